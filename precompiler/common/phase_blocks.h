@@ -1,0 +1,507 @@
+// The seven phase blocks that the precompiler driver owns and passes by
+// reference to the phase modules, byte for byte, plus the table block of the
+// run-time library.
+//
+// The driver allocates every block once per run and passes the same storage
+// on every call; the phases share their run state only through these blocks,
+// the library's tables and work stores, and its source channel. Every offset
+// below is part of the interface between the driver, the library and the four
+// phase modules, so each one is checked at compile time.
+//
+// Numbers are little-endian (the machine's order) except the length word of
+// the command-line parameter, which is big-endian. Flag characters hold the
+// characters "0" and "1", never binary zero. Fields whose use belongs to a
+// later phase, the driver or the library are kept as anonymous byte runs
+// (`rNNN`, named after their offset); their owners give them names in views of
+// their own over the same bytes.
+#pragma once
+
+#include <cstddef>
+
+#include "qvplat/record.h"
+
+namespace ybrw {
+
+using qv::BeU16;
+using qv::I16;
+using qv::I32;
+using qv::Text;
+
+// Sizes of the blocks, in the order in which YBRWIN receives them.
+inline constexpr size_t kCommonBlockSize = 220;
+inline constexpr size_t kStateBlockSize = 492;
+inline constexpr size_t kCommandLineSize = 256;
+inline constexpr size_t kOptionBlockSize = 320;
+inline constexpr size_t kFileRunBlockSize = 316;
+inline constexpr size_t kReportParamBlockSize = 32;
+inline constexpr size_t kTableControlBlockSize = 1100;
+
+// ---------------------------------------------------------------------------
+// Table block of the run-time library: 8 bytes the library keeps for itself,
+// the entry count, the current entry number (from 1; 0 = none), then the
+// record of the current entry. The owner zeroes the block before its first
+// use; the library keeps count and current up to date after every operation.
+struct TableHeader {
+    unsigned char library[8];  // the library's own (its table id)
+    I16 count;                 // 8: number of entries
+    I16 current;               // 10: current entry number, 0 = none
+};
+QV_RECORD_SIZE(TableHeader, 12);
+QV_FIELD_AT(TableHeader, count, 8);
+QV_FIELD_AT(TableHeader, current, 10);
+
+inline constexpr size_t kTableRecordOffset = 12;
+
+// Record of the first keyword table (reserved words): 20 bytes.
+struct ReservedWordRecord {
+    unsigned char key[8];       // keyword key (big-endian halves)
+    unsigned char r8[4];
+    I32 long_word_position;     // 12: where a word of more than 8 characters is stored, else 0
+    I16 class_code;             // 16: the word's class for the later phases
+    char flag;                  // 18: "." on flagged words, else blank
+    unsigned char r19;
+};
+QV_RECORD_SIZE(ReservedWordRecord, 20);
+QV_FIELD_AT(ReservedWordRecord, long_word_position, 12);
+QV_FIELD_AT(ReservedWordRecord, class_code, 16);
+QV_FIELD_AT(ReservedWordRecord, flag, 18);
+
+// Record of the second, third and fifth keyword tables: key and long-word
+// position only (the tables answer whether a word belongs to them): 16 bytes.
+struct KeywordRecord {
+    unsigned char key[8];
+    unsigned char r8[4];
+    I32 long_word_position;     // 12
+};
+QV_RECORD_SIZE(KeywordRecord, 16);
+QV_FIELD_AT(KeywordRecord, long_word_position, 12);
+
+// Record of the fourth keyword table (report verbs and registers): 60 bytes,
+// of which the front end fills 18.
+struct ReportVerbRecord {
+    unsigned char key[8];
+    unsigned char r8[4];
+    I32 long_word_position;     // 12
+    Text<2> component_tag;      // 16: "RR", "VR", "PP" or blanks
+    unsigned char r18[42];
+};
+QV_RECORD_SIZE(ReportVerbRecord, 60);
+QV_FIELD_AT(ReportVerbRecord, component_tag, 16);
+
+template <typename Record>
+struct TableBlock {
+    TableHeader header;
+    Record record;  // 12: the record of the current entry
+};
+using ReservedWordTable = TableBlock<ReservedWordRecord>;
+using KeywordTable = TableBlock<KeywordRecord>;
+using ReportVerbTable = TableBlock<ReportVerbRecord>;
+QV_RECORD_SIZE(ReservedWordTable, 32);
+QV_RECORD_SIZE(KeywordTable, 28);
+QV_RECORD_SIZE(ReportVerbTable, 72);
+
+// ---------------------------------------------------------------------------
+// Channel slot of the phase common block (24 bytes). The meaning of the slot
+// beyond these values belongs to the source channel.
+struct ChannelSlot {
+    I32 value;                  // slot 1: number field; slot 2: item handle;
+                                // slot 3: resume point (3-byte record position, 1-byte column)
+    I16 word4;                  // 4: set to 12 at initialisation
+    unsigned char r6[2];
+    I32 word8;                  // 8: set to 0 at initialisation
+    unsigned char r12[6];
+    I16 store_handle;           // 18: copy of the main work-store handle (slots 1 and 2)
+    unsigned char r20[4];
+};
+QV_RECORD_SIZE(ChannelSlot, 24);
+QV_FIELD_AT(ChannelSlot, word4, 4);
+QV_FIELD_AT(ChannelSlot, word8, 8);
+QV_FIELD_AT(ChannelSlot, store_handle, 18);
+
+// Offsets inside the 16 run option characters (common block 148 to 163).
+namespace runopt {
+inline constexpr size_t kListingOff = 0;     // 148: "1" = nothing is listed
+inline constexpr size_t kTraceLevel = 4;     // 152
+inline constexpr size_t kExpansion = 8;      // 156
+inline constexpr size_t kLineDelivery = 13;  // 161
+inline constexpr size_t kReportFlag = 15;    // 163
+}  // namespace runopt
+
+// ---------------------------------------------------------------------------
+// Phase common block (220 bytes): item 1 of every phase and the first
+// argument of every source-channel and table call of the library.
+struct PhaseCommonBlock {
+    char run_state;                   // 0: "1" before each phase of the first module; "3" before a diagnostic
+    char literal_delimiter;           // 1: apostrophe or quotation mark
+    unsigned char escape_char;        // 2: X'1B'
+    char scanner_state;               // 3
+    char return_code;                 // 4: digit; above "4" ends the run
+    char layout_state;                // 5
+    unsigned char shift_out;          // 6
+    unsigned char shift_in;           // 7
+    unsigned char line_number[4];     // 8: listing line number of a diagnostic (3 bytes, most significant first) and a 0
+    unsigned char key[8];             // 12: token key (channel area)
+    I16 token_length;                 // 20
+    Text<4> token_class;              // 22
+    I16 line_kind;                    // 26
+    unsigned char r28[8];
+    Text<32> text_field;              // 36: word or text handed to or from the source channel (67: %-letter)
+    ChannelSlot slot1;                // 68: value = number field
+    ChannelSlot slot2;                // 92: value = item handle
+    ChannelSlot slot3;                // 116: value = resume point / stored-text append position
+    unsigned char r140[8];
+    Text<16> run_options;             // 148 to 163 (see runopt)
+    Text<2> last_phase;               // 164
+    Text<2> next_phase;               // 166: blanks = none
+    I16 phase_subcode;                // 168
+    I16 r170;                         // 170: read by the report phases
+    Text<24> component_list;          // 172: "RWVLSCPHUX" and 14 blanks
+    unsigned char r196[8];
+    I16 work_store_handle;            // 204: main work store
+    unsigned char store_open_parameter[2];  // 206: second item of the store open, the driver's
+    I32 next_free_position;           // 208: kept by the input pass (4-byte units)
+    unsigned char r212[8];
+
+    I32& number_field() { return slot1.value; }
+    I32& resume_point() { return slot3.value; }
+};
+QV_RECORD_SIZE(PhaseCommonBlock, kCommonBlockSize);
+QV_FIELD_AT(PhaseCommonBlock, return_code, 4);
+QV_FIELD_AT(PhaseCommonBlock, shift_out, 6);
+QV_FIELD_AT(PhaseCommonBlock, line_number, 8);
+QV_FIELD_AT(PhaseCommonBlock, key, 12);
+QV_FIELD_AT(PhaseCommonBlock, token_length, 20);
+QV_FIELD_AT(PhaseCommonBlock, token_class, 22);
+QV_FIELD_AT(PhaseCommonBlock, line_kind, 26);
+QV_FIELD_AT(PhaseCommonBlock, text_field, 36);
+QV_FIELD_AT(PhaseCommonBlock, slot1, 68);
+QV_FIELD_AT(PhaseCommonBlock, slot2, 92);
+QV_FIELD_AT(PhaseCommonBlock, slot3, 116);
+QV_FIELD_AT(PhaseCommonBlock, run_options, 148);
+QV_FIELD_AT(PhaseCommonBlock, last_phase, 164);
+QV_FIELD_AT(PhaseCommonBlock, next_phase, 166);
+QV_FIELD_AT(PhaseCommonBlock, phase_subcode, 168);
+QV_FIELD_AT(PhaseCommonBlock, component_list, 172);
+QV_FIELD_AT(PhaseCommonBlock, work_store_handle, 204);
+QV_FIELD_AT(PhaseCommonBlock, store_open_parameter, 206);
+QV_FIELD_AT(PhaseCommonBlock, next_free_position, 208);
+
+// ---------------------------------------------------------------------------
+// Phase state block (492 bytes): item 2 of every phase but the input pass.
+// Never cleared as a whole by the front end: a field keeps its value until a
+// phase sets it.
+struct PhaseStateBlock {
+    unsigned char r0[4];
+    ReservedWordTable reserved_words;  // 4: first keyword table
+    KeywordTable verbs;                // 36: second keyword table
+    ReportVerbTable report_verbs;      // 64: fourth keyword table
+    KeywordTable scope_words;          // 136: third keyword table
+    KeywordTable fd_words;             // 164: fifth keyword table
+    I32 long_keyword_text;             // 192: stored text of the keywords longer than 8 characters
+    unsigned char r196[16];
+    I16 generation_setting;            // 212: -1; -2 for an "ICL-" target computer
+    I16 w214;                          // 214: 2
+    I16 component_mask;                // 216: bits 0 to 3 for component switches 1 to 4
+    I16 ctrlen;                        // 218: CTRLEN value
+    unsigned char r220[2];
+    I16 release_number;                // 222: 1372
+    unsigned char r224[4];
+    I16 w228;                          // 228: 0, or 3
+    unsigned char r230[2];
+    I32 run_date;                      // 232: DDMMYY
+    I32 run_time;                      // 236: HHMMSS
+    unsigned char r240[24];            // 240: the scanner's (source resume point at 250)
+    Text<4> component_switches;        // 264: switches 1 to 4
+    char component_switch5;            // 268: the driver's; read by the scanner
+    unsigned char r269[7];
+    char c276;                         // 276: "1"
+    char usage_digit;                  // 277
+    char level_char;                   // 278
+    char ans68;                        // 279
+    char autovar;                      // 280
+    char c281;                         // 281
+    char target_kind;                  // 282
+    char fg_digit;                     // 283
+    char oldval;                       // 284
+    char c285;                         // 285: "0"
+    unsigned char r286[2];
+    Text<4> mo_text;                   // 288
+    unsigned char r292[12];
+    char switch_s;                     // 304: "1" with switch S
+    char c305;                         // 305: "1" with switch S or target kind "2"
+    char switch_i;                     // 306: "2" with switch I
+    char c307;                         // 307: option character 61
+    Text<16> source_computer;          // 308
+    Text<20> object_computer;          // 324
+    unsigned char option_area[48];     // 344: passed to the option parser; read by the scanner
+    unsigned char r392[56];
+    char c448;                         // 448: "1" after the command line; "2" for "ICL-"
+    unsigned char escape_sequence[3];  // 449: X'1B' "A*"
+    unsigned char r452[29];
+    char c481;                         // 481
+    char switch_d;                     // 482: "1" with switch D
+    char c483;                         // 483: option character 9
+    unsigned char r484;
+    char c485;                         // 485: option character 7
+    char cm_digit;                     // 486
+    unsigned char r487[5];
+};
+QV_RECORD_SIZE(PhaseStateBlock, kStateBlockSize);
+QV_FIELD_AT(PhaseStateBlock, reserved_words, 4);
+QV_FIELD_AT(PhaseStateBlock, verbs, 36);
+QV_FIELD_AT(PhaseStateBlock, report_verbs, 64);
+QV_FIELD_AT(PhaseStateBlock, scope_words, 136);
+QV_FIELD_AT(PhaseStateBlock, fd_words, 164);
+QV_FIELD_AT(PhaseStateBlock, long_keyword_text, 192);
+QV_FIELD_AT(PhaseStateBlock, generation_setting, 212);
+QV_FIELD_AT(PhaseStateBlock, w214, 214);
+QV_FIELD_AT(PhaseStateBlock, component_mask, 216);
+QV_FIELD_AT(PhaseStateBlock, ctrlen, 218);
+QV_FIELD_AT(PhaseStateBlock, release_number, 222);
+QV_FIELD_AT(PhaseStateBlock, w228, 228);
+QV_FIELD_AT(PhaseStateBlock, run_date, 232);
+QV_FIELD_AT(PhaseStateBlock, run_time, 236);
+QV_FIELD_AT(PhaseStateBlock, component_switches, 264);
+QV_FIELD_AT(PhaseStateBlock, component_switch5, 268);
+QV_FIELD_AT(PhaseStateBlock, c276, 276);
+QV_FIELD_AT(PhaseStateBlock, usage_digit, 277);
+QV_FIELD_AT(PhaseStateBlock, level_char, 278);
+QV_FIELD_AT(PhaseStateBlock, autovar, 280);
+QV_FIELD_AT(PhaseStateBlock, target_kind, 282);
+QV_FIELD_AT(PhaseStateBlock, c285, 285);
+QV_FIELD_AT(PhaseStateBlock, mo_text, 288);
+QV_FIELD_AT(PhaseStateBlock, switch_s, 304);
+QV_FIELD_AT(PhaseStateBlock, c307, 307);
+QV_FIELD_AT(PhaseStateBlock, source_computer, 308);
+QV_FIELD_AT(PhaseStateBlock, object_computer, 324);
+QV_FIELD_AT(PhaseStateBlock, option_area, 344);
+QV_FIELD_AT(PhaseStateBlock, c448, 448);
+QV_FIELD_AT(PhaseStateBlock, escape_sequence, 449);
+QV_FIELD_AT(PhaseStateBlock, c481, 481);
+QV_FIELD_AT(PhaseStateBlock, c483, 483);
+QV_FIELD_AT(PhaseStateBlock, c485, 485);
+QV_FIELD_AT(PhaseStateBlock, cm_digit, 486);
+
+// ---------------------------------------------------------------------------
+// Command-line parameter (256 bytes): set by the driver, never changed.
+struct CommandLineParameter {
+    BeU16 length;      // 0: big-endian
+    char text[254];    // 2: file names and switch groups
+};
+QV_RECORD_SIZE(CommandLineParameter, kCommandLineSize);
+QV_FIELD_AT(CommandLineParameter, text, 2);
+
+// ---------------------------------------------------------------------------
+// Option block (320 bytes): reset by the parameter phase for every source
+// program, then changed by the option parser and by option directives in the
+// source during the input pass.
+struct OptionBlock {
+    char listing;                 // 0: "1"; switches N and X: "0"
+    char switch_gx;               // 1: "0"; G: "1"; X: "2"
+    char switch_w;                // 2: "1"; W: "0"
+    char switch_c;                // 3: "1"; C: "0"
+    char c4;                      // 4
+    char cc_marker;               // 5: conditional compilation marker, blank
+    char c6;                      // 6
+    char c7;                      // 7
+    char quote_char;              // 8
+    char c9;                      // 9
+    char c10[2];                  // 10
+    char expansion;               // 12: "1"; J: "0"
+    char end_check;               // 13: end-of-source check
+    char c14;                     // 14
+    char c15;                     // 15
+    char c16[6];                  // 16
+    char c22;                     // 22
+    char c23;                     // 23
+    char monitor_level;           // 24: monitor and trace level digit
+    char c25;                     // 25
+    char c26;                     // 26
+    char c27;                     // 27
+    Text<4> component_switches;   // 28: component switches 1 to 4
+    unsigned char page_length;    // 32
+    char c33;                     // 33
+    char listing_spacing;         // 34
+    char stop_after_input;        // 35: "0" = stop after the input pass
+    char c36[4];                  // 36
+    char c40;                     // 40: "2"
+    char switch_v;                // 41: "1"; V: "0"
+    unsigned char shift_out;      // 42: X'0E'
+    unsigned char shift_in;       // 43: X'0F'
+    Text<4> mo_text;              // 44
+    unsigned char line_width;     // 48: 0 stands for 256
+    unsigned char ctrlen;         // 49: 0 stands for 256
+    char ans68;                   // 50
+    char autovar;                 // 51
+    char c52;                     // 52
+    char source_format;           // 53: "0" fixed, "1" free
+    char c54;                     // 54
+    char c55;                     // 55
+    char c56;                     // 56
+    char c57;                     // 57
+    char fg_digit;                // 58
+    char sosi;                    // 59
+    char c60;                     // 60
+    char c61;                     // 61
+    char oldval;                  // 62
+    char switch_a;                // 63
+    char c64[4];                  // 64
+    char blanks68[24];            // 68: blanks
+    unsigned char zero92[198];    // 92: binary zero
+    char c290[6];                 // 290: "010000"
+    unsigned char r296[16];
+    char comp_digit;              // 312
+    unsigned char r313[7];
+};
+QV_RECORD_SIZE(OptionBlock, kOptionBlockSize);
+QV_FIELD_AT(OptionBlock, cc_marker, 5);
+QV_FIELD_AT(OptionBlock, quote_char, 8);
+QV_FIELD_AT(OptionBlock, expansion, 12);
+QV_FIELD_AT(OptionBlock, end_check, 13);
+QV_FIELD_AT(OptionBlock, monitor_level, 24);
+QV_FIELD_AT(OptionBlock, component_switches, 28);
+QV_FIELD_AT(OptionBlock, page_length, 32);
+QV_FIELD_AT(OptionBlock, stop_after_input, 35);
+QV_FIELD_AT(OptionBlock, c40, 40);
+QV_FIELD_AT(OptionBlock, switch_v, 41);
+QV_FIELD_AT(OptionBlock, mo_text, 44);
+QV_FIELD_AT(OptionBlock, line_width, 48);
+QV_FIELD_AT(OptionBlock, ctrlen, 49);
+QV_FIELD_AT(OptionBlock, ans68, 50);
+QV_FIELD_AT(OptionBlock, source_format, 53);
+QV_FIELD_AT(OptionBlock, fg_digit, 58);
+QV_FIELD_AT(OptionBlock, switch_a, 63);
+QV_FIELD_AT(OptionBlock, blanks68, 68);
+QV_FIELD_AT(OptionBlock, zero92, 92);
+QV_FIELD_AT(OptionBlock, c290, 290);
+QV_FIELD_AT(OptionBlock, comp_digit, 312);
+
+// ---------------------------------------------------------------------------
+// File and run block (316 bytes): set by the driver before the first call;
+// the parameter phase resets bytes 4 to 31 (keeping 27) for every program.
+struct FileRunBlock {
+    Text<4> component_switches;   // 0: switches 1 to 4, the driver's
+    char c4[4];                   // 4
+    char monitor_level;           // 8: copy of option 24
+    char c9[3];                   // 9
+    char expansion;               // 12: option 12 after the input pass
+    char c13[10];                 // 13
+    char fg_default;              // 23: "0"
+    char c24[2];                  // 24
+    char dialect;                 // 26: "0" none, "1" ICL, "2" ICLO
+    char target_compiler;         // 27: the driver's; keyword CM
+    char switch_s;                // 28
+    char level_copy;              // 29
+    char switch_d;                // 30
+    char switch_i;                // 31
+    char pp_flag;                 // 32
+    unsigned char resume_state;   // 33: 0 complete, 1 call again, 3 suspended, 9 open failed
+    char next_line_indicator;     // 34
+    unsigned char r35[3];
+    char cm_digit;                // 38
+    unsigned char r39[5];
+    Text<79> input_name;          // 44
+    char extension_kind;          // 123: "1" default extension added, "2" extension CBL
+    Text<80> intermediate_name;   // 124 (79 characters written)
+    Text<80> listing_name;        // 204 (79 characters written)
+    unsigned char r284[4];
+    I16 page_check;               // 288: the driver's
+    unsigned char r290[6];
+    Text<20> pass_area;           // 296: the input pass's
+};
+QV_RECORD_SIZE(FileRunBlock, kFileRunBlockSize);
+QV_FIELD_AT(FileRunBlock, monitor_level, 8);
+QV_FIELD_AT(FileRunBlock, expansion, 12);
+QV_FIELD_AT(FileRunBlock, fg_default, 23);
+QV_FIELD_AT(FileRunBlock, dialect, 26);
+QV_FIELD_AT(FileRunBlock, target_compiler, 27);
+QV_FIELD_AT(FileRunBlock, level_copy, 29);
+QV_FIELD_AT(FileRunBlock, pp_flag, 32);
+QV_FIELD_AT(FileRunBlock, resume_state, 33);
+QV_FIELD_AT(FileRunBlock, next_line_indicator, 34);
+QV_FIELD_AT(FileRunBlock, cm_digit, 38);
+QV_FIELD_AT(FileRunBlock, input_name, 44);
+QV_FIELD_AT(FileRunBlock, extension_kind, 123);
+QV_FIELD_AT(FileRunBlock, intermediate_name, 124);
+QV_FIELD_AT(FileRunBlock, listing_name, 204);
+QV_FIELD_AT(FileRunBlock, page_check, 288);
+QV_FIELD_AT(FileRunBlock, pass_area, 296);
+
+// ---------------------------------------------------------------------------
+// Report parameter block (32 bytes): set up by the first module's dispatcher
+// and the parameter phase; read by the report section analysis, which takes
+// each default that is not zero into the table-control block.
+struct ReportParamBlock {
+    unsigned char r0[4];
+    I16 ctrlen_default;           // 4: option CTRLEN, 0 taken as 256
+    I16 default6;                 // 6: report defaults, cleared on each first call
+    I16 default8;                 // 8
+    I16 default10;                // 10
+    I16 default12;                // 12
+    I16 line_limit;               // 14: option line width, 0 taken as 256
+    unsigned char r16[12];
+    char c28;                     // 28: read by the report section analysis
+    char autovar;                 // 29: "1" when the AUTOVAR switch is on
+    char dialect1;                // 30: read by the report section analysis
+    char dialect2;                // 31
+};
+QV_RECORD_SIZE(ReportParamBlock, kReportParamBlockSize);
+QV_FIELD_AT(ReportParamBlock, ctrlen_default, 4);
+QV_FIELD_AT(ReportParamBlock, default6, 6);
+QV_FIELD_AT(ReportParamBlock, line_limit, 14);
+QV_FIELD_AT(ReportParamBlock, c28, 28);
+QV_FIELD_AT(ReportParamBlock, autovar, 29);
+QV_FIELD_AT(ReportParamBlock, dialect1, 30);
+
+// ---------------------------------------------------------------------------
+// Table-control block (1,100 bytes): owned by the report section analysis,
+// which gives the rest of it names. The front end touches only these fields.
+struct TableControlBlock {
+    unsigned char r0[8];
+    I16 dialect_limit;            // 8
+    unsigned char r10[2];
+    char dialect_level1;          // 12
+    char dialect_level2;          // 13
+    unsigned char r14[94];
+    unsigned char run_maximum[4]; // 108: zeroed on each first call
+    unsigned char r112[988];
+};
+QV_RECORD_SIZE(TableControlBlock, kTableControlBlockSize);
+QV_FIELD_AT(TableControlBlock, dialect_limit, 8);
+QV_FIELD_AT(TableControlBlock, dialect_level1, 12);
+QV_FIELD_AT(TableControlBlock, run_maximum, 108);
+
+// The seven blocks of one run, as a driver or a test holds them. Zeroed by
+// default; `prepare_for_run` sets what binary zero would get wrong.
+struct PhaseBlocks {
+    PhaseCommonBlock common{};
+    PhaseStateBlock state{};
+    CommandLineParameter command_line{};
+    OptionBlock options{};
+    FileRunBlock file_run{};
+    ReportParamBlock report_params{};
+    TableControlBlock table_control{};
+};
+
+// The driver's start values: the phase codes blank (a zeroed code is not
+// blank and would name a phase), the driver's run option characters 158, 159
+// and 161 "0" (161 "0" = no line delivery), all component switches off, the
+// target compiler code and the report parameters' dialect characters "0".
+inline void prepare_for_run(PhaseBlocks& blocks) {
+    blocks.common.last_phase.fill(' ');
+    blocks.common.next_phase.fill(' ');
+    blocks.common.run_options.bytes[10] = '0';
+    blocks.common.run_options.bytes[11] = '0';
+    blocks.common.run_options.bytes[runopt::kLineDelivery] = '0';
+    blocks.state.component_switches.fill('0');
+    blocks.state.component_switch5 = '0';
+    blocks.file_run.component_switches.fill('0');
+    blocks.file_run.target_compiler = '0';
+    blocks.report_params.c28 = '0';
+    blocks.report_params.dialect1 = '0';
+    blocks.report_params.dialect2 = '0';
+    blocks.table_control.dialect_level1 = '0';
+    blocks.table_control.dialect_level2 = '0';
+}
+
+}  // namespace ybrw
