@@ -37,16 +37,20 @@ inline constexpr size_t kReportParamBlockSize = 32;
 inline constexpr size_t kTableControlBlockSize = 1100;
 
 // ---------------------------------------------------------------------------
-// Table block of the run-time library: 8 bytes the library keeps for itself,
-// the entry count, the current entry number (from 1; 0 = none), then the
-// record of the current entry. The owner zeroes the block before its first
-// use; the library keeps count and current up to date after every operation.
+// Table block of the run-time library: 8 bytes that belong to the library
+// (the first two hold the record length, which the owner sets before the
+// first use, as no call passes it), the entry count, the current entry number
+// (from 1; 0 = none), then the record of the current entry. The owner zeroes
+// the block before its first use; the library keeps count and current up to
+// date after every operation.
 struct TableHeader {
-    unsigned char library[8];  // the library's own (its table id)
+    I16 record_length;         // 0: set by the owner
+    unsigned char library[6];  // 2: the library's own (its table id)
     I16 count;                 // 8: number of entries
     I16 current;               // 10: current entry number, 0 = none
 };
 QV_RECORD_SIZE(TableHeader, 12);
+QV_FIELD_AT(TableHeader, library, 2);
 QV_FIELD_AT(TableHeader, count, 8);
 QV_FIELD_AT(TableHeader, current, 10);
 
