@@ -1,0 +1,94 @@
+// The wrapper module QV_API: its identity (trace name, program code, the
+// last-error capture as its failure capture), its main entry QV_API and the
+// non-fatal internal-error box QX_NONFATALMESSAGEBOX.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "qvplat/message_box.h"
+#include "runtime/syscall/api.h"
+#include "runtime/syscall/error_capture.h"
+#include "runtime/trace/trace.h"
+
+namespace qv::wrap {
+
+const Module kApiModule{
+    .program = "QV_API",
+    .code = "859",
+    .stamp = nullptr,
+    .version = "0.1.",
+    .index = 0,
+    .capture = last_error_capture,
+};
+
+namespace {
+
+// QV_API: the first call of an activation registers the module and writes
+// "Program started" (when the module traces); every later call does nothing.
+int main_entry(Call& c) {
+    LayerState& st = c.state;
+    if (st.own.first_call.bytes[0] != 'Y') return 0;
+    st.own.program.set(kApiModule.program);
+    st.own.stamp.set(trace::library_stamp());
+    st.own.program_code.set(kApiModule.code);
+    trace::register_program(st.own);
+    st.line.blank();
+    c.set_text("Program started");
+    c.write();
+    return 0;
+}
+
+constexpr size_t kBoxTextLimit = 1024;
+constexpr size_t kMessageLimit = 32767;
+
+// QX_NONFATALMESSAGEBOX: reports a broken internal rule and lets the run go
+// on. Neither registers the module nor writes a line.
+int nonfatal_box(Call& c) {
+    LayerState& st = c.state;
+    const Items& items = c.items;
+    if (items.present(1)) {
+        std::memcpy(&st.caller, items.addr(1), std::min(sizeof st.caller, items.size(1)));
+    }
+    std::string caption = "QV32 detected a (Nonfatal) Internal Error in program ";
+    caption.append(st.caller.program.view());
+
+    // Item 3 is the active panel's window-table cell: the panel name (8)
+    // and the working set number after it.
+    std::string_view panel = items.raw(3, 8);
+    panel = panel.substr(0, std::min(panel.find(' '), panel.size()));
+    const int set = items.i16_at(3, 8);
+    char set_text[8];
+    std::snprintf(set_text, sizeof set_text, "%c%04d", set < 0 ? '-' : '+', std::abs(set) % 10000);
+
+    std::string text;
+    for (std::string_view piece : {items.text(4, kMessageLimit), std::string_view("\r"),
+                                   std::string_view("The active window is:  "), panel, std::string_view(", set "),
+                                   std::string_view(set_text), std::string_view("."), std::string_view("\r\r"),
+                                   std::string_view("Please contact the application developer with details.")}) {
+        text.append(piece.substr(0, kBoxTextLimit - text.size()));
+        if (text.size() == kBoxTextLimit) break;
+    }
+    win::MessageBoxA(static_cast<win::HWND>(items.i32(2)), text.c_str(), caption.c_str(),
+                     win::MB_OK | win::MB_ICONEXCLAMATION);
+    return 0;
+}
+
+constexpr Wrapper kMainEntry{
+    .name = "QV_API",
+    .items = {},
+    .body = main_entry,
+};
+
+constexpr Wrapper kNonfatalBox{
+    .name = "QX_NONFATALMESSAGEBOX",
+    .items = {item::record(), item::number(), item::area(10), item::area(kMessageLimit + 1)},
+    .body = nonfatal_box,
+};
+
+}  // namespace
+
+}  // namespace qv::wrap
+
+using qv::wrap::kMainEntry;
+using qv::wrap::kNonfatalBox;
+QV_API_MODULE_ENTRIES(QV_DEFINE_ENTRY)

@@ -1,0 +1,46 @@
+// The failure side of the wrapper module: the last-error capture (QV_API's
+// capture of a failed platform call), the common-dialog error decoder with
+// its table of texts, the error-code trace, the fatal error box and the end
+// of the run.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/syscall/wrapper_engine.h"
+
+namespace qv::wrap {
+
+// Exit status of a run ended by the fatal error box or by a call with a
+// wrong number of items.
+inline constexpr int kFatalExitStatus = 16;
+
+// Last-error capture: keeps GetLastError's code and its system text (for
+// QK_GET_RC_INFO and QX_GETLASTERROR), writes the failure line when the
+// wrapper put values into it, then the error line when the caller traces.
+void last_error_capture(Call& call);
+
+// Common-dialog error decoder: keeps `code` with its fixed text for
+// QK_GET_RC_INFO (QX_GETLASTERROR's code is left alone) and performs the
+// error-code trace.
+void decode_common_dialog_error(Call& call, int32_t code);
+// The fixed English text of a common-dialog error code ("Unknown error."
+// for a code outside the table).
+std::string_view common_dialog_error_text(int32_t code);
+
+// Error-code trace: the kept code (sign and nine digits) and the first 57
+// characters of the kept text, written when the caller traces.
+void error_code_trace(Call& call);
+
+// Fatal error box: names the calling program (from the caller record copy),
+// the routine and the error text; ends the run when closed.
+[[noreturn]] void fatal_error_box(const LayerState& state, std::string_view routine, std::string_view text);
+
+// Ends the run: the COBOL run unit stops (files closed) with kFatalExitStatus.
+[[noreturn]] void end_run();
+
+// The exact-count rule broken: reports the entry and the counts on standard
+// error and ends the run.
+[[noreturn]] void end_run_on_item_count(const char* symbol, int passed, int expected);
+
+}  // namespace qv::wrap

@@ -1,0 +1,361 @@
+// The traced-wrapper engine: per-thread working state with fresh state for
+// nested activations, the item view, the wrapper start, the pre-call line,
+// the trace-line writer and the one sequence every descriptor runs through.
+//
+// Invariants:
+//  - the thread's last error is never changed between the platform call and
+//    the module's capture (trace lines preserve it, see trace.h);
+//  - the result item is written on every call that reaches the platform,
+//    traced or not;
+//  - no item is read or written beyond the size its caller gave.
+#include "runtime/syscall/wrapper_engine.h"
+
+#include <libcob.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "runtime/syscall/error_capture.h"
+#include "runtime/trace/trace.h"
+
+namespace qv::wrap {
+
+// ---- working state ---------------------------------------------------------------
+
+LayerState::LayerState(const Module& module) {
+    std::memset(&own, ' ', sizeof own);
+    own.first_call.set("Y");
+    own.slot.set(0);
+    own.open_paren.set("(");
+    own.close_paren.set(")");
+    own.level.set("0");
+    own.version.set(module.version);
+    // Before any copy the caller copy is low values, with level "0" and the
+    // version text in place, so its program name counts as blank.
+    std::memset(&caller, 0, sizeof caller);
+    caller.level.set("0");
+    caller.version.set("0.1.");
+    line.blank();
+}
+
+namespace {
+
+// One thread's working states: the outermost activation of each module keeps
+// its state from call to call; a nested activation gets a fresh one.
+struct ThreadStates {
+    std::unique_ptr<LayerState> kept[kMaxModules];
+    LayerState* current[kMaxModules] = {};
+    int depth[kMaxModules] = {};
+};
+thread_local ThreadStates t_states;
+
+class Activation {
+public:
+    explicit Activation(const Module& module) : index_(module.index) {
+        ThreadStates& t = t_states;
+        previous_ = t.current[index_];
+        if (t.depth[index_] == 0) {
+            if (!t.kept[index_]) t.kept[index_].reset(new (std::nothrow) LayerState(module));
+            state_ = t.kept[index_].get();
+        } else {
+            fresh_.reset(new (std::nothrow) LayerState(module));
+            state_ = fresh_.get();
+        }
+        if (state_) {
+            ++t.depth[index_];
+            t.current[index_] = state_;
+        }
+    }
+    ~Activation() {
+        if (!state_) return;
+        ThreadStates& t = t_states;
+        --t.depth[index_];
+        t.current[index_] = previous_;
+    }
+    Activation(const Activation&) = delete;
+    Activation& operator=(const Activation&) = delete;
+
+    // Null when no working state could be had: the no-instance return.
+    LayerState* state() const { return state_; }
+
+private:
+    int index_;
+    LayerState* previous_ = nullptr;
+    LayerState* state_ = nullptr;
+    std::unique_ptr<LayerState> fresh_;
+};
+
+bool caller_name_given(const TraceControlRecord& record) {
+    // The name counts when its first character other than a blank sorts
+    // above the blank (low values do not).
+    for (char ch : record.program.bytes) {
+        if (ch != ' ') return static_cast<unsigned char>(ch) > ' ';
+    }
+    return false;
+}
+
+// Registers the module's own record (first call of an activation).
+void register_module(const Module& module, LayerState& st) {
+    st.own.program.set(module.program);
+    st.own.stamp.set(module.stamp ? std::string_view(module.stamp) : std::string_view(trace::library_stamp()));
+    st.own.program_code.set(module.code);
+    trace::register_program(st.own);
+    st.line.blank();
+}
+
+void wrapper_start(Call& c) {
+    LayerState& st = c.state;
+    if (st.own.first_call.bytes[0] == 'Y') register_module(*c.wrapper.module, st);
+    if (!trace::traces(st.own)) return;
+    st.line.blank();
+    if (c.wrapper.has_record() && c.items.present(1)) {
+        std::memcpy(&st.caller, c.items.addr(1), std::min(sizeof st.caller, c.items.size(1)));
+    }
+}
+
+bool judge(const Call& c) {
+    const int32_t r = c.result;
+    switch (c.wrapper.fail) {
+    case FailTest::Never: return false;
+    case FailTest::Zero: return r == 0;
+    case FailTest::MinusOne: return r == -1;
+    case FailTest::ZeroOrMinusOne: return r == 0 || r == -1;
+    case FailTest::NonZero: return r != 0;
+    case FailTest::Negative: return r < 0;
+    case FailTest::BelowOne: return r < 1;
+    case FailTest::Below32: return r < 32;
+    case FailTest::Custom: return c.wrapper.failed && c.wrapper.failed(c);
+    }
+    return false;
+}
+
+void failure_path(Call& c) {
+    const Wrapper& w = c.wrapper;
+    switch (w.capture) {
+    case Capture::Never:
+        if (c.tracing && w.bad.text) {
+            c.fill(w.bad);
+            c.write();
+        }
+        return;
+    case Capture::CommonDialog:
+        c.fill(w.bad);
+        decode_common_dialog_error(c, w.dialog_error ? w.dialog_error() : 0);
+        return;
+    case Capture::WhenTracing:
+    case Capture::Always:
+        c.fill(w.bad);
+        if (w.fail_line == FailLine::Own) c.write();
+        c.capture();
+        return;
+    }
+}
+
+bool uses_before(const Line& line) {
+    for (const Value& v : line.values) {
+        if (v.src == Src::Before) return true;
+    }
+    return false;
+}
+
+int run(const Wrapper& w, Role role, Items& items) {
+    Activation activation(*w.module);
+    LayerState* st = activation.state();
+    if (!st) return 0;  // no-instance return: nothing touched
+    Call c(w, role, *st, items);
+    if (w.body) return w.body(c);
+
+    const bool traced_role = role == Role::Traced;
+    if (traced_role) wrapper_start(c);
+    c.tracing = trace::traces(st->own);
+    if (c.tracing && traced_role) {
+        if (w.pre_text) c.pre_call(w.pre_text);
+        for (const Line& arg : w.args) {
+            if (!arg.text) continue;
+            c.fill(arg);
+            c.write();
+        }
+    }
+    const bool judged = c.tracing || w.capture == Capture::Always;
+    if (judged && (uses_before(w.ok) || uses_before(w.bad))) {
+        for (int k = 1; k <= items.count(); ++k) c.before[k] = items.i32(k);
+    }
+    if (w.before) w.before(c);
+    c.result = w.call ? w.call(c) : 0;
+    const int last = items.count();
+    if (w.result == ResultMode::Item) items.set_i32(last, c.result);
+    else if (w.result == ResultMode::Item16) items.set_i16(last, static_cast<int16_t>(c.result));
+
+    if (judged) {
+        c.failure = judge(c);
+        if (c.failure) {
+            failure_path(c);
+        } else if (c.tracing && w.ok.text) {
+            c.fill(w.ok);
+            c.write();
+        }
+    }
+    if (w.after) w.after(c);
+    return w.result == ResultMode::Returned ? c.result : 0;
+}
+
+// Lays the entry's pointers into the item view, renumbering a twin's items
+// to its traced namesake's.
+void lay_items(const Wrapper& w, Role role, void* const* given, int n, Items& items) {
+    const int shift = (role == Role::Twin && w.has_record()) ? 1 : 0;
+    items.count_ = std::min(n + shift, kMaxItems);
+    for (int k = 1; k <= items.count_; ++k) {
+        const int g = k - shift;  // 1-based index into the given items
+        items.ptr_[k] = g >= 1 ? given[g - 1] : nullptr;
+        const int32_t declared = w.items[k - 1].size;
+        items.size_[k] = declared > 0 ? static_cast<size_t>(declared) : Items::kUnbounded;
+    }
+}
+
+}  // namespace
+
+// ---- items ----------------------------------------------------------------------
+
+int32_t Items::i32(int k) const { return i32_at(k, 0); }
+
+int16_t Items::i16(int k) const { return i16_at(k, 0); }
+
+uint8_t Items::byte(int k, size_t offset) const {
+    if (!present(k) || offset >= size(k)) return 0;
+    return static_cast<const unsigned char*>(ptr_[k])[offset];
+}
+
+int32_t Items::i32_at(int k, size_t offset) const {
+    int32_t value = 0;
+    if (present(k) && offset < size(k)) {
+        std::memcpy(&value, static_cast<const char*>(ptr_[k]) + offset, std::min(sizeof value, size(k) - offset));
+    }
+    return value;
+}
+
+int16_t Items::i16_at(int k, size_t offset) const {
+    int16_t value = 0;
+    if (present(k) && offset < size(k)) {
+        std::memcpy(&value, static_cast<const char*>(ptr_[k]) + offset, std::min(sizeof value, size(k) - offset));
+    }
+    return value;
+}
+
+void Items::set_i32(int k, int32_t value) const { set_i32_at(k, 0, value); }
+
+void Items::set_i32_at(int k, size_t offset, int32_t value) const {
+    if (!present(k) || offset >= size(k)) return;
+    std::memcpy(static_cast<char*>(ptr_[k]) + offset, &value, std::min(sizeof value, size(k) - offset));
+}
+
+void Items::set_i16(int k, int16_t value) const {
+    if (!present(k)) return;
+    std::memcpy(ptr_[k], &value, std::min(sizeof value, size(k)));
+}
+
+std::string_view Items::raw(int k, size_t max, size_t offset) const {
+    if (!present(k) || offset >= size(k)) return {};
+    return {static_cast<const char*>(ptr_[k]) + offset, std::min(max, size(k) - offset)};
+}
+
+std::string_view Items::text(int k, size_t max, size_t offset) const {
+    std::string_view bytes = raw(k, max, offset);
+    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+    return nul ? bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data())) : bytes;
+}
+
+unsigned char* Items::bytes(int k, size_t want, size_t* got) const {
+    *got = present(k) ? std::min(want, size(k)) : 0;
+    return static_cast<unsigned char*>(addr(k));
+}
+
+// ---- building lines --------------------------------------------------------------
+
+bool Call::caller_traces() const { return trace::traces(state.caller); }
+
+void Call::set_text(std::string_view text) { trace::set_text(state.line, text); }
+
+void Call::set_number(int field, int32_t value, char flag) {
+    trace::set_value(state.line, field, value);
+    trace::set_flag(state.line, field, flag);
+}
+
+void Call::set_positions(int first, std::string_view text) { trace::set_positions(state.line, first, text); }
+
+void Call::set_flag(int field, char flag) { trace::set_flag(state.line, field, flag); }
+
+void Call::fill(const Line& spec) {
+    if (spec.text) set_text(spec.text);
+    for (const Value& v : spec.values) {
+        switch (v.src) {
+        case Src::None: break;
+        case Src::Number: set_number(v.at, items.i32(v.item), v.flag); break;
+        case Src::Number16: set_number(v.at, items.i16(v.item), v.flag); break;
+        case Src::Result: set_number(v.at, result, v.flag); break;
+        case Src::Before: set_number(v.at, before[v.item], v.flag); break;
+        case Src::Field32: set_number(v.at, items.i32_at(v.item, v.offset), v.flag); break;
+        case Src::Field16: set_number(v.at, items.i16_at(v.item, v.offset), v.flag); break;
+        case Src::FieldU8: set_number(v.at, items.byte(v.item, v.offset), v.flag); break;
+        case Src::Text: set_positions(v.at, items.text(v.item, v.width, v.offset)); break;
+        case Src::Raw: set_positions(v.at, items.raw(v.item, v.width, v.offset)); break;
+        case Src::Literal: set_positions(v.at, v.literal); break;
+        case Src::Label: trace::set_label(state.line, v.at, v.literal); break;
+        }
+    }
+}
+
+void Call::write() {
+    LayerState& st = state;
+    if (!trace::traces(st.caller) && !trace::traces(st.own)) return;
+    TraceLine& line = st.line;
+    std::memcpy(line.tail.bytes, st.own.tail(), TraceControlRecord::kTailSize);
+    line.gap2.set(" ");
+    line.called.set(st.own.program.view());
+    if (caller_name_given(st.caller)) line.calling.set(st.caller.program.view());
+    else line.calling.fill(' ');
+    trace::write_line(line);
+}
+
+void Call::pre_call(std::string_view text) {
+    set_text(text);
+    if (state.line.text.bytes[0] == ' ') return;
+    set_flag(1, ' ');
+    state.line.field1.set("Pre-Call");
+    write();
+}
+
+void Call::fatal(std::string_view routine, std::string_view text) { fatal_error_box(state, routine, text); }
+
+// ---- entry paths --------------------------------------------------------------------
+
+int invoke(const Wrapper& w, Role role, void* const* given, int n) {
+    Items items;
+    lay_items(w, role, given, n, items);
+    return run(w, role, items);
+}
+
+int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, const char* symbol) {
+    Items items;
+    lay_items(w, role, given, n, items);
+    if (cob_is_initialized()) {
+        // The exact-count rule: the entry demands its own number of items.
+        const int passed = cob_get_num_params();
+        if (passed != n) end_run_on_item_count(symbol, passed, n);
+        const int shift = items.count() - n;
+        for (int g = 1; g <= n; ++g) {
+            if (!given[g - 1]) continue;
+            const int size = cob_get_param_size(g);
+            if (size > 0) items.size_[g + shift] = static_cast<size_t>(size);
+        }
+    }
+    return run(w, role, items);
+}
+
+LayerState* active_state(const Module& module) { return t_states.current[module.index]; }
+
+void reset_thread_state_for_testing() {
+    for (auto& kept : t_states.kept) kept.reset();
+}
+
+}  // namespace qv::wrap
