@@ -1,0 +1,134 @@
+// The keyword table service: rows, codes, flag characters and keys as it
+// hands them out, and the tables the parameter phase files from them.
+#include <map>
+#include <set>
+
+#include "precompiler/common/keyword_key.h"
+#include "tests/precompiler_frontend/fixture.h"
+
+namespace ybrw::test {
+namespace {
+
+using frontend::KeywordRequest;
+
+struct Entry {
+    std::string word;
+    int code;
+    char flag;
+    bool long_word;
+    std::string key;
+};
+
+std::string key_text(const unsigned char* key) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (int i = 0; i < 8; ++i) {
+        if (i) out += ' ';
+        out += hex[key[i] >> 4];
+        out += hex[key[i] & 15];
+    }
+    return out;
+}
+
+std::vector<Entry> read_table(int function) {
+    KeywordRequest request{};
+    request.function.set(static_cast<int16_t>(function));
+    request.more = '0';
+    std::vector<Entry> entries;
+    for (int guard = 0; guard < 500; ++guard) {
+        frontend::next_keyword(request);
+        if (request.more == '0') break;
+        entries.push_back({std::string(request.word.trimmed()), request.code.get(), request.flag,
+                           request.long_word == '1', key_text(request.key)});
+    }
+    return entries;
+}
+
+TEST(KeywordTables, RowCountsFirstAndLastRows) {
+    struct { int function; size_t rows; const char* first; const char* last; } tables[] = {
+        {1, 137, "AND", "WRAP"}, {2, 83, "ELSE", "GOBACK"}, {3, 26, "ELSE", "ON"},
+        {4, 15, "CLOSE", "EXEC"}, {5, 13, "DATA", "STYLE"},
+        // Any function outside 2 to 5 delivers the first table.
+        {0, 137, "AND", "WRAP"}, {6, 137, "AND", "WRAP"}, {-3, 137, "AND", "WRAP"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.function);
+        std::vector<Entry> entries = read_table(t.function);
+        ASSERT_EQ(entries.size(), t.rows);
+        EXPECT_EQ(entries.front().word, t.first);
+        EXPECT_EQ(entries.back().word, t.last);
+        std::set<std::string> keys;
+        for (const Entry& e : entries) keys.insert(e.key);
+        EXPECT_EQ(keys.size(), entries.size()) << "no table holds two words with equal keys";
+    }
+}
+
+TEST(KeywordTables, CodesFlagsAndKeys) {
+    std::map<std::string, Entry> first;
+    for (const Entry& e : read_table(1)) first[e.word] = e;
+    struct { const char* word; int code; char flag; bool long_word; const char* key; } rows[] = {
+        {"AND", 0, ' ', false, "00 4E 44 20 20 20 20 41"},
+        {"SPACES", -101, ' ', false, nullptr},
+        {"ZERO", -1, ' ', false, nullptr},
+        {"ALL", -201, ' ', false, nullptr},
+        {"HEADING", 137, ' ', false, nullptr},
+        {"FUNC", 15, '.', false, nullptr},
+        {"WIDTH", 245, '.', false, nullptr},
+        {".", 1, ' ', false, "00 20 20 20 20 20 20 2E"},
+        {"OPTIONAL", 33, ' ', false, "4F 50 54 49 4F 4E 41 4C"},
+        {"COMPUTATIONAL", 107, ' ', true, "BC B0 B2 B0 46 45 54 63"},
+        {"LOW-VALUE", -101, ' ', true, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.word);
+        ASSERT_EQ(first.count(r.word), 1u);
+        const Entry& e = first[r.word];
+        EXPECT_EQ(e.code, r.code);
+        EXPECT_EQ(e.flag, r.flag);
+        EXPECT_EQ(e.long_word, r.long_word);
+        if (r.key) {
+            EXPECT_EQ(e.key, r.key);
+        }
+        if (r.long_word) {
+            EXPECT_GE(std::stoi(e.key.substr(0, 2), nullptr, 16), 0x80);
+        }
+    }
+    int flagged = 0;
+    for (const auto& [word, e] : first) flagged += e.flag == '.';
+    EXPECT_EQ(flagged, 14);
+
+    for (const Entry& e : read_table(3)) EXPECT_GE(e.code, 1);
+    std::vector<Entry> fourth = read_table(4);
+    EXPECT_EQ(fourth[1].word, "?");
+    EXPECT_EQ(fourth[1].code, 3);
+    EXPECT_EQ(fourth.back().code, 99);
+    EXPECT_TRUE(read_table(2)[77].long_word);  // TRANSCEIVE
+}
+
+TEST(KeywordTables, ExhaustedTableKeepsTheLastEntry) {
+    KeywordRequest request{};
+    request.function.set(5);
+    request.more = '0';
+    for (int i = 0; i < 13; ++i) frontend::next_keyword(request);
+    EXPECT_EQ(request.word.trimmed(), "STYLE");
+    request.long_word = '1';
+    frontend::next_keyword(request);
+    EXPECT_EQ(request.more, '0');
+    EXPECT_EQ(request.long_word, '0');
+    EXPECT_EQ(request.word.trimmed(), "STYLE");
+    EXPECT_EQ(request.code.get(), 13);
+}
+
+TEST(KeywordTables, ChangedFunctionContinuesTheRowCount) {
+    KeywordRequest request{};
+    request.function.set(5);
+    request.more = '0';
+    frontend::next_keyword(request);
+    frontend::next_keyword(request);  // row 2 of table 5
+    request.function.set(3);
+    frontend::next_keyword(request);
+    EXPECT_EQ(request.word.trimmed(), "GO");  // row 3 of table 3
+}
+
+}  // namespace
+}  // namespace ybrw::test
