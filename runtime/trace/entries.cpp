@@ -1,0 +1,114 @@
+// The trace module's entries: thin shells over the typed functions of
+// trace.h. QX_DB, QX_DB_LOG and QX_DB_WMSG are exported for applications;
+// QV_DB, QV_LOG and the log switch entries serve the library only.
+//
+// When a COBOL program is the caller, the size of each item is known from
+// its call frame: an item shorter than its record is worked on in a
+// blank-filled copy, and only the caller's own bytes are written back.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include <libcob.h>
+
+#include "runtime/common/export.h"
+#include "runtime/trace/trace.h"
+
+namespace {
+
+// The byte size of item `n` of the current COBOL call, or `declared` when
+// the caller is not a COBOL program (or did not pass that many items).
+size_t item_size(int n, size_t declared) {
+    if (!cob_is_initialized()) return declared;
+    if (cob_get_num_params() < n) return declared;
+    int size = cob_get_param_size(n);
+    return size > 0 ? static_cast<size_t>(size) : declared;
+}
+
+// A record laid over a caller's item of `size` bytes.
+template <typename Record>
+class ItemRecord {
+public:
+    ItemRecord(void* item, size_t size) : item_(static_cast<char*>(item)), size_(size) {
+        if (size_ < sizeof(Record)) {
+            std::memset(&copy_, ' ', sizeof copy_);
+            std::memcpy(&copy_, item_, size_);
+        }
+    }
+    ~ItemRecord() {
+        if (size_ < sizeof(Record)) std::memcpy(item_, &copy_, size_);
+    }
+    ItemRecord(const ItemRecord&) = delete;
+    ItemRecord& operator=(const ItemRecord&) = delete;
+
+    Record& get() { return size_ < sizeof(Record) ? copy_ : qv::record_at<Record>(item_); }
+
+private:
+    char* item_;
+    size_t size_;
+    Record copy_;
+};
+
+int32_t number_item(void* item, int n) {
+    int32_t value = 0;
+    if (item != nullptr) std::memcpy(&value, item, std::min<size_t>(item_size(n, 4), 4));
+    return value;
+}
+
+int log_line_entry(void* line) {
+    if (line == nullptr) return 0;
+    ItemRecord<qv::TraceLine> item(line, item_size(1, sizeof(qv::TraceLine)));
+    qv::trace::write_line(item.get());
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int QX_DB(void* record) {
+    if (record == nullptr) return 0;
+    ItemRecord<qv::TraceControlRecord> item(record, item_size(1, sizeof(qv::TraceControlRecord)));
+    qv::trace::register_program(item.get());
+    return 0;
+}
+
+int QV_DB() {
+    qv::trace::register_last_again();
+    return 0;
+}
+
+QV_EXPORT int QX_DB_LOG(void* line) { return log_line_entry(line); }
+
+int QV_LOG(void* line) { return log_line_entry(line); }
+
+int QX_DB_GET_LOG_SWITCH(void* item) {
+    if (item == nullptr) return 0;
+    qv::trace::LogSwitch value = qv::trace::get_log_switch();
+    char pair[2] = {value.level, value.state};
+    std::memcpy(item, pair, std::min<size_t>(item_size(1, 2), 2));
+    return 0;
+}
+
+int QX_DB_SET_LOG_SWITCH(void* item) {
+    if (item == nullptr) return 0;
+    char pair[2] = {' ', ' '};
+    std::memcpy(pair, item, std::min<size_t>(item_size(1, 2), 2));
+    qv::trace::set_log_switch({pair[0], pair[1]});
+    return 0;
+}
+
+QV_EXPORT int QX_DB_WMSG(void* line, void* window, void* message, void* wparam, void* lparam, void* level) {
+    if (line == nullptr) return 0;
+    int32_t values[4] = {number_item(window, 2), number_item(message, 3), number_item(wparam, 4),
+                         number_item(lparam, 5)};
+    std::optional<char> found;
+    {
+        ItemRecord<qv::TraceLine> item(line, item_size(1, sizeof(qv::TraceLine)));
+        found = qv::trace::name_message(item.get(), values[0], values[1], values[2], values[3]);
+    }
+    if (found && level != nullptr && item_size(6, 1) >= 1) *static_cast<char*>(level) = *found;
+    return 0;
+}
+
+}  // extern "C"

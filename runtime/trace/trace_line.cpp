@@ -1,0 +1,92 @@
+// Filling a trace line: value fields in display form, labels, suffix,
+// display flags; and the naming of window messages (QX_DB_WMSG).
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/common/message_names.h"
+#include "runtime/trace/trace.h"
+
+namespace qv::trace {
+
+namespace {
+
+constexpr size_t kFieldOffsets[5] = {53, 73, 88, 103, 118};
+
+bool valid_field(int field) { return field >= 1 && field <= 5; }
+
+void put(TraceLine& line, size_t at, size_t width, std::string_view text) {
+    size_t n = std::min(text.size(), width);
+    std::memcpy(line.bytes() + at, text.data(), n);
+    std::memset(line.bytes() + at + n, ' ', width - n);
+}
+
+}  // namespace
+
+std::array<char, 11> display_form(int32_t value) {
+    int64_t wide = value;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%010lld", wide < 0 ? '-' : '+', static_cast<long long>(wide < 0 ? -wide : wide));
+    std::array<char, 11> out;
+    std::memcpy(out.data(), text, out.size());
+    return out;
+}
+
+char* field_data(TraceLine& line, int field) {
+    return valid_field(field) ? line.bytes() + kFieldOffsets[field - 1] : nullptr;
+}
+
+size_t field_width(int field) { return field == 1 ? 20 : 15; }
+
+void set_text(TraceLine& line, std::string_view text) { line.text.set(text); }
+
+void set_value(TraceLine& line, int field, int32_t value) {
+    if (!valid_field(field)) return;
+    std::array<char, 11> form = display_form(value);
+    std::memcpy(field_data(line, field), form.data(), form.size());
+}
+
+void set_value_text(TraceLine& line, int field, std::string_view text) {
+    if (!valid_field(field)) return;
+    put(line, kFieldOffsets[field - 1], field_width(field), text);
+}
+
+void set_label(TraceLine& line, int field, std::string_view label) {
+    if (!valid_field(field)) return;
+    put(line, kFieldOffsets[field - 1] - 3, 3, label);
+}
+
+void set_suffix(TraceLine& line, std::string_view suffix) { put(line, 129, 4, suffix); }
+
+void set_flag(TraceLine& line, int field, char flag) {
+    if (valid_field(field)) line.flags.bytes[field - 1] = flag;
+}
+
+void set_positions(TraceLine& line, int first, std::string_view text) {
+    if (first < 1 || first > static_cast<int>(TraceLine::kValuePositions)) return;
+    size_t room = TraceLine::kValuePositions - static_cast<size_t>(first - 1);
+    std::memcpy(line.bytes() + TraceLine::kValueOffset + first - 1, text.data(), std::min(text.size(), room));
+}
+
+std::optional<char> name_message(TraceLine& line, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
+    std::optional<char> level;
+    if (const MessageNameRow* row = find_message_name(message)) {
+        put(line, 18, 20, row->name.view());
+        put(line, 38, 15, "");
+        level = row->level.bytes[0];
+    } else {
+        put(line, 18, 35, "WM_OTHER");
+    }
+    set_label(line, 1, "hW:");
+    set_label(line, 2, "Ms:");
+    set_label(line, 3, "wP:");
+    set_label(line, 4, "lP:");
+    set_label(line, 5, "Pn:");
+    for (int field = 1; field <= 4; ++field) set_flag(line, field, 'H');
+    set_value(line, 1, window);
+    set_value(line, 2, message);
+    set_value(line, 3, wparam);
+    set_value(line, 4, lparam);
+    return level;
+}
+
+}  // namespace qv::trace
