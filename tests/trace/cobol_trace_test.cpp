@@ -1,0 +1,105 @@
+// End to end: a COBOL program compiled by cobc registers with QX_DB and
+// writes trace lines with QX_DB_LOG under QV=2F; EVENT.LOG is checked byte
+// for byte, and a short item is neither read nor written past its end.
+#include "qvplat/message_box.h"
+#include "tests/support/cobol.h"
+#include "tests/trace/trace_fixture.h"
+
+namespace qvtest {
+namespace {
+
+const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TRACEDEMO.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 TRACE-REC.
+          05 TR-FLAG      PIC X VALUE "Y".
+          05 TR-SLOT      PIC S9(4) COMP-5 VALUE 0.
+          05 TR-NAME      PIC X(8) VALUE "DEMOPROG".
+          05 FILLER       PIC X VALUE "(".
+          05 TR-STAMP     PIC X(20) VALUE "09.15.00MAR 05, 2024".
+          05 FILLER       PIC X VALUE ")".
+          05 TR-LEVEL     PIC X VALUE "0".
+          05 TR-VERSION   PIC X(4) VALUE "2.3.".
+          05 TR-CODE      PIC X(3) VALUE "042".
+          05 FILLER       PIC X VALUE SPACE.
+          05 TR-DATE      PIC X(12) VALUE SPACES.
+          05 FILLER       PIC X VALUE SPACE.
+          05 TR-TIME      PIC X(5) VALUE SPACES.
+       01 TRACE-LINE.
+          05 TL-CALLING   PIC X(8).
+          05 FILLER       PIC X.
+          05 TL-CALLED    PIC X(8).
+          05 FILLER       PIC X.
+          05 TL-TEXT      PIC X(35).
+          05 TL-VALUE1    PIC X(20).
+          05 TL-VALUE2    PIC X(15).
+          05 TL-VALUE3    PIC X(15).
+          05 TL-VALUE4    PIC X(15).
+          05 TL-VALUE5    PIC X(15).
+          05 TL-TAIL      PIC X(26).
+          05 FILLER       PIC X.
+          05 TL-FLAGS     PIC X(5).
+       01 SHORT-AREA.
+          05 SHORT-LINE   PIC X(100).
+          05 GUARD        PIC X(65).
+       PROCEDURE DIVISION.
+           CALL "QX_DB" USING TRACE-REC
+           DISPLAY "REC " TR-FLAG TR-LEVEL " " TR-SLOT " " TR-DATE
+                   " " TR-TIME
+           MOVE SPACES TO TRACE-LINE
+           MOVE TR-NAME TO TL-CALLING TL-CALLED
+           MOVE "Demo line       (Count/Handle)" TO TL-TEXT
+           MOVE "+0000000042" TO TL-VALUE1
+           MOVE "-0000000001" TO TL-VALUE2
+           MOVE "H" TO TL-FLAGS(2:1)
+           MOVE TRACE-REC(35:26) TO TL-TAIL
+           CALL "QX_DB_LOG" USING TRACE-LINE
+           IF TRACE-LINE = SPACES
+               DISPLAY "BLANKED"
+           END-IF
+           MOVE ALL "S" TO SHORT-LINE
+           MOVE ALL "G" TO GUARD
+           CALL "QX_DB_LOG" USING SHORT-LINE
+           DISPLAY "SHORT [" SHORT-LINE(1:3) "] " GUARD(1:5)
+           STOP RUN.
+)COB";
+
+using CobolTraceTest = TraceTest;
+
+TEST_F(CobolTraceTest, RegistersAndWritesEventLog) {
+    TempDir work;
+    auto program = build_cobol(work.path(), "tracedemo", kProgram);
+    ASSERT_FALSE(program.empty());
+    RunResult result = run({program.string()},
+                           {{"QV_HOME", home.path().string()}, {"QV", "2F"}, {"DEMOPROG", "\x01"}}, work.path());
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, "REC N2 +00001 MAR 05, 2024 09.15\nBLANKED\nSHORT [   ] GGGGG\n");
+
+    std::string bytes = read_file(home / "Windows" / "EVENT.LOG");
+    ASSERT_EQ(bytes.size(), 5u * 168u);
+    auto line = [&](int i) { return bytes.substr(static_cast<size_t>(i) * 168, 168); };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(line(i)[167], '\n');
+    auto pad = [](std::string text) { return text + std::string(167 - text.size(), ' ') + "\n"; };
+
+    const std::string& stamp = qv::trace::library_stamp();
+    EXPECT_EQ(line(0), std::string(167, '*') + "\n");
+    std::string header = line(1);
+    header.replace(45, 8, "MM/DD/YY").replace(54, 5, "HH:MM");
+    EXPECT_EQ(header, pad("00001 Calling |Called  | Event log           MM/DD/YY HH:MM|Created new file..."));
+    EXPECT_EQ(line(2), pad("00002 program |routine |QV_LOG   1.1.068 " + stamp.substr(8, 12) + " " +
+                           stamp.substr(0, 5) + "|(32-bit)"));
+    EXPECT_EQ(line(3), pad("00003 DEMOPROG|DEMOPROG|Demo line       (Count/Handle)     "
+                           "+0000000042          FFFF FFFFh" + std::string(49, ' ') +
+                           "2.3.042 MAR 05, 2024 09.15"));
+    // The 100-byte item: its own bytes, blanks for the rest of the line.
+    EXPECT_EQ(line(4), pad("00004 SSSSSSSS|SSSSSSSS|" + std::string(82, 'S')));
+
+    auto boxes = qvplat::read_box_journal(home / "journal" / "messagebox.log");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Event logging is enabled!\rThe file name and location are:\r" +
+                                 (home / "Windows" / "EVENT.LOG").string());
+}
+
+}  // namespace
+}  // namespace qvtest
