@@ -1,0 +1,113 @@
+// Numbered diagnostics: the table of texts and severities (diagnostics.def),
+// the record of every diagnostic issued in the run, and its report on
+// standard error as "file:line: severity: number text".
+#include <cstdio>
+#include <cstring>
+
+#include "precompiler/rtlib/library.h"
+
+namespace zeltq2rt {
+namespace {
+
+enum Pass { INPUT, LATER };
+
+struct Row {
+    Pass pass;
+    int number;
+    char severity;
+    const char* text;
+};
+
+constexpr Row kRows[] = {
+#define YB_DIAG(pass, number, severity, text) {pass, number, severity, text},
+#include "precompiler/rtlib/diagnostics.def"
+#undef YB_DIAG
+};
+
+const Row* find_row(Pass pass, int number) {
+    for (const Row& row : kRows)
+        if (row.pass == pass && row.number == number) return &row;
+    return nullptr;
+}
+
+const char* severity_word(Severity s) {
+    switch (s) {
+        case Severity::Information: return "note";
+        case Severity::Warning: return "warning";
+        case Severity::Error: return "error";
+        case Severity::Severe: return "severe error";
+    }
+    return "error";
+}
+
+int rank(Severity s) {
+    switch (s) {
+        case Severity::Information: return 0;
+        case Severity::Warning: return 1;
+        case Severity::Error: return 2;
+        case Severity::Severe: return 3;
+    }
+    return 2;
+}
+
+// Puts the inserts in place of "&1", "&2"...; the rest go at the end.
+std::string fill(const char* text, const std::vector<std::string>& inserts) {
+    std::string out;
+    std::vector<bool> used(inserts.size());
+    for (const char* p = text; *p; ++p) {
+        if (*p == '&' && p[1] >= '1' && p[1] <= '9') {
+            size_t i = static_cast<size_t>(p[1] - '1');
+            if (i < inserts.size()) {
+                out += inserts[i];
+                used[i] = true;
+            }
+            ++p;
+            continue;
+        }
+        out.push_back(*p);
+    }
+    for (size_t i = 0; i < inserts.size(); ++i)
+        if (!used[i] && !inserts[i].empty()) out += " " + inserts[i];
+    return out;
+}
+
+}  // namespace
+
+const DiagnosticInfo* diagnostic_info(int number) {
+    static thread_local DiagnosticInfo info;
+    const Row* row = find_row(LATER, number);
+    if (!row) row = find_row(INPUT, number);
+    if (!row) return nullptr;
+    info = {row->number, static_cast<Severity>(row->severity), row->text};
+    return &info;
+}
+
+const std::vector<Diagnostic>& diagnostics() { return detail::lib().diagnostics; }
+
+Severity worst_severity() {
+    Severity worst = Severity::Information;
+    for (const Diagnostic& d : detail::lib().diagnostics)
+        if (rank(d.severity) > rank(worst)) worst = d.severity;
+    return worst;
+}
+
+namespace detail {
+
+void issue_diagnostic(int number, uint32_t line, std::vector<std::string> inserts, unsigned char* common) {
+    Library& l = lib();
+    bool input_pass = common && common[cb::kRunState] == '3';
+    const Row* row = find_row(input_pass ? INPUT : LATER, number);
+    Diagnostic d;
+    d.number = number;
+    d.line = line;
+    d.severity = row ? static_cast<Severity>(row->severity) : Severity::Error;
+    d.text = row ? fill(row->text, inserts) : fill("diagnostic", inserts);
+    d.inserts = std::move(inserts);
+    if (common && rank(d.severity) >= rank(Severity::Error)) common[cb::kDiagnosticFlag] = '1';
+    std::string file = l.files.source.empty() ? std::string("<source>") : l.files.source;
+    std::fprintf(stderr, "%s:%u: %s: %d %s\n", file.c_str(), line, severity_word(d.severity), number, d.text.c_str());
+    l.diagnostics.push_back(std::move(d));
+}
+
+}  // namespace detail
+}  // namespace zeltq2rt

@@ -1,0 +1,195 @@
+// Internal state of the run-time library: one Library object per run, owning
+// every work store, table, stored text, %-letter, diagnostic and file of the
+// run. The entries in the other files of this folder are thin shells over it.
+//
+// Stored texts, the output and the expanded source all live in one character
+// arena. A text is a list of segments (runs of the arena); a position is an
+// arena offset plus kPositionBase, so every item handle is also a read
+// position and one lookup finds the text it belongs to. Segments of different
+// texts are kept apart by one unused byte, so the end of one segment is never
+// the start of another. Inside a segment the byte 0x00 starts an escape:
+//   0x00 'L' kind column line(4, high byte first)  - a new line
+//   0x00 'I' handle(4, high byte first)            - an insertion point
+//   0x00 0x00                                      - a literal NUL byte
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "precompiler/rtlib/rtlib.h"
+
+namespace zeltq2rt::detail {
+
+inline constexpr uint32_t kTextHandleBase = 0x00010000;
+inline constexpr uint32_t kTextHandleLimit = 0x00100000;
+inline constexpr uint32_t kPositionBase = 0x00100000;
+inline constexpr uint32_t kPositionLimit = 0x80000000;
+
+inline constexpr char kEscape = '\0';
+inline constexpr char kEscLine = 'L';
+inline constexpr char kEscInsert = 'I';
+inline constexpr size_t kLineEscapeSize = 8;
+inline constexpr size_t kInsertEscapeSize = 6;
+
+// Kinds of a line start in the arena.
+inline constexpr char kLineAreaB = '0';
+inline constexpr char kLineAreaA = '2';
+inline constexpr char kLineComment = '3';
+inline constexpr char kLineFirstComment = '4';
+inline constexpr char kLineSource = 'S';         // program text at its source column
+inline constexpr char kLineSourceComment = 'C';  // a source line that is not program text, from column 7
+
+struct Segment {
+    uint32_t start = 0;   // arena offset
+    uint32_t length = 0;
+};
+
+struct LineMark {
+    uint32_t offset;      // arena offset of the escape
+    uint32_t line;
+};
+
+struct StoredText {
+    std::vector<Segment> segments;
+    std::vector<LineMark> lines;   // line starts in arena order
+    uint32_t next_piece = 0;       // handle of the next piece (code 27), 0 = none
+    bool released = false;
+    bool live = true;              // false once released and not restarted
+    char last_char = 0;            // last character written; 0 = at a line start / empty
+    int column = 0;                // output column after the last character
+};
+
+struct SegmentRef {
+    uint32_t start;
+    uint32_t text;                 // index into texts
+};
+
+struct Entry {
+    std::array<unsigned char, 8> key{};
+    std::string word;              // the whole word when the library knows it
+    std::vector<unsigned char> record;
+};
+
+struct Table {
+    uint16_t record_length = 0;
+    std::vector<Entry> entries;
+};
+
+struct ReadFrame {
+    int code;                      // 36 or 41
+    uint32_t text;                 // the text read
+    uint32_t saved_position;       // +0x5c before the frame was opened
+};
+
+struct OpenDiagnostic {
+    int number;
+    uint32_t line;
+    std::vector<std::string> inserts;
+};
+
+struct Library {
+    RunFiles files;
+    AbortHandler abort_handler = nullptr;
+
+    // Work stores: index = handle - 1; nullopt = closed.
+    std::vector<std::optional<std::vector<unsigned char>>> stores;
+    int monitor_level = 0;
+
+    std::vector<Table> tables;
+
+    std::string arena;
+    std::vector<SegmentRef> segment_index;   // sorted by start
+    std::vector<StoredText> texts;           // index = handle - kTextHandleBase
+    uint32_t output_text = 0;                // the generated source (a text index)
+
+    // The expanded source as the channel reads it.
+    uint32_t source_text = UINT32_MAX;
+    uint16_t source_store = 0;
+    size_t source_store_size = 0;
+
+    std::vector<uint32_t> captures;          // text indexes written to, innermost last
+    std::vector<uint32_t> capture_heads;     // the text each capture was opened on
+    std::vector<ReadFrame> reads;
+    std::array<std::optional<std::string>, 26> letters;
+    uint32_t pending_line = 0;               // code 31
+    std::optional<OpenDiagnostic> open_diagnostic;
+    std::vector<Diagnostic> diagnostics;
+
+    // Listing.
+    std::FILE* listing = nullptr;
+    bool listing_failed = false;
+    int page = 0;
+    std::string source_label;                // name shown in the heading
+};
+
+Library& lib();
+void reset_library();
+
+// ---- stored texts and the arena (texts.cpp) ------------------------------
+uint32_t new_text();                         // returns a text index
+StoredText& text_at(uint32_t index);
+uint32_t handle_of(uint32_t index);
+// The text index named by a stored-text handle; aborts on anything else.
+uint32_t text_of_handle(uint32_t handle, const char* what);
+bool is_text_handle(uint32_t value);
+bool is_position(uint32_t value);
+void release_text(uint32_t index);
+
+// Writing into a text (index).
+void write_chars(uint32_t text, std::string_view chars);   // plain characters (NULs escaped)
+void write_raw(uint32_t text, std::string_view bytes);     // bytes already in arena form
+void write_line_start(uint32_t text, char kind, int column, uint32_t line);
+void write_insert(uint32_t text, uint32_t handle);
+// Position where the next byte written into `text` will stand.
+uint32_t next_position(uint32_t text);
+
+// A cursor over the bytes of a text and its chained pieces.
+struct Cursor {
+    uint32_t text = 0;     // the text (piece) being read
+    size_t segment = 0;
+    uint32_t offset = 0;   // within the segment
+    bool at_end(const Library& l) const;
+};
+Cursor cursor_at(uint32_t position_or_handle);
+uint32_t position_of(const Cursor& c);
+// Line number of the last line start at or before the cursor in its text.
+uint32_t line_at(const Cursor& c);
+
+// ---- tokens (tokens.cpp) --------------------------------------------------
+struct Token {
+    bool found = false;
+    uint32_t start = 0;            // position of the first byte read (blanks and escapes included)
+    uint32_t token_start = 0;      // position of the token's first character
+    uint32_t end = 0;              // position after the token
+    std::string text;
+    bool literal = false;
+    uint32_t line = 0;
+    char token_class = '0';
+};
+// Reads the token at or after `position` (a position or a text handle).
+Token read_token(uint32_t position, bool picture);
+// Copies the bytes from `from` to `to` (positions in one text) into `text`.
+void copy_range(uint32_t text, uint32_t from, uint32_t to);
+
+// ---- the expanded source (source.cpp) ------------------------------------
+// Makes sure the source text reflects the main work store named in `common`.
+uint32_t source_text_for(const unsigned char* common);
+
+// ---- diagnostics (diagnostics.cpp) ---------------------------------------
+void issue_diagnostic(int number, uint32_t line, std::vector<std::string> inserts, unsigned char* common);
+
+// ---- generated source (writer.cpp) ---------------------------------------
+// Renders a text (with its insertion points) as fixed-format lines.
+std::vector<std::string> render_text(uint32_t text);
+
+// ---- tables (tables.cpp) -------------------------------------------------
+Table& table_for(unsigned char* block);
+bool find_keyed(unsigned char* block, std::string_view word, int after);
+void append_word(unsigned char* block, std::string_view word);
+
+}  // namespace zeltq2rt::detail

@@ -1,0 +1,118 @@
+// The listing: YBPHPRN opens the listing file and prints lines handed to it
+// with their ASA carriage-control character; YBPHSGB builds the page heading;
+// YBPHSGB-START is the parameter phase's "a program starts" call. At the end
+// of the run the diagnostics are listed after the source.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "precompiler/rtlib/library.h"
+
+namespace zeltq2rt::detail {
+namespace {
+
+constexpr size_t kPrintWidth = 264;
+constexpr size_t kListingSlot = 204, kListingSlotWidth = 80;
+
+std::string trimmed(const char* p, size_t n) {
+    std::string s(p, n);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+// The time of the run: SOURCE_DATE_EPOCH when set (reproducible listings).
+std::tm run_time() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        long long v = std::strtoll(epoch, &end, 10);
+        if (end && *end == '\0' && v >= 0) now = static_cast<std::time_t>(v);
+    }
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    return tm;
+}
+
+void put(char* line, size_t column, std::string_view text) {  // column from 1
+    for (size_t i = 0; i < text.size() && column - 1 + i < kPrintWidth; ++i) line[column - 1 + i] = text[i];
+}
+
+}  // namespace
+
+void write_listing_line(std::string_view line) {
+    Library& l = lib();
+    if (!l.listing) return;
+    std::string s(line);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    s.push_back('\n');
+    std::fwrite(s.data(), 1, s.size(), l.listing);
+}
+
+}  // namespace zeltq2rt::detail
+
+using namespace zeltq2rt;
+using namespace zeltq2rt::detail;
+
+extern "C" int YBPHPRN(void* code, void* status, void* print_line, void* file_and_run) {
+    if (!code || !status) fail("YBPHPRN called without its items");
+    int16_t c;
+    std::memcpy(&c, code, sizeof c);
+    Library& l = lib();
+    int32_t result = 0;
+    switch (c) {
+        case 0: {
+            if (l.listing) break;
+            std::string name = l.files.listing;
+            if (name.empty() && file_and_run)
+                name = trimmed(static_cast<const char*>(file_and_run) + kListingSlot, kListingSlotWidth);
+            if (name.empty()) {
+                result = 8;
+                break;
+            }
+            l.listing = std::fopen(name.c_str(), "w");
+            if (!l.listing) {
+                std::fprintf(stderr, "ybrw: cannot open the listing file %s: %s\n", name.c_str(), std::strerror(errno));
+                l.listing_failed = true;
+                result = 8;
+            }
+            break;
+        }
+        case 3:
+            if (!print_line) fail("YBPHPRN 3 without a print line");
+            if (!l.listing) {
+                result = 8;
+                break;
+            }
+            write_listing_line(std::string_view(static_cast<const char*>(print_line), 1 + kPrintWidth));
+            break;
+        default:
+            fail("YBPHPRN: code " + std::to_string(c) + " is not known");
+    }
+    std::memcpy(status, &result, sizeof result);
+    return 0;
+}
+
+extern "C" int YBPHSGB(void* print_line, void* /*option*/, void* /*file_and_run*/) {
+    if (!print_line) fail("YBPHSGB called without a print line");
+    Library& l = lib();
+    char* line = static_cast<char*>(print_line);
+    std::memset(line, ' ', kPrintWidth);
+    ++l.page;
+    put(line, 1, "REPORT WRITER PRECOMPILER");
+    std::string source = l.files.source;
+    if (source.size() > 45) source = "..." + source.substr(source.size() - 42);
+    put(line, 41, source);
+    std::tm tm = run_time();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d %02d%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min);
+    put(line, 88, std::string_view(stamp, 11));
+    put(line, 100, "PAGE " + std::to_string(l.page));
+    return 0;
+}
+
+extern "C" int YBPHSGB__START(void* /*phase_state*/, void* /*option*/, void* /*file_and_run*/) {
+    lib().page = 0;
+    return 0;
+}

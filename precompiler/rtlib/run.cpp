@@ -1,0 +1,69 @@
+// A run of the library as the driver sees it: starting afresh, writing the
+// expanded source as the output while no later phase does, and ending the
+// run (the generated source written, the diagnostics listed, the listing
+// closed).
+#include <cerrno>
+#include <cstring>
+
+#include "precompiler/rtlib/library.h"
+
+namespace zeltq2rt {
+namespace detail {
+void write_listing_line(std::string_view line);
+}
+
+using namespace detail;
+
+void begin_run(const RunFiles& files) {
+    reset_library();
+    lib().files = files;
+}
+
+void write_expanded_source(const void* common) {
+    Library& l = lib();
+    uint32_t source = source_text_for(static_cast<const unsigned char*>(common));
+    const StoredText& t = l.texts[source];
+    if (t.segments.empty()) return;
+    const Segment& last = t.segments.back();
+    copy_range(l.output_text, t.segments.front().start + kPositionBase, last.start + last.length + kPositionBase);
+}
+
+bool end_run(std::string* error) {
+    Library& l = lib();
+    bool ok = true;
+    if (!l.files.intermediate.empty()) {
+        std::vector<std::string> lines = render_text(l.output_text);
+        std::FILE* f = std::fopen(l.files.intermediate.c_str(), "w");
+        if (!f) {
+            if (error) *error = "cannot write the intermediate file " + l.files.intermediate + ": " + std::strerror(errno);
+            ok = false;
+        } else {
+            for (const std::string& line : lines) {
+                std::fwrite(line.data(), 1, line.size(), f);
+                std::fputc('\n', f);
+            }
+            if (std::fclose(f) != 0) {
+                if (error) *error = "cannot write the intermediate file " + l.files.intermediate + ": " + std::strerror(errno);
+                ok = false;
+            }
+        }
+    }
+    if (l.listing) {
+        if (!l.diagnostics.empty()) {
+            write_listing_line("0    D i a g n o s t i c s");
+            for (const Diagnostic& d : l.diagnostics) {
+                char head[48];
+                std::snprintf(head, sizeof head, " %6u  %c %4d  ", d.line, static_cast<char>(d.severity), d.number);
+                write_listing_line(head + d.text);
+            }
+        }
+        if (std::fclose(l.listing) != 0 && ok) {
+            if (error) *error = "cannot write the listing file: " + std::string(std::strerror(errno));
+            ok = false;
+        }
+        l.listing = nullptr;
+    }
+    return ok;
+}
+
+}  // namespace zeltq2rt

@@ -1,0 +1,130 @@
+// The expanded source as the channel reads it: the record chain of the main
+// work store, laid out once per program as a text of the arena (program text
+// lines at their source columns, other lines as comment lines), so that the
+// source is read and copied by the same rules as every stored text.
+#include <cstring>
+
+#include "precompiler/rtlib/library.h"
+
+namespace zeltq2rt::detail {
+namespace {
+
+// Record header fields (byte offsets in a record of the expanded source).
+constexpr size_t kLength = 0, kKind = 1, kNext = 3, kSourceColumn = 9, kFirstIndex = 10, kLastIndex = 11,
+                 kClass = 12, kFormat = 15, kLineNumber = 17, kText = 24;
+constexpr uint8_t kFormatFixed = 8;
+
+bool hidden_kind(uint8_t kind) {
+    switch (kind) {
+        case 0x02: case 0x03: case 0x04: case 0x0B: case 0x0C: case 0x40: case 0x43: case 0x44: case 0xC0:
+            return true;
+        default:
+            return false;
+    }
+}
+
+uint16_t store_handle(const unsigned char* common) {
+    uint16_t h;
+    std::memcpy(&h, common + cb::kMainStore, sizeof h);
+    return h;
+}
+
+// Builds the text of the expanded source from the records of `store`.
+void build_source(uint32_t text, const std::vector<unsigned char>& store) {
+    size_t position = 1;
+    bool open_literal = false;     // the last program line ended inside a literal
+    char literal_quote = '"';
+    int last_column = 0;           // column after the last program character written
+    bool have_program_line = false;
+    for (size_t guard = 0; position != 0 && guard < store.size(); ++guard) {
+        size_t at = position * 4;
+        if (at + kText > store.size()) fail("the expanded source chain leaves its work store at unit " + std::to_string(position));
+        const unsigned char* rec = store.data() + at;
+        uint8_t kind = rec[kKind];
+        if (kind == 0x00) break;
+        position = rec[kNext] | (rec[kNext + 1] << 8) | (size_t(rec[kNext + 2]) << 16);
+        if (hidden_kind(kind)) continue;
+        size_t units = rec[kLength];
+        size_t text_bytes = units * 4 > kText ? units * 4 - kText : 0;
+        if (at + kText + text_bytes > store.size()) text_bytes = store.size() - at - kText;
+        auto column_text = [&](int from, int to) -> std::string {  // record text positions, from 1
+            std::string s;
+            for (int i = from; i <= to; ++i)
+                s.push_back(size_t(i - 1) < text_bytes ? static_cast<char>(rec[kText + i - 1]) : ' ');
+            return s;
+        };
+        uint32_t line = (uint32_t(rec[kLineNumber]) << 16) | (uint32_t(rec[kLineNumber + 1]) << 8) | rec[kLineNumber + 2];
+        int first = rec[kFirstIndex], last = rec[kLastIndex];
+        bool fixed = rec[kFormat] >= kFormatFixed;
+        char indicator = fixed ? column_text(1, 1)[0] : ' ';
+        std::string program = (last >= first && first > 0) ? column_text(first, last) : std::string();
+        int column = rec[kSourceColumn] ? rec[kSourceColumn] : 8;
+
+        if (rec[kClass] != 0) {
+            // Not program text: a comment line from column 7.
+            std::string comment = program;
+            while (!comment.empty() && comment.back() == ' ') comment.pop_back();
+            char mark = indicator == '/' ? '/' : '*';
+            if (comment.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
+            write_line_start(text, kLineSourceComment, 7, line);
+            std::string body(1, mark);
+            if (!comment.empty()) body += std::string(column > 8 ? size_t(column - 8) : 0, ' ') + comment;
+            if (mark == ' ' && comment.empty()) body.clear();
+            write_chars(text, body);
+            continue;
+        }
+        if (indicator == '-' && have_program_line) {
+            // A continuation line goes on where the line before stopped.
+            size_t start = program.find_first_not_of(' ');
+            if (start == std::string::npos) continue;
+            std::string rest = program.substr(start);
+            if (open_literal) {
+                if (last_column < 73) write_chars(text, std::string(size_t(73 - last_column), ' '));
+                if (!rest.empty() && rest[0] == literal_quote) rest.erase(0, 1);
+            }
+            write_chars(text, rest);
+            last_column += static_cast<int>(rest.size());
+        } else {
+            write_line_start(text, kLineSource, column, line);
+            write_chars(text, program);
+            last_column = column + static_cast<int>(program.size());
+            have_program_line = true;
+        }
+        // Does the program text end inside a literal?
+        const std::string& scan = program;
+        for (size_t i = (indicator == '-' ? scan.find_first_not_of(' ') + 1 : 0); i < scan.size(); ++i) {
+            char c = scan[i];
+            if (open_literal) {
+                if (c == literal_quote) {
+                    if (i + 1 < scan.size() && scan[i + 1] == literal_quote) ++i;
+                    else open_literal = false;
+                }
+            } else if (c == '"' || c == '\'') {
+                open_literal = true;
+                literal_quote = c;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+uint32_t source_text_for(const unsigned char* common) {
+    Library& l = lib();
+    uint16_t handle = common ? store_handle(common) : 0;
+    if (handle == 0 || handle > l.stores.size() || !l.stores[handle - 1]) {
+        // No expanded source: an empty text.
+        if (l.source_text == UINT32_MAX) l.source_text = new_text();
+        return l.source_text;
+    }
+    const std::vector<unsigned char>& store = *l.stores[handle - 1];
+    if (l.source_text != UINT32_MAX && l.source_store == handle && l.source_store_size == store.size())
+        return l.source_text;
+    l.source_text = new_text();
+    l.source_store = handle;
+    l.source_store_size = store.size();
+    build_source(l.source_text, store);
+    return l.source_text;
+}
+
+}  // namespace zeltq2rt::detail

@@ -1,0 +1,213 @@
+// Tokens of the expanded source and of stored texts: the word, literal and
+// mark rules of the channel, read over the arena byte form of a text, and the
+// copy of a stretch of a text (layout, comment lines and all) into another.
+#include <cstring>
+
+#include "precompiler/rtlib/library.h"
+
+namespace zeltq2rt::detail {
+namespace {
+
+// Walks the bytes of a text and of its chained pieces.
+class Reader {
+public:
+    explicit Reader(Cursor c) : lib_(lib()), c_(c) {}
+
+    // Moves to the next segment or piece when the current one is used up.
+    bool ready() {
+        for (int guard = 0; guard < 1 << 20; ++guard) {
+            const StoredText& t = lib_.texts[c_.text];
+            if (c_.segment < t.segments.size() && c_.offset < t.segments[c_.segment].length) return true;
+            if (c_.segment + 1 < t.segments.size()) {
+                ++c_.segment;
+                c_.offset = 0;
+                continue;
+            }
+            if (t.next_piece == 0) return false;
+            c_ = Cursor{t.next_piece - kTextHandleBase, 0, 0};
+        }
+        return false;
+    }
+    unsigned char byte(size_t ahead = 0) const {
+        const Segment& s = lib_.texts[c_.text].segments[c_.segment];
+        if (c_.offset + ahead >= s.length) return ' ';
+        return static_cast<unsigned char>(lib_.arena[s.start + c_.offset + ahead]);
+    }
+    // True when the byte `ahead` is still in this segment.
+    bool has(size_t ahead) const { return c_.offset + ahead < lib_.texts[c_.text].segments[c_.segment].length; }
+    void skip(size_t n) { c_.offset += static_cast<uint32_t>(n); }
+    uint32_t position() const { return position_of(c_); }
+    const Cursor& cursor() const { return c_; }
+    uint32_t be32(size_t ahead) const {
+        return (uint32_t(byte(ahead)) << 24) | (uint32_t(byte(ahead + 1)) << 16) | (uint32_t(byte(ahead + 2)) << 8) |
+               uint32_t(byte(ahead + 3));
+    }
+    // Size of the escape at the cursor (the cursor stands on 0x00).
+    size_t escape_size() const {
+        switch (byte(1)) {
+            case kEscLine: return kLineEscapeSize;
+            case kEscInsert: return kInsertEscapeSize;
+            default: return 2;
+        }
+    }
+
+private:
+    Library& lib_;
+    Cursor c_;
+};
+
+bool is_comment_kind(char kind) {
+    return kind == kLineComment || kind == kLineFirstComment || kind == kLineSourceComment;
+}
+
+bool is_quote(unsigned char c) { return c == '"' || c == '\''; }
+
+// True when the byte `ahead` ends a word: a blank, an escape, or the end.
+bool ends_here(const Reader& r, size_t ahead) { return !r.has(ahead) || r.byte(ahead) == ' ' || r.byte(ahead) == 0; }
+
+}  // namespace
+
+Token read_token(uint32_t position, bool picture) {
+    Library& l = lib();
+    Token tok;
+    tok.start = position;
+    Reader r(cursor_at(position));
+    bool line_passed = false;
+    char kind = 0;
+    int column = 0;
+    uint32_t line = 0;
+    bool in_source = r.cursor().text == l.source_text;
+
+    // Blanks, separators, escapes and comment lines before the token.
+    for (;;) {
+        if (!r.ready()) {
+            tok.end = tok.token_start = r.position();
+            tok.line = line_passed ? line : line_at(r.cursor());
+            return tok;
+        }
+        unsigned char b = r.byte();
+        if (b == 0 && r.byte(1) == kEscLine) {
+            kind = static_cast<char>(r.byte(2));
+            column = r.byte(3);
+            line = r.be32(4);
+            line_passed = true;
+            r.skip(kLineEscapeSize);
+            if (is_comment_kind(kind)) {
+                // Comment lines hold no tokens: pass to the next line start.
+                while (r.ready() && !(r.byte() == 0 && r.byte(1) == kEscLine))
+                    r.skip(r.byte() == 0 ? r.escape_size() : 1);
+                line_passed = false;
+            }
+            continue;
+        }
+        if (b == 0 && r.byte(1) == kEscInsert) {
+            r.skip(kInsertEscapeSize);
+            continue;
+        }
+        if (b == ' ' || ((b == ',' || b == ';') && ends_here(r, 1))) {
+            r.skip(1);
+            ++column;
+            continue;
+        }
+        break;
+    }
+
+    tok.found = true;
+    tok.token_start = r.position();
+    tok.line = line_passed ? line : line_at(r.cursor());
+    if (line_passed) {
+        bool area_a = kind == kLineAreaA || (kind == kLineSource && column >= 8 && column <= 11);
+        tok.token_class = area_a ? '1' : '4';
+    }
+
+    std::string& text = tok.text;
+    auto take = [&](size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            unsigned char c = r.byte();
+            if (c == 0) {  // a NUL in the text stands escaped
+                r.skip(2);
+            } else {
+                r.skip(1);
+            }
+            text.push_back(static_cast<char>(c));
+        }
+    };
+
+    unsigned char b = r.byte();
+    size_t prefix = 0;
+    if (!picture && r.has(1) && is_quote(r.byte(1)) && std::strchr("XxNnZzHhGgBb", b) && b != 0) prefix = 1;
+    if (!picture && (is_quote(b) || prefix)) {
+        unsigned char quote = r.byte(prefix);
+        take(prefix + 1);
+        tok.literal = true;
+        for (;;) {
+            if (!r.ready() || (r.byte() == 0 && r.byte(1) != 0)) break;  // left open at the end of a line
+            unsigned char c = r.byte();
+            if (c == quote) {
+                if (r.has(1) && r.byte(1) == quote) {
+                    take(2);
+                    continue;
+                }
+                take(1);
+                break;
+            }
+            take(1);
+        }
+    } else if (!picture && b == '=' && r.has(1) && r.byte(1) == '=') {
+        take(2);
+    } else if (!picture && (b == '(' || b == ')' || b == ':')) {
+        take(1);
+    } else if (!in_source && (b == '?' || b == '!')) {
+        take(1);
+    } else if (b == '.' && ends_here(r, 1)) {
+        take(1);
+    } else {
+        while (r.ready()) {
+            unsigned char c = r.byte();
+            if (c == ' ' || (c == 0 && r.byte(1) != 0)) break;
+            if ((c == '.' || c == ',' || c == ';') && ends_here(r, 1)) break;
+            if (!picture && (c == '(' || c == ')' || c == ':' || is_quote(c))) break;
+            if (!in_source && (c == '?' || c == '!')) break;
+            take(1);
+        }
+    }
+    tok.end = r.position();
+    return tok;
+}
+
+void copy_range(uint32_t text, uint32_t from, uint32_t to) {
+    Reader r(cursor_at(from));
+    std::string chars;
+    auto flush = [&] {
+        write_chars(text, chars);
+        chars.clear();
+    };
+    for (size_t guard = 0; guard < (size_t(1) << 31); ++guard) {
+        if (r.position() == to || !r.ready() || r.position() == to) break;
+        unsigned char b = r.byte();
+        if (b != 0) {
+            chars.push_back(static_cast<char>(b));
+            r.skip(1);
+            continue;
+        }
+        switch (r.byte(1)) {
+            case kEscLine:
+                flush();
+                write_line_start(text, static_cast<char>(r.byte(2)), r.byte(3), r.be32(4));
+                r.skip(kLineEscapeSize);
+                break;
+            case kEscInsert:
+                flush();
+                write_insert(text, r.be32(2));
+                r.skip(kInsertEscapeSize);
+                break;
+            default:
+                chars.push_back('\0');
+                r.skip(2);
+                break;
+        }
+    }
+    flush();
+}
+
+}  // namespace zeltq2rt::detail

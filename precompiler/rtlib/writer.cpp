@@ -1,0 +1,195 @@
+// The generated source as a file: renders a text (the output of the run, with
+// its insertion points filled) as fixed-format COBOL lines. Program text
+// stands in columns 8-72; a longer line is broken at a blank outside a
+// literal and goes on in column 12, a literal that does not fit is continued
+// with "-" in column 7; comment lines go on in further comment lines. Item
+// marks ("?", "!") outside literals are not written.
+#include <cctype>
+#include <set>
+
+#include "precompiler/rtlib/library.h"
+
+namespace zeltq2rt::detail {
+namespace {
+
+constexpr size_t kRightMargin = 72;
+constexpr size_t kContinuationColumn = 12;
+
+class Renderer {
+public:
+    std::vector<std::string> lines;
+
+    void render(uint32_t text, int depth) {
+        Library& l = lib();
+        if (depth > 64 || !active_.insert(text).second) return;  // an insertion point may not contain itself
+        for (uint32_t piece = text, guard = 0; guard < (1u << 20); ++guard) {
+            const StoredText& t = l.texts[piece];
+            for (const Segment& s : t.segments) bytes(std::string_view(l.arena).substr(s.start, s.length), depth);
+            if (!t.next_piece) break;
+            piece = t.next_piece - kTextHandleBase;
+        }
+        active_.erase(text);
+    }
+
+    void finish() { flush(); }
+
+private:
+    std::set<uint32_t> active_;
+    bool have_line_ = false;
+    char kind_ = kLineAreaB;
+    size_t column_ = 12;        // column of the first character of body_
+    std::string body_;
+    char quote_ = 0;            // inside a literal opened by this quote
+
+    void bytes(std::string_view b, int depth) {
+        for (size_t i = 0; i < b.size(); ++i) {
+            unsigned char c = static_cast<unsigned char>(b[i]);
+            if (c == 0 && i + 1 < b.size()) {
+                char op = b[i + 1];
+                if (op == kEscLine && i + kLineEscapeSize <= b.size()) {
+                    start(b[i + 2], static_cast<unsigned char>(b[i + 3]));
+                    i += kLineEscapeSize - 1;
+                    continue;
+                }
+                if (op == kEscInsert && i + kInsertEscapeSize <= b.size()) {
+                    uint32_t h = 0;
+                    for (int k = 0; k < 4; ++k) h = (h << 8) | static_cast<unsigned char>(b[i + 2 + k]);
+                    if (is_text_handle(h)) render(h - kTextHandleBase, depth + 1);
+                    i += kInsertEscapeSize - 1;
+                    continue;
+                }
+                put('\0');
+                ++i;
+                continue;
+            }
+            // The picture escape and "Tnn" move the output to column nn.
+            if (c < 0x20 && i + 3 < b.size() && b[i + 1] == 'T' && isdigit(static_cast<unsigned char>(b[i + 2])) &&
+                isdigit(static_cast<unsigned char>(b[i + 3]))) {
+                size_t target = static_cast<size_t>((b[i + 2] - '0') * 10 + (b[i + 3] - '0'));
+                if (!have_line_) start(kLineAreaB, 12);
+                size_t now = column_ + body_.size();
+                body_.append(target > now ? target - now : 1, ' ');
+                i += 3;
+                continue;
+            }
+            put(static_cast<char>(c));
+        }
+    }
+
+    void start(char kind, int column) {
+        flush();
+        have_line_ = true;
+        kind_ = kind;
+        column_ = static_cast<size_t>(column);
+        quote_ = 0;
+    }
+
+    void put(char c) {
+        if (!have_line_) start(kLineAreaB, 12);
+        bool comment = kind_ == kLineComment || kind_ == kLineFirstComment || kind_ == kLineSourceComment;
+        if (!comment) {
+            if (quote_) {
+                if (c == quote_) quote_ = 0;
+            } else if (c == '"' || c == '\'') {
+                quote_ = c;
+            } else if (c == '?' || c == '!') {
+                return;  // an item mark
+            }
+        }
+        body_.push_back(c);
+    }
+
+    void flush() {
+        if (!have_line_) return;
+        have_line_ = false;
+        std::string body = std::move(body_);
+        body_.clear();
+        while (!body.empty() && body.back() == ' ') body.pop_back();
+        switch (kind_) {
+            case kLineSourceComment:
+                comment_lines(body.empty() ? std::string() : body.substr(1), body.empty() ? ' ' : body[0]);
+                return;
+            case kLineComment:
+            case kLineFirstComment:
+                if (body.rfind(">>", 0) == 0) {
+                    lines.push_back(std::string(7, ' ') + body);
+                    return;
+                }
+                comment_lines(body, '*');
+                return;
+            default:
+                program_lines(body);
+        }
+    }
+
+    void comment_lines(const std::string& text, char mark) {
+        if (text.empty()) {
+            lines.push_back(mark == ' ' ? std::string() : std::string(6, ' ') + mark);
+            return;
+        }
+        constexpr size_t width = kRightMargin - 7;
+        for (size_t at = 0; at < text.size(); at += width)
+            lines.push_back(std::string(6, ' ') + mark + text.substr(at, width));
+    }
+
+    void program_lines(const std::string& body) {
+        size_t column = column_ < 8 ? 8 : column_;
+        std::string line = std::string(column - 1, ' ') + body;
+        bool continuing_literal = false;
+        for (int guard = 0; guard < 100000; ++guard) {
+            if (line.size() <= kRightMargin) {
+                lines.push_back(line);
+                return;
+            }
+            // Literal state at each position, to break only outside literals.
+            size_t cut = std::string::npos;
+            char q = 0;  // a continued literal opens again with its quote in column 12
+            char quote_at_margin = 0;
+            for (size_t i = 7; i < line.size(); ++i) {
+                if (i == kRightMargin) {
+                    quote_at_margin = q;
+                    break;
+                }
+                char c = line[i];
+                if (q) {
+                    if (c == q) q = 0;
+                } else if (c == '"' || c == '\'') {
+                    q = c;
+                } else if (c == ' ' && i > 7) {
+                    cut = i;
+                }
+            }
+            std::string head, rest;
+            if (cut != std::string::npos && cut > kContinuationColumn - 1 && !(continuing_literal && cut < 12)) {
+                head = line.substr(0, cut);
+                size_t next = line.find_first_not_of(' ', cut);
+                rest = next == std::string::npos ? std::string() : line.substr(next);
+                continuing_literal = false;
+                lines.push_back(head);
+                if (rest.empty()) return;
+                line = std::string(kContinuationColumn - 1, ' ') + rest;
+                continue;
+            }
+            // No blank to break at: cut at the margin and continue the literal (or word).
+            head = line.substr(0, kRightMargin);
+            rest = line.substr(kRightMargin);
+            lines.push_back(head);
+            std::string cont = std::string(6, ' ') + "-" + std::string(kContinuationColumn - 8, ' ');
+            if (quote_at_margin) cont.push_back(quote_at_margin);
+            line = cont + rest;
+            continuing_literal = quote_at_margin != 0;
+        }
+        lines.push_back(line);
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> render_text(uint32_t text) {
+    Renderer r;
+    r.render(text, 0);
+    r.finish();
+    return std::move(r.lines);
+}
+
+}  // namespace zeltq2rt::detail
