@@ -48,19 +48,19 @@ protected:
         zeltq2rt::begin_run({});
         frontend::reset_option_parser();
         frontend::cancel_parameter_phase();
-        before_ = frontend::set_console(&console);
+        console = ScriptedConsole{};
+        frontend::set_console(&console);
+        blocks = PhaseBlocks{};
         prepare_for_run(blocks);
     }
+    // May run more than once in a test that goes through a table of cases.
     void TearDown() override {
-        frontend::set_console(before_);
+        frontend::set_console(nullptr);
         frontend::set_phase_programs({});
     }
 
     PhaseBlocks blocks;
     ScriptedConsole console;
-
-private:
-    frontend::Console* before_ = nullptr;
 };
 
 }  // namespace ybrw::test
