@@ -69,7 +69,7 @@ private:
     void read_name_token();
     std::string complete(const std::string& name, Slot slot, bool typed);
     void prompt(Slot slot, std::string_view shown_default);
-    void store(Slot slot, const std::string& name);
+    void store(Slot slot, std::string name);
     void read_later_name(Slot slot);
 
     // Kept for the whole run.
@@ -339,7 +339,11 @@ void OptionParser::prompt(Slot slot, std::string_view shown_default) {
     scan_ = Scan::Open;
 }
 
-void OptionParser::store(Slot slot, const std::string& name) {
+// The name slots hold host paths: the command-line text writes a path with
+// backslashes (a slash there opens a switch group), the file system wants
+// slashes.
+void OptionParser::store(Slot slot, std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
     std::string_view slot_text = std::string_view(name).substr(0, kSlotChars);
     switch (slot) {
     case Slot::Input:

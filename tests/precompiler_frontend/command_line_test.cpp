@@ -58,7 +58,9 @@ const std::vector<ParseCase>& parse_cases() {
          [](const OptionBlock&, const FileRunBlock& f) { EXPECT_EQ(f.extension_kind, '2'); }},
         {"  ,, PROG  ,, OUT;", {}, "PROG.COB", "OUT.INM", "PROG.PLS", 0, {}, {}},
         {"LONGNAME12.COB;", {}, "LONGNAME12.COB", "LONGNAME.INM", "LONGNAME.PLS", 0, {}, {}},
-        {"..\\SRC\\PROG;", {}, "..\\SRC\\PROG.COB", "PROG.INM", "PROG.PLS", 0, {}, {}},
+        {"..\\SRC\\PROG;", {}, "../SRC/PROG.COB", "PROG.INM", "PROG.PLS", 0, {}, {}},
+        // A path as the driver writes it: backslashes for slashes.
+        {"\\home\\u\\my.dir\\prog,\\tmp\\out;", {}, "/home/u/my.dir/prog.cob", "/tmp/out.inm", "prog.pls", 0, {}, {}},
         {"PROG[1];", {}, "PROG.COB[1]", "PROG.INM", "PROG.PLS", 0, {}, {}},
         // Prompts for what the text does not give.
         {"", {"", "", ""}, "TEMP.COB", "TEMP.INM", "TEMP.PLS", 0, {},
@@ -207,10 +209,10 @@ TEST_F(CommandLineTest, LowerCaseAndSwitchFlagsLastForTheRun) {
 
 TEST_F(CommandLineTest, LongNamesFillTheSlotAndKeepTheirWholePath) {
     std::string dir(90, 'D');
-    std::string name = dir + "\\PROG";
-    EXPECT_EQ(parse(name + ";"), 0);
-    EXPECT_EQ(blocks.file_run.input_name.view(), std::string_view(name + ".COB").substr(0, 79));
-    EXPECT_EQ(frontend::parsed_names().input, name + ".COB");
+    EXPECT_EQ(parse(dir + "\\PROG;"), 0);
+    std::string path = dir + "/PROG.COB";
+    EXPECT_EQ(blocks.file_run.input_name.view(), std::string_view(path).substr(0, 79));
+    EXPECT_EQ(frontend::parsed_names().input, path);
     EXPECT_EQ(frontend::parsed_names().intermediate, "PROG.INM");
 }
 
