@@ -1,0 +1,26 @@
+// The path policy: how a Windows-style path that an application or the run
+// time hands the platform becomes a Linux path.
+//
+//  - Every backslash becomes a slash ("data\\cust.dat" -> "data/cust.dat").
+//  - A drive prefix "X:" (any letter, either case) is replaced by the folder
+//    that the environment variable QV_DRIVE_X names (upper-case letter), or
+//    dropped when that variable is not set, so "C:\\apps\\x.ini" is
+//    "/apps/x.ini". A drive prefix without a separator after it ("C:x") is
+//    taken from the root of that drive as well.
+//  - Case is kept as given; Linux names are case-sensitive.
+//  - Anything else (relative names, "..") is passed on unchanged and resolved
+//    by Linux against the current directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qvplat {
+
+std::string native_path(std::string_view windows_path);
+
+// True when `name` holds no folder part (no slash, backslash or drive), so
+// that the profile functions look for it in the Windows directory.
+bool is_bare_file_name(std::string_view name);
+
+}  // namespace qvplat

@@ -1,0 +1,33 @@
+// Helpers of the kernel-side wrapper families (see kernel_support.h).
+#include "runtime/syscall/kernel_support.h"
+
+#include "qvplat/last_error.h"
+#include "runtime/trace/trace.h"
+
+namespace qv::kernel {
+
+void end_padded_name(const wrap::Items& items, int k) {
+    size_t got = 0;
+    unsigned char* p = items.bytes(k, 255, &got);
+    if (!p) return;
+    for (size_t i = std::min<size_t>(got, 255); i-- > 1;) {
+        if (p[i] == ' ') p[i] = '\0';
+        else if (p[i] != '\0') break;
+    }
+}
+
+void compose(wrap::Call& c, std::string_view text) {
+    constexpr size_t kTextWidth = 35, kTotal = 115;
+    text = text.substr(0, std::min(text.size(), kTotal));
+    TraceLine& line = c.line();
+    std::string_view head = text.substr(0, std::min(text.size(), kTextWidth));
+    std::memcpy(line.text.bytes, head.data(), head.size());
+    if (text.size() > kTextWidth) c.set_positions(1, text.substr(kTextWidth));
+}
+
+int32_t keep_returned_code(int32_t code) {
+    if (code != 0) win::SetLastError(static_cast<uint32_t>(code));
+    return code;
+}
+
+}  // namespace qv::kernel

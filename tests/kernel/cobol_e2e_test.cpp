@@ -1,0 +1,115 @@
+// End to end: a COBOL program compiled by cobc uses the exported registry and
+// file wrappers of libqv32.so as an application does: it finds its settings
+// file through its registry key, reads it, copies it, and reports a missing
+// file through QX_GETLASTERROR.
+#include "kernel_fixture.h"
+
+#include "qvplat/profile.h"
+#include "qvplat/registry.h"
+#include "tests/support/cobol.h"
+
+namespace qvtest {
+namespace {
+
+constexpr const char* kProgram = R"(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SETTINGS.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 TRACE-REC        PIC X(61) VALUE "YKSETTING".
+       01 ROOT-KEY-X       PIC X(4) VALUE X"01000080".
+       01 ROOT-KEY REDEFINES ROOT-KEY-X PIC S9(9) COMP-5.
+       01 SUBKEY           PIC X(1024).
+       01 ZERO-VAL         PIC S9(9) COMP-5 VALUE 0.
+       01 ACCESS-MASK      PIC S9(9) COMP-5 VALUE 131097.
+       01 APP-KEY          PIC S9(9) COMP-5 VALUE 0.
+       01 RC               PIC S9(9) COMP-5 VALUE 0.
+       01 VALUE-NAME       PIC X(1024).
+       01 VALUE-TYPE       PIC S9(9) COMP-5 VALUE 0.
+       01 VALUE-DATA       PIC X(300).
+       01 DATA-LEN         PIC S9(9) COMP-5 VALUE 300.
+       01 FILE-NAME        PIC X(1024).
+       01 COPY-NAME        PIC X(1024).
+       01 GENERIC-READ-X   PIC X(4) VALUE X"00000080".
+       01 GENERIC-READ REDEFINES GENERIC-READ-X PIC S9(9) COMP-5.
+       01 OPEN-EXISTING    PIC S9(9) COMP-5 VALUE 3.
+       01 HFILE            PIC S9(9) COMP-5 VALUE 0.
+       01 BUFFER           PIC X(200).
+       01 TO-READ          PIC S9(9) COMP-5 VALUE 200.
+       01 GOT              PIC S9(9) COMP-5 VALUE 0.
+       01 ERR-CODE         PIC S9(9) COMP-5 VALUE 0.
+       01 NUL-CHAR         PIC X VALUE X"00".
+       PROCEDURE DIVISION.
+           STRING "Software\Acme\Ledger" NUL-CHAR DELIMITED BY SIZE
+               INTO SUBKEY
+           CALL "QX_REGOPENKEYEX" USING TRACE-REC ROOT-KEY SUBKEY
+               ZERO-VAL ACCESS-MASK APP-KEY RC
+           DISPLAY "OPEN " RC
+           STRING "SettingsFile" NUL-CHAR DELIMITED BY SIZE
+               INTO VALUE-NAME
+           CALL "QX_REGQUERYVALUEEX" USING TRACE-REC APP-KEY VALUE-NAME
+               OMITTED VALUE-TYPE VALUE-DATA DATA-LEN RC
+           DISPLAY "QUERY " RC " TYPE " VALUE-TYPE " LEN " DATA-LEN
+           MOVE VALUE-DATA TO FILE-NAME
+           CALL "QX_CREATEFILE" USING TRACE-REC FILE-NAME GENERIC-READ
+               ZERO-VAL OMITTED OPEN-EXISTING ZERO-VAL ZERO-VAL HFILE
+           CALL "QX_READFILE" USING TRACE-REC HFILE BUFFER TO-READ GOT
+               OMITTED RC
+           DISPLAY "READ " RC " " GOT
+           DISPLAY BUFFER(1:GOT)
+           CALL "QX_CLOSEHANDLE" USING TRACE-REC HFILE RC
+           DISPLAY "CLOSE " RC
+           MOVE "settings-copy.ini" TO COPY-NAME
+           CALL "QX_COPYFILE" USING TRACE-REC FILE-NAME COPY-NAME
+               ZERO-VAL RC
+           DISPLAY "COPY " RC
+           MOVE SPACES TO FILE-NAME
+           STRING "no-such-file.ini" NUL-CHAR DELIMITED BY SIZE
+               INTO FILE-NAME
+           CALL "QX_CREATEFILE" USING TRACE-REC FILE-NAME GENERIC-READ
+               ZERO-VAL OMITTED OPEN-EXISTING ZERO-VAL ZERO-VAL HFILE
+           CALL "QX_GETLASTERROR" USING TRACE-REC ERR-CODE
+           DISPLAY "MISSING " HFILE " " ERR-CODE
+           CALL "QX_REGCLOSEKEY" USING TRACE-REC APP-KEY RC
+           DISPLAY "CLOSEKEY " RC
+           STOP RUN.
+)";
+
+class CobolE2eTest : public KernelTest {};
+
+TEST_F(CobolE2eTest, ApplicationReadsItsSettingsThroughRegistryAndFileWrappers) {
+    // The installation: an INI file and the registry key that names it.
+    std::string ini = (home_.path() / "settings.ini").string();
+    ASSERT_TRUE(win::WritePrivateProfileStringA("Ledger", "Company", "Acme Ltd", ini.c_str()));
+    uint32_t key = 0;
+    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Ledger", 0, nullptr, 0, 0, nullptr, &key,
+                                   nullptr),
+              0);
+    ASSERT_EQ(win::RegSetValueExA(key, "SettingsFile", 0, win::REG_SZ,
+                                  reinterpret_cast<const unsigned char*>(ini.c_str()),
+                                  static_cast<uint32_t>(ini.size() + 1)),
+              0);
+    win::RegCloseKey(key);
+    qvplat::registry_reset();
+
+    auto program = build_cobol(home_.path(), "settings", kProgram);
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}}, home_.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::string expected_len = std::to_string(ini.size() + 1);
+    EXPECT_NE(r.out.find("OPEN +0000000000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("QUERY +0000000000 TYPE +0000000001 LEN +" + std::string(10 - expected_len.size(), '0') +
+                         expected_len),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("READ +0000000001 +0000000026"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[Ledger]\nCompany=Acme Ltd"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("CLOSE +0000000001"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("COPY +0000000001"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MISSING -0000000001 +0000000002"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("CLOSEKEY +0000000000"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(home_.path() / "settings-copy.ini"), "[Ledger]\nCompany=Acme Ltd\n");
+}
+
+}  // namespace
+}  // namespace qvtest
