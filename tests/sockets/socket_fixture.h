@@ -1,0 +1,161 @@
+// A fixture for the socket tests: a private QV_HOME, a clean trace log and
+// module state, the socket module's level set through QV_WSA, the event log
+// read back, and small helpers that drive the wrapper entries the way the
+// network transport does (typed entries, 4-byte native items).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qvplat/environment.h"
+#include "qvplat/home.h"
+#include "qvplat/winsock.h"
+#include "runtime/common/trace_records.h"
+#include "runtime/remote/socket_wrappers.h"
+#include "runtime/trace/trace.h"
+#include "tests/support/tempdir.h"
+
+namespace qvtest {
+
+inline std::string pad(std::string_view text, size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+// A caller's trace control record with a name and a level.
+inline qv::TraceControlRecord caller_record(std::string_view name, char level) {
+    qv::TraceControlRecord r;
+    qv::trace::init_control_record(r, name, "123");
+    r.first_call.set("N");
+    r.level.bytes[0] = level;
+    return r;
+}
+
+class SocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvplat::set_env("QV_HOME", home_.path().string());
+        for (const char* name : {"QV", "QV_WSA"}) qvplat::unset_env(name);
+        qv::trace::reset_for_testing();
+        qv::wrap::reset_thread_state_for_testing();
+        // Every test pairs its start-ups with clean-ups.
+        ASSERT_FALSE(win::started());
+    }
+    void TearDown() override {
+        while (win::started()) win::WSACleanup();
+        for (const char* name : {"QV", "QV_WSA"}) qvplat::unset_env(name);
+        qv::trace::reset_for_testing();
+        qv::wrap::reset_thread_state_for_testing();
+    }
+
+    // The socket module's level (its variable QV_WSA), e.g. "5F".
+    void wsa_level(const char* value) { qvplat::set_env("QV_WSA", value); }
+
+    // The lines the socket module wrote, from offset 6: calling | called |
+    // trace text and value area.
+    std::vector<std::string> wsa_lines() const {
+        std::vector<std::string> out;
+        std::filesystem::path file = qvplat::windows_dir() / "EVENT.LOG";
+        if (!std::filesystem::exists(file)) return out;
+        std::string all = read_file(file);
+        size_t start = 0;
+        while (start < all.size()) {
+            size_t end = all.find('\n', start);
+            if (end == std::string::npos) end = all.size();
+            std::string line = all.substr(start, end - start);
+            if (line.size() >= 139 && line.compare(15, 8, "QV_WSA  ") == 0) out.push_back(line.substr(6, 133));
+            start = end + 1;
+        }
+        return out;
+    }
+    static std::string line(std::string_view calling, std::string_view text, std::string_view values) {
+        return pad(calling, 8) + "|" + pad("QV_WSA", 8) + "|" + pad(text, 35) + pad(values, 80);
+    }
+
+    // ---- the wrappers as the transport calls them ----
+    qv::TraceControlRecord rec_ = caller_record("QV_NIO", '0');
+
+    int32_t startup() {
+        unsigned char version[4] = {2, 2, ' ', ' '};
+        win::WsaData data{};
+        int32_t rc = -2;
+        qv::entry::QX_WSASTARTUP(&rec_, version, &data, &rc);
+        return rc;
+    }
+    int32_t cleanup() {
+        int32_t rc = -2;
+        qv::entry::QX_WSACLEANUP(&rec_, &rc);
+        return rc;
+    }
+    int32_t last_error() {
+        qv::remote::SocketErrorBlock block;
+        std::memset(&block, 'x', sizeof block);
+        qv::entry::QX_RETURNSOCKETERROR(&rec_, &block);
+        return block.code.get();
+    }
+    int32_t tcp_socket() {
+        int32_t af = 2, type = 1, proto = 6, s = 0;
+        qv::entry::QX_SOCKET(&rec_, &af, &type, &proto, &s);
+        return s;
+    }
+    static win::SockAddrIn loopback(uint16_t port) {
+        win::SockAddrIn a{};
+        a.family.set(2);
+        a.port.set(port);
+        a.address.set(0x7F000001);
+        return a;
+    }
+    // A listening socket on 127.0.0.1 with a free port; returns the port.
+    uint16_t listen_on_loopback(int32_t& s) {
+        s = tcp_socket();
+        win::SockAddrIn a = loopback(0);
+        int32_t len = 16, rc = -2, backlog = 5;
+        qv::entry::QX_BIND(&rec_, &s, &a, &len, &rc);
+        EXPECT_EQ(rc, 0);
+        qv::entry::QX_LISTEN(&rec_, &s, &backlog, &rc);
+        EXPECT_EQ(rc, 0);
+        qv::entry::QX_GETSOCKNAME(&rec_, &s, &a, &len, &rc);
+        EXPECT_EQ(rc, 0);
+        return a.port.get();
+    }
+    int32_t connect_to(int32_t s, uint16_t port) {
+        win::SockAddrIn a = loopback(port);
+        int32_t len = 16, rc = -2;
+        qv::entry::QX_CONNECT(&rec_, &s, &a, &len, &rc);
+        return rc;
+    }
+    int32_t accept_on(int32_t s) {
+        win::SockAddrIn a{};
+        int32_t len = 16, conn = -2;
+        qv::entry::QX_ACCEPT(&rec_, &s, &a, &len, &conn);
+        return conn;
+    }
+    int32_t send_text(int32_t s, std::string_view text) {
+        std::string buf(text);
+        int32_t len = static_cast<int32_t>(buf.size()), flags = 0, rc = -2;
+        qv::entry::QX_SEND(&rec_, &s, buf.data(), &len, &flags, &rc);
+        return rc;
+    }
+    int32_t receive(int32_t s, std::string& out, int32_t room = 256) {
+        out.assign(static_cast<size_t>(room), '\0');
+        int32_t flags = 0, rc = -2;
+        qv::entry::QX_RECV(&rec_, &s, out.data(), &room, &flags, &rc);
+        out.resize(rc > 0 ? static_cast<size_t>(rc) : 0);
+        return rc;
+    }
+    int32_t close_socket(int32_t s) {
+        int32_t rc = -2;
+        qv::entry::QX_CLOSESOCKET(&rec_, &s, &rc);
+        return rc;
+    }
+
+    TempDir home_;
+};
+
+}  // namespace qvtest

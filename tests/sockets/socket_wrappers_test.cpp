@@ -1,0 +1,473 @@
+// The socket wrapper entries over real loopback sockets: a server and a
+// client in one test, the trace lines each family writes (success, the three
+// forms of the failure report), the error the transport fetches after a
+// traced failure, and bad input that must end in a Windows code, not a crash
+// or a signal.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "tests/sockets/socket_fixture.h"
+
+namespace {
+
+using namespace qv::entry;
+using qvtest::pad;
+
+std::string number(int32_t v) {
+    auto f = qv::trace::display_form(v);
+    return std::string(f.data(), f.size());
+}
+// How the event log shows a number field flagged "H".
+std::string hex(int32_t v) {
+    auto d = qv::trace::display_form(v);
+    auto h = qv::trace::hex_form(d.data());
+    return std::string(h.data(), h.size());
+}
+// Value fields 1 to 5 (20, 15, 15, 15, 15 characters).
+std::string fields(std::initializer_list<std::string_view> values) {
+    std::string out;
+    size_t k = 0;
+    for (std::string_view v : values) out += pad(v, k++ == 0 ? 20 : 15);
+    return pad(out, 80);
+}
+std::string text_of(const std::string& log_line) { return log_line.substr(18, 35); }
+std::string values_of(const std::string& log_line) { return log_line.substr(53, 80); }
+
+class SocketWrappers : public qvtest::SocketTest {};
+
+TEST_F(SocketWrappers, ServerAndClientTalkThroughTheWrappersWithoutTracing) {
+    ASSERT_EQ(startup(), 0);
+    int32_t server = 0;
+    uint16_t port = listen_on_loopback(server);
+    ASSERT_GT(port, 0);
+    int32_t client = tcp_socket();
+    ASSERT_GT(client, 2);
+    ASSERT_EQ(connect_to(client, port), 0);
+    int32_t conn = accept_on(server);
+    ASSERT_GT(conn, 2);
+
+    EXPECT_EQ(send_text(client, "PING"), 4);
+    std::string got;
+    EXPECT_EQ(receive(conn, got), 4);
+    EXPECT_EQ(got, "PING");
+    EXPECT_EQ(send_text(conn, "PONG!"), 5);
+    EXPECT_EQ(receive(client, got), 5);
+    EXPECT_EQ(got, "PONG!");
+
+    // The peer of the accepted connection is the client, on loopback.
+    win::SockAddrIn peer{};
+    int32_t len = 16, rc = -2;
+    QX_GETPEERNAME(&rec_, &conn, &peer, &len, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(len, 16);
+    EXPECT_EQ(peer.family.get(), 2);
+    EXPECT_EQ(peer.address.get(), 0x7F000001u);
+
+    // A closed peer: recv gives 0, the transport's "connection lost".
+    EXPECT_EQ(close_socket(client), 0);
+    EXPECT_EQ(receive(conn, got), 0);
+    EXPECT_EQ(close_socket(conn), 0);
+    EXPECT_EQ(close_socket(server), 0);
+    EXPECT_EQ(cleanup(), 0);
+    EXPECT_TRUE(wsa_lines().empty());
+}
+
+TEST_F(SocketWrappers, SendAndReceiveLinesShowOnlyTheBytesMoved) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_NIO", '5');
+    ASSERT_EQ(startup(), 0);
+    int32_t server = 0;
+    uint16_t port = listen_on_loopback(server);
+    int32_t client = tcp_socket();
+    ASSERT_EQ(connect_to(client, port), 0);
+    int32_t conn = accept_on(server);
+    size_t before = wsa_lines().size();
+
+    ASSERT_EQ(send_text(client, "hi"), 2);
+    // A receive buffer full of old bytes: the line shows the two received.
+    std::string buf(64, 'Z');
+    int32_t room = 64, flags = 0, rc = -2;
+    QX_RECV(&rec_, &conn, buf.data(), &room, &flags, &rc);
+    ASSERT_EQ(rc, 2);
+    // The peer closes: recv gives 0 and the line shows no bytes at all.
+    close_socket(client);
+    QX_RECV(&rec_, &conn, buf.data(), &room, &flags, &rc);
+    ASSERT_EQ(rc, 0);
+
+    auto lines = wsa_lines();
+    ASSERT_GE(lines.size(), before + 8);
+    const std::vector<std::string> expected = {
+        line("QV_NIO", "send", fields({"Pre-Call"})),
+        line("QV_NIO", "send (Socket/Buf/BufSize/Flags/RC) ",
+             fields({hex(client), "hi", number(2), hex(0), number(2)})),
+        line("QV_NIO", "recv", fields({"Pre-Call"})),
+        line("QV_NIO", "recv (Socket/Buf/BufSize/Flags/RC) ",
+             fields({hex(conn), "hi", number(64), hex(0), number(2)})),
+    };
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[before + i], expected[i]) << i;
+    // After the close: the closesocket lines, then recv with 0 bytes.
+    EXPECT_EQ(lines.back(), line("QV_NIO", "recv (Socket/Buf/BufSize/Flags/RC) ",
+                                 fields({hex(conn), "", number(64), hex(0), number(0)})));
+    close_socket(conn);
+    close_socket(server);
+    cleanup();
+}
+
+// A port on loopback with no listener behind it.
+uint16_t refused_port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+TEST_F(SocketWrappers, RefusedConnectReportsItsCodeAndTheTraceLeavesItForTheTransport) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_NIO", '5');
+    ASSERT_EQ(startup(), 0);
+    int32_t s = tcp_socket();
+    size_t before = wsa_lines().size();
+    ASSERT_EQ(connect_to(s, refused_port()), -1);
+
+    // The failure line, then one line with the code and its text.
+    auto lines = wsa_lines();
+    ASSERT_EQ(lines.size(), before + 3);
+    EXPECT_EQ(text_of(lines[before]), pad("connect", 35));
+    EXPECT_EQ(text_of(lines[before + 1]), pad(">connect (Sock/Fam/Port/Addr/Name)", 35));
+    EXPECT_EQ(values_of(lines[before + 1]).substr(20, 15), pad(number(2), 15));
+    EXPECT_EQ(values_of(lines[before + 1]).substr(50, 11), number(0x7F000001));
+    EXPECT_EQ(lines[before + 2],
+              line("QV_NIO", "WSAGetLastError      (DWERRORCODE) ",
+                   pad(number(10061), 20) + "WSAECONNREFUSEDConnection refused."));
+
+    // Three log writes later, the transport still fetches the call's code.
+    qv::remote::SocketErrorBlock block;
+    QX_RETURNSOCKETERROR(&rec_, &block);
+    EXPECT_EQ(block.code.get(), 10061);
+    EXPECT_EQ(block.text.view(), pad("WSAECONNREFUSEDConnection refused.", 100));
+    close_socket(s);
+    cleanup();
+}
+
+// The three failure reports after the failure line is in the trace line.
+struct ReportCase {
+    const char* name;
+    char caller_level;
+    int32_t (*run)(qv::TraceControlRecord&);
+    std::vector<std::string> texts;  // trace texts of the lines after the pre-call line
+    int32_t code;
+};
+
+int32_t bad_family_socket(qv::TraceControlRecord& r) {
+    int32_t af = 99, type = 1, proto = 6, s = 0;
+    QX_SOCKET(&r, &af, &type, &proto, &s);
+    return s;
+}
+int32_t listen_on_no_socket(qv::TraceControlRecord& r) {
+    int32_t s = 99999, backlog = 5, rc = 0;
+    QX_LISTEN(&r, &s, &backlog, &rc);
+    return rc;
+}
+int32_t htonl_on_no_socket(qv::TraceControlRecord& r) {
+    int32_t s = 99999, host = 0x01020304, net = 0, rc = 0;
+    QX_WSAHTONL(&r, &s, &host, &net, &rc);
+    return rc;
+}
+
+const std::string kCodeText = "WSAGetLastError      (DWERRORCODE) ";
+
+TEST_F(SocketWrappers, EachFamilyReportsAFailureInItsOwnForm) {
+    const ReportCase cases[] = {
+        // The wrapper writes its failure line; no repeat, then code and text.
+        {"socket", '5', bad_family_socket, {">socket        (AdrFam/Type/Proto) ", kCodeText, ""}, 10047},
+        {"socket, caller silent", '0', bad_family_socket, {">socket        (AdrFam/Type/Proto) "}, 10047},
+        // The report writes the failure line, then code and text.
+        {"listen", '5', listen_on_no_socket, {">listen        Socket/Backlog/Int) ", kCodeText, ""}, 10038},
+        {"listen, caller silent", '0', listen_on_no_socket, {}, 10038},
+        // The byte-order wrappers: their failure line, the line once more as
+        // the trace log left it (blank), then code and text.
+        {"WSAHtonl", '5', htonl_on_no_socket, {"WSAHtonl (Sockt/fmtHost/fmtNet/rc) ", "", kCodeText, ""}, 10038},
+    };
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::trace::reset_for_testing();
+        qv::wrap::reset_thread_state_for_testing();
+        std::filesystem::remove(qvplat::windows_dir() / "EVENT.LOG");
+        wsa_level("5F");
+        rec_ = qvtest::caller_record("QV_NIO", c.caller_level);
+        ASSERT_EQ(startup(), 0);
+        size_t before = wsa_lines().size();
+        EXPECT_EQ(c.run(rec_), -1);
+        auto lines = wsa_lines();
+        ASSERT_EQ(lines.size(), before + 1 + c.texts.size());
+        for (size_t i = 0; i < c.texts.size(); ++i) EXPECT_EQ(text_of(lines[before + 1 + i]), pad(c.texts[i], 35));
+        if (c.caller_level == '5') {
+            std::string text(qv::remote::socket_error_text(c.code).substr(0, 57));
+            char code[16];
+            std::snprintf(code, sizeof code, "+%09d", c.code);
+            EXPECT_EQ(values_of(lines.back()), pad(std::string(code) + std::string(13, ' ') + text, 80));
+            EXPECT_EQ(values_of(lines[lines.size() - 2]).substr(0, 11), number(c.code));
+        }
+        if (c.texts.size() == 4) {
+            EXPECT_EQ(values_of(lines[before + 2]), pad("", 80));
+        }
+        EXPECT_EQ(last_error(), c.code);
+        cleanup();
+    }
+}
+
+TEST_F(SocketWrappers, BadInputEndsInAWindowsCodeWithoutSignalOrCrash) {
+    // Before the start-up every socket call fails with WSANOTINITIALISED.
+    EXPECT_EQ(tcp_socket(), -1);
+    EXPECT_EQ(last_error(), 10093);
+    EXPECT_EQ(cleanup(), -1);
+    EXPECT_EQ(last_error(), 10093);
+
+    ASSERT_EQ(startup(), 0);
+    // A socket value that is no socket.
+    EXPECT_EQ(send_text(99999, "x"), -1);
+    EXPECT_EQ(last_error(), 10038);
+    EXPECT_EQ(close_socket(1), -1);  // standard output is no socket and stays open
+    EXPECT_EQ(last_error(), 10038);
+    EXPECT_NE(::fcntl(1, F_GETFD), -1);
+
+    // Sending to a peer that has gone: an error code, never SIGPIPE.
+    int32_t server = 0;
+    uint16_t port = listen_on_loopback(server);
+    int32_t client = tcp_socket();
+    ASSERT_EQ(connect_to(client, port), 0);
+    int32_t conn = accept_on(server);
+    close_socket(conn);
+    int32_t rc = 0;
+    for (int i = 0; i < 50 && rc >= 0; ++i) rc = send_text(client, "after close");
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(last_error(), 10054);
+
+    // A buffer that ends before the length given: the host refuses to read
+    // past the mapping and the call fails with WSAEFAULT.
+    long page = ::sysconf(_SC_PAGESIZE);
+    auto* map = static_cast<char*>(::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(map, MAP_FAILED);
+    ::mprotect(map + page, page, PROT_NONE);
+    int32_t a = 0;
+    uint16_t port2 = listen_on_loopback(a);
+    int32_t b = tcp_socket();
+    ASSERT_EQ(connect_to(b, port2), 0);
+    int32_t len = 100, flags = 0;
+    QX_SEND(&rec_, &b, map + page - 10, &len, &flags, &rc);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(last_error(), 10014);
+    ::munmap(map, 2 * page);
+    for (int32_t s : {client, server, a, b}) close_socket(s);
+    EXPECT_EQ(cleanup(), 0);
+}
+
+TEST_F(SocketWrappers, SelectWaitsOnTheWindowsSocketSets) {
+    ASSERT_EQ(startup(), 0);
+    int32_t server = 0;
+    uint16_t port = listen_on_loopback(server);
+    win::FdSet read{};
+    win::TimeVal wait{};
+    wait.microseconds.set(200000);
+    int32_t nfds = 0, rc = -2;
+    read.count.set(1);
+    read.sockets[0].set(static_cast<uint32_t>(server));
+    // Nothing pending: the time limit passes, the set comes back empty.
+    QX_SELECT(&rec_, &nfds, &read, nullptr, nullptr, &wait, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(read.count.get(), 0u);
+    // A pending connection makes the listening socket readable.
+    int32_t client = tcp_socket();
+    ASSERT_EQ(connect_to(client, port), 0);
+    read.count.set(1);
+    read.sockets[0].set(static_cast<uint32_t>(server));
+    QX_SELECT(&rec_, &nfds, &read, nullptr, nullptr, &wait, &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(read.count.get(), 1u);
+    EXPECT_EQ(read.sockets[0].get(), static_cast<uint32_t>(server));
+    // More than 100 sockets, or no set at all: WSAEINVAL.
+    read.count.set(101);
+    QX_SELECT(&rec_, &nfds, &read, nullptr, nullptr, &wait, &rc);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(last_error(), 10022);
+    QX_SELECT(&rec_, &nfds, nullptr, nullptr, nullptr, &wait, &rc);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(last_error(), 10022);
+    close_socket(client);
+    close_socket(server);
+    cleanup();
+}
+
+TEST_F(SocketWrappers, KeepAliveIsSetWithTheWindowsNumbersAndReadBack) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_NIO", '5');
+    ASSERT_EQ(startup(), 0);
+    int32_t s = tcp_socket();
+    int32_t level = 65535, name = 8, one = 1, len = 4, rc = -2;
+    QX_SETSOCKOPT(&rec_, &s, &level, &name, &one, &len, &rc);
+    ASSERT_EQ(rc, 0);
+    int host = 0;
+    socklen_t hl = sizeof host;
+    ::getsockopt(s, SOL_SOCKET, SO_KEEPALIVE, &host, &hl);
+    EXPECT_EQ(host, 1);
+    EXPECT_EQ(wsa_lines().back(),
+              line("QV_NIO", "Setsockopt   (Msg/Skt/Lvl/Name/RC) ",
+                   fields({std::string("\x01\0\0\0", 4), hex(s), " 0000 FFFFh", " 0000 0008h", number(0)})));
+
+    unsigned char value[255];
+    std::memset(value, 0xEE, sizeof value);
+    int32_t room = 255;
+    QX_GETSOCKOPT(&rec_, &s, &level, &name, value, &room, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(room, 4);
+    EXPECT_EQ(std::memcmp(value, "\x01\0\0\0", 4), 0);
+    // An option the layer does not know.
+    name = 0x7777;
+    QX_GETSOCKOPT(&rec_, &s, &level, &name, value, &room, &rc);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(last_error(), 10042);
+    close_socket(s);
+    cleanup();
+}
+
+TEST_F(SocketWrappers, AddressQueriesShowPortAndAddressHighByteFirst) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_NIO", '5');
+    ASSERT_EQ(startup(), 0);
+    int32_t server = 0;
+    uint16_t port = listen_on_loopback(server);
+    int32_t client = tcp_socket();
+    ASSERT_EQ(connect_to(client, port), 0);
+    win::SockAddrIn a{};
+    int32_t len = 16, rc = -2;
+    QX_GETPEERNAME(&rec_, &client, &a, &len, &rc);
+    ASSERT_EQ(rc, 0);
+    // The port is read as a signed 16-bit number: ports from 32768 are negative.
+    EXPECT_EQ(wsa_lines().back(),
+              line("QV_NIO", "getpeername  (Skt/Fam/Prt/Adr/Nam) ",
+                   fields({hex(client), hex(2), hex(static_cast<int16_t>(port)), " 7F00 0001h",
+                           std::string(8, '\0')})));
+    close_socket(client);
+    close_socket(server);
+    cleanup();
+}
+
+TEST_F(SocketWrappers, ConversionsAndLookups) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_NIO", '5');
+    ASSERT_EQ(startup(), 0);
+
+    // htons: the two bytes swapped, both shown as signed 16-bit numbers.
+    struct { int16_t host; const char* bytes; const char* shown; } ports[] = {
+        {80, "\x00\x50", " 0000 5000h"}, {443, "\x01\xBB", " FFFF BB01h"}};
+    for (auto& p : ports) {
+        int16_t in = p.host, out[2] = {0, 0x7777};
+        QX_HTONS(&rec_, &in, out);
+        EXPECT_EQ(std::memcmp(out, p.bytes, 2), 0);
+        EXPECT_EQ(out[1], 0x7777);  // nothing written after the two bytes
+        EXPECT_EQ(values_of(wsa_lines().back()), fields({hex(p.host), p.shown}));
+    }
+
+    // inet_addr: dotted texts, a blank after the address, and the all-ones cases.
+    struct { const char* text; uint32_t bytes_be; } texts[] = {
+        {"127.0.0.1", 0x7F000001}, {"10.1.2.3   ", 0x0A010203}, {"255.255.255.255", 0xFFFFFFFF},
+        {"localhost", 0xFFFFFFFF}, {"", 0xFFFFFFFF}};
+    for (auto& t : texts) {
+        std::string item = std::string(t.text) + '\0';
+        unsigned char out[4];
+        QX_INET_ADDR(&rec_, item.data(), out);
+        EXPECT_EQ(uint32_t(out[0]) << 24 | out[1] << 16 | out[2] << 8 | out[3], t.bytes_be) << t.text;
+        const char* form = t.bytes_be == 0xFFFFFFFF ? ">inet_addr                  (Host) " : "inet_addr                   (Host) ";
+        auto lines = wsa_lines();
+        bool found = false;
+        for (size_t i = lines.size() - 4; i < lines.size(); ++i) found = found || text_of(lines[i]) == form;
+        EXPECT_TRUE(found) << t.text;
+    }
+
+    // inet_ntoa and gethostbyname hand back 32-bit addresses of storage the
+    // caller reads through.
+    uint32_t address = htonl(0x7F000001), text_at = 0;
+    QX_INET_NTOA(&rec_, &address, &text_at);
+    ASSERT_NE(text_at, 0u);
+    EXPECT_STREQ(static_cast<const char*>(win::from_address32(text_at)), "127.0.0.1");
+
+    char name[] = "localhost";
+    uint32_t entry_at = 0;
+    QX_GETHOSTBYNAME(&rec_, name, &entry_at);
+    ASSERT_NE(entry_at, 0u);
+    auto& entry = *static_cast<const win::HostEnt*>(win::from_address32(entry_at));
+    EXPECT_EQ(entry.address_type.get(), 2);
+    EXPECT_EQ(entry.address_length.get(), 4);
+    auto* list = static_cast<const qv::U32*>(win::from_address32(entry.address_list.get()));
+    ASSERT_NE(list[0].get(), 0u);
+    EXPECT_EQ(std::memcmp(win::from_address32(list[0].get()), "\x7F\0\0\x01", 4), 0);
+
+    char host[128];
+    int32_t size = 128, rc = -2;
+    QX_GETHOSTNAME(&rec_, host, &size, &rc);
+    EXPECT_EQ(rc, 0);
+    char small[2];
+    size = 2;
+    QX_GETHOSTNAME(&rec_, small, &size, &rc);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(last_error(), 10014);
+
+    // Only names and addresses of the hosts file are looked up here (no
+    // name server is asked); a failed lookup: an address type it lacks.
+    unsigned char loop[4] = {127, 0, 0, 1};
+    int32_t four = 4, family = 2;
+    QX_GETHOSTBYADDR(&rec_, loop, &four, &family, &entry_at);
+    EXPECT_NE(entry_at, 0u);
+    family = 23;
+    QX_GETHOSTBYADDR(&rec_, loop, &four, &family, &entry_at);
+    EXPECT_EQ(entry_at, 0u);
+    EXPECT_EQ(last_error(), 10047);
+    cleanup();
+}
+
+TEST_F(SocketWrappers, StartUpLinesAndAVersionItRefuses) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_NIO", '5');
+    unsigned char version[4] = {2, 2, ' ', ' '};
+    win::WsaData data{};
+    int32_t rc = -2;
+    QX_WSASTARTUP(&rec_, version, &data, &rc);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(data.version.get(), 0x0202);
+    EXPECT_EQ(text_of(wsa_lines().back()), "WSAStartup (Desc/Status/LVer/HVer) ");
+    EXPECT_EQ(values_of(wsa_lines().back()).substr(0, 50), pad("Sockets 2.2 over POS", 20) + pad("Running", 15) + pad(" 0202 2020h", 15));
+
+    // Version 0.0: the result is the code itself; the failure line and the
+    // error-text line follow, and the code becomes the module's stored code.
+    unsigned char zero[4] = {0, 0, ' ', ' '};
+    QX_WSASTARTUP(&rec_, zero, &data, &rc);
+    EXPECT_EQ(rc, 10092);
+    auto lines = wsa_lines();
+    EXPECT_EQ(text_of(lines[lines.size() - 2]), ">WSAStartup  (Desc/Status/LVer/HV) ");
+    EXPECT_EQ(values_of(lines.back()),
+              pad("+000010092" + std::string(13, ' ') + "WSAVERNOTSUPPORTED/Winsock.dll version out of range.", 80));
+    cleanup();
+}
+
+TEST_F(SocketWrappers, ProgramEntryWritesProgramStartedOnItsFirstCallOnly) {
+    wsa_level("5F");
+    QX_WSAT();
+    QX_WSAT();
+    auto lines = wsa_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line("", "Program started", ""));
+}
+
+}  // namespace
