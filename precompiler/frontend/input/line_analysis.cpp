@@ -1,0 +1,425 @@
+// Source line analysis, compiler-directing statements and directive options.
+#include "precompiler/frontend/input/line_analysis.h"
+
+#include <cctype>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+namespace ybrw::input {
+
+namespace {
+
+char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_alnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Column c (from 1) of a 256-column line.
+inline char at(const char* line, int c) { return c >= 1 && c <= 256 ? line[c - 1] : ' '; }
+
+bool all_blank(const char* line, int from, int to) {
+    for (int c = from; c <= to; ++c)
+        if (at(line, c) != ' ') return false;
+    return true;
+}
+
+// Moves `last` left past spaces, not below `floor`; returns floor - 1 when
+// only spaces remain.
+int trim_left(const char* line, int last, int floor) {
+    while (last >= floor && at(line, last) == ' ') --last;
+    return last;
+}
+
+}  // namespace
+
+void LineAnalyser::reset() {
+    format = '0';
+    member_indicator = ' ';
+    code_line_seen_ = false;
+}
+
+// ------------------------------------------------------------ directives
+
+bool LineAnalyser::directive_text(char text[256], int start) {
+    bool removed = false;
+    int scan = start;
+    auto is_word_char = [](char c) { return is_alnum(c) || c == '-'; };
+    // Reads one word from scan + 1; sets `delim` (' ', the closing character
+    // of a delimited value, or '?' when it was not closed).
+    auto read_word = [&](std::string& word, char& delim) {
+        word.clear();
+        delim = ' ';
+        int p = scan + 1;
+        if (p >= 72) { scan = p; return; }
+        char c = text[p - 1];
+        if (c == ' ' || c == ',' || c == '\0') { scan = p; return; }
+        if (c == '\'' || c == '"' || c == '(') {
+            char close = c == '(' ? ')' : c;
+            delim = '?';
+            for (++p; p < 72; ++p) {
+                char d = text[p - 1];
+                if (d == close) { delim = close; ++p; break; }
+                if (!is_word_char(d)) break;
+                if (word.size() < 20) word.push_back(upper(d));
+            }
+            scan = p - 1;
+            return;
+        }
+        for (; p < 72; ++p) {
+            char d = text[p - 1];
+            if (d == ' ' || d == ',' || d == '\0') { ++p; break; }
+            if (!word.empty() && !is_word_char(d)) break;
+            if (word.size() < 20) word.push_back(upper(d));
+        }
+        scan = p - 1;
+    };
+    std::string word, value;
+    char delim = ' ', vdelim = ' ';
+    while (scan + 1 < 72 && text[scan] == ' ') ++scan;  // blanks before the first word
+    for (int guard = 0; guard < 256; ++guard) {
+        int word_start = scan;
+        read_word(word, delim);
+        if (word.empty()) break;
+        bool own = false;
+        if (word == "ANS74") { opt_.ans68 = '0'; own = true; }
+        else if (word == "ANS68") { opt_.ans68 = '1'; own = true; }
+        else if (word == "AUTOVAR") { opt_.autovar = '1'; own = true; }
+        else if (word == "QUOTE") { opt_.quote_char = '"'; }
+        else if (word == "APOST") { opt_.quote_char = '\''; own = fr_.target_compiler != '1'; }
+        else if (word == "OLDVAL") { opt_.oldval = '1'; own = true; }
+        else if (word == "COMP-3" || word == "COMP-4" || word == "COMP-5") { opt_.comp_digit = word[5]; }
+        else if (word == "CALL") {
+            if (fr_.component_switches.bytes[2] != '0')
+                std::cout << "Warning: CALL directive not usable with precompiled code" << std::endl;
+        }
+        else if (word == "NORW") { opt_.component_switches.bytes[0] = '0'; own = true; }
+        else if (word.rfind("RW", 0) == 0) {
+            opt_.component_switches.bytes[0] = word.size() > 2 && word[2] == '1' ? '1' : '2';
+            own = true;
+        }
+        else if (word == "VL") { opt_.component_switches.bytes[1] = '1'; own = true; }
+        else if (word == "NOVL") { opt_.component_switches.bytes[1] = '0'; own = true; }
+        else if (word == "SOSI" || word == "DBCSSOSI") { opt_.sosi = '1'; opt_.shift_out = 0x0E; opt_.shift_in = 0x0F; }
+        else if (word == "NOSOSI" || word == "NODBCSSOSI") { opt_.sosi = '0'; opt_.shift_out = '0'; opt_.shift_in = '0'; }
+        else if (word == "CTRLEN") {
+            read_word(value, vdelim);
+            if ((vdelim == ')' || vdelim == '"' || vdelim == '\'') && !value.empty() && value.size() <= 3) {
+                int n = 0;
+                for (char c : value) {
+                    if (!is_digit(c)) break;
+                    n = n * 10 + (c - '0');
+                }
+                opt_.ctrlen = static_cast<unsigned char>(n & 0xFF);
+                own = true;
+            }
+        }
+        else if (word == "PP") { fr_.pp_flag = '1'; }
+        if (own && (opt_.component_switches.bytes[0] != '0' || opt_.component_switches.bytes[1] != '0')) {
+            // Take the word out: the rest of the text up to 72 moves left.
+            int from = scan + 1, to = word_start + 1;
+            int n = 72 - from;
+            if (n > 0) std::memmove(text + to - 1, text + from - 1, size_t(n));
+            for (int c = to + (n > 0 ? n : 0); c < 72; ++c) text[c - 1] = ' ';
+            scan = word_start;
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+void LineAnalyser::source_format_directive(const char* line, int from) {
+    // ">>SOURCE [FORMAT] [IS] FREE|FIXED" switches the source format of the
+    // lines that follow.
+    std::string words[4];
+    int n = 0;
+    for (int c = from; c <= 255 && n < 4;) {
+        while (c <= 255 && at(line, c) == ' ') ++c;
+        if (c > 255) break;
+        std::string w;
+        while (c <= 255 && at(line, c) != ' ') w.push_back(upper(at(line, c++)));
+        words[n++] = w;
+    }
+    if (n == 0 || words[0] != "SOURCE") return;
+    for (int i = 1; i < n; ++i) {
+        if (words[i] == "FREE") format = '1';
+        if (words[i] == "FIXED") format = '0';
+    }
+}
+
+// -------------------------------------------------- directing statements
+
+bool LineAnalyser::check_directing(const char* line, int first, LineRecord& rec, uint32_t lines_read) {
+    int p = first;
+    std::string word;
+    while (p <= 72 && at(line, p) != ' ') word.push_back(at(line, p++));
+    while (p <= 72 && at(line, p) == ' ') ++p;
+    std::string norm;
+    for (char c : word) {
+        if (norm.size() >= 14) break;
+        norm.push_back(c == '.' ? ' ' : upper(c));
+    }
+    size_t sp = norm.find(' ');
+    std::string w = norm.substr(0, sp);
+    uint8_t before = rec.exclusion;
+    if (w == "EJECT") rec.exclusion = kExclEject;
+    else if (w == "TITLE") rec.exclusion = kExclTitle;
+    else if (at(line, 7) == '*' && (w == "CBL" || w == "CONTROL" || w == "*CONTROL" || w == "*CBL")) {
+        // Option words, separated by blanks or by a comma.
+        for (;;) {
+            std::string ow;
+            char delim = ' ';
+            while (p <= 256 && at(line, p) == ' ') ++p;
+            while (p <= 256 && at(line, p) != ' ' && at(line, p) != ',') ow.push_back(upper(at(line, p++)));
+            if (p <= 256) delim = at(line, p++);
+            if (lines_read <= 3 && (ow == "RW" || ow == "NORW" || ow == "VL" || ow == "NOVL")) {
+                if (ow == "RW") opt_.component_switches.bytes[0] = '2';
+                if (ow == "NORW") opt_.component_switches.bytes[0] = '0';
+                if (ow == "VL") opt_.component_switches.bytes[1] = '1';
+                if (ow == "NOVL") opt_.component_switches.bytes[1] = '0';
+                rec.exclusion = kExclCblRw;
+                if (delim == ',') continue;
+                break;
+            }
+            rec.exclusion = ow == "SOURCE" ? kExclSource : ow == "NOSOURCE" ? kExclNoSource : kExclCblOther;
+            break;
+        }
+        opt_.stop_after_input = opt_.component_switches.view() == "0000" ? '0' : '1';
+    }
+    else if (w == "CBL" || w == "PROCESS") {
+        // Their option text is the compiler's; the option program takes it
+        // in a mode that changes nothing, so it is not handed over.
+        rec.exclusion = kExclProcess;
+    }
+    else if (w == "BASIS") rec.exclusion = kExclBasis;
+    else if (w.size() >= 4 && w.compare(0, 4, "SKIP") == 0) {
+        rec.exclusion = kExclSkip;
+        char n = w.size() > 4 ? w[4] : ' ';
+        if (n >= '1' && n <= '3') rec.listing_control = uint8_t(n - '0');
+    }
+    return rec.exclusion != before;
+}
+
+// ------------------------------------------------------------ the analysis
+
+void LineAnalyser::quote_scan(const char* line, int margin, int& n, char& quote) const {
+    n = 0;
+    quote = ' ';
+    int from = format == '0' ? 8 : 1;
+    unsigned char so = opt_.shift_out, si = opt_.shift_in;
+    bool dbcs = opt_.shift_out != '0';
+    bool in = false;
+    char expect = 0;
+    for (int c = from; c <= margin; ++c) {
+        char ch = at(line, c);
+        if (!in) {
+            if (ch == '"' || ch == '\'') {
+                in = true;
+                ++n;
+                quote = ch;
+                expect = ch;
+            }
+            continue;
+        }
+        if (dbcs && static_cast<unsigned char>(ch) == so && expect == quote) { expect = char(si); continue; }
+        if (dbcs && expect == char(si)) {
+            if (static_cast<unsigned char>(ch) == si) expect = quote;
+            continue;
+        }
+        if (ch == quote) {
+            if (c < margin && at(line, c + 1) == quote) { ++c; continue; }
+            in = false;
+            ++n;
+        }
+    }
+}
+
+int LineAnalyser::literal_aware_comment(const char* line, int margin) const {
+    int c = format == '0' ? 8 : 1;
+    while (c <= margin) {
+        char ch = at(line, c);
+        if (ch == '"' || ch == '\'') {
+            int d = c + 1;
+            for (; d <= margin; ++d) {
+                if (at(line, d) == ch) {
+                    if (d < margin && at(line, d + 1) == ch) { ++d; continue; }
+                    break;
+                }
+            }
+            c = d + 1;
+            continue;
+        }
+        if (ch == '*' && c + 1 <= margin && at(line, c + 1) == '>') return c;
+        ++c;
+    }
+    return 0;
+}
+
+void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read) {
+    const bool fixed = format == '0';
+    const int margin = fixed ? 72 : 255;
+    int code_end = 0;
+    int first;
+    if (fixed) {
+        first = 8;
+        while (first <= 72 && at(line, first) == ' ') ++first;
+        if (!code_line_seen_) {
+            bool digits = true;
+            for (int c = 1; c <= 6; ++c) digits = digits && is_digit(at(line, c));
+            if (!digits) {
+                for (int c = 1; c <= 6; ++c) {
+                    char ch = at(line, c);
+                    if (ch == ' ') continue;
+                    if (ch == 'B' || ch == 'b' || ch == 'C' || ch == 'c') first = c;
+                    break;
+                }
+            }
+        }
+    } else {
+        first = 1;
+        while (first <= 256 && at(line, first) == ' ') ++first;
+    }
+    char f1 = upper(at(line, first));
+    char f2 = first + 1 <= margin ? at(line, first + 1) : ' ';
+    bool directive = false;
+    if (fixed && at(line, 7) == '*' && at(line, 8) == '$') {
+        directive_text(line, 8);
+        directive = true;
+    } else if (f1 == '>' && f2 == '>') {
+        source_format_directive(line, first + 2);
+        directive_text(line, first + 2);
+        directive = true;
+    }
+    int last = 0;
+    int length = -1;  // -1: not yet known
+    bool whole_line = false;
+    if (f1 == '*' && f2 == '>') {
+        rec.exclusion = kExclComment;
+        whole_line = true;
+    } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
+                                        is_digit(at(line, 7)))) {
+        if (rec.exclusion == 0) {
+            if (at(line, 7) == '/') {
+                rec.exclusion = kExclPageComment;
+            } else {
+                rec.exclusion = kExclComment;
+                if (at(line, 7) != '*' && rec.diagnostic == 0) rec.diagnostic = -83;
+            }
+        }
+    } else if (first > margin) {
+        first = 1;
+        rec.exclusion = kExclComment;
+        length = 0;
+    } else {
+        f2 = upper(f2);
+    }
+    if (length < 0 && !whole_line) {
+        if (fixed) {
+            char pair[2] = {f1, upper(f2)};
+            std::string_view p(pair, 2);
+            if ((at(line, 7) == '*' && (f1 == 'C' || f1 == '*')) ||
+                ((at(line, 7) == ' ' || first <= 6) &&
+                 (p == "PR" || p == "EJ" || p == "SK" || p == "TI" || p == "CB" || p == "BA"))) {
+                check_directing(line, first, rec, lines_read);
+            }
+            if (first <= 6 && rec.exclusion == 0) {
+                first = 8;
+                while (first <= 72 && at(line, first) == ' ') ++first;
+            }
+        }
+        if (rec.exclusion != 0) {
+            whole_line = true;
+        } else {
+            // Code line: find a floating comment outside literals.
+            int star = 0;
+            int lo = fixed ? 8 : 1, hi = fixed ? 72 : 256;
+            for (int c = lo; c < hi; ++c)
+                if (at(line, c) == '*' && at(line, c + 1) == '>' && c + 1 <= margin) { star = c; break; }
+            int n = 0;
+            char quote = ' ';
+            if (star == 0) {
+                if (rec.continuation != '0') {
+                    quote_scan(line, margin, n, quote);
+                    if (n % 2 == 1) {
+                        rec.continuation = quote;
+                        last = margin;
+                        length = last + 1 - first;
+                    }
+                }
+                if (length < 0) whole_line = true;
+            } else {
+                quote_scan(line, margin, n, quote);
+                if (n == 0) {
+                    code_end = star - 1;
+                } else {
+                    int found = literal_aware_comment(line, margin);
+                    if (found == 0) {
+                        whole_line = true;
+                        if (n % 2 == 1) rec.continuation = quote;
+                    } else {
+                        code_end = found - 1;
+                        rec.continuation = '0';
+                    }
+                }
+                if (!whole_line) {
+                    last = trim_left(line, code_end, fixed ? 8 : 1);
+                    length = last < first ? 0 : last + 1 - first;
+                }
+            }
+        }
+    }
+    if (whole_line) {
+        last = trim_left(line, margin, fixed ? 8 : 1);
+        length = last < first ? 0 : last + 1 - first;
+    }
+    if (length < 0) length = 0;
+    if (directive && (rec.exclusion == 0 || all_blank(line, 7, 72))) {
+        // A ">>" line, or a "*$" line whose options were all taken out: a
+        // directive line, kept out of COPY and REPLACE scanning.
+        if (fixed && all_blank(line, 9, 72)) for (int c = 7; c <= 11; ++c) line[c - 1] = ' ';
+        rec.exclusion = kExclEmptyDirective;
+    }
+
+    // The record.
+    if (fixed && opt_.c4 == '3' && !(at(line, 6) == ' ' || is_digit(at(line, 6)))) line[5] = '0';
+    rec.blank_text();
+    int pos = 1;
+    rec.format = 0;
+    if (fixed) {
+        rec.text[0] = at(line, 7);
+        rec.format = kFmtFixed;
+        pos = 2;
+        if (!all_blank(line, 73, 80)) {
+            std::memcpy(rec.text + pos - 1, line + 72, 8);
+            rec.format |= kFmtIdArea;
+            pos += 8;
+        }
+        if (!all_blank(line, 1, 6)) {
+            std::memcpy(rec.text + pos - 1, line, 6);
+            rec.format |= kFmtSeqArea;
+            pos += 6;
+        }
+    }
+    if (code_end != 0) {
+        int col = code_end + 1;
+        rec.text[pos - 1] = char('0' + col / 100 % 10);
+        rec.text[pos] = char('0' + col / 10 % 10);
+        rec.text[pos + 1] = char('0' + col % 10);
+        pos += 3;
+        int clast = trim_left(line, margin, col + 2);
+        for (int c = col + 2; c <= clast && pos <= kTextColumns; ++c) rec.text[pos++ - 1] = at(line, c);
+        rec.format |= kFmtComment;
+    }
+    if (pos + length - 1 > kTextColumns) length = kTextColumns - pos + 1;
+    rec.start_column = uint8_t(pos);
+    if (length > 0) std::memcpy(rec.text + pos - 1, line + first - 1, size_t(length));
+    rec.end_column = length > 0 ? uint8_t(pos + length - 1) : 0;
+    rec.source_column = uint8_t(first > 255 ? 255 : first);
+    if (rec.exclusion == kExclCode) {
+        code_line_seen_ = true;
+        rec.pending = pending_value;
+    }
+    if (fixed && rec.text[0] == ' ') rec.text[0] = member_indicator;
+    rec.length = uint8_t((pos + length + 26) / 4);
+}
+
+}  // namespace ybrw::input

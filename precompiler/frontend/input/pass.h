@@ -1,0 +1,198 @@
+// The working state of the input pass YBPHIPM, shared by its parts:
+//   input_pass.cpp  entry, resume states, next-line reader, record turn, end
+//   scanner.cpp     characters and tokens across lines, COPY and REPLACE
+//                   statements, the replacement matcher and the layout of
+//                   replacement text
+//   listing.cpp     the listing of the source and the line diagnostics
+//
+// While the pass runs, the line records live in memory as a chain of nodes
+// (the same 280-byte records that go to the store, linked by node index).
+// The record turn then gives every node its turn in chain order, lists it and
+// writes it to the main work store, where the records follow each other in
+// chain order from unit 7 on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "precompiler/common/phase_blocks.h"
+#include "precompiler/frontend/input/cond_compile.h"
+#include "precompiler/frontend/input/line_analysis.h"
+#include "precompiler/frontend/input/line_record.h"
+#include "precompiler/frontend/input/source_readers.h"
+
+namespace ybrw::input {
+
+// Diagnostic numbers of the input pass.
+enum Diag : int {
+    kDiagMemberNotFound = 70,
+    kDiagOperand = 71,
+    kDiagNoBy = 72,
+    kDiagTooDeep = 73,
+    kDiagPseudoText = 74,
+    kDiagNeverApplied = 75,
+    kDiagCopyName = 76,
+    kDiagNotPseudo = 77,
+    kDiagIndicator = 83,
+    kDiagCondOpen = 89,   // a conditional-compilation block not closed at the end of the source
+    kDiagEndCheck = 90,
+};
+
+struct Node {
+    LineRecord rec;
+    int next = 0;           // node index, 0 = none
+    bool suppressed = false;  // read while a COPY ... SUPPRESS member was open
+};
+
+// A place in the chain: the node and the record column of the last
+// character delivered (start column - 1 before the first).
+struct Pos {
+    int node = 0;
+    int col = 0;
+};
+
+// Special characters of the character reader.
+enum : int {
+    kChBoundary = 0x100,   // a line boundary (a separator)
+    kChEnd = 0x101,        // end of the text
+    kChMemberEnd = 0x102,  // end of a COPY member (COPY pass only)
+    kChContinue = 0x103,   // a fixed-format continuation line begins
+};
+
+enum class TokKind { Word, Literal, Period, Open, Close, Other, Pseudo, End, MemberEnd };
+
+struct Token {
+    TokKind kind = TokKind::End;
+    std::string text;   // words upper-cased; literals as written, quotes included
+    std::string raw;    // as written
+    Pos start, end;     // first and last character
+    bool sep_before = false;
+    bool closed = true; // literals: ended by their quote
+};
+
+// One line of replacement text: the first flows from the matched text's
+// column; each further one begins a new line of its own.
+struct ReplLine {
+    std::string text;
+    char indicator = ' ';
+    int source_column = 0;  // 0 = the column of the match (first line)
+    bool comment = false;
+};
+
+struct PatTok {
+    std::string text;
+    bool literal = false;
+    bool wildcard = false;
+};
+
+struct Entry {
+    std::vector<PatTok> pattern;
+    std::vector<ReplLine> replacement;
+};
+
+// A context of one replacement pass: its entries and COPY levels.
+struct Level {
+    size_t entries_before = 0;  // table count when the level was pushed
+    int saved_next = 0;         // where the text after the COPY statement goes on
+    char indicator = ' ';
+    char format = '0';
+    bool suppress = false;
+    bool replaced = false;      // a pair of the level was applied (or it had none)
+    bool basis = false;
+};
+
+class InputPass {
+public:
+    void entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBlock& file_run);
+    // Ends the pass through the library's abort with the tag "IPM" + stage
+    // + "ABCD"; never returns.
+    [[noreturn]] void abort_pass(int code);
+
+    // ------------------------------------------------------------ state
+    PhaseCommonBlock* cb = nullptr;
+    OptionBlock* opt = nullptr;
+    FileRunBlock* fr = nullptr;
+
+    std::vector<Node> nodes;   // node 0 is the head record
+    int tail = 0;              // where the next line read is linked
+    bool source_ended = false;
+    bool copy_pass = true;
+    uint32_t lines_read = 0;
+    int carried_diag = 0;      // from a rejected directive, for the next record
+    char skip = '0';
+    bool basis_member = false;
+    bool member_ever_opened = false;
+    bool suppress_request = false;
+    int copy_depth() const { return int(levels.size()); }
+
+    std::vector<Entry> copy_entries;
+    std::vector<Level> levels;
+    std::vector<Entry> replace_entries;
+    bool replace_applied = true;
+
+    MainSourceReader main_reader;
+    MemberReader member_reader;
+    MemberRequest member_rq{};
+    CondFilter cond;
+    LineAnalyser* analyser = nullptr;
+    std::unique_ptr<LineAnalyser> analyser_store;
+
+    // ------------------------------------------------------- next line
+    // Reads and links the next record; false once the end record exists.
+    bool pull();
+    int new_node();
+
+    // ------------------------------------------------------- scanner
+    void run_copy_pass();
+    void run_replace_pass();
+    int next_char(Pos& p, bool in_literal = false);
+    Token next_token(Pos& p, bool pattern_side = false);
+    void mark_diag(int node, int number);
+    int split(int node, int col);
+    int insert_after(int node);
+    void handle_copy(const Token& copy_word, Pos& p);
+    void handle_replace(const Token& replace_word, Pos& p);
+    int read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, int stmt_node);
+    int read_operand(Pos& p, bool replacement_side, std::vector<PatTok>* pattern, std::vector<ReplLine>* repl,
+                     bool& pseudo, bool& is_off, TokKind& first_kind);
+    int read_pseudo_pattern(Pos& p, std::vector<PatTok>& out);
+    int read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out);
+    bool try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy);
+    Pos lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, const std::vector<std::string>& captures);
+    void pop_level(int end_node);
+    void drop_copy_pairs(size_t target);
+
+    // ------------------------------------------------------- record turn
+    void finish();
+    void write_record(LineRecord& rec, bool last);
+    uint32_t store_pos = 1;
+    uint32_t pending_cont_pos = 0;  // store position of a record whose continuation is still "?"
+
+    // ------------------------------------------------------- listing
+    void list_line(Node& node);
+    void report_diagnostic(const LineRecord& rec);
+    void new_page();
+    void print(char control_line[265]);
+    uint32_t list_number = 0;
+    int page_length = 60;
+    int page_break_line = 62;
+    int extra_spacing = 0;
+    int current_line = 999;
+    int last_printed = 0;
+    bool listing_opened = false;
+    bool title_set = false;
+    int source_depth = 0;
+    char title[80];
+    char stamp[11];
+    char date_compiled = '0';
+    int date_tries = 0;
+    char member_mark_state = '0';
+    char kept_continuation = '0';
+    char print_line[265];
+};
+
+InputPass& pass_state();
+
+}  // namespace ybrw::input

@@ -1,0 +1,930 @@
+// The COPY and REPLACE passes of the input pass: the character reader and
+// the token reader over the chain of line records, the COPY and REPLACE
+// statements, the REPLACING pairs, the replacement matcher with its "??"
+// wildcards, and the layout of replacement text into lines.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iostream>
+
+#include "precompiler/frontend/input/pass.h"
+
+namespace ybrw::input {
+
+namespace {
+
+bool is_letter(int c) { return c < 0x100 && std::isalpha(c); }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool word_char(int c, bool pattern_side) {
+    return c < 0x100 && (std::isalnum(c) || c == '-' || c == '_' || (pattern_side && c == '?'));
+}
+char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
+bool separator(char c) { return c == ' ' || c == ',' || c == ';'; }
+
+// Glob match of one token: each "??" of the pattern takes one or more
+// characters of the token; the captured runs are appended to `caps`.
+bool glob(const std::string& pat, size_t pi, const std::string& s, size_t si, std::vector<std::string>& caps) {
+    if (pi == pat.size()) return si == s.size();
+    if (pi + 1 < pat.size() && pat[pi] == '?' && pat[pi + 1] == '?') {
+        for (size_t n = s.size() - si; n >= 1 && si + n <= s.size(); --n) {
+            caps.push_back(s.substr(si, n));
+            if (glob(pat, pi + 2, s, si + n, caps)) return true;
+            caps.pop_back();
+        }
+        return false;
+    }
+    if (si == s.size() || pat[pi] != s[si]) return false;
+    return glob(pat, pi + 1, s, si + 1, caps);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ characters
+
+int InputPass::next_char(Pos& p, bool) {
+    {
+        const LineRecord& r = nodes[p.node].rec;
+        if (r.end_column && p.col < r.end_column) {
+            ++p.col;
+            return static_cast<unsigned char>(r.text[p.col - 1]);
+        }
+        if (r.kind == kKindEnd) return kChEnd;
+    }
+    for (;;) {
+        int nx = nodes[p.node].next;
+        if (nx == 0) {
+            if (!copy_pass || !pull()) return kChEnd;
+            nx = nodes[p.node].next;
+            if (nx == 0) return kChEnd;
+        }
+        p.node = nx;
+        const LineRecord& r = nodes[nx].rec;
+        p.col = r.start_column ? r.start_column - 1 : 0;
+        if (r.kind == kKindEnd) return kChEnd;
+        if (r.kind == kKindMemberEnd) {
+            if (copy_pass) return kChMemberEnd;
+            continue;
+        }
+        if (hidden_kind(r.kind) && !(copy_pass && r.kind == kKindBasisCopy)) continue;
+        if (r.exclusion != kExclCode) continue;
+        if (r.fixed() && r.text[0] == '-') return kChContinue;
+        return kChBoundary;
+    }
+}
+
+Token InputPass::next_token(Pos& p, bool pattern_side) {
+    Token t;
+    int c;
+    for (;;) {
+        Pos here = p;
+        c = next_char(p);
+        if (c == ' ' || c == ',' || c == ';' || c == kChBoundary) {
+            t.sep_before = true;
+            continue;
+        }
+        if (c == kChContinue) continue;
+        if (c == kChEnd || c == kChMemberEnd) {
+            // The end stays to be read again: `start` is before it, `end`
+            // on its record.
+            t.kind = c == kChEnd ? TokKind::End : TokKind::MemberEnd;
+            t.start = here;
+            t.end = p;
+            p = here;
+            return t;
+        }
+        break;
+    }
+    t.start = p;
+    auto add = [&](int ch) {
+        t.raw.push_back(char(ch));
+        t.text.push_back(char(ch));
+    };
+    if (word_char(c, pattern_side) || c == '+') {
+        t.kind = TokKind::Word;
+        add(c);
+        bool numeric = is_digit(c) || c == '+' || c == '-';
+        for (;;) {
+            Pos q = p;
+            int d = next_char(q);
+            if (d == kChContinue) {
+                p = q;
+                continue;
+            }
+            if (word_char(d, pattern_side)) {
+                if (!is_digit(d)) numeric = false;
+                p = q;
+                add(d);
+                continue;
+            }
+            if (numeric && (d == '.' || d == ',')) {
+                Pos q2 = q;
+                int e = next_char(q2);
+                if (is_digit(e)) {
+                    add(d);
+                    add(e);
+                    p = q2;
+                    continue;
+                }
+            }
+            break;
+        }
+        for (char& ch : t.text) ch = upper(ch);
+    } else if (c == '"' || c == '\'') {
+        t.kind = TokKind::Literal;
+        char q = char(c);
+        add(c);
+        t.closed = false;
+        for (;;) {
+            Pos save = p;
+            int d = next_char(p);
+            if (d == q) {
+                Pos q2 = p;
+                if (next_char(q2) == q) {
+                    add(d);
+                    add(d);
+                    p = q2;
+                    continue;
+                }
+                add(d);
+                t.closed = true;
+                break;
+            }
+            if (d == kChContinue) {
+                // A continued literal goes on after the quote of the
+                // continuation line.
+                int e;
+                Pos q3 = p;
+                while ((e = next_char(q3)) == ' ') {}
+                if (e == q) p = q3;
+                continue;
+            }
+            if (d >= 0x100) {
+                p = save;
+                break;
+            }
+            add(d);
+        }
+    } else if (c == '=') {
+        Pos q = p;
+        if (next_char(q) == '=') {
+            t.kind = TokKind::Pseudo;
+            p = q;
+            t.text = t.raw = "==";
+        } else {
+            t.kind = TokKind::Other;
+            add(c);
+        }
+    } else if (c == '.') {
+        Pos q = p;
+        int d = next_char(q);
+        if (is_digit(d)) {
+            t.kind = TokKind::Word;
+            add(c);
+            while (is_digit(d)) {
+                add(d);
+                p = q;
+                d = next_char(q);
+            }
+        } else {
+            t.kind = TokKind::Period;
+            add(c);
+        }
+    } else {
+        t.kind = c == '(' ? TokKind::Open : c == ')' ? TokKind::Close : TokKind::Other;
+        add(c);
+    }
+    t.end = p;
+    return t;
+}
+
+// ------------------------------------------------------------ record edits
+
+void InputPass::mark_diag(int node, int number) { nodes[node].rec.diagnostic = int8_t(number); }
+
+int InputPass::insert_after(int node) {
+    int id = new_node();
+    Node& prev = nodes[node];
+    Node& n = nodes[id];
+    n.rec.kind = kKindMade;
+    n.rec.origin = prev.rec.origin;
+    n.suppressed = prev.suppressed;
+    if (prev.rec.fixed()) {
+        n.rec.format = kFmtFixed;
+        n.rec.start_column = 2;
+        n.rec.source_column = 12;
+    } else {
+        n.rec.start_column = 1;
+        n.rec.source_column = 1;
+    }
+    n.next = prev.next;
+    prev.next = id;
+    if (tail == node) tail = id;
+    return id;
+}
+
+int InputPass::split(int node, int col) {
+    int id = insert_after(node);
+    LineRecord& a = nodes[node].rec;
+    LineRecord& b = nodes[id].rec;
+    int next = nodes[id].next;
+    b = a;
+    nodes[id].next = next;
+    b.blank_text();
+    b.source_column = uint8_t(col + a.source_column - a.start_column);
+    if (a.fixed()) {
+        b.format = kFmtFixed;
+        b.start_column = 2;
+        b.text[0] = ' ';
+    } else {
+        b.format = 0;
+        b.start_column = 1;
+    }
+    int count = a.end_column >= col ? a.end_column - col + 1 : 0;
+    std::memcpy(b.text + b.start_column - 1, a.text + col - 1, size_t(count));
+    b.end_column = count ? uint8_t(b.start_column + count - 1) : 0;
+    b.length = uint8_t(b.needed_units());
+    int e = col - 1;
+    while (e >= a.start_column && separator(a.col(e))) --e;
+    for (int c = e + 1; c <= a.end_column; ++c) a.col(c) = ' ';
+    a.end_column = e >= a.start_column ? uint8_t(e) : 0;
+    a.continuation = '0';
+    return id;
+}
+
+// ------------------------------------------------------------ operands
+
+int InputPass::read_pseudo_pattern(Pos& p, std::vector<PatTok>& out) {
+    for (;;) {
+        Token t = next_token(p, true);
+        if (t.kind == TokKind::Pseudo) return 0;
+        if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) {
+            p = t.start;
+            return kDiagPseudoText;
+        }
+        PatTok pt;
+        pt.literal = t.kind == TokKind::Literal;
+        pt.text = pt.literal ? t.raw : t.text;
+        pt.wildcard = !pt.literal && pt.text.find("??") != std::string::npos;
+        out.push_back(pt);
+    }
+}
+
+int InputPass::read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out) {
+    out.clear();
+    out.emplace_back();
+    for (;;) {
+        const LineRecord* r = &nodes[p.node].rec;
+        if (r->end_column && p.col < r->end_column) {
+            ++p.col;
+            char ch = r->text[p.col - 1];
+            if (ch == '=' && p.col < r->end_column && r->text[p.col] == '=') {
+                ++p.col;
+                break;
+            }
+            out.back().text.push_back(ch);
+            continue;
+        }
+        // Next line of the pseudo-text.
+        int nx = nodes[p.node].next;
+        if (nx == 0 && copy_pass && pull()) nx = nodes[p.node].next;
+        if (nx == 0) return kDiagPseudoText;
+        const LineRecord& n = nodes[nx].rec;
+        if (n.kind == kKindEnd || n.kind == kKindMemberEnd) return kDiagPseudoText;
+        p.node = nx;
+        p.col = n.start_column ? n.start_column - 1 : 0;
+        if (hidden_kind(n.kind) && !(copy_pass && n.kind == kKindBasisCopy)) continue;
+        ReplLine line;
+        line.source_column = n.source_column;
+        line.indicator = n.fixed() ? n.text[0] : ' ';
+        if (n.exclusion != kExclCode) {
+            line.comment = true;
+            if (line.indicator == ' ') line.indicator = '*';
+            line.text = std::string(n.program());
+            out.push_back(line);
+            p.col = n.end_column;
+            continue;
+        }
+        out.push_back(line);
+    }
+    // Blanks right after the opening and before the closing delimiter are
+    // separators, not text.
+    auto ltrim = [](std::string& s) { s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' ')); };
+    auto rtrim = [](std::string& s) { while (!s.empty() && s.back() == ' ') s.pop_back(); };
+    ltrim(out.front().text);
+    rtrim(out.back().text);
+    if (out.size() > 1 && out.back().text.empty() && !out.back().comment) out.pop_back();
+    return 0;
+}
+
+// Reads one operand: pseudo-text, a literal, or a word with its IN/OF
+// qualifiers and subscripts. On the pattern side it fills `pattern`, on the
+// replacement side `repl`.
+int InputPass::read_operand(Pos& p, bool replacement_side, std::vector<PatTok>* pattern,
+                            std::vector<ReplLine>* repl, bool& pseudo, bool& is_off, TokKind& first_kind) {
+    pseudo = false;
+    is_off = false;
+    Token t = next_token(p);
+    first_kind = t.kind;
+    std::vector<Token> toks;
+    switch (t.kind) {
+    case TokKind::End:
+    case TokKind::MemberEnd:
+        p = t.start;
+        return kDiagOperand;
+    case TokKind::Period:
+        return 0;
+    case TokKind::Pseudo:
+        pseudo = true;
+        if (replacement_side) return read_pseudo_replacement(p, *repl);
+        return read_pseudo_pattern(p, *pattern);
+    case TokKind::Word: {
+        if (t.text == "OFF") is_off = true;
+        if (t.text.size() > 30) return kDiagOperand;
+        toks.push_back(t);
+        if (t.text == "ALL") {
+            Token v = next_token(p);
+            if (v.kind != TokKind::Literal && v.kind != TokKind::Word) return kDiagOperand;
+            toks.push_back(v);
+            break;
+        }
+        for (;;) {
+            Pos save = p;
+            Token n = next_token(p);
+            if (n.kind == TokKind::Literal && !n.sep_before && t.text.size() == 1 && toks.size() == 1) {
+                toks.push_back(n);
+                break;
+            }
+            if (n.kind == TokKind::Word && (n.text == "IN" || n.text == "OF")) {
+                Token q = next_token(p);
+                if (q.kind != TokKind::Word) return kDiagOperand;
+                toks.push_back(n);
+                toks.push_back(q);
+                continue;
+            }
+            if (n.kind == TokKind::Open) {
+                toks.push_back(n);
+                for (int guard = 0;; ++guard) {
+                    Token s = next_token(p);
+                    if (s.kind == TokKind::Close) {
+                        toks.push_back(s);
+                        break;
+                    }
+                    if (s.kind != TokKind::Word || guard > 64) return kDiagOperand;
+                    toks.push_back(s);
+                }
+                continue;
+            }
+            p = save;
+            break;
+        }
+        break;
+    }
+    default:
+        toks.push_back(t);
+        break;
+    }
+    if (replacement_side) {
+        repl->clear();
+        repl->emplace_back();
+        for (size_t i = 0; i < toks.size(); ++i) {
+            if (i && toks[i].sep_before) repl->back().text.push_back(' ');
+            repl->back().text += toks[i].raw;
+        }
+    } else {
+        for (const Token& k : toks) {
+            PatTok pt;
+            pt.literal = k.kind == TokKind::Literal;
+            pt.text = pt.literal ? k.raw : k.text;
+            pattern->push_back(pt);
+        }
+    }
+    return 0;
+}
+
+// Reads pairs up to the period; the period's place is left in `p`.
+int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, int stmt_node) {
+    size_t pairs = 0;
+    for (;;) {
+        Entry e;
+        bool pseudo = false, off = false;
+        TokKind kind;
+        int err = read_operand(p, false, &e.pattern, nullptr, pseudo, off, kind);
+        if (err) return err;
+        if (kind == TokKind::Period) return pairs ? 0 : kDiagOperand;
+        if (replace_stmt && off && !pseudo && pairs == 0) {
+            Token t = next_token(p);
+            if (t.kind != TokKind::Period) {
+                if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) p = t.start;
+                return kDiagOperand;
+            }
+            return 0;
+        }
+        if (replace_stmt && !pseudo && nodes[stmt_node].rec.diagnostic == 0) mark_diag(stmt_node, -kDiagNotPseudo);
+        if (e.pattern.empty()) return kDiagOperand;
+        Token by = next_token(p);
+        if (by.kind != TokKind::Word || by.text != "BY") {
+            if (by.kind == TokKind::End || by.kind == TokKind::MemberEnd) p = by.start;
+            return kDiagNoBy;
+        }
+        err = read_operand(p, true, nullptr, &e.replacement, pseudo, off, kind);
+        if (err) return err;
+        if (kind == TokKind::Period) return kDiagOperand;
+        if (replace_stmt && !pseudo && nodes[stmt_node].rec.diagnostic == 0) mark_diag(stmt_node, -kDiagNotPseudo);
+        out.push_back(std::move(e));
+        ++pairs;
+    }
+}
+
+void InputPass::drop_copy_pairs(size_t target) {
+    if (copy_entries.size() > target) copy_entries.resize(target);
+}
+
+// ------------------------------------------------------------ COPY
+
+void InputPass::handle_copy(const Token& copy_word, Pos& p) {
+    int first = copy_word.start.node;
+    int c1 = copy_word.start.col;
+    size_t before = copy_entries.size();
+    auto fail = [&](int d) {
+        mark_diag(first, d);
+        drop_copy_pairs(before);
+    };
+    Token t = next_token(p);
+    if (t.kind == TokKind::Word && t.text == "COBOL") t = next_token(p);
+    std::string name;
+    if (t.kind == TokKind::Word) {
+        bool letter = false, ok = !t.raw.empty() && t.raw.size() <= 30 && !is_digit(t.raw[0]) && t.raw[0] != '-';
+        for (char ch : t.raw) {
+            letter = letter || is_letter(static_cast<unsigned char>(ch));
+            ok = ok && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_');
+        }
+        if (!ok || !letter) return fail(kDiagCopyName);
+        name = t.raw;
+    } else if (t.kind == TokKind::Literal && t.closed && t.raw.size() > 2) {
+        name = t.raw.substr(1, t.raw.size() - 2);
+    } else {
+        if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) p = t.start;
+        return fail(kDiagCopyName);
+    }
+    t = next_token(p);
+    std::string library;
+    if (t.kind == TokKind::Word && (t.text == "OF" || t.text == "IN")) {
+        Token l = next_token(p);
+        if (l.kind == TokKind::Word) library = l.raw;
+        else if (l.kind == TokKind::Literal && l.closed && l.raw.size() > 2) library = l.raw.substr(1, l.raw.size() - 2);
+        else {
+            if (l.kind == TokKind::End || l.kind == TokKind::MemberEnd) p = l.start;
+            return fail(kDiagCopyName);
+        }
+        t = next_token(p);
+    }
+    bool suppress = false;
+    if (t.kind == TokKind::Word && t.text == "SUPPRESS") {
+        suppress = true;
+        t = next_token(p);
+    }
+    Pos end;
+    if (t.kind == TokKind::Word && t.text == "REPLACING") {
+        int err = read_replacing_list(p, copy_entries, false, first);
+        if (err) return fail(err);
+        end = p;
+    } else if (t.kind == TokKind::Period) {
+        end = t.end;
+    } else {
+        // Not a complete COPY statement (no period, or an unexpected word):
+        // nothing is copied, and the user is told.
+        if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) p = t.start;
+        return fail(kDiagCopyName);
+    }
+
+    // Open the member.
+    std::memset(member_rq.name, ' ', sizeof member_rq.name);
+    std::memcpy(member_rq.name, name.data(), std::min(name.size(), sizeof member_rq.name));
+    std::memset(member_rq.library, ' ', sizeof member_rq.library);
+    std::memcpy(member_rq.library, library.data(), std::min(library.size(), sizeof member_rq.library));
+    member_rq.function = 1;
+    int diag = 0;
+    if (copy_depth() >= 16) {
+        diag = kDiagTooDeep;
+    } else {
+        member_reader.open(member_rq, name, library);
+        member_ever_opened = true;
+        if (member_rq.status == '3') diag = kDiagTooDeep;
+        else if (member_rq.status != '0') diag = kDiagMemberNotFound;
+        std::string shown(member_rq.name, sizeof member_rq.name);
+        if (opt->monitor_level != '0')
+            std::cout << (diag ? "FAILED TO OPEN LIBRARY MEMBER " : "OPENED LIBRARY MEMBER ") << shown << std::endl;
+    }
+    if (diag) return fail(diag);
+
+    // Mark the statement's lines.
+    int last = end.node;
+    int end_col = end.col;
+    char letter = nodes[first].rec.fixed() ? nodes[first].rec.text[0] : ' ';
+    if (!std::isalpha(static_cast<unsigned char>(letter))) letter = ' ';
+    bool split_flag = c1 != nodes[first].rec.start_column;
+    nodes[first].rec.listing_control = suppress ? 1 : 0;
+    if (split_flag) {
+        int dup = insert_after(first);
+        int keep_next = nodes[dup].next;
+        nodes[dup].rec = nodes[first].rec;
+        nodes[dup].next = keep_next;
+        nodes[first].rec.kind = kKindStatement;
+        nodes[first].rec.statement_column = 0;
+        nodes[first].rec.pending = 0;
+        int b = split(dup, c1);
+        LineRecord& a = nodes[dup].rec;
+        a.kind = kKindMade;
+        if (a.pending & 1) --a.pending;
+        a.statement_column = a.source_column;
+        if (last == first) {
+            last = b;
+            end_col = end_col - c1 + nodes[b].rec.start_column;
+        }
+        first = b;
+    }
+    LineRecord& f = nodes[first].rec;
+    f.kind = split_flag ? kKindCopyFirstSplit : (f.kind == kKindRead ? kKindCopyFirst : kKindCopyFirstSplit);
+    f.statement_column = f.source_column;
+    f.exclusion = kExclCopyFirst;
+    f.pending = 0;
+    for (int id = first; id != last;) {
+        id = nodes[id].next;
+        if (id == 0) break;
+        LineRecord& r = nodes[id].rec;
+        if (r.exclusion == kExclCode && !hidden_kind(r.kind)) {
+            r.exclusion = kExclCopyMore;
+            r.kind = split_flag ? kKindCopyMoreSplit : kKindCopyMore;
+            r.statement_column = 0;
+        }
+        r.pending = 0;
+    }
+    {
+        LineRecord& l = nodes[last].rec;
+        int c = end_col + 1;
+        while (c <= l.end_column && separator(l.col(c))) ++c;
+        if (l.end_column && c <= l.end_column) {
+            int rest = split(last, c);
+            LineRecord& r = nodes[rest].rec;
+            r.kind = kKindMade;
+            r.exclusion = kExclCode;
+            r.statement_column = 0;
+            r.pending = analyser->pending_value;
+            nodes[last].rec.end_column = uint8_t(end_col);
+        }
+    }
+    // Push the level: the member's lines follow the statement, and the text
+    // after it goes on after the member.
+    Level lv;
+    lv.entries_before = before;
+    lv.saved_next = nodes[last].next;
+    lv.indicator = analyser->member_indicator;
+    lv.format = analyser->format;
+    lv.replaced = copy_entries.size() == before;
+    levels.push_back(lv);
+    if (letter != ' ') analyser->member_indicator = letter;
+    suppress_request = suppress;
+    nodes[last].next = 0;
+    tail = last;
+    p = Pos{last, end_col};
+}
+
+void InputPass::pop_level(int end_node) {
+    if (levels.empty()) return;
+    Level lv = levels.back();
+    levels.pop_back();
+    LineRecord& r = nodes[end_node].rec;
+    if (!lv.replaced && r.diagnostic == 0) r.diagnostic = -kDiagNeverApplied;
+    nodes[end_node].next = lv.saved_next;
+    if (lv.saved_next) {
+        int id = lv.saved_next;
+        for (int guard = 0; nodes[id].next && guard < 1 << 30; ++guard) id = nodes[id].next;
+        tail = id;
+    } else {
+        tail = end_node;
+    }
+    analyser->format = lv.format;
+    r.listing_control = lv.format == '1' ? 1 : 0;
+    analyser->member_indicator = lv.indicator;
+    drop_copy_pairs(lv.entries_before);
+}
+
+// ------------------------------------------------------------ REPLACE
+
+void InputPass::handle_replace(const Token& word, Pos& p) {
+    int first = word.start.node;
+    int c1 = word.start.col;
+    if (!replace_entries.empty() && !replace_applied && nodes[first].rec.diagnostic == 0)
+        mark_diag(first, -kDiagNeverApplied);
+    replace_entries.clear();
+    std::vector<Entry> list;
+    int err = read_replacing_list(p, list, true, first);
+    if (!err) replace_entries = std::move(list);
+    replace_applied = false;
+    int last = p.node;
+    int end_col = p.col;
+    if (c1 != nodes[first].rec.start_column) {
+        int b = split(first, c1);
+        if (nodes[first].rec.pending >= 2) nodes[first].rec.pending -= 2;
+        if (last == first) {
+            last = b;
+            end_col = end_col - c1 + nodes[b].rec.start_column;
+        }
+        first = b;
+    }
+    for (int id = first;; id = nodes[id].next) {
+        LineRecord& r = nodes[id].rec;
+        if (r.exclusion == kExclCode && !hidden_kind(r.kind) && r.kind != kKindEnd && r.kind != kKindMemberEnd) {
+            r.exclusion = kExclReplace;
+            r.statement_column = 0;
+            if (id != last && (r.kind == kKindRead || r.kind == kKindMade)) r.kind = kKindStatement;
+        }
+        r.pending = 0;
+        if (id == last || nodes[id].next == 0) break;
+    }
+    LineRecord& l = nodes[last].rec;
+    if (l.exclusion == kExclReplace) {
+        int c = end_col + 1;
+        while (c <= l.end_column && separator(l.col(c))) ++c;
+        if (end_col >= l.end_column) {
+            if (l.kind == kKindRead || l.kind == kKindMade) l.kind = kKindStatement;
+        } else if (c <= l.end_column) {
+            int rest = split(last, c);
+            LineRecord& st = nodes[last].rec;
+            st.end_column = uint8_t(end_col);
+            if (st.kind == kKindRead || st.kind == kKindMade) st.kind = kKindStatement;
+            LineRecord& r = nodes[rest].rec;
+            r.exclusion = kExclCode;
+            r.kind = kKindMade;
+        }
+    }
+    if (err) mark_diag(first, err);
+    p = Pos{last, end_col};
+}
+
+// ------------------------------------------------------------ matching
+
+bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy) {
+    std::vector<Token> toks;
+    Pos q = word_start;
+    bool ended = false;
+    auto get = [&](size_t i) -> const Token* {
+        while (toks.size() <= i && !ended) {
+            toks.push_back(next_token(q));
+            if (toks.back().kind == TokKind::End || toks.back().kind == TokKind::MemberEnd) ended = true;
+        }
+        return i < toks.size() ? &toks[i] : nullptr;
+    };
+    auto try_entry = [&](size_t e) -> int {  // 1 matched, 0 no, -1 give up
+        const Entry& en = entries[e];
+        std::vector<std::string> caps;
+        for (size_t i = 0; i < en.pattern.size(); ++i) {
+            const Token* s = get(i);
+            if (!s || s->kind == TokKind::End || s->kind == TokKind::MemberEnd) return i == 0 ? 0 : -1;
+            const PatTok& pt = en.pattern[i];
+            bool lit = s->kind == TokKind::Literal;
+            if (lit != pt.literal) return 0;
+            const std::string& text = lit ? s->raw : s->text;
+            if (pt.wildcard) {
+                if (!glob(pt.text, 0, text, 0, caps)) return 0;
+            } else if (text != pt.text) {
+                return 0;
+            }
+        }
+        if (en.pattern.empty()) return 0;
+        p = lay_out(toks[0].start, toks[en.pattern.size() - 1].end, en.replacement, caps);
+        return 1;
+    };
+    if (copy) {
+        for (size_t k = levels.size(); k-- > 0;) {
+            size_t lo = levels[k].entries_before;
+            size_t hi = k + 1 < levels.size() ? levels[k + 1].entries_before : entries.size();
+            for (size_t e = lo; e < hi && e < entries.size(); ++e) {
+                int r = try_entry(e);
+                if (r == 1) {
+                    levels[k].replaced = true;
+                    return true;
+                }
+                if (r < 0) return false;
+            }
+        }
+        return false;
+    }
+    for (size_t e = 0; e < entries.size(); ++e) {
+        int r = try_entry(e);
+        if (r == 1) {
+            replace_applied = true;
+            return true;
+        }
+        if (r < 0) return false;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ layout
+
+Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, const std::vector<std::string>& caps) {
+    int n1 = start.node, n2 = end.node;
+    std::string suffix;
+    char last_cont = '0';
+    {
+        const LineRecord& r2 = nodes[n2].rec;
+        if (r2.end_column > end.col) suffix.assign(r2.text + end.col, size_t(r2.end_column - end.col));
+        last_cont = r2.continuation;
+    }
+    if (n1 != n2) {
+        for (int id = nodes[n1].next; id; id = nodes[id].next) {
+            LineRecord& r = nodes[id].rec;
+            if (r.exclusion == kExclCode && !hidden_kind(r.kind) && r.kind != kKindMemberEnd && r.kind != kKindEnd) {
+                r.kind = kKindSkip;
+                r.pending = 0;
+            }
+            if (id == n2) break;
+        }
+    }
+    // The replacement with the captured runs in place of its wildcards.
+    size_t cap = 0;
+    auto expand = [&](const std::string& s) {
+        std::string out;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '?' && i + 1 < s.size() && s[i + 1] == '?') {
+                if (cap < caps.size()) out += caps[cap++];
+                ++i;
+            } else {
+                out.push_back(s[i]);
+            }
+        }
+        return out;
+    };
+    const LineRecord& r1 = nodes[n1].rec;
+    std::string prefix(r1.text + r1.start_column - 1, size_t(std::max(0, start.col - r1.start_column)));
+    std::vector<std::string> content;
+    std::vector<const ReplLine*> info;
+    for (size_t i = 0; i < repl.size(); ++i) {
+        content.push_back(repl[i].comment ? repl[i].text : expand(repl[i].text));
+        info.push_back(&repl[i]);
+    }
+    if (content.empty()) {
+        content.emplace_back();
+        info.push_back(nullptr);
+    }
+    size_t repl_end = content.back().size();  // end of the replacement in the last content line
+    content.front() = prefix + content.front();
+    if (content.size() == 1) repl_end += prefix.size();
+    content.back() += suffix;
+
+    Pos resume{n1, start.col - 1};
+    bool resume_set = false;
+    int node = n1;
+    for (size_t li = 0; li < content.size(); ++li) {
+        bool last_line = li + 1 == content.size();
+        if (li > 0) {
+            node = insert_after(node);
+            LineRecord& r = nodes[node].rec;
+            const ReplLine* rl = info[li];
+            if (r.fixed()) {
+                r.text[0] = rl ? rl->indicator : ' ';
+                if (r.text[0] == '-') r.text[0] = ' ';
+                if (rl && rl->source_column >= 8) r.source_column = uint8_t(std::min(rl->source_column, 72));
+            } else if (rl && rl->source_column >= 1) {
+                r.source_column = uint8_t(rl->source_column);
+            }
+            if (rl && rl->comment) {
+                r.exclusion = kExclComment;
+                std::string& s = content[li];
+                int room = kTextColumns - r.start_column + 1;
+                if (int(s.size()) > room) s.resize(size_t(room));
+                std::memcpy(r.text + r.start_column - 1, s.data(), s.size());
+                r.end_column = s.empty() ? 0 : uint8_t(r.start_column + s.size() - 1);
+                continue;
+            }
+        }
+        // Lay the line out from the node's start column, carrying what does
+        // not fit to further lines.
+        std::string rest = content[li];
+        size_t consumed = 0;  // index in content[li] of rest[0]
+        for (int guard = 0;; ++guard) {
+            if (guard > 256) abort_pass(7);
+            LineRecord& r = nodes[node].rec;
+            r.continuation = '0';
+            int margin = r.fixed() ? 72 : 255;
+            int limit = std::min(kTextColumns, r.start_column + margin - r.source_column);
+            int avail = std::max(1, limit - r.start_column + 1);
+            size_t take = rest.size();
+            std::string carry;
+            char mark = '0';
+            bool cont_line = false;
+            if (int(rest.size()) > avail) {
+                // Find the last blank outside a literal within the line.
+                int cut = -1;
+                char q = 0;
+                for (int i = 0; i <= avail && i < int(rest.size()); ++i) {
+                    char ch = rest[size_t(i)];
+                    if (q) {
+                        if (ch == q) q = 0;
+                    } else if (ch == '"' || ch == '\'') {
+                        q = ch;
+                    } else if (ch == ' ' && i > 0) {
+                        cut = i;
+                    }
+                }
+                int qs = 0;
+                char open = 0;
+                for (int i = 0; i < avail; ++i) {
+                    char ch = rest[size_t(i)];
+                    if (open) {
+                        if (ch == open) open = 0;
+                    } else if (ch == '"' || ch == '\'') {
+                        open = ch;
+                        qs = i;
+                    }
+                }
+                (void)qs;
+                if (cut > 0 && !open) {
+                    take = size_t(cut);
+                } else if (open && r.fixed()) {
+                    take = size_t(avail);
+                    mark = open;
+                    cont_line = true;
+                    carry = std::string(1, open);
+                } else if (cut > 0) {
+                    take = size_t(cut);
+                } else {
+                    take = size_t(avail);
+                    mark = 'X';
+                    cont_line = r.fixed();
+                }
+            }
+            std::string piece = rest.substr(0, take);
+            size_t piece_len = piece.size();
+            while (!piece.empty() && piece.back() == ' ' && !cont_line) piece.pop_back();
+            for (int c = r.start_column; c <= kTextColumns; ++c) r.col(c) = ' ';
+            std::memcpy(r.text + r.start_column - 1, piece.data(), piece.size());
+            r.end_column = piece.empty() ? 0 : uint8_t(r.start_column + piece.size() - 1);
+            if (last_line && !resume_set && repl_end >= consumed && repl_end <= consumed + piece_len &&
+                (repl_end < consumed + piece_len || take == rest.size())) {
+                resume = Pos{node, r.start_column + int(repl_end - consumed) - 1};
+                resume_set = true;
+            }
+            if (take >= rest.size()) break;
+            r.continuation = mark;
+            std::string next = rest.substr(take);
+            consumed += take;
+            if (!cont_line) {
+                size_t sp = next.find_first_not_of(' ');
+                size_t skip = sp == std::string::npos ? next.size() : sp;
+                consumed += skip;
+                next.erase(0, skip);
+            }
+            if (next.empty()) break;
+            node = insert_after(node);
+            LineRecord& nr = nodes[node].rec;
+            if (cont_line) nr.text[0] = '-';
+            if (!carry.empty()) consumed -= carry.size();
+            rest = carry + next;
+        }
+    }
+    nodes[node].rec.continuation = last_cont == '?' ? '?' : nodes[node].rec.continuation;
+    if (!resume_set) resume = Pos{node, nodes[node].rec.end_column};
+    return resume;
+}
+
+// ------------------------------------------------------------ the passes
+
+void InputPass::run_copy_pass() {
+    copy_pass = true;
+    Pos p{0, 0};
+    for (;;) {
+        Pos before = p;
+        Token t = next_token(p);
+        if (t.kind == TokKind::End) break;
+        if (t.kind == TokKind::MemberEnd) {
+            pop_level(t.end.node);
+            p = Pos{t.end.node, 0};
+            continue;
+        }
+        if (t.kind == TokKind::Word && t.text == "COPY") {
+            handle_copy(t, p);
+            continue;
+        }
+        if (!copy_entries.empty() && try_match(p, before, copy_entries, true)) continue;
+    }
+    while (pull()) {}
+}
+
+void InputPass::run_replace_pass() {
+    copy_pass = false;
+    Pos p{0, 0};
+    for (;;) {
+        Pos before = p;
+        Token t = next_token(p);
+        if (t.kind == TokKind::End) break;
+        if (t.kind == TokKind::Word && t.text == "REPLACE") {
+            handle_replace(t, p);
+            continue;
+        }
+        if (!replace_entries.empty() && try_match(p, before, replace_entries, false)) continue;
+    }
+}
+
+}  // namespace ybrw::input

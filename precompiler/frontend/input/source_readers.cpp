@@ -1,0 +1,238 @@
+// YBPHINP and YBPHRME: the main source reader and the COPY member reader.
+#include "precompiler/frontend/input/source_readers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace ybrw::input {
+
+namespace {
+
+// One physical line into the 256-column form: tabs to stops of 8, CR dropped.
+void append_line(std::vector<std::string>& out, const char* begin, const char* end) {
+    if (end > begin && end[-1] == '\r') --end;
+    std::string line;
+    line.reserve(size_t(end - begin));
+    for (const char* p = begin; p < end && line.size() < 256; ++p) {
+        if (*p == '\t') {
+            do line.push_back(' ');
+            while (line.size() % 8 != 0 && line.size() < 256);
+        } else {
+            line.push_back(*p);
+        }
+    }
+    out.push_back(std::move(line));
+}
+
+std::string trim(const char* p, size_t n) {
+    std::string s(p, n);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+void copy_line(char dest[256], const std::string& line, int shift) {
+    std::memset(dest, ' ', 256);
+    if (size_t(shift) >= line.size()) return;
+    std::memcpy(dest, line.data() + shift, line.size() - size_t(shift));
+}
+
+}  // namespace
+
+bool LineFile::open(const std::string& path) {
+    close();
+    read_error_ = 0;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string data;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    if (std::ferror(f)) read_error_ = errno ? errno : EIO;
+    std::fclose(f);
+    const char* p = data.data();
+    const char* end = p + data.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!nl) nl = end;
+        append_line(lines_, p, nl);
+        p = nl + 1;
+    }
+    return true;
+}
+
+char next_indicator(const std::string* line) {
+    if (!line) return ' ';
+    for (size_t c = 7; c <= 72 && c <= line->size(); ++c)
+        if ((*line)[c - 1] != ' ') return line->size() >= 7 ? (*line)[6] : ' ';
+    return '*';
+}
+
+std::string file_status(int err) {
+    switch (err) {
+    case ENOENT: return "35";
+    case EACCES: case EPERM: return "37";
+    case EISDIR: return "30";
+    default: return "30";
+    }
+}
+
+// ---------------------------------------------------------------- YBPHINP
+
+int MainSourceReader::open(unsigned char* file_run) {
+    char* name_field = reinterpret_cast<char*>(file_run + 0x2C);
+    char& ext_flag = reinterpret_cast<char&>(file_run[0x7B]);
+    std::string name = trim(name_field, 79);
+    shift_cbl_ = false;
+    for (;;) {
+        if (file_.open(name)) {
+            open_ = true;
+            end_ = false;
+            shift_cbl_ = ext_flag == '2' && file_run[0x1B] == '1';
+            if (file_.read_error()) {
+                std::cout << "INP:Error on Read, status=" << file_status(file_.read_error()) << std::endl;
+            }
+            return kOk;
+        }
+        if (ext_flag != '1') break;
+        // The default extension was added: try the ".CBL" form once. Only the
+        // extension of the last path element is changed.
+        ext_flag = '2';
+        size_t slash = name.find_last_of('/');
+        size_t dot = name.find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 3 >= name.size())
+            break;
+        {
+            bool lower = name[dot + 1] >= 'a' && name[dot + 1] <= 'z';
+            name[dot + 2] = lower ? 'b' : 'B';
+            name[dot + 3] = lower ? 'l' : 'L';
+        }
+        std::string stored = name;
+        stored.resize(79, ' ');
+        std::memcpy(name_field, stored.data(), 79);
+    }
+    std::string shown = name;
+    shown.resize(79, ' ');
+    std::cout << "KVJ:INP:Cannot open " << shown << std::endl;
+    return kCannotOpen;
+}
+
+int MainSourceReader::read(char line[256], unsigned char* file_run) {
+    if (end_ || !open_ || file_.at_end()) {
+        end_ = true;
+        std::memset(line, ' ', 256);
+        file_run[0x22] = ' ';
+        return kEnd;
+    }
+    const std::string& l = file_.take();
+    if (shift_cbl_) {
+        std::memset(line, ' ', 256);
+        std::memcpy(line + 6, l.data(), std::min<size_t>(l.size(), 250));
+    } else {
+        copy_line(line, l, 0);
+    }
+    if (file_.at_end()) end_ = true;
+    std::string shifted;
+    const std::string* ahead = file_.peek();
+    if (ahead && shift_cbl_) {
+        shifted = std::string(6, ' ') + *ahead;
+        ahead = &shifted;
+    }
+    file_run[0x22] = static_cast<unsigned char>(next_indicator(ahead));
+    return kOk;
+}
+
+void MainSourceReader::close() {
+    file_.close();
+    open_ = false;
+    end_ = true;
+}
+
+// ---------------------------------------------------------------- YBPHRME
+
+const char* const kMemberExtensions[] = {".COB", ".CBL", ".cob", ".cbl", ".CPY", ".cpy", ""};
+const int kMemberExtensionCount = sizeof kMemberExtensions / sizeof kMemberExtensions[0];
+
+std::vector<std::string> library_directories(const std::string& variable) {
+    std::vector<std::string> dirs;
+    const char* value = std::getenv(variable.c_str());
+    std::string v = value ? value : "";
+    if (v.empty()) return {""};
+    size_t start = 0;
+    for (;;) {
+        size_t colon = v.find(':', start);
+        std::string entry = v.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        while (!entry.empty() && entry.back() == ' ') entry.pop_back();
+        if (!entry.empty() || dirs.empty()) dirs.push_back(entry);
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return dirs;
+}
+
+void MemberReader::open(MemberRequest& rq, const std::string& name, const std::string& library) {
+    rq.function = 0;
+    rq.status = '0';
+    if (int(stack_.size()) >= kMaxOpen) {
+        std::cout << "RME:too many COPY files simultaneously open" << std::endl;
+        rq.status = '3';
+        return;
+    }
+    size_t slash = name.find('/');
+    size_t dot = name.find_last_of('.');
+    bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > name.find_last_of('/'));
+    bool has_path = slash != std::string::npos;
+    std::vector<std::string> dirs = has_path ? std::vector<std::string>{""}
+                                             : library_directories(library.empty() ? "SYSLIB" : library);
+    Member m;
+    for (const std::string& dir : dirs) {
+        int n = has_ext ? 1 : kMemberExtensionCount;
+        for (int e = 0; e < n; ++e) {
+            std::string ext = has_ext ? "" : kMemberExtensions[e];
+            std::string path = dir.empty() ? name + ext : dir + "/" + name + ext;
+            if (!m.file.open(path)) continue;
+            m.shift = ext == ".CBL" || ext == ".cbl";
+            last_path_ = path;
+            if (m.file.read_error())
+                std::cout << "RME:Error on Read, status=" << file_status(m.file.read_error()) << std::endl;
+            m.ended = m.file.at_end();
+            stack_.push_back(std::move(m));
+            return;
+        }
+    }
+    rq.status = '2';
+}
+
+void MemberReader::read(MemberRequest& rq, char line[256]) {
+    rq.function = 0;
+    rq.status = '0';
+    if (stack_.empty() || stack_.back().ended) {
+        if (!stack_.empty()) stack_.pop_back();
+        rq.status = '1';
+        rq.next_indicator = ' ';
+        std::memset(line, ' ', 256);
+        return;
+    }
+    Member& m = stack_.back();
+    const std::string& l = m.file.take();
+    copy_line(line, l, m.shift ? 6 : 0);
+    std::string shifted;
+    const std::string* ahead = m.file.peek();
+    if (ahead && m.shift) {
+        shifted = ahead->size() > 6 ? ahead->substr(6) : std::string();
+        ahead = &shifted;
+    }
+    rq.next_indicator = next_indicator(ahead);
+    if (m.file.at_end()) {
+        m.ended = true;
+        m.file.close();
+    }
+}
+
+void MemberReader::check_closed() {
+    if (!stack_.empty()) std::cout << "RME:COPY nest level not zero on close" << std::endl;
+}
+
+}  // namespace ybrw::input

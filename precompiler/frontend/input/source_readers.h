@@ -1,0 +1,107 @@
+// The two file readers of the input pass: the main source reader (YBPHINP)
+// and the COPY member reader (YBPHRME). Both read one line ahead so that each
+// delivered line comes with the indicator of the line after it.
+//
+// Files are plain Linux text files: LF line ends (a CR before the LF is
+// dropped), tabs expanded to stops every 8 columns, lines cut at 256 columns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ybrw::input {
+
+// A whole text file split into lines, with a cursor: the read-ahead.
+class LineFile {
+public:
+    // Loads the file; false when it cannot be opened. A read failure after
+    // the open leaves the lines read so far and sets read_error().
+    bool open(const std::string& path);
+    bool at_end() const { return next_ >= lines_.size(); }
+    const std::string& take() { return lines_[next_++]; }
+    const std::string* peek() const { return at_end() ? nullptr : &lines_[next_]; }
+    int read_error() const { return read_error_; }
+    void close() { lines_.clear(); next_ = 0; }
+
+private:
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    int read_error_ = 0;
+};
+
+// Next-line indicator of a line: "*" when columns 7 to 72 are blank, else
+// column 7; a blank when there is no line.
+char next_indicator(const std::string* line);
+
+// Two-character file status for a system error number.
+std::string file_status(int err);
+
+// YBPHINP: the main source.
+class MainSourceReader {
+public:
+    enum Status { kOk = 0, kEnd = 4, kCannotOpen = 12, kBadFunction = 16 };
+    // Function 0. Name field: file and run block +0x2C (79 characters) with
+    // the extension flag at +0x7B ("1": the default extension was added and
+    // the ".CBL" form may be tried).
+    int open(unsigned char* file_run);
+    // Function 2: delivers the next line (256 columns) and sets the next
+    // indicator at file and run block +0x22.
+    int read(char line[256], unsigned char* file_run);
+    // Function 1.
+    void close();
+
+private:
+    LineFile file_;
+    bool open_ = false;
+    bool end_ = true;
+    bool shift_cbl_ = false;
+};
+
+// YBPHRME: COPY members along a library path.
+struct MemberRequest {
+    char name[32];
+    char library[8];
+    int16_t function;
+    char status;         // "0" done, "1" end of member, "2" not found, "3" too many
+    char next_indicator;
+};
+static_assert(sizeof(MemberRequest) == 44);
+
+class MemberReader {
+public:
+    static constexpr int kMaxOpen = 6;
+    // Any function code but 0 and 9: open the member named in the request.
+    // `name` and `library` are the names as written (not cut to the
+    // request's fields).
+    void open(MemberRequest& rq, const std::string& name, const std::string& library);
+    // Function 0: the next line of the innermost member, or status "1" once
+    // when it has ended.
+    void read(MemberRequest& rq, char line[256]);
+    // Function 9: the closing check.
+    void check_closed();
+    int depth() const { return int(stack_.size()); }
+    void reset() { stack_.clear(); }
+    // The path of the member last opened (for messages and tests).
+    const std::string& last_path() const { return last_path_; }
+
+private:
+    struct Member {
+        LineFile file;
+        bool shift = false;  // found as ".CBL": lines move six columns left
+        bool ended = false;
+    };
+    std::vector<Member> stack_;
+    std::string last_path_;
+};
+
+// The directories of a library path: the value of `SYSLIB` (or of the named
+// variable), entries separated by ":". An unset or empty variable gives the
+// current directory only.
+std::vector<std::string> library_directories(const std::string& variable);
+
+// Extensions tried, in this order, for a member name written without one.
+extern const char* const kMemberExtensions[];
+extern const int kMemberExtensionCount;
+
+}  // namespace ybrw::input

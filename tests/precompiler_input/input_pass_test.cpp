@@ -1,0 +1,326 @@
+// The input pass on real files: COPY members along SYSLIB, REPLACING and
+// REPLACE, conditional compilation, directives, the listing, and bad input.
+#include <gtest/gtest.h>
+
+#include "tests/precompiler_input/input_fixture.h"
+#include "tests/support/cobol.h"
+
+namespace ybrw::input::test {
+namespace {
+
+using qvtest::TempDir;
+using qvtest::write_file;
+
+class InputPass : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScopedEnv env{{{"SYSLIB", std::nullopt}, {"COBDIREC", std::nullopt}, {"SOURCE_DATE_EPOCH", "0"}}};
+
+    void file(const std::string& name, const std::string& text) {
+        fs::create_directories((dir / name).parent_path());
+        write_file(dir / name, text);
+    }
+};
+
+const std::string kHead = fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. T1.") + fx("DATA DIVISION.") +
+                          fx("WORKING-STORAGE SECTION.");
+
+TEST_F(InputPass, EmptySourceLeavesHeadEndRecordAndMarker) {
+    file("EMPTY.cob", "");
+    PassRun r = run_pass(dir.path(), "EMPTY.cob");
+    EXPECT_EQ(r.resume, 0);
+    EXPECT_EQ(r.calls, 2);
+    ASSERT_EQ(r.chain.size(), 2u);
+    EXPECT_EQ(r.chain[0].kind, kKindSkip);
+    EXPECT_EQ(r.chain[0].length, 6);
+    EXPECT_EQ(r.chain[0].next_address(), 7u);
+    EXPECT_EQ(r.chain[1].kind, kKindEnd);
+    EXPECT_TRUE(r.end_marker);
+    EXPECT_TRUE(r.listing.empty());
+}
+
+TEST_F(InputPass, MissingSourceStopsWithReturnCode8) {
+    PassRun r = run_pass(dir.path(), "NOSUCH.cob");
+    EXPECT_EQ(r.return_code, '8');
+    EXPECT_EQ(r.resume, 9);
+    EXPECT_NE(r.console.find("KVJ:INP:Cannot open NOSUCH.cob"), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find("IPM:ENDED"), std::string::npos);
+    EXPECT_TRUE(r.chain.empty());
+}
+
+TEST_F(InputPass, DefaultExtensionRetriesCblOnTheExtensionOnly) {
+    // The folder name holds a dot: only the extension of the file name is
+    // changed on the retry.
+    file("src.d/PROG.CBL", fx("DISPLAY 'X'."));
+    PassOptions o;
+    o.extension_kind = '1';
+    PassRun r = run_pass(dir.path(), "src.d/PROG.COB", o);
+    EXPECT_EQ(r.return_code, '0') << r.console;
+    EXPECT_EQ(r.code(), "DISPLAY 'X'.\n");
+}
+
+TEST_F(InputPass, LineRecordLayoutOfAFixedFormatLine) {
+    // Sequence number, text from column 12, floating comment at column 40.
+    std::string line = "000100     MOVE A TO B";
+    line.resize(39, ' ');
+    line += "*> note";
+    file("P.cob", line + "\n");
+    PassRun r = run_pass(dir.path(), "P.cob");
+    ASSERT_GE(r.chain.size(), 3u);
+    const LineRecord& rec = r.chain[1];
+    EXPECT_EQ(rec.format, 14);
+    EXPECT_EQ(rec.source_column, 12);
+    EXPECT_EQ(std::string(rec.text, 7), " 000100");
+    EXPECT_EQ(std::string(rec.text + 7, 8), "040 note");
+    EXPECT_EQ(rec.start_column, 16);
+    EXPECT_EQ(std::string(rec.program()), "MOVE A TO B");
+    EXPECT_EQ(rec.get_line_number(), 1u);
+    // The listing puts the comment back behind the text.
+    EXPECT_NE(r.listing.find("000100     MOVE A TO B"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("*> note"), std::string::npos);
+}
+
+TEST_F(InputPass, CopyMembersAlongSyslibWithNestingAndSuppress) {
+    file("lib1/OUTER.cpy", fx("01 OUTER-REC.") + fx("COPY INNER.") + fx("05 AFTER-INNER PIC X."));
+    file("lib2/INNER.cpy", fx("05 INNER-FLD PIC 9."));
+    file("lib2/QUIET.cpy", fx("01 QUIET-REC PIC X."));
+    file("P.cob", kHead + fx("COPY OUTER.") + fx("COPY QUIET SUPPRESS.") + fx("01 LAST-REC PIC X."));
+    ScopedEnv e({{"SYSLIB", (dir / "lib1").string() + ":" + (dir / "lib2").string()}});
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_TRUE(r.diagnostics.empty()) << r.diagnostics[0].text;
+    EXPECT_EQ(r.code(), "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
+                        "01 OUTER-REC.\n05 INNER-FLD PIC 9.\n05 AFTER-INNER PIC X.\n01 QUIET-REC PIC X.\n"
+                        "01 LAST-REC PIC X.\n");
+    // Member lines are marked "C" in the listing; the SUPPRESS member is not listed.
+    EXPECT_NE(r.listing.find("6C        01 OUTER-REC."), std::string::npos) << r.listing;
+    EXPECT_EQ(r.listing.find("QUIET-REC"), std::string::npos);
+    // The COPY statement lines became comments of the expanded source.
+    int copy_lines = 0;
+    for (const LineRecord& rec : r.chain)
+        if (rec.exclusion == kExclCopyFirst) {
+            ++copy_lines;
+            EXPECT_EQ(rec.text[0], '*');
+        }
+    EXPECT_EQ(copy_lines, 3);
+}
+
+TEST_F(InputPass, MissingMemberGetsDiagnosticAtItsLineAndTheRunGoesOn) {
+    file("P.cob", kHead + fx("COPY NOTTHERE.") + fx("01 B PIC X."));
+    PassRun r = run_pass(dir.path(), "P.cob");
+    ASSERT_TRUE(r.has_diagnostic(70));
+    EXPECT_EQ(r.line_of(70), 5u);
+    EXPECT_NE(r.code().find("01 B PIC X."), std::string::npos);
+}
+
+TEST_F(InputPass, CopyNestedPastTheLimitIsReportedNotOverrun) {
+    // SELF copies itself on its last line: the levels pile up to the
+    // pass's limit of 16. OPEN copies itself before its last line: six
+    // members are open at once, the seventh is refused.
+    struct Case {
+        std::string member, text;
+        size_t copies;
+    } cases[] = {
+        {"SELF", fx("01 A PIC X.") + fx("COPY SELF."), 16},
+        {"OPEN", fx("COPY OPEN.") + fx("01 A PIC X."), 6},
+    };
+    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    for (const Case& c : cases) {
+        file(c.member + ".cpy", c.text);
+        file("P.cob", kHead + fx("COPY " + c.member + ".") + fx("01 Z PIC X."));
+        PassRun r = run_pass(dir.path(), "P.cob");
+        EXPECT_TRUE(r.has_diagnostic(73)) << c.member;
+        std::string code = r.code();
+        size_t count = 0;
+        for (size_t at = 0; (at = code.find("01 A PIC X.", at)) != std::string::npos; ++at) ++count;
+        EXPECT_EQ(count, c.copies) << c.member;
+        EXPECT_NE(code.find("01 Z PIC X."), std::string::npos);
+    }
+}
+
+TEST_F(InputPass, CopyOrReplaceWithoutPeriodGetsADiagnostic) {
+    struct Case {
+        std::string source;
+        int diagnostic;
+    } cases[] = {
+        {kHead + fx("COPY MEMBER"), 76},
+        {kHead + fx("COPY MEMBER 01 A PIC X."), 76},
+        {kHead + fx("REPLACE ==A== BY ==B=="), 71},
+        {kHead + fx("REPLACE ==A== ==B==."), 72},
+        {kHead + fx("REPLACE ==A== BY ==B") + fx("01 X PIC X."), 74},
+    };
+    for (const Case& c : cases) {
+        file("P.cob", c.source);
+        PassRun r = run_pass(dir.path(), "P.cob");
+        EXPECT_TRUE(r.has_diagnostic(c.diagnostic)) << c.source;
+    }
+}
+
+TEST_F(InputPass, WildcardsReplacePartsOfWords) {
+    file("REC.cpy", fx("01 PRE-NAME PIC X.") + fx("01 PRE-CODE-1 PIC 9.") + fx("01 OTHER PIC X."));
+    file("P.cob", kHead + fx("COPY REC REPLACING ==PRE-?\?== BY ==NEW-?\?-X==."));
+    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_TRUE(r.diagnostics.empty());
+    std::string code = r.code();
+    EXPECT_NE(code.find("01 NEW-NAME-X PIC X."), std::string::npos) << code;
+    EXPECT_NE(code.find("01 NEW-CODE-1-X PIC 9."), std::string::npos) << code;
+    EXPECT_NE(code.find("01 OTHER PIC X."), std::string::npos);
+}
+
+TEST_F(InputPass, PairsNeverAppliedAreReported) {
+    file("REC.cpy", fx("01 A PIC X."));
+    file("P.cob", kHead + fx("COPY REC REPLACING ==ZZZ== BY ==YYY==.") + fx("01 B PIC X."));
+    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_TRUE(r.has_diagnostic(75));
+}
+
+TEST_F(InputPass, LongReplacementIsLaidOutIntoMoreLines) {
+    std::string long_name(24, 'L');
+    std::string source = kHead + fx("REPLACE ==S== BY ==" + long_name + "-1") + fx("     " + long_name + "-2 " + long_name + "==.") +
+                         fx("01 A PIC X VALUE S.") + fx("01 B PIC X VALUE 'S ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'.");
+    file("P.cob", source);
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_TRUE(r.diagnostics.empty() || r.diagnostic_numbers() == std::vector<int>{77});
+    for (const LineRecord& rec : r.chain) {
+        if (rec.end_column == 0 || rec.kind == kKindSkip) continue;
+        EXPECT_LE(rec.end_column, kTextColumns);
+        if (rec.fixed() && rec.exclusion == 0) {
+            EXPECT_LE(rec.source_column + rec.end_column - rec.start_column, 72) << rec.program();
+        }
+    }
+    std::vector<std::string> tokens = cobol_tokens(r.code());
+    std::vector<std::string> want = cobol_tokens(fx("01 A PIC X VALUE " + long_name + "-1 " + long_name + "-2 " +
+                                                    long_name + "."));
+    EXPECT_NE(std::search(tokens.begin(), tokens.end(), want.begin(), want.end()), tokens.end()) << r.code();
+    EXPECT_NE(r.code().find("'S ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'"), std::string::npos);
+}
+
+TEST_F(InputPass, ConditionalCompilationOnEnvironmentVariables) {
+    ScopedEnv e({{"QVT_TARGET", "linux"}, {"QVT_UNSET", std::nullopt}});
+    std::string src = kHead + ">>IF &QVT_TARGET = 'LINUX'\n" + fx("01 A PIC X.") + ">>ELSE\n" + fx("01 B PIC X.") +
+                      ">>END-IF\n" + ">>IF &QVT_UNSET NOT = 'X' AND NOT = 'Y'\n" + fx("01 C PIC X.") +
+                      ">>END-IF\n" + ">>IF &QVT_TARGET = 'WIN' OR 'LINUX'\n" + fx("01 D PIC X.") + ">>END-IF\n";
+    src.replace(0, 0, "");
+    // Directive lines carry the marker in columns 8 and 9.
+    std::string fixed;
+    std::istringstream in(src);
+    for (std::string l; std::getline(in, l);) fixed += (l.rfind(">>", 0) == 0 ? "       " + l : l) + "\n";
+    file("P.cob", fixed);
+    PassOptions o;
+    o.cc_marker = '>';
+    PassRun r = run_pass(dir.path(), "P.cob", o);
+    std::string code = r.code();
+    EXPECT_NE(code.find("01 A PIC X."), std::string::npos);
+    EXPECT_EQ(code.find("01 B PIC X."), std::string::npos);
+    EXPECT_NE(code.find("01 C PIC X."), std::string::npos);
+    EXPECT_NE(code.find("01 D PIC X."), std::string::npos);
+    EXPECT_EQ(code.find("&QVT"), std::string::npos) << code;
+    EXPECT_TRUE(r.diagnostics.empty());
+}
+
+TEST_F(InputPass, UnclosedConditionalBlockIsReportedAndNotCarriedOver) {
+    file("P1.cob", kHead + "       >>IF &QVT_NONE = 'X'\n" + fx("01 A PIC X."));
+    file("P2.cob", kHead + fx("01 B PIC X."));
+    PassOptions o;
+    o.cc_marker = '>';
+    PassRun r1 = run_pass(dir.path(), "P1.cob", o);
+    EXPECT_TRUE(r1.has_diagnostic(89));
+    EXPECT_EQ(r1.code().find("01 A"), std::string::npos);
+    // The next source program of the process starts with no open block.
+    PassRun r2 = run_pass(dir.path(), "P2.cob", o);
+    EXPECT_NE(r2.code().find("01 B PIC X."), std::string::npos);
+    EXPECT_TRUE(r2.diagnostics.empty());
+}
+
+TEST_F(InputPass, DirectivesFromCobdirecAndDirectiveLines) {
+    ScopedEnv e(std::map<std::string, std::optional<std::string>>{{"COBDIREC", "COMP-5 APOST"}});
+    file("P.cob", kHead + "      *$ ANS74 COMP-3\n" + fx("01 A PIC X."));
+    PhaseBlocks b;
+    PassRun r = run_pass(dir.path(), "P.cob", {}, &b);
+    EXPECT_EQ(b.options.comp_digit, '3');
+    EXPECT_EQ(b.options.quote_char, '\'');
+    EXPECT_EQ(b.options.ans68, '0');
+    // ANS74 is the precompiler's own option and is taken out of the line.
+    bool found = false;
+    for (const LineRecord& rec : r.chain)
+        if (std::string_view(rec.text, 20).find("COMP-3") != std::string_view::npos) {
+            found = true;
+            EXPECT_EQ(std::string_view(rec.text, 80).find("ANS74"), std::string_view::npos);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(InputPass, ListingPagesHeadingsTitlesAndLineNumbers) {
+    std::string src = kHead;
+    for (int i = 0; i < 8; ++i) src += fx("01 F" + std::to_string(i) + " PIC X.");
+    src += fx("TITLE 'SECOND PART'") + fx("EJECT") + fx("SKIP2") + fx("01 G PIC X.");
+    file("P.cob", src);
+    PassOptions o;
+    o.page_length = 10;
+    PassRun r = run_pass(dir.path(), "P.cob", o);
+    std::vector<std::string> lines;
+    std::istringstream in(r.listing);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 5u) << r.listing;
+    EXPECT_EQ(lines[0][0], '1');
+    EXPECT_NE(lines[1].find("O r i g i n a l   S o u r c e"), std::string::npos);
+    EXPECT_EQ(lines[1][0], '0');
+    EXPECT_EQ(lines[2].substr(0, 7), "0     1");
+    EXPECT_NE(lines[2].find("IDENTIFICATION DIVISION."), std::string::npos);
+    // Later pages: a new heading every page, the TITLE text centred.
+    int headings = 0;
+    bool titled = false;
+    for (const std::string& l : lines) {
+        if (l[0] == '1') ++headings;
+        if (l.find("SECOND PART") != std::string::npos) titled = true;
+    }
+    EXPECT_GE(headings, 3);
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(r.listing.find("EJECT"), std::string::npos);
+    EXPECT_EQ(r.listing.find("SKIP2"), std::string::npos);
+    EXPECT_NE(r.listing.find("0    16         01 G PIC X."), std::string::npos) << r.listing;
+}
+
+TEST_F(InputPass, BasisLineBecomesACopyOfItsMember) {
+    file("BASE.cpy", fx("01 FROM-BASIS PIC X."));
+    file("P.cob", "BASIS BASE\n");
+    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_EQ(r.code(), "01 FROM-BASIS PIC X.\n");
+    EXPECT_NE(r.listing.find("BASIS BASE"), std::string::npos);
+}
+
+TEST_F(InputPass, LineDeliveryEndsWithTheSourceClosedAndTheEndMarked) {
+    file("P.cob", fx("A.") + fx("B.") + fx("C."));
+    PassOptions o;
+    o.switches = "0000";
+    o.delivery = '1';
+    PhaseBlocks b;
+    PassRun r = run_pass(dir.path(), "P.cob", o, &b);
+    EXPECT_EQ(r.resume, 0);
+    EXPECT_EQ(b.common.run_options.bytes[runopt::kLineDelivery], '3');
+    EXPECT_TRUE(r.end_marker);
+    ASSERT_FALSE(r.chain.empty());
+    EXPECT_EQ(r.chain.back().kind, kKindEnd);
+    // The same process can read the next source.
+    PassRun again = run_pass(dir.path(), "P.cob");
+    EXPECT_EQ(again.code(), "A.\nB.\nC.\n");
+}
+
+TEST_F(InputPass, FreeFormatSource) {
+    // From the option block's source format character...
+    file("P.cob", "IDENTIFICATION DIVISION.\nPROGRAM-ID. F1. *> name\n  01 A PIC X.\n");
+    PassOptions o;
+    o.source_format = '1';
+    PassRun p = run_pass(dir.path(), "P.cob", o);
+    EXPECT_EQ(p.code(), "IDENTIFICATION DIVISION.\nPROGRAM-ID. F1.\n01 A PIC X.\n");
+    // ...or switched by a directive line.
+    file("Q.cob", "       >>SOURCE FORMAT IS FREE\nMOVE A TO B.\n  *> only a comment\n");
+    PassRun r = run_pass(dir.path(), "Q.cob");
+    EXPECT_EQ(r.code(), "MOVE A TO B.\n");
+    EXPECT_TRUE(r.diagnostics.empty());
+}
+
+}  // namespace
+}  // namespace ybrw::input::test
