@@ -112,7 +112,10 @@ extern "C" int YBPHSGB(void* print_line, void* /*option*/, void* /*file_and_run*
     return 0;
 }
 
-extern "C" int YBPHSGB__START(void* /*phase_state*/, void* /*option*/, void* /*file_and_run*/) {
-    lib().page = 0;
+extern "C" int YBPHSGB__START(void* /*phase_state*/, void* /*option*/, void* file_and_run) {
+    Library& l = lib();
+    l.page = 0;
+    // The source named in the diagnostics, when the driver gave none.
+    if (l.files.source.empty() && file_and_run) l.files.source = trimmed(static_cast<const char*>(file_and_run) + 44, 79);
     return 0;
 }

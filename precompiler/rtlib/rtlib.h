@@ -177,12 +177,18 @@ struct RunFiles {
 
 // Starts a fresh run: forgets every store, table, text, letter and diagnostic.
 void begin_run(const RunFiles& files);
+// Names the intermediate file when the driver learns it during the run (from
+// the file and run block's slot); empty: none is written.
+void set_intermediate_file(const std::string& path);
 // Ends the run: writes the intermediate file from the output and closes the
 // listing. Returns false (with `error`) when a file cannot be written.
 bool end_run(std::string* error);
 // Writes the expanded source of the main work store named in `common` as the
 // output, unchanged, line by line (used while no later phase writes output).
 void write_expanded_source(const void* common);
+
+// True once a phase has written anything to the generated source.
+bool output_written();
 
 const std::vector<Diagnostic>& diagnostics();
 // Highest severity issued so far (Information when none).

@@ -28,6 +28,15 @@ void write_expanded_source(const void* common) {
     copy_range(l.output_text, t.segments.front().start + kPositionBase, last.start + last.length + kPositionBase);
 }
 
+void set_intermediate_file(const std::string& path) { lib().files.intermediate = path; }
+
+bool output_written() {
+    const StoredText& t = lib().texts[lib().output_text];
+    for (const Segment& s : t.segments)
+        if (s.length) return true;
+    return false;
+}
+
 bool end_run(std::string* error) {
     Library& l = lib();
     bool ok = true;

@@ -22,12 +22,8 @@ public:
     void render(uint32_t text, int depth) {
         Library& l = lib();
         if (depth > 64 || !active_.insert(text).second) return;  // an insertion point may not contain itself
-        for (uint32_t piece = text, guard = 0; guard < (1u << 20); ++guard) {
-            const StoredText& t = l.texts[piece];
-            for (const Segment& s : t.segments) bytes(std::string_view(l.arena).substr(s.start, s.length), depth);
-            if (!t.next_piece) break;
-            piece = t.next_piece - kTextHandleBase;
-        }
+        // One piece: an insertion point places the piece it names, not the pieces after it.
+        for (const Segment& s : l.texts[text].segments) bytes(std::string_view(l.arena).substr(s.start, s.length), depth);
         active_.erase(text);
     }
 
@@ -118,7 +114,7 @@ private:
                 comment_lines(body, '*');
                 return;
             default:
-                program_lines(body);
+                if (!body.empty()) program_lines(body);
         }
     }
 

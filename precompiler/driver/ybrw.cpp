@@ -1,0 +1,305 @@
+// ybrw: the command-line driver of the precompiler. It owns the seven phase
+// blocks of a run, hands the command-line text to the first phase module,
+// calls the phase modules by name (loaded from the folder of the run-time
+// library) in the order the phase codes ask, and ends with an exit status
+// that says whether the run was clean:
+//   0 clean (no diagnostic of severity E or S, return code "0" or "4")
+//   1 errors in the source or on the command line (return code above "4")
+//   2 the driver's own options are wrong, or a file cannot be written
+//   3 the run was aborted (by the library or a phase)
+//   4 a phase module this build does not hold was asked for; what the run
+//     had made so far (the listing, the generated source) is written
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "precompiler/common/phase_blocks.h"
+#include "precompiler/rtlib/rtlib.h"
+
+namespace {
+
+constexpr int kClean = 0, kSourceErrors = 1, kUsage = 2, kMissingModule = 4;
+constexpr size_t kTextLimit = 254;
+
+const char kHelp[] =
+    "usage: ybrw [options] [--] [command-line text]\n"
+    "\n"
+    "Precompiles a COBOL source with a REPORT SECTION into plain COBOL.\n"
+    "\n"
+    "The command-line text is the precompiler's own: up to three file names (input\n"
+    "source, intermediate file, listing) separated by blanks or commas, a \";\" to\n"
+    "take the names not given by default instead of asking for them, and switch\n"
+    "groups such as /T or /LP:60. In the text a path is written with backslashes\n"
+    "for slashes (a slash opens a switch group):  ybrw src\\prog.cob,prog.cbl;/T\n"
+    "\n"
+    "options:\n"
+    "  --input PATH       the input source, any path (names in the text are ignored)\n"
+    "  --output PATH      the intermediate file (the generated source)\n"
+    "  --listing PATH     the listing file\n"
+    "  --components NNNN  component switches 1-4 (default 2000: report writer,\n"
+    "                     full level; 0000 stops after the input pass)\n"
+    "  --help             this text\n"
+    "\n"
+    "Diagnostics go to standard error as file:line: severity: number text.\n"
+    "Exit status: 0 clean, 1 errors in the source or the command line, 2 wrong\n"
+    "driver options or a file that cannot be written, 3 aborted, 4 a phase module\n"
+    "that this build does not hold.\n";
+
+struct Options {
+    std::string input, output, listing;
+    std::string components = "2000";
+    std::vector<std::string> text;
+};
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "ybrw: %s\n(ybrw --help shows how to use it)\n", message.c_str());
+    return kUsage;
+}
+
+// Parses the driver's own options; the rest is the command-line text.
+// Returns -1 to go on, else the exit status.
+int parse(int argc, char** argv, Options& o) {
+    bool text_only = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (text_only || a.rfind("--", 0) != 0) {
+            o.text.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            text_only = true;
+            continue;
+        }
+        if (a == "--help") {
+            std::fputs(kHelp, stdout);
+            return kClean;
+        }
+        std::string name = a, value;
+        size_t eq = a.find('=');
+        bool inline_value = eq != std::string::npos;
+        if (inline_value) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+        }
+        std::string* target = name == "--input" ? &o.input
+                              : name == "--output" ? &o.output
+                              : name == "--listing" ? &o.listing
+                              : name == "--components" ? &o.components
+                              : nullptr;
+        if (!target) return usage_error("unknown option " + name);
+        if (!inline_value) {
+            if (i + 1 >= argc) return usage_error(name + " needs a value");
+            value = argv[++i];
+        }
+        if (value.empty()) return usage_error(name + " needs a value");
+        *target = value;
+    }
+    if (o.components.size() != 4 || o.components.find_first_not_of("0123456789") != std::string::npos)
+        return usage_error("--components takes four digits, as 2000");
+    return -1;
+}
+
+// A path as the command-line text writes it: backslashes for slashes, and
+// the shorter of the absolute and the relative form.
+std::string text_form(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string best = path;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (!ec) {
+        fs::path relative = fs::proximate(absolute, fs::current_path(ec), ec);
+        if (!ec && !relative.empty() && relative.string().size() < best.size()) best = relative.string();
+    }
+    std::replace(best.begin(), best.end(), '/', '\\');
+    return best;
+}
+
+// Default names of the intermediate file and the listing for a given input:
+// its base name with the extension "inm" or "pls" (upper case when the base
+// name has no lower-case letter), in the current folder.
+std::string derived(const std::string& input, const char* ext) {
+    std::string base = std::filesystem::path(input).stem().string();
+    bool lower = std::any_of(base.begin(), base.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    std::string e = ext;
+    if (!lower) std::transform(e.begin(), e.end(), e.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    return base + "." + e;
+}
+
+std::string join(const std::vector<std::string>& words) {
+    std::string s;
+    for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+    return s;
+}
+
+std::string slot(const qv::Text<80>& t) { return std::string(t.trimmed()); }
+
+// Table-control block tables: offset of each table block and its record
+// length, set before the first use as the library needs it.
+constexpr struct {
+    size_t offset;
+    int16_t record_length;
+} kReportTables[] = {
+    {0x0a0, 84}, {0x100, 172}, {0x1b8, 16}, {0x1d4, 92}, {0x23c, 40}, {0x270, 100}, {0x2e0, 28}, {0x308, 16},
+    {0x324, 8},  {0x338, 72},  {0x38c, 20}, {0x3ac, 8},  {0x3c0, 12}, {0x3d8, 4},   {0x3e8, 12},  {0x400, 12},
+    {0x418, 40},
+};
+
+void prepare(ybrw::PhaseBlocks& b, const Options& o, const std::string& text) {
+    ybrw::prepare_for_run(b);
+    b.file_run.component_switches.set(o.components);
+    b.command_line.length.set(static_cast<uint16_t>(text.size()));
+    std::memset(b.command_line.text, ' ', sizeof b.command_line.text);
+    std::memcpy(b.command_line.text, text.data(), text.size());
+    unsigned char* tcb = reinterpret_cast<unsigned char*>(&b.table_control);
+    for (const auto& t : kReportTables) std::memcpy(tcb + t.offset, &t.record_length, 2);
+    // The report phases' one-character switches of the table-control block start as "0".
+    std::memset(tcb + 0x70, '0', 4);
+}
+
+// The phase modules, loaded from the folder of the run-time library.
+class Modules {
+public:
+    Modules() {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&YBPHSTM), &info) && info.dli_fname)
+            dir_ = std::filesystem::path(info.dli_fname).parent_path().string();
+    }
+    ~Modules() {
+        for (auto& m : loaded_)
+            if (m.handle) dlclose(m.handle);
+    }
+    // The entry named `name` of libNAME.so (lower case), or nullptr with a
+    // message when the module is not there.
+    void* entry(const std::string& name) {
+        for (auto& m : loaded_)
+            if (m.name == name) return m.entry;
+        std::string lib = name;
+        std::transform(lib.begin(), lib.end(), lib.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        std::string path = (dir_.empty() ? std::string() : dir_ + "/") + "lib" + lib + ".so";
+        Module m{name, nullptr, nullptr};
+        if (access(path.c_str(), F_OK) != 0) {
+            std::fprintf(stderr, "ybrw: the phase module %s (%s) is not part of this build\n", name.c_str(), path.c_str());
+        } else if (!(m.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL))) {
+            std::fprintf(stderr, "ybrw: cannot load the phase module %s: %s\n", name.c_str(), dlerror());
+        } else if (!(m.entry = dlsym(m.handle, name.c_str()))) {
+            std::fprintf(stderr, "ybrw: the phase module %s has no entry %s\n", path.c_str(), name.c_str());
+        }
+        loaded_.push_back(m);
+        return m.entry;
+    }
+
+private:
+    struct Module {
+        std::string name;
+        void* handle;
+        void* entry;
+    };
+    std::string dir_;
+    std::vector<Module> loaded_;
+};
+
+using FirstModule = int (*)(void*, void*, void*, void*, void*, void*, void*);
+using ReportModule = int (*)(void*, void*, void*);
+
+// The module that runs a phase code; empty for the codes of components this
+// system does not have.
+std::string module_for(const std::string& code) {
+    if (code == "SI" || code == "RK") return "YBRWIN";
+    if (code == "RL" || code == "RS" || code == "RN") return "YBRWTB";
+    if (code == "RM" || code == "RR") return "YBRWDP";
+    if (code == "RO" || code == "RQ") return "YBRWGE";
+    return {};
+}
+
+int run(const Options& o) {
+    // The command-line text: the driver's names, then the user's text.
+    std::string text;
+    zeltq2rt::RunFiles files;
+    if (!o.input.empty() || !o.output.empty() || !o.listing.empty()) {
+        if (o.input.empty()) return usage_error("--output and --listing need --input");
+        files.source = o.input;
+        files.intermediate = o.output.empty() ? derived(o.input, "inm") : o.output;
+        files.listing = o.listing.empty() ? derived(o.input, "pls") : o.listing;
+        text = text_form(files.source) + "," + text_form(files.intermediate) + "," + text_form(files.listing) + ";";
+        if (!o.text.empty()) text += " " + join(o.text);
+    } else {
+        text = join(o.text);
+    }
+    if (text.size() > kTextLimit)
+        return usage_error("the command-line text is " + std::to_string(text.size()) +
+                           " characters long; it holds at most 254 (name long paths with --input, --output, --listing)");
+
+    static ybrw::PhaseBlocks blocks;  // 3 KiB: kept off the stack
+    prepare(blocks, o, text);
+    zeltq2rt::begin_run(files);
+
+    Modules modules;
+    auto* first = reinterpret_cast<FirstModule>(modules.entry("YBRWIN"));
+    if (!first) return kMissingModule;
+
+    ybrw::PhaseCommonBlock& common = blocks.common;
+    bool missing = false;
+    std::string code = "  ";
+    for (long calls = 0;; ++calls) {
+        if (calls > 1000000) {
+            std::fprintf(stderr, "ybrw: the phases keep handing work to each other (last code %s); the run ends\n",
+                         code.c_str());
+            missing = true;
+            break;
+        }
+        std::string module = code == "  " ? "YBRWIN" : module_for(code);
+        if (module.empty()) {
+            std::fprintf(stderr, "ybrw: phase %s belongs to a component this system does not have; the run ends\n",
+                         code.c_str());
+            missing = true;
+            break;
+        }
+        void* entry = modules.entry(module);
+        if (!entry) {
+            std::fprintf(stderr, "ybrw: phase %s needs the module %s; the run ends here\n", code.c_str(), module.c_str());
+            missing = true;
+            break;
+        }
+        if (module == "YBRWIN")
+            reinterpret_cast<FirstModule>(entry)(&blocks.common, &blocks.state, &blocks.command_line, &blocks.options,
+                                                 &blocks.file_run, &blocks.report_params, &blocks.table_control);
+        else
+            reinterpret_cast<ReportModule>(entry)(&blocks.common, &blocks.state, &blocks.table_control);
+
+        code = std::string(common.next_phase.view());
+        if (code != "  ") continue;
+        // No next phase: the source is done, the pass stopped, or it asks to be called again.
+        if (blocks.file_run.resume_state == 3 && common.return_code <= '4') continue;  // line delivery
+        break;
+    }
+
+    // The generated source: what the phases wrote, or, when none wrote
+    // anything, the expanded source as the input pass left it.
+    if (files.intermediate.empty()) zeltq2rt::set_intermediate_file(slot(blocks.file_run.intermediate_name));
+    if (!zeltq2rt::output_written()) zeltq2rt::write_expanded_source(&blocks.common);
+    std::string error;
+    if (!zeltq2rt::end_run(&error)) {
+        std::fprintf(stderr, "ybrw: %s\n", error.c_str());
+        return kUsage;
+    }
+    if (missing) return kMissingModule;
+    bool errors = zeltq2rt::worst_severity() == zeltq2rt::Severity::Error ||
+                  zeltq2rt::worst_severity() == zeltq2rt::Severity::Severe;
+    if (common.return_code > '4' || blocks.file_run.resume_state == 9 || errors) return kSourceErrors;
+    return kClean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    int status = parse(argc, argv, o);
+    if (status >= 0) return status;
+    return run(o);
+}
