@@ -36,7 +36,7 @@ LogLine blank_line(char fill = ' ') {
 }
 
 void put(LogLine& line, size_t at, std::string_view text) {
-    std::memcpy(line.data() + at, text.data(), std::min(text.size(), kLineSize - at));
+    if (!text.empty()) std::memcpy(line.data() + at, text.data(), std::min(text.size(), kLineSize - at));
 }
 
 // The log file. The creation mode keeps the log private to the user, and a

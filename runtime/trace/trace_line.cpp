@@ -16,7 +16,7 @@ bool valid_field(int field) { return field >= 1 && field <= 5; }
 
 void put(TraceLine& line, size_t at, size_t width, std::string_view text) {
     size_t n = std::min(text.size(), width);
-    std::memcpy(line.bytes() + at, text.data(), n);
+    if (n > 0) std::memcpy(line.bytes() + at, text.data(), n);  // an empty view may have no storage
     std::memset(line.bytes() + at + n, ' ', width - n);
 }
 
@@ -62,7 +62,8 @@ void set_flag(TraceLine& line, int field, char flag) {
 }
 
 void set_positions(TraceLine& line, int first, std::string_view text) {
-    if (first < 1 || first > static_cast<int>(TraceLine::kValuePositions)) return;
+    // An empty text (a view of no storage, as an absent item gives) puts nothing.
+    if (first < 1 || first > static_cast<int>(TraceLine::kValuePositions) || text.empty()) return;
     size_t room = TraceLine::kValuePositions - static_cast<size_t>(first - 1);
     std::memcpy(line.bytes() + TraceLine::kValueOffset + first - 1, text.data(), std::min(text.size(), room));
 }
