@@ -75,7 +75,7 @@ FetchResult fetch_string(int language, int type, int number, MutableBytes out, B
     if (!text) return {};
     if (out.empty()) return {true, 0, false};
     if (text->size() < out.size()) {
-        std::memcpy(out.data(), text->data(), text->size());
+        if (!text->empty()) std::memcpy(out.data(), text->data(), text->size());
         out[text->size()] = 0;
         return {true, text->size(), true};
     }
