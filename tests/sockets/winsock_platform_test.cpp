@@ -1,0 +1,153 @@
+// The Windows Sockets layer of the platform on its own: the start-up count,
+// socket values, Windows option numbers and value forms, the refusals that
+// Windows makes and the host would not, and the service lookup.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "qvplat/winsock.h"
+
+namespace {
+
+class WinsockLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win::WsaData data{};
+        ASSERT_EQ(win::WSAStartup(0x0202, &data), 0);
+    }
+    void TearDown() override {
+        while (win::started()) win::WSACleanup();
+    }
+    static win::SOCKET tcp() { return win::socket(win::WS_AF_INET, win::WS_SOCK_STREAM, win::WS_IPPROTO_TCP); }
+};
+
+TEST_F(WinsockLayer, StartUpsAndCleanUpsPairUp) {
+    win::WsaData data{};
+    EXPECT_EQ(win::WSAStartup(0x0101, &data), 0);
+    EXPECT_EQ(data.version.get(), 0x0101);
+    EXPECT_EQ(win::WSAStartup(0x0303, &data), 0);
+    EXPECT_EQ(data.version.get(), 0x0202);  // the highest it offers
+    EXPECT_EQ(win::WSAStartup(0x0202, nullptr), win::WSAEFAULT);
+    EXPECT_EQ(win::WSACleanup(), 0);
+    EXPECT_EQ(win::WSACleanup(), 0);
+    EXPECT_EQ(win::WSACleanup(), 0);
+    EXPECT_EQ(win::WSACleanup(), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
+    EXPECT_EQ(tcp(), win::INVALID_SOCKET);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
+}
+
+TEST_F(WinsockLayer, ASocketIsNeverZeroEvenWithStandardInputClosed) {
+    int saved = ::dup(0);
+    ::close(0);
+    win::SOCKET s = tcp();
+    ::dup2(saved, 0);
+    ::close(saved);
+    EXPECT_GE(s, 3u);
+    // Inheritable: a child process can take it over by its number.
+    EXPECT_EQ(::fcntl(static_cast<int>(s), F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(win::closesocket(s), 0);
+}
+
+TEST_F(WinsockLayer, OptionsTakeWindowsNumbersAndValueForms) {
+    win::SOCKET s = tcp();
+    int fd = static_cast<int>(s);
+    // SO_LINGER: two 16-bit numbers on Windows.
+    unsigned char linger_in[4] = {1, 0, 7, 0}, linger_out[4] = {};
+    ASSERT_EQ(win::setsockopt(s, win::WS_SOL_SOCKET, win::WS_SO_LINGER, linger_in, 4), 0);
+    linger host{};
+    socklen_t len = sizeof host;
+    ::getsockopt(fd, SOL_SOCKET, SO_LINGER, &host, &len);
+    EXPECT_EQ(host.l_onoff, 1);
+    EXPECT_EQ(host.l_linger, 7);
+    int32_t room = 4;
+    ASSERT_EQ(win::getsockopt(s, win::WS_SOL_SOCKET, win::WS_SO_LINGER, linger_out, &room), 0);
+    EXPECT_EQ(std::memcmp(linger_in, linger_out, 4), 0);
+    // SO_RCVTIMEO: milliseconds on Windows.
+    int32_t ms = 1500;
+    ASSERT_EQ(win::setsockopt(s, win::WS_SOL_SOCKET, win::WS_SO_RCVTIMEO, &ms, 4), 0);
+    ms = 0;
+    room = 4;
+    ASSERT_EQ(win::getsockopt(s, win::WS_SOL_SOCKET, win::WS_SO_RCVTIMEO, &ms, &room), 0);
+    EXPECT_EQ(ms, 1500);
+    // TCP_NODELAY on level IPPROTO_TCP; SO_TYPE reads back SOCK_STREAM.
+    int32_t one = 1;
+    EXPECT_EQ(win::setsockopt(s, win::WS_IPPROTO_TCP, win::WS_TCP_NODELAY, &one, 4), 0);
+    int32_t type = 0;
+    room = 4;
+    EXPECT_EQ(win::getsockopt(s, win::WS_SOL_SOCKET, win::WS_SO_TYPE, &type, &room), 0);
+    EXPECT_EQ(type, win::WS_SOCK_STREAM);
+    // A value area too small for the option.
+    room = 2;
+    EXPECT_EQ(win::getsockopt(s, win::WS_SOL_SOCKET, win::WS_SO_TYPE, &type, &room), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEFAULT);
+    win::closesocket(s);
+}
+
+TEST_F(WinsockLayer, RefusalsThatWindowsMakes) {
+    win::SOCKET s = tcp();
+    char buf[8];
+    // Listening or naming a socket that is not bound, flags it lacks, an
+    // address area shorter than an IPv4 socket address.
+    EXPECT_EQ(win::listen(s, 5), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEINVAL);
+    win::SockAddrIn a{};
+    int32_t len = 16;
+    EXPECT_EQ(win::getsockname(s, &a, &len), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEINVAL);
+    EXPECT_EQ(win::recv(s, buf, sizeof buf, 0x40), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEOPNOTSUPP);
+    len = 8;
+    EXPECT_EQ(win::getpeername(s, &a, &len), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEFAULT);
+    a.family.set(23);
+    EXPECT_EQ(win::bind(s, &a, 16), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEAFNOSUPPORT);
+    EXPECT_EQ(win::shutdown(s, 3), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEINVAL);
+    EXPECT_EQ(win::recv(s, buf, sizeof buf, 0), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTCONN);
+    // A socket set naming something that is no socket.
+    win::FdSet set{};
+    set.count.set(1);
+    set.sockets[0].set(1);
+    win::TimeVal none{};
+    EXPECT_EQ(win::select(0, &set, nullptr, nullptr, &none), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+    win::closesocket(s);
+}
+
+TEST_F(WinsockLayer, ServiceLookupGivesAddressRecordsInLowStorage) {
+    // SVCID_TCP(80): the class identifier of TCP port 80.
+    unsigned char type[16] = {80, 0, 9, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+    win::CsAddrInfo records[4];
+    int32_t length = sizeof records;
+    unsigned char aliases[16];
+    int32_t alias_length = sizeof aliases;
+    int n = win::GetAddressByNameA(win::WS_NS_DEFAULT, type, "localhost", nullptr, 0, nullptr, records, &length,
+                                   aliases, &alias_length);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(length, 24);
+    EXPECT_EQ(records[0].socket_type.get(), win::WS_SOCK_STREAM);
+    auto& remote = *static_cast<const win::SockAddrIn*>(win::from_address32(records[0].remote.sockaddr.get()));
+    EXPECT_EQ(remote.port.get(), 80);
+    EXPECT_EQ(remote.address.get(), 0x7F000001u);
+    // Too little room: the length needed comes back.
+    length = 10;
+    EXPECT_EQ(win::GetAddressByNameA(win::WS_NS_DEFAULT, type, "localhost", nullptr, 0, nullptr, records, &length,
+                                     nullptr, nullptr),
+              -1);
+    EXPECT_EQ(length, 24);
+    // An unknown service type.
+    type[15] = 0;
+    EXPECT_EQ(win::GetAddressByNameA(win::WS_NS_DEFAULT, type, "localhost", nullptr, 0, nullptr, records, &length,
+                                     nullptr, nullptr),
+              -1);
+    EXPECT_EQ(win::WSAGetLastError(), 10109);
+}
+
+}  // namespace
