@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -131,6 +133,75 @@ std::string derived(const std::string& input, const char* ext) {
     return base + "." + e;
 }
 
+// Short names for paths that the command-line text or a name slot (79
+// characters) cannot hold: a private folder of the run with a symbolic link
+// to the input source, and placeholders for the files the library writes by
+// their full paths. Removed at the end of the run, also after an abort.
+class ShortNames {
+public:
+    ~ShortNames() { remove(); }
+
+    // The text form of `path` for a name slot; `link` makes the short name a
+    // link to the path (the input, which the input pass opens by its slot).
+    std::string name_for(const std::string& path, const std::string& placeholder, bool link, std::string* error) {
+        std::string text = text_form(path);
+        if (text.size() <= kSlotChars) return text;
+        if (!make_folder(error)) return {};
+        std::string leaf = std::filesystem::path(path).filename().string();
+        if (!link || leaf.size() > 40) leaf = placeholder;
+        std::filesystem::path short_path = std::filesystem::path(folder_) / leaf;
+        if (link) {
+            std::error_code ec;
+            std::filesystem::create_symlink(std::filesystem::absolute(path, ec), short_path, ec);
+            if (ec) {
+                *error = "cannot name " + path + " for the input pass: " + ec.message();
+                return {};
+            }
+        }
+        text = text_form(short_path.string());
+        if (text.size() > kSlotChars) {
+            *error = "the file name " + path + " is too long, and so is the temporary folder " + folder_;
+            return {};
+        }
+        return text;
+    }
+
+    void remove() {
+        if (folder_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        folder_.clear();
+    }
+
+    static ShortNames* current;
+
+private:
+    static constexpr size_t kSlotChars = 79;
+    std::string folder_;
+
+    bool make_folder(std::string* error) {
+        if (!folder_.empty()) return true;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ybrw-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data())) {
+            *error = "cannot make a temporary folder " + pattern + ": " + std::strerror(errno);
+            return false;
+        }
+        folder_ = buf.data();
+        return true;
+    }
+};
+ShortNames* ShortNames::current = nullptr;
+
+// An abort ends the process from inside the library: the run's temporary
+// folder goes first.
+[[noreturn]] void abort_cleanup(const std::string&) {
+    if (ShortNames::current) ShortNames::current->remove();
+    _exit(zeltq2rt::kAbortExitStatus);
+}
+
 std::string join(const std::vector<std::string>& words) {
     std::string s;
     for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
@@ -221,12 +292,20 @@ int run(const Options& o) {
     // The command-line text: the driver's names, then the user's text.
     std::string text;
     zeltq2rt::RunFiles files;
+    ShortNames short_names;
+    ShortNames::current = &short_names;
+    zeltq2rt::set_abort_handler(abort_cleanup);
     if (!o.input.empty() || !o.output.empty() || !o.listing.empty()) {
         if (o.input.empty()) return usage_error("--output and --listing need --input");
         files.source = o.input;
         files.intermediate = o.output.empty() ? derived(o.input, "inm") : o.output;
         files.listing = o.listing.empty() ? derived(o.input, "pls") : o.listing;
-        text = text_form(files.source) + "," + text_form(files.intermediate) + "," + text_form(files.listing) + ";";
+        std::string error;
+        std::string in = short_names.name_for(files.source, "input.cob", true, &error);
+        std::string out = in.empty() ? in : short_names.name_for(files.intermediate, "output.inm", false, &error);
+        std::string lst = out.empty() ? out : short_names.name_for(files.listing, "listing.pls", false, &error);
+        if (lst.empty()) return usage_error(error);
+        text = in + "," + out + "," + lst + ";";
         if (!o.text.empty()) text += " " + join(o.text);
     } else {
         text = join(o.text);
@@ -235,7 +314,7 @@ int run(const Options& o) {
         return usage_error("the command-line text is " + std::to_string(text.size()) +
                            " characters long; it holds at most 254 (name long paths with --input, --output, --listing)");
 
-    static ybrw::PhaseBlocks blocks;  // 3 KiB: kept off the stack
+    static ybrw::PhaseBlocks blocks;  // 2.7 KiB: kept off the stack
     prepare(blocks, o, text);
     zeltq2rt::begin_run(files);
 

@@ -1,0 +1,193 @@
+// ybrw from the command line: help, wrong options and switches, missing
+// files, names the command-line text cannot hold, diagnostics on standard
+// error, and a source through the chain of phases as far as this build holds
+// it, the generated source compiled by cobc and run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::read_file;
+using qvtest::write_file;
+
+const char kHello[] =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. HELLO.\n"
+    "      * greets\n"
+    "       DATA DIVISION.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "           COPY GREETING REPLACING ==:WHO:== BY ==\"HELLO WORLD\"==.\n"
+    "       PROCEDURE DIVISION.\n"
+    "           DISPLAY W-TEXT \" \" W-LONG.\n"
+    "           STOP RUN.\n";
+
+const char kGreeting[] =
+    "       01  W-TEXT    PIC X(11) VALUE :WHO:.\n"
+    "       01  W-LONG    PIC X(60) VALUE \"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH\n"
+    "      -    \"IJKLMNOPQRSTUVWXYZ\".\n";
+
+class Ybrw : public ::testing::Test {
+protected:
+    qvtest::TempDir dir;
+    std::map<std::string, std::string> env{{"SOURCE_DATE_EPOCH", "1700000000"}, {"SYSLIB", "\x01"}};
+
+    qvtest::RunResult ybrw(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), (qvtest::binary_dir() / "ybrw").string());
+        return qvtest::run(args, env, dir.path(), input);
+    }
+    void sources() {
+        write_file(dir / "hello.cob", kHello);
+        fs::create_directories(dir / "copy");
+        write_file(dir / "copy" / "GREETING.cpy", kGreeting);
+        env["SYSLIB"] = (dir / "copy").string();
+    }
+    // Compiles the generated source and runs it.
+    std::string compile_and_run(const fs::path& generated) {
+        fs::path exe = qvtest::build_cobol(dir.path(), "hello", read_file(generated), {},
+                                           {"-I", (dir / "copy").string()});
+        if (exe.empty()) return "(cobc failed)";
+        return qvtest::run({exe.string()}, {}, dir.path()).out;
+    }
+};
+
+TEST_F(Ybrw, HelpSaysHowToUseIt) {
+    auto r = ybrw({"--help"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("usage: ybrw"), std::string::npos);
+    EXPECT_NE(r.out.find("--input PATH"), std::string::npos);
+}
+
+TEST_F(Ybrw, WrongDriverOptionsAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--input"}, "--input needs a value"},
+        {{"--output=x.cbl"}, "need --input"},
+        {{"--components=20"}, "four digits"},
+        {{std::string(300, 'a')}, "at most 254"},
+    };
+    for (const Case& c : cases) {
+        auto r = ybrw(c.args);
+        EXPECT_EQ(r.exit_code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Ybrw, UnknownSwitchesAndKeywordsFailWithTheirConsoleMessages) {
+    sources();
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"hello.cob,hello.cbl,hello.lst;/B", "Unknown switch: B"},
+        {"hello.cob,hello.cbl,hello.lst;/ZZ:1", "Unknown parameter keyword: ZZ"},
+        {"hello.cob,hello.cbl,hello.lst;/LP:0", "Invalid Parameter LP"},
+        {"hello.cob,hello.cbl,hello.lst,extra;", "Unexpected additional parameter(s) found"},
+    };
+    for (const Case& c : cases) {
+        auto r = ybrw({"--components=0000", c.text});
+        EXPECT_EQ(r.exit_code, 1) << c.text;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
+    }
+}
+
+TEST_F(Ybrw, MissingSourceFailsWithoutHanging) {
+    auto r = ybrw({"--components=0000", "nothere.cob;"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find("Cannot open nothere.cob"), std::string::npos) << r.out;
+}
+
+TEST_F(Ybrw, AsksForMissingNamesOnTheConsole) {
+    sources();
+    auto r = ybrw({"--components=0000"}, "hello.cob\n\n\n");
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Input source filename [.COB] "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Intermediate filename [hello.inm] "), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "hello.inm"));
+}
+
+const char kHelloOutput[] = "HELLO WORLD ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ        \n";
+
+// With the report writer off the run stops after the input pass, which then
+// expands nothing: the generated source is the source as written.
+TEST_F(Ybrw, StopAfterTheInputPassWritesTheSourceUnchanged) {
+    sources();
+    auto r = ybrw({"--components=0000", "hello.cob,hello.cbl,hello.lst;"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(read_file(dir / "hello.cbl"), kHello);
+    EXPECT_EQ(compile_and_run(dir / "hello.cbl"), kHelloOutput);
+}
+
+// The default run: the report writer on, through the phases this build
+// holds. The generated source holds what the phases made of it, or, where no
+// phase writes yet, the expanded source (COPY ... REPLACING done); either way
+// it compiles and runs. A phase that is not built ends the run with a message
+// and a failing status, never silently.
+TEST_F(Ybrw, SourceThroughTheChainAsFarAsItExists) {
+    sources();
+    auto r = ybrw({"hello.cob,hello.cbl,hello.lst;"});
+    if (r.exit_code != 0) {
+        EXPECT_TRUE(r.exit_code == 1 || r.exit_code == 4) << r.exit_code;
+        EXPECT_TRUE(r.out.find("not part of this build") != std::string::npos ||
+                    r.err.find("not part of this build") != std::string::npos)
+            << r.out << r.err;
+    }
+    std::string listing = read_file(dir / "hello.lst");
+    EXPECT_NE(listing.find("O r i g i n a l   S o u r c e"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("231114 2213"), std::string::npos) << "the stamp of SOURCE_DATE_EPOCH";
+
+    std::string generated = read_file(dir / "hello.cbl");
+    EXPECT_NE(generated.find("\"HELLO WORLD\""), std::string::npos) << generated;
+    EXPECT_NE(generated.find("      * greets"), std::string::npos) << "comment lines are kept";
+    for (size_t at = 0, end; at < generated.size(); at = end + 1) {
+        end = generated.find('\n', at);
+        EXPECT_LE(end - at, 72u) << generated.substr(at, end - at);
+    }
+    EXPECT_EQ(compile_and_run(dir / "hello.cbl"), kHelloOutput);
+}
+
+TEST_F(Ybrw, DiagnosticsGoToStandardErrorWithFileAndLine) {
+    sources();
+    write_file(dir / "bad.cob",
+               "       IDENTIFICATION DIVISION.\n"
+               "       PROGRAM-ID. BAD.\n"
+               "       DATA DIVISION.\n"
+               "       WORKING-STORAGE SECTION.\n"
+               "           COPY NOSUCHMEMBER.\n"
+               "       PROCEDURE DIVISION.\n"
+               "           STOP RUN.\n");
+    auto r = ybrw({"bad.cob,bad.cbl,bad.lst;"});
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find("bad.cob:5: severe error: 70 COPY member cannot be opened"), std::string::npos) << r.err << r.out;
+}
+
+// Names the command-line text cannot hold: paths beginning with "/" and
+// longer than the 79 characters of a name slot.
+TEST_F(Ybrw, AnyPathCanBeNamedWithTheDriverOptions) {
+    sources();
+    fs::path deep = dir.path();
+    for (int i = 0; i < 4; ++i) deep /= "a-directory-with-a-rather-long-name-" + std::to_string(i);
+    fs::create_directories(deep);
+    fs::copy_file(dir / "hello.cob", deep / "hello.cob");
+    fs::path out = deep / "generated output.cbl";
+    ASSERT_GT(out.string().size(), 79u);
+    ASSERT_EQ(out.string()[0], '/');
+    auto r = ybrw({"--components=0000", "--input", (deep / "hello.cob").string(), "--output", out.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(compile_and_run(out), kHelloOutput);
+    // The run leaves no temporary names behind in the working folder.
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.path().filename() == "hello.cob" || entry.path().filename() == "copy" ||
+                    entry.path().filename() == "hello" || entry.is_directory())
+            << entry.path();
+}
+
+}  // namespace
