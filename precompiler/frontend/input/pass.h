@@ -13,8 +13,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "precompiler/common/phase_blocks.h"
@@ -88,6 +90,7 @@ struct PatTok {
 };
 
 struct Entry {
+    std::string key;   // what must stand in a line for a match to begin there ("" = anything)
     std::vector<PatTok> pattern;
     std::vector<ReplLine> replacement;
 };
@@ -115,7 +118,7 @@ public:
     OptionBlock* opt = nullptr;
     FileRunBlock* fr = nullptr;
 
-    std::vector<Node> nodes;   // node 0 is the head record
+    std::deque<Node> nodes;    // node 0 is the head record; a deque keeps references stable
     int tail = 0;              // where the next line read is linked
     bool source_ended = false;
     bool copy_pass = true;
@@ -147,6 +150,7 @@ public:
     // ------------------------------------------------------- scanner
     void run_copy_pass();
     void run_replace_pass();
+    void skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries);
     int next_char(Pos& p, bool in_literal = false);
     Token next_token(Pos& p, bool pattern_side = false);
     void mark_diag(int node, int number);

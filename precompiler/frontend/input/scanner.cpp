@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "precompiler/frontend/input/pass.h"
 
@@ -18,7 +19,7 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool word_char(int c, bool pattern_side) {
     return c < 0x100 && (std::isalnum(c) || c == '-' || c == '_' || (pattern_side && c == '?'));
 }
-char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 bool separator(char c) { return c == ' ' || c == ',' || c == ';'; }
 
 // Glob match of one token: each "??" of the pattern takes one or more
@@ -35,6 +36,17 @@ bool glob(const std::string& pat, size_t pi, const std::string& s, size_t si, st
     }
     if (si == s.size() || pat[pi] != s[si]) return false;
     return glob(pat, pi + 1, s, si + 1, caps);
+}
+
+// The text that must stand in a line for an entry's match to begin there:
+// its first pattern token, up to a wildcard. Empty when any line may do.
+std::string first_key(const Entry& e) {
+    if (e.pattern.empty()) return {};
+    std::string t = e.pattern.front().text;
+    size_t w = t.find("??");
+    if (w != std::string::npos) t.resize(w);
+    for (char& c : t) c = upper(c);
+    return t;
 }
 
 }  // namespace
@@ -430,6 +442,7 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
         if (err) return err;
         if (kind == TokKind::Period) return kDiagOperand;
         if (replace_stmt && !pseudo && nodes[stmt_node].rec.diagnostic == 0) mark_diag(stmt_node, -kDiagNotPseudo);
+        e.key = first_key(e);
         out.push_back(std::move(e));
         ++pairs;
     }
@@ -891,10 +904,64 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
 
 // ------------------------------------------------------------ the passes
 
+namespace {
+
+// The program text of `r` from column `from`, upper-cased.
+std::string_view upper_text(const LineRecord& r, int from, char buf[kTextColumns]) {
+    int b = std::max<int>(from, r.start_column);
+    int n = r.end_column >= b ? r.end_column - b + 1 : 0;
+    for (int i = 0; i < n; ++i) buf[i] = upper(r.text[b - 1 + i]);
+    return {buf, size_t(n)};
+}
+
+// A literal goes on in the next line.
+bool open_literal(const LineRecord& r) { return r.continuation == '"' || r.continuation == '\''; }
+
+}  // namespace
+
+// Moves `p` over whole lines in which neither the statement word nor the
+// first token of an active entry stands: no statement and no match can begin
+// there, and nothing of them needs a token. Lines that continue the one
+// before, end records and the lines a statement hides are left to the token
+// reader.
+void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries) {
+    for (const Entry& e : entries)
+        if (e.key.empty()) return;
+    char buf[kTextColumns];
+    auto quiet = [&](const LineRecord& r, int from) {
+        std::string_view text = upper_text(r, from, buf);
+        if (text.find(word) != std::string_view::npos) return false;
+        for (const Entry& e : entries)
+            if (text.find(e.key) != std::string_view::npos) return false;
+        return true;
+    };
+    for (;;) {
+        const LineRecord& r = nodes[p.node].rec;
+        if (r.kind == kKindEnd || r.kind == kKindMemberEnd) return;
+        if (p.col < r.end_column) {
+            if (open_literal(r) || !quiet(r, p.col + 1)) return;
+            p.col = r.end_column;
+        }
+        int nx = nodes[p.node].next;
+        if (nx == 0) {
+            if (!copy_pass || !pull()) return;
+            nx = nodes[p.node].next;
+            if (nx == 0) return;
+        }
+        const LineRecord& n = nodes[nx].rec;
+        if (n.kind == kKindEnd || n.kind == kKindMemberEnd) return;
+        bool scanned = !(hidden_kind(n.kind) && !(copy_pass && n.kind == kKindBasisCopy)) && n.exclusion == kExclCode;
+        if (scanned && ((n.fixed() && n.text[0] == '-') || open_literal(n) || !quiet(n, n.start_column)))
+            return;
+        p = Pos{nx, n.end_column};
+    }
+}
+
 void InputPass::run_copy_pass() {
     copy_pass = true;
     Pos p{0, 0};
     for (;;) {
+        skip_quiet_lines(p, "COPY", copy_entries);
         Pos before = p;
         Token t = next_token(p);
         if (t.kind == TokKind::End) break;
@@ -916,6 +983,7 @@ void InputPass::run_replace_pass() {
     copy_pass = false;
     Pos p{0, 0};
     for (;;) {
+        skip_quiet_lines(p, "REPLACE", replace_entries);
         Pos before = p;
         Token t = next_token(p);
         if (t.kind == TokKind::End) break;

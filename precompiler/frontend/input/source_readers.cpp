@@ -11,11 +11,16 @@ namespace ybrw::input {
 
 namespace {
 
+bool needs_fixing(const char* begin, const char* end) {
+    if (end - begin > 256) return true;
+    if (end > begin && end[-1] == '\r') return true;
+    return std::memchr(begin, '\t', size_t(end - begin)) != nullptr;
+}
+
 // One physical line into the 256-column form: tabs to stops of 8, CR dropped.
-void append_line(std::vector<std::string>& out, const char* begin, const char* end) {
+std::string fix_line(const char* begin, const char* end) {
     if (end > begin && end[-1] == '\r') --end;
     std::string line;
-    line.reserve(size_t(end - begin));
     for (const char* p = begin; p < end && line.size() < 256; ++p) {
         if (*p == '\t') {
             do line.push_back(' ');
@@ -24,7 +29,7 @@ void append_line(std::vector<std::string>& out, const char* begin, const char* e
             line.push_back(*p);
         }
     }
-    out.push_back(std::move(line));
+    return line;
 }
 
 std::string trim(const char* p, size_t n) {
@@ -33,7 +38,7 @@ std::string trim(const char* p, size_t n) {
     return s;
 }
 
-void copy_line(char dest[256], const std::string& line, int shift) {
+void copy_line(char dest[256], std::string_view line, int shift) {
     std::memset(dest, ' ', 256);
     if (size_t(shift) >= line.size()) return;
     std::memcpy(dest, line.data() + shift, line.size() - size_t(shift));
@@ -46,24 +51,28 @@ bool LineFile::open(const std::string& path) {
     read_error_ = 0;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    std::string data;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data_.append(buf, n);
     if (std::ferror(f)) read_error_ = errno ? errno : EIO;
     std::fclose(f);
-    const char* p = data.data();
-    const char* end = p + data.size();
+    const char* p = data_.data();
+    const char* end = p + data_.size();
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         if (!nl) nl = end;
-        append_line(lines_, p, nl);
+        if (needs_fixing(p, nl)) {
+            fixed_.push_back(fix_line(p, nl));
+            lines_.push_back(fixed_.back());
+        } else {
+            lines_.emplace_back(p, size_t(nl - p));
+        }
         p = nl + 1;
     }
     return true;
 }
 
-char next_indicator(const std::string* line) {
+char next_indicator(const std::string_view* line) {
     if (!line) return ' ';
     for (size_t c = 7; c <= 72 && c <= line->size(); ++c)
         if ((*line)[c - 1] != ' ') return line->size() >= 7 ? (*line)[6] : ' ';
@@ -126,7 +135,7 @@ int MainSourceReader::read(char line[256], unsigned char* file_run) {
         file_run[0x22] = ' ';
         return kEnd;
     }
-    const std::string& l = file_.take();
+    std::string_view l = file_.take();
     if (shift_cbl_) {
         std::memset(line, ' ', 256);
         std::memcpy(line + 6, l.data(), std::min<size_t>(l.size(), 250));
@@ -135,10 +144,12 @@ int MainSourceReader::read(char line[256], unsigned char* file_run) {
     }
     if (file_.at_end()) end_ = true;
     std::string shifted;
-    const std::string* ahead = file_.peek();
+    std::string_view shifted_view;
+    const std::string_view* ahead = file_.peek();
     if (ahead && shift_cbl_) {
-        shifted = std::string(6, ' ') + *ahead;
-        ahead = &shifted;
+        shifted = std::string(6, ' ') + std::string(*ahead);
+        shifted_view = shifted;
+        ahead = &shifted_view;
     }
     file_run[0x22] = static_cast<unsigned char>(next_indicator(ahead));
     return kOk;
@@ -216,12 +227,12 @@ void MemberReader::read(MemberRequest& rq, char line[256]) {
         return;
     }
     Member& m = stack_.back();
-    const std::string& l = m.file.take();
+    std::string_view l = m.file.take();
     copy_line(line, l, m.shift ? 6 : 0);
-    std::string shifted;
-    const std::string* ahead = m.file.peek();
+    std::string_view shifted;
+    const std::string_view* ahead = m.file.peek();
     if (ahead && m.shift) {
-        shifted = ahead->size() > 6 ? ahead->substr(6) : std::string();
+        shifted = ahead->size() > 6 ? ahead->substr(6) : std::string_view();
         ahead = &shifted;
     }
     rq.next_indicator = next_indicator(ahead);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ybrw::input {
@@ -19,20 +21,27 @@ public:
     // the open leaves the lines read so far and sets read_error().
     bool open(const std::string& path);
     bool at_end() const { return next_ >= lines_.size(); }
-    const std::string& take() { return lines_[next_++]; }
-    const std::string* peek() const { return at_end() ? nullptr : &lines_[next_]; }
+    std::string_view take() { return lines_[next_++]; }
+    const std::string_view* peek() const { return at_end() ? nullptr : &lines_[next_]; }
     int read_error() const { return read_error_; }
-    void close() { lines_.clear(); next_ = 0; }
+    void close() {
+        lines_.clear();
+        fixed_.clear();
+        data_.clear();
+        next_ = 0;
+    }
 
 private:
-    std::vector<std::string> lines_;
+    std::string data_;                 // the file as read
+    std::deque<std::string> fixed_;    // lines that needed tabs expanded, a CR dropped or a cut
+    std::vector<std::string_view> lines_;
     size_t next_ = 0;
     int read_error_ = 0;
 };
 
 // Next-line indicator of a line: "*" when columns 7 to 72 are blank, else
 // column 7; a blank when there is no line.
-char next_indicator(const std::string* line);
+char next_indicator(const std::string_view* line);
 
 // Two-character file status for a system error number.
 std::string file_status(int err);
