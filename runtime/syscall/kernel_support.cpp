@@ -25,6 +25,18 @@ void compose(wrap::Call& c, std::string_view text) {
     if (text.size() > kTextWidth) c.set_positions(1, text.substr(kTextWidth));
 }
 
+std::string nul_list(const wrap::Items& items, int k, size_t max) {
+    size_t room = 0;
+    const unsigned char* p = items.bytes(k, max, &room);
+    std::string list;
+    if (!p) return list;
+    size_t n = 0;
+    while (n < room && !(p[n] == 0 && (n == 0 || p[n - 1] == 0))) ++n;
+    list.assign(reinterpret_cast<const char*>(p), n);
+    list.append(2, '\0');
+    return list;
+}
+
 int32_t keep_returned_code(int32_t code) {
     if (code != 0) win::SetLastError(static_cast<uint32_t>(code));
     return code;

@@ -46,6 +46,11 @@ void compose(wrap::Call& c, std::string_view text);
 // characters of the item.
 inline std::string_view piece(const wrap::Items& items, int k, size_t max) { return items.text(k, max); }
 
+// A list of texts each ended by a NUL, a second NUL after the last (INI
+// section data, an environment block), copied from item k within `max`
+// bytes of it and always ended by two NULs.
+std::string nul_list(const wrap::Items& items, int k, size_t max);
+
 // A record of type R laid over item k: the item itself when it is long
 // enough, else a zeroed copy whose bytes go back into the item (as many as
 // it holds) when the object ends. get() is null for an omitted item.

@@ -81,27 +81,13 @@ constexpr Wrapper kGetPrivateProfileString{
     },
 };
 
-// The section data: "key=value" texts each ended by a NUL, a second NUL after
-// the last; copied within the item and always ended.
-std::string section_data(const Items& it, int k) {
-    size_t room = 0;
-    const unsigned char* p = it.bytes(k, kData, &room);
-    std::string data;
-    if (!p) return data;
-    size_t n = 0;
-    while (n < room && !(p[n] == 0 && (n == 0 || p[n - 1] == 0))) ++n;
-    data.assign(reinterpret_cast<const char*>(p), n);
-    data.append(2, '\0');
-    return data;
-}
-
 constexpr Wrapper kWritePrivateProfileSection{
     .name = "QX_WRITEPRIVATEPROFILESECTION",
     .items = {item::record(), item::area(kName), item::area(kData), item::area(kName), item::result()},
     .pre_text = "WritePrivateProfileSection",
     .call = [](Call& c) {
         TextArg section(c.items, 2), file(c.items, 4);
-        std::string data = section_data(c.items, 3);
+        std::string data = qv::kernel::nul_list(c.items, 3, kData);
         return win::WritePrivateProfileSectionA(section.c_str(), c.items.present(3) ? data.c_str() : nullptr,
                                                 file.c_str());
     },

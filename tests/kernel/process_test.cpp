@@ -1,0 +1,201 @@
+// Processes, command lines, module and system information, the named mutex
+// across processes, and their wrappers.
+#include "kernel_fixture.h"
+
+#include "qvplat/last_error.h"
+#include "qvplat/process.h"
+#include "runtime/syscall/files.h"
+#include "runtime/syscall/process.h"
+#include "tests/support/cobol.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace qvtest {
+namespace {
+
+using namespace win;
+
+std::string self_path() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+// Re-runs this test program as a second process: it creates the named mutex
+// (or finds the atom) and reports what it saw (see ChildProcess below).
+RunResult run_child(const std::string& what, const std::string& name, const std::filesystem::path& home) {
+    return run({self_path(), "--gtest_filter=ChildProcess.Report"},
+               {{"QV_HOME", home.string()}, {"QV_CHILD_DO", what}, {"QV_CHILD_NAME", name}}, home);
+}
+
+TEST(ChildProcess, Report) {
+    const char* what = getenv("QV_CHILD_DO");
+    if (!what) GTEST_SKIP() << "runs only as the second process of a test";
+    std::string name = getenv("QV_CHILD_NAME");
+    if (std::string(what) == "mutex") {
+        HANDLE h = CreateMutexA(nullptr, 0, name.c_str());
+        std::printf("HANDLE=%d LASTERROR=%u\n", h != 0, GetLastError());
+    }
+    std::fflush(stdout);
+}
+
+class ProcessTest : public KernelTest {};
+
+TEST_F(ProcessTest, CommandLinesSplitAndJoinByTheWindowsRules) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"prog a b", {"prog", "a", "b"}},
+        {"  \"C:\\Program Files\\x.exe\"  arg ", {"C:\\Program Files\\x.exe", "arg"}},
+        {"a \"b c\" d\\\"e", {"a", "b c", "d\"e"}},
+        {"x \"a\\\\\" y", {"x", "a\\", "y"}},
+        {"x \"\"", {"x", ""}},
+        {"x ; rm -rf /", {"x", ";", "rm", "-rf", "/"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qvplat::split_command_line(c.line), c.args) << c.line;
+        EXPECT_EQ(qvplat::split_command_line(qvplat::join_command_line(c.args)), c.args) << c.line;
+    }
+}
+
+TEST_F(ProcessTest, ProgramsStartWithoutAShellAndReportTheirExitCode) {
+    // Shell characters reach the program as plain arguments.
+    std::filesystem::create_directory(home_.path() / "spawn");
+    std::string target = (home_.path() / "spawn" / "a;b $(x)").string();
+    std::string line = "/usr/bin/touch " + qvplat::join_command_line({target});
+    EXPECT_GT(WinExec(line.c_str(), 1), 31u);
+    for (int i = 0; i < 200 && !std::filesystem::exists(target); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home_.path() / "spawn"), {}), 1);
+    EXPECT_EQ(WinExec((home_.path() / "no-such-program").c_str(), 1), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(WinExec("/no/such/dir/program", 1), ERROR_PATH_NOT_FOUND);
+
+    // Through the wrappers: start, poll the exit code, a bad handle.
+    Field<1024> command("/bin/sh -c \"exit 7\""), no_name("");
+    char startup[68] = {}, info[16] = {};
+    int32_t zero = 0, rc = 0;
+    qv::entry::QX_CREATEPROCESS(&record_, nullptr, command, nullptr, nullptr, &zero, &zero, nullptr, nullptr, startup,
+                                info, &rc);
+    ASSERT_EQ(rc, 1);
+    int32_t process = 0, code = -1;
+    std::memcpy(&process, info, 4);
+    for (int i = 0; i < 400; ++i) {
+        qv::entry::QX_GETEXITCODEPROCESS(&record_, &process, &code, &rc);
+        if (code != 259) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(code, 7);
+    int32_t bogus = 0x2220;
+    code = 99;
+    qv::entry::QX_GETEXITCODEPROCESS(&record_, &bogus, &code, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(code, 0);
+
+    // TerminateProcess turns exit code 0 into 450 and reports it.
+    Field<1024> sleeper("/bin/sleep 30");
+    qv::entry::QX_CREATEPROCESS(&record_, nullptr, sleeper, nullptr, nullptr, &zero, &zero, nullptr, nullptr, startup,
+                                info, &rc);
+    std::memcpy(&process, info, 4);
+    int32_t exit_code = 0;
+    qv::entry::QX_TERMINATEPROCESS(&record_, &process, &exit_code, &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(exit_code, 450);
+    qv::entry::QX_GETEXITCODEPROCESS(&record_, &process, &code, &rc);
+    EXPECT_EQ(code, 450);
+}
+
+TEST_F(ProcessTest, ExitProcessEndsWithTheGivenCodeAndNeverWithZero) {
+    for (int32_t asked : {0, 259, 111}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int32_t code = asked;
+            qv::entry::QX_EXITPROCESS(&record_, &code);
+            _exit(99);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        // Linux keeps the low eight bits of an exit code: 450 shows as 194.
+        EXPECT_EQ(WEXITSTATUS(status), (asked == 111 ? 111 : 450) & 0xFF) << asked;
+    }
+}
+
+TEST_F(ProcessTest, NamedMutexIsSeenByASecondProcess) {
+    Field<255> name("QVTEST:app/MAIN");
+    int32_t zero = 0, handle = 0;
+    SetLastError(5);
+    qv::entry::QX_CREATEMUTEX(&record_, nullptr, &zero, name, &handle);
+    EXPECT_GT(handle, 0);
+    EXPECT_EQ(last_error(), 0) << "a new mutex";
+
+    RunResult second = run_child("mutex", "QVTEST:app/MAIN", home_.path());
+    EXPECT_NE(second.out.find("HANDLE=1 LASTERROR=183"), std::string::npos) << second.out << second.err;
+
+    int32_t again = 0;
+    qv::entry::QX_CREATEMUTEX(&record_, nullptr, &zero, name, &again);
+    EXPECT_EQ(last_error(), 183) << "a handle of this process holds it too";
+    int32_t rc = 0;
+    qv::entry::QX_CLOSEHANDLE(&record_, &again, &rc);
+    qv::entry::QX_CLOSEHANDLE(&record_, &handle, &rc);
+    RunResult after = run_child("mutex", "QVTEST:app/MAIN", home_.path());
+    EXPECT_NE(after.out.find("HANDLE=1 LASTERROR=0"), std::string::npos) << after.out << after.err;
+}
+
+TEST_F(ProcessTest, InformationWrappersFillTheirItems) {
+    // The command line: NUL-filled area, no NUL when it fills the item.
+    Field<1024> line("", 'x');
+    qv::entry::QX_GETCOMMANDLINE(&record_, line);
+    EXPECT_EQ(line.str(), std::string(GetCommandLineA()).substr(0, 1024));
+    EXPECT_EQ(line.bytes[1023], '\0');
+
+    char version[148] = {};
+    int32_t rc = 0, wrong = 5;
+    std::memcpy(version, &wrong, 4);
+    qv::entry::QX_GETVERSIONEX(&record_, version, &rc);
+    EXPECT_EQ(rc, 1);
+    int32_t fields[5];
+    std::memcpy(fields, version, sizeof fields);
+    EXPECT_EQ(fields[0], 148);
+    EXPECT_EQ(fields[1], 6);
+    EXPECT_EQ(fields[4], 2);
+
+    int32_t module = 0;
+    qv::entry::QX_GETMODULEHANDLE(&record_, nullptr, &module);
+    EXPECT_GT(module, 0);
+    Field<1024> path("");
+    int32_t room = 1024;
+    qv::entry::QX_GETMODULEFILENAME(&record_, &module, path, &room, &rc);
+    EXPECT_EQ(path.str(), self_path());
+    Field<1024> missing("nosuchmodule.dll");
+    qv::entry::QX_GETMODULEHANDLE(&record_, missing, &module);
+    EXPECT_EQ(module, 0);
+
+    setenv("QVTEST_VAR", "value-1", 1);
+    Field<32767> var("QVTEST_VAR");
+    Field<65534> value("");
+    room = 3;
+    qv::entry::QX_GETENVIRONMENTVARIABLE(&record_, var, value, &room, &rc);
+    EXPECT_EQ(rc, 8) << "the room needed";
+    EXPECT_EQ(value.str(), "");
+    room = 100;
+    qv::entry::QX_GETENVIRONMENTVARIABLE(&record_, var, value, &room, &rc);
+    EXPECT_EQ(rc, 7);
+    EXPECT_EQ(value.str(), "value-1");
+    unsetenv("QVTEST_VAR");
+
+    Field<32767> user("");
+    int32_t user_room = 2;
+    qv::entry::QX_GETUSERNAME(&record_, user, &user_room, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_GT(user_room, 1);
+    qv::entry::QX_GETUSERNAME(&record_, user, &user_room, &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(user.str().empty());
+}
+
+}  // namespace
+}  // namespace qvtest
