@@ -19,23 +19,9 @@
 #include "runtime/remote/socket_wrappers.h"
 #include "runtime/trace/trace.h"
 #include "tests/support/tempdir.h"
+#include "tests/syscall/trace_fixture.h"  // pad, fields, body, caller_record
 
 namespace qvtest {
-
-inline std::string pad(std::string_view text, size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
-// A caller's trace control record with a name and a level.
-inline qv::TraceControlRecord caller_record(std::string_view name, char level) {
-    qv::TraceControlRecord r;
-    qv::trace::init_control_record(r, name, "123");
-    r.first_call.set("N");
-    r.level.bytes[0] = level;
-    return r;
-}
 
 class SocketTest : public ::testing::Test {
 protected:
@@ -75,7 +61,7 @@ protected:
         return out;
     }
     static std::string line(std::string_view calling, std::string_view text, std::string_view values) {
-        return pad(calling, 8) + "|" + pad("QV_WSA", 8) + "|" + pad(text, 35) + pad(values, 80);
+        return body(calling, text, values, "QV_WSA");
     }
 
     // ---- the wrappers as the transport calls them ----
@@ -123,6 +109,23 @@ protected:
         qv::entry::QX_GETSOCKNAME(&rec_, &s, &a, &len, &rc);
         EXPECT_EQ(rc, 0);
         return a.port.get();
+    }
+    // A connection on loopback through the wrappers: the listening socket,
+    // the client's socket and the accepted one.
+    struct Pair {
+        int32_t server = 0, client = 0, conn = 0;
+    };
+    Pair connected_pair() {
+        Pair p;
+        uint16_t port = listen_on_loopback(p.server);
+        p.client = tcp_socket();
+        EXPECT_EQ(connect_to(p.client, port), 0);
+        p.conn = accept_on(p.server);
+        EXPECT_GT(p.conn, 2);
+        return p;
+    }
+    void close_all(const Pair& p) {
+        for (int32_t s : {p.client, p.conn, p.server}) close_socket(s);
     }
     int32_t connect_to(int32_t s, uint16_t port) {
         win::SockAddrIn a = loopback(port);

@@ -150,12 +150,7 @@ TEST_F(SocketProcesses, CobolProgramTalksToALocalListener) {
 
 TEST_F(SocketProcesses, AChildTakesOverAConnectionByItsNumber) {
     ASSERT_EQ(startup(), 0);
-    int32_t server = 0;
-    uint16_t port = listen_on_loopback(server);
-    int32_t ours = tcp_socket();
-    ASSERT_EQ(connect_to(ours, port), 0);
-    int32_t theirs = accept_on(server);
-    ASSERT_GT(theirs, 2);
+    auto [server, ours, theirs] = connected_pair();
     // The answer waits in the connection before the child starts.
     ASSERT_EQ(send_text(ours, "welcome"), 7);
     auto result = qvtest::run({QV_SOCKETS_CHILD, std::to_string(theirs)}, {{"QV_HOME", home_.path().string()}},

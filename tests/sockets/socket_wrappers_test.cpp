@@ -18,6 +18,7 @@
 namespace {
 
 using namespace qv::entry;
+using qvtest::fields;
 using qvtest::pad;
 
 std::string number(int32_t v) {
@@ -30,13 +31,6 @@ std::string hex(int32_t v) {
     auto h = qv::trace::hex_form(d.data());
     return std::string(h.data(), h.size());
 }
-// Value fields 1 to 5 (20, 15, 15, 15, 15 characters).
-std::string fields(std::initializer_list<std::string_view> values) {
-    std::string out;
-    size_t k = 0;
-    for (std::string_view v : values) out += pad(v, k++ == 0 ? 20 : 15);
-    return pad(out, 80);
-}
 std::string text_of(const std::string& log_line) { return log_line.substr(18, 35); }
 std::string values_of(const std::string& log_line) { return log_line.substr(53, 80); }
 
@@ -44,14 +38,8 @@ class SocketWrappers : public qvtest::SocketTest {};
 
 TEST_F(SocketWrappers, ServerAndClientTalkThroughTheWrappersWithoutTracing) {
     ASSERT_EQ(startup(), 0);
-    int32_t server = 0;
-    uint16_t port = listen_on_loopback(server);
-    ASSERT_GT(port, 0);
-    int32_t client = tcp_socket();
+    auto [server, client, conn] = connected_pair();
     ASSERT_GT(client, 2);
-    ASSERT_EQ(connect_to(client, port), 0);
-    int32_t conn = accept_on(server);
-    ASSERT_GT(conn, 2);
 
     EXPECT_EQ(send_text(client, "PING"), 4);
     std::string got;
@@ -83,11 +71,7 @@ TEST_F(SocketWrappers, SendAndReceiveLinesShowOnlyTheBytesMoved) {
     wsa_level("5F");
     rec_ = qvtest::caller_record("QV_NIO", '5');
     ASSERT_EQ(startup(), 0);
-    int32_t server = 0;
-    uint16_t port = listen_on_loopback(server);
-    int32_t client = tcp_socket();
-    ASSERT_EQ(connect_to(client, port), 0);
-    int32_t conn = accept_on(server);
+    auto [server, client, conn] = connected_pair();
     size_t before = wsa_lines().size();
 
     ASSERT_EQ(send_text(client, "hi"), 2);
@@ -244,11 +228,7 @@ TEST_F(SocketWrappers, BadInputEndsInAWindowsCodeWithoutSignalOrCrash) {
     EXPECT_NE(::fcntl(1, F_GETFD), -1);
 
     // Sending to a peer that has gone: an error code, never SIGPIPE.
-    int32_t server = 0;
-    uint16_t port = listen_on_loopback(server);
-    int32_t client = tcp_socket();
-    ASSERT_EQ(connect_to(client, port), 0);
-    int32_t conn = accept_on(server);
+    auto [server, client, conn] = connected_pair();
     close_socket(conn);
     int32_t rc = 0;
     for (int i = 0; i < 50 && rc >= 0; ++i) rc = send_text(client, "after close");
@@ -261,16 +241,14 @@ TEST_F(SocketWrappers, BadInputEndsInAWindowsCodeWithoutSignalOrCrash) {
     auto* map = static_cast<char*>(::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(map, MAP_FAILED);
     ::mprotect(map + page, page, PROT_NONE);
-    int32_t a = 0;
-    uint16_t port2 = listen_on_loopback(a);
-    int32_t b = tcp_socket();
-    ASSERT_EQ(connect_to(b, port2), 0);
+    auto pair = connected_pair();
     int32_t len = 100, flags = 0;
-    QX_SEND(&rec_, &b, map + page - 10, &len, &flags, &rc);
+    QX_SEND(&rec_, &pair.client, map + page - 10, &len, &flags, &rc);
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(last_error(), 10014);
     ::munmap(map, 2 * page);
-    for (int32_t s : {client, server, a, b}) close_socket(s);
+    for (int32_t s : {client, server}) close_socket(s);
+    close_all(pair);
     EXPECT_EQ(cleanup(), 0);
 }
 
@@ -346,10 +324,14 @@ TEST_F(SocketWrappers, AddressQueriesShowPortAndAddressHighByteFirst) {
     wsa_level("5F");
     rec_ = qvtest::caller_record("QV_NIO", '5');
     ASSERT_EQ(startup(), 0);
-    int32_t server = 0;
-    uint16_t port = listen_on_loopback(server);
-    int32_t client = tcp_socket();
-    ASSERT_EQ(connect_to(client, port), 0);
+    auto [server, client, conn] = connected_pair();
+    uint16_t port = 0;
+    {
+        win::SockAddrIn local{};
+        int32_t len = 16, rc = -2;
+        QX_GETSOCKNAME(&rec_, &server, &local, &len, &rc);
+        port = local.port.get();
+    }
     win::SockAddrIn a{};
     int32_t len = 16, rc = -2;
     QX_GETPEERNAME(&rec_, &client, &a, &len, &rc);
@@ -359,6 +341,7 @@ TEST_F(SocketWrappers, AddressQueriesShowPortAndAddressHighByteFirst) {
               line("QV_NIO", "getpeername  (Skt/Fam/Prt/Adr/Nam) ",
                    fields({hex(client), hex(2), hex(static_cast<int16_t>(port)), " 7F00 0001h",
                            std::string(8, '\0')})));
+    close_socket(conn);
     close_socket(client);
     close_socket(server);
     cleanup();
