@@ -23,21 +23,18 @@
 
 namespace qvtest {
 
-class SocketTest : public ::testing::Test {
+class SocketTest : public WrapperTest {
 protected:
     void SetUp() override {
-        qvplat::set_env("QV_HOME", home_.path().string());
-        for (const char* name : {"QV", "QV_WSA"}) qvplat::unset_env(name);
-        qv::trace::reset_for_testing();
-        qv::wrap::reset_thread_state_for_testing();
+        WrapperTest::SetUp();
+        qvplat::unset_env("QV_WSA");
         // Every test pairs its start-ups with clean-ups.
         ASSERT_FALSE(win::started());
     }
     void TearDown() override {
         while (win::started()) win::WSACleanup();
-        for (const char* name : {"QV", "QV_WSA"}) qvplat::unset_env(name);
-        qv::trace::reset_for_testing();
-        qv::wrap::reset_thread_state_for_testing();
+        qvplat::unset_env("QV_WSA");
+        WrapperTest::TearDown();
     }
 
     // The socket module's level (its variable QV_WSA), e.g. "5F".
@@ -47,16 +44,8 @@ protected:
     // trace text and value area.
     std::vector<std::string> wsa_lines() const {
         std::vector<std::string> out;
-        std::filesystem::path file = qvplat::windows_dir() / "EVENT.LOG";
-        if (!std::filesystem::exists(file)) return out;
-        std::string all = read_file(file);
-        size_t start = 0;
-        while (start < all.size()) {
-            size_t end = all.find('\n', start);
-            if (end == std::string::npos) end = all.size();
-            std::string line = all.substr(start, end - start);
+        for (const std::string& line : log_lines()) {
             if (line.size() >= 139 && line.compare(15, 8, "QV_WSA  ") == 0) out.push_back(line.substr(6, 133));
-            start = end + 1;
         }
         return out;
     }
@@ -158,7 +147,6 @@ protected:
         return rc;
     }
 
-    TempDir home_;
 };
 
 }  // namespace qvtest
