@@ -109,6 +109,9 @@ void last_error_capture(Call& c) {
     // A code without a system text must not stay paired with the text of an
     // earlier failure.
     if (length == 0) st.kept_text[0] = '\0';
+    // When neither level traces no line is written, and nothing depends on
+    // the trace line's content.
+    if (!c.caller_traces() && !trace::traces(st.own)) return;
 
     if (!value_area_blank(line)) {
         // The failure line with its values first; then the error line under

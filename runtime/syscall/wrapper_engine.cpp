@@ -42,36 +42,51 @@ LayerState::LayerState(const Module& module) {
 namespace {
 
 // One thread's working states: the outermost activation of each module keeps
-// its state from call to call; a nested activation gets a fresh one.
-struct ThreadStates {
-    std::unique_ptr<LayerState> kept[kMaxModules];
-    LayerState* current[kMaxModules] = {};
-    int depth[kMaxModules] = {};
+// its state from call to call; a nested activation gets a fresh one. The
+// slots are plain data (no construction guard on the hot path); the owner
+// below frees the kept states when the thread ends and is touched only when
+// one is created.
+struct ThreadSlots {
+    LayerState* kept[kMaxModules];
+    LayerState* current[kMaxModules];
+    int depth[kMaxModules];
 };
-thread_local ThreadStates t_states;
+thread_local ThreadSlots t_slots;
+
+struct KeptStatesOwner {
+    ~KeptStatesOwner() {
+        for (LayerState*& kept : t_slots.kept) {
+            delete kept;
+            kept = nullptr;
+        }
+    }
+};
+thread_local KeptStatesOwner t_owner;
 
 class Activation {
 public:
-    explicit Activation(const Module& module) : index_(module.index) {
-        ThreadStates& t = t_states;
-        previous_ = t.current[index_];
+    explicit Activation(const Module& module) : slots_(&t_slots), index_(module.index) {
+        ThreadSlots& t = *slots_;
         if (t.depth[index_] == 0) {
-            if (!t.kept[index_]) t.kept[index_].reset(new (std::nothrow) LayerState(module));
-            state_ = t.kept[index_].get();
+            if (!t.kept[index_]) {
+                (void)&t_owner;  // frees the kept states at the thread's end
+                t.kept[index_] = new (std::nothrow) LayerState(module);
+            }
+            state_ = t.kept[index_];
         } else {
             fresh_.reset(new (std::nothrow) LayerState(module));
             state_ = fresh_.get();
         }
         if (state_) {
+            previous_ = t.current[index_];
             ++t.depth[index_];
             t.current[index_] = state_;
         }
     }
     ~Activation() {
         if (!state_) return;
-        ThreadStates& t = t_states;
-        --t.depth[index_];
-        t.current[index_] = previous_;
+        --slots_->depth[index_];
+        slots_->current[index_] = previous_;
     }
     Activation(const Activation&) = delete;
     Activation& operator=(const Activation&) = delete;
@@ -80,6 +95,7 @@ public:
     LayerState* state() const { return state_; }
 
 private:
+    ThreadSlots* slots_;
     int index_;
     LayerState* previous_ = nullptr;
     LayerState* state_ = nullptr;
@@ -145,7 +161,8 @@ void failure_path(Call& c) {
         return;
     case Capture::WhenTracing:
     case Capture::Always:
-        c.fill(w.bad);
+        // Untraced, no line can be written: the capture only keeps the error.
+        if (c.tracing || c.caller_traces()) c.fill(w.bad);
         if (w.fail_line == FailLine::Own) c.write();
         c.capture();
         return;
@@ -159,7 +176,7 @@ bool uses_before(const Line& line) {
     return false;
 }
 
-int run(const Wrapper& w, Role role, Items& items) {
+[[gnu::always_inline]] inline int run(const Wrapper& w, Role role, Items& items) {
     Activation activation(*w.module);
     LayerState* st = activation.state();
     if (!st) return 0;  // no-instance return: nothing touched
@@ -202,7 +219,8 @@ int run(const Wrapper& w, Role role, Items& items) {
 
 // Lays the entry's pointers into the item view, renumbering a twin's items
 // to its traced namesake's.
-void lay_items(const Wrapper& w, Role role, void* const* given, int n, Items& items) {
+[[gnu::always_inline]] inline void lay_items(const Wrapper& w, Role role, void* const* given, int n,
+                                             Items& items) {
     const int shift = (role == Role::Twin && w.has_record()) ? 1 : 0;
     items.count_ = std::min(n + shift, kMaxItems);
     for (int k = 1; k <= items.count_; ++k) {
@@ -216,43 +234,6 @@ void lay_items(const Wrapper& w, Role role, void* const* given, int n, Items& it
 }  // namespace
 
 // ---- items ----------------------------------------------------------------------
-
-int32_t Items::i32(int k) const { return i32_at(k, 0); }
-
-int16_t Items::i16(int k) const { return i16_at(k, 0); }
-
-uint8_t Items::byte(int k, size_t offset) const {
-    if (!present(k) || offset >= size(k)) return 0;
-    return static_cast<const unsigned char*>(ptr_[k])[offset];
-}
-
-int32_t Items::i32_at(int k, size_t offset) const {
-    int32_t value = 0;
-    if (present(k) && offset < size(k)) {
-        std::memcpy(&value, static_cast<const char*>(ptr_[k]) + offset, std::min(sizeof value, size(k) - offset));
-    }
-    return value;
-}
-
-int16_t Items::i16_at(int k, size_t offset) const {
-    int16_t value = 0;
-    if (present(k) && offset < size(k)) {
-        std::memcpy(&value, static_cast<const char*>(ptr_[k]) + offset, std::min(sizeof value, size(k) - offset));
-    }
-    return value;
-}
-
-void Items::set_i32(int k, int32_t value) const { set_i32_at(k, 0, value); }
-
-void Items::set_i32_at(int k, size_t offset, int32_t value) const {
-    if (!present(k) || offset >= size(k)) return;
-    std::memcpy(static_cast<char*>(ptr_[k]) + offset, &value, std::min(sizeof value, size(k) - offset));
-}
-
-void Items::set_i16(int k, int16_t value) const {
-    if (!present(k)) return;
-    std::memcpy(ptr_[k], &value, std::min(sizeof value, size(k)));
-}
 
 std::string_view Items::raw(int k, size_t max, size_t offset) const {
     if (!present(k) || offset >= size(k)) return {};
@@ -352,10 +333,13 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, co
     return run(w, role, items);
 }
 
-LayerState* active_state(const Module& module) { return t_states.current[module.index]; }
+LayerState* active_state(const Module& module) { return t_slots.current[module.index]; }
 
 void reset_thread_state_for_testing() {
-    for (auto& kept : t_states.kept) kept.reset();
+    for (LayerState*& kept : t_slots.kept) {
+        delete kept;
+        kept = nullptr;
+    }
 }
 
 }  // namespace qv::wrap

@@ -163,16 +163,16 @@ public:
     size_t size(int k) const { return valid(k) && ptr_[k] ? size_[k] : 0; }
     int count() const { return count_; }
 
-    int32_t i32(int k) const;
+    int32_t i32(int k) const { return number_at<int32_t>(k, 0); }
     uint32_t u32(int k) const { return static_cast<uint32_t>(i32(k)); }
-    int16_t i16(int k) const;
-    uint8_t byte(int k, size_t offset = 0) const;
+    int16_t i16(int k) const { return number_at<int16_t>(k, 0); }
+    uint8_t byte(int k, size_t offset = 0) const { return number_at<uint8_t>(k, offset); }
     // A 4- or 2-byte number at `offset` inside an area item (0 beyond it).
-    int32_t i32_at(int k, size_t offset) const;
-    int16_t i16_at(int k, size_t offset) const;
-    void set_i32(int k, int32_t value) const;
-    void set_i16(int k, int16_t value) const;
-    void set_i32_at(int k, size_t offset, int32_t value) const;
+    int32_t i32_at(int k, size_t offset) const { return number_at<int32_t>(k, offset); }
+    int16_t i16_at(int k, size_t offset) const { return number_at<int16_t>(k, offset); }
+    void set_i32(int k, int32_t value) const { set_number_at(k, 0, value); }
+    void set_i16(int k, int16_t value) const { set_number_at(k, 0, value); }
+    void set_i32_at(int k, size_t offset, int32_t value) const { set_number_at(k, offset, value); }
     // The bytes of item k from `offset` before the first NUL, at most `max`.
     std::string_view text(int k, size_t max, size_t offset = 0) const;
     // Up to `max` bytes of item k from `offset`, as stored (NULs kept).
@@ -180,13 +180,32 @@ public:
     // Item k as a byte area of at most `want` bytes (fewer when the item is smaller).
     unsigned char* bytes(int k, size_t want, size_t* got) const;
 
-    // Filled by the engine.
-    void* ptr_[kMaxItems + 1] = {};
-    size_t size_[kMaxItems + 1] = {};
+    // Filled by the engine: entries 1 .. count_ only (the rest is never read).
+    void* ptr_[kMaxItems + 1];
+    size_t size_[kMaxItems + 1];
     int count_ = 0;
 
 private:
     bool valid(int k) const { return k >= 1 && k <= count_; }
+
+    // Numbers are copied whole when the item holds them (the usual case),
+    // else only the bytes the item has.
+    template <typename T>
+    T number_at(int k, size_t offset) const {
+        T value = 0;
+        if (!valid(k) || !ptr_[k] || offset >= size_[k]) return value;
+        const char* at = static_cast<const char*>(ptr_[k]) + offset;
+        if (size_[k] - offset >= sizeof value) std::memcpy(&value, at, sizeof value);
+        else std::memcpy(&value, at, size_[k] - offset);
+        return value;
+    }
+    template <typename T>
+    void set_number_at(int k, size_t offset, T value) const {
+        if (!valid(k) || !ptr_[k] || offset >= size_[k]) return;
+        char* at = static_cast<char*>(ptr_[k]) + offset;
+        if (size_[k] - offset >= sizeof value) std::memcpy(at, &value, sizeof value);
+        else std::memcpy(at, &value, size_[k] - offset);
+    }
 };
 
 // ---- value fields of a line ------------------------------------------------
@@ -339,7 +358,7 @@ public:
     int32_t result = 0;
     bool tracing = false;  // the module's own level is "2" to "9"
     bool failure = false;  // the failure test found a failure (valid in `after`)
-    int32_t before[kMaxItems + 1] = {};  // item values before the call (Src::Before)
+    int32_t before[kMaxItems + 1];  // item values before the call (Src::Before; taken only for lines that show them)
 
     TraceLine& line() { return state.line; }
     bool caller_traces() const;
