@@ -451,6 +451,26 @@ TEST_F(SocketWrappers, ProgramEntryWritesProgramStartedOnItsFirstCallOnly) {
     auto lines = wsa_lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], line("", "Program started", ""));
+    // The module's record tail: version, program code, compile date and time.
+    auto all = log_lines();
+    EXPECT_EQ(all.back().substr(139, 26), "0.1.050 JAN 12, 2006 13.08");
+}
+
+TEST_F(SocketWrappers, ByteOrderOfATcpSocket) {
+    ASSERT_EQ(startup(), 0);
+    int32_t s = tcp_socket(), host = 0x01020304, net = 0, rc = -2;
+    QX_WSAHTONL(&rec_, &s, &host, &net, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(std::memcmp(&net, "\x01\x02\x03\x04", 4), 0);
+    int32_t back = 0;
+    QX_WSANTOHL(&rec_, &s, &net, &back, &rc);
+    EXPECT_EQ(back, host);
+    int16_t in = 0x0102, out[2] = {0, 0x7777};
+    QX_WSAHTONS(&rec_, &s, &in, out, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(std::memcmp(out, "\x01\x02\x77\x77", 4), 0);  // two bytes swapped, none after
+    close_socket(s);
+    cleanup();
 }
 
 }  // namespace
