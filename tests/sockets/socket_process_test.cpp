@@ -132,7 +132,10 @@ TEST_F(SocketProcesses, CobolProgramTalksToALocalListener) {
         ::close(conn);
     });
     auto result = qvtest::run({program.string()},
-                              {{"QV_HOME", home_.path().string()}, {"QV_TEST_PORT", std::to_string(port)}}, dir.path());
+                              {{"QV_HOME", home_.path().string()},
+                               {"QV_TEST_PORT", std::to_string(port)},
+                               {"QV_WSA", "5F"}},
+                              dir.path());
     server.join();
     ::close(listener);
     EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -146,6 +149,13 @@ TEST_F(SocketProcesses, CobolProgramTalksToALocalListener) {
               "ERROR     10014 WSAEFAULT/Bad address.\n"
               "BADSOCK     10038\n"
               "CLEANUP         0\n");
+    // Traced by the module's level: the program's name as the caller, the
+    // five bytes sent and nothing of the refused long send's buffer.
+    std::string log = qvtest::read_file(qvplat::windows_dir() / "EVENT.LOG");
+    const std::string sent = "SOCKDEMO|QV_WSA  |send (Socket/Buf/BufSize/Flags/RC) ";
+    size_t at = log.find(sent);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(log.substr(at + sent.size() + 20, 15), qvtest::pad("HELLO", 15));
 }
 
 TEST_F(SocketProcesses, AChildTakesOverAConnectionByItsNumber) {
