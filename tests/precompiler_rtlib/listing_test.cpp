@@ -1,0 +1,67 @@
+// The listing routines: the file opened by YBPHPRN, lines with their ASA
+// character, the page heading of YBPHSGB (stamp at 88-98), the program-start
+// call that writes nothing, and the diagnostics listed at the end.
+#include <cstdlib>
+
+#include "tests/precompiler_rtlib/rtlib_fixture.h"
+
+namespace rtlib_test {
+namespace {
+
+using Listing = Channel;
+
+TEST_F(Listing, HeadingLinesAndDiagnosticsInTheListingFile) {
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);  // 2023-11-14 22:13 UTC
+    std::vector<unsigned char> state(492, 0x5A), option(320, '0'), file_run(316, ' ');
+    std::vector<unsigned char> state_before = state;
+    YBPHSGB__START(state.data(), option.data(), file_run.data());
+    EXPECT_EQ(state, state_before) << "the program-start call writes nothing into the state block";
+
+    int16_t code = 0;
+    int32_t status = -1;
+    char line[265];
+    YBPHPRN(&code, &status, line, file_run.data());
+    EXPECT_EQ(status, 0);
+
+    std::memset(line, 'x', sizeof line);
+    line[0] = '1';
+    YBPHSGB(line + 1, option.data(), file_run.data());
+    EXPECT_EQ(std::string(line + 88, 11), "231114 2213");  // positions 88-98 of the heading
+    code = 3;
+    YBPHPRN(&code, &status, line, file_run.data());
+    std::memset(line, ' ', sizeof line);
+    std::memcpy(line, "0     1  IDENTIFICATION DIVISION.", 33);
+    YBPHPRN(&code, &status, line, file_run.data());
+
+    set_line(1);
+    set32(cb::kNumber, 9);
+    call(ybstm::kOpenDiagnostic);
+    set_text("DIVISION");
+    call(ybstm::kAppendWord);
+    call(ybstm::kIssueDiagnostic);
+    output();
+    unsetenv("SOURCE_DATE_EPOCH");
+
+    std::string listing = qvtest::read_file(dir / "prog.lst");
+    EXPECT_EQ(listing.substr(0, 26), "1REPORT WRITER PRECOMPILER");
+    EXPECT_NE(listing.find("prog.cob"), std::string::npos);
+    EXPECT_NE(listing.find("\n0     1  IDENTIFICATION DIVISION.\n"), std::string::npos) << "trailing blanks cut";
+    EXPECT_NE(listing.find("D i a g n o s t i c s"), std::string::npos);
+    EXPECT_NE(listing.find("      1  E    9  DIVISION expected"), std::string::npos) << listing;
+}
+
+TEST_F(Listing, AListingThatCannotBeOpenedReportsStatusEight) {
+    zeltq2rt::begin_run({"prog.cob", "", (dir / "no-such-folder" / "x.lst").string()});
+    int16_t code = 0;
+    int32_t status = 0;
+    char line[265];
+    YBPHPRN(&code, &status, line, nullptr);
+    EXPECT_EQ(status, 8);
+    code = 3;
+    std::memset(line, ' ', sizeof line);
+    YBPHPRN(&code, &status, line, nullptr);
+    EXPECT_EQ(status, 8) << "printing without a listing is no error beyond the status";
+}
+
+}  // namespace
+}  // namespace rtlib_test
