@@ -1,0 +1,74 @@
+// The input pass through the ybrw driver on real files: the expanded source
+// compiles with cobc and the program runs; the listing; bad input.
+#include <gtest/gtest.h>
+
+#include "tests/precompiler_input/input_fixture.h"
+#include "tests/support/cobol.h"
+
+namespace ybrw::input::test {
+namespace {
+
+using qvtest::TempDir;
+using qvtest::write_file;
+
+struct Ybrw {
+    qvtest::RunResult run;
+    bool chain_incomplete = false;  // a later phase module is not in this build yet
+};
+
+Ybrw ybrw(const fs::path& dir, const std::string& input, const std::map<std::string, std::string>& env = {}) {
+    Ybrw y;
+    y.run = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", input, "--output", "OUT.cob",
+                         "--listing", "OUT.lst"},
+                        env, dir);
+    y.chain_incomplete = y.run.err.find("not part of this build") != std::string::npos ||
+                         y.run.out.find("not part of this build") != std::string::npos;
+    return y;
+}
+
+TEST(YbrwInputPass, ExpandedProgramCompilesAndRuns) {
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    write_file(dir / "lib" / "WSREC.cpy", fx("01 :P:-REC.") + fx("   05 :P:-NAME PIC X(5) VALUE 'ALPHA'.") +
+                                              fx("   05 :P:-COUNT PIC 9(3) VALUE 7."));
+    write_file(dir / "lib" / "SHOW.cpy", fx("    DISPLAY WS-NAME ' ' WS-COUNT.") + fx("    DISPLAY TOTAL-LINE."));
+    write_file(dir / "PROG.cob",
+               fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. PROG.") + fx("DATA DIVISION.") +
+                   fx("WORKING-STORAGE SECTION.") + fx("COPY WSREC REPLACING ==:P:== BY ==WS==.") +
+                   fx("REPLACE ==TOTAL-LINE== BY =='TOTAL ' WS-COUNT==.") + fx("PROCEDURE DIVISION.") +
+                   fx("    COPY SHOW.") + fx("    STOP RUN."));
+    Ybrw y = ybrw(dir.path(), "PROG.cob", {{"SYSLIB", (dir / "lib").string()}});
+    if (!y.chain_incomplete) {
+        EXPECT_EQ(y.run.exit_code, 0) << y.run.err;
+    }
+    ASSERT_TRUE(fs::exists(dir / "OUT.cob")) << y.run.err;
+    qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "prog", "OUT.cob"}, {}, dir.path());
+    ASSERT_EQ(cobc.exit_code, 0) << cobc.err << qvtest::read_file(dir / "OUT.cob");
+    qvtest::RunResult prog = qvtest::run({(dir / "prog").string()}, {}, dir.path());
+    EXPECT_EQ(prog.out, "ALPHA 007\nTOTAL 007\n");
+    std::string listing = qvtest::read_file(dir / "OUT.lst");
+    EXPECT_NE(listing.find("O r i g i n a l   S o u r c e"), std::string::npos);
+    EXPECT_NE(listing.find("     6C        01 WS-REC."), std::string::npos) << listing;
+}
+
+TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
+    TempDir dir;
+    Ybrw y = ybrw(dir.path(), "NOSUCH.cob");
+    EXPECT_NE(y.run.exit_code, 0);
+    EXPECT_NE((y.run.out + y.run.err).find("KVJ:INP:Cannot open NOSUCH.cob"), std::string::npos)
+        << y.run.out << y.run.err;
+    EXPECT_FALSE(y.chain_incomplete) << "no later phase may run";
+}
+
+TEST(YbrwInputPass, MissingMemberIsDiagnosedAtItsLine) {
+    TempDir dir;
+    write_file(dir / "PROG.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. PROG.") + fx("DATA DIVISION.") +
+                                     fx("WORKING-STORAGE SECTION.") + fx("COPY GONE.") + fx("01 A PIC X."));
+    Ybrw y = ybrw(dir.path(), "PROG.cob", {{"SYSLIB", (dir / "lib").string()}});
+    EXPECT_NE(y.run.exit_code, 0);
+    EXPECT_NE(y.run.err.find("PROG.cob:5:"), std::string::npos) << y.run.err;
+    EXPECT_NE(y.run.err.find(" 70 "), std::string::npos) << y.run.err;
+}
+
+}  // namespace
+}  // namespace ybrw::input::test
