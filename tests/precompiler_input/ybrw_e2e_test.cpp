@@ -51,6 +51,34 @@ TEST(YbrwInputPass, ExpandedProgramCompilesAndRuns) {
     EXPECT_NE(listing.find("     6C        01 WS-REC."), std::string::npos) << listing;
 }
 
+TEST(YbrwInputPass, ReplacementsLongerThanTheLineStillCompile) {
+    // A literal carried over a continuation line, and words moved to new
+    // lines, keep the program valid.
+    TempDir dir;
+    write_file(dir / "P4.cob",
+               fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P4.") + fx("DATA DIVISION.") +
+                   fx("WORKING-STORAGE SECTION.") + fx("REPLACE ==LONG-TEXT== BY") +
+                   fx("    ==\"THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789\"==") +
+                   fx("        ==SHORT== BY ==VERY-LONG-DATA-NAME-NUMBER-ONE==.") +
+                   fx("01 SHORT PIC X(60) VALUE LONG-TEXT.") + fx("PROCEDURE DIVISION.") +
+                   fx("    DISPLAY SHORT. DISPLAY SHORT. DISPLAY LONG-TEXT.") + fx("    STOP RUN."));
+    Ybrw y = ybrw(dir.path(), "P4.cob");
+    ASSERT_TRUE(fs::exists(dir / "OUT.cob")) << y.run.err;
+    qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p4", "OUT.cob"}, {}, dir.path());
+    ASSERT_EQ(cobc.exit_code, 0) << cobc.err << qvtest::read_file(dir / "OUT.cob");
+    qvtest::RunResult prog = qvtest::run({(dir / "p4").string()}, {}, dir.path());
+    std::string text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789";
+    EXPECT_EQ(prog.out, text + "      \n" + text + "      \n" + text + "\n");
+    // The listing shows the replaced lines, none past column 72.
+    std::string listing = qvtest::read_file(dir / "OUT.lst");
+    std::istringstream in(listing);
+    for (std::string l; std::getline(in, l);) {
+        if (l.size() > 9 && l[0] != '1') {
+            EXPECT_LE(l.size(), 1u + 8u + 72u) << l;  // control character, positions 1-8, columns 1-72
+        }
+    }
+}
+
 TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
     TempDir dir;
     Ybrw y = ybrw(dir.path(), "NOSUCH.cob");
