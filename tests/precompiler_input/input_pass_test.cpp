@@ -282,6 +282,26 @@ TEST_F(InputPass, ListingPagesHeadingsTitlesAndLineNumbers) {
     EXPECT_NE(r.listing.find("0    16         01 G PIC X."), std::string::npos) << r.listing;
 }
 
+TEST_F(InputPass, ContinuationMarksAreSettled) {
+    // The mark of a line tells whether the next line continues it: a quote
+    // for an open literal, "X" for a word, "0" when a comment line follows.
+    struct Case {
+        std::string source;
+        char mark;
+    } cases[] = {
+        {fx("01 A PIC X(20) VALUE 'ABC") + "      -    'DEF'.\n", '\''},
+        {fx("01 ABCDEF") + "      -    GH PIC X.\n", 'X'},
+        {fx("01 ABCDEF") + "      * comment\n" + fx("01 B PIC X."), '0'},
+        {fx("01 A PIC X.") + fx("01 B PIC X."), '0'},
+    };
+    for (const Case& c : cases) {
+        file("P.cob", c.source);
+        PassRun r = run_pass(dir.path(), "P.cob");
+        ASSERT_GE(r.chain.size(), 3u);
+        EXPECT_EQ(r.chain[1].continuation, c.mark) << c.source;
+    }
+}
+
 TEST_F(InputPass, BasisLineBecomesACopyOfItsMember) {
     file("BASE.cpy", fx("01 FROM-BASIS PIC X."));
     file("P.cob", "BASIS BASE\n");

@@ -101,8 +101,9 @@ void InputPass::list_line(Node& node) {
     case kExclCblOther: print_it = false; break;
     default: break;
     }
+    // The first line of a run without report writer options is left as it is.
     bool rw_off = opt->component_switches.view() == "0000";
-    if (!(list_number == 1 && rw_off && r.exclusion == kExclCode && false)) {
+    if (!(list_number == 1 && rw_off)) {
         if (cb->run_options.bytes[runopt::kListingOff] == '0' && print_it && !node.suppressed && source_depth >= 0) {
             int last_src = r.end_column ? r.end_column + r.source_column - r.start_column : 0;
             if (!(page_length == 0 && fr->page_check.get() > 0)) {
