@@ -315,3 +315,75 @@ TEST_F(Channel, ExpandedSourceWrittenAsTheIntermediateFile) {
 
 }  // namespace
 }  // namespace rtlib_test
+
+namespace rtlib_test {
+namespace {
+
+// YBPHSTB 11 and 3 over a table of report words: the source passes to the
+// output (11) or is passed over (3) up to the next word of the table, a word
+// that begins a header in area A, or the end.
+TEST_F(Channel, PassingToTheNextKeyWord) {
+    load_source({
+        "           ADD 1 TO W-COUNT",
+        "           GENERATE DETAIL-LINE",
+        "           MOVE 0 TO W-COUNT.",
+        "       END-PARA.",
+    });
+    unsigned char table[12 + 8]{};
+    int16_t length = 8;
+    std::memcpy(table, &length, 2);
+    int16_t append = ybstb::kAppendKeyed, copy = ybstb::kCopyToKey, pass = ybstb::kPassOver;
+    for (const char* w : {"INITIATE", "GENERATE", "TERMINATE"}) {
+        set_text(w);
+        YBPHSTB(common.data(), &append, table);
+    }
+    YBPHSTB(common.data(), &copy, table);
+    EXPECT_EQ(text(), "GENERATE");
+    int16_t current;
+    std::memcpy(&current, table + 10, 2);
+    EXPECT_EQ(current, 2);
+    call(ybstm::kTake, 2);  // GENERATE DETAIL-LINE
+    YBPHSTB(common.data(), &pass, table);
+    EXPECT_EQ(text(), "END-PARA") << "a word in area A stops the pass";
+    EXPECT_EQ(common[cb::kTokenClass], '1');
+    std::memcpy(&current, table + 10, 2);
+    EXPECT_EQ(current, 0);
+    call(ybstm::kTake, 2);
+    YBPHSTB(common.data(), &copy, table);
+    EXPECT_EQ(common[cb::kSourceState], '3');
+    std::vector<std::string> expect = {"           ADD 1 TO W-COUNT"};
+    EXPECT_EQ(output(), expect);
+}
+
+// Code 26 writes a copy of a whole chain of pieces, as it is when written;
+// codes 41 and 42 read from an item of a stored text and go back.
+TEST_F(Channel, WritingAChainAndReadingFromAnItem) {
+    set32(cb::kNumber, 0);
+    call(ybstm::kCapture);
+    uint32_t chain = get32(cb::kNumber);
+    tmpl("PERFORM A", 0);
+    call(ybstm::kIssueDiagnostic);  // no diagnostic open: a new piece
+    uint32_t item = get32(cb::kNewItem);
+    tmpl("PERFORM B", 0);
+    call(ybstm::kEndCapture);
+
+    set32(cb::kNumber, chain);
+    call(ybstm::kWriteText, 0);
+
+    set32(cb::kReadPosition, 0);
+    set32(cb::kReadPosition, item);
+    call(ybstm::kReadItems);
+    EXPECT_EQ(get32(cb::kNewItem), item);
+    call(ybstm::kTake, 2);
+    EXPECT_EQ(text(), "B");
+    call(ybstm::kTake, 1);
+    EXPECT_EQ(common[cb::kSourceState], '3') << "the read ends with the stored text";
+    call(ybstm::kReadItemsEnd);
+    EXPECT_EQ(get32(cb::kReadPosition), item);
+
+    std::vector<std::string> expect = {"           PERFORM A", "           PERFORM B"};
+    EXPECT_EQ(output(), expect);
+}
+
+}  // namespace
+}  // namespace rtlib_test
