@@ -121,6 +121,33 @@ TEST_F(WinsockLayer, RefusalsThatWindowsMakes) {
     win::closesocket(s);
 }
 
+TEST_F(WinsockLayer, SendingAfterShutdownAndAfterThePeerLeftAreTwoErrors) {
+    win::SOCKET listener = tcp();
+    win::SockAddrIn a{};
+    a.family.set(win::WS_AF_INET);
+    a.address.set(0x7F000001);
+    int32_t len = 16;
+    ASSERT_EQ(win::bind(listener, &a, 16), 0);
+    ASSERT_EQ(win::listen(listener, 2), 0);
+    ASSERT_EQ(win::getsockname(listener, &a, &len), 0);
+    win::SOCKET ours = tcp(), other = tcp();
+    ASSERT_EQ(win::connect(ours, &a, 16), 0);
+    ASSERT_EQ(win::connect(other, &a, 16), 0);
+    win::SOCKET theirs = win::accept(listener, nullptr, nullptr);
+    win::SOCKET gone = win::accept(listener, nullptr, nullptr);
+    // Our own shutdown of sending.
+    ASSERT_EQ(win::shutdown(ours, win::WS_SD_SEND), 0);
+    EXPECT_EQ(win::send(ours, "x", 1, 0), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAESHUTDOWN);
+    // The peer has closed: sends fail (never with a signal) as a reset.
+    win::closesocket(gone);
+    int rc = 0;
+    for (int i = 0; i < 50 && rc >= 0; ++i) rc = win::send(other, "x", 1, 0);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAECONNRESET);
+    for (win::SOCKET s : {listener, ours, other, theirs}) win::closesocket(s);
+}
+
 TEST_F(WinsockLayer, ServiceLookupGivesAddressRecordsInLowStorage) {
     // SVCID_TCP(80): the class identifier of TCP port 80.
     unsigned char type[16] = {80, 0, 9, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};

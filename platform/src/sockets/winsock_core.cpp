@@ -5,6 +5,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -286,17 +287,35 @@ int recv(SOCKET s, void* buf, int len, int flags) {
     return n < 0 ? fail_errno() : static_cast<int>(n);
 }
 
+namespace {
+// True when this side has ended sending (its TCP state is past the FIN it sent).
+bool sending_shut_down(int fd) {
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0) return false;
+    switch (info.tcpi_state) {
+    case TCP_FIN_WAIT1: case TCP_FIN_WAIT2: case TCP_CLOSING: case TCP_LAST_ACK: case TCP_TIME_WAIT: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
 int send(SOCKET s, const void* buf, int len, int flags) {
     if (!ready()) return SOCKET_ERROR;
     int host = host_flags(flags, true);
     if (host < 0) return fail(WSAEOPNOTSUPP);
     if (len < 0 || (buf == nullptr && len > 0)) return fail(WSAEFAULT);
     ssize_t n;
+    int fd = fd_of(s);
     do {
         // Windows has no SIGPIPE: a closed peer is an error code, not a signal.
-        n = ::send(fd_of(s), buf, static_cast<size_t>(len), host | MSG_NOSIGNAL);
+        n = ::send(fd, buf, static_cast<size_t>(len), host | MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
-    return n < 0 ? fail_errno() : static_cast<int>(n);
+    if (n >= 0) return static_cast<int>(n);
+    // The host says EPIPE both after our own shutdown of sending and after
+    // the peer has gone; Windows tells the two apart.
+    if (errno == EPIPE && sending_shut_down(fd)) return fail(WSAESHUTDOWN);
+    return fail_errno();
 }
 
 int shutdown(SOCKET s, int how) {
