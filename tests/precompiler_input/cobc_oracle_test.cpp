@@ -66,7 +66,7 @@ TEST(CobcOracle, ExpandedTokensAgreeWithCobcE) {
         fs::create_directories(dir / "copy");
         for (auto& [name, text] : c.members) write_file(dir / "copy" / name, text);
         write_file(dir / "MAIN.cob", c.main);
-        ScopedEnv syslib({{"SYSLIB", (dir / "copy").string()}});
+        ScopedEnv syslib("SYSLIB", (dir / "copy").string());
         PassRun r = run_pass(dir.path(), "MAIN.cob");
         EXPECT_TRUE(r.diagnostics.empty()) << r.diagnostics.front().number;
         qvtest::RunResult cobc =

@@ -40,6 +40,10 @@ public:
             else unsetenv(k.c_str());
         }
     }
+    ScopedEnv(const std::string& name, std::optional<std::string> value)
+        : ScopedEnv(std::map<std::string, std::optional<std::string>>{{name, std::move(value)}}) {}
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
     ~ScopedEnv() {
         for (auto& [k, v] : saved_) {
             if (v) setenv(k.c_str(), v->c_str(), 1);

@@ -85,7 +85,7 @@ TEST_F(InputPass, CopyMembersAlongSyslibWithNestingAndSuppress) {
     file("lib2/INNER.cpy", fx("05 INNER-FLD PIC 9."));
     file("lib2/QUIET.cpy", fx("01 QUIET-REC PIC X."));
     file("P.cob", kHead + fx("COPY OUTER.") + fx("COPY QUIET SUPPRESS.") + fx("01 LAST-REC PIC X."));
-    ScopedEnv e({{"SYSLIB", (dir / "lib1").string() + ":" + (dir / "lib2").string()}});
+    ScopedEnv e("SYSLIB", (dir / "lib1").string() + ":" + (dir / "lib2").string());
     PassRun r = run_pass(dir.path(), "P.cob");
     EXPECT_TRUE(r.diagnostics.empty()) << r.diagnostics[0].text;
     EXPECT_EQ(r.code(), "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
@@ -123,7 +123,7 @@ TEST_F(InputPass, CopyNestedPastTheLimitIsReportedNotOverrun) {
         {"SELF", fx("01 A PIC X.") + fx("COPY SELF."), 16},
         {"OPEN", fx("COPY OPEN.") + fx("01 A PIC X."), 6},
     };
-    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    ScopedEnv e("SYSLIB", dir.path().string());
     for (const Case& c : cases) {
         file(c.member + ".cpy", c.text);
         file("P.cob", kHead + fx("COPY " + c.member + ".") + fx("01 Z PIC X."));
@@ -158,7 +158,7 @@ TEST_F(InputPass, CopyOrReplaceWithoutPeriodGetsADiagnostic) {
 TEST_F(InputPass, WildcardsReplacePartsOfWords) {
     file("REC.cpy", fx("01 PRE-NAME PIC X.") + fx("01 PRE-CODE-1 PIC 9.") + fx("01 OTHER PIC X."));
     file("P.cob", kHead + fx("COPY REC REPLACING ==PRE-?\?== BY ==NEW-?\?-X==."));
-    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    ScopedEnv e("SYSLIB", dir.path().string());
     PassRun r = run_pass(dir.path(), "P.cob");
     EXPECT_TRUE(r.diagnostics.empty());
     std::string code = r.code();
@@ -170,7 +170,7 @@ TEST_F(InputPass, WildcardsReplacePartsOfWords) {
 TEST_F(InputPass, PairsNeverAppliedAreReported) {
     file("REC.cpy", fx("01 A PIC X."));
     file("P.cob", kHead + fx("COPY REC REPLACING ==ZZZ== BY ==YYY==.") + fx("01 B PIC X."));
-    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    ScopedEnv e("SYSLIB", dir.path().string());
     PassRun r = run_pass(dir.path(), "P.cob");
     EXPECT_TRUE(r.has_diagnostic(75));
 }
@@ -234,7 +234,7 @@ TEST_F(InputPass, UnclosedConditionalBlockIsReportedAndNotCarriedOver) {
 }
 
 TEST_F(InputPass, DirectivesFromCobdirecAndDirectiveLines) {
-    ScopedEnv e(std::map<std::string, std::optional<std::string>>{{"COBDIREC", "COMP-5 APOST"}});
+    ScopedEnv e("COBDIREC", "COMP-5 APOST");
     file("P.cob", kHead + "      *$ ANS74 COMP-3\n" + fx("01 A PIC X."));
     PhaseBlocks b;
     PassRun r = run_pass(dir.path(), "P.cob", {}, &b);
@@ -305,7 +305,7 @@ TEST_F(InputPass, ContinuationMarksAreSettled) {
 TEST_F(InputPass, BasisLineBecomesACopyOfItsMember) {
     file("BASE.cpy", fx("01 FROM-BASIS PIC X."));
     file("P.cob", "BASIS BASE\n");
-    ScopedEnv e({{"SYSLIB", dir.path().string()}});
+    ScopedEnv e("SYSLIB", dir.path().string());
     PassRun r = run_pass(dir.path(), "P.cob");
     EXPECT_EQ(r.code(), "01 FROM-BASIS PIC X.\n");
     EXPECT_NE(r.listing.find("BASIS BASE"), std::string::npos);

@@ -109,56 +109,41 @@ int CondFilter::filter(const char line[256], char& skip, int position) {
     int col = position;  // words are looked for after column `position`
     Word verb = next_word(line, col);
     if (verb.quoted) return 0;
+    // The level's branch is dropped (or taken) without a condition.
+    auto settle = [&](bool drop) {
+        skip_[depth_] = drop;
+        skip = drop ? '1' : '0';
+        return 0;
+    };
+    // The level's branch is taken when the condition holds.
+    auto branch = [&] {
+        bool holds = false;
+        if (int d = evaluate(line, col, holds)) return d;
+        taken_[depth_] = holds;
+        return settle(!holds);
+    };
     if (verb.text == "IF") {
         if (depth_ >= kMaxDepth) return 88;
         ++depth_;
         taken_[depth_] = false;
         skip_[depth_] = false;
-        if (enclosing_skips()) {
-            skip_[depth_] = true;
-            skip = '1';
-            return 0;
-        }
-        bool holds = false;
-        if (int d = evaluate(line, col, holds)) return d;
-        taken_[depth_] = holds;
-        skip_[depth_] = !holds;
-        skip = holds ? '0' : '1';
+        return enclosing_skips() ? settle(true) : branch();
+    }
+    if (verb.text != "ELSE-IF" && verb.text != "ELSE" && verb.text != "END-IF") return 0;
+    if (depth_ == 0) return 85;
+    skip_[depth_] = false;
+    if (verb.text == "END-IF") {
+        --depth_;
+        skip = depth_ > 0 && (skip_[depth_] || enclosing_skips()) ? '1' : '0';
         return 0;
     }
-    if (verb.text == "ELSE-IF" || verb.text == "ELSE" || verb.text == "END-IF") {
-        if (depth_ == 0) return 85;
-        skip_[depth_] = false;
-        if (verb.text == "END-IF") {
-            --depth_;
-            skip = depth_ > 0 && skip_[depth_] ? '1' : '0';
-            if (depth_ > 0 && enclosing_skips()) skip = '1';
-            return 0;
-        }
-        if (enclosing_skips()) {
-            skip_[depth_] = true;
-            skip = '1';
-            return 0;
-        }
-        if (verb.text == "ELSE") {
-            skip_[depth_] = taken_[depth_];
-            taken_[depth_] = true;
-            skip = skip_[depth_] ? '1' : '0';
-            return 0;
-        }
-        if (taken_[depth_]) {
-            skip_[depth_] = true;
-            skip = '1';
-            return 0;
-        }
-        bool holds = false;
-        if (int d = evaluate(line, col, holds)) return d;
-        taken_[depth_] = holds;
-        skip_[depth_] = !holds;
-        skip = holds ? '0' : '1';
-        return 0;
+    if (enclosing_skips()) return settle(true);
+    if (verb.text == "ELSE") {
+        bool drop = taken_[depth_];
+        taken_[depth_] = true;
+        return settle(drop);
     }
-    return 0;
+    return taken_[depth_] ? settle(true) : branch();
 }
 
 }  // namespace ybrw::input

@@ -310,7 +310,7 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
     date_tries = 0;
     member_mark_state = '0';
     kept_continuation = '0';
-    if (option.component_switches.view() == "0000") option.stop_after_input = '0';
+    option.stop_after_input = option.component_switches.view() == "0000" ? '0' : '1';
     // The source format the options give; ">>SOURCE FORMAT" lines change it.
     analyser->format = option.source_format == '1' ? '1' : '0';
     // The head record at unit 1.
