@@ -64,6 +64,14 @@ std::string stored_long_word(const Entry& e) {
     return t.found ? t.text : std::string();
 }
 
+// The key of a word of the text field (trailing blanks cut).
+std::array<unsigned char, 8> key_of(std::string_view word) {
+    ybrw::KeywordKey k = ybrw::keyword_key(word);
+    std::array<unsigned char, 8> key;
+    std::memcpy(key.data(), k.bytes, 8);
+    return key;
+}
+
 bool word_matches(const Entry& e, std::string_view word) {
     if (!e.word.empty()) return e.word == word;
     if (word.size() <= 8) return true;  // the key holds the whole word
@@ -101,14 +109,10 @@ Table& table_for(unsigned char* block) {
 // the key of `word` whose whole word is `word`; makes it current and reads it.
 bool find_keyed(unsigned char* block, std::string_view word, int after) {
     Table& t = table_for(block);
-    char padded[32];
-    std::memset(padded, ' ', 32);
-    std::memcpy(padded, word.data(), std::min<size_t>(word.size(), 32));
-    unsigned char key[8];
-    keyword_key(padded, key);
+    std::array<unsigned char, 8> key = key_of(word);
     for (size_t i = static_cast<size_t>(after < 0 ? 0 : after); i < t.entries.size(); ++i) {
         const Entry& e = t.entries[i];
-        if (std::memcmp(e.key.data(), key, 8) != 0 || !word_matches(e, word)) continue;
+        if (e.key != key || !word_matches(e, word)) continue;
         sync(block, t, static_cast<int>(i + 1));
         load(block, t, static_cast<int>(i + 1));
         return true;
@@ -119,12 +123,7 @@ bool find_keyed(unsigned char* block, std::string_view word, int after) {
 
 void append_word(unsigned char* block, std::string_view word) {
     Table& t = table_for(block);
-    char padded[32];
-    std::memset(padded, ' ', 32);
-    std::memcpy(padded, word.data(), std::min<size_t>(word.size(), 32));
-    unsigned char key[8];
-    keyword_key(padded, key);
-    append(block, t, key, std::string(word));
+    append(block, t, key_of(word).data(), std::string(word));
 }
 
 void table_operation(unsigned char* block, int16_t op) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "precompiler/rtlib/rtlib.h"
+#include "tests/precompiler_rtlib/expanded_source.h"
 #include "tests/support/tempdir.h"
 
 namespace rtlib_test {
@@ -71,60 +72,9 @@ protected:
     }
 
     // Lays fixed-format lines (columns 1-72) out as the input pass leaves
-    // them: head record at unit 1, one record per line, end record; the
-    // store's handle goes to common +0xcc.
+    // them and names the store in the common block.
     uint16_t load_source(const std::vector<std::string>& lines) {
-        uint16_t handle = 0, attr = 0;
-        hp_open(&handle, &attr);
-        std::vector<unsigned char> store(4, 0);
-        auto record = [&](uint8_t kind, uint8_t cls, const std::string& indicator_and_text, uint32_t number) {
-            size_t len = indicator_and_text.size();
-            size_t units = (24 + len + 3) / 4;
-            size_t at = store.size();
-            store.resize(at + units * 4, 0);
-            unsigned char* r = store.data() + at;
-            r[0] = static_cast<unsigned char>(units);
-            r[1] = kind;
-            r[9] = 8;
-            r[10] = len > 1 ? 2 : 0;
-            r[11] = len > 1 ? static_cast<unsigned char>(len) : 0;
-            r[12] = cls;
-            r[15] = 8;
-            r[17] = static_cast<unsigned char>(number >> 16);
-            r[18] = static_cast<unsigned char>(number >> 8);
-            r[19] = static_cast<unsigned char>(number);
-            r[20] = '0';
-            r[21] = '0';
-            std::memcpy(r + 24, indicator_and_text.data(), len);
-            return at;
-        };
-        std::vector<size_t> starts;
-        starts.push_back(record(0x44, 0, "", 0));
-        uint32_t number = 0;
-        for (const std::string& l : lines) {
-            std::string padded = l + std::string(80, ' ');
-            char indicator = padded[6];
-            std::string program = padded.substr(7, 65);
-            while (!program.empty() && program.back() == ' ') program.pop_back();
-            uint8_t cls = indicator == '*' ? 255 : indicator == '/' ? 254 : program.empty() ? 255 : 0;
-            starts.push_back(record(0x20, cls, std::string(1, indicator) + program, ++number));
-        }
-        starts.push_back(record(0x00, 0, "", 0));
-        for (size_t i = 0; i + 1 < starts.size(); ++i) {
-            uint32_t next = static_cast<uint32_t>(starts[i + 1] / 4);
-            store[starts[i] + 3] = static_cast<unsigned char>(next);
-            store[starts[i] + 4] = static_cast<unsigned char>(next >> 8);
-            store[starts[i] + 5] = static_cast<unsigned char>(next >> 16);
-        }
-        store.resize(store.size() + 4, 0);
-        uint32_t pos = 0;
-        for (size_t at = 0; at < store.size(); at += 0x4000) {
-            uint16_t len = static_cast<uint16_t>(std::min<size_t>(0x4000, store.size() - at));
-            pos = static_cast<uint32_t>(at);
-            hp_write(&handle, &pos, &len, store.data() + at);
-        }
-        std::memcpy(common.data() + cb::kMainStore, &handle, 2);
-        return handle;
+        return load_store(common.data(), expanded_source(lines));
     }
 
     // The generated source as written at the end of the run.
