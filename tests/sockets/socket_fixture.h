@@ -4,7 +4,10 @@
 // network transport does (typed entries, 4-byte native items).
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstring>
 #include <filesystem>
@@ -22,6 +25,21 @@
 #include "tests/syscall/trace_fixture.h"  // pad, fields, body, caller_record
 
 namespace qvtest {
+
+// A host socket on 127.0.0.1 with a free port (listening when asked), made
+// without the layer: the other end of a test.
+inline int plain_loopback_socket(uint16_t& port, bool listening) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    if (listening) ::listen(fd, 1);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
 
 class SocketTest : public WrapperTest {
 protected:

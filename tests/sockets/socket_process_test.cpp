@@ -19,20 +19,6 @@ namespace {
 
 class SocketProcesses : public qvtest::SocketTest {};
 
-// A plain listener on 127.0.0.1 with a free port.
-int plain_listener(uint16_t& port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 1);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    return fd;
-}
-
 bool wait_readable(int fd, int ms) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, ms) == 1;
@@ -119,7 +105,7 @@ TEST_F(SocketProcesses, CobolProgramTalksToALocalListener) {
     auto program = qvtest::build_cobol(dir.path(), "sockdemo", kCobolClient);
     ASSERT_FALSE(program.empty());
     uint16_t port = 0;
-    int listener = plain_listener(port);
+    int listener = qvtest::plain_loopback_socket(port, true);
     std::string heard;
     std::thread server([&] {
         if (!wait_readable(listener, 20000)) return;

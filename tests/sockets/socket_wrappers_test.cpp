@@ -106,15 +106,9 @@ TEST_F(SocketWrappers, SendAndReceiveLinesShowOnlyTheBytesMoved) {
 
 // A port on loopback with no listener behind it.
 uint16_t refused_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    uint16_t port = 0;
+    ::close(qvtest::plain_loopback_socket(port, false));
+    return port;
 }
 
 TEST_F(SocketWrappers, RefusedConnectReportsItsCodeAndTheTraceLeavesItForTheTransport) {
