@@ -70,7 +70,7 @@ void describe(unsigned char* cb, const Token& t) {
     // COBOL words are the same in either case: a word is described in capitals.
     if (!t.literal)
         for (int i = 0; i < 32; ++i)
-            cb[cb::kText + i] = static_cast<unsigned char>(std::toupper(cb[cb::kText + i]));
+            if (cb[cb::kText + i] >= 'a' && cb[cb::kText + i] <= 'z') cb[cb::kText + i] -= 'a' - 'A';
     set16(cb, cb::kTokenLength, static_cast<int16_t>(std::min<size_t>(t.text.size(), 0x7fff)));
     size_t content = t.text.size();
     if (t.literal) {

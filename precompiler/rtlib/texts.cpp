@@ -205,8 +205,8 @@ void set_abort_handler(AbortHandler handler) { detail::lib().abort_handler = han
         std::fclose(l.listing);
         l.listing = nullptr;
     }
-    if (l.abort_handler) l.abort_handler(message);
     std::fflush(stdout);
+    if (l.abort_handler) l.abort_handler(message);
     _exit(kAbortExitStatus);
 }
 
