@@ -342,7 +342,8 @@ void run(unsigned char* cb, const unsigned char* request) {
             if (number != 0) release_text(text_of_handle(number, "release"));
             break;
         case ybstm::kReadText: {
-            uint32_t index = text_of_handle(number, "read stored text");
+            // A stored text not yet made (0) reads as an empty one.
+            uint32_t index = number == 0 ? new_text() : text_of_handle(number, "read stored text");
             // Reading starts at the text's first position (its handle while it is empty), so
             // that a position and a stored-text handle stay apart for code 8.
             const StoredText& t = text_at(index);

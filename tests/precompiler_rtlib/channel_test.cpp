@@ -190,6 +190,14 @@ TEST_F(Channel, CapturesStoreItemsThatReadBackByHandle) {
     call(ybstm::kEndReadText);
     EXPECT_EQ(get32(cb::kReadPosition), 777u) << "38 restores the read position";
 
+    // A text never made reads as empty, harmlessly.
+    set32(cb::kNumber, 0);
+    call(ybstm::kReadText);
+    call(ybstm::kTake, 1);
+    EXPECT_EQ(common[cb::kSourceState], '3');
+    EXPECT_EQ(get16(cb::kTokenLength), 0);
+    call(ybstm::kEndReadText);
+
     // Nothing of the capture reached the generated source.
     EXPECT_TRUE(output().empty());
 }
