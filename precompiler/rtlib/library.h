@@ -42,6 +42,7 @@ inline constexpr char kLineAreaA = '2';
 inline constexpr char kLineComment = '3';
 inline constexpr char kLineFirstComment = '4';
 inline constexpr char kLineSource = 'S';         // program text at its source column
+inline constexpr char kLineSourceDebug = 'D';    // the same, a debugging line ("D" in column 7)
 inline constexpr char kLineSourceComment = 'C';  // a source line that is not program text, from column 7
 
 struct Segment {

@@ -85,7 +85,8 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             write_chars(text, rest);
             last_column += static_cast<int>(rest.size());
         } else {
-            write_line_start(text, kLineSource, column, line);
+            bool debug = indicator == 'D' || indicator == 'd';
+            write_line_start(text, debug ? kLineSourceDebug : kLineSource, column, line);
             write_chars(text, program);
             last_column = column + static_cast<int>(program.size());
             have_program_line = true;

@@ -116,7 +116,7 @@ Token read_token(uint32_t position, bool picture) {
     tok.token_start = r.position();
     tok.line = line_passed ? line : line_at(r.cursor());
     if (line_passed) {
-        bool area_a = kind == kLineAreaA || (kind == kLineSource && column >= 8 && column <= 11);
+        bool area_a = kind == kLineAreaA || ((kind == kLineSource || kind == kLineSourceDebug) && column >= 8 && column <= 11);
         tok.token_class = area_a ? '1' : '4';
     }
 

@@ -114,7 +114,7 @@ private:
                 comment_lines(body, '*');
                 return;
             default:
-                if (!body.empty()) program_lines(body);
+                if (!body.empty()) program_lines(body, kind_ == kLineSourceDebug ? 'D' : ' ');
         }
     }
 
@@ -128,9 +128,12 @@ private:
             lines.push_back(std::string(6, ' ') + mark + text.substr(at, width));
     }
 
-    void program_lines(const std::string& body) {
+    // Program text from column 8 on; `indicator` in column 7 of every line
+    // that is not a literal's continuation.
+    void program_lines(const std::string& body, char indicator) {
         size_t column = column_ < 8 ? 8 : column_;
         std::string line = std::string(column - 1, ' ') + body;
+        line[6] = indicator;
         bool continuing_literal = false;
         for (int guard = 0; guard < 100000; ++guard) {
             if (line.size() <= kRightMargin) {
@@ -164,6 +167,7 @@ private:
                 lines.push_back(head);
                 if (rest.empty()) return;
                 line = std::string(kContinuationColumn - 1, ' ') + rest;
+                line[6] = indicator;
                 continue;
             }
             // No blank to break at: cut at the margin and continue the literal (or word).

@@ -18,6 +18,7 @@ const std::vector<std::string> kProgram = {
     "      -    \"BB\".",
     "       PROCEDURE DIVISION.",
     "           DISPLAY W-NAME.",
+    "      D    DISPLAY \"DEBUG\".",
 };
 
 TEST_F(Channel, DescribesTokensWithLineClassLengthAndKey) {
@@ -319,6 +320,7 @@ TEST_F(Channel, ExpandedSourceWrittenAsTheIntermediateFile) {
     EXPECT_EQ(out[7], "           \"" + std::string(34, 'A') + "BB\".");
     EXPECT_EQ(out[8], kProgram[8]);
     EXPECT_EQ(out[9], kProgram[9]);
+    EXPECT_EQ(out[10], kProgram[10]) << "a debugging line keeps its D";
 }
 
 }  // namespace
