@@ -8,7 +8,6 @@
 #include "qvplat/message_box.h"
 #include "runtime/syscall/api.h"
 #include "runtime/syscall/error_capture.h"
-#include "runtime/trace/trace.h"
 
 namespace qv::wrap {
 
@@ -22,21 +21,6 @@ const Module kApiModule{
 };
 
 namespace {
-
-// QV_API: the first call of an activation registers the module and writes
-// "Program started" (when the module traces); every later call does nothing.
-int main_entry(Call& c) {
-    LayerState& st = c.state;
-    if (st.own.first_call.bytes[0] != 'Y') return 0;
-    st.own.program.set(kApiModule.program);
-    st.own.stamp.set(trace::library_stamp());
-    st.own.program_code.set(kApiModule.code);
-    trace::register_program(st.own);
-    st.line.blank();
-    c.set_text("Program started");
-    c.write();
-    return 0;
-}
 
 constexpr size_t kBoxTextLimit = 1024;
 constexpr size_t kMessageLimit = 32767;
@@ -73,10 +57,12 @@ int nonfatal_box(Call& c) {
     return 0;
 }
 
+// QV_API: registers the module on its first call and writes "Program
+// started"; later calls do nothing.
 constexpr Wrapper kMainEntry{
     .name = "QV_API",
     .items = {},
-    .body = main_entry,
+    .body = module_main_entry,
 };
 
 constexpr Wrapper kNonfatalBox{

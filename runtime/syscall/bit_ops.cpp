@@ -22,40 +22,24 @@ int32_t combine(Call& c) {
     return 0;
 }
 
-// The result line: pattern, value before and value after, all hexadecimal.
-constexpr Line combine_line(const char* text) {
-    return {text, {val::hex(1, 2), val::before(2, 3, 'H'), val::hex(3, 3)}};
+// QX_AND, QX_OR, QX_XOR: the entry's own name as pre-call text, no result
+// item, the result line with pattern and value before and after.
+template <typename Op>
+constexpr Wrapper combine_wrapper(const char* name, const char* text) {
+    return Wrapper{
+        .name = name,
+        .items = {item::record(), item::number(), item::number()},
+        .pre_text = name,
+        .call = &combine<Op>,
+        .result = ResultMode::None,
+        .fail = FailTest::Never,
+        .ok = {text, {val::hex(1, 2), val::before(2, 3, 'H'), val::hex(3, 3)}},
+    };
 }
 
-constexpr Wrapper kAnd{
-    .name = "QX_AND",
-    .items = {item::record(), item::number(), item::number()},
-    .pre_text = "QX_AND",
-    .call = combine<std::bit_and<int32_t>>,
-    .result = ResultMode::None,
-    .fail = FailTest::Never,
-    .ok = combine_line("AND         (Pattern/Before/After)"),
-};
-
-constexpr Wrapper kOr{
-    .name = "QX_OR",
-    .items = {item::record(), item::number(), item::number()},
-    .pre_text = "QX_OR",
-    .call = combine<std::bit_or<int32_t>>,
-    .result = ResultMode::None,
-    .fail = FailTest::Never,
-    .ok = combine_line("OR          (Pattern/Before/After)"),
-};
-
-constexpr Wrapper kXor{
-    .name = "QX_XOR",
-    .items = {item::record(), item::number(), item::number()},
-    .pre_text = "QX_XOR",
-    .call = combine<std::bit_xor<int32_t>>,
-    .result = ResultMode::None,
-    .fail = FailTest::Never,
-    .ok = combine_line("XOR         (Pattern/Before/After)"),
-};
+constexpr Wrapper kAnd = combine_wrapper<std::bit_and<int32_t>>("QX_AND", "AND         (Pattern/Before/After)");
+constexpr Wrapper kOr = combine_wrapper<std::bit_or<int32_t>>("QX_OR", "OR          (Pattern/Before/After)");
+constexpr Wrapper kXor = combine_wrapper<std::bit_xor<int32_t>>("QX_XOR", "XOR         (Pattern/Before/After)");
 
 constexpr Wrapper kNot{
     .name = "QX_NOT",
@@ -170,25 +154,21 @@ int32_t unpack(Call& c) {
     return 0;
 }
 
-constexpr Wrapper kBitPack{
-    .name = "QX_BITPACK",
-    .items = {item::record(), item::number16(), item::area(), item::area()},
-    .pre_text = "QX_BITPACK",
-    .call = pack,
-    .result = ResultMode::None,
-    .fail = FailTest::Never,
-    .before = check_bit_count,
-};
+// QX_BITPACK, QX_BITUNPACK: the count checked first, no result line.
+constexpr Wrapper bit_string_wrapper(const char* name, int32_t (*operation)(Call&)) {
+    return Wrapper{
+        .name = name,
+        .items = {item::record(), item::number16(), item::area(), item::area()},
+        .pre_text = name,
+        .call = operation,
+        .result = ResultMode::None,
+        .fail = FailTest::Never,
+        .before = check_bit_count,
+    };
+}
 
-constexpr Wrapper kBitUnpack{
-    .name = "QX_BITUNPACK",
-    .items = {item::record(), item::number16(), item::area(), item::area()},
-    .pre_text = "QX_BITUNPACK",
-    .call = unpack,
-    .result = ResultMode::None,
-    .fail = FailTest::Never,
-    .before = check_bit_count,
-};
+constexpr Wrapper kBitPack = bit_string_wrapper("QX_BITPACK", pack);
+constexpr Wrapper kBitUnpack = bit_string_wrapper("QX_BITUNPACK", unpack);
 
 }  // namespace
 

@@ -111,18 +111,9 @@ bool caller_name_given(const TraceControlRecord& record) {
     return false;
 }
 
-// Registers the module's own record (first call of an activation).
-void register_module(const Module& module, LayerState& st) {
-    st.own.program.set(module.program);
-    st.own.stamp.set(module.stamp ? std::string_view(module.stamp) : std::string_view(trace::library_stamp()));
-    st.own.program_code.set(module.code);
-    trace::register_program(st.own);
-    st.line.blank();
-}
-
 void wrapper_start(Call& c) {
     LayerState& st = c.state;
-    if (st.own.first_call.bytes[0] == 'Y') register_module(*c.wrapper.module, st);
+    if (st.own.first_call.bytes[0] == 'Y') register_module(c);
     if (!trace::traces(st.own)) return;
     st.line.blank();
     if (c.wrapper.has_record() && c.items.present(1)) {
@@ -307,6 +298,26 @@ void Call::pre_call(std::string_view text) {
 }
 
 void Call::fatal(std::string_view routine, std::string_view text) { fatal_error_box(state, routine, text); }
+
+// ---- registration and the main entry ---------------------------------------------
+
+void register_module(Call& c) {
+    const Module& module = *c.wrapper.module;
+    LayerState& st = c.state;
+    st.own.program.set(module.program);
+    st.own.stamp.set(module.stamp ? std::string_view(module.stamp) : std::string_view(trace::library_stamp()));
+    st.own.program_code.set(module.code);
+    trace::register_program(st.own);
+    st.line.blank();
+}
+
+int module_main_entry(Call& c) {
+    if (c.state.own.first_call.bytes[0] != 'Y') return 0;
+    register_module(c);
+    c.set_text("Program started");
+    c.write();
+    return 0;
+}
 
 // ---- entry paths --------------------------------------------------------------------
 

@@ -388,6 +388,15 @@ int invoke(const Wrapper& w, Role role, void* const* items, int n);
 // sizes the COBOL caller gave. `symbol` names the entry in a count error.
 int invoke_from_cobol(const Wrapper& w, Role role, void* const* items, int n, const char* symbol);
 
+// Registers the module of `call` (its own record gets the module's name,
+// stamp and program code, then QX_DB) and blanks the trace line; what the
+// wrapper start does while the own record's first-call flag is "Y".
+void register_module(Call& call);
+// A module's main entry (QV_API, QX_WSAT): the first call of an activation
+// registers the module and writes "Program started" (when a level traces);
+// every later call does nothing. Use as a descriptor's `body`.
+int module_main_entry(Call& call);
+
 // The working state that the current (innermost) activation of `module` uses
 // on this thread, or null when no entry of the module is running.
 LayerState* active_state(const Module& module);
