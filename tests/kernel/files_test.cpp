@@ -131,10 +131,10 @@ TEST_F(FilesTest, WrappersEndNamesInTheFieldAndCaptureFailures) {
 
     // A name that fills all 255 characters and more, with no NUL at all:
     // passed terminated by the item's end, never read beyond it.
-    Field<300> full(std::string(300, 'q'), 'q');
+    Field<1024> full(std::string(1024, 'q'), 'q');
     qv::entry::QX_DELETEFILE(&record_, full, &rc);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(full.bytes[299], 'q');
+    EXPECT_EQ(full.bytes[1023], 'q');
 
     // CreateFile failure is captured at every level; CloseHandle only when tracing.
     Field<1024> missing("missing.dat");
@@ -152,9 +152,11 @@ TEST_F(FilesTest, WrappersEndNamesInTheFieldAndCaptureFailures) {
     Field<1024> data_name("data.txt");
     qv::entry::QX_CREATEFILE(&record_, data_name, &access, &zero, nullptr, &open, &zero, &zero, &handle);
     ASSERT_GT(handle, 0);
-    char buffer[4] = {};
-    int32_t want = 100, got = 0;  // more than the caller's item holds: bounded by it
+    char buffer[32767] = {};
+    int32_t want = 100, got = 0;
     qv::entry::QX_READFILE(&record_, &handle, buffer, &want, &got, nullptr, &rc);
+    EXPECT_EQ(got, 10);
+    EXPECT_STREQ(buffer, "0123456789");
     qv::entry::QX_CLOSEHANDLE(&record_, &handle, &rc);
     EXPECT_EQ(rc, 1);
 

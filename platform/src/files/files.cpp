@@ -323,9 +323,11 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
     std::string native = qvplat::native_path(pattern);
     size_t slash = native.find_last_of('/');
     auto find = std::make_shared<FindObject>();
-    find->folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    if (slash == std::string::npos) find->folder.assign(1, '.');
+    else if (slash == 0) find->folder.assign(1, '/');
+    else find->folder = native.substr(0, slash);
     std::string mask = slash == std::string::npos ? native : native.substr(slash + 1);
-    if (mask == "*.*") mask = "*";
+    if (mask == "*.*") mask.assign(1, '*');
     if (mask.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

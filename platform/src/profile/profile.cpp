@@ -129,7 +129,7 @@ bool read_whole(const std::string& path, std::string& out) {
 // cut to size - 1 characters, NUL-ended. Returns the characters copied.
 DWORD copy_value(std::string_view text, char* buffer, DWORD size) {
     size_t n = std::min<size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
+    if (n) std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<DWORD>(n);
 }
@@ -145,12 +145,12 @@ DWORD copy_list(const std::vector<std::string_view>& names, char* buffer, DWORD 
         if (pos + name.size() + 1 > size - 1) {
             // Cut: as much of this name as fits, then the two NULs.
             size_t room = size - 1 - pos - 1;
-            std::memcpy(buffer + pos, name.data(), std::min(room, name.size()));
+            if (std::min(room, name.size())) std::memcpy(buffer + pos, name.data(), std::min(room, name.size()));
             buffer[size - 2] = '\0';
             buffer[size - 1] = '\0';
             return size - 2;
         }
-        std::memcpy(buffer + pos, name.data(), name.size());
+        if (!name.empty()) std::memcpy(buffer + pos, name.data(), name.size());
         pos += name.size();
         buffer[pos++] = '\0';
     }
