@@ -183,6 +183,14 @@ TEST_F(Ybrw, AnyPathCanBeNamedWithTheDriverOptions) {
     auto r = ybrw({"--components=0000", "--input", (deep / "hello.cob").string(), "--output", out.string()});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(compile_and_run(out), kHelloOutput);
+
+    // The listing, written by the library at its full path.
+    fs::path listing = deep / "the listing.lst";
+    r = ybrw({"--input=" + (deep / "hello.cob").string(), "--output=" + out.string(), "--listing=" + listing.string()});
+    EXPECT_NE(read_file(listing).find("O r i g i n a l   S o u r c e"), std::string::npos) << r.out << r.err;
+    std::string heading = read_file(listing).substr(0, read_file(listing).find('\n'));
+    EXPECT_NE(heading.find("-3/hello.cob"), std::string::npos) << "the heading names the source: " << heading;
+
     // The run leaves no temporary names behind in the working folder.
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_TRUE(entry.path().filename() == "hello.cob" || entry.path().filename() == "copy" ||
