@@ -129,12 +129,14 @@ TEST_F(Channel, TemplatesExpandLettersAndStartLinesByLineKind) {
     set_text("PIC");
     call(ybstm::kAppendWord);
     tmpl(" S9(%N) ?VALUE 100%.", 1);  // "?" ends an item, kept out of the file
+    tmpl("05 %X-FLD\x1bT36PIC X.", 0);  // the picture escape and T36: column 36
     tmpl("REPORT WRITER GENERATED DATA", 3);
     tmpl(">>SOURCE FIXED", 3);
     std::vector<std::string> out = output();
     std::vector<std::string> expect = {
         "       01 _TQ2-AREA.",
         "           05 R---7LCT PIC S9(3) VALUE 100%.",
+        "           05 _TQ2-FLD             PIC X.",
         "      *REPORT WRITER GENERATED DATA",
         "       >>SOURCE FIXED",
     };
