@@ -197,18 +197,18 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
     bool has_path = slash != std::string::npos;
     std::vector<std::string> dirs = has_path ? std::vector<std::string>{""}
                                              : library_directories(library.empty() ? "SYSLIB" : library);
-    Member m;
+    auto m = std::make_unique<Member>();
     for (const std::string& dir : dirs) {
         int n = has_ext ? 1 : kMemberExtensionCount;
         for (int e = 0; e < n; ++e) {
             std::string ext = has_ext ? "" : kMemberExtensions[e];
             std::string path = dir.empty() ? name + ext : dir + "/" + name + ext;
-            if (!m.file.open(path)) continue;
-            m.shift = ext == ".CBL" || ext == ".cbl";
+            if (!m->file.open(path)) continue;
+            m->shift = ext == ".CBL" || ext == ".cbl";
             last_path_ = path;
-            if (m.file.read_error())
-                std::cout << "RME:Error on Read, status=" << file_status(m.file.read_error()) << std::endl;
-            m.ended = m.file.at_end();
+            if (m->file.read_error())
+                std::cout << "RME:Error on Read, status=" << file_status(m->file.read_error()) << std::endl;
+            m->ended = m->file.at_end();
             stack_.push_back(std::move(m));
             return;
         }
@@ -219,14 +219,14 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
 void MemberReader::read(MemberRequest& rq, char line[256]) {
     rq.function = 0;
     rq.status = '0';
-    if (stack_.empty() || stack_.back().ended) {
+    if (stack_.empty() || stack_.back()->ended) {
         if (!stack_.empty()) stack_.pop_back();
         rq.status = '1';
         rq.next_indicator = ' ';
         std::memset(line, ' ', 256);
         return;
     }
-    Member& m = stack_.back();
+    Member& m = *stack_.back();
     std::string_view l = m.file.take();
     copy_line(line, l, m.shift ? 6 : 0);
     std::string_view shifted;

@@ -8,15 +8,22 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ybrw::input {
 
-// A whole text file split into lines, with a cursor: the read-ahead.
+// A whole text file split into lines, with a cursor: the read-ahead. The
+// lines are views into the object's own buffer, so it is never copied or
+// moved.
 class LineFile {
 public:
+    LineFile() = default;
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+
     // Loads the file; false when it cannot be opened. A read failure after
     // the open leaves the lines read so far and sets read_error().
     bool open(const std::string& path);
@@ -100,7 +107,9 @@ private:
         bool shift = false;  // found as ".CBL": lines move six columns left
         bool ended = false;
     };
-    std::vector<Member> stack_;
+    // Held by pointer: a file's lines are views into its own buffer, which
+    // must not move.
+    std::vector<std::unique_ptr<Member>> stack_;
     std::string last_path_;
 };
 
