@@ -201,11 +201,7 @@ void write_text_copy(uint32_t handle) {
     for (int guard = 0; guard < 1 << 20; ++guard) {
         if (index == target) fail("a stored text cannot be written into itself");
         StoredText& t = text_at(index);
-        if (!t.segments.empty()) {
-            uint32_t from = t.segments.front().start + kPositionBase;
-            const Segment& s = t.segments.back();
-            copy_range(target, from, s.start + s.length + kPositionBase);
-        }
+        if (!t.segments.empty()) copy_range(target, text_start(index), text_end(index));
         if (!t.next_piece) break;
         index = t.next_piece - kTextHandleBase;
     }
@@ -346,8 +342,7 @@ void run(unsigned char* cb, const unsigned char* request) {
             uint32_t index = number == 0 ? new_text() : text_of_handle(number, "read stored text");
             // Reading starts at the text's first position (its handle while it is empty), so
             // that a position and a stored-text handle stay apart for code 8.
-            const StoredText& t = text_at(index);
-            begin_read(cb, code, index, t.segments.empty() ? handle_of(index) : t.segments.front().start + kPositionBase);
+            begin_read(cb, code, index, text_start(index));
             break;
         }
         case ybstm::kReadItems: {

@@ -2,12 +2,14 @@
 // every work store, table, stored text, %-letter, diagnostic and file of the
 // run. The entries in the other files of this folder are thin shells over it.
 //
-// Stored texts, the output and the expanded source all live in one character
-// arena. A text is a list of segments (runs of the arena); a position is an
-// arena offset plus kPositionBase, so every item handle is also a read
-// position and one lookup finds the text it belongs to. Segments of different
-// texts are kept apart by one unused byte, so the end of one segment is never
-// the start of another. Inside a segment the byte 0x00 starts an escape:
+// Stored texts and the output live in one character arena, the expanded
+// source in a second one (so that laying the source out never moves where the
+// next item of a stored text will stand). A text is a list of segments (runs
+// of its arena); a position is an arena offset plus the arena's base, so every
+// item handle is also a read position and one lookup finds the text it
+// belongs to. Segments of different texts are kept apart by one unused byte,
+// so the end of one segment is never the start of another. Inside a segment
+// the byte 0x00 starts an escape:
 //   0x00 'L' kind column line(4, high byte first)  - a new line
 //   0x00 'I' handle(4, high byte first)            - an insertion point
 //   0x00 0x00                                      - a literal NUL byte
@@ -27,7 +29,8 @@ namespace zeltq2rt::detail {
 
 inline constexpr uint32_t kTextHandleBase = 0x00010000;
 inline constexpr uint32_t kTextHandleLimit = 0x00100000;
-inline constexpr uint32_t kPositionBase = 0x00100000;
+inline constexpr uint32_t kPositionBase = 0x00100000;        // stored texts and the output
+inline constexpr uint32_t kSourcePositionBase = 0x40000000;  // the expanded source
 inline constexpr uint32_t kPositionLimit = 0x80000000;
 
 inline constexpr char kEscape = '\0';
@@ -56,6 +59,7 @@ struct LineMark {
 };
 
 struct StoredText {
+    int arena = 0;                 // 0 stored texts and output, 1 the expanded source
     std::vector<Segment> segments;
     std::vector<LineMark> lines;   // line starts in arena order
     uint32_t next_piece = 0;       // handle of the next piece (code 27), 0 = none
@@ -68,6 +72,13 @@ struct StoredText {
 struct SegmentRef {
     uint32_t start;
     uint32_t text;                 // index into texts
+};
+
+struct Arena {
+    std::string bytes;
+    std::vector<SegmentRef> index;           // segments by start, ascending
+    uint32_t base;                           // position of byte 0
+    uint32_t limit;                          // first position beyond the arena
 };
 
 struct Entry {
@@ -103,8 +114,7 @@ struct Library {
 
     std::vector<Table> tables;
 
-    std::string arena;
-    std::vector<SegmentRef> segment_index;   // sorted by start
+    Arena arenas[2] = {{{}, {}, kPositionBase, kSourcePositionBase}, {{}, {}, kSourcePositionBase, kPositionLimit}};
     std::vector<StoredText> texts;           // index = handle - kTextHandleBase
     uint32_t output_text = 0;                // the generated source (a text index)
 
@@ -132,7 +142,11 @@ Library& lib();
 void reset_library();
 
 // ---- stored texts and the arena (texts.cpp) ------------------------------
-uint32_t new_text();                         // returns a text index
+uint32_t new_text(int arena = 0);            // returns a text index
+Arena& arena_of(const StoredText& t);
+// First position of a text (its handle while it is empty) and the position after its last byte.
+uint32_t text_start(uint32_t index);
+uint32_t text_end(uint32_t index);
 StoredText& text_at(uint32_t index);
 uint32_t handle_of(uint32_t index);
 // The text index named by a stored-text handle; aborts on anything else.

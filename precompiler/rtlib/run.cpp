@@ -22,10 +22,8 @@ void begin_run(const RunFiles& files) {
 void write_expanded_source(const void* common) {
     Library& l = lib();
     uint32_t source = source_text_for(static_cast<const unsigned char*>(common));
-    const StoredText& t = l.texts[source];
-    if (t.segments.empty()) return;
-    const Segment& last = t.segments.back();
-    copy_range(l.output_text, t.segments.front().start + kPositionBase, last.start + last.length + kPositionBase);
+    if (l.texts[source].segments.empty()) return;
+    copy_range(l.output_text, text_start(source), text_end(source));
 }
 
 void set_intermediate_file(const std::string& path) { lib().files.intermediate = path; }

@@ -115,13 +115,13 @@ uint32_t source_text_for(const unsigned char* common) {
     uint16_t handle = common ? store_handle(common) : 0;
     if (handle == 0 || handle > l.stores.size() || !l.stores[handle - 1]) {
         // No expanded source: an empty text.
-        if (l.source_text == UINT32_MAX) l.source_text = new_text();
+        if (l.source_text == UINT32_MAX) l.source_text = new_text(1);
         return l.source_text;
     }
     const std::vector<unsigned char>& store = *l.stores[handle - 1];
     if (l.source_text != UINT32_MAX && l.source_store == handle && l.source_store_size == store.size())
         return l.source_text;
-    l.source_text = new_text();
+    l.source_text = new_text(1);
     l.source_store = handle;
     l.source_store_size = store.size();
     build_source(l.source_text, store);

@@ -1,4 +1,4 @@
-// Stored texts over one character arena: creating, releasing, writing and
+// Stored texts over the character arenas: creating, releasing, writing and
 // reading them byte by byte. Owns the Library object of the run and the abort
 // path every misuse ends in.
 #include <algorithm>
@@ -28,11 +28,25 @@ void reset_library() {
     l.output_text = new_text();
 }
 
-uint32_t new_text() {
+uint32_t new_text(int arena) {
     Library& l = lib();
     if (l.texts.size() >= kTextHandleLimit - kTextHandleBase) fail("too many stored texts");
     l.texts.emplace_back();
+    l.texts.back().arena = arena;
     return static_cast<uint32_t>(l.texts.size() - 1);
+}
+
+Arena& arena_of(const StoredText& t) { return lib().arenas[t.arena]; }
+
+uint32_t text_start(uint32_t index) {
+    const StoredText& t = text_at(index);
+    return t.segments.empty() ? handle_of(index) : arena_of(t).base + t.segments.front().start;
+}
+
+uint32_t text_end(uint32_t index) {
+    const StoredText& t = text_at(index);
+    if (t.segments.empty()) return handle_of(index);
+    return arena_of(t).base + t.segments.back().start + t.segments.back().length;
 }
 
 StoredText& text_at(uint32_t index) { return lib().texts.at(index); }
@@ -44,7 +58,9 @@ bool is_text_handle(uint32_t value) {
 }
 
 bool is_position(uint32_t value) {
-    return value >= kPositionBase && value < kPositionLimit && value - kPositionBase <= lib().arena.size();
+    for (const Arena& a : lib().arenas)
+        if (value >= a.base && value < a.limit && value - a.base <= a.bytes.size()) return true;
+    return false;
 }
 
 uint32_t text_of_handle(uint32_t handle, const char* what) {
@@ -65,25 +81,24 @@ void release_text(uint32_t index) {
 
 // The segment that new bytes of `text` go to, opened at the arena's end.
 static Segment& open_segment(uint32_t index) {
-    Library& l = lib();
     StoredText& t = text_at(index);
+    Arena& a = arena_of(t);
     if (!t.segments.empty()) {
         Segment& last = t.segments.back();
-        if (last.start + last.length == l.arena.size()) return last;
+        if (last.start + last.length == a.bytes.size()) return last;
     }
-    if (!l.arena.empty()) l.arena.push_back('\x7f');  // keeps this segment apart from the one before
-    if (l.arena.size() + kPositionBase >= kPositionLimit - 0x10000) fail("the stored texts exceed their space");
-    auto start = static_cast<uint32_t>(l.arena.size());
+    if (!a.bytes.empty()) a.bytes.push_back('\x7f');  // keeps this segment apart from the one before
+    if (a.bytes.size() + 0x10000 >= a.limit - a.base) fail("the stored texts exceed their space");
+    auto start = static_cast<uint32_t>(a.bytes.size());
     t.segments.push_back({start, 0});
-    l.segment_index.push_back({start, index});
+    a.index.push_back({start, index});
     return t.segments.back();
 }
 
 void write_raw(uint32_t text, std::string_view bytes) {
     if (bytes.empty()) return;
-    Library& l = lib();
     Segment& s = open_segment(text);
-    l.arena.append(bytes);
+    arena_of(text_at(text)).bytes.append(bytes);
     s.length += static_cast<uint32_t>(bytes.size());
 }
 
@@ -128,13 +143,13 @@ void write_insert(uint32_t text, uint32_t handle) {
 }
 
 uint32_t next_position(uint32_t text) {
-    const Library& l = lib();
-    const StoredText& t = l.texts.at(text);
-    size_t end = l.arena.size();
+    const StoredText& t = lib().texts.at(text);
+    const Arena& a = arena_of(t);
+    size_t end = a.bytes.size();
     if (t.segments.empty() || t.segments.back().start + t.segments.back().length != end) {
-        if (!l.arena.empty()) ++end;  // the separator byte open_segment will add
+        if (!a.bytes.empty()) ++end;  // the separator byte open_segment will add
     }
-    return static_cast<uint32_t>(end) + kPositionBase;
+    return static_cast<uint32_t>(end) + a.base;
 }
 
 // ---- cursors ----------------------------------------------------------------
@@ -158,10 +173,11 @@ Cursor cursor_at(uint32_t value) {
     Library& l = lib();
     if (is_text_handle(value)) return Cursor{value - kTextHandleBase, 0, 0};
     if (!is_position(value)) fail("read position " + std::to_string(value) + " is not a position of a text");
-    uint32_t offset = value - kPositionBase;
-    auto it = std::upper_bound(l.segment_index.begin(), l.segment_index.end(), offset,
+    const Arena& a = l.arenas[value >= kSourcePositionBase ? 1 : 0];
+    uint32_t offset = value - a.base;
+    auto it = std::upper_bound(a.index.begin(), a.index.end(), offset,
                                [](uint32_t o, const SegmentRef& r) { return o < r.start; });
-    if (it == l.segment_index.begin()) fail("read position " + std::to_string(value) + " lies in no text");
+    if (it == a.index.begin()) fail("read position " + std::to_string(value) + " lies in no text");
     --it;
     StoredText& t = l.texts[it->text];
     auto seg = std::lower_bound(t.segments.begin(), t.segments.end(), it->start,
@@ -172,17 +188,17 @@ Cursor cursor_at(uint32_t value) {
 }
 
 uint32_t position_of(const Cursor& c) {
-    const Library& l = lib();
-    const StoredText& t = l.texts[c.text];
-    if (c.segment < t.segments.size()) return t.segments[c.segment].start + c.offset + kPositionBase;
-    if (!t.segments.empty()) return t.segments.back().start + t.segments.back().length + kPositionBase;
+    const StoredText& t = lib().texts[c.text];
+    uint32_t base = arena_of(t).base;
+    if (c.segment < t.segments.size()) return t.segments[c.segment].start + c.offset + base;
+    if (!t.segments.empty()) return t.segments.back().start + t.segments.back().length + base;
     return handle_of(c.text);
 }
 
 uint32_t line_at(const Cursor& c) {
     const StoredText& t = lib().texts[c.text];
     if (t.lines.empty() || t.segments.empty()) return 0;
-    uint32_t offset = position_of(c) - kPositionBase;
+    uint32_t offset = position_of(c) - arena_of(t).base;
     if (c.segment >= t.segments.size()) offset = UINT32_MAX;
     auto it = std::upper_bound(t.lines.begin(), t.lines.end(), offset,
                                [](uint32_t o, const LineMark& m) { return o < m.offset; });

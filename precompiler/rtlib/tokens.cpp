@@ -31,7 +31,7 @@ public:
     unsigned char byte(size_t ahead = 0) const {
         const Segment& s = lib_.texts[c_.text].segments[c_.segment];
         if (c_.offset + ahead >= s.length) return ' ';
-        return static_cast<unsigned char>(lib_.arena[s.start + c_.offset + ahead]);
+        return static_cast<unsigned char>(arena_of(lib_.texts[c_.text]).bytes[s.start + c_.offset + ahead]);
     }
     // True when the byte `ahead` is still in this segment.
     bool has(size_t ahead) const { return c_.offset + ahead < lib_.texts[c_.text].segments[c_.segment].length; }

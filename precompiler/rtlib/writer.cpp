@@ -23,7 +23,9 @@ public:
         Library& l = lib();
         if (depth > 64 || !active_.insert(text).second) return;  // an insertion point may not contain itself
         // One piece: an insertion point places the piece it names, not the pieces after it.
-        for (const Segment& s : l.texts[text].segments) bytes(std::string_view(l.arena).substr(s.start, s.length), depth);
+        const StoredText& t = l.texts[text];
+        std::string_view arena = arena_of(t).bytes;
+        for (const Segment& s : t.segments) bytes(arena.substr(s.start, s.length), depth);
         active_.erase(text);
     }
 

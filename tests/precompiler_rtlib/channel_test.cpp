@@ -399,3 +399,25 @@ TEST_F(Channel, WritingAChainAndReadingFromAnItem) {
 
 }  // namespace
 }  // namespace rtlib_test
+
+namespace rtlib_test {
+namespace {
+
+// The new item handle names where the next item will stand even when a read
+// in between lays the expanded source out for the first time.
+TEST_F(Channel, NewItemHandleSurvivesTheFirstReadOfTheSource) {
+    load_source(kProgram);
+    set32(cb::kNumber, 0);
+    call(ybstm::kCapture);
+    uint32_t noted = get32(cb::kNewItem);
+    call(ybstm::kLook);  // the first read of the program
+    EXPECT_EQ(text(), "IDENTIFICATION");
+    tmpl("NOTED-ITEM?", 0);
+    call(ybstm::kEndCapture);
+    set32(cb::kReadPosition, noted);
+    call(ybstm::kLook);
+    EXPECT_EQ(text(), "NOTED-ITEM");
+}
+
+}  // namespace
+}  // namespace rtlib_test
