@@ -188,6 +188,7 @@ bool uses_before(const Line& line) {
     const bool judged = c.tracing || w.capture == Capture::Always;
     if (judged && (uses_before(w.ok) || uses_before(w.bad))) {
         for (int k = 1; k <= items.count(); ++k) c.before[k] = items.i32(k);
+        c.has_before = true;
     }
     if (w.before) w.before(c);
     c.result = w.call ? w.call(c) : 0;
@@ -265,7 +266,7 @@ void Call::fill(const Line& spec) {
         case Src::Number: set_number(v.at, items.i32(v.item), v.flag); break;
         case Src::Number16: set_number(v.at, items.i16(v.item), v.flag); break;
         case Src::Result: set_number(v.at, result, v.flag); break;
-        case Src::Before: set_number(v.at, before[v.item], v.flag); break;
+        case Src::Before: set_number(v.at, has_before && v.item <= kMaxItems ? before[v.item] : items.i32(v.item), v.flag); break;
         case Src::Field32: set_number(v.at, items.i32_at(v.item, v.offset), v.flag); break;
         case Src::Field16: set_number(v.at, items.i16_at(v.item, v.offset), v.flag); break;
         case Src::FieldU8: set_number(v.at, items.byte(v.item, v.offset), v.flag); break;

@@ -359,6 +359,7 @@ public:
     bool tracing = false;  // the module's own level is "2" to "9"
     bool failure = false;  // the failure test found a failure (valid in `after`)
     int32_t before[kMaxItems + 1];  // item values before the call (Src::Before; taken only for lines that show them)
+    bool has_before = false;        // `before` holds the values (else Src::Before reads the item as it is)
 
     TraceLine& line() { return state.line; }
     bool caller_traces() const;
