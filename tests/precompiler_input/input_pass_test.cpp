@@ -104,6 +104,18 @@ TEST_F(InputPass, CopyMembersAlongSyslibWithNestingAndSuppress) {
     EXPECT_EQ(copy_lines, 3);
 }
 
+TEST_F(InputPass, TinyNestedMembersKeepTheirLines) {
+    // Files of a few bytes, members opened inside each other.
+    file("M1.cpy", "COPY M2.\nA.\n");
+    file("M2.cpy", "B.\n");
+    file("P.cob", "COPY M1.\nC.\n");
+    ScopedEnv e("SYSLIB", dir.path().string());
+    PassOptions o;
+    o.source_format = '1';
+    PassRun r = run_pass(dir.path(), "P.cob", o);
+    EXPECT_EQ(r.code(), "B.\nA.\nC.\n");
+}
+
 TEST_F(InputPass, MissingMemberGetsDiagnosticAtItsLineAndTheRunGoesOn) {
     file("P.cob", kHead + fx("COPY NOTTHERE.") + fx("01 B PIC X."));
     PassRun r = run_pass(dir.path(), "P.cob");
@@ -300,6 +312,27 @@ TEST_F(InputPass, ContinuationMarksAreSettled) {
         ASSERT_GE(r.chain.size(), 3u);
         EXPECT_EQ(r.chain[1].continuation, c.mark) << c.source;
     }
+}
+
+TEST_F(InputPass, ListingSourceSwitchesDateCompiledAndPageComments) {
+    std::string src = fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. T2.") + fx("DATE-COMPILED.") +
+                      "      *CONTROL NOSOURCE\n" + fx("01 HIDDEN-1 PIC X.") + "      *CBL NOSOURCE\n" +
+                      fx("01 HIDDEN-2 PIC X.") + "      *CBL SOURCE\n" + fx("01 HIDDEN-3 PIC X.") +
+                      "      *CBL SOURCE\n" + fx("01 SHOWN PIC X.") + "      /new page here\n" + fx("01 LAST PIC X.");
+    file("P.cob", src);
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_EQ(r.listing.find("HIDDEN"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("SHOWN"), std::string::npos);
+    // The compile stamp of the heading stands after DATE-COMPILED in the
+    // listing only.
+    EXPECT_NE(r.listing.find("DATE-COMPILED. 700101 0000"), std::string::npos) << r.listing;
+    EXPECT_NE(r.code().find("DATE-COMPILED.\n"), std::string::npos);
+    // A "/" comment line starts a page of its own.
+    size_t slash = r.listing.find("/new page here");
+    ASSERT_NE(slash, std::string::npos);
+    EXPECT_NE(r.listing.rfind("PAGE 2", slash), std::string::npos);
+    // Every line keeps its listing number, listed or not.
+    EXPECT_NE(r.listing.find("     13         01 LAST PIC X."), std::string::npos) << r.listing;
 }
 
 TEST_F(InputPass, BasisLineBecomesACopyOfItsMember) {
