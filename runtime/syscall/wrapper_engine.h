@@ -58,7 +58,8 @@
 //     Modules of the library must call this form, never the extern "C" one.
 //
 // Items are numbered as the traced entry numbers them: item 1 is the trace
-// control record, item N the result. A twin's items are renumbered to its
+// control record, item N the result (a wrapper without a record numbers its
+// items from its first argument). A twin's items are renumbered to its
 // namesake's (its first item is item 2; item 1 reads as absent), so one
 // descriptor serves both.
 //
