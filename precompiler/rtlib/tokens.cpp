@@ -11,30 +11,31 @@ namespace {
 // Walks the bytes of a text and of its chained pieces.
 class Reader {
 public:
-    explicit Reader(Cursor c) : lib_(lib()), c_(c) {}
+    explicit Reader(Cursor c) : lib_(lib()), c_(c) { refresh(); }
 
     // Moves to the next segment or piece when the current one is used up.
     bool ready() {
         for (int guard = 0; guard < 1 << 20; ++guard) {
+            if (c_.offset < length_) return true;
             const StoredText& t = lib_.texts[c_.text];
-            if (c_.segment < t.segments.size() && c_.offset < t.segments[c_.segment].length) return true;
             if (c_.segment + 1 < t.segments.size()) {
                 ++c_.segment;
                 c_.offset = 0;
-                continue;
+            } else if (t.next_piece != 0) {
+                c_ = Cursor{t.next_piece - kTextHandleBase, 0, 0};
+            } else {
+                return false;
             }
-            if (t.next_piece == 0) return false;
-            c_ = Cursor{t.next_piece - kTextHandleBase, 0, 0};
+            refresh();
         }
         return false;
     }
     unsigned char byte(size_t ahead = 0) const {
-        const Segment& s = lib_.texts[c_.text].segments[c_.segment];
-        if (c_.offset + ahead >= s.length) return ' ';
-        return static_cast<unsigned char>(arena_of(lib_.texts[c_.text]).bytes[s.start + c_.offset + ahead]);
+        if (c_.offset + ahead >= length_) return ' ';
+        return static_cast<unsigned char>(data_[c_.offset + ahead]);
     }
     // True when the byte `ahead` is still in this segment.
-    bool has(size_t ahead) const { return c_.offset + ahead < lib_.texts[c_.text].segments[c_.segment].length; }
+    bool has(size_t ahead) const { return c_.offset + ahead < length_; }
     void skip(size_t n) { c_.offset += static_cast<uint32_t>(n); }
     uint32_t position() const { return position_of(c_); }
     const Cursor& cursor() const { return c_; }
@@ -54,6 +55,20 @@ public:
 private:
     Library& lib_;
     Cursor c_;
+    const char* data_ = nullptr;   // the bytes of the current segment
+    uint32_t length_ = 0;
+
+    void refresh() {
+        const StoredText& t = lib_.texts[c_.text];
+        if (c_.segment < t.segments.size()) {
+            const Segment& s = t.segments[c_.segment];
+            data_ = arena_of(t).bytes.data() + s.start;
+            length_ = s.length;
+        } else {
+            data_ = nullptr;
+            length_ = 0;
+        }
+    }
 };
 
 bool is_comment_kind(char kind) {
@@ -176,35 +191,44 @@ Token read_token(uint32_t position, bool picture) {
 }
 
 void copy_range(uint32_t text, uint32_t from, uint32_t to) {
-    Reader r(cursor_at(from));
+    // Read the stretch whole first: writing may grow the arena it lies in.
+    std::string raw;
+    {
+        Reader r(cursor_at(from));
+        for (size_t guard = 0; guard < (size_t(1) << 31); ++guard) {
+            if (r.position() == to || !r.ready() || r.position() == to) break;
+            size_t n = r.byte() == 0 ? r.escape_size() : 1;
+            for (size_t i = 0; i < n; ++i) raw.push_back(static_cast<char>(r.byte(i)));
+            r.skip(n);
+        }
+    }
     std::string chars;
     auto flush = [&] {
         write_chars(text, chars);
         chars.clear();
     };
-    for (size_t guard = 0; guard < (size_t(1) << 31); ++guard) {
-        if (r.position() == to || !r.ready() || r.position() == to) break;
-        unsigned char b = r.byte();
-        if (b != 0) {
-            chars.push_back(static_cast<char>(b));
-            r.skip(1);
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(raw[at + k]);
+        return v;
+    };
+    for (size_t i = 0; i < raw.size();) {
+        if (raw[i] != 0) {
+            chars.push_back(raw[i++]);
             continue;
         }
-        switch (r.byte(1)) {
-            case kEscLine:
-                flush();
-                write_line_start(text, static_cast<char>(r.byte(2)), r.byte(3), r.be32(4));
-                r.skip(kLineEscapeSize);
-                break;
-            case kEscInsert:
-                flush();
-                write_insert(text, r.be32(2));
-                r.skip(kInsertEscapeSize);
-                break;
-            default:
-                chars.push_back('\0');
-                r.skip(2);
-                break;
+        char op = i + 1 < raw.size() ? raw[i + 1] : 0;
+        if (op == kEscLine && i + kLineEscapeSize <= raw.size()) {
+            flush();
+            write_line_start(text, raw[i + 2], static_cast<unsigned char>(raw[i + 3]), be32(i + 4));
+            i += kLineEscapeSize;
+        } else if (op == kEscInsert && i + kInsertEscapeSize <= raw.size()) {
+            flush();
+            write_insert(text, be32(i + 2));
+            i += kInsertEscapeSize;
+        } else {
+            chars.push_back('\0');
+            i += 2;
         }
     }
     flush();
