@@ -51,6 +51,11 @@ std::vector<OracleCase> cases() {
          {{"REC4.cpy", fx("01 ITEM-REC.") + fx("   05 ITEM PIC X(3).")}}},
         {"copy in the middle of a line", head() + fx("01 A PIC X. COPY REC5. 01 B PIC X."),
          {{"REC5.cpy", fx("01 MID PIC X.")}}},
+        {"literal text-name, comments and multi-line replacement",
+         head() + fx("COPY \"LIT7.cpy\".") + fx("REPLACE ==DISPLAY-IT== BY ==DISPLAY 'ONE'") +
+             fx("                                  DISPLAY 'TWO'==.") + fx("PROCEDURE DIVISION.") +
+             fx("    DISPLAY-IT.") + fx("    STOP RUN."),
+         {{"LIT7.cpy", fx("01 L7 PIC X.") + "      * a comment line of the member\n" + fx("01 L8 PIC X. *> note")}}},
         {"literal operands and identifiers", head() + fx("COPY REC6 REPLACING CNT OF GRP BY TOTAL OF SUMS") +
                                                  fx("    \"ABC\" BY \"XYZ\".") ,
          {{"REC6.cpy", fx("01 V1 PIC X(3) VALUE \"ABC\".") + fx("   88 V1-ON VALUE \"ABC\".") +

@@ -2,6 +2,7 @@
 // REPLACE, conditional compilation, directives, the listing, and bad input.
 #include <gtest/gtest.h>
 
+#include "precompiler/frontend/input/pass.h"
 #include "tests/precompiler_input/input_fixture.h"
 #include "tests/support/cobol.h"
 
@@ -333,6 +334,26 @@ TEST_F(InputPass, ListingSourceSwitchesDateCompiledAndPageComments) {
     EXPECT_NE(r.listing.rfind("PAGE 2", slash), std::string::npos);
     // Every line keeps its listing number, listed or not.
     EXPECT_NE(r.listing.find("     13         01 LAST PIC X."), std::string::npos) << r.listing;
+}
+
+TEST_F(InputPass, AnAbortLeavesNoPassToCallAgain) {
+    // The abort path goes through the library's abort, which does not
+    // return; the resume state is 0 first, so a caller that looped while it
+    // is 1 cannot re-enter the failed pass.
+    file("P.cob", fx("01 A PIC X.") + fx("01 B PIC X."));
+    PhaseBlocks b;
+    run_pass(dir.path(), "P.cob", {}, &b);
+    zeltq2rt::begin_run({"P.cob", "", ""});
+    zeltq2rt::set_abort_handler(throw_abort);
+    b.file_run.resume_state = 1;
+    try {
+        pass_state().abort_pass(6);
+        FAIL() << "the abort returned";
+    } catch (const Aborted& e) {
+        EXPECT_NE(std::string(e.what()).find("IPM"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(" 6"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.file_run.resume_state, 0);
 }
 
 TEST_F(InputPass, BasisLineBecomesACopyOfItsMember) {
