@@ -297,6 +297,14 @@ int run(const Options& o) {
     zeltq2rt::set_abort_handler(abort_cleanup);
     if (!o.input.empty() || !o.output.empty() || !o.listing.empty()) {
         if (o.input.empty()) return usage_error("--output and --listing need --input");
+        // Named in full, the input is checked here, so that a message names it as the user did
+        // (the input pass would name the short name it was given).
+        if (std::FILE* f = std::fopen(o.input.c_str(), "r")) {
+            std::fclose(f);
+        } else {
+            std::fprintf(stderr, "ybrw: cannot open the input source %s: %s\n", o.input.c_str(), std::strerror(errno));
+            return kSourceErrors;
+        }
         files.source = o.input;
         files.intermediate = o.output.empty() ? derived(o.input, "inm") : o.output;
         files.listing = o.listing.empty() ? derived(o.input, "pls") : o.listing;

@@ -103,6 +103,11 @@ TEST_F(Ybrw, MissingSourceFailsWithoutHanging) {
     auto r = ybrw({"--components=0000", "nothere.cob;"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.out.find("Cannot open nothere.cob"), std::string::npos) << r.out;
+
+    std::string missing = (dir / std::string(100, 'm') / "nothere.cob").string();
+    r = ybrw({"--input", missing});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("cannot open the input source " + missing), std::string::npos) << r.err;
 }
 
 TEST_F(Ybrw, AsksForMissingNamesOnTheConsole) {
