@@ -277,7 +277,17 @@ void load_keyword_tables(PhaseCommonBlock& common, PhaseStateBlock& s) {
     // their position. Keep the input pass's value for the phases after.
     qv::I32 resume_point = common.resume_point();
 
-    common.number_field().set(1);
+    // The previous source program of the run left its long keywords in a
+    // stored text of its own: release it and start it afresh under the same
+    // handle, so that a run of many programs does not pile up texts nobody
+    // reads (its tables are emptied below). The first program starts a new
+    // one.
+    int32_t previous_text = s.long_keyword_text.get();
+    if (previous_text != 0) {
+        common.number_field().set(previous_text);
+        call_channel(common, ybstm::kRelease);
+    }
+    common.number_field().set(previous_text != 0 ? previous_text : 1);
     call_channel(common, ybstm::kCapture);
     s.long_keyword_text = common.number_field();
 

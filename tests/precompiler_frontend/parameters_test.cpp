@@ -217,6 +217,65 @@ TEST_F(ParametersTest, NextSourceProgramLoadsTheTablesAfresh) {
     EXPECT_NE(find(blocks.common, blocks.state.verbs, "INITIALIZE"), 0);
 }
 
+// The words of a stored text, read back through the source channel.
+int stored_words(PhaseCommonBlock& common, int32_t text) {
+    auto channel = [&common](int16_t code) {
+        qv::I16 request;
+        request.set(code);
+        YBPHSTM(&common, &request);
+    };
+    common.number_field().set(text);
+    channel(ybstm::kReadText);
+    int words = 0;
+    for (; words < 1000; ++words) {
+        common.line_kind.set(1);  // the count of tokens to pass over
+        channel(ybstm::kTake);
+        if (common.token_length.get() == 0) break;
+    }
+    channel(ybstm::kEndReadText);
+    return words;
+}
+
+// The words of more than 8 characters in the tables that switches "1010" load.
+int long_keywords() {
+    int count = 0;
+    for (int16_t function = 1; function <= 5; ++function) {
+        frontend::KeywordRequest request{};
+        request.function.set(function);
+        request.more = '0';
+        for (int guard = 0; guard < 200; ++guard) {
+            frontend::next_keyword(request);
+            if (request.more == '0') break;
+            count += request.long_word == '1';
+        }
+    }
+    return count;
+}
+
+// Every source program of a run files its long keywords again; the text of
+// the previous program is released and started afresh, not left behind.
+TEST_F(ParametersTest, NextSourceProgramStartsTheLongKeywordTextAfresh) {
+    blocks.file_run.component_switches.set("1010");
+    call_parameter_phase();
+    PhaseStateBlock& s = blocks.state;
+    int32_t text = s.long_keyword_text.get();
+    ASSERT_NE(text, 0);
+    int words = long_keywords();
+    ASSERT_GT(words, 20);
+    EXPECT_EQ(stored_words(blocks.common, text), words);
+    for (int program = 2; program <= 3; ++program) {
+        SCOPED_TRACE(program);
+        frontend::cancel_parameter_phase();
+        call_parameter_phase();
+        EXPECT_EQ(s.long_keyword_text.get(), text);
+        EXPECT_EQ(stored_words(blocks.common, text), words);
+        EXPECT_EQ(find(blocks.common, s.reserved_words, "LOW-VALUE"), 4);  // the first long word stored
+        EXPECT_NE(find(blocks.common, s.reserved_words, "COMPUTATIONAL"), 0);
+        EXPECT_EQ(find(blocks.common, s.reserved_words, "COMPUTATIONLA"), 0);
+        EXPECT_NE(find(blocks.common, s.verbs, "END-TRANSCEIVE"), 0);
+    }
+}
+
 TEST_F(ParametersTest, FailedOpenReturnsBeforeTheLaterSteps) {
     script.resume_states = {9};
     script.return_code = '8';
