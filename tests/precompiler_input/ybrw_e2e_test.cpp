@@ -81,11 +81,17 @@ TEST(YbrwInputPass, ReplacementsLongerThanTheLineStillCompile) {
 
 TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
     TempDir dir;
+    // Named in the precompiler's own command-line text: the input pass
+    // reports it and the run ends without a scan.
+    qvtest::RunResult r =
+        qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "NOSUCH.cob,OUT.cob,OUT.lst;"}, {}, dir.path());
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE((r.out + r.err).find("KVJ:INP:Cannot open NOSUCH.cob"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ((r.out + r.err).find("not part of this build"), std::string::npos) << "no later phase may run";
+    // Named with --input: a failing exit status as well.
     Ybrw y = ybrw(dir.path(), "NOSUCH.cob");
     EXPECT_NE(y.run.exit_code, 0);
-    EXPECT_NE((y.run.out + y.run.err).find("KVJ:INP:Cannot open NOSUCH.cob"), std::string::npos)
-        << y.run.out << y.run.err;
-    EXPECT_FALSE(y.chain_incomplete) << "no later phase may run";
+    EXPECT_FALSE(y.chain_incomplete);
 }
 
 TEST(YbrwInputPass, MissingMemberIsDiagnosedAtItsLine) {

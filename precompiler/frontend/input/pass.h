@@ -103,7 +103,6 @@ struct Level {
     char format = '0';
     bool suppress = false;
     bool replaced = false;      // a pair of the level was applied (or it had none)
-    bool basis = false;
 };
 
 class InputPass {
@@ -151,7 +150,7 @@ public:
     void run_copy_pass();
     void run_replace_pass();
     void skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries);
-    int next_char(Pos& p, bool in_literal = false);
+    int next_char(Pos& p);
     Token next_token(Pos& p, bool pattern_side = false);
     void mark_diag(int node, int number);
     int split(int node, int col);

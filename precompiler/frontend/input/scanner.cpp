@@ -53,7 +53,7 @@ std::string first_key(const Entry& e) {
 
 // ------------------------------------------------------------ characters
 
-int InputPass::next_char(Pos& p, bool) {
+int InputPass::next_char(Pos& p) {
     {
         const LineRecord& r = nodes[p.node].rec;
         if (r.end_column && p.col < r.end_column) {
