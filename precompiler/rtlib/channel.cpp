@@ -417,7 +417,9 @@ void keyed(unsigned char* cb, int16_t op, unsigned char* block) {
             break;
         }
         case ybstb::kAppendKeyed:
-            append_word(block, text_field(cb));
+            // Filed under the text field's word; with a blank text field, under the key at +0x0c.
+            if (text_field(cb).empty()) append_key(block, cb + cb::kKey);
+            else append_word(block, text_field(cb));
             break;
         case ybstb::kCopyToKey:
         case ybstb::kPassOver:

@@ -206,5 +206,6 @@ std::vector<std::string> render_text(uint32_t text);
 Table& table_for(unsigned char* block);
 bool find_keyed(unsigned char* block, std::string_view word, int after);
 void append_word(unsigned char* block, std::string_view word);
+void append_key(unsigned char* block, const unsigned char key[8]);
 
 }  // namespace zeltq2rt::detail

@@ -126,6 +126,11 @@ void append_word(unsigned char* block, std::string_view word) {
     append(block, t, key_of(word).data(), std::string(word));
 }
 
+void append_key(unsigned char* block, const unsigned char key[8]) {
+    Table& t = table_for(block);
+    append(block, t, key, {});
+}
+
 void table_operation(unsigned char* block, int16_t op) {
     Table& t = table_for(block);
     int count = static_cast<int>(t.entries.size());
