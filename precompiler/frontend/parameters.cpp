@@ -322,6 +322,9 @@ void cancel_parameter_phase() { working = WorkingState{}; }
 void run_parameter_phase(PhaseCommonBlock& common, PhaseStateBlock& s, CommandLineParameter& command_line,
                          FileRunBlock& f, OptionBlock& o, ReportParamBlock& report_params) {
     if (f.resume_state == 0) {
+        // A new source program: the main work store of the previous one
+        // (its whole expanded source) is read by no one any more.
+        if (common.work_store_handle.get() != 0) hp_close(&common.work_store_handle);
         char group[16];
         initialise_common(common, group);
 

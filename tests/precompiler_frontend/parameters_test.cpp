@@ -276,6 +276,31 @@ TEST_F(ParametersTest, NextSourceProgramStartsTheLongKeywordTextAfresh) {
     }
 }
 
+// The main work store holds a whole expanded source; the next source
+// program of the run opens its own, so the previous one is closed first.
+TEST_F(ParametersTest, NextSourceProgramClosesThePreviousWorkStore) {
+    call_parameter_phase();
+    int16_t first = blocks.common.work_store_handle.get();
+    ASSERT_NE(first, 0);
+    qv::I16 other;
+    other.set(0);
+    hp_open(&other, blocks.common.store_open_parameter);  // a store of a later phase stays open
+    for (int program = 2; program <= 3; ++program) {
+        SCOPED_TRACE(program);
+        frontend::cancel_parameter_phase();
+        call_parameter_phase();
+        EXPECT_EQ(blocks.common.work_store_handle.get(), first);
+    }
+    unsigned char byte = 0x5A;
+    qv::I32 position;
+    position.set(0);
+    qv::I16 length;
+    length.set(1);
+    hp_write(&other, &position, &length, &byte);
+    hp_read(&other, &position, &length, &byte);
+    EXPECT_EQ(byte, 0x5A);
+}
+
 TEST_F(ParametersTest, FailedOpenReturnsBeforeTheLaterSteps) {
     script.resume_states = {9};
     script.return_code = '8';
