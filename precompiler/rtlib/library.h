@@ -84,6 +84,7 @@ struct Arena {
 struct Entry {
     std::array<unsigned char, 8> key{};
     std::string word;              // the whole word when the library knows it
+    bool keyword_record = false;   // filed by YBPHTAB 7: a long word's item handle at record bytes 12-15
     std::vector<unsigned char> record;
 };
 

@@ -74,7 +74,7 @@ std::array<unsigned char, 8> key_of(std::string_view word) {
 
 bool word_matches(const Entry& e, std::string_view word) {
     if (!e.word.empty()) return e.word == word;
-    if (word.size() <= 8) return true;  // the key holds the whole word
+    if (!e.keyword_record || word.size() <= 8) return true;  // the key is all there is, or holds the whole word
     std::string stored = stored_long_word(e);
     return stored.empty() || stored == word;
 }
@@ -169,7 +169,7 @@ void table_operation(unsigned char* block, int16_t op) {
             break;
         case ybtab::kAppendKeyed: {
             if (t.record_length < 8) fail("table operation 7 on records shorter than their key");
-            append(block, t, block + kRecord, {});
+            append(block, t, block + kRecord, {}).keyword_record = true;
             break;
         }
         default:
