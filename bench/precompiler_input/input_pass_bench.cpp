@@ -4,10 +4,12 @@
 //
 //   precompiler_input_bench [--benchmark_...]
 //
-// The figures to compare are the wall times of BM_InputPass and BM_CobcE.
+// The figures to compare are the wall times of BM_InputPass and BM_CobcE, and
+// the pass's CPU time with cobc's (counter cobc_cpu_ms).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +115,12 @@ void BM_CobcE(benchmark::State& state) {
     const fs::path& dir = workdir();
     std::string copy = (dir / "copy").string();
     std::string out = (dir / "MAIN.i").string();
+    auto child_cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    };
+    double cpu_before = child_cpu();
     for (auto _ : state) {
         const char* argv[] = {"cobc", "-E", "-I", copy.c_str(), "-o", out.c_str(), "MAIN.cob", nullptr};
         pid_t pid;
@@ -127,6 +135,8 @@ void BM_CobcE(benchmark::State& state) {
             return;
         }
     }
+    // cobc's own processor time per run (the CPU column shows only this process's).
+    state.counters["cobc_cpu_ms"] = (child_cpu() - cpu_before) / double(state.iterations());
 }
 BENCHMARK(BM_CobcE)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
