@@ -1,6 +1,8 @@
 // The parameter phase: the blocks it sets up for a source program, the
 // target settings from the file and run block and the environment, the
 // options it copies after the input pass, and the keyword tables it files.
+#include <functional>
+
 #include "tests/precompiler_frontend/stand_ins.h"
 
 namespace ybrw::test {
@@ -90,6 +92,98 @@ TEST_F(ParametersTest, TargetComputerFromTheEnvironment) {
         EXPECT_EQ(blocks.file_run.level_copy, c.level_copy);
         TearDown();
     }
+}
+
+// The switches of the command line as the parameter phase passes them on:
+// into the run option characters, the state block and the file and run
+// block, before and after the input pass.
+TEST_F(ParametersTest, SwitchesReachTheRunOptionsAndTheStateBlock) {
+    struct Case {
+        const char* text;
+        const char* file_switches;
+        const char* run_options;  // 148 to 163 after the pass
+        std::function<void(const PhaseBlocks&, const OptionBlock& seen_by_pass)> check;
+    } cases[] = {
+        {"PROG;/N/G/W/C", "1000", "1111020000000001", {}},
+        {"PROG;/X", "1000", "1100020000000001", {}},
+        {"PROG;/M", "1000", "0000120000000001", {}},
+        {"PROG;/V", "0001", "0000020000000000",
+         [](const PhaseBlocks& b, const OptionBlock&) { EXPECT_EQ(b.state.w228.get(), 3); }},
+        {"PROG;/V", "1000", "0000020000000000",
+         [](const PhaseBlocks& b, const OptionBlock&) { EXPECT_EQ(b.state.w228.get(), 0); }},
+        {"PROG;/S/D/I", "1000", "0000020000000001",
+         [](const PhaseBlocks& b, const OptionBlock&) {
+             EXPECT_EQ(b.state.switch_s, '1');
+             EXPECT_EQ(b.state.c305, '1');
+             EXPECT_EQ(b.state.switch_d, '1');
+             EXPECT_EQ(b.state.switch_i, '2');
+         }},
+        // AUTOVAR with component switch 4 and no report writer turns on switch 3.
+        {"PROG;/Z", "0001", "0000020000000001",
+         [](const PhaseBlocks& b, const OptionBlock& seen) {
+             EXPECT_EQ(b.file_run.component_switches, "0011");
+             EXPECT_EQ(seen.component_switches, "0011");
+             EXPECT_EQ(b.state.component_switches, "0011");
+             EXPECT_EQ(b.state.autovar, '1');
+         }},
+        {"PROG;/Z", "1001", "0000020000000001",
+         [](const PhaseBlocks& b, const OptionBlock&) { EXPECT_EQ(b.file_run.component_switches, "1001"); }},
+        // Target compiler MF (kind "2"): level "1" before the pass, the
+        // expansion character takes the kind.
+        {"PROG;/CM:MF", "1000", "0000020020000001",
+         [](const PhaseBlocks& b, const OptionBlock&) {
+             EXPECT_EQ(b.state.target_kind, '2');
+             EXPECT_EQ(b.state.c305, '1');
+             EXPECT_EQ(b.file_run.level_copy, '1');
+             EXPECT_EQ(b.state.level_char, '3');
+             EXPECT_EQ(b.state.c281, '1');  // option 56 after the pass
+         }},
+        {"PROG;/CM:MB", "1000", "0000020030000001",
+         [](const PhaseBlocks& b, const OptionBlock&) {
+             EXPECT_EQ(b.state.target_kind, '3');
+             EXPECT_EQ(b.state.generation_setting.get(), -1);
+             EXPECT_EQ(b.common.literal_delimiter, '"');
+         }},
+        {"PROG;/CM:RL4/J", "1000", "0000020000000001",
+         [](const PhaseBlocks& b, const OptionBlock& seen) {
+             EXPECT_EQ(b.state.target_kind, '1');
+             EXPECT_EQ(b.state.cm_digit, '4');
+             EXPECT_EQ(seen.expansion, '0');
+             EXPECT_EQ(seen.end_check, '1');
+         }},
+        // Option "MO" and the FG digit reach the state block after the pass.
+        {"PROG;/MO:ab/FG:4", "1000", "0000020000000001",
+         [](const PhaseBlocks& b, const OptionBlock&) {
+             EXPECT_EQ(b.state.mo_text, "AB  ");
+             EXPECT_EQ(b.state.fg_digit, '6');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.file_switches);
+        SetUp();
+        set_command_line(blocks.command_line, c.text);
+        blocks.file_run.component_switches.set(c.file_switches);
+        OptionBlock seen{};
+        script.directives = [&seen](PhaseCommonBlock&, OptionBlock& o, FileRunBlock&) { seen = o; };
+        call_parameter_phase();
+        EXPECT_EQ(blocks.common.return_code, '0');
+        EXPECT_EQ(blocks.common.run_options, c.run_options);
+        if (c.check) c.check(blocks, seen);
+        TearDown();
+    }
+}
+
+// With the expansion switch off (switch J) and component switch 4 on, the
+// input pass expands all the same (option 12 "2").
+TEST_F(ParametersTest, ExpansionForComponentFour) {
+    set_command_line(blocks.command_line, "PROG;/J");
+    blocks.state.component_switches.set("0001");  // as the previous program left them
+    char seen = 0;
+    script.directives = [&seen](PhaseCommonBlock&, OptionBlock& o, FileRunBlock&) { seen = o.expansion; };
+    call_parameter_phase();
+    EXPECT_EQ(seen, '2');
+    EXPECT_EQ(blocks.file_run.expansion, '2');
+    EXPECT_EQ(blocks.common.run_options.bytes[runopt::kExpansion], '0');
 }
 
 TEST_F(ParametersTest, ComponentSwitchesTakeTheLowerOfFileAndDirectives) {
