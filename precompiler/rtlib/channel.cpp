@@ -3,7 +3,6 @@
 // their %-letters, and issues the numbered diagnostics. The contract is
 // docs/SOURCE-CHANNEL.md; this file follows it code by code.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "precompiler/rtlib/library.h"
@@ -326,7 +325,7 @@ void run(unsigned char* cb, const unsigned char* request) {
                 uint32_t index = text_of_handle(handle, "insertion point");
                 back = text_at(index).next_piece ? text_at(index).next_piece : handle;
             }
-            if (handle_of(target - 0) == handle) fail("an insertion point cannot name its own text");
+            if (handle_of(target) == handle) fail("an insertion point cannot name its own text");
             write_insert(target, handle);
             set32(cb, cb::kNumber, back);
             break;

@@ -12,7 +12,7 @@
 //
 // The work-store entries carry names beginning with "_" and a capital, which
 // C++ reserves. They are declared here under C++ names with an asm label, so
-// the exported symbol is the specified one (`_HPOPEN`) while C++ code calls
+// the exported symbol is the name the phases call (`_HPOPEN`) while C++ code calls
 // `hp_open`. The contract of the source channel is docs/SOURCE-CHANNEL.md.
 #pragma once
 
