@@ -295,6 +295,26 @@ TEST_F(InputPass, ListingPagesHeadingsTitlesAndLineNumbers) {
     EXPECT_NE(r.listing.find("0    16         01 G PIC X."), std::string::npos) << r.listing;
 }
 
+TEST_F(InputPass, ReplacedTextIsNotScannedAgain) {
+    // A replacement that holds its own pattern, an empty one, and one that
+    // wraps: the scan goes on after the replacement, and the text after it
+    // on the line is still scanned.
+    std::string wide(40, 'W');
+    struct Case {
+        std::string replace, line, want;
+    } cases[] = {
+        {"REPLACE ==A== BY ==A A==.", "MOVE A TO A.", "MOVE A A TO A A."},
+        {"REPLACE ==A== BY ====.", "MOVE A B A C.", "MOVE B C."},
+        {"REPLACE ==A== BY ==A " + wide + "==.", "MOVE A TO A.",
+         "MOVE A " + wide + " TO A " + wide + "."},
+    };
+    for (const Case& c : cases) {
+        file("P.cob", fx(c.replace) + fx(c.line));
+        PassRun r = run_pass(dir.path(), "P.cob");
+        EXPECT_EQ(cobol_tokens(r.code()), cobol_tokens(c.want)) << c.replace << "\n" << r.code();
+    }
+}
+
 TEST_F(InputPass, ContinuationMarksAreSettled) {
     // The mark of a line tells whether the next line continues it: a quote
     // for an open literal, "X" for a word, "0" when a comment line follows.

@@ -813,9 +813,15 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             }
         }
         // Lay the line out from the node's start column, carrying what does
-        // not fit to further lines.
+        // not fit to further lines. rest[synth..] is content[li][base..]; a
+        // synthetic character (the quote that reopens a continued literal)
+        // may stand before it.
+        if (last_line && repl_end == 0) resume = Pos{node, nodes[node].rec.start_column - 1};
         std::string rest = content[li];
-        size_t consumed = 0;  // index in content[li] of rest[0]
+        size_t base = 0, synth = 0;
+        // The last character of the replacement: the scan resumes after it.
+        bool track = last_line && repl_end > 0;
+        size_t target = repl_end - 1;
         for (int guard = 0;; ++guard) {
             if (guard > 256) abort_pass(7);
             LineRecord& r = nodes[node].rec;
@@ -824,44 +830,33 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             int limit = std::min(kTextColumns, r.start_column + margin - r.source_column);
             int avail = std::max(1, limit - r.start_column + 1);
             size_t take = rest.size();
-            std::string carry;
+            char carry = 0;
             char mark = '0';
             bool cont_line = false;
             if (int(rest.size()) > avail) {
-                // Find the last blank outside a literal within the line.
+                // The last blank outside a literal that leaves the line within
+                // the margin; else a literal continued on the next line; else
+                // a hard cut.
                 int cut = -1;
                 char q = 0;
                 for (int i = 0; i <= avail && i < int(rest.size()); ++i) {
                     char ch = rest[size_t(i)];
                     if (q) {
                         if (ch == q) q = 0;
+                        else if (i == avail) break;
                     } else if (ch == '"' || ch == '\'') {
-                        q = ch;
-                    } else if (ch == ' ' && i > 0) {
+                        if (i < avail) q = ch;
+                    } else if (ch == ' ' && i > int(synth)) {
                         cut = i;
                     }
                 }
-                int qs = 0;
-                char open = 0;
-                for (int i = 0; i < avail; ++i) {
-                    char ch = rest[size_t(i)];
-                    if (open) {
-                        if (ch == open) open = 0;
-                    } else if (ch == '"' || ch == '\'') {
-                        open = ch;
-                        qs = i;
-                    }
-                }
-                (void)qs;
-                if (cut > 0 && !open) {
+                if (cut > 0) {
                     take = size_t(cut);
-                } else if (open && r.fixed()) {
+                } else if (q && r.fixed()) {
                     take = size_t(avail);
-                    mark = open;
+                    mark = q;
                     cont_line = true;
-                    carry = std::string(1, open);
-                } else if (cut > 0) {
-                    take = size_t(cut);
+                    carry = q;
                 } else {
                     take = size_t(avail);
                     mark = 'X';
@@ -869,36 +864,42 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                 }
             }
             std::string piece = rest.substr(0, take);
-            size_t piece_len = piece.size();
-            while (!piece.empty() && piece.back() == ' ' && !cont_line) piece.pop_back();
+            if (!cont_line)
+                while (!piece.empty() && piece.back() == ' ') piece.pop_back();
             for (int c = r.start_column; c <= kTextColumns; ++c) r.col(c) = ' ';
             std::memcpy(r.text + r.start_column - 1, piece.data(), piece.size());
             r.end_column = piece.empty() ? 0 : uint8_t(r.start_column + piece.size() - 1);
-            if (last_line && !resume_set && repl_end >= consumed && repl_end <= consumed + piece_len &&
-                (repl_end < consumed + piece_len || take == rest.size())) {
-                resume = Pos{node, r.start_column + int(repl_end - consumed) - 1};
+            size_t placed_end = base + (take - synth);  // content index after this line's share
+            if (track && !resume_set && target >= base && target < placed_end) {
+                size_t j = target - base + synth;
+                int col = j < piece.size() ? r.start_column + int(j) : std::max<int>(r.end_column, r.start_column - 1);
+                resume = Pos{node, col};
                 resume_set = true;
             }
             if (take >= rest.size()) break;
             r.continuation = mark;
             std::string next = rest.substr(take);
-            consumed += take;
+            size_t skip = 0;
             if (!cont_line) {
                 size_t sp = next.find_first_not_of(' ');
-                size_t skip = sp == std::string::npos ? next.size() : sp;
-                consumed += skip;
+                skip = sp == std::string::npos ? next.size() : sp;
                 next.erase(0, skip);
             }
+            if (track && !resume_set && target >= placed_end && target < placed_end + skip) {
+                resume = Pos{node, std::max<int>(r.end_column, r.start_column - 1)};
+                resume_set = true;
+            }
+            base = placed_end + skip;
             if (next.empty()) break;
             node = insert_after(node);
             LineRecord& nr = nodes[node].rec;
             if (cont_line) nr.text[0] = '-';
-            if (!carry.empty()) consumed -= carry.size();
-            rest = carry + next;
+            synth = carry ? 1 : 0;
+            rest = carry ? std::string(1, carry) + next : next;
         }
     }
     nodes[node].rec.continuation = last_cont == '?' ? '?' : nodes[node].rec.continuation;
-    if (!resume_set) resume = Pos{node, nodes[node].rec.end_column};
+    if (!resume_set && repl_end > 0) resume = Pos{node, nodes[node].rec.end_column};
     return resume;
 }
 
