@@ -163,6 +163,16 @@ TEST(Home, FollowsQvHomeAndCreatesTheWindowsDirectory) {
     EXPECT_EQ(std::string(buffer, n), windows.string());
     EXPECT_EQ(win::GetWindowsDirectoryA(buffer, 3), n + 1);
 
+    // A home that cannot hold the folder: 0 and a last error that says why,
+    // while errno stays the caller's.
+    write_file(dir / "plain-file", "");
+    qvplat::set_env("QV_HOME", (dir / "plain-file").string());
+    win::SetLastError(1234);
+    errno = 77;
+    EXPECT_EQ(win::GetWindowsDirectoryA(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(errno, 77);
+
     qvplat::unset_env("QV_HOME");
     auto home = qvplat::get_env("HOME");
     qvplat::set_env("HOME", (dir / "user").string());

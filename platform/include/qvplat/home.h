@@ -30,7 +30,7 @@ using UINT = uint32_t;
 // Copies the Windows directory (a Linux path, NUL-terminated, no trailing
 // separator) into `buffer` and returns its length; when `size` is too small
 // returns the size needed including the NUL. Returns 0 when the folder
-// cannot be created.
+// cannot be created, with last error ERROR_PATH_NOT_FOUND.
 UINT GetWindowsDirectoryA(char* buffer, UINT size);
 
 }  // namespace win

@@ -58,10 +58,19 @@ fs::path windows_dir() { return home_subdir("Windows"); }
 namespace win {
 
 UINT GetWindowsDirectoryA(char* buffer, UINT size) {
-    qvplat::PreservedErrors keep;  // errno of the folder checks stays the caller's
-    fs::path dir = qvplat::windows_dir();
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return 0;
+    fs::path dir;
+    bool usable = false;
+    {
+        qvplat::PreservedErrors keep;  // errno of the folder checks stays the caller's
+        dir = qvplat::windows_dir();
+        std::error_code ec;
+        usable = fs::is_directory(dir, ec);
+    }
+    // A failure names its cause, as the callers capture the last error.
+    if (!usable) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
     std::string text = dir.string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     if (buffer == nullptr || text.size() + 1 > size) return static_cast<UINT>(text.size() + 1);
