@@ -126,28 +126,31 @@ TEST_F(InputPass, MissingMemberGetsDiagnosticAtItsLineAndTheRunGoesOn) {
 }
 
 TEST_F(InputPass, CopyNestedPastTheLimitIsReportedNotOverrun) {
-    // SELF copies itself on its last line: the levels pile up to the
-    // pass's limit of 16. OPEN copies itself before its last line: six
-    // members are open at once, the seventh is refused.
-    struct Case {
-        std::string member, text;
-        size_t copies;
-    } cases[] = {
-        {"SELF", fx("01 A PIC X.") + fx("COPY SELF."), 16},
-        {"OPEN", fx("COPY OPEN.") + fx("01 A PIC X."), 6},
-    };
     ScopedEnv e("SYSLIB", dir.path().string());
-    for (const Case& c : cases) {
-        file(c.member + ".cpy", c.text);
-        file("P.cob", kHead + fx("COPY " + c.member + ".") + fx("01 Z PIC X."));
+    // A member that copies itself, on its last line or before it: the
+    // recursion is refused at once (it would multiply up to the limit).
+    for (std::string text : {fx("01 A PIC X.") + fx("COPY SELF."), fx("COPY SELF.") + fx("01 A PIC X.")}) {
+        file("SELF.cpy", text);
+        file("P.cob", kHead + fx("COPY SELF.") + fx("01 Z PIC X."));
         PassRun r = run_pass(dir.path(), "P.cob");
-        EXPECT_TRUE(r.has_diagnostic(73)) << c.member;
+        EXPECT_TRUE(r.has_diagnostic(73));
         std::string code = r.code();
-        size_t count = 0;
-        for (size_t at = 0; (at = code.find("01 A PIC X.", at)) != std::string::npos; ++at) ++count;
-        EXPECT_EQ(count, c.copies) << c.member;
+        EXPECT_EQ(code.find("01 A PIC X."), code.rfind("01 A PIC X.")) << code;
         EXPECT_NE(code.find("01 Z PIC X."), std::string::npos);
     }
+    // Eight members each copying the next before its own text: six are open
+    // at once, the seventh is refused and nothing is written past the
+    // member table.
+    for (int i = 1; i <= 8; ++i)
+        file("M" + std::to_string(i) + ".cpy",
+             fx("COPY M" + std::to_string(i + 1) + ".") + fx("01 A" + std::to_string(i) + " PIC X."));
+    file("P.cob", kHead + fx("COPY M1.") + fx("01 Z PIC X."));
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_TRUE(r.has_diagnostic(73));
+    std::string code = r.code();
+    for (int i = 1; i <= 6; ++i) EXPECT_NE(code.find("01 A" + std::to_string(i) + " "), std::string::npos) << code;
+    EXPECT_EQ(code.find("01 A7 "), std::string::npos);
+    EXPECT_NE(code.find("01 Z PIC X."), std::string::npos);
 }
 
 TEST_F(InputPass, CopyOrReplaceWithoutPeriodGetsADiagnostic) {

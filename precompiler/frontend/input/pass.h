@@ -103,6 +103,7 @@ struct Level {
     char format = '0';
     bool suppress = false;
     bool replaced = false;      // a pair of the level was applied (or it had none)
+    std::string path;           // the member's file, to refuse a member that copies itself
 };
 
 class InputPass {

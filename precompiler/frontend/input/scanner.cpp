@@ -524,6 +524,17 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
         member_ever_opened = true;
         if (member_rq.status == '3') diag = kDiagTooDeep;
         else if (member_rq.status != '0') diag = kDiagMemberNotFound;
+        if (!diag) {
+            // A member that copies itself (directly or through others) would
+            // be copied until the nesting limit, each copy again and again.
+            for (const Level& l : levels) {
+                if (l.path == member_reader.last_path()) {
+                    member_reader.abandon();
+                    diag = kDiagTooDeep;
+                    break;
+                }
+            }
+        }
         std::string shown(member_rq.name, sizeof member_rq.name);
         if (opt->monitor_level != '0')
             std::cout << (diag ? "FAILED TO OPEN LIBRARY MEMBER " : "OPENED LIBRARY MEMBER ") << shown << std::endl;
@@ -594,6 +605,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     lv.indicator = analyser->member_indicator;
     lv.format = analyser->format;
     lv.replaced = copy_entries.size() == before;
+    lv.path = member_reader.last_path();
     levels.push_back(lv);
     if (letter != ' ') analyser->member_indicator = letter;
     suppress_request = suppress;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace ybrw::input {
@@ -205,7 +206,9 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
             std::string path = dir.empty() ? name + ext : dir + "/" + name + ext;
             if (!m->file.open(path)) continue;
             m->shift = ext == ".CBL" || ext == ".cbl";
-            last_path_ = path;
+            std::error_code ec;
+            last_path_ = std::filesystem::weakly_canonical(path, ec).string();
+            if (ec) last_path_ = path;
             if (m->file.read_error())
                 std::cout << "RME:Error on Read, status=" << file_status(m->file.read_error()) << std::endl;
             m->ended = m->file.at_end();

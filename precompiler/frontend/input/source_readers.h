@@ -94,11 +94,16 @@ public:
     // Function 0: the next line of the innermost member, or status "1" once
     // when it has ended.
     void read(MemberRequest& rq, char line[256]);
+    // Closes the member just opened (a COPY that may not be carried out).
+    void abandon() {
+        if (!stack_.empty()) stack_.pop_back();
+    }
     // Function 9: the closing check.
     void check_closed();
     int depth() const { return int(stack_.size()); }
     void reset() { stack_.clear(); }
-    // The path of the member last opened (for messages and tests).
+    // The path of the member last opened, made absolute and free of "." and
+    // ".." parts, so that one file is known under any spelling.
     const std::string& last_path() const { return last_path_; }
 
 private:
