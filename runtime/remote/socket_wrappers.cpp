@@ -78,6 +78,8 @@ int32_t with_length(Call& c, int area, int length_item, F call) {
 constexpr FailLine kByReport = FailLine::ByCapture;
 
 // ---- accept, bind, closesocket, connect ------------------------------------
+// Their values go into the line before the outcome is judged, so a failure
+// line shows the same values as a success line (the result included).
 
 constexpr Wrapper kAccept{
     .name = "QX_ACCEPT",
@@ -93,7 +95,7 @@ constexpr Wrapper kAccept{
     .fail = FailTest::ZeroOrMinusOne,
     .fail_line = kByReport,
     .ok = {"accept       (Socket/SocketRemote)", {val::number(1, 2), val::result(2)}},
-    .bad = {">accept                   (Socket)", {val::number(1, 2)}},
+    .bad = {">accept                   (Socket)", {val::number(1, 2), val::result(2)}},
 };
 
 constexpr Wrapper kBind{
@@ -124,7 +126,7 @@ constexpr Wrapper kCloseSocket{
     .fail = FailTest::NonZero,
     .fail_line = kByReport,
     .ok = {"closesocket            (Socket/RC)", {val::number(1, 2), val::result(2)}},
-    .bad = {">closesocket              (Socket)", {val::number(1, 2)}},
+    .bad = {">closesocket              (Socket)", {val::number(1, 2), val::result(2)}},
 };
 
 constexpr Wrapper kConnect{

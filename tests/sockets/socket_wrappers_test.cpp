@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 #include "tests/sockets/socket_fixture.h"
 
@@ -204,6 +205,51 @@ TEST_F(SocketWrappers, EachFamilyReportsAFailureInItsOwnForm) {
         EXPECT_EQ(last_error(), c.code);
         cleanup();
     }
+}
+
+// accept, bind, closesocket: the values go into the line before the outcome
+// is judged, so the failure line shows them as the success line would.
+TEST_F(SocketWrappers, AcceptBindAndCloseLinesCarryTheirValuesOnFailure) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_NIO", '5');
+    ASSERT_EQ(startup(), 0);
+    int32_t unbound = tcp_socket();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string failure_line;
+        int32_t code;
+    };
+    win::SockAddrIn a = loopback(0);
+    int32_t no_socket = 99999, rc = -2;
+    const Case cases[] = {
+        {"accept on a socket that does not listen", [&] { EXPECT_EQ(accept_on(unbound), -1); },
+         line("QV_NIO", ">accept                   (Socket)", fields({number(unbound), number(-1)})), 10022},
+        {"closesocket of no socket", [&] { EXPECT_EQ(close_socket(no_socket), -1); },
+         line("QV_NIO", ">closesocket              (Socket)", fields({number(no_socket), number(-1)})), 10038},
+        {"bind of no socket, any name length",
+         [&] {
+             int32_t len = 99;
+             QX_BIND(&rec_, &no_socket, &a, &len, &rc);
+             EXPECT_EQ(rc, -1);
+             EXPECT_EQ(len, 16);  // always bound with 16, and the item says so
+         },
+         line("QV_NIO", ">bind  (Socket/Family/Port/InAddr)",
+              fields({number(no_socket), number(2), number(0), number(0x7F000001)})),
+         10038},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t before = wsa_lines().size();
+        c.run();
+        auto lines = wsa_lines();
+        ASSERT_EQ(lines.size(), before + 3);
+        EXPECT_EQ(lines[before + 1], c.failure_line);
+        std::string text(qv::remote::socket_error_text(c.code));
+        EXPECT_EQ(lines[before + 2], line("QV_NIO", kCodeText, pad(number(c.code), 20) + text));
+    }
+    close_socket(unbound);
+    cleanup();
 }
 
 TEST_F(SocketWrappers, BadInputEndsInAWindowsCodeWithoutSignalOrCrash) {
