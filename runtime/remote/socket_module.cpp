@@ -12,7 +12,6 @@
 #include "runtime/remote/socket_internal.h"
 #include "runtime/remote/socket_wrappers.h"
 #include "runtime/syscall/error_capture.h"
-#include "runtime/trace/trace.h"
 
 namespace qv::remote {
 
@@ -61,21 +60,6 @@ void socket_error_report(Call& c) {
     error_text_line(c, code);
 }
 
-// QX_WSAT: the first call of the thread registers the module and writes
-// "Program started" when the module traces; later calls do nothing.
-int program_entry(Call& c) {
-    LayerState& st = c.state;
-    if (st.own.first_call.bytes[0] != 'Y') return 0;
-    st.own.program.set(kSocketModule.program);
-    st.own.stamp.set(kSocketModule.stamp);
-    st.own.program_code.set(kSocketModule.code);
-    trace::register_program(st.own);
-    st.line.blank();
-    c.set_text("Program started");
-    c.write();
-    return 0;
-}
-
 // The text of the error text buffer into a socket error block: 100
 // characters, blank-padded, no terminator.
 void text_into_block(Call& c, int item) {
@@ -98,12 +82,14 @@ void code_line(Call& c, const char* text) {
     c.write();
 }
 
+// QX_WSAT: the first call of the thread registers the module and writes
+// "Program started" when the module traces; later calls do nothing.
 constexpr Wrapper kProgramEntry{
     .name = "QX_WSAT",
     .module = &kSocketModule,
     .items = {},
     .result = ResultMode::None,
-    .body = program_entry,
+    .body = module_main_entry,
 };
 
 // Start-up: the result is the error code itself. A failure keeps it as the
