@@ -2,9 +2,11 @@
 // trace.h. QX_DB, QX_DB_LOG and QX_DB_WMSG are exported for applications;
 // QV_DB, QV_LOG and the log switch entries serve the library only.
 //
-// When a COBOL program is the caller, the size of each item is known from
-// its call frame: an item shorter than its record is worked on in a
-// blank-filled copy, and only the caller's own bytes are written back.
+// When a COBOL program is the caller, the number and size of its items are
+// known from its call frame: an item it left out counts as omitted (its
+// parameter holds no address of the caller's), and an item shorter than its
+// record is worked on in a blank-filled copy, of which only the caller's own
+// bytes are written back.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -23,6 +25,13 @@ size_t item_size(int n, size_t declared) {
     if (cob_get_num_params() < n) return declared;
     int size = cob_get_param_size(n);
     return size > 0 ? static_cast<size_t>(size) : declared;
+}
+
+// Item `n` as the caller passed it, or null when a COBOL caller passed
+// fewer items.
+void* passed(int n, void* item) {
+    if (cob_is_initialized() && cob_get_num_params() < n) return nullptr;
+    return item;
 }
 
 // A record laid over a caller's item of `size` bytes.
@@ -56,6 +65,7 @@ int32_t number_item(void* item, int n) {
 }
 
 int log_line_entry(void* line) {
+    line = passed(1, line);
     if (line == nullptr) return 0;
     ItemRecord<qv::TraceLine> item(line, item_size(1, sizeof(qv::TraceLine)));
     qv::trace::write_line(item.get());
@@ -67,6 +77,7 @@ int log_line_entry(void* line) {
 extern "C" {
 
 QV_EXPORT int QX_DB(void* record) {
+    record = passed(1, record);
     if (record == nullptr) return 0;
     ItemRecord<qv::TraceControlRecord> item(record, item_size(1, sizeof(qv::TraceControlRecord)));
     qv::trace::register_program(item.get());
@@ -83,6 +94,7 @@ QV_EXPORT int QX_DB_LOG(void* line) { return log_line_entry(line); }
 int QV_LOG(void* line) { return log_line_entry(line); }
 
 int QX_DB_GET_LOG_SWITCH(void* item) {
+    item = passed(1, item);
     if (item == nullptr) return 0;
     qv::trace::LogSwitch value = qv::trace::get_log_switch();
     char pair[2] = {value.level, value.state};
@@ -91,6 +103,7 @@ int QX_DB_GET_LOG_SWITCH(void* item) {
 }
 
 int QX_DB_SET_LOG_SWITCH(void* item) {
+    item = passed(1, item);
     if (item == nullptr) return 0;
     char pair[2] = {' ', ' '};
     std::memcpy(pair, item, std::min<size_t>(item_size(1, 2), 2));
@@ -99,6 +112,12 @@ int QX_DB_SET_LOG_SWITCH(void* item) {
 }
 
 QV_EXPORT int QX_DB_WMSG(void* line, void* window, void* message, void* wparam, void* lparam, void* level) {
+    line = passed(1, line);
+    window = passed(2, window);
+    message = passed(3, message);
+    wparam = passed(4, wparam);
+    lparam = passed(5, lparam);
+    level = passed(6, level);
     if (line == nullptr) return 0;
     int32_t values[4] = {number_item(window, 2), number_item(message, 3), number_item(wparam, 4),
                          number_item(lparam, 5)};

@@ -1,6 +1,7 @@
 // End to end: a COBOL program compiled by cobc registers with QX_DB and
 // writes trace lines with QX_DB_LOG under QV=2F; EVENT.LOG is checked byte
-// for byte, and a short item is neither read nor written past its end.
+// for byte; a short item is neither read nor written past its end, and an
+// item left out of the call is neither read nor written.
 #include "qvplat/message_box.h"
 #include "tests/support/cobol.h"
 #include "tests/trace/trace_fixture.h"
@@ -40,6 +41,10 @@ const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
           05 TL-TAIL      PIC X(26).
           05 FILLER       PIC X.
           05 TL-FLAGS     PIC X(5).
+       01 W-HWND          PIC S9(9) COMP-5 VALUE 260.
+       01 W-MSG           PIC S9(9) COMP-5 VALUE 512.
+       01 W-WP            PIC S9(9) COMP-5 VALUE 0.
+       01 W-LP            PIC S9(9) COMP-5 VALUE 0.
        01 SHORT-AREA.
           05 SHORT-LINE   PIC X(100).
           05 GUARD        PIC X(65).
@@ -62,6 +67,12 @@ const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
            MOVE ALL "G" TO GUARD
            CALL "QX_DB_LOG" USING SHORT-LINE
            DISPLAY "SHORT [" SHORT-LINE(1:3) "] " GUARD(1:5)
+      *    Items left out: nothing is read or written in their place.
+           CALL "QX_DB_LOG"
+           CALL "QX_DB"
+           MOVE SPACES TO TRACE-LINE
+           CALL "QX_DB_WMSG" USING TRACE-LINE W-HWND W-MSG W-WP W-LP
+           DISPLAY "NAMED [" TL-TEXT(1:12) "]"
            STOP RUN.
 )COB";
 
@@ -74,7 +85,7 @@ TEST_F(CobolTraceTest, RegistersAndWritesEventLog) {
     RunResult result = run({program.string()},
                            {{"QV_HOME", home.path().string()}, {"QV", "2F"}, {"DEMOPROG", "\x01"}}, work.path());
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
-    EXPECT_EQ(result.out, "REC N2 +00001 MAR 05, 2024 09.15\nBLANKED\nSHORT [   ] GGGGG\n");
+    EXPECT_EQ(result.out, "REC N2 +00001 MAR 05, 2024 09.15\nBLANKED\nSHORT [   ] GGGGG\nNAMED [WM_MOUSEMOVE]\n");
 
     std::string bytes = read_file(home / "Windows" / "EVENT.LOG");
     ASSERT_EQ(bytes.size(), 5u * 168u);
