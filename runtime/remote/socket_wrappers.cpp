@@ -523,17 +523,21 @@ constexpr Line order_bad(const char* text, Value host, Value net) {
     return {text, {val::hex(1, 2), host, net, val::result(4)}};
 }
 
+// The 32-bit conversions: item 3 in, item 4 out (written only on success).
+template <int (*Convert)(win::SOCKET, uint32_t, uint32_t*)>
+int32_t convert32(Call& c) {
+    uint32_t out = 0;
+    int rc = Convert(c.items.u32(2), c.items.u32(3), &out);
+    if (rc == 0) c.items.set_i32(4, static_cast<int32_t>(out));
+    return rc;
+}
+
 constexpr Wrapper kHtonl{
     .name = "QX_WSAHTONL",
     .module = &kSocketModule,
     .items = {item::record(), item::number(), item::number(), item::number(), item::result()},
     .pre_text = "WSAHtonl",
-    .call = [](Call& c) -> int32_t {
-        uint32_t out = 0;
-        int rc = win::WSAHtonl(c.items.u32(2), c.items.u32(3), &out);
-        if (rc == 0) c.items.set_i32(4, static_cast<int32_t>(out));
-        return rc;
-    },
+    .call = convert32<win::WSAHtonl>,
     .fail = FailTest::NonZero,
     .fail_line = FailLine::Own,
     .ok = order_ok("WSAHtonl   (Socket/fmtHost/fmtNet) ", val::hex(2, 3), val::hex(3, 4)),
@@ -545,12 +549,7 @@ constexpr Wrapper kNtohl{
     .module = &kSocketModule,
     .items = {item::record(), item::number(), item::number(), item::number(), item::result()},
     .pre_text = "WSANtohl",
-    .call = [](Call& c) -> int32_t {
-        uint32_t out = 0;
-        int rc = win::WSANtohl(c.items.u32(2), c.items.u32(3), &out);
-        if (rc == 0) c.items.set_i32(4, static_cast<int32_t>(out));
-        return rc;
-    },
+    .call = convert32<win::WSANtohl>,
     .fail = FailTest::NonZero,
     .fail_line = FailLine::Own,
     .ok = order_ok("WSANtohl   (Socket/fmtHost/fmtNet) ", val::hex(2, 4), val::hex(3, 3)),
