@@ -117,6 +117,34 @@ TEST_F(InputPass, TinyNestedMembersKeepTheirLines) {
     EXPECT_EQ(r.code(), "B.\nA.\nC.\n");
 }
 
+TEST_F(InputPass, MemberFileNamesExtensionsAndLibraries) {
+    // Extensions are tried in the documented order, a name with its own
+    // extension or a path is used as written, OF names the variable that
+    // lists the library's directories, and ".CBL" members carry no sequence
+    // area (their lines move six columns left).
+    file("lib/BOTH.COB", fx("01 FROM-COB PIC X."));
+    file("lib/BOTH.cpy", fx("01 FROM-CPY PIC X."));
+    file("lib/ONLY.cpy", fx("01 FROM-ONLY PIC X."));
+    file("lib/NOSEQ.CBL", "      " + fx("01 FROM-CBL PIC X."));
+    file("lib/lower.cbl", fx("01 FROM-LOWER PIC X."));
+    file("lib/named.inc", fx("01 FROM-NAMED PIC X."));
+    file("sub/path.cpy", fx("01 FROM-PATH PIC X."));
+    file("other/OTHER.cpy", fx("01 FROM-OTHER PIC X."));
+    ScopedEnv e({{"SYSLIB", (dir / "none").string() + ":" + (dir / "lib").string()},
+                 {"MYLIB", (dir / "other").string()}});
+    file("P.cob", kHead + fx("COPY BOTH.") + fx("COPY ONLY.") + fx("COPY NOSEQ.") + fx("COPY lower.") + fx("COPY \"named.inc\".") +
+                      fx("COPY \"sub/path.cpy\".") + fx("COPY OTHER OF MYLIB.") + fx("COPY OTHER."));
+    PassRun r = run_pass(dir.path(), "P.cob");
+    std::string code = r.code();
+    for (const char* want : {"01 FROM-COB PIC X.", "01 FROM-ONLY PIC X.", "01 FROM-CBL PIC X.", "01 FROM-LOWER PIC X.",
+                             "01 FROM-NAMED PIC X.", "01 FROM-PATH PIC X.", "01 FROM-OTHER PIC X."})
+        EXPECT_NE(code.find(want), std::string::npos) << want << "\n" << code;
+    EXPECT_EQ(code.find("FROM-CPY"), std::string::npos);
+    // OTHER is not on SYSLIB: only the COPY without OF fails.
+    EXPECT_EQ(r.diagnostic_numbers(), std::vector<int>{70});
+    EXPECT_EQ(r.line_of(70), 19u);  // the listing line: member lines are numbered too
+}
+
 TEST_F(InputPass, MissingMemberGetsDiagnosticAtItsLineAndTheRunGoesOn) {
     file("P.cob", kHead + fx("COPY NOTTHERE.") + fx("01 B PIC X."));
     PassRun r = run_pass(dir.path(), "P.cob");

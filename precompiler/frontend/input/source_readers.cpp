@@ -205,7 +205,10 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
             std::string ext = has_ext ? "" : kMemberExtensions[e];
             std::string path = dir.empty() ? name + ext : dir + "/" + name + ext;
             if (!m->file.open(path)) continue;
-            m->shift = ext == ".CBL" || ext == ".cbl";
+            // Members kept as ".CBL" are read six columns to the left; the
+            // extensions added for Linux (".cbl", ".cpy", ...) are read as
+            // they are.
+            m->shift = ext == ".CBL";
             std::error_code ec;
             last_path_ = std::filesystem::weakly_canonical(path, ec).string();
             if (ec) last_path_ = path;
