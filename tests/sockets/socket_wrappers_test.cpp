@@ -460,6 +460,49 @@ TEST_F(SocketWrappers, ConversionsAndLookups) {
     cleanup();
 }
 
+// The twelve items of QX_GETADDRESSBYNAME reach the name service in their
+// places: the records land in item 8, their length in item 9, the empty
+// alias list in items 10 and 11, the count in item 12.
+TEST_F(SocketWrappers, ServiceLookupThroughTheTwelveItems) {
+    wsa_level("5F");
+    rec_ = qvtest::caller_record("QV_APP", '5');
+    ASSERT_EQ(startup(), 0);
+    unsigned char type[20] = {80, 0, 9, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};  // TCP service, port 80
+    char name[1024] = "localhost";
+    int32_t protocols[256] = {6, 0};
+    unsigned char async[1024] = {}, addresses[1024], aliases[1024];
+    std::memset(addresses, 0xEE, sizeof addresses);
+    std::memset(aliases, 0xEE, sizeof aliases);
+    int32_t name_space = 0, flags = 0, address_length = 1024, alias_length = 1024, rc = -2;
+    QX_GETADDRESSBYNAME(&rec_, &name_space, type, name, protocols, &flags, async, addresses, &address_length,
+                        aliases, &alias_length, &rc);
+    ASSERT_GE(rc, 1);
+    EXPECT_EQ(address_length, rc * 24);
+    EXPECT_EQ(alias_length, 4);
+    EXPECT_EQ(std::memcmp(aliases, "\0\0\0\0", 4), 0);
+    win::CsAddrInfo first;
+    std::memcpy(&first, addresses, sizeof first);
+    EXPECT_EQ(first.socket_type.get(), 1);
+    EXPECT_EQ(first.protocol.get(), 6);
+    auto& remote = *static_cast<const win::SockAddrIn*>(win::from_address32(first.remote.sockaddr.get()));
+    EXPECT_EQ(remote.port.get(), 80);
+    EXPECT_EQ(remote.address.get(), 0x7F000001u);
+    EXPECT_EQ(wsa_lines().back(), line("QV_APP", "GetAddressByName (Name/          ) ", fields({"localhost"})));
+
+    // A name space the service does not know: -1, the failure line and the
+    // socket error lines.
+    name_space = 99;
+    QX_GETADDRESSBYNAME(&rec_, &name_space, type, name, protocols, &flags, async, addresses, &address_length,
+                        aliases, &alias_length, &rc);
+    EXPECT_EQ(rc, -1);
+    auto lines = wsa_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], line("QV_APP", ">GetAddressByName (Name/         ) ", fields({"localhost"})));
+    EXPECT_EQ(text_of(lines[lines.size() - 2]), kCodeText);
+    EXPECT_EQ(last_error(), 10108);
+    cleanup();
+}
+
 TEST_F(SocketWrappers, StartUpLinesAndAVersionItRefuses) {
     wsa_level("5F");
     rec_ = qvtest::caller_record("QV_NIO", '5');
