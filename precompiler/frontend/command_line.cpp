@@ -341,10 +341,17 @@ void OptionParser::prompt(Slot slot, std::string_view shown_default) {
 
 // The name slots hold host paths: the command-line text writes a path with
 // backslashes (a slash there opens a switch group), the file system wants
-// slashes.
+// slashes. A name longer than its slot is refused and the slot left blank:
+// cut to 79 characters it would name another file, which the run would then
+// read or overwrite.
 void OptionParser::store(Slot slot, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
-    std::string_view slot_text = std::string_view(name).substr(0, kSlotChars);
+    std::string_view slot_text = name;
+    if (name.size() > kSlotChars) {
+        message("File name longer than 79 characters: " + name);
+        status_ = opt::kNameTooLong;
+        slot_text = slot_text.substr(0, 0);
+    }
     switch (slot) {
     case Slot::Input:
         file_run_->input_name.set(slot_text);

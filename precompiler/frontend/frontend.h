@@ -76,6 +76,7 @@ inline constexpr int32_t kOk = 0;
 inline constexpr int32_t kUnknownSwitch = 21;
 inline constexpr int32_t kUnknownKeyword = 22;
 inline constexpr int32_t kInvalidValue = 23;
+inline constexpr int32_t kNameTooLong = 24;     // a name longer than its 79-character slot
 inline constexpr int32_t kExtraText = 25;
 }  // namespace opt
 
@@ -85,7 +86,8 @@ inline constexpr int32_t kExtraText = 25;
 void parse_command_line(const CommandLineParameter& command_line, OptionBlock& options, FileRunBlock& file_run,
                         int32_t& function_status);
 // The whole path of each name the last parse completed (input, intermediate,
-// listing): the same as the name slots, but not cut to their 79 characters.
+// listing): the same as the name slots, also for a name too long for its
+// slot (which the parse refuses and leaves blank).
 struct ParsedNames {
     std::string input, intermediate, listing;
 };

@@ -207,13 +207,30 @@ TEST_F(CommandLineTest, LowerCaseAndSwitchFlagsLastForTheRun) {
     EXPECT_EQ(blocks.options.monitor_level, '2');
 }
 
-TEST_F(CommandLineTest, LongNamesFillTheSlotAndKeepTheirWholePath) {
+// A name its 79-character slot cannot hold is refused, not cut (a cut name
+// names another file); the default extension counts.
+TEST_F(CommandLineTest, NamesLongerThanTheirSlotAreRefused) {
     std::string dir(90, 'D');
-    EXPECT_EQ(parse(dir + "\\PROG;"), 0);
+    EXPECT_EQ(parse(dir + "\\PROG;"), frontend::opt::kNameTooLong);
     std::string path = dir + "/PROG.COB";
-    EXPECT_EQ(blocks.file_run.input_name.view(), std::string_view(path).substr(0, 79));
+    EXPECT_EQ(blocks.file_run.input_name.trimmed(), "");
+    EXPECT_EQ(console.lines, (std::vector<std::string>{"File name longer than 79 characters: " + path}));
     EXPECT_EQ(frontend::parsed_names().input, path);
+    EXPECT_EQ(blocks.file_run.intermediate_name.trimmed(), "PROG.INM");
     EXPECT_EQ(frontend::parsed_names().intermediate, "PROG.INM");
+
+    struct { std::string name; int32_t status; } cases[] = {
+        {std::string(75, 'N'), frontend::opt::kOk},            // 75 + ".COB" fills the slot
+        {std::string(76, 'N'), frontend::opt::kNameTooLong},   // the extension would not fit
+        {std::string(79, 'N'), frontend::opt::kNameTooLong},
+        {std::string(75, 'N') + ".CBL", frontend::opt::kOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        fresh_case();
+        EXPECT_EQ(parse(c.name + ";"), c.status);
+        EXPECT_EQ(blocks.file_run.input_name.trimmed().empty(), c.status != frontend::opt::kOk);
+    }
 }
 
 }  // namespace

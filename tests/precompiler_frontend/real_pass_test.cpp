@@ -61,6 +61,24 @@ TEST_F(RealPassTest, ReportWriterRunLoadsTheTablesAndStartsTheScanner) {
     EXPECT_EQ(console.lines[1], "SI STARTED");
 }
 
+// A listing name longer than its 79-character slot is refused: cut to the
+// slot it would name another file, which the pass would then write.
+TEST_F(RealPassTest, NameLongerThanItsSlotIsRefusedNotCut) {
+    qvtest::write_file(dir / "prog.cob", kProgram);
+    std::filesystem::path listing = dir / (std::string(90, 'L') + ".lst");
+    std::string cut = listing.string().substr(0, 79);
+    ASSERT_LT((dir / "x").string().size(), 79u);
+    blocks.file_run.component_switches.set("1000");
+    run(text_path(dir / "prog.cob") + "," + text_path(dir / "prog.inm") + "," + text_path(listing));
+    EXPECT_EQ(blocks.common.return_code, '8');
+    EXPECT_EQ(blocks.common.next_phase, "  ");
+    EXPECT_FALSE(std::filesystem::exists(cut)) << cut;
+    EXPECT_FALSE(std::filesystem::exists(listing));
+    EXPECT_EQ(blocks.file_run.listing_name.trimmed(), "");
+    ASSERT_FALSE(console.lines.empty());
+    EXPECT_EQ(console.lines[0], "File name longer than 79 characters: " + listing.string());
+}
+
 TEST_F(RealPassTest, MissingSourceEndsTheFirstCallWithReturnCode8) {
     blocks.file_run.component_switches.set("1000");
     run(text_path(dir / "missing") + ";");
