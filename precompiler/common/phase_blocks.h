@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "qvplat/record.h"
 
@@ -358,6 +359,9 @@ struct OptionBlock {
     unsigned char r313[7];
 };
 QV_RECORD_SIZE(OptionBlock, kOptionBlockSize);
+// The one-byte counts of the option block (line width, CTRLEN) as numbers:
+// 0 stands for 256.
+inline int16_t byte_count(unsigned char value) { return value == 0 ? int16_t(256) : int16_t(value); }
 QV_FIELD_AT(OptionBlock, cc_marker, 5);
 QV_FIELD_AT(OptionBlock, quote_char, 8);
 QV_FIELD_AT(OptionBlock, expansion, 12);

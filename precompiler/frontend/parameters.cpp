@@ -36,8 +36,6 @@ struct WorkingState {
 };
 WorkingState working;
 
-int16_t one_byte_count(unsigned char value) { return value == 0 ? 256 : value; }
-
 void call_channel(PhaseCommonBlock& common, int16_t code) {
     qv::I16 request;
     request.set(code);
@@ -235,7 +233,7 @@ void copy_options_after_pass(PhaseCommonBlock& common, PhaseStateBlock& s, const
     s.mo_text = o.mo_text;
     s.oldval = o.oldval;
     f.expansion = o.expansion;
-    int16_t ctrlen = one_byte_count(o.ctrlen);
+    int16_t ctrlen = byte_count(o.ctrlen);
     s.ctrlen.set(ctrlen);
     report_params.ctrlen_default.set(ctrlen);
     common.shift_out = o.shift_out;

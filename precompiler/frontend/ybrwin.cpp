@@ -82,7 +82,7 @@ bool start_source_program(PhaseCommonBlock& common, PhaseStateBlock& state, Comm
     common.last_phase.fill(' ');
     common.next_phase.set("SI");
     common.phase_subcode.set(0);
-    report_params.line_limit.set(static_cast<int16_t>(options.line_width == 0 ? 256 : options.line_width));
+    report_params.line_limit.set(byte_count(options.line_width));
     return true;
 }
 
