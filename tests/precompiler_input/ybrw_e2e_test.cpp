@@ -79,6 +79,23 @@ TEST(YbrwInputPass, ReplacementsLongerThanTheLineStillCompile) {
     }
 }
 
+TEST(YbrwInputPass, ConditionalCompilationChosenByTheEnvironment) {
+    TempDir dir;
+    write_file(dir / "P3.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P3.") + fx("PROCEDURE DIVISION.") +
+                                   fx(">>IF &QVT_SITE = 'NORTH'") + fx("    DISPLAY 'NORTH'.") + fx(">>ELSE") +
+                                   fx("    DISPLAY 'ELSEWHERE'.") + fx(">>END-IF") + fx("    STOP RUN."));
+    for (auto [site, want] : {std::pair{"north", "NORTH\n"}, std::pair{"south", "ELSEWHERE\n"}}) {
+        // The marker of directive lines comes with the command-line text.
+        qvtest::RunResult r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "P3.cob,OUT.cob,OUT.lst;/CC:>"},
+                                          {{"QVT_SITE", site}}, dir.path());
+        ASSERT_TRUE(fs::exists(dir / "OUT.cob")) << r.out << r.err;
+        qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p3", "OUT.cob"}, {}, dir.path());
+        ASSERT_EQ(cobc.exit_code, 0) << cobc.err << qvtest::read_file(dir / "OUT.cob");
+        EXPECT_EQ(qvtest::run({(dir / "p3").string()}, {}, dir.path()).out, want);
+        EXPECT_EQ(qvtest::read_file(dir / "OUT.lst").find(">>IF"), std::string::npos);
+    }
+}
+
 TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
     TempDir dir;
     // Named in the precompiler's own command-line text: the input pass
