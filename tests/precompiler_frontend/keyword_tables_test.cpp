@@ -105,6 +105,30 @@ TEST(KeywordTables, CodesFlagsAndKeys) {
     EXPECT_TRUE(read_table(2)[77].long_word);  // TRANSCEIVE
 }
 
+// The words the later phases tell apart by code and flag in the first
+// table: flagged words, the words of code 0, the figurative constants.
+TEST(KeywordTables, FirstTableWordsByFlagAndCode) {
+    std::map<int, std::set<std::string>> by_code;
+    std::set<std::string> flagged;
+    for (const Entry& e : read_table(1)) {
+        by_code[e.code].insert(e.word);
+        if (e.flag != ' ') flagged.insert(e.word);
+    }
+    EXPECT_EQ(flagged, (std::set<std::string>{"DEFAULT", "COL", "PRESENT", "FUNCTION", "COLUMNS", "UNLESS", "FUNC",
+                                              "REPEATED", "STEP", "COLS", "SOURCES", "ABSENT", "WIDTH", "DEPTH"}));
+    EXPECT_EQ(by_code[0], (std::set<std::string>{"AND", "RIGHT", "PLUS", "ON", "NUMBER", "LEFT", "IS"}));
+    EXPECT_EQ(by_code[-1], (std::set<std::string>{"ZERO", "ZEROS", "ZEROES"}));
+    EXPECT_EQ(by_code[-201], (std::set<std::string>{"ALL"}));
+    EXPECT_EQ(by_code[-101], (std::set<std::string>{"SPACE", "SPACES", "LOW-VALUE", "LOW-VALUES", "HIGH-VALUE",
+                                                    "HIGH-VALUES", "QUOTE", "QUOTES"}));
+    EXPECT_EQ(by_code[3], (std::set<std::string>{"PIC", "PICTURE"}));
+    for (int code : {37, 137, 237, 337, 437, 4, 104, 21, 121, 321}) EXPECT_EQ(by_code[code].size(), 1u) << code;
+    EXPECT_EQ(by_code[204], (std::set<std::string>{"ASCENDING", "DESCENDING"}));
+    EXPECT_EQ(by_code[107].size(), 20u);  // the usage words
+    EXPECT_EQ(by_code[82].size(), 6u);
+    EXPECT_EQ(by_code[83].size(), 8u);
+}
+
 TEST(KeywordTables, ExhaustedTableKeepsTheLastEntry) {
     KeywordRequest request{};
     request.function.set(5);
