@@ -49,6 +49,10 @@ std::string first_key(const Entry& e) {
     return t;
 }
 
+// The end of the text, or of a member in the COPY pass: a token that stays
+// to be read again.
+bool ends(const Token& t) { return t.kind == TokKind::End || t.kind == TokKind::MemberEnd; }
+
 }  // namespace
 
 // ------------------------------------------------------------ characters
@@ -269,7 +273,7 @@ int InputPass::read_pseudo_pattern(Pos& p, std::vector<PatTok>& out) {
     for (;;) {
         Token t = next_token(p, true);
         if (t.kind == TokKind::Pseudo) return 0;
-        if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) {
+        if (ends(t)) {
             p = t.start;
             return kDiagPseudoText;
         }
@@ -426,7 +430,7 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
         if (replace_stmt && off && !pseudo && pairs == 0) {
             Token t = next_token(p);
             if (t.kind != TokKind::Period) {
-                if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) p = t.start;
+                if (ends(t)) p = t.start;
                 return kDiagOperand;
             }
             return 0;
@@ -435,7 +439,7 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
         if (e.pattern.empty()) return kDiagOperand;
         Token by = next_token(p);
         if (by.kind != TokKind::Word || by.text != "BY") {
-            if (by.kind == TokKind::End || by.kind == TokKind::MemberEnd) p = by.start;
+            if (ends(by)) p = by.start;
             return kDiagNoBy;
         }
         err = read_operand(p, true, nullptr, &e.replacement, pseudo, off, kind);
@@ -476,7 +480,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     } else if (t.kind == TokKind::Literal && t.closed && t.raw.size() > 2) {
         name = t.raw.substr(1, t.raw.size() - 2);
     } else {
-        if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) p = t.start;
+        if (ends(t)) p = t.start;
         return fail(kDiagCopyName);
     }
     t = next_token(p);
@@ -486,7 +490,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
         if (l.kind == TokKind::Word) library = l.raw;
         else if (l.kind == TokKind::Literal && l.closed && l.raw.size() > 2) library = l.raw.substr(1, l.raw.size() - 2);
         else {
-            if (l.kind == TokKind::End || l.kind == TokKind::MemberEnd) p = l.start;
+            if (ends(l)) p = l.start;
             return fail(kDiagCopyName);
         }
         t = next_token(p);
@@ -506,7 +510,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     } else {
         // Not a complete COPY statement (no period, or an unexpected word):
         // nothing is copied, and the user is told.
-        if (t.kind == TokKind::End || t.kind == TokKind::MemberEnd) p = t.start;
+        if (ends(t)) p = t.start;
         return fail(kDiagCopyName);
     }
 
@@ -705,7 +709,7 @@ bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& ent
         std::vector<std::string> caps;
         for (size_t i = 0; i < en.pattern.size(); ++i) {
             const Token* s = get(i);
-            if (!s || s->kind == TokKind::End || s->kind == TokKind::MemberEnd) return i == 0 ? 0 : -1;
+            if (!s || ends(*s)) return i == 0 ? 0 : -1;
             const PatTok& pt = en.pattern[i];
             bool lit = s->kind == TokKind::Literal;
             if (lit != pt.literal) return 0;
