@@ -89,4 +89,8 @@ std::vector<std::string> split_command_line(std::string_view command_line);
 // The command line of arguments, quoted as Windows programs expect.
 std::string join_command_line(const std::vector<std::string>& arguments);
 
+// The file of a module handle (0: the program itself); empty when the
+// handle names no module.
+std::string module_path(win::HANDLE module);
+
 }  // namespace qvplat

@@ -207,6 +207,12 @@ std::vector<std::string> split_command_line(std::string_view line) {
     return args;
 }
 
+std::string module_path(win::HANDLE module) {
+    if (module == 0) return self_executable();
+    auto object = HandleTable::global().find<ModuleObject>(module);
+    return object ? object->path : std::string();
+}
+
 std::string join_command_line(const std::vector<std::string>& arguments) {
     std::string out;
     for (const std::string& arg : arguments) {
@@ -383,12 +389,8 @@ HANDLE GetModuleHandleA(const char* name) {
 }
 
 DWORD GetModuleFileNameA(HANDLE module, char* buffer, DWORD size) {
-    std::string path;
-    if (module == 0) {
-        path = self_executable();
-    } else if (auto object = qvplat::HandleTable::global().find<ModuleObject>(module)) {
-        path = object->path;
-    } else {
+    std::string path = qvplat::module_path(module);
+    if (path.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }

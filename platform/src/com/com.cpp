@@ -1,0 +1,621 @@
+// COM on the calling thread and the shell objects and functions the run time
+// uses (see qvplat/com.h).
+//
+// Invariants: every interface pointer handed out is a live global-memory
+// block listed in g_interfaces; an object lives while its reference count is
+// above zero and its interface blocks are freed with it; item identifier
+// lists handed out are listed in g_pidls until CoTaskMemFree.
+#include "qvplat/com.h"
+
+#include "qvplat/environment.h"
+#include "qvplat/home.h"
+#include "qvplat/last_error.h"
+#include "qvplat/memory.h"
+#include "qvplat/paths.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace win;
+namespace fs = std::filesystem;
+
+// ---- GUIDs ----------------------------------------------------------------------
+
+constexpr const char* kIidUnknown = "{00000000-0000-0000-C000-000000000046}";
+constexpr const char* kIidMalloc = "{00000002-0000-0000-C000-000000000046}";
+constexpr const char* kIidPersistFile = "{0000010B-0000-0000-C000-000000000046}";
+constexpr const char* kIidShellFolder = "{000214E6-0000-0000-C000-000000000046}";
+constexpr const char* kIidShellLinkA = "{000214EE-0000-0000-C000-000000000046}";
+constexpr const char* kClsidShellLink = "{00021401-0000-0000-C000-000000000046}";
+
+bool same_guid(const GUID* a, const char* text) {
+    auto b = qvplat::parse_guid(text);
+    return a && b && std::memcmp(a, &*b, sizeof(GUID)) == 0;
+}
+
+std::string utf8_of(const char16_t* text) {
+    std::string out;
+    if (!text) return out;
+    for (size_t i = 0; text[i]; ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// ---- objects and interfaces ---------------------------------------------------------
+
+enum class Iface : uint32_t {
+    ShellLinkA = 0x514C0001,
+    PersistFile = 0x514C0002,
+    ShellFolder = 0x514C0003,
+    Malloc = 0x514C0004,
+};
+
+struct Object {
+    virtual ~Object() = default;
+    int refs = 1;
+    std::map<Iface, uint32_t> blocks;
+};
+
+struct ShellLink : Object {
+    std::string path, arguments, folder, icon;
+    int icon_index = 0;
+    int show = 1;
+};
+
+struct ShellFolder : Object {};
+struct Malloc : Object {};
+
+struct Interface {
+    std::shared_ptr<Object> object;
+    Iface iface;
+};
+
+std::mutex g_mutex;
+std::map<uint32_t, Interface> g_interfaces;
+std::set<uint32_t> g_pidls;
+thread_local int t_com_count = 0;
+thread_local DWORD t_com_model = 0;
+
+// The interface block of `iface` on `object`, made on first use.
+uint32_t interface_of(const std::shared_ptr<Object>& object, Iface iface) {
+    auto it = object->blocks.find(iface);
+    if (it != object->blocks.end()) return it->second;
+    uint32_t block = GlobalAlloc(GMEM_FIXED, 8);
+    if (!block) return 0;
+    auto token = static_cast<uint32_t>(iface);
+    std::memcpy(qvplat::address_pointer(block), &token, 4);
+    object->blocks[iface] = block;
+    g_interfaces[block] = Interface{object, iface};
+    return block;
+}
+
+// The object behind an interface pointer of the wanted kind, or null.
+template <typename T>
+std::shared_ptr<T> object_at(uint32_t pointer, Iface iface) {
+    auto it = g_interfaces.find(pointer);
+    if (it == g_interfaces.end() || it->second.iface != iface) return nullptr;
+    return std::dynamic_pointer_cast<T>(it->second.object);
+}
+
+// What `iid` asks of `object`, when the object has it.
+std::optional<Iface> wanted_interface(const std::shared_ptr<Object>& object, const GUID* iid, Iface current) {
+    if (same_guid(iid, kIidUnknown)) return current;
+    if (dynamic_cast<ShellLink*>(object.get())) {
+        if (same_guid(iid, kIidShellLinkA)) return Iface::ShellLinkA;
+        if (same_guid(iid, kIidPersistFile)) return Iface::PersistFile;
+    }
+    if (dynamic_cast<ShellFolder*>(object.get()) && same_guid(iid, kIidShellFolder)) return Iface::ShellFolder;
+    if (dynamic_cast<Malloc*>(object.get()) && same_guid(iid, kIidMalloc)) return Iface::Malloc;
+    return std::nullopt;
+}
+
+// ---- item identifier lists ------------------------------------------------------------
+
+// One item holding the path, then the terminating empty item.
+uint32_t make_pidl(const std::string& path) {
+    auto cb = static_cast<uint16_t>(2 + path.size() + 1);
+    uint32_t block = CoTaskMemAlloc(cb + 2u);
+    if (!block) return 0;
+    auto* p = static_cast<unsigned char*>(qvplat::address_pointer(block));
+    std::memcpy(p, &cb, 2);
+    std::memcpy(p + 2, path.c_str(), path.size() + 1);
+    std::memset(p + cb, 0, 2);
+    std::lock_guard lock(g_mutex);
+    g_pidls.insert(block);
+    return block;
+}
+
+std::optional<std::string> pidl_path(uint32_t pidl) {
+    std::lock_guard lock(g_mutex);
+    if (!g_pidls.count(pidl)) return std::nullopt;
+    return std::string(static_cast<const char*>(qvplat::address_pointer(pidl)) + 2);
+}
+
+// ---- shortcut files ----------------------------------------------------------------------
+
+std::string desktop_escape(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string desktop_unescape(std::string_view value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        char n = value[++i];
+        out += n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
+    }
+    return out;
+}
+
+// A program path as one argument of an Exec line.
+std::string exec_quote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        if (c == '%') out += '%';
+        out += c;
+    }
+    return out + "\"";
+}
+
+HRESULT hresult_of_errno(int e) {
+    DWORD code = e == ENOENT ? ERROR_PATH_NOT_FOUND : e == EACCES || e == EPERM ? ERROR_ACCESS_DENIED : 31;
+    return static_cast<HRESULT>(0x80070000u | code);
+}
+
+// ---- special folders ------------------------------------------------------------------------
+
+std::string home_folder() {
+    if (auto home = qvplat::get_env("HOME"); home && !home->empty()) return *home;
+    struct passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "/";
+}
+
+std::string xdg_base(const char* variable, const char* fallback) {
+    if (auto value = qvplat::get_env(variable); value && !value->empty() && (*value)[0] == '/') return *value;
+    return home_folder() + "/" + fallback;
+}
+
+// A user folder from user-dirs.dirs ("XDG_DESKTOP_DIR"), or its default.
+std::string xdg_user_dir(const std::string& key, const char* fallback) {
+    std::ifstream in(xdg_base("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + "=", 0) != 0) continue;
+        std::string value = line.substr(key.size() + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) value = home_folder() + value.substr(5);
+        if (!value.empty() && value[0] == '/') return value;
+    }
+    return home_folder() + "/" + fallback;
+}
+
+std::optional<std::string> special_folder(int csidl) {
+    switch (csidl) {
+        case CSIDL_DESKTOP:
+        case CSIDL_DESKTOPDIRECTORY:
+        case 0x0019: return xdg_user_dir("XDG_DESKTOP_DIR", "Desktop");
+        case CSIDL_PERSONAL:
+        case 0x002E: return xdg_user_dir("XDG_DOCUMENTS_DIR", "Documents");
+        case 0x000D: return xdg_user_dir("XDG_MUSIC_DIR", "Music");
+        case 0x000E: return xdg_user_dir("XDG_VIDEOS_DIR", "Videos");
+        case 0x0027: return xdg_user_dir("XDG_PICTURES_DIR", "Pictures");
+        case 0x0015: return xdg_user_dir("XDG_TEMPLATES_DIR", "Templates");
+        case CSIDL_APPDATA: return xdg_base("XDG_CONFIG_HOME", ".config");
+        case CSIDL_LOCAL_APPDATA: return xdg_base("XDG_DATA_HOME", ".local/share");
+        case CSIDL_PROGRAMS:
+        case CSIDL_STARTMENU:
+        case 0x0016:
+        case 0x0017: return xdg_base("XDG_DATA_HOME", ".local/share") + "/applications";
+        case CSIDL_STARTUP:
+        case 0x0018: return xdg_base("XDG_CONFIG_HOME", ".config") + "/autostart";
+        case 0x0014: return xdg_base("XDG_DATA_HOME", ".local/share") + "/fonts";
+        case 0x0020: return xdg_base("XDG_CACHE_HOME", ".cache");
+        case CSIDL_WINDOWS:
+        case 0x0025: return qvplat::windows_dir().string();
+        case CSIDL_PROFILE: return home_folder();
+        default: return std::nullopt;
+    }
+}
+
+// ---- the scripted folder browser -----------------------------------------------------------
+
+// Takes the first line of the browse script; nothing when none is left.
+std::optional<std::string> next_browse_answer() {
+    fs::path script = qvplat::home_dir() / "script" / "browse";
+    std::ifstream in(script);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    in.close();
+    if (lines.empty()) return std::nullopt;
+    std::ofstream out(script.string() + ".tmp", std::ios::trunc);
+    for (size_t i = 1; i < lines.size(); ++i) out << lines[i] << '\n';
+    out.close();
+    fs::rename(script.string() + ".tmp", script);
+    return lines[0];
+}
+
+// A text at a 32-bit global-memory address, within its block.
+std::string text_at(uint32_t address) {
+    uint32_t block = address ? GlobalHandle(address) : 0;
+    if (!block) return {};
+    size_t room = GlobalSize(block) - (address - block);
+    const char* p = static_cast<const char*>(qvplat::address_pointer(address));
+    return std::string(p, strnlen(p, room));
+}
+
+}  // namespace
+
+namespace qvplat {
+
+std::optional<win::GUID> parse_guid(std::string_view text) {
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}' || text[9] != '-' || text[14] != '-' ||
+        text[19] != '-' || text[24] != '-')
+        return std::nullopt;
+    auto hex = [&](size_t at, size_t digits, uint64_t* out) {
+        *out = 0;
+        for (size_t i = 0; i < digits; ++i) {
+            char c = text[at + i];
+            int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (v < 0) return false;
+            *out = *out << 4 | static_cast<uint64_t>(v);
+        }
+        return true;
+    };
+    uint64_t d1, d2, d3, d4a, d4b;
+    if (!hex(1, 8, &d1) || !hex(10, 4, &d2) || !hex(15, 4, &d3) || !hex(20, 4, &d4a) || !hex(25, 12, &d4b))
+        return std::nullopt;
+    win::GUID g{};
+    g.data1.set(static_cast<uint32_t>(d1));
+    g.data2.set(static_cast<uint16_t>(d2));
+    g.data3.set(static_cast<uint16_t>(d3));
+    g.data4[0] = static_cast<unsigned char>(d4a >> 8);
+    g.data4[1] = static_cast<unsigned char>(d4a);
+    for (int i = 0; i < 6; ++i) g.data4[2 + i] = static_cast<unsigned char>(d4b >> (40 - 8 * i));
+    return g;
+}
+
+std::optional<Shortcut> read_shortcut(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::string line;
+    bool entry = false;
+    Shortcut s;
+    while (std::getline(in, line)) {
+        if (line == "[Desktop Entry]") entry = true;
+        size_t eq = line.find('=');
+        if (!entry || eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq), value = desktop_unescape(line.substr(eq + 1));
+        if (key == "X-QV32-Target") s.target = value;
+        else if (key == "X-QV32-Arguments") s.arguments = value;
+        else if (key == "X-QV32-WorkingDirectory") s.working_directory = value;
+        else if (key == "X-QV32-Icon") s.icon = value;
+        else if (key == "X-QV32-IconIndex") s.icon_index = std::atoi(value.c_str());
+        else if (key == "X-QV32-ShowCmd") s.show = std::atoi(value.c_str());
+    }
+    if (!entry) return std::nullopt;
+    return s;
+}
+
+}  // namespace qvplat
+
+namespace win {
+
+HRESULT CoInitializeEx(const void* reserved, DWORD flags) {
+    if (reserved) return E_INVALIDARG;
+    DWORD model = flags & COINIT_APARTMENTTHREADED;
+    if (t_com_count > 0 && model != t_com_model) return RPC_E_CHANGED_MODE;
+    t_com_model = model;
+    return t_com_count++ == 0 ? S_OK : S_FALSE;
+}
+
+void CoUninitialize() {
+    if (t_com_count > 0) --t_com_count;
+}
+
+HRESULT CLSIDFromString(const char16_t* text, GUID* clsid) {
+    if (!text || !clsid) return E_INVALIDARG;
+    auto g = qvplat::parse_guid(utf8_of(text));
+    if (!g) return CO_E_CLASSSTRING;
+    *clsid = *g;
+    return S_OK;
+}
+
+HRESULT IIDFromString(const char16_t* text, GUID* iid) {
+    if (!text || !iid) return E_INVALIDARG;
+    auto g = qvplat::parse_guid(utf8_of(text));
+    if (!g) return E_INVALIDARG;
+    *iid = *g;
+    return S_OK;
+}
+
+HRESULT CoCreateInstance(const GUID* clsid, uint32_t outer, DWORD, const GUID* iid, uint32_t* object) {
+    if (!object) return E_POINTER;
+    *object = 0;
+    if (t_com_count == 0) return CO_E_NOTINITIALIZED;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    if (!same_guid(clsid, kClsidShellLink)) return REGDB_E_CLASSNOTREG;
+    std::lock_guard lock(g_mutex);
+    auto link = std::make_shared<ShellLink>();
+    auto iface = wanted_interface(link, iid, Iface::ShellLinkA);
+    if (!iface) return E_NOINTERFACE;
+    *object = interface_of(link, *iface);
+    return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CoGetMalloc(DWORD context, uint32_t* malloc) {
+    if (!malloc) return E_POINTER;
+    if (context != 1) return E_INVALIDARG;
+    std::lock_guard lock(g_mutex);
+    static std::shared_ptr<Object> allocator = std::make_shared<Malloc>();
+    ++allocator->refs;
+    *malloc = interface_of(allocator, Iface::Malloc);
+    return *malloc ? S_OK : E_OUTOFMEMORY;
+}
+
+uint32_t CoTaskMemAlloc(DWORD size) { return GlobalAlloc(GMEM_FIXED, size); }
+
+void CoTaskMemFree(uint32_t block) {
+    if (!block) return;
+    {
+        std::lock_guard lock(g_mutex);
+        g_pidls.erase(block);
+        if (g_interfaces.count(block)) return;  // an interface is released, never freed
+    }
+    GlobalFree(block);
+}
+
+HRESULT IUnknown_QueryInterface(uint32_t object, const GUID* iid, uint32_t* result) {
+    if (!result) return E_POINTER;
+    std::lock_guard lock(g_mutex);
+    auto it = g_interfaces.find(object);
+    if (it == g_interfaces.end()) return E_POINTER;
+    auto iface = wanted_interface(it->second.object, iid, it->second.iface);
+    if (!iface) {
+        *result = 0;
+        return E_NOINTERFACE;
+    }
+    auto target = it->second.object;
+    *result = interface_of(target, *iface);
+    if (!*result) return E_OUTOFMEMORY;
+    ++target->refs;
+    return S_OK;
+}
+
+uint32_t IUnknown_Release(uint32_t object) {
+    std::shared_ptr<Object> target;
+    std::vector<uint32_t> blocks;
+    {
+        std::lock_guard lock(g_mutex);
+        auto it = g_interfaces.find(object);
+        if (it == g_interfaces.end()) return 0;
+        target = it->second.object;
+        if (--target->refs > 0) return static_cast<uint32_t>(target->refs);
+        for (const auto& [iface, block] : target->blocks) {
+            g_interfaces.erase(block);
+            blocks.push_back(block);
+        }
+        target->blocks.clear();
+    }
+    for (uint32_t block : blocks) GlobalFree(block);
+    return 0;
+}
+
+HRESULT IPersistFile_Save(uint32_t object, const char16_t* file, BOOL) {
+    std::shared_ptr<ShellLink> link;
+    {
+        std::lock_guard lock(g_mutex);
+        link = object_at<ShellLink>(object, Iface::PersistFile);
+    }
+    if (!link) return E_POINTER;
+    if (!file || !*file) return E_INVALIDARG;
+    std::string path = qvplat::native_path(utf8_of(file));
+    std::string target = qvplat::native_path(link->path);
+    std::ostringstream text;
+    text << "[Desktop Entry]\n"
+         << "Type=Application\n"
+         << "Version=1.0\n"
+         << "Name=" << desktop_escape(fs::path(path).stem().string()) << "\n"
+         << "Exec=" << desktop_escape(exec_quote(target) + (link->arguments.empty() ? "" : " " + link->arguments)) << "\n";
+    if (!link->folder.empty()) text << "Path=" << desktop_escape(qvplat::native_path(link->folder)) << "\n";
+    if (!link->icon.empty()) text << "Icon=" << desktop_escape(qvplat::native_path(link->icon)) << "\n";
+    text << "X-QV32-Target=" << desktop_escape(link->path) << "\n"
+         << "X-QV32-Arguments=" << desktop_escape(link->arguments) << "\n"
+         << "X-QV32-WorkingDirectory=" << desktop_escape(link->folder) << "\n"
+         << "X-QV32-Icon=" << desktop_escape(link->icon) << "\n"
+         << "X-QV32-IconIndex=" << link->icon_index << "\n"
+         << "X-QV32-ShowCmd=" << link->show << "\n";
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out) return hresult_of_errno(errno);
+        out << text.str();
+        if (!out) return hresult_of_errno(errno);
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) return hresult_of_errno(ec.value());
+    ::chmod(path.c_str(), 0755);  // desktop launchers must be executable to start
+    return S_OK;
+}
+
+HRESULT IShellFolder_ParseDisplayName(uint32_t object, HWND, uint32_t, const char16_t* name, uint32_t* eaten,
+                                      uint32_t* pidl, uint32_t* attributes) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!object_at<ShellFolder>(object, Iface::ShellFolder)) return E_POINTER;
+    }
+    if (!name || !pidl) return E_INVALIDARG;
+    *pidl = 0;
+    std::string text = utf8_of(name);
+    std::string path = qvplat::native_path(text);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return HRESULT_FILE_NOT_FOUND;
+    *pidl = make_pidl(path);
+    if (!*pidl) return E_OUTOFMEMORY;
+    if (eaten) {
+        size_t n = 0;
+        while (name[n]) ++n;
+        *eaten = static_cast<uint32_t>(n);
+    }
+    if (attributes) {
+        uint32_t have = 0x40000000u | (S_ISDIR(st.st_mode) ? 0x20000000u : 0u);  // SFGAO_FILESYSTEM, SFGAO_FOLDER
+        *attributes &= have;
+    }
+    return S_OK;
+}
+
+// The five setters of the shell link.
+template <typename F>
+HRESULT with_link(uint32_t object, F&& set) {
+    std::lock_guard lock(g_mutex);
+    auto link = object_at<ShellLink>(object, Iface::ShellLinkA);
+    if (!link) return E_POINTER;
+    return set(*link);
+}
+
+HRESULT IShellLinkA_SetShowCmd(uint32_t object, int show) {
+    return with_link(object, [&](ShellLink& l) { l.show = show; return S_OK; });
+}
+HRESULT IShellLinkA_SetPath(uint32_t object, const char* path) {
+    return with_link(object, [&](ShellLink& l) { return path ? (l.path = path, S_OK) : E_INVALIDARG; });
+}
+HRESULT IShellLinkA_SetArguments(uint32_t object, const char* arguments) {
+    return with_link(object, [&](ShellLink& l) { return arguments ? (l.arguments = arguments, S_OK) : E_INVALIDARG; });
+}
+HRESULT IShellLinkA_SetIconLocation(uint32_t object, const char* path, int index) {
+    return with_link(object, [&](ShellLink& l) {
+        if (!path) return E_INVALIDARG;
+        l.icon = path;
+        l.icon_index = index;
+        return S_OK;
+    });
+}
+HRESULT IShellLinkA_SetWorkingDirectory(uint32_t object, const char* folder) {
+    return with_link(object, [&](ShellLink& l) { return folder ? (l.folder = folder, S_OK) : E_INVALIDARG; });
+}
+
+HRESULT SHGetDesktopFolder(uint32_t* folder) {
+    if (!folder) return E_INVALIDARG;
+    std::lock_guard lock(g_mutex);
+    *folder = interface_of(std::make_shared<ShellFolder>(), Iface::ShellFolder);
+    return *folder ? S_OK : E_OUTOFMEMORY;
+}
+
+BOOL SHGetPathFromIDListA(uint32_t pidl, char* path) {
+    if (!path) return 0;
+    auto found = pidl_path(pidl);
+    if (!found || found->size() >= 260) {
+        path[0] = '\0';
+        return 0;
+    }
+    std::memcpy(path, found->c_str(), found->size() + 1);
+    return 1;
+}
+
+uint32_t SHBrowseForFolderA(BROWSEINFOA* info) {
+    if (!info) return 0;
+    std::string title = text_at(info->title.get());
+    std::optional<std::string> answer = next_browse_answer();
+    {
+        std::ofstream journal(qvplat::home_subdir("journal") / "browse.log", std::ios::app);
+        journal << title << '\t' << (answer ? *answer : "(no answer)") << '\n';
+    }
+    if (!answer) {
+        std::fprintf(stderr, "qv32: the folder browser \"%s\" found no scripted answer; it was cancelled\n",
+                     title.c_str());
+        SetLastError(1223);  // ERROR_CANCELLED
+        return 0;
+    }
+    if (*answer == "CANCEL") {
+        SetLastError(1223);
+        return 0;
+    }
+    std::string path = qvplat::native_path(*answer);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "qv32: the scripted folder \"%s\" is no folder; the browse was cancelled\n",
+                     answer->c_str());
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    if (uint32_t address = info->display_name.get()) {
+        uint32_t block = GlobalHandle(address);
+        if (block) {
+            size_t room = std::min<size_t>(GlobalSize(block) - (address - block), 260);
+            std::string name = fs::path(path).filename().string();
+            if (room > 0) {
+                size_t n = std::min(name.size(), room - 1);
+                std::memcpy(qvplat::address_pointer(address), name.data(), n);
+                static_cast<char*>(qvplat::address_pointer(address))[n] = '\0';
+            }
+        }
+    }
+    return make_pidl(path);
+}
+
+HRESULT SHGetFolderPathA(HWND, int folder, uint32_t, DWORD, char* path) {
+    if (!path) return E_INVALIDARG;
+    path[0] = '\0';
+    auto found = special_folder(folder & 0xFF);
+    if (!found) return E_INVALIDARG;
+    if (found->size() >= 260) return E_FAIL;
+    std::memcpy(path, found->c_str(), found->size() + 1);
+    std::error_code ec;
+    if (fs::is_directory(*found, ec)) return S_OK;
+    if (folder & CSIDL_FLAG_CREATE) return fs::create_directories(*found, ec) || fs::is_directory(*found, ec) ? S_OK : E_FAIL;
+    return S_FALSE;
+}
+
+}  // namespace win
