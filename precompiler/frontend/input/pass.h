@@ -166,6 +166,7 @@ public:
     bool try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy);
     Pos lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, const std::vector<std::string>& captures);
     void pop_level(int end_node);
+    std::vector<Token> match_tokens;  // the matcher's look-ahead
     void drop_copy_pairs(size_t target);
 
     // ------------------------------------------------------- record turn

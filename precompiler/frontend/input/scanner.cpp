@@ -694,7 +694,8 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
 // ------------------------------------------------------------ matching
 
 bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy) {
-    std::vector<Token> toks;
+    std::vector<Token>& toks = match_tokens;  // kept between calls for its storage
+    toks.clear();
     Pos q = word_start;
     bool ended = false;
     auto get = [&](size_t i) -> const Token* {
