@@ -424,6 +424,8 @@ TEST_F(InputPass, LineDeliveryEndsWithTheSourceClosedAndTheEndMarked) {
     PhaseBlocks b;
     PassRun r = run_pass(dir.path(), "P.cob", o, &b);
     EXPECT_EQ(r.resume, 0);
+    // First line; stop; the saved first line; lines 2 and 3; the end.
+    EXPECT_EQ(r.calls, 6);
     EXPECT_EQ(b.common.run_options.bytes[runopt::kLineDelivery], '3');
     EXPECT_TRUE(r.end_marker);
     ASSERT_FALSE(r.chain.empty());

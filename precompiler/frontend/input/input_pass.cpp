@@ -230,7 +230,13 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
     };
 
     if (resume == 3) {
-        // Line delivery: one more line of the source per call.
+        // Line delivery: the first line read, then one more line of the
+        // source per call.
+        if (first_line_saved) {
+            first_line_saved = false;
+            delivery = '2';
+            return;
+        }
         if (!pull() || nodes[tail].rec.kind == kKindEnd) {
             delivery = '3';
             end_of_pass();
@@ -247,6 +253,7 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
             option.expansion = '0';
             common.run_options.bytes[runopt::kListingOff] = '1';
             if (delivery != '0') {
+                first_line_saved = nodes[tail].rec.kind != kKindEnd;
                 delivery = '2';
                 resume = 3;
                 return;
@@ -280,6 +287,7 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
     basis_member = false;
     member_ever_opened = false;
     suppress_request = false;
+    first_line_saved = false;
     source_ended = false;
     copy_pass = true;
     analyser_store = std::make_unique<LineAnalyser>(option, file_run);

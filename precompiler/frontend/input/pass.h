@@ -128,6 +128,7 @@ public:
     bool basis_member = false;
     bool member_ever_opened = false;
     bool suppress_request = false;
+    bool first_line_saved = false;  // line delivery: the first line is still to be handed back
     int copy_depth() const { return int(levels.size()); }
 
     std::vector<Entry> copy_entries;
