@@ -443,6 +443,15 @@ TEST_F(InputPass, FreeFormatSource) {
     PassRun p = run_pass(dir.path(), "P.cob", o);
     EXPECT_EQ(p.code(), "IDENTIFICATION DIVISION.\nPROGRAM-ID. F1.\n01 A PIC X.\n");
     // ...or switched by a directive line.
+    // A full free-format line with a floating comment: the text keeps its
+    // place in the 256 columns of the record beside the comment.
+    std::string full = "DISPLAY '" + std::string(150, 'T') + "'. *> " + std::string(120, 'c');
+    file("F.cob", full + "\n");
+    PassRun f = run_pass(dir.path(), "F.cob", o);
+    ASSERT_GE(f.chain.size(), 3u);
+    EXPECT_EQ(f.chain[1].program(), "DISPLAY '" + std::string(150, 'T') + "'.");
+    EXPECT_LE(int(f.chain[1].end_column), 256);
+    EXPECT_EQ(f.chain[1].format, kFmtComment);
     file("Q.cob", "       >>SOURCE FORMAT IS FREE\nMOVE A TO B.\n  *> only a comment\n");
     PassRun r = run_pass(dir.path(), "Q.cob");
     EXPECT_EQ(r.code(), "MOVE A TO B.\n");

@@ -2,6 +2,7 @@
 #include "precompiler/frontend/input/line_analysis.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -405,11 +406,13 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         rec.text[pos] = char('0' + col / 10 % 10);
         rec.text[pos + 1] = char('0' + col % 10);
         pos += 3;
-        int clast = trim_left(line, margin, col + 2);
-        for (int c = col + 2; c <= clast && pos <= kTextColumns; ++c) rec.text[pos++ - 1] = at(line, c);
+        // The comment gives way to the program text when both do not fit
+        // the 256 text columns (only a free-format line can come near).
+        int clast = std::min(trim_left(line, margin, col + 2), col + 1 + (kTextColumns - (pos - 1) - length));
+        for (int c = col + 2; c <= clast; ++c) rec.text[pos++ - 1] = at(line, c);
         rec.format |= kFmtComment;
     }
-    if (pos + length - 1 > kTextColumns) length = kTextColumns - pos + 1;
+    if (pos + length - 1 > kTextColumns) length = std::max(0, kTextColumns - pos + 1);
     rec.start_column = uint8_t(pos);
     if (length > 0) std::memcpy(rec.text + pos - 1, line + first - 1, size_t(length));
     rec.end_column = length > 0 ? uint8_t(pos + length - 1) : 0;
