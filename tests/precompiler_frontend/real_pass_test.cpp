@@ -77,6 +77,18 @@ TEST_F(RealPassTest, NameLongerThanItsSlotIsRefusedNotCut) {
     EXPECT_EQ(blocks.file_run.listing_name.trimmed(), "");
     ASSERT_FALSE(console.lines.empty());
     EXPECT_EQ(console.lines[0], "File name longer than 79 characters: " + listing.string());
+
+    // An input name too long for its slot: nothing is read in its place.
+    SetUp();
+    std::filesystem::path input = dir / (std::string(90, 'I') + ".cob");
+    qvtest::write_file(input, kProgram);
+    qvtest::write_file(input.string().substr(0, 79), kProgram);
+    blocks.file_run.component_switches.set("1000");
+    run(text_path(input) + ";");
+    EXPECT_EQ(blocks.common.return_code, '8');
+    EXPECT_EQ(blocks.file_run.resume_state, 9);
+    EXPECT_EQ(blocks.common.next_phase, "  ");
+    EXPECT_EQ(blocks.state.verbs.header.count.get(), 0);
 }
 
 TEST_F(RealPassTest, MissingSourceEndsTheFirstCallWithReturnCode8) {
