@@ -136,7 +136,7 @@ void InputPass::list_line(Node& node) {
             if (r.format & kFmtComment) {
                 int c = (r.text[pos - 1] - '0') * 100 + (r.text[pos] - '0') * 10 + (r.text[pos + 1] - '0');
                 int after = r.end_column ? r.source_column + r.end_column + 1 - r.start_column : 0;
-                if (r.end_column && after >= c) c = after + 1;
+                if (r.end_column && after >= c) c = after;
                 put(c, '*');
                 put(c + 1, '>');
                 for (int i = pos + 3; i < r.start_column; ++i) put(c + 2 + i - pos - 3, r.col(i));
