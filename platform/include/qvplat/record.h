@@ -77,7 +77,7 @@ struct Text {
     // Stores `value`, cut to N characters, padded with `pad`.
     void set(std::string_view value, char pad = ' ') {
         size_t n = std::min(value.size(), N);
-        std::memcpy(bytes, value.data(), n);
+        if (n > 0) std::memcpy(bytes, value.data(), n);  // an empty view may carry no storage
         std::memset(bytes + n, pad, N - n);
     }
     void fill(char c) { std::memset(bytes, c, N); }
