@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -28,13 +29,13 @@ namespace {
 
 using win::DWORD;
 
-constexpr std::string_view kBlanks = " \t";
-
+// Without its surrounding blanks and tabs. A plain loop: the readers trim
+// every line they look at, and a set search per character costs more.
 std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(kBlanks);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(kBlanks);
-    return s.substr(b, e - b + 1);
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
 }
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -100,29 +101,73 @@ std::string resolve_file(const char* file) {
     return qvplat::native_path(name);
 }
 
-// Reads the whole file into `out`; false (errno set) when it cannot.
-bool read_whole(const std::string& path, std::string& out) {
+// Reads the whole file into `buffer` (kept between calls, so that a reader
+// allocates nothing once warm) and sets `text` to its contents; false (errno
+// set) when it cannot. A directory fails here (EISDIR).
+bool read_whole(const std::string& path, std::string& buffer, std::string_view* text) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        int e = errno;
-        ::close(fd);
-        errno = e;
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
+    if (buffer.size() < 65536) buffer.resize(65536);
     size_t got = 0;
     while (true) {
-        if (got == out.size()) out.resize(out.size() + 4096);
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (got == buffer.size()) buffer.resize(buffer.size() * 2);
+        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            int e = errno;
+            ::close(fd);
+            errno = e;
+            return false;
+        }
+        if (n == 0) break;
         got += static_cast<size_t>(n);
+        if (got < buffer.size()) break;  // a short read of a regular file is its end
     }
-    out.resize(got);
     ::close(fd);
+    *text = std::string_view(buffer.data(), got);
     return true;
+}
+
+// Calls f(name, header_start, body_start) for each section header in order
+// until f returns false. Only the "[" characters are visited: a header is a
+// line whose first character after blanks is "[", so whole files of entries
+// are passed over at the speed of a memory scan.
+template <typename F>
+void for_each_header(std::string_view text, F&& f) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t open = text.find('[', pos);
+        if (open == std::string_view::npos) return;
+        size_t start = open;
+        while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == '\t')) --start;
+        size_t eol = text.find('\n', open);
+        size_t end = eol == std::string_view::npos ? text.size() : eol;
+        if (start == 0 || text[start - 1] == '\n') {
+            std::string_view line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            size_t close = line.find(']');
+            std::string_view name = trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos
+                                                                                          : close - 1));
+            if (!f(name, start, std::min(end + 1, text.size()))) return;
+        }
+        pos = end + 1;
+    }
+}
+
+// The lines of the first section named `section`, if there is one.
+std::optional<std::string_view> section_body(std::string_view text, std::string_view section) {
+    std::optional<size_t> body_start;
+    size_t body_end = text.size();
+    for_each_header(text, [&](std::string_view name, size_t header_start, size_t after) {
+        if (body_start) {
+            body_end = header_start;
+            return false;
+        }
+        if (same_name(name, section)) body_start = after;
+        return true;
+    });
+    if (!body_start) return std::nullopt;
+    return text.substr(*body_start, body_end - *body_start);
 }
 
 // Copies `text` into the caller's buffer as the Windows function does:
@@ -268,8 +313,9 @@ win::BOOL rewrite(const char* file, bool create, Edit&& edit) {
         win::SetLastError(qvplat::error_from_errno(errno, path.c_str()));
         return 0;
     }
-    std::string text;
-    if (!read_whole(path, text)) {
+    std::string buffer;
+    std::string_view text;
+    if (!read_whole(path, buffer, &text)) {
         win::SetLastError(qvplat::error_from_errno(errno));
         return 0;
     }
@@ -295,46 +341,41 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
         buffer[0] = '\0';
         return 0;
     }
-    thread_local std::string text;
-    bool have_file = read_whole(resolve_file(file), text);
-    if (!have_file) text.clear();
+    thread_local std::string file_buffer;
+    std::string_view text;
+    if (!read_whole(resolve_file(file), file_buffer, &text)) text = {};
 
     if (!section) {
         std::vector<std::string_view> names;
-        for_each_line(text, [&](std::string_view line) {
-            Parsed p = parse_line(line);
-            if (p.kind == Parsed::kSection) names.push_back(p.name);
+        for_each_header(text, [&](std::string_view name, size_t, size_t) {
+            names.push_back(name);
             return true;
         });
         return copy_list(names, buffer, size);
     }
 
-    std::string_view wanted_section(section);
-    wanted_section = trim(wanted_section);
     std::vector<std::string_view> keys;
     std::string_view found;
-    bool have_value = false, in_section = false, section_seen = false;
+    bool have_value = false;
     std::string_view wanted_key = key ? trim(std::string_view(key)) : std::string_view();
-    for_each_line(text, [&](std::string_view line) {
-        Parsed p = parse_line(line);
-        if (p.kind == Parsed::kSection) {
-            if (section_seen && in_section) return false;  // the first matching section only
-            in_section = same_name(p.name, wanted_section);
-            section_seen = section_seen || in_section;
-            return true;
-        }
-        if (!in_section || p.kind != Parsed::kEntry) return true;
-        if (!key) {
-            keys.push_back(p.name);
-            return true;
-        }
-        if (same_name(p.name, wanted_key)) {
+    if (auto body = section_body(text, trim(std::string_view(section)))) {
+        for_each_line(*body, [&](std::string_view line) {
+            if (key) {
+                // The name alone first; the value is looked at only on a match.
+                size_t eq = line.find('=');
+                if (!same_name(trim(line.substr(0, eq)), wanted_key)) return true;
+            }
+            Parsed p = parse_line(line);
+            if (p.kind != Parsed::kEntry) return true;
+            if (!key) {
+                keys.push_back(p.name);
+                return true;
+            }
             found = unquote(p.value);
             have_value = true;
             return false;
-        }
-        return true;
-    });
+        });
+    }
     if (!key) return copy_list(keys, buffer, size);
     if (have_value) return copy_value(found, buffer, size);
     std::string_view def = default_value ? std::string_view(default_value) : std::string_view();
