@@ -200,6 +200,9 @@ TEST_F(SocketWrappers, EachFamilyReportsAFailureInItsOwnForm) {
             EXPECT_EQ(values_of(lines[lines.size() - 2]).substr(0, 11), number(c.code));
         }
         if (c.texts.size() == 4) {
+            // The failure line shows socket, host and network value in
+            // hexadecimal and the result in decimal.
+            EXPECT_EQ(values_of(lines[before + 1]), fields({hex(99999), hex(0x01020304), hex(0), number(-1)}));
             EXPECT_EQ(values_of(lines[before + 2]), pad("", 80));
         }
         EXPECT_EQ(last_error(), c.code);
