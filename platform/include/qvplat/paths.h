@@ -19,6 +19,12 @@ namespace qvplat {
 
 std::string native_path(std::string_view windows_path);
 
+// A name (of a mutex, a key container, a resource) as one safe file name:
+// letters, digits, "_", "-" and "." stay, every other byte becomes %XX; an
+// empty name or one starting with "." gets a "%" in front; a very long one is
+// cut and made unique by a hash. Never a path: no "/" and never "." or "..".
+std::string safe_file_name(std::string_view name);
+
 // True when `name` holds no folder part (no slash, backslash or drive), so
 // that the profile functions look for it in the Windows directory.
 bool is_bare_file_name(std::string_view name);

@@ -11,6 +11,7 @@
 #include "qvplat/handles.h"
 #include "qvplat/home.h"
 #include "qvplat/last_error.h"
+#include "qvplat/paths.h"
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -141,17 +142,7 @@ uint32_t issue(std::shared_ptr<qvplat::HandleObject> object) {
 // ---- containers ------------------------------------------------------------------
 
 std::string container_folder(std::string_view name) {
-    std::string file;
-    for (unsigned char c : name) {
-        if (std::isalnum(c) || c == '_' || c == '-' || c == '.') {
-            file += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            file += hex;
-        }
-    }
-    if (file.empty() || file[0] == '.') file = "%" + file;
+    std::string file = qvplat::safe_file_name(name);
     std::filesystem::path dir = qvplat::home_subdir("crypto");
     ::chmod(dir.c_str(), 0700);
     return (dir / (file + ".keyset")).string();

@@ -121,6 +121,12 @@ BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exis
     return 1;
 }
 
+// The file position an OVERLAPPED record names (0 without one).
+off_t overlapped_offset(const OVERLAPPED* overlapped) {
+    if (!overlapped) return 0;
+    return static_cast<off_t>((uint64_t{overlapped->offset_high.get()} << 32) | overlapped->offset.get());
+}
+
 std::string parent_of(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -231,9 +237,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, OVERLAPPED*
     if (!object) return fail(ERROR_INVALID_HANDLE);
     if (to_read && !buffer) return fail(ERROR_NOACCESS);
     size_t got = 0;
-    off_t offset = overlapped ? static_cast<off_t>((uint64_t{overlapped->offset_high.get()} << 32) |
-                                                   overlapped->offset.get())
-                              : 0;
+    off_t offset = overlapped_offset(overlapped);
     while (got < to_read) {
         char* at = static_cast<char*>(buffer) + got;
         ssize_t n = overlapped ? ::pread(object->fd, at, to_read - got, offset + static_cast<off_t>(got))
@@ -253,9 +257,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written, 
     if (!object) return fail(ERROR_INVALID_HANDLE);
     if (to_write && !buffer) return fail(ERROR_NOACCESS);
     size_t done = 0;
-    off_t offset = overlapped ? static_cast<off_t>((uint64_t{overlapped->offset_high.get()} << 32) |
-                                                   overlapped->offset.get())
-                              : 0;
+    off_t offset = overlapped_offset(overlapped);
     while (done < to_write) {
         const char* at = static_cast<const char*>(buffer) + done;
         ssize_t n = overlapped ? ::pwrite(object->fd, at, to_write - done, offset + static_cast<off_t>(done))

@@ -4,6 +4,7 @@
 #include "qvplat/environment.h"
 
 #include <cctype>
+#include <functional>
 
 namespace qvplat {
 
@@ -33,6 +34,23 @@ std::string native_path(std::string_view windows_path) {
     out.reserve(out.size() + rest.size());
     for (char c : rest) out += c == '\\' ? '/' : c;
     return out;
+}
+
+std::string safe_file_name(std::string_view name) {
+    std::string file;
+    for (unsigned char c : name) {
+        if (std::isalnum(c) || c == '_' || c == '-' || c == '.') {
+            file += static_cast<char>(c);
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            file += '%';
+            file += kHex[c >> 4];
+            file += kHex[c & 15];
+        }
+    }
+    if (file.empty() || file[0] == '.') file.insert(0, 1, '%');
+    if (file.size() > 200) file = file.substr(0, 150) + "~" + std::to_string(std::hash<std::string_view>{}(name));
+    return file;
 }
 
 bool is_bare_file_name(std::string_view name) {

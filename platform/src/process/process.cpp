@@ -141,18 +141,7 @@ MutexObject::~MutexObject() {
 }
 
 std::string mutex_file(std::string_view name) {
-    std::string file;
-    for (unsigned char c : name) {
-        if (std::isalnum(c) || c == '.' || c == '_' || c == '-') {
-            file += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            file += hex;
-        }
-    }
-    if (file.size() > 200) file = file.substr(0, 150) + "~" + std::to_string(std::hash<std::string_view>{}(name));
-    return (qvplat::home_subdir("mutex") / (file + ".lock")).string();
+    return (qvplat::home_subdir("mutex") / (qvplat::safe_file_name(name) + ".lock")).string();
 }
 
 bool set_lock(int fd, short type, bool wait) {

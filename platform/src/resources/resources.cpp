@@ -23,20 +23,11 @@ namespace {
 using namespace win;
 namespace fs = std::filesystem;
 
+// Resource names and types compare without case: they are kept upper-cased.
 std::string part_name(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        c = static_cast<unsigned char>(std::toupper(c));
-        if (std::isalnum(c) || c == '_' || c == '-' || c == '.') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    if (out.empty() || out == "." || out == "..") out = "%" + out;
-    return out;
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return qvplat::safe_file_name(upper);
 }
 
 fs::path resource_folder(const std::string& module_file) { return fs::path(module_file + ".res"); }
