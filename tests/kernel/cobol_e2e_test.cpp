@@ -75,7 +75,50 @@ constexpr const char* kProgram = R"(
            STOP RUN.
 )";
 
+constexpr const char* kEnder = R"(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. ENDER.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 TRACE-REC        PIC X(61) VALUE "YKENDER".
+       01 GMEM-FLAGS       PIC S9(9) COMP-5 VALUE 66.
+       01 GMEM-SIZE        PIC S9(9) COMP-5 VALUE 64.
+       01 HMEM             PIC S9(9) COMP-5 VALUE 0.
+       01 ADDR             PIC S9(9) COMP-5 VALUE 0.
+       01 RC               PIC S9(9) COMP-5 VALUE 0.
+       01 NAME-TEXT        PIC X(13)
+           VALUE X"6C6564676572206DFC6C6C6572".
+       01 NAME-LEN         PIC S9(9) COMP-5 VALUE 13.
+       01 EXIT-CODE        PIC S9(9) COMP-5 VALUE 0.
+       PROCEDURE DIVISION.
+           CALL "QX_GLOBALALLOC" USING TRACE-REC GMEM-FLAGS GMEM-SIZE
+               HMEM
+           CALL "QX_GLOBALLOCK" USING TRACE-REC HMEM ADDR
+           IF ADDR = HMEM AND ADDR > 0
+               DISPLAY "LOCKED AT HANDLE"
+           END-IF
+           CALL "QX_GLOBALUNLOCK" USING TRACE-REC HMEM RC
+           CALL "QX_GLOBALFREE" USING TRACE-REC HMEM RC
+           DISPLAY "FREE " RC
+           CALL "QX_CHARUPPERBUFF" USING TRACE-REC NAME-TEXT NAME-LEN RC
+           DISPLAY "UPPER " NAME-TEXT
+           CALL "QX_EXITPROCESS" USING TRACE-REC EXIT-CODE
+           DISPLAY "NOT REACHED"
+           STOP RUN.
+)";
+
 class CobolE2eTest : public KernelTest {};
+
+TEST_F(CobolE2eTest, ApplicationUsesMemoryCaseAndExitThroughTheLibrary) {
+    auto program = build_cobol(home_.path(), "ender", kEnder);
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}}, home_.path());
+    EXPECT_EQ(r.exit_code, 450 & 0xFF) << "exit code 0 became 450 (Linux keeps its low eight bits)";
+    EXPECT_NE(r.out.find("LOCKED AT HANDLE"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("FREE +0000000000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("UPPER LEDGER M\xDCLLER"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("NOT REACHED"), std::string::npos);
+}
 
 TEST_F(CobolE2eTest, ApplicationReadsItsSettingsThroughRegistryAndFileWrappers) {
     // The installation: an INI file and the registry key that names it.

@@ -107,6 +107,33 @@ TEST_F(ProcessTest, ProgramsStartWithoutAShellAndReportTheirExitCode) {
     EXPECT_EQ(code, 450);
 }
 
+TEST_F(ProcessTest, WinExecEndsItsCommandLineInTheFieldAndNeverUsesAShell) {
+    std::filesystem::create_directory(home_.path() / "bin");
+    std::string tool = (home_.path() / "bin" / "mktouch").string();
+    write_file(tool, "#!/bin/sh\ntouch \"$1\"\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    // A command of seven characters followed by blanks in a 1,024-byte field.
+    Field<1024> seven("/bin/ls", ' ');
+    int32_t show = 1, rc = 0;
+    qv::entry::QX_WINEXEC(&record_, seven, &show, &rc);
+    EXPECT_GT(rc, 31);
+    EXPECT_EQ(seven.bytes[7], '\0');
+    EXPECT_EQ(seven.bytes[254], '\0');
+    EXPECT_EQ(seven.bytes[255], ' ');
+    // The twin starts the same way; a missing program is captured at every level.
+    std::string target = (home_.path() / "made by `id` $HOME").string();
+    Field<1024> command(tool + " " + qvplat::join_command_line({target}));
+    qv::entry::QK_WINEXEC(command, &show, &rc);
+    EXPECT_GT(rc, 31);
+    for (int i = 0; i < 200 && !std::filesystem::exists(target); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(target)) << "the argument reached the program as it was";
+    Field<1024> missing((home_.path() / "bin" / "nothing").string());
+    qv::entry::QK_WINEXEC(missing, &show, &rc);
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(last_error(), 2);
+}
+
 TEST_F(ProcessTest, ExitProcessEndsWithTheGivenCodeAndNeverWithZero) {
     for (int32_t asked : {0, 259, 111}) {
         pid_t pid = fork();
