@@ -264,3 +264,14 @@ TEST_F(RegistryTest, TracedWrappersWriteTheirLinesAndCaptureWhenTracing) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST(RegistryTexts, CodesOfTheKernelAreasHaveSystemTexts) {
+    for (uint32_t code : {1018u, 1168u, 0x80004003u, 0x80040154u})
+        EXPECT_TRUE(qvplat::system_error_text(code)) << std::hex << code;
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -108,6 +108,11 @@ int file_descriptor(win::HANDLE file);
 // missing file (2) from a missing folder (3).
 win::DWORD error_from_errno(int error, const char* path = nullptr);
 
+// Enters the system texts of the codes the kernel-side areas fail with
+// (registry, process, locale, clipboard, COM and shell) into the message
+// table; done once when the library loads.
+bool enter_kernel_error_texts();
+
 // FILETIME <-> Unix time in nanoseconds.
 uint64_t filetime_from_unix_ns(int64_t ns);
 int64_t unix_ns_from_filetime(uint64_t filetime);

@@ -30,8 +30,6 @@ struct State {
 
 State& state() {
     static State s;
-    static std::once_flag texts;
-    std::call_once(texts, [] { qvplat::add_error_texts({{ERROR_NOT_FOUND, "Element not found."}}); });
     return s;
 }
 

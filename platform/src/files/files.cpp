@@ -24,6 +24,8 @@ using namespace win;
 
 constexpr uint64_t kUnixEpochAsFiletime = 116444736000000000ULL;
 
+[[maybe_unused]] const bool kErrorTextsEntered = qvplat::enter_kernel_error_texts();
+
 class FileObject : public qvplat::KernelObject {
 public:
     explicit FileObject(int fd) : fd(fd) {}
