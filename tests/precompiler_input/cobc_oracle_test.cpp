@@ -56,6 +56,8 @@ std::vector<OracleCase> cases() {
              fx("                                  DISPLAY 'TWO'==.") + fx("PROCEDURE DIVISION.") +
              fx("    DISPLAY-IT.") + fx("    STOP RUN."),
          {{"LIT7.cpy", fx("01 L7 PIC X.") + "      * a comment line of the member\n" + fx("01 L8 PIC X. *> note")}}},
+        {"outer REPLACING applies to a nested member", head() + fx("COPY OUTER9 REPLACING ==:X:== BY ==ZZ==."),
+         {{"OUTER9.cpy", fx("01 OUTER-:X:.") + fx("   COPY INNER9.")}, {"INNER9.cpy", fx("   05 INNER-:X: PIC X.")}}},
         {"literal operands and identifiers", head() + fx("COPY REC6 REPLACING CNT OF GRP BY TOTAL OF SUMS") +
                                                  fx("    \"ABC\" BY \"XYZ\".") ,
          {{"REC6.cpy", fx("01 V1 PIC X(3) VALUE \"ABC\".") + fx("   88 V1-ON VALUE \"ABC\".") +
