@@ -156,6 +156,26 @@ PackResult unpack(ByteView packed, MutableBytes out) {
     size_t q = header;
     const size_t in_end = packed_len;
     const size_t out_end = total;
+    // Fast part: while a whole record of the largest kind fits in both areas,
+    // no record needs a bound check, and every record writes a fixed block
+    // (32 bytes, or 128 for a long one; NUL runs from a block of zeros) that
+    // the next record overwrites in part. Fixed-size copies compile to a few
+    // moves and no branch on the record's kind, where calls for the exact
+    // lengths would cost more than the records themselves.
+    constexpr size_t kBlock = 128;
+    constexpr size_t kShort = 32;
+    alignas(16) static const unsigned char kZeros[kBlock] = {};
+    while (in_end - i > kBlock && out_end - q >= kBlock) {
+        const unsigned c = in[i];
+        const bool literal = c > kLiteralBase;
+        const size_t n = literal ? c - kLiteralBase : c;
+        const unsigned char* from = literal ? in + i + 1 : kZeros;
+        std::memcpy(o + q, from, kShort);
+        if (n > kShort) std::memcpy(o + q + kShort, from + kShort, kBlock - kShort);
+        i += literal ? 1 + n : 1;
+        q += n;
+    }
+    // The rest, record by record with its bounds checked.
     while (i < in_end) {
         const unsigned c = in[i++];
         if (c > kLiteralBase) {
@@ -164,14 +184,7 @@ PackResult unpack(ByteView packed, MutableBytes out) {
                 write_u32(o + 2, 0);
                 return {DefStatus::kCorrupt, 0};
             }
-            // A whole 128-byte block copies faster than a short one of any
-            // length; the bytes past n are overwritten by what follows, and
-            // both areas have room for them.
-            if (in_end - i >= 128 && out_end - q >= 128) {
-                std::memcpy(o + q, in + i, 128);
-            } else {
-                std::memcpy(o + q, in + i, n);
-            }
+            std::memcpy(o + q, in + i, n);
             i += n;
             q += n;
         } else {
