@@ -19,6 +19,7 @@
 #include <string>
 
 #include "runtime/common/panel_records.h"
+#include "runtime/common/trace_records.h"
 
 namespace qv::panel {
 
@@ -154,5 +155,10 @@ QV_RECORD_SIZE(TextExtentRecord, 16);
 
 // Measures `text` in the default GUI font, in dialog units.
 void measure_text(std::string_view text, TextExtentRecord& extent);
+
+// The trace control record of the module QV_UTIL (program "QV_UTIL", code
+// "066"), which QV_GETSTRING registers with the trace log at its first call;
+// the module's other entries pass it to the wrappers they call.
+TraceControlRecord& util_trace_record();
 
 }  // namespace qv::panel

@@ -58,8 +58,9 @@ std::optional<ByteView> locate_text(int language, int type, int number, ByteView
     return panel1.subspan(static_cast<size_t>(start), static_cast<size_t>(std::min(length, available)));
 }
 
-// The module's trace control record, registered at the first fetch.
-TraceControlRecord& util_record() {
+}  // namespace
+
+TraceControlRecord& util_trace_record() {
     static TraceControlRecord record = [] {
         TraceControlRecord r;
         trace::init_control_record(r, "QV_UTIL", "066");
@@ -67,8 +68,6 @@ TraceControlRecord& util_record() {
     }();
     return record;
 }
-
-}  // namespace
 
 FetchResult fetch_string(int language, int type, int number, MutableBytes out, ByteView panel1, ByteView panel2) {
     const std::optional<ByteView> text = locate_text(language, type, number, panel1, panel2);
@@ -109,7 +108,7 @@ using namespace qv::panel;
 // COBOL program declared it, else the classic 32,000 bytes; Panel-1 and
 // Panel-2 likewise, else the lengths the definition's header gives.
 extern "C" QV_EXPORT int QV_GETSTRING(void* request, void* output, void* panel1, void* panel2) {
-    qv::TraceControlRecord& record = util_record();
+    qv::TraceControlRecord& record = util_trace_record();
     if (record.first_call.bytes[0] == 'Y') qv::trace::register_program(record);
     if (request == nullptr || output == nullptr || panel1 == nullptr || panel2 == nullptr) {
         return static_cast<int>(DefStatus::kMalformed);

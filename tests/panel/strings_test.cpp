@@ -146,6 +146,17 @@ TEST_F(Strings, EntriesOutsideTheItems) {
     EXPECT_EQ(panel_string(0, 1, 1, items.panel1, ByteView(items.panel2.data(), 200)), "");
 }
 
+TEST_F(Strings, FirstFetchRegistersTheModuleWithTheTraceLog) {
+    qvtest::PanelBuilder panel;
+    panel.title({"Traced"});
+    qvtest::BuiltPanel items = panel.build();
+    EXPECT_EQ(c_string(get_string(items, 0, kStringWindowTitle, 1)), "Traced");
+    const qv::TraceControlRecord& record = util_trace_record();
+    EXPECT_EQ(record.first_call.view(), "N");
+    EXPECT_EQ(record.program.trimmed(), "QV_UTIL");
+    EXPECT_EQ(record.program_code.view(), "066");
+}
+
 TEST(FontModel, DefaultGuiFontIsDocumented) {
     const qvplat::FontModel& font = qvplat::FontModel::default_gui();
     EXPECT_EQ(font.text_extent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx, 312);
