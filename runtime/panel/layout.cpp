@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/common/export.h"
+#include "runtime/panel/byte_access.h"
 #include "runtime/panel/caller_items.h"
 #include "runtime/panel/panel_definition.h"
 
@@ -48,18 +49,10 @@ uint32_t minimum_length(int version) {
     return 0;
 }
 
-int16_t get16(const std::vector<unsigned char>& d, size_t at) {
-    int16_t v;
-    std::memcpy(&v, d.data() + at, sizeof v);
-    return v;
-}
-int32_t get32(const std::vector<unsigned char>& d, size_t at) {
-    int32_t v;
-    std::memcpy(&v, d.data() + at, sizeof v);
-    return v;
-}
-void put16(std::vector<unsigned char>& d, size_t at, int16_t v) { std::memcpy(d.data() + at, &v, sizeof v); }
-void put32(std::vector<unsigned char>& d, size_t at, int32_t v) { std::memcpy(d.data() + at, &v, sizeof v); }
+int16_t get16(const std::vector<unsigned char>& d, size_t at) { return load<int16_t>(d.data() + at); }
+int32_t get32(const std::vector<unsigned char>& d, size_t at) { return load<int32_t>(d.data() + at); }
+void put16(std::vector<unsigned char>& d, size_t at, int16_t v) { store(d.data() + at, v); }
+void put32(std::vector<unsigned char>& d, size_t at, int32_t v) { store(d.data() + at, v); }
 
 // True when `count` entries of `size` bytes from `offset` lie within `length`.
 bool table_fits(int64_t offset, int64_t count, int64_t size, int64_t length) {
@@ -145,15 +138,13 @@ bool update_after_growth(std::vector<unsigned char>& d, int32_t growth) {
     if (controls > 0 && control_count > 0) {
         if (!table_fits(controls, control_count, sizeof(ControlEntry), length)) return false;
         for (int i = 0; i < control_count; ++i) {
-            ControlEntry entry;
-            std::memcpy(&entry, d.data() + controls + static_cast<size_t>(i) * sizeof entry, sizeof entry);
+            const auto& entry = record_at<ControlEntry>(d.data() + controls + static_cast<size_t>(i) * sizeof(ControlEntry));
             const int64_t position = entry.data_position.get();
             if (position > end4) end4 = position - 1 + entry.data_length.get();
             if (!has_panel3_area(entry.type.get())) continue;
             const int64_t at = int64_t{extensions} + entry.extension_offset.get();
             if (!table_fits(at, 1, sizeof(ExtensionHead), length)) return false;
-            ExtensionHead head;
-            std::memcpy(&head, d.data() + at, sizeof head);
+            const auto& head = record_at<ExtensionHead>(d.data() + at);
             // The farthest end of any data area. (Taking an area only when it
             // starts beyond the end so far would drop every area that touches
             // the one before it, and cut Panel-3 short.)
@@ -272,8 +263,7 @@ extern "C" QV_EXPORT int QV_REFMT_SIZE(void* definition, void* size) {
     if (definition == nullptr || size == nullptr) return static_cast<int>(DefStatus::kMalformed);
     const SizeResult result = converted_size(definition_item(definition, 6));
     if (result.status == DefStatus::kOk) {
-        const auto value = static_cast<int32_t>(result.size);
-        std::memcpy(size, &value, sizeof value);
+        store(static_cast<unsigned char*>(size), static_cast<int32_t>(result.size));
     }
     return static_cast<int>(result.status);
 }

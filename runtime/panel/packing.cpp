@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runtime/common/export.h"
+#include "runtime/panel/byte_access.h"
 #include "runtime/panel/caller_items.h"
 #include "runtime/panel/panel_definition.h"
 
@@ -18,13 +19,6 @@ namespace {
 constexpr size_t kMaxLiteral = 127;
 constexpr size_t kMaxRun = 127;
 constexpr unsigned char kLiteralBase = 0x80;
-
-uint32_t read_u32(const unsigned char* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-void write_u32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
 
 // The number of bytes before the first run of three NUL bytes that starts at
 // window place 1 to w - 3 (0-based), or w when there is none.
@@ -61,15 +55,13 @@ int layout_version(int16_t first_word) {
 
 int16_t first_word(ByteView definition) {
     if (definition.size() < 2) return 0;
-    int16_t v;
-    std::memcpy(&v, definition.data(), sizeof v);
-    return v;
+    return load<int16_t>(definition.data());
 }
 uint32_t total_length(ByteView definition) {
-    return definition.size() < 6 ? 0 : read_u32(definition.data() + 2);
+    return definition.size() < 6 ? 0 : load<uint32_t>(definition.data() + 2);
 }
 uint32_t packed_length(ByteView definition) {
-    return definition.size() < 10 ? 0 : read_u32(definition.data() + 6);
+    return definition.size() < 10 ? 0 : load<uint32_t>(definition.data() + 6);
 }
 
 size_t packed_size_bound(uint32_t total, int16_t word) {
@@ -129,7 +121,7 @@ PackResult pack(ByteView plain, MutableBytes out) {
             return {DefStatus::kAreaTooSmall, 0};
         }
     }
-    write_u32(o + 6, static_cast<uint32_t>(q));
+    store<uint32_t>(o + 6, static_cast<uint32_t>(q));
     return {DefStatus::kOk, q};
 }
 
@@ -181,7 +173,7 @@ PackResult unpack(ByteView packed, MutableBytes out) {
         if (c > kLiteralBase) {
             const size_t n = c - kLiteralBase;
             if (n > in_end - i || n > out_end - q) {
-                write_u32(o + 2, 0);
+                store<uint32_t>(o + 2, 0);
                 return {DefStatus::kCorrupt, 0};
             }
             std::memcpy(o + q, in + i, n);
@@ -189,7 +181,7 @@ PackResult unpack(ByteView packed, MutableBytes out) {
             q += n;
         } else {
             if (c > out_end - q) {
-                write_u32(o + 2, 0);
+                store<uint32_t>(o + 2, 0);
                 return {DefStatus::kCorrupt, 0};
             }
             std::memset(o + q, 0, c);
@@ -197,7 +189,7 @@ PackResult unpack(ByteView packed, MutableBytes out) {
         }
     }
     if (q < out_end) std::memset(o + q, 0, out_end - q);
-    write_u32(o + 6, 0);
+    store<uint32_t>(o + 6, 0);
     return {DefStatus::kOk, total};
 }
 

@@ -24,13 +24,6 @@ namespace {
 // cannot be asked.
 constexpr size_t kClassicOutputSize = 32000;
 
-template <typename T>
-T read_at(ByteView bytes, size_t at) {
-    T v;
-    std::memcpy(&v, bytes.data() + at, sizeof v);
-    return v;
-}
-
 // The text of (language, type, number): nullopt for an unknown type, an
 // empty view when the entry or its text lies outside the items.
 std::optional<ByteView> locate_text(int language, int type, int number, ByteView panel1, ByteView panel2) {

@@ -21,23 +21,15 @@ namespace {
 using namespace qv::panel;
 using Bytes = std::vector<unsigned char>;
 
-template <typename T>
-T get(const Bytes& b, size_t at) {
-    T v;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
-}
-template <typename T>
-void put(Bytes& b, size_t at, T v) {
-    std::memcpy(b.data() + at, &v, sizeof v);
-}
+using qvtest::get_at;
+using qvtest::put_at;
 
 // A bare definition of the given first word and length: header fields 0,
 // the bytes after `pattern_from` numbered so that moves show.
 Bytes bare(int16_t word, uint32_t total, size_t pattern_from) {
     Bytes d(total, 0);
-    put(d, 0, word);
-    put(d, 2, total);
+    put_at(d, 0, word);
+    put_at(d, 2, total);
     for (size_t i = pattern_from; i < total; ++i) d[i] = static_cast<unsigned char>(1 + i % 251);
     return d;
 }
@@ -61,7 +53,7 @@ TEST(Layout, CurrentAndNewerLayoutsAreLeftAlone) {
 
     for (int16_t word : {-9, -12, -32768}) {
         Bytes newer = before;
-        put(newer, 0, word);
+        put_at(newer, 0, word);
         const Bytes kept = newer;
         size = 12345;
         EXPECT_EQ(QV_REFMT(newer.data()), 20);
@@ -82,13 +74,13 @@ TEST(Layout, SevenInsertsTwelveBytesAfterTheHeader) {
     const Bytes old = d;
     d.resize(312, 0xEE);
     EXPECT_EQ(QV_REFMT(d.data()), 0);
-    EXPECT_EQ(get<int16_t>(d, 0), -8);
-    EXPECT_EQ(get<uint32_t>(d, 2), 312u);
+    EXPECT_EQ(get_at<int16_t>(d, 0), -8);
+    EXPECT_EQ(get_at<uint32_t>(d, 2), 312u);
     for (size_t i = 12; i < total; ++i) ASSERT_EQ(d[i + 12], old[i]) << "byte " << i;
     EXPECT_EQ(d[311], old[299]);                                // the last byte moved too
-    EXPECT_EQ(get<int32_t>(d, 12), get<int32_t>(d, 24) + 6);   // Panel-1 ends with the timer field
-    EXPECT_EQ(get<int32_t>(d, 16), 1);                          // no controls: lengths 1
-    EXPECT_EQ(get<int32_t>(d, 20), 1);
+    EXPECT_EQ(get_at<int32_t>(d, 12), get_at<int32_t>(d, 24) + 6);   // Panel-1 ends with the timer field
+    EXPECT_EQ(get_at<int32_t>(d, 16), 1);                          // no controls: lengths 1
+    EXPECT_EQ(get_at<int32_t>(d, 20), 1);
 }
 
 TEST(Layout, SixInsertsTheNewFieldsAndKeepsItsWord) {
@@ -102,9 +94,9 @@ TEST(Layout, SixInsertsTheNewFieldsAndKeepsItsWord) {
         const Bytes old = d;
         d = converted(d);
         EXPECT_EQ(d.size(), 522u);
-        EXPECT_EQ(get<int16_t>(d, 0), -8);
-        EXPECT_EQ(get<uint32_t>(d, 2), 522u);
-        EXPECT_EQ(get<int16_t>(d, 188), word);
+        EXPECT_EQ(get_at<int16_t>(d, 0), -8);
+        EXPECT_EQ(get_at<uint32_t>(d, 2), 522u);
+        EXPECT_EQ(get_at<int16_t>(d, 188), word);
         for (size_t from : {52, 144, 264}) EXPECT_EQ(d[from], 0) << from;
         for (size_t i = 190; i < total; ++i) ASSERT_EQ(d[i + 122], old[i]) << "byte " << i;
     }
@@ -123,7 +115,7 @@ TEST(Layout, OffsetFieldsGrowUnlessZero) {
         EXPECT_EQ(h.status_bar_table.get(), 0);
         // The menu table moved with the definition.
         const size_t old_field = layout == 7 ? 124 - 12 : 124 - 36;
-        EXPECT_EQ(h.menu_table.get(), get<int32_t>(old, old_field) + growth);
+        EXPECT_EQ(h.menu_table.get(), get_at<int32_t>(old, old_field) + growth);
         EXPECT_EQ(now, layout == 7 ? current : panel.build({.body_offset = 306}).panel2);
     }
 }
@@ -134,13 +126,13 @@ TEST(Layout, TimerFieldNeedsLayoutRelease6) {
     const qvtest::BuiltPanel built = panel.build({.body_offset = 306});
     // Release 6 or later: the timer field ends Panel-1.
     Bytes with_timer = converted(panel.build({.layout = 6}).panel2);
-    EXPECT_EQ(get<int32_t>(with_timer, 24), built.timer_field);
-    EXPECT_EQ(get<int32_t>(with_timer, 12), built.timer_field + 6);
+    EXPECT_EQ(get_at<int32_t>(with_timer, 24), built.timer_field);
+    EXPECT_EQ(get_at<int32_t>(with_timer, 12), built.timer_field + 6);
     // Before release 6 the old field is no timer offset: cleared, and
     // Panel-1 ends with its texts.
     Bytes without = converted(panel.build({.layout = 6, .layout6_release = 5}).panel2);
-    EXPECT_EQ(get<int32_t>(without, 24), 0);
-    EXPECT_EQ(get<int32_t>(without, 12), built.text_area + 5);  // "Timed"
+    EXPECT_EQ(get_at<int32_t>(without, 24), 0);
+    EXPECT_EQ(get_at<int32_t>(without, 12), built.text_area + 5);  // "Timed"
 }
 
 TEST(Layout, ItemLengthsFromTheControls) {
@@ -159,11 +151,11 @@ TEST(Layout, ItemLengthsFromTheControls) {
     qvtest::PanelBuilder plain("EDITS", kPanelPopup);
     plain.add_control({.type = kControlEdit, .value_length = 8});
     Bytes now = converted(plain.build({.layout = 7}).panel2);
-    EXPECT_EQ(get<int32_t>(now, 16), 1);   // no data areas
-    EXPECT_EQ(get<int32_t>(now, 20), 222);
+    EXPECT_EQ(get_at<int32_t>(now, 16), 1);   // no data areas
+    EXPECT_EQ(get_at<int32_t>(now, 20), 222);
     now = converted(qvtest::PanelBuilder("EMPTY", kPanelPopup).build({.layout = 7}).panel2);
-    EXPECT_EQ(get<int32_t>(now, 16), 1);
-    EXPECT_EQ(get<int32_t>(now, 20), 1);
+    EXPECT_EQ(get_at<int32_t>(now, 16), 1);
+    EXPECT_EQ(get_at<int32_t>(now, 20), 1);
 }
 
 // Converting the older form of any built panel gives its current form, byte
@@ -207,12 +199,12 @@ TEST(Intake, PlainCurrentInPlaceEverythingElseConverted) {
     EXPECT_EQ(fill_copy(packed, copy), DefStatus::kOk);
     EXPECT_EQ(copy, plain);
     EXPECT_EQ(fill_copy(packed, MutableBytes(copy.data(), copy.size() - 1)), DefStatus::kAreaTooSmall);
-    put<int16_t>(packed, 0, -9);
+    put_at<int16_t>(packed, 0, -9);
     EXPECT_EQ(plan_intake(packed).status, DefStatus::kNewerLayout);
     // A current definition shorter than its header cannot be read.
     Bytes stub(200, 0);
-    put<int16_t>(stub, 0, -8);
-    put<uint32_t>(stub, 2, 200);
+    put_at<int16_t>(stub, 0, -8);
+    put_at<uint32_t>(stub, 2, 200);
     EXPECT_EQ(plan_intake(stub).status, DefStatus::kMalformed);
 }
 
@@ -243,8 +235,8 @@ TEST(Layout, BadDefinitionsAreRefusedUnchanged) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes d = good;
-        if (c.width == 2) put<int16_t>(d, c.field, static_cast<int16_t>(c.value));
-        else put<int32_t>(d, c.field, c.value);
+        if (c.width == 2) put_at<int16_t>(d, c.field, static_cast<int16_t>(c.value));
+        else put_at<int32_t>(d, c.field, c.value);
         const Bytes before = d;
         d.resize(before.size() + 12 + 64, 0xCC);
         MutableBytes area(d.data(), before.size() + 12);

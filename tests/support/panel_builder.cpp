@@ -17,16 +17,6 @@ constexpr int32_t kHeader = static_cast<int32_t>(sizeof(Panel2Header));
 constexpr int32_t kLayout6Body = kHeader + 40;
 constexpr int32_t kPanel4Head = static_cast<int32_t>(sizeof(Panel4));
 
-template <typename T>
-void put(Bytes& bytes, size_t at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-template <typename T>
-T get(const Bytes& bytes, size_t at) {
-    T value;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
-}
 template <typename Record>
 void append(Bytes& bytes, const Record& record) {
     const auto* p = reinterpret_cast<const unsigned char*>(&record);
@@ -38,37 +28,37 @@ void append(Bytes& bytes, const Record& record) {
 // cut out again.
 Bytes older_form(Bytes d, int layout, int16_t release) {
     const int32_t growth = layout == 7 ? 12 : 122;
-    const int32_t masks = get<int32_t>(d, offsetof(Panel2Header, mask_table));
-    const int16_t mask_count = get<int16_t>(d, offsetof(Panel2Header, mask_count));
+    const int32_t masks = get_at<int32_t>(d, offsetof(Panel2Header, mask_table));
+    const int16_t mask_count = get_at<int16_t>(d, offsetof(Panel2Header, mask_count));
     for (int i = 0; masks > 0 && i < mask_count; ++i) {
         const size_t at = static_cast<size_t>(masks) + 6 * i;
-        put<int32_t>(d, at, get<int32_t>(d, at) - growth);
+        put_at<int32_t>(d, at, get_at<int32_t>(d, at) - growth);
     }
     for (int k = 0; k < kSubTableOffsetCount; ++k) {
         const size_t at = kSubTableOffsetFirst + 4 * k;
-        const int32_t v = get<int32_t>(d, at);
-        if (v > 0) put<int32_t>(d, at, v - growth);
+        const int32_t v = get_at<int32_t>(d, at);
+        if (v > 0) put_at<int32_t>(d, at, v - growth);
     }
     const auto cut = [&d](size_t from, size_t to) { d.erase(d.begin() + from, d.begin() + to); };
     if (layout == 7) {
         cut(12, 24);
-        put<int16_t>(d, 0, -7);
+        put_at<int16_t>(d, 0, -7);
     } else {
-        const int16_t version = get<int16_t>(d, offsetof(Panel2Header, panel_version));
+        const int16_t version = get_at<int16_t>(d, offsetof(Panel2Header, panel_version));
         if (version <= -7) throw std::invalid_argument("a layout-6 panel keeps its version in its first word: above -7");
         for (auto [from, to] : {std::pair{52, 76}, std::pair{144, 188}, std::pair{264, 306}}) {
             if (std::any_of(d.begin() + from, d.begin() + to, [](unsigned char b) { return b != 0; })) {
                 throw std::invalid_argument("the panel uses fields that layout 6 does not have");
             }
         }
-        put<int16_t>(d, offsetof(Panel2Header, panel_version), release);  // old offset 108
+        put_at<int16_t>(d, offsetof(Panel2Header, panel_version), release);  // old offset 108
         cut(264, 306);
         cut(144, 188);
         cut(52, 76);
         cut(12, 24);
-        put<int16_t>(d, 0, version);
+        put_at<int16_t>(d, 0, version);
     }
-    put<uint32_t>(d, 2, static_cast<uint32_t>(d.size()));
+    put_at<uint32_t>(d, 2, static_cast<uint32_t>(d.size()));
     return d;
 }
 

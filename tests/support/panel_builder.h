@@ -43,6 +43,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +187,19 @@ private:
     std::vector<qv::panel::StatusBarCell> cells_;
     std::vector<std::string> masks_;
 };
+
+// A number at a byte offset of an item (native order), for tests that read
+// or patch built items.
+template <typename T>
+T get_at(const std::vector<unsigned char>& bytes, size_t at) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+template <typename T>
+void put_at(std::vector<unsigned char>& bytes, size_t at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
 
 // The packed form of a plain definition, by the packing rules written out
 // plainly (a reference for the run time's packer, which it must match).
