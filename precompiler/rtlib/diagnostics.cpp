@@ -3,6 +3,7 @@
 // standard error as "file:line: severity: number text".
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "precompiler/rtlib/library.h"
 
@@ -101,7 +102,7 @@ void issue_diagnostic(int number, uint32_t line, std::vector<std::string> insert
     d.number = number;
     d.line = line;
     d.severity = row ? static_cast<Severity>(row->severity) : Severity::Error;
-    d.text = row ? fill(row->text, inserts) : fill("diagnostic", inserts);
+    d.text = row ? fill(row->text, inserts) : fill(("diagnostic " + std::to_string(number)).c_str(), inserts);
     d.inserts = std::move(inserts);
     if (common && rank(d.severity) >= rank(Severity::Error)) common[cb::kDiagnosticFlag] = '1';
     std::string file = l.files.source.empty() ? std::string("<source>") : l.files.source;

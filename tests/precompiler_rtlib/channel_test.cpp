@@ -251,6 +251,54 @@ TEST_F(Channel, InsertionPointsAreFilledLaterAndPiecesReplayInOrder) {
     EXPECT_EQ(output(), expect);
 }
 
+TEST_F(Channel, InputPassDiagnosticsHaveTheirOwnTextsAndSeverities) {
+    // The input pass's numbers overlap the later phases'; with the run state
+    // "3" each one reads as the condition the input pass found.
+    using S = zeltq2rt::Severity;
+    const struct {
+        int number;
+        S severity;
+        const char* words;
+    } cases[] = {
+        {70, S::Severe, "COPY member not found"},
+        {71, S::Error, "operand in error"},
+        {72, S::Error, "BY expected"},
+        {73, S::Severe, "nested more than 16 deep, too many COPY members open at once, or a member that copies itself"},
+        {74, S::Error, "pseudo-text not closed"},
+        {75, S::Warning, "REPLACING or REPLACE pairs were never applied"},
+        {76, S::Severe, "COPY statement in error"},
+        {77, S::Warning, "not pseudo-text"},
+        {83, S::Warning, "bad character in the indicator column"},
+        {84, S::Error, "condition in error"},
+        {85, S::Error, "without an open IF"},
+        {86, S::Error, "more than 20 variables"},
+        {87, S::Error, "AND and OR mixed"},
+        {88, S::Error, "nested more than four deep"},
+        {89, S::Error, "conditional compilation block not closed"},
+        {90, S::Warning, "no PP directive"},
+    };
+    for (const auto& c : cases) {
+        common[cb::kRunState] = '3';
+        common[cb::kDiagnosticFlag] = '0';
+        std::memset(common.data() + cb::kLine, 0, 4);
+        common[cb::kLine + 2] = 7;
+        set32(cb::kNumber, static_cast<uint32_t>(c.number));
+        call(ybstm::kDiagnostic);
+        const zeltq2rt::Diagnostic& d = zeltq2rt::diagnostics().back();
+        EXPECT_EQ(d.number, c.number);
+        EXPECT_EQ(d.severity, c.severity) << c.number;
+        EXPECT_NE(d.text.find(c.words), std::string::npos) << c.number << ": " << d.text;
+        bool error = c.severity == S::Error || c.severity == S::Severe;
+        EXPECT_EQ(common[cb::kDiagnosticFlag], error ? '1' : '0') << c.number;
+    }
+    // A number no table holds still reads as a diagnostic with its number.
+    common[cb::kRunState] = '1';
+    set32(cb::kNumber, 4321);
+    call(ybstm::kDiagnostic);
+    EXPECT_EQ(zeltq2rt::diagnostics().back().text, "diagnostic 4321");
+    EXPECT_EQ(zeltq2rt::diagnostics().back().severity, S::Error);
+}
+
 TEST_F(Channel, DiagnosticsCarryInsertsLinesAndSeverity) {
     // Input pass form: run state "3", 3-byte line and a zero.
     common[cb::kRunState] = '3';
