@@ -102,19 +102,14 @@ constexpr Wrapper kStartup{
     .call = [](Call& c) -> int32_t {
         // The start-up information is 400 bytes; a shorter area is refused.
         if (c.items.size(3) < sizeof(win::WsaData)) return win::WSAEFAULT;
-        int32_t rc = win::WSAStartup(static_cast<uint16_t>(c.items.i32(2) & 0xFFFF), c.items.addr(3));
-        if (c.tracing) {
-            c.set_flag(3, 'H');
-            c.set_flag(4, 'H');
-        }
-        return rc;
+        return win::WSAStartup(static_cast<uint16_t>(c.items.i32(2) & 0xFFFF), c.items.addr(3));
     },
     .fail = FailTest::NonZero,
     .capture = Capture::Never,
     .ok = {"WSAStartup (Desc/Status/LVer/HVer) ",
-           {val::text(1, 3, 20, 4), val::text(21, 3, 15, 261), val::raw(36, 3, 2, 0), val::raw(51, 3, 2, 2)}},
+           {val::text(1, 3, 20, 4), val::text(21, 3, 15, 261), val::raw_hex(36, 3, 2, 0), val::raw_hex(51, 3, 2, 2)}},
     .bad = {">WSAStartup  (Desc/Status/LVer/HV) ",
-            {val::text(1, 3, 20, 4), val::text(21, 3, 15, 261), val::raw(36, 3, 2, 0), val::raw(51, 3, 2, 2)}},
+            {val::text(1, 3, 20, 4), val::text(21, 3, 15, 261), val::raw_hex(36, 3, 2, 0), val::raw_hex(51, 3, 2, 2)}},
     .after =
         [](Call& c) {
             if (c.tracing && c.failure) error_text_line(c, c.result);

@@ -88,12 +88,6 @@ constexpr Wrapper kRegOpenKeyEx{
     .bad = {">RegOpenKeyEx        (Subkey/hKey)", {val::raw(1, 3, 20), val::hex(2, 6)}},
 };
 
-// The data field (value positions 36-50) shows in hexadecimal: its flag is
-// set here, as the raw copy of the data carries none.
-void flag_data_field(Call& c) {
-    if (c.tracing) c.set_flag(3, 'H');
-}
-
 constexpr Wrapper kRegQueryValueEx{
     .name = "QX_REGQUERYVALUEEX",
     .items = {item::record(), item::number(), item::area(kName), item::area(4), item::number(), item::area(kData),
@@ -114,14 +108,13 @@ constexpr Wrapper kRegQueryValueEx{
             it.set_i32(5, static_cast<int32_t>(type));
             it.set_i32(7, static_cast<int32_t>(capacity));
         }
-        flag_data_field(c);
         return keep_returned_code(rc);
     },
     .fail = FailTest::NonZero,
     .ok = {"RegQueryValueEx   (Name/Type/Data)",
-           {val::raw(1, 3, 20), val::hex(2, 5), val::raw(36, 6, 15), val::number(4, 7), val::result(5)}},
+           {val::raw(1, 3, 20), val::hex(2, 5), val::raw_hex(36, 6, 15), val::number(4, 7), val::result(5)}},
     .bad = {">RegQueryValueEx  (Name/Type/Data)",
-            {val::raw(1, 3, 20), val::hex(2, 5), val::raw(36, 6, 15), val::number(4, 7), val::result(5)}},
+            {val::raw(1, 3, 20), val::hex(2, 5), val::raw_hex(36, 6, 15), val::number(4, 7), val::result(5)}},
 };
 
 constexpr Wrapper kRegSetValueEx{
@@ -135,16 +128,15 @@ constexpr Wrapper kRegSetValueEx{
         auto length = static_cast<uint32_t>(it.i32(7));
         size_t room = 0;
         const unsigned char* data = it.bytes(6, length, &room);
-        flag_data_field(c);
         // A length beyond the caller's data item would read foreign memory.
         if (it.i32(7) < 0 || (length && room < length)) return keep_returned_code(static_cast<int32_t>(win::ERROR_INVALID_PARAMETER));
         return keep_returned_code(win::RegSetValueExA(it.u32(2), name.c_str(), it.u32(4), it.u32(5), data, length));
     },
     .fail = FailTest::NonZero,
     .ok = {"RegSetValueEx     (Name/Type/Data)",
-           {val::raw(1, 3, 20), val::hex(2, 5), val::raw(36, 6, 15), val::number(4, 7)}},
+           {val::raw(1, 3, 20), val::hex(2, 5), val::raw_hex(36, 6, 15), val::number(4, 7)}},
     .bad = {">RegSetValueEx    (Name/Type/Data)",
-            {val::raw(1, 3, 20), val::hex(2, 5), val::raw(36, 6, 15), val::number(4, 7)}},
+            {val::raw(1, 3, 20), val::hex(2, 5), val::raw_hex(36, 6, 15), val::number(4, 7)}},
 };
 
 // SHDeleteKey refuses an empty name (the whole open key or root would go).

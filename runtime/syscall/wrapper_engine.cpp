@@ -258,6 +258,18 @@ void Call::set_positions(int first, std::string_view text) { trace::set_position
 
 void Call::set_flag(int field, char flag) { trace::set_flag(state.line, field, flag); }
 
+namespace {
+
+// The value field (1-5) holding value position `position` (1-80): field 1
+// spans positions 1-20, each further field 15.
+int field_of_position(int position) { return position <= 20 ? 1 : 2 + (position - 21) / 15; }
+
+}  // namespace
+
+void Call::set_text_flag(int position, char flag) {
+    if (flag != ' ' && position >= 1 && position <= 80) set_flag(field_of_position(position), flag);
+}
+
 void Call::fill(const Line& spec) {
     if (spec.text) set_text(spec.text);
     for (const Value& v : spec.values) {
@@ -270,9 +282,18 @@ void Call::fill(const Line& spec) {
         case Src::Field32: set_number(v.at, items.i32_at(v.item, v.offset), v.flag); break;
         case Src::Field16: set_number(v.at, items.i16_at(v.item, v.offset), v.flag); break;
         case Src::FieldU8: set_number(v.at, items.byte(v.item, v.offset), v.flag); break;
-        case Src::Text: set_positions(v.at, items.text(v.item, v.width, v.offset)); break;
-        case Src::Raw: set_positions(v.at, items.raw(v.item, v.width, v.offset)); break;
-        case Src::Literal: set_positions(v.at, v.literal); break;
+        case Src::Text:
+            set_positions(v.at, items.text(v.item, v.width, v.offset));
+            set_text_flag(v.at, v.flag);
+            break;
+        case Src::Raw:
+            set_positions(v.at, items.raw(v.item, v.width, v.offset));
+            set_text_flag(v.at, v.flag);
+            break;
+        case Src::Literal:
+            set_positions(v.at, v.literal);
+            set_text_flag(v.at, v.flag);
+            break;
         case Src::Label: trace::set_label(state.line, v.at, v.literal); break;
         }
     }

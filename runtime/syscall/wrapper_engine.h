@@ -232,7 +232,8 @@ struct Value {
     uint8_t item = 0;      // item number
     uint16_t offset = 0;   // byte offset inside the item
     uint16_t width = 0;    // characters (texts, raw bytes)
-    char flag = ' ';       // display flag of the field ('H': hexadecimal in the event log)
+    char flag = ' ';       // display flag of the field ('H': hexadecimal in the event log); for texts,
+                           // of the field holding value position `at` (a blank flag leaves it as it is)
     const char* literal = nullptr;
 };
 
@@ -257,14 +258,18 @@ constexpr Value field16(int field, int item, int offset, char flag = ' ') {
 constexpr Value byte(int field, int item, int offset, char flag = ' ') {
     return {Src::FieldU8, uint8_t(field), uint8_t(item), uint16_t(offset), 0, flag, nullptr};
 }
-constexpr Value text(int position, int item, int width, int offset = 0) {
-    return {Src::Text, uint8_t(position), uint8_t(item), uint16_t(offset), uint16_t(width), ' ', nullptr};
+constexpr Value text(int position, int item, int width, int offset = 0, char flag = ' ') {
+    return {Src::Text, uint8_t(position), uint8_t(item), uint16_t(offset), uint16_t(width), flag, nullptr};
 }
-constexpr Value raw(int position, int item, int width, int offset = 0) {
-    return {Src::Raw, uint8_t(position), uint8_t(item), uint16_t(offset), uint16_t(width), ' ', nullptr};
+constexpr Value raw(int position, int item, int width, int offset = 0, char flag = ' ') {
+    return {Src::Raw, uint8_t(position), uint8_t(item), uint16_t(offset), uint16_t(width), flag, nullptr};
 }
-constexpr Value literal(int position, const char* text) {
-    return {Src::Literal, uint8_t(position), 0, 0, 0, ' ', text};
+// Raw bytes shown in hexadecimal (the field holding `position` is flagged).
+constexpr Value raw_hex(int position, int item, int width, int offset = 0) {
+    return raw(position, item, width, offset, 'H');
+}
+constexpr Value literal(int position, const char* text, char flag = ' ') {
+    return {Src::Literal, uint8_t(position), 0, 0, 0, flag, text};
 }
 constexpr Value label(int field, const char* text) { return {Src::Label, uint8_t(field), 0, 0, 0, ' ', text}; }
 // The value suffix at positions 77-80 ("(Rc)").
@@ -370,6 +375,9 @@ public:
     void set_number(int field, int32_t value, char flag = ' ');
     void set_positions(int first, std::string_view text);  // value positions 1-80
     void set_flag(int field, char flag);
+    // A text value's display flag onto the field holding value position
+    // `position`; a blank flag changes nothing.
+    void set_text_flag(int position, char flag);
     void fill(const Line& line);  // the line's text (when not null) and values
     // The trace-line writer: hands the line to the trace log when the
     // caller's or the module's level is "2" to "9".

@@ -18,7 +18,8 @@
     X(QK_PROBE, 3, LOCAL, kProbe, Twin)               \
     X(QX_PROBEALWAYS, 4, LOCAL, kProbeAlways, Traced) \
     X(QX_PROBEDIALOG, 3, LOCAL, kDialog, Traced)      \
-    X(QX_PROBEOUTER, 2, LOCAL, kOuter, Traced)
+    X(QX_PROBEOUTER, 2, LOCAL, kOuter, Traced)        \
+    X(QX_PROBEHEX, 4, LOCAL, kProbeHex, Traced)
 TEST_ENTRIES(QV_DECLARE_ENTRY)
 
 namespace {
@@ -68,6 +69,17 @@ constexpr Wrapper kProbeAlways{
     .capture = Capture::Always,
     .ok = {"ProbeAlways                  (RC)", {val::result(1)}},
     .bad = {">ProbeAlways                 (RC)"},
+};
+
+// Texts with display flags: the flagged raw bytes show in hexadecimal, the
+// unflagged text and literal as they stand.
+constexpr Wrapper kProbeHex{
+    .name = "QX_PROBEHEX",
+    .items = {item::record(), item::number(), item::area(20), item::result()},
+    .call = platform_call,
+    .fail = FailTest::Never,
+    .ok = {"ProbeHex",
+           {val::raw_hex(36, 3, 4), val::text(51, 3, 4), val::literal(21, "WXYZ", 'H'), val::literal(66, "LIT")}},
 };
 
 constexpr Wrapper kDialog{
@@ -372,6 +384,18 @@ TEST_F(EngineTest, GetLastErrorTracesItsCodeInDecimal) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], body("MODA", "GetLastError", kPreCall));
     EXPECT_EQ(lines[3], body("MODA", "GetLastError           (ErrorCode)", fields({"+0000000002"})));
+}
+
+TEST_F(EngineTest, TextValuesHonourTheirDisplayFlag) {
+    api_level("2F");
+    qv::TraceControlRecord rec = caller_record("MODA", '0');
+    int32_t value = 0, out = 0;
+    char area[20] = {};
+    g_platform = {.result = 1};
+    qv::entry::QX_PROBEHEX(&rec, &value, area, &out);
+    std::vector<std::string> lines = api_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], body("MODA", "ProbeHex", fields({"", " 5758 595Ah", " 4142 4344h", "ABCD", "LIT"})));
 }
 
 // The non-fatal box: text, caption, style and owner, and no registration.
