@@ -232,7 +232,9 @@ TEST_F(ShellTest, SpecialFoldersFollowTheUsersXdgFolders) {
 TEST_F(ShellTest, FolderBrowserTakesTheScriptedAnswer) {
     std::filesystem::create_directories(home_.path() / "data" / "2026");
     std::filesystem::create_directories(qvplat::home_dir() / "script");
-    write_file(qvplat::home_dir() / "script" / "browse", (home_.path() / "data" / "2026").string() + "\nCANCEL\n");
+    // Answers as an editor may leave them: CR LF line ends, a blank line between.
+    write_file(qvplat::home_dir() / "script" / "browse",
+               (home_.path() / "data" / "2026").string() + "\r\n \r\nCANCEL\r\n");
 
     // The start folder through the desktop folder, as the function service does.
     int32_t desktop = 0, rc = -1;

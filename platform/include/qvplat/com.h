@@ -18,8 +18,8 @@
 //    folder's Linux path.
 //  - Special folders map to the user's XDG folders (user-dirs.dirs).
 //  - The folder browser asks the scripted user: each line of
-//    $QV_HOME/script/browse is one answer (a folder, or CANCEL), consumed from
-//    the top; every browse is journalled in $QV_HOME/journal/browse.log. With
+//    $QV_HOME/script/browse that is not blank is one answer (a folder, or
+//    CANCEL), consumed from the top; every browse is journalled in $QV_HOME/journal/browse.log. With
 //    no answer left the browse is cancelled and a message goes to stderr.
 #pragma once
 

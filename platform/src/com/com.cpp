@@ -13,6 +13,7 @@
 #include "qvplat/locale.h"
 #include "qvplat/memory.h"
 #include "qvplat/paths.h"
+#include "qvplat/script.h"
 
 #include <cstdio>
 #include <cstring>
@@ -249,26 +250,6 @@ std::optional<std::string> special_folder(int csidl) {
 }
 
 // ---- the scripted folder browser -----------------------------------------------------------
-
-// Takes the first line of the browse script; nothing when none is left.
-std::optional<std::string> next_browse_answer() {
-    fs::path script = qvplat::home_dir() / "script" / "browse";
-    std::ifstream in(script);
-    if (!in) return std::nullopt;
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    in.close();
-    if (lines.empty()) return std::nullopt;
-    std::ofstream out(script.string() + ".tmp", std::ios::trunc);
-    for (size_t i = 1; i < lines.size(); ++i) out << lines[i] << '\n';
-    out.close();
-    fs::rename(script.string() + ".tmp", script);
-    return lines[0];
-}
 
 // A text at a 32-bit global-memory address, within its block.
 std::string text_at(uint32_t address) {
@@ -551,7 +532,7 @@ BOOL SHGetPathFromIDListA(uint32_t pidl, char* path) {
 uint32_t SHBrowseForFolderA(BROWSEINFOA* info) {
     if (!info) return 0;
     std::string title = text_at(info->title.get());
-    std::optional<std::string> answer = next_browse_answer();
+    std::optional<std::string> answer = qvplat::take_script_answer("browse");
     {
         std::ofstream journal(qvplat::home_subdir("journal") / "browse.log", std::ios::app);
         journal << title << '\t' << (answer ? *answer : "(no answer)") << '\n';

@@ -16,6 +16,7 @@
 
 #include "qvplat/home.h"
 #include "qvplat/last_error.h"
+#include "qvplat/script.h"
 
 namespace fs = std::filesystem;
 
@@ -88,43 +89,6 @@ int parse_answer(std::string_view line) {
     return 0;
 }
 
-// Takes the first non-empty line off the script file; nothing when the file
-// is missing or holds no more answers. The file is locked while it is
-// rewritten, so that processes sharing one home take distinct answers.
-std::optional<std::string> take_script_line() {
-    fs::path file = box_script_file();
-    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> taken;
-    if (::flock(fd, LOCK_EX) == 0) {
-        std::string content;
-        char chunk[4096];
-        for (;;) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n <= 0) break;
-            content.append(chunk, static_cast<size_t>(n));
-        }
-        size_t pos = 0;
-        while (pos < content.size()) {
-            size_t end = content.find('\n', pos);
-            if (end == std::string::npos) end = content.size();
-            std::string line = content.substr(pos, end - pos);
-            pos = end + 1;
-            if (line.find_first_not_of(" \t\r") != std::string::npos) {
-                taken = line;
-                break;
-            }
-        }
-        std::string rest = pos < content.size() ? content.substr(pos) : std::string();
-        if (::ftruncate(fd, 0) == 0 && !rest.empty()) {
-            if (::pwrite(fd, rest.data(), rest.size(), 0) < 0) std::perror("message box script");
-        }
-        ::flock(fd, LOCK_UN);
-    }
-    ::close(fd);
-    return taken;
-}
-
 // The journal file keeps one box per line: owner, style and answer, then
 // caption and text, separated by tabs; backslash, tab, CR and LF escaped.
 std::string escape(std::string_view text) {
@@ -192,7 +156,7 @@ int show_message_box(uint32_t owner, std::string_view text, std::string_view cap
             scripted = state.queued.front();
             state.queued.pop_front();
             source = std::to_string(*scripted);
-        } else if (auto line = take_script_line()) {
+        } else if (auto line = take_script_answer("messagebox")) {
             scripted = parse_answer(*line);
             source = *line;
         }
@@ -254,7 +218,7 @@ std::vector<MessageBoxEntry> read_box_journal(const fs::path& file) {
 
 fs::path box_journal_file() { return home_subdir("journal") / "messagebox.log"; }
 
-fs::path box_script_file() { return home_subdir("script") / "messagebox"; }
+fs::path box_script_file() { return script_file("messagebox"); }
 
 void queue_box_answers(std::initializer_list<int> answers) {
     BoxState& state = box_state();
