@@ -10,12 +10,11 @@
 //  - no item is read or written beyond the size its caller gave.
 #include "runtime/syscall/wrapper_engine.h"
 
-#include <libcob.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
 
+#include "runtime/common/cobol_items.h"
 #include "runtime/syscall/error_capture.h"
 #include "runtime/trace/trace.h"
 
@@ -352,15 +351,13 @@ int invoke(const Wrapper& w, Role role, void* const* given, int n) {
 int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, const char* symbol) {
     Items items;
     lay_items(w, role, given, n, items);
-    if (cob_is_initialized()) {
+    if (const int passed = cobol_item_count(); passed >= 0) {
         // The exact-count rule: the entry demands its own number of items.
-        const int passed = cob_get_num_params();
         if (passed != n) end_run_on_item_count(symbol, passed, n);
         const int shift = items.count() - n;
         for (int g = 1; g <= n; ++g) {
             if (!given[g - 1]) continue;
-            const int size = cob_get_param_size(g);
-            if (size > 0) items.size_[g + shift] = static_cast<size_t>(size);
+            if (const size_t size = cobol_item_size(g); size > 0) items.size_[g + shift] = size;
         }
     }
     return run(w, role, items);

@@ -11,8 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include <libcob.h>
-
+#include "runtime/common/cobol_items.h"
 #include "runtime/common/export.h"
 #include "runtime/trace/trace.h"
 
@@ -21,16 +20,15 @@ namespace {
 // The byte size of item `n` of the current COBOL call, or `declared` when
 // the caller is not a COBOL program (or did not pass that many items).
 size_t item_size(int n, size_t declared) {
-    if (!cob_is_initialized()) return declared;
-    if (cob_get_num_params() < n) return declared;
-    int size = cob_get_param_size(n);
-    return size > 0 ? static_cast<size_t>(size) : declared;
+    const size_t size = qv::cobol_item_size(n);
+    return size > 0 ? size : declared;
 }
 
 // Item `n` as the caller passed it, or null when a COBOL caller passed
 // fewer items.
 void* passed(int n, void* item) {
-    if (cob_is_initialized() && cob_get_num_params() < n) return nullptr;
+    const int count = qv::cobol_item_count();
+    if (count >= 0 && count < n) return nullptr;
     return item;
 }
 
