@@ -291,20 +291,13 @@ std::string module_for(const std::string& code) {
 int run(const Options& o) {
     // The command-line text: the driver's names, then the user's text.
     std::string text;
+    std::string input_alias;  // the short name that stands for a long input path
     zeltq2rt::RunFiles files;
     ShortNames short_names;
     ShortNames::current = &short_names;
     zeltq2rt::set_abort_handler(abort_cleanup);
     if (!o.input.empty() || !o.output.empty() || !o.listing.empty()) {
         if (o.input.empty()) return usage_error("--output and --listing need --input");
-        // Named in full, the input is checked here, so that a message names it as the user did
-        // (the input pass would name the short name it was given).
-        if (std::FILE* f = std::fopen(o.input.c_str(), "r")) {
-            std::fclose(f);
-        } else {
-            std::fprintf(stderr, "ybrw: cannot open the input source %s: %s\n", o.input.c_str(), std::strerror(errno));
-            return kSourceErrors;
-        }
         files.source = o.input;
         files.intermediate = o.output.empty() ? derived(o.input, "inm") : o.output;
         files.listing = o.listing.empty() ? derived(o.input, "pls") : o.listing;
@@ -313,6 +306,7 @@ int run(const Options& o) {
         std::string out = in.empty() ? in : short_names.name_for(files.intermediate, "output.inm", false, &error);
         std::string lst = out.empty() ? out : short_names.name_for(files.listing, "listing.pls", false, &error);
         if (lst.empty()) return usage_error(error);
+        if (in != text_form(files.source)) input_alias = in;
         text = in + "," + out + "," + lst + ";";
         if (!o.text.empty()) text += " " + join(o.text);
     } else {
@@ -368,8 +362,18 @@ int run(const Options& o) {
 
     // The generated source: what the phases wrote, or, when none wrote
     // anything, the expanded source as the input pass left it.
-    if (files.intermediate.empty()) zeltq2rt::set_intermediate_file(slot(blocks.file_run.intermediate_name));
-    if (!zeltq2rt::output_written()) zeltq2rt::write_expanded_source(&blocks.common);
+    // A source that cannot be opened (the input pass ends in its state 9)
+    // makes no intermediate file, so an earlier one is not overwritten with
+    // nothing.
+    bool nothing_made = !zeltq2rt::output_written() && blocks.file_run.resume_state == 9;
+    if (nothing_made && !input_alias.empty())
+        std::fprintf(stderr, "ybrw: %s stood for the input source %s\n", input_alias.c_str(), files.source.c_str());
+    if (nothing_made) {
+        zeltq2rt::set_intermediate_file({});
+    } else {
+        if (files.intermediate.empty()) zeltq2rt::set_intermediate_file(slot(blocks.file_run.intermediate_name));
+        if (!zeltq2rt::output_written()) zeltq2rt::write_expanded_source(&blocks.common);
+    }
     std::string error;
     if (!zeltq2rt::end_run(&error)) {
         std::fprintf(stderr, "ybrw: %s\n", error.c_str());

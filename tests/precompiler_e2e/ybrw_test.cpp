@@ -105,9 +105,13 @@ TEST_F(Ybrw, MissingSourceFailsWithoutHanging) {
     EXPECT_NE(r.out.find("Cannot open nothere.cob"), std::string::npos) << r.out;
 
     std::string missing = (dir / std::string(100, 'm') / "nothere.cob").string();
+    // A path too long for the name slot reaches the input pass by a short
+    // name; the driver says which path that name stood for.
     r = ybrw({"--input", missing});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("cannot open the input source " + missing), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("KVJ:INP:Cannot open ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("nothere.cob"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(" stood for the input source " + missing + "\n"), std::string::npos) << r.err;
 }
 
 TEST_F(Ybrw, AsksForMissingNamesOnTheConsole) {
@@ -171,7 +175,7 @@ TEST_F(Ybrw, DiagnosticsGoToStandardErrorWithFileAndLine) {
                "           STOP RUN.\n");
     auto r = ybrw({"bad.cob,bad.cbl,bad.lst;"});
     EXPECT_NE(r.exit_code, 0);
-    EXPECT_NE(r.err.find("bad.cob:5: severe error: 70 COPY member cannot be opened"), std::string::npos) << r.err << r.out;
+    EXPECT_NE(r.err.find("bad.cob:5: severe error: 70 COPY member not found"), std::string::npos) << r.err << r.out;
 }
 
 // Names the command-line text cannot hold: paths beginning with "/" and

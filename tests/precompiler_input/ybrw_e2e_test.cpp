@@ -97,18 +97,26 @@ TEST(YbrwInputPass, ConditionalCompilationChosenByTheEnvironment) {
 }
 
 TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
+    // Whichever way the source is named, the input pass reports it with its
+    // own console message and return code "8": the run ends there (no scan,
+    // no later phase, no driver message), nothing is written, and the exit
+    // status is 1.
     TempDir dir;
-    // Named in the precompiler's own command-line text: the input pass
-    // reports it and the run ends without a scan.
-    qvtest::RunResult r =
-        qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "NOSUCH.cob,OUT.cob,OUT.lst;"}, {}, dir.path());
-    EXPECT_NE(r.exit_code, 0);
-    EXPECT_NE((r.out + r.err).find("KVJ:INP:Cannot open NOSUCH.cob"), std::string::npos) << r.out << r.err;
-    EXPECT_EQ((r.out + r.err).find("not part of this build"), std::string::npos) << "no later phase may run";
-    // Named with --input: a failing exit status as well.
-    Ybrw y = ybrw(dir.path(), "NOSUCH.cob");
-    EXPECT_NE(y.run.exit_code, 0);
-    EXPECT_FALSE(y.chain_incomplete);
+    std::string ybrw_path = (qvtest::binary_dir() / "ybrw").string();
+    const std::vector<std::string> forms[] = {
+        {ybrw_path, "sub\\NOSUCH.cob,OUT.cob,OUT.lst;"},
+        {ybrw_path, "--input", "sub/NOSUCH.cob", "--output", "OUT.cob", "--listing", "OUT.lst"},
+        {ybrw_path, "--input=sub/NOSUCH.cob"},
+    };
+    for (const auto& argv : forms) {
+        qvtest::RunResult r = qvtest::run(argv, {}, dir.path());
+        std::string shown = "sub/NOSUCH.cob";
+        shown.resize(79, ' ');
+        EXPECT_EQ(r.exit_code, 1) << argv.back();
+        EXPECT_EQ(r.out, "KVJ:INP:Cannot open " + shown + "\n") << argv.back();
+        EXPECT_EQ(r.err, "") << argv.back();
+        EXPECT_TRUE(fs::is_empty(dir.path())) << argv.back() << ": nothing is written";
+    }
 }
 
 TEST(YbrwInputPass, MissingMemberIsDiagnosedAtItsLine) {
