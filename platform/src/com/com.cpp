@@ -14,6 +14,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/paths.h"
 #include "qvplat/script.h"
+#include "qvplat/text_escape.h"
 
 #include <cstdio>
 #include <cstring>
@@ -151,33 +152,6 @@ std::optional<std::string> pidl_path(uint32_t pidl) {
 
 // ---- shortcut files ----------------------------------------------------------------------
 
-std::string desktop_escape(std::string_view value) {
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string desktop_unescape(std::string_view value) {
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        char n = value[++i];
-        out += n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
-    }
-    return out;
-}
-
 // A program path as one argument of an Exec line.
 std::string exec_quote(std::string_view text) {
     std::string out = "\"";
@@ -301,7 +275,7 @@ std::optional<Shortcut> read_shortcut(const std::string& file) {
         if (line == "[Desktop Entry]") entry = true;
         size_t eq = line.find('=');
         if (!entry || eq == std::string::npos) continue;
-        std::string key = line.substr(0, eq), value = desktop_unescape(line.substr(eq + 1));
+        std::string key = line.substr(0, eq), value = qvplat::unescape_line(line.substr(eq + 1));
         if (key == "X-QV32-Target") s.target = value;
         else if (key == "X-QV32-Arguments") s.arguments = value;
         else if (key == "X-QV32-WorkingDirectory") s.working_directory = value;
@@ -431,14 +405,14 @@ HRESULT IPersistFile_Save(uint32_t object, const char16_t* file, BOOL) {
     text << "[Desktop Entry]\n"
          << "Type=Application\n"
          << "Version=1.0\n"
-         << "Name=" << desktop_escape(fs::path(path).stem().string()) << "\n"
-         << "Exec=" << desktop_escape(exec_quote(target) + (link->arguments.empty() ? "" : " " + link->arguments)) << "\n";
-    if (!link->folder.empty()) text << "Path=" << desktop_escape(qvplat::native_path(link->folder)) << "\n";
-    if (!link->icon.empty()) text << "Icon=" << desktop_escape(qvplat::native_path(link->icon)) << "\n";
-    text << "X-QV32-Target=" << desktop_escape(link->path) << "\n"
-         << "X-QV32-Arguments=" << desktop_escape(link->arguments) << "\n"
-         << "X-QV32-WorkingDirectory=" << desktop_escape(link->folder) << "\n"
-         << "X-QV32-Icon=" << desktop_escape(link->icon) << "\n"
+         << "Name=" << qvplat::escape_line(fs::path(path).stem().string()) << "\n"
+         << "Exec=" << qvplat::escape_line(exec_quote(target) + (link->arguments.empty() ? "" : " " + link->arguments)) << "\n";
+    if (!link->folder.empty()) text << "Path=" << qvplat::escape_line(qvplat::native_path(link->folder)) << "\n";
+    if (!link->icon.empty()) text << "Icon=" << qvplat::escape_line(qvplat::native_path(link->icon)) << "\n";
+    text << "X-QV32-Target=" << qvplat::escape_line(link->path) << "\n"
+         << "X-QV32-Arguments=" << qvplat::escape_line(link->arguments) << "\n"
+         << "X-QV32-WorkingDirectory=" << qvplat::escape_line(link->folder) << "\n"
+         << "X-QV32-Icon=" << qvplat::escape_line(link->icon) << "\n"
          << "X-QV32-IconIndex=" << link->icon_index << "\n"
          << "X-QV32-ShowCmd=" << link->show << "\n";
     std::string temp = path + ".tmp";

@@ -17,6 +17,7 @@
 #include "qvplat/home.h"
 #include "qvplat/last_error.h"
 #include "qvplat/script.h"
+#include "qvplat/text_escape.h"
 
 namespace fs = std::filesystem;
 
@@ -91,41 +92,10 @@ int parse_answer(std::string_view line) {
 
 // The journal file keeps one box per line: owner, style and answer, then
 // caption and text, separated by tabs; backslash, tab, CR and LF escaped.
-std::string escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string unescape(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        switch (text[++i]) {
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
-            default: out += text[i];
-        }
-    }
-    return out;
-}
-
 void append_to_journal_file(const MessageBoxEntry& box) {
     char head[64];
     std::snprintf(head, sizeof head, "0x%08X\t0x%08X\t%d\t", box.owner, box.style, box.answer);
-    std::string line = head + escape(box.caption) + "\t" + escape(box.text) + "\n";
+    std::string line = head + escape_line(box.caption) + "\t" + escape_line(box.text) + "\n";
     int fd = ::open(box_journal_file().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return;
     // One write per line: lines of processes sharing the journal never mix.
@@ -209,8 +179,8 @@ std::vector<MessageBoxEntry> read_box_journal(const fs::path& file) {
         } catch (const std::exception&) {
             continue;  // not a journal line
         }
-        box.caption = unescape(parts[3]);
-        box.text = unescape(rest);
+        box.caption = unescape_line(parts[3]);
+        box.text = unescape_line(rest);
         boxes.push_back(std::move(box));
     }
     return boxes;
