@@ -3,6 +3,7 @@
 // YBPHSGB-START is the parameter phase's "a program starts" call. At the end
 // of the run the diagnostics are listed after the source.
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -43,10 +44,18 @@ void put(char* line, size_t column, std::string_view text) {  // column from 1
 void write_listing_line(std::string_view line) {
     Library& l = lib();
     if (!l.listing) return;
-    std::string s(line);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    s.push_back('\n');
-    std::fwrite(s.data(), 1, s.size(), l.listing);
+    // Trailing blanks cut in place, eight bytes at a time (a print line is
+    // mostly blanks): no copy of the line. The listing is the run's own
+    // stream, so the unlocked calls are safe.
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    size_t n = line.size();
+    for (uint64_t word; n >= 8; n -= 8) {
+        std::memcpy(&word, line.data() + n - 8, 8);
+        if (word != kBlanks) break;
+    }
+    while (n && line[n - 1] == ' ') --n;
+    fwrite_unlocked(line.data(), 1, n, l.listing);
+    putc_unlocked('\n', l.listing);
 }
 
 }  // namespace zeltq2rt::detail

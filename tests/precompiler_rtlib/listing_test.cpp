@@ -50,6 +50,31 @@ TEST_F(Listing, HeadingLinesAndDiagnosticsInTheListingFile) {
     EXPECT_NE(listing.find("      1  E    9  DIVISION expected"), std::string::npos) << listing;
 }
 
+TEST_F(Listing, PrintLinesEndAtTheirLastNonBlank) {
+    // Lines whose last character stands at each place around the eight-byte
+    // steps of the trailing-blank cut, with long inner runs of blanks.
+    int16_t code = 0;
+    int32_t status = -1;
+    char line[265];
+    YBPHPRN(&code, &status, line, nullptr);
+    ASSERT_EQ(status, 0);
+    code = 3;
+    std::string expect;
+    for (size_t last : {0, 1, 2, 7, 8, 9, 16, 17, 24, 40, 100, 255, 256, 257, 263, 264}) {
+        std::memset(line, ' ', sizeof line);
+        line[0] = ' ';
+        if (last) line[last] = 'Z';
+        if (last > 20) line[1] = 'A';  // blanks between A and Z
+        YBPHPRN(&code, &status, line, nullptr);
+        std::string want(line, last + 1);
+        while (!want.empty() && want.back() == ' ') want.pop_back();
+        expect += want + "\n";
+    }
+    std::string run_end_error;
+    ASSERT_TRUE(zeltq2rt::end_run(&run_end_error)) << run_end_error;
+    EXPECT_EQ(qvtest::read_file(dir / "prog.lst"), expect);
+}
+
 TEST_F(Listing, AListingThatCannotBeOpenedReportsStatusEight) {
     zeltq2rt::begin_run({"prog.cob", "", (dir / "no-such-folder" / "x.lst").string()});
     int16_t code = 0;
