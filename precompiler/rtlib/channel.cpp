@@ -394,7 +394,11 @@ void pass_to_key(unsigned char* cb, unsigned char* block, bool write) {
     for (;;) {
         uint32_t position = read_position(cb);
         Token t = read_token(position, false);
-        if (!t.found || t.token_class == '1' || (!t.literal && find_keyed(block, t.text, 0))) {
+        // Words are looked up in capitals, as they are described.
+        std::string word = t.text;
+        for (char& c : word)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+        if (!t.found || t.token_class == '1' || (!t.literal && find_keyed(block, word, 0))) {
             set32(cb, cb::kReadPosition, t.found ? t.start : t.end);
             describe(cb, t);
             return;

@@ -415,6 +415,31 @@ TEST_F(Channel, PassingToTheNextKeyWord) {
     EXPECT_EQ(output(), expect);
 }
 
+TEST_F(Channel, KeyWordsAreFoundWhateverTheirCase) {
+    // COBOL words are the same in either case: a source written in lower
+    // case stops at its key words as one in capitals does.
+    load_source({
+        "           add 1 to w-count",
+        "           generate detail-line",
+        "           move 0 to w-count.",
+    });
+    unsigned char table[12 + 8]{};
+    int16_t length = 8;
+    std::memcpy(table, &length, 2);
+    int16_t append = ybstb::kAppendKeyed, copy = ybstb::kCopyToKey;
+    for (const char* w : {"INITIATE", "GENERATE", "TERMINATE"}) {
+        set_text(w);
+        YBPHSTB(common.data(), &append, table);
+    }
+    YBPHSTB(common.data(), &copy, table);
+    EXPECT_EQ(text(), "GENERATE");
+    int16_t current;
+    std::memcpy(&current, table + 10, 2);
+    EXPECT_EQ(current, 2);
+    std::vector<std::string> expect = {"           add 1 to w-count"};
+    EXPECT_EQ(output(), expect) << "what is copied keeps the source's spelling";
+}
+
 // Code 26 writes a copy of a whole chain of pieces, as it is when written;
 // codes 41 and 42 read from an item of a stored text and go back.
 TEST_F(Channel, WritingAChainAndReadingFromAnItem) {
