@@ -132,10 +132,18 @@ constexpr Wrapper kEncrypt{
         if (area.bytes && area.room < length) return refuse(win::ERROR_INVALID_PARAMETER);
         int32_t rc = win::CryptEncrypt(it.u32(2), it.u32(3), it.i32(4), it.u32(5), area.bytes, &length, area.room);
         it.set_i32(7, static_cast<int32_t>(length));
+        // The success line shows the head of the encrypted bytes only: what
+        // lies behind them in the area (an earlier frame's plain data, say)
+        // is blanked.
+        if (rc && c.tracing) {
+            std::string head(it.raw(6, std::min<uint32_t>(length, 20)));
+            head.resize(20, ' ');
+            c.set_positions(1, head);
+        }
         return rc;
     },
     .capture = Capture::Always,
-    .ok = {"CryptEncrypt (Data/BytesEncrypted)", {val::raw(1, 6, 20), val::number(2, 7)}},
+    .ok = {"CryptEncrypt (Data/BytesEncrypted)", {val::number(2, 7)}},
     .bad = {">CryptEncrypt", {}},
 };
 

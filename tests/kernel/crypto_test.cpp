@@ -185,6 +185,31 @@ TEST_F(CryptoTest, SessionKeyTravelsBetweenTwoContainersThroughTheWrappers) {
     qv::entry::QX_CRYPTRELEASECONTEXT(&record_, &bob.prov, &zero, &rc);
 }
 
+// A short frame encrypted in an area that still holds earlier plain data:
+// the traced line shows the encrypted bytes and blanks, never what lies
+// behind them.
+TEST_F(CryptoTest, EncryptLineShowsNoBytesBeyondTheEncryptedOnes) {
+    HCRYPTPROV prov = 0;
+    ASSERT_TRUE(CryptAcquireContextA(&prov, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT));
+    unsigned char blob[] = {PLAINTEXTKEYBLOB, 2, 0, 0, 0x02, 0x66, 0, 0, 5, 0, 0, 0, 1, 2, 3, 4, 5};
+    HCRYPTKEY key = 0;
+    ASSERT_TRUE(CryptImportKey(prov, blob, sizeof blob, 0, 0, &key));
+    trace_on();
+    char area[64] = "abcLEFTOVER plain text of an earlier frame";
+    int32_t handle = static_cast<int32_t>(key), zero = 0, final_block = 1, length = 3, room = sizeof area, rc = 0;
+    qv::entry::QX_CRYPTENCRYPT(&record_, &handle, &zero, &final_block, &zero, area, &length, &room, &rc);
+    ASSERT_EQ(rc, 1);
+    ASSERT_EQ(length, 8);
+    std::string log = event_log();
+    size_t at = log.find("CryptEncrypt (Data/BytesEncrypted)");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(log.substr(at + 35, 20), std::string(area, 8) + std::string(12, ' '));
+    EXPECT_EQ(log.find("LEFTOVER"), std::string::npos);
+    EXPECT_EQ(log.find("plain text"), std::string::npos);
+    CryptDestroyKey(key);
+    CryptReleaseContext(prov, 0);
+}
+
 TEST_F(CryptoTest, HashesAndBufferSizes) {
     HCRYPTPROV prov = 0;
     ASSERT_TRUE(CryptAcquireContextA(&prov, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT));
