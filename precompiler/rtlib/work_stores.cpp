@@ -28,6 +28,11 @@ std::vector<unsigned char>& store(const void* handle_item, const char* entry) {
     return *l.stores[h - 1];
 }
 
+// Position, length and data: an item left out is a misuse, not an address.
+void require_items(const void* position, const void* length, const void* data, const char* entry) {
+    if (!position || !length || !data) fail(std::string(entry) + " without its position, length or data item");
+}
+
 }  // namespace
 }  // namespace zeltq2rt::detail
 
@@ -49,6 +54,7 @@ extern "C" int hp_open(void* handle, void* /*attribute*/) {
 
 extern "C" int hp_read(void* handle, void* position, void* length, void* data) {
     std::vector<unsigned char>& s = store(handle, "_HPREAD");
+    require_items(position, length, data, "_HPREAD");
     uint32_t pos;
     std::memcpy(&pos, position, sizeof pos);
     uint16_t len = get16(length);
@@ -62,6 +68,7 @@ extern "C" int hp_read(void* handle, void* position, void* length, void* data) {
 
 extern "C" int hp_write(void* handle, void* position, void* length, const void* data) {
     std::vector<unsigned char>& s = store(handle, "_HPWRITE");
+    require_items(position, length, data, "_HPWRITE");
     uint32_t pos;
     std::memcpy(&pos, position, sizeof pos);
     uint16_t len = get16(length);

@@ -50,6 +50,14 @@ TEST_F(Stores, MisuseEndsTheRunWithAMessage) {
     EXPECT_EXIT(hp_read(&bad, &pos, &len, buf), ::testing::ExitedWithCode(zeltq2rt::kAbortExitStatus), "not open");
     hp_close(&h);
     EXPECT_EXIT(hp_write(&h, &pos, &len, "x"), ::testing::ExitedWithCode(zeltq2rt::kAbortExitStatus), "not open");
+    // An item the caller left out is a misuse too, not a stray address.
+    hp_open(&h, &attr);
+    EXPECT_EXIT(hp_write(&h, nullptr, &len, "x"), ::testing::ExitedWithCode(zeltq2rt::kAbortExitStatus),
+                "_HPWRITE without");
+    EXPECT_EXIT(hp_read(&h, &pos, nullptr, buf), ::testing::ExitedWithCode(zeltq2rt::kAbortExitStatus),
+                "_HPREAD without");
+    EXPECT_EXIT(hp_read(&h, &pos, &len, nullptr), ::testing::ExitedWithCode(zeltq2rt::kAbortExitStatus),
+                "_HPREAD without");
 }
 
 // A table block with a record of 20 bytes (as keyword table 1).
