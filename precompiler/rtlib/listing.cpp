@@ -109,15 +109,19 @@ extern "C" int YBPHSGB(void* print_line, void* /*option*/, void* /*file_and_run*
     std::memset(line, ' ', kPrintWidth);
     ++l.page;
     put(line, 1, "REPORT WRITER PRECOMPILER");
+    // Positions 41-80: a longer name keeps its end, where the file name is.
     std::string source = l.files.source;
-    if (source.size() > 45) source = "..." + source.substr(source.size() - 42);
+    if (source.size() > 40) source = "..." + source.substr(source.size() - 37);
     put(line, 41, source);
     std::tm tm = run_time();
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d %02d%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min);
     put(line, 88, std::string_view(stamp, 11));
-    put(line, 100, "PAGE " + std::to_string(l.page));
+    // Positions 100-107: "PAGE" and the count, the blank between them
+    // dropped for a count of four digits.
+    std::string page = std::to_string(l.page % 10000);
+    put(line, 100, (page.size() < 4 ? "PAGE " : "PAGE") + page);
     return 0;
 }
 

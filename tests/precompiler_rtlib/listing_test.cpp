@@ -75,6 +75,28 @@ TEST_F(Listing, PrintLinesEndAtTheirLastNonBlank) {
     EXPECT_EQ(qvtest::read_file(dir / "prog.lst"), expect);
 }
 
+TEST_F(Listing, HeadingFieldsStayInTheirPositions) {
+    // A source name over 40 characters keeps its end in positions 41-80;
+    // the page count stays in 100-107 also past page 999.
+    std::string source = "/home/user/projects/reports/monthly/" + std::string(20, 'n') + "/SALES.cob";
+    zeltq2rt::begin_run({source, "", (dir / "prog.lst").string()});
+    std::vector<unsigned char> option(320, '0'), file_run(316, ' ');
+    char line[264];
+    for (int page = 1; page <= 1000; ++page) {
+        std::memset(line, 'x', sizeof line);
+        YBPHSGB(line, option.data(), file_run.data());
+        std::string heading(line, sizeof line);
+        EXPECT_EQ(heading.substr(40, 40), "..." + source.substr(source.size() - 37)) << page;
+        EXPECT_EQ(heading.substr(80, 7), std::string(7, ' ')) << page;
+        EXPECT_EQ(heading.substr(107), std::string(264 - 107, ' ')) << page;
+        const char* want = page == 1 ? "PAGE 1  " : page == 999 ? "PAGE 999" : page == 1000 ? "PAGE1000" : nullptr;
+        if (want) {
+            EXPECT_EQ(heading.substr(99, 8), want);
+        }
+        if (HasFailure()) break;
+    }
+}
+
 TEST_F(Listing, AListingThatCannotBeOpenedReportsStatusEight) {
     zeltq2rt::begin_run({"prog.cob", "", (dir / "no-such-folder" / "x.lst").string()});
     int16_t code = 0;
