@@ -376,7 +376,7 @@ int run(const Options& o) {
     }
     std::string error;
     if (!zeltq2rt::end_run(&error)) {
-        std::fprintf(stderr, "ybrw: %s\n", error.c_str());
+        if (!error.empty()) std::fprintf(stderr, "ybrw: %s\n", error.c_str());
         return kUsage;
     }
     if (missing) return kMissingModule;

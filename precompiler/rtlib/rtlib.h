@@ -181,7 +181,9 @@ void begin_run(const RunFiles& files);
 // the file and run block's slot); empty: none is written.
 void set_intermediate_file(const std::string& path);
 // Ends the run: writes the intermediate file from the output and closes the
-// listing. Returns false (with `error`) when a file cannot be written.
+// listing. Returns false (with `error`) when a file cannot be written; the
+// error is empty when the failure was reported as it happened (a listing
+// file that could not be opened).
 bool end_run(std::string* error);
 // Writes the expanded source of the main work store named in `common` as the
 // output, unchanged, line by line (used while no later phase writes output).

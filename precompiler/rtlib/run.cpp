@@ -70,6 +70,12 @@ bool end_run(std::string* error) {
         }
         l.listing = nullptr;
     }
+    // A listing that could not be opened was reported then; the run still
+    // failed to write it.
+    if (l.listing_failed && ok) {
+        if (error) error->clear();
+        ok = false;
+    }
     return ok;
 }
 

@@ -163,6 +163,23 @@ TEST_F(Ybrw, SourceThroughTheChainAsFarAsItExists) {
     EXPECT_EQ(compile_and_run(dir / "hello.cbl"), kHelloOutput);
 }
 
+TEST_F(Ybrw, AListingThatCannotBeWrittenFailsTheRun) {
+    // Exit status 2 (a file that cannot be written) whichever way the
+    // listing was named; the generated source is still written.
+    sources();
+    const std::vector<std::string> forms[] = {
+        {"--input", "hello.cob", "--output", "hello.cbl", "--listing", "nodir/hello.lst"},
+        {"hello.cob,hello.cbl,nodir\\hello.lst;"},
+    };
+    for (const auto& args : forms) {
+        fs::remove(dir / "hello.cbl");
+        auto r = ybrw(args);
+        EXPECT_EQ(r.exit_code, 2) << args.back() << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find("cannot open the listing file nodir/hello.lst"), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists(dir / "hello.cbl")) << args.back();
+    }
+}
+
 TEST_F(Ybrw, DiagnosticsGoToStandardErrorWithFileAndLine) {
     sources();
     write_file(dir / "bad.cob",
