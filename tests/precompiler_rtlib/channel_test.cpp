@@ -390,13 +390,8 @@ TEST_F(Channel, PassingToTheNextKeyWord) {
         "       END-PARA.",
     });
     unsigned char table[12 + 8]{};
-    int16_t length = 8;
-    std::memcpy(table, &length, 2);
-    int16_t append = ybstb::kAppendKeyed, copy = ybstb::kCopyToKey, pass = ybstb::kPassOver;
-    for (const char* w : {"INITIATE", "GENERATE", "TERMINATE"}) {
-        set_text(w);
-        YBPHSTB(common.data(), &append, table);
-    }
+    file_statement_words(table);
+    int16_t copy = ybstb::kCopyToKey, pass = ybstb::kPassOver;
     YBPHSTB(common.data(), &copy, table);
     EXPECT_EQ(text(), "GENERATE");
     int16_t current;
@@ -424,13 +419,8 @@ TEST_F(Channel, KeyWordsAreFoundWhateverTheirCase) {
         "           move 0 to w-count.",
     });
     unsigned char table[12 + 8]{};
-    int16_t length = 8;
-    std::memcpy(table, &length, 2);
-    int16_t append = ybstb::kAppendKeyed, copy = ybstb::kCopyToKey;
-    for (const char* w : {"INITIATE", "GENERATE", "TERMINATE"}) {
-        set_text(w);
-        YBPHSTB(common.data(), &append, table);
-    }
+    file_statement_words(table);
+    int16_t copy = ybstb::kCopyToKey;
     YBPHSTB(common.data(), &copy, table);
     EXPECT_EQ(text(), "GENERATE");
     int16_t current;

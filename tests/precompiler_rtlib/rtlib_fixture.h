@@ -51,6 +51,16 @@ protected:
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
     }
+    // Files INITIATE, GENERATE and TERMINATE by YBPHSTB 7 in a table block of
+    // 8-byte records (12 + 8 bytes).
+    void file_statement_words(unsigned char* table) {
+        int16_t length = 8, append = ybstb::kAppendKeyed;
+        std::memcpy(table, &length, 2);
+        for (const char* w : {"INITIATE", "GENERATE", "TERMINATE"}) {
+            set_text(w);
+            YBPHSTB(common.data(), &append, table);
+        }
+    }
     void set16(int offset, int16_t v) { std::memcpy(common.data() + offset, &v, 2); }
     int16_t get16(int offset) const {
         int16_t v;
