@@ -12,7 +12,7 @@
 
 #include "runtime/common/export.h"
 #include "runtime/panel/byte_access.h"
-#include "runtime/panel/caller_items.h"
+#include "runtime/common/cobol_items.h"
 #include "runtime/panel/panel_definition.h"
 
 namespace qv::panel {
@@ -242,7 +242,7 @@ namespace {
 // caller, or else `fallback`.
 MutableBytes definition_item(void* item, size_t fallback) {
     auto* bytes = static_cast<unsigned char*>(item);
-    return MutableBytes(bytes, size_or(cobol_item_size(1, item), fallback));
+    return MutableBytes(bytes, qv::size_or(qv::cobol_item_size(1, item), fallback));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "runtime/common/export.h"
 #include "runtime/panel/byte_access.h"
-#include "runtime/panel/caller_items.h"
+#include "runtime/common/cobol_items.h"
 #include "runtime/panel/panel_definition.h"
 
 namespace qv::panel {
@@ -203,14 +203,14 @@ using namespace qv::panel;
 extern "C" QV_EXPORT int QK_PACK(void* output, void* plain) {
     if (output == nullptr || plain == nullptr) return static_cast<int>(DefStatus::kMalformed);
     auto* in = static_cast<const unsigned char*>(plain);
-    size_t in_size = cobol_item_size(2, plain);
-    ByteView header(in, size_or(in_size, kShortHeaderLength));
+    size_t in_size = qv::cobol_item_size(2, plain);
+    ByteView header(in, qv::size_or(in_size, kShortHeaderLength));
     if (header.size() < static_cast<size_t>(kShortHeaderLength)) return static_cast<int>(DefStatus::kMalformed);
     const uint32_t total = total_length(header);
     if (total > kMaxDefinitionLength) return static_cast<int>(DefStatus::kMalformed);
     // A caller that cannot be asked was told to provide the classic bound.
-    size_t out_size = size_or(cobol_item_size(1, output), classic_packed_size_bound(total, first_word(header)));
-    PackResult r = pack(ByteView(in, size_or(in_size, total)), MutableBytes(static_cast<unsigned char*>(output), out_size));
+    size_t out_size = qv::size_or(qv::cobol_item_size(1, output), classic_packed_size_bound(total, first_word(header)));
+    PackResult r = pack(ByteView(in, qv::size_or(in_size, total)), MutableBytes(static_cast<unsigned char*>(output), out_size));
     return static_cast<int>(r.status);
 }
 
@@ -218,16 +218,16 @@ extern "C" QV_EXPORT int QK_PACK(void* output, void* plain) {
 extern "C" QV_EXPORT int QK_UNPACK(void* packed, void* output) {
     if (output == nullptr || packed == nullptr) return static_cast<int>(DefStatus::kMalformed);
     auto* in = static_cast<const unsigned char*>(packed);
-    size_t in_size = cobol_item_size(1, packed);
-    ByteView header(in, size_or(in_size, kShortHeaderLength));
+    size_t in_size = qv::cobol_item_size(1, packed);
+    ByteView header(in, qv::size_or(in_size, kShortHeaderLength));
     if (header.size() < static_cast<size_t>(kShortHeaderLength)) return static_cast<int>(DefStatus::kMalformed);
     const uint32_t total = total_length(header);
     const uint32_t packed_len = packed_length(header);
     if (total > kMaxDefinitionLength || packed_len > kMaxDefinitionLength) {
         return static_cast<int>(DefStatus::kMalformed);
     }
-    size_t out_size = size_or(cobol_item_size(2, output), total);
+    size_t out_size = qv::size_or(qv::cobol_item_size(2, output), total);
     size_t in_fallback = packed_len > 0 ? packed_len : total;
-    PackResult r = unpack(ByteView(in, size_or(in_size, in_fallback)), MutableBytes(static_cast<unsigned char*>(output), out_size));
+    PackResult r = unpack(ByteView(in, qv::size_or(in_size, in_fallback)), MutableBytes(static_cast<unsigned char*>(output), out_size));
     return static_cast<int>(r.status);
 }

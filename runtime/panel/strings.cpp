@@ -13,7 +13,7 @@
 #include "qvplat/font_metrics.h"
 #include "runtime/common/export.h"
 #include "runtime/common/trace_records.h"
-#include "runtime/panel/caller_items.h"
+#include "runtime/common/cobol_items.h"
 #include "runtime/panel/panel_definition.h"
 #include "runtime/trace/trace.h"
 
@@ -106,19 +106,19 @@ extern "C" QV_EXPORT int QV_GETSTRING(void* request, void* output, void* panel1,
     if (request == nullptr || output == nullptr || panel1 == nullptr || panel2 == nullptr) {
         return static_cast<int>(DefStatus::kMalformed);
     }
-    if (size_or(cobol_item_size(1, request), sizeof(StringRequest)) < sizeof(StringRequest)) {
+    if (qv::size_or(qv::cobol_item_size(1, request), sizeof(StringRequest)) < sizeof(StringRequest)) {
         return static_cast<int>(DefStatus::kAreaTooSmall);
     }
     const auto& req = qv::record_at<StringRequest>(request);
     auto* p2 = static_cast<const unsigned char*>(panel2);
-    size_t p2_size = cobol_item_size(4, panel2);
+    size_t p2_size = qv::cobol_item_size(4, panel2);
     if (p2_size == 0) p2_size = std::max<size_t>(total_length(ByteView(p2, 6)), sizeof(Panel2Header));
-    size_t p1_size = cobol_item_size(3, panel1);
+    size_t p1_size = qv::cobol_item_size(3, panel1);
     if (p1_size == 0) {
         const int32_t declared = qv::record_at<Panel2Header>(p2).panel1_length.get();
         p1_size = declared > 0 ? static_cast<size_t>(declared) : kMaxDefinitionLength;
     }
-    const size_t out_size = size_or(cobol_item_size(2, output), kClassicOutputSize);
+    const size_t out_size = qv::size_or(qv::cobol_item_size(2, output), kClassicOutputSize);
     fetch_string(req.language.get(), req.type.get(), req.number.get(),
                  MutableBytes(static_cast<unsigned char*>(output), out_size),
                  ByteView(static_cast<const unsigned char*>(panel1), p1_size), ByteView(p2, p2_size));
@@ -131,11 +131,11 @@ extern "C" QV_EXPORT int QV_GETSTRING(void* request, void* output, void* panel1,
 extern "C" QV_EXPORT int QK_GETSTRINGEXTENT(void* window, void* text, void* extent) {
     (void)window;
     if (text == nullptr || extent == nullptr) return static_cast<int>(DefStatus::kMalformed);
-    if (size_or(cobol_item_size(3, extent), sizeof(TextExtentRecord)) < sizeof(TextExtentRecord)) {
+    if (qv::size_or(qv::cobol_item_size(3, extent), sizeof(TextExtentRecord)) < sizeof(TextExtentRecord)) {
         return static_cast<int>(DefStatus::kAreaTooSmall);
     }
     const char* chars = static_cast<const char*>(text);
-    const size_t text_size = cobol_item_size(2, text);
+    const size_t text_size = qv::cobol_item_size(2, text);
     size_t length;
     if (text_size > 0) {
         const void* nul = std::memchr(chars, 0, text_size);

@@ -357,7 +357,7 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, co
         const int shift = items.count() - n;
         for (int g = 1; g <= n; ++g) {
             if (!given[g - 1]) continue;
-            if (const size_t size = cobol_item_size(g); size > 0) items.size_[g + shift] = size;
+            if (const size_t size = cobol_item_size(g, given[g - 1]); size > 0) items.size_[g + shift] = size;
         }
     }
     return run(w, role, items);

@@ -19,9 +19,8 @@ namespace {
 
 // The byte size of item `n` of the current COBOL call, or `declared` when
 // the caller is not a COBOL program (or did not pass that many items).
-size_t item_size(int n, size_t declared) {
-    const size_t size = qv::cobol_item_size(n);
-    return size > 0 ? size : declared;
+size_t item_size(int n, const void* item, size_t declared) {
+    return qv::size_or(qv::cobol_item_size(n, item), declared);
 }
 
 // Item `n` as the caller passed it, or null when a COBOL caller passed
@@ -58,14 +57,14 @@ private:
 
 int32_t number_item(void* item, int n) {
     int32_t value = 0;
-    if (item != nullptr) std::memcpy(&value, item, std::min<size_t>(item_size(n, 4), 4));
+    if (item != nullptr) std::memcpy(&value, item, std::min<size_t>(item_size(n, item, 4), 4));
     return value;
 }
 
 int log_line_entry(void* line) {
     line = passed(1, line);
     if (line == nullptr) return 0;
-    ItemRecord<qv::TraceLine> item(line, item_size(1, sizeof(qv::TraceLine)));
+    ItemRecord<qv::TraceLine> item(line, item_size(1, line, sizeof(qv::TraceLine)));
     qv::trace::write_line(item.get());
     return 0;
 }
@@ -77,7 +76,7 @@ extern "C" {
 QV_EXPORT int QX_DB(void* record) {
     record = passed(1, record);
     if (record == nullptr) return 0;
-    ItemRecord<qv::TraceControlRecord> item(record, item_size(1, sizeof(qv::TraceControlRecord)));
+    ItemRecord<qv::TraceControlRecord> item(record, item_size(1, record, sizeof(qv::TraceControlRecord)));
     qv::trace::register_program(item.get());
     return 0;
 }
@@ -96,7 +95,7 @@ int QX_DB_GET_LOG_SWITCH(void* item) {
     if (item == nullptr) return 0;
     qv::trace::LogSwitch value = qv::trace::get_log_switch();
     char pair[2] = {value.level, value.state};
-    std::memcpy(item, pair, std::min<size_t>(item_size(1, 2), 2));
+    std::memcpy(item, pair, std::min<size_t>(item_size(1, item, 2), 2));
     return 0;
 }
 
@@ -104,7 +103,7 @@ int QX_DB_SET_LOG_SWITCH(void* item) {
     item = passed(1, item);
     if (item == nullptr) return 0;
     char pair[2] = {' ', ' '};
-    std::memcpy(pair, item, std::min<size_t>(item_size(1, 2), 2));
+    std::memcpy(pair, item, std::min<size_t>(item_size(1, item, 2), 2));
     qv::trace::set_log_switch({pair[0], pair[1]});
     return 0;
 }
@@ -121,10 +120,10 @@ QV_EXPORT int QX_DB_WMSG(void* line, void* window, void* message, void* wparam, 
                          number_item(lparam, 5)};
     std::optional<char> found;
     {
-        ItemRecord<qv::TraceLine> item(line, item_size(1, sizeof(qv::TraceLine)));
+        ItemRecord<qv::TraceLine> item(line, item_size(1, line, sizeof(qv::TraceLine)));
         found = qv::trace::name_message(item.get(), values[0], values[1], values[2], values[3]);
     }
-    if (found && level != nullptr && item_size(6, 1) >= 1) *static_cast<char*>(level) = *found;
+    if (found && level != nullptr && item_size(6, level, 1) >= 1) *static_cast<char*>(level) = *found;
     return 0;
 }
 
