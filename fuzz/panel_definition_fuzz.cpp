@@ -43,6 +43,8 @@ void round_trip(ByteView input) {
     if (plain.size() >= 10) std::memset(plain.data() + 6, 0, 4);
     std::vector<unsigned char> packed(packed_size_bound(total, first_word(plain)));
     const PackResult p = pack(plain, packed);
+    // The bound must always be enough room.
+    if (p.status == DefStatus::kAreaTooSmall) __builtin_trap();
     if (p.status != DefStatus::kOk) return;
     packed.resize(p.length);
     std::vector<unsigned char> back(total);
