@@ -62,6 +62,11 @@ std::vector<OracleCase> cases() {
                                                  fx("    \"ABC\" BY \"XYZ\".") ,
          {{"REC6.cpy", fx("01 V1 PIC X(3) VALUE \"ABC\".") + fx("   88 V1-ON VALUE \"ABC\".") +
                            fx("01 V2 PIC 9 VALUE CNT OF GRP.")}}},
+        {"\"==\" inside a literal of pseudo-text", head() + fx("COPY R11 REPLACING ==:T:== BY =='A==B'==.") +
+                                                   fx("REPLACE ==SHOW-IT== BY ==DISPLAY ' == '==") +
+                                                   fx("    =='X==Y'== BY ==\"P==Q\"==.") + fx("PROCEDURE DIVISION.") +
+                                                   fx("    SHOW-IT.") + fx("    DISPLAY 'X==Y'.") + fx("    STOP RUN."),
+         {{"R11.cpy", fx("01 W1 PIC X(4) VALUE :T:.")}}},
     };
 }
 

@@ -288,12 +288,17 @@ int InputPass::read_pseudo_pattern(Pos& p, std::vector<PatTok>& out) {
 int InputPass::read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out) {
     out.clear();
     out.emplace_back();
+    char quote = 0;  // a literal of the replacement is open: "==" in it is text
     for (;;) {
         const LineRecord* r = &nodes[p.node].rec;
         if (r->end_column && p.col < r->end_column) {
             ++p.col;
             char ch = r->text[p.col - 1];
-            if (ch == '=' && p.col < r->end_column && r->text[p.col] == '=') {
+            if (ch == '"' || ch == '\'') {
+                if (quote == 0) quote = ch;
+                else if (quote == ch) quote = 0;
+            }
+            if (quote == 0 && ch == '=' && p.col < r->end_column && r->text[p.col] == '=') {
                 ++p.col;
                 break;
             }
@@ -309,6 +314,7 @@ int InputPass::read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out) {
         p.node = nx;
         p.col = n.start_column ? n.start_column - 1 : 0;
         if (hidden_kind(n.kind) && !(copy_pass && n.kind == kKindBasisCopy)) continue;
+        quote = 0;  // a continued literal opens again with its quote
         ReplLine line;
         line.source_column = n.source_column;
         line.indicator = n.fixed() ? n.text[0] : ' ';
