@@ -95,6 +95,14 @@ std::string_view up_to_blank(std::string_view text) {
     return text.substr(0, n);
 }
 
+// The error line goes to the trace-line writer only when the caller
+// traces. One held back is dropped: a twin does not blank the line before
+// its own, and would show the error text beside its values.
+void write_error_line(Call& c) {
+    if (c.caller_traces()) c.write();
+    else c.line().blank();
+}
+
 }  // namespace
 
 void last_error_capture(Call& c) {
@@ -141,7 +149,7 @@ void last_error_capture(Call& c) {
     }
     trace::set_value(line, 5, code);
     trace::set_suffix(line, "(Rc)");
-    if (c.caller_traces()) c.write();
+    write_error_line(c);
 }
 
 std::string_view common_dialog_error_text(int32_t code) {
@@ -168,7 +176,7 @@ void error_code_trace(Call& c) {
     text = text.substr(0, 57);
     area.replace(23, text.size(), text);
     c.set_positions(1, area);
-    if (c.caller_traces()) c.write();
+    write_error_line(c);
 }
 
 void end_run() {

@@ -323,6 +323,25 @@ TEST_F(EngineTest, TwinTracesUnderTheModulesLevelNamingTheLastCaller) {
     EXPECT_EQ(lines[2], body("MODA", "Probe                 (Value/RC)", fields({"+0000000004", "+0000000001"})));
 }
 
+// An error line that the caller's level holds back leaves nothing behind
+// in the trace line: a twin's next line shows only its own values.
+TEST_F(EngineTest, HeldBackErrorLineLeavesNothingForTheNextLine) {
+    api_level("2F");
+    qv::TraceControlRecord rec = caller_record("MODA", '0');
+    int32_t value = 4, out = 0;
+    char area[36] = {};
+    const std::string twin_line = body("MODA", "Probe                 (Value/RC)", fields({"+0000000004", "+0000000001"}));
+    probe(rec, 7, 0, 2);  // last-error capture
+    g_platform = {.result = 1};
+    qv::entry::QK_PROBE(&value, area, &out);
+    EXPECT_EQ(api_lines().back(), twin_line);
+    g_platform = {.result = 0, .dialog_error = 0x3002};
+    qv::entry::QX_PROBEDIALOG(&rec, area, &out);  // error-code trace
+    g_platform = {.result = 1};
+    qv::entry::QK_PROBE(&value, area, &out);
+    EXPECT_EQ(api_lines().back(), twin_line);
+}
+
 TEST_F(EngineTest, BlankOrLowValueCallerNamesLeaveTheCallingColumnBlank) {
     api_level("2F");
     qv::TraceControlRecord rec = caller_record("", '0');
