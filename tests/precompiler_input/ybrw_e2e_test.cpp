@@ -79,6 +79,28 @@ TEST(YbrwInputPass, ReplacementsLongerThanTheLineStillCompile) {
     }
 }
 
+TEST(YbrwInputPass, ContinuedLiteralInReplacementTextKeepsItsValue) {
+    // The replacement pseudo-text holds a literal continued on a "-" line:
+    // wherever it lands, the blanks up to the margin stay in the literal.
+    TempDir dir;
+    std::string a(50, 'A'), b(20, 'B');
+    fs::create_directories(dir / "lib");
+    write_file(dir / "lib" / "LIT.cpy", fx("01 W1 PIC X(78) VALUE :T:.") + fx("01 W2 PIC X(78) VALUE") +
+                                              fx("                                 :T:."));
+    write_file(dir / "P5.cob",
+               fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P5.") + fx("DATA DIVISION.") +
+                   fx("WORKING-STORAGE SECTION.") + fx("COPY LIT REPLACING ==:T:== BY") + fx("    =='" + a) +
+                   "      -    '" + b + "'==.\n" + fx("PROCEDURE DIVISION.") + fx("    DISPLAY W1 '|' W2 '|'.") +
+                   fx("    STOP RUN."));
+    Ybrw y = ybrw(dir.path(), "P5.cob", {{"SYSLIB", (dir / "lib").string()}});
+    ASSERT_TRUE(fs::exists(dir / "OUT.cob")) << y.run.err;
+    qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p5", "OUT.cob"}, {}, dir.path());
+    ASSERT_EQ(cobc.exit_code, 0) << cobc.err << qvtest::read_file(dir / "OUT.cob");
+    qvtest::RunResult prog = qvtest::run({(dir / "p5").string()}, {}, dir.path());
+    std::string value = a + std::string(8, ' ') + b;  // the A's in columns 15-64, blanks to 72
+    EXPECT_EQ(prog.out, value + "|" + value + "|\n") << qvtest::read_file(dir / "OUT.cob");
+}
+
 TEST(YbrwInputPass, ConditionalCompilationChosenByTheEnvironment) {
     TempDir dir;
     write_file(dir / "P3.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P3.") + fx("PROCEDURE DIVISION.") +

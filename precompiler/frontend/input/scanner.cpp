@@ -49,6 +49,28 @@ std::string first_key(const Entry& e) {
     return t;
 }
 
+// The quote of a literal still open at the end of `s`, or 0. `open` is the
+// quote of a literal open before it: the first non-blank character of `s`,
+// that quote again, reopens it (a continuation line).
+char open_quote_at_end(const std::string& s, char open) {
+    size_t i = 0;
+    if (open) {
+        i = s.find_first_not_of(' ');
+        if (i == std::string::npos) return open;
+        if (s[i] == open) ++i;
+    }
+    char q = open;
+    for (; i < s.size(); ++i) {
+        char ch = s[i];
+        if (q) {
+            if (ch == q) q = 0;
+        } else if (ch == '"' || ch == '\'') {
+            q = ch;
+        }
+    }
+    return q;
+}
+
 // The end of the text, or of a member in the COPY pass: a token that stays
 // to be read again.
 bool ends(const Token& t) { return t.kind == TokKind::End || t.kind == TokKind::MemberEnd; }
@@ -812,15 +834,23 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
     Pos resume{n1, start.col - 1};
     bool resume_set = false;
     int node = n1;
+    char open_before = 0;  // the quote of a literal the content line before left open
     for (size_t li = 0; li < content.size(); ++li) {
         bool last_line = li + 1 == content.size();
+        // A line of the replacement that ends inside a literal which the next
+        // line continues ("-" indicator): its blanks up to the margin belong
+        // to the literal.
+        char open_end = 0;
+        if (!last_line && info[li + 1] && !info[li + 1]->comment && info[li + 1]->indicator == '-' &&
+            nodes[n1].rec.fixed())
+            open_end = open_quote_at_end(content[li], open_before);
         if (li > 0) {
             node = insert_after(node);
             LineRecord& r = nodes[node].rec;
             const ReplLine* rl = info[li];
             if (r.fixed()) {
                 r.text[0] = rl ? rl->indicator : ' ';
-                if (r.text[0] == '-') r.text[0] = ' ';
+                if (r.text[0] == '-' && !open_before) r.text[0] = ' ';
                 if (rl && rl->source_column >= 8) r.source_column = uint8_t(std::min(rl->source_column, 72));
             } else if (rl && rl->source_column >= 1) {
                 r.source_column = uint8_t(rl->source_column);
@@ -887,7 +917,27 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                 }
             }
             std::string piece = rest.substr(0, take);
-            if (!cont_line)
+            bool literal_goes_on = open_end && take >= rest.size();
+            if (literal_goes_on && int(piece.size()) < avail) {
+                // The continued literal must reach the margin: blanks go in
+                // before it (before a prefix such as the X of X'..').
+                size_t at = 0;
+                bool starts_inside = synth > 0 || (li > 0 && base == 0 && open_before);
+                if (!starts_inside) {
+                    char q = 0;
+                    for (size_t i = 0; i < piece.size(); ++i) {
+                        if (q) {
+                            if (piece[i] == q) q = 0;
+                        } else if (piece[i] == '"' || piece[i] == '\'') {
+                            q = piece[i];
+                            at = i;
+                        }
+                    }
+                    while (at > 0 && is_letter(static_cast<unsigned char>(piece[at - 1]))) --at;
+                }
+                piece.insert(at, size_t(avail) - piece.size(), ' ');
+            }
+            if (!cont_line && !literal_goes_on)
                 while (!piece.empty() && piece.back() == ' ') piece.pop_back();
             for (int c = r.start_column; c <= kTextColumns; ++c) r.col(c) = ' ';
             std::memcpy(r.text + r.start_column - 1, piece.data(), piece.size());
@@ -899,7 +949,10 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                 resume = Pos{node, col};
                 resume_set = true;
             }
-            if (take >= rest.size()) break;
+            if (take >= rest.size()) {
+                if (literal_goes_on) r.continuation = open_end;
+                break;
+            }
             r.continuation = mark;
             std::string next = rest.substr(take);
             size_t skip = 0;
@@ -920,6 +973,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             synth = carry ? 1 : 0;
             rest = carry ? std::string(1, carry) + next : next;
         }
+        open_before = open_end;
     }
     nodes[node].rec.continuation = last_cont == '?' ? '?' : nodes[node].rec.continuation;
     if (!resume_set && repl_end > 0) resume = Pos{node, nodes[node].rec.end_column};
