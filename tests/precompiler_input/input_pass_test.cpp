@@ -209,6 +209,11 @@ TEST_F(InputPass, WildcardsReplacePartsOfWords) {
     EXPECT_NE(code.find("01 NEW-NAME-X PIC X."), std::string::npos) << code;
     EXPECT_NE(code.find("01 NEW-CODE-1-X PIC 9."), std::string::npos) << code;
     EXPECT_NE(code.find("01 OTHER PIC X."), std::string::npos);
+    // A wildcard standing alone takes a whole token, a literal too.
+    file("Q.cob", kHead + fx("REPLACE ==SHOW ?\?== BY ==DISPLAY 'X=' ?\?==.") + fx("PROCEDURE DIVISION.") +
+                      fx("    SHOW 'a b'. SHOW W1."));
+    code = run_pass(dir.path(), "Q.cob").code();
+    EXPECT_NE(code.find("DISPLAY 'X=' 'a b'. DISPLAY 'X=' W1."), std::string::npos) << code;
 }
 
 TEST_F(InputPass, PairsNeverAppliedAreReported) {

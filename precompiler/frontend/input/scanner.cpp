@@ -741,7 +741,9 @@ bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& ent
             if (!s || ends(*s)) return i == 0 ? 0 : -1;
             const PatTok& pt = en.pattern[i];
             bool lit = s->kind == TokKind::Literal;
-            if (lit != pt.literal) return 0;
+            // A wildcard takes the characters of any one token, a literal's
+            // quotes included; other pattern tokens match their own kind.
+            if (lit != pt.literal && !pt.wildcard) return 0;
             const std::string& text = lit ? s->raw : s->text;
             if (pt.wildcard) {
                 if (!glob(pt.text, 0, text, 0, caps)) return 0;
