@@ -130,7 +130,8 @@ TEST_F(InputPass, MemberFileNamesExtensionsAndLibraries) {
     file("lib/named.inc", fx("01 FROM-NAMED PIC X."));
     file("sub/path.cpy", fx("01 FROM-PATH PIC X."));
     file("other/OTHER.cpy", fx("01 FROM-OTHER PIC X."));
-    ScopedEnv e({{"SYSLIB", (dir / "none").string() + ":" + (dir / "lib").string()},
+    fs::create_directories(dir / "first" / "ONLY");  // a folder of the member's name is no member
+    ScopedEnv e({{"SYSLIB", (dir / "first").string() + ":" + (dir / "lib").string()},
                  {"MYLIB", (dir / "other").string()}});
     file("P.cob", kHead + fx("COPY BOTH.") + fx("COPY ONLY.") + fx("COPY NOSEQ.") + fx("COPY lower.") + fx("COPY \"named.inc\".") +
                       fx("COPY \"sub/path.cpy\".") + fx("COPY OTHER OF MYLIB.") + fx("COPY OTHER."));

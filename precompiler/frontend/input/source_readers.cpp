@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <sys/stat.h>
+
 namespace ybrw::input {
 
 namespace {
@@ -52,6 +54,11 @@ bool LineFile::open(const std::string& path) {
     read_error_ = 0;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder opens, but holds no lines
+        std::fclose(f);
+        return false;
+    }
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data_.append(buf, n);
