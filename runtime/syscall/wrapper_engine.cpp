@@ -233,6 +233,7 @@ std::string_view Items::raw(int k, size_t max, size_t offset) const {
 
 std::string_view Items::text(int k, size_t max, size_t offset) const {
     std::string_view bytes = raw(k, max, offset);
+    if (bytes.empty()) return bytes;  // an omitted item has no storage to search
     const void* nul = std::memchr(bytes.data(), 0, bytes.size());
     return nul ? bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data())) : bytes;
 }

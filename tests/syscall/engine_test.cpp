@@ -371,6 +371,10 @@ TEST_F(EngineTest, OmittedItemsReadAsZeroAndTakeNoWrites) {
     g_platform = {.result = 5};
     EXPECT_EQ(qv::entry::QX_PROBE(&rec, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(g_platform.calls, 1);
+    qv::entry::QX_NONFATALMESSAGEBOX(&rec, nullptr, nullptr, nullptr);
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "\rThe active window is:  , set +0000.\r\rPlease contact the application developer with details.");
 }
 
 TEST_F(EngineTest, MainEntryRegistersOnceAndWritesProgramStarted) {
