@@ -67,6 +67,10 @@ std::vector<OracleCase> cases() {
                                                    fx("    =='X==Y'== BY ==\"P==Q\"==.") + fx("PROCEDURE DIVISION.") +
                                                    fx("    SHOW-IT.") + fx("    DISPLAY 'X==Y'.") + fx("    STOP RUN."),
          {{"R11.cpy", fx("01 W1 PIC X(4) VALUE :T:.")}}},
+        {"the word COPY in the pseudo-text of REPLACE", head() + fx("REPLACE ==REC== BY ==XX==") +
+                                                          fx("        ==COPY== BY ==01 C PIC X.==.") + fx("COPY REC.") +
+                                                          fx("01 REC PIC X."),
+         {{"REC.cpy", fx("01 REC-1 PIC X.") + fx("01 REC PIC X.")}}},
     };
 }
 

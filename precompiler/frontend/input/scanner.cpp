@@ -1011,6 +1011,8 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     auto quiet = [&](const LineRecord& r, int from) {
         std::string_view text = upper_text(r, from, buf);
         if (text.find(word) != std::string_view::npos) return false;
+        // The COPY pass follows REPLACE statements (see run_copy_pass).
+        if (copy_pass && text.find("REPLACE") != std::string_view::npos) return false;
         for (const Entry& e : entries)
             if (text.find(e.key) != std::string_view::npos) return false;
         return true;
@@ -1040,17 +1042,28 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
 void InputPass::run_copy_pass() {
     copy_pass = true;
     Pos p{0, 0};
+    // Within a REPLACE statement (up to its period outside pseudo-text) the
+    // word COPY in pseudo-text is text of the statement, not a COPY.
+    bool in_replace = false, in_pseudo = false;
     for (;;) {
-        skip_quiet_lines(p, "COPY", copy_entries);
+        if (!in_replace) skip_quiet_lines(p, "COPY", copy_entries);
         Pos before = p;
         Token t = next_token(p);
         if (t.kind == TokKind::End) break;
         if (t.kind == TokKind::MemberEnd) {
+            in_replace = in_pseudo = false;
             pop_level(t.end.node);
             p = Pos{t.end.node, 0};
             continue;
         }
-        if (t.kind == TokKind::Word && t.text == "COPY") {
+        if (in_replace) {
+            if (t.kind == TokKind::Pseudo) in_pseudo = !in_pseudo;
+            else if (t.kind == TokKind::Period && !in_pseudo) in_replace = false;
+        } else if (t.kind == TokKind::Word && t.text == "REPLACE") {
+            in_replace = true;
+            in_pseudo = false;
+        }
+        if (t.kind == TokKind::Word && t.text == "COPY" && !in_pseudo) {
             handle_copy(t, p);
             continue;
         }
