@@ -53,10 +53,10 @@ void socket_error_report(Call& c) {
     if (form == ErrorReport::CodeAndText) {
         look_up_text(st, code);
         c.set_positions(21, socket_error_text(code));
-        if (caller) c.write();
+        write_error_line(c);
         return;
     }
-    if (caller) c.write();
+    write_error_line(c);
     error_text_line(c, code);
 }
 

@@ -95,15 +95,12 @@ std::string_view up_to_blank(std::string_view text) {
     return text.substr(0, n);
 }
 
-// The error line goes to the trace-line writer only when the caller
-// traces. One held back is dropped: a twin does not blank the line before
-// its own, and would show the error text beside its values.
+}  // namespace
+
 void write_error_line(Call& c) {
     if (c.caller_traces()) c.write();
     else c.line().blank();
 }
-
-}  // namespace
 
 void last_error_capture(Call& c) {
     LayerState& st = c.state;

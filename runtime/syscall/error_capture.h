@@ -28,6 +28,11 @@ void decode_common_dialog_error(Call& call, int32_t code);
 // for a code outside the table).
 std::string_view common_dialog_error_text(int32_t code);
 
+// Writes an error line when the caller traces. One held back is dropped:
+// a twin does not blank the line before its own, and would show the error
+// text beside its values.
+void write_error_line(Call& call);
+
 // Error-code trace: the kept code (sign and nine digits) and the first 57
 // characters of the kept text, written when the caller traces.
 void error_code_trace(Call& call);
