@@ -261,6 +261,10 @@ extern "C" QV_EXPORT int QV_REFMT(void* definition) {
 // Only the first six bytes of the definition are read.
 extern "C" QV_EXPORT int QV_REFMT_SIZE(void* definition, void* size) {
     if (definition == nullptr || size == nullptr) return static_cast<int>(DefStatus::kMalformed);
+    // A size item shorter than 32 bits would be written past.
+    if (qv::size_or(qv::cobol_item_size(2, size), sizeof(int32_t)) < sizeof(int32_t)) {
+        return static_cast<int>(DefStatus::kAreaTooSmall);
+    }
     const SizeResult result = converted_size(definition_item(definition, 6));
     if (result.status == DefStatus::kOk) {
         store(static_cast<unsigned char*>(size), static_cast<int32_t>(result.size));

@@ -1,5 +1,6 @@
 // End to end: a COBOL program compiled by cobc takes a packed layout-7 panel
-// definition as an application keeps it, sizes, unpacks and converts it,
+// definition as an application keeps it, sizes (a size item too short for the
+// size is refused), unpacks and converts it,
 // fetches its texts into items smaller than the texts, measures a text, and
 // packs the definition again, all through the exported entries of
 // libqv32.so; bad packed forms come back as return codes.
@@ -51,6 +52,9 @@ constexpr const char* kProgram = R"(
        WORKING-STORAGE SECTION.
        01 PANEL-2-PACKED    PIC X(@P2@).
        01 CONV-SIZE         PIC S9(9) COMP-5 VALUE 0.
+       01 SHORT-SIZE-AREA.
+          05 SHORT-SIZE     PIC S9(4) COMP-5 VALUE 7.
+          05 GUARD-Z        PIC X(8) VALUE "GUARD-Z!".
        01 WORK-AREA.
           05 PANEL-2        PIC X(@WORK@) VALUE ALL "#".
           05 GUARD-2        PIC X(8) VALUE "GUARD-2!".
@@ -81,6 +85,8 @@ constexpr const char* kProgram = R"(
            CLOSE P2-FILE P1-FILE
            CALL "QV_REFMT_SIZE" USING PANEL-2-PACKED CONV-SIZE
            DISPLAY "SIZE " RETURN-CODE " " CONV-SIZE
+           CALL "QV_REFMT_SIZE" USING PANEL-2-PACKED SHORT-SIZE
+           DISPLAY "SHORT " RETURN-CODE " " SHORT-SIZE " " GUARD-Z
            CALL "QK_UNPACK" USING PANEL-2-PACKED PANEL-2
            DISPLAY "UNPACK " RETURN-CODE
            CALL "QV_REFMT" USING PANEL-2
@@ -165,6 +171,7 @@ TEST(PanelCobol, ApplicationUnpacksConvertsAndReadsItsPanel) {
     };
     const std::string expected =
         "SIZE +000000000 " + digits(static_cast<long>(current.size()), 10) + "\n"
+        "SHORT +000000032 +00007 GUARD-Z!\n"
         "UNPACK +000000000\n"
         "REFMT +000000000\n"
         "TEXT +0000000012 [Bestellungen]\n"
