@@ -1,6 +1,8 @@
 // Numbered diagnostics: the table of texts and severities (diagnostics.def),
 // the record of every diagnostic issued in the run, and its report on
-// standard error as "file:line: severity: number text".
+// standard error as "file:line: severity: number text", where file and line
+// are where the line was read (a COPY member's path and its line there) once
+// the input pass has noted them.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,6 +85,24 @@ const DiagnosticInfo* diagnostic_info(int number) {
     return &info;
 }
 
+uint32_t source_file_id(const std::string& path) {
+    detail::Library& l = detail::lib();
+    auto [it, added] = l.source_file_ids.try_emplace(path, uint32_t(l.source_files.size() + 1));
+    if (added) l.source_files.push_back(path);
+    return it->second;
+}
+
+void note_source_line(uint32_t listing_line, uint32_t file, uint32_t file_line) {
+    std::vector<detail::SourcePlace>& places = detail::lib().source_places;
+    // Listing lines come in order: the usual case is one more at the end.
+    if (listing_line == places.size()) {
+        places.push_back({file, file_line});
+        return;
+    }
+    if (listing_line > places.size()) places.resize(size_t(listing_line) + 1);
+    places[listing_line] = {file, file_line};
+}
+
 const std::vector<Diagnostic>& diagnostics() { return detail::lib().diagnostics; }
 
 Severity worst_severity() {
@@ -105,8 +125,15 @@ void issue_diagnostic(int number, uint32_t line, std::vector<std::string> insert
     d.text = row ? fill(row->text, inserts) : fill(("diagnostic " + std::to_string(number)).c_str(), inserts);
     d.inserts = std::move(inserts);
     if (common && rank(d.severity) >= rank(Severity::Error)) common[cb::kDiagnosticFlag] = '1';
+    // Shown where the user wrote the line: its file and its line there.
     std::string file = l.files.source.empty() ? std::string("<source>") : l.files.source;
-    std::fprintf(stderr, "%s:%u: %s: %d %s\n", file.c_str(), line, severity_word(d.severity), number, d.text.c_str());
+    uint32_t shown = line;
+    if (line < l.source_places.size() && l.source_places[line].line) {
+        const SourcePlace& place = l.source_places[line];
+        if (place.file != kMainSourceFile && place.file <= l.source_files.size()) file = l.source_files[place.file - 1];
+        shown = place.line;
+    }
+    std::fprintf(stderr, "%s:%u: %s: %d %s\n", file.c_str(), shown, severity_word(d.severity), number, d.text.c_str());
     l.diagnostics.push_back(std::move(d));
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "precompiler/rtlib/rtlib.h"
@@ -105,6 +106,12 @@ struct OpenDiagnostic {
     std::vector<std::string> inserts;
 };
 
+// The file and line a listing line was read from (line 0: not known).
+struct SourcePlace {
+    uint32_t file = 0;
+    uint32_t line = 0;
+};
+
 struct Library {
     RunFiles files;
     AbortHandler abort_handler = nullptr;
@@ -131,6 +138,9 @@ struct Library {
     uint32_t pending_line = 0;               // code 31
     std::optional<OpenDiagnostic> open_diagnostic;
     std::vector<Diagnostic> diagnostics;
+    std::vector<SourcePlace> source_places;  // by listing line
+    std::vector<std::string> source_files;   // by file id - 1
+    std::unordered_map<std::string, uint32_t> source_file_ids;
 
     // Listing.
     std::FILE* listing = nullptr;

@@ -199,6 +199,18 @@ Severity worst_severity();
 struct DiagnosticInfo { int number; Severity severity; const char* text; };
 const DiagnosticInfo* diagnostic_info(int number);
 
+// Where the lines of the listing come from, so that a diagnostic on standard
+// error names the file and line the user wrote (a COPY member's own path and
+// line) rather than the listing line, which counts the lines of every member.
+// The input pass interns each file once and notes every listing line it
+// numbers; a diagnostic whose line was never noted keeps the listing line and
+// the run's source name. The diagnostic records keep the listing line.
+inline constexpr uint32_t kMainSourceFile = 0;   // shown under RunFiles::source
+// The id of a file by its path (the same path, the same id; ids from 1).
+uint32_t source_file_id(const std::string& path);
+// Listing line `listing_line` is line `file_line` (from 1) of file `file`.
+void note_source_line(uint32_t listing_line, uint32_t file, uint32_t file_line);
+
 // What an abort does after it has been reported: by default the process ends
 // with exit status kAbortExitStatus. Tests and the driver may install their
 // own routine; it must not return.

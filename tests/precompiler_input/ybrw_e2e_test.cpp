@@ -151,5 +151,20 @@ TEST(YbrwInputPass, MissingMemberIsDiagnosedAtItsLine) {
     EXPECT_NE(y.run.err.find(" 70 "), std::string::npos) << y.run.err;
 }
 
+TEST(YbrwInputPass, DiagnosticsNameTheFileAndLineTheyWereWrittenIn) {
+    // The listing counts the member's lines; standard error names the member
+    // for a line read from it, and the main source's own line after the COPY.
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    write_file(dir / "lib" / "RECS.cpy", fx("01 R1 PIC X.") + fx("COPY GONE1.") + fx("01 R2 PIC X."));
+    write_file(dir / "PROG.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. PROG.") + fx("DATA DIVISION.") +
+                                     fx("WORKING-STORAGE SECTION.") + fx("COPY RECS.") + fx("01 A PIC X.") +
+                                     fx("COPY GONE2."));
+    Ybrw y = ybrw(dir.path(), "PROG.cob", {{"SYSLIB", (dir / "lib").string()}});
+    EXPECT_NE(y.run.exit_code, 0);
+    const std::string text = ": severe error: 70 COPY member not found in the copy library folders; nothing is copied\n";
+    EXPECT_EQ(y.run.err, (dir / "lib" / "RECS.cpy").string() + ":2" + text + "PROG.cob:7" + text);
+}
+
 }  // namespace
 }  // namespace ybrw::input::test

@@ -96,6 +96,8 @@ bool InputPass::pull() {
                 continue;
             }
             ++lines_read;
+            n.file = member ? member_reader.line_file() : zeltq2rt::kMainSourceFile;
+            n.file_line = member ? member_reader.line_number() : main_reader.line_number();
             r.kind = kKindRead;
             r.continuation = cont;
             if (carried_diag) r.diagnostic = int8_t(carried_diag);
@@ -123,6 +125,8 @@ bool InputPass::pull() {
             Node& x = nodes[extra];
             x.rec = nodes[id].rec;
             x.suppressed = nodes[id].suppressed;
+            x.file = nodes[id].file;
+            x.file_line = nodes[id].file_line;
             x.rec.kind = kKindBasisCopy;
             x.rec.exclusion = kExclCode;
             x.rec.pending = analyser->pending_value;

@@ -76,6 +76,7 @@ void InputPass::list_line(Node& node) {
     if (r.exclusion != kExclProcess) {
         ++list_number;
         r.set_line_number(list_number & 0xFFFFFF);
+        if (node.file_line) zeltq2rt::note_source_line(list_number & 0xFFFFFF, node.file, node.file_line);
     }
     bool print_it = true;
     switch (r.exclusion) {

@@ -46,6 +46,11 @@ struct Node {
     LineRecord rec;
     int next = 0;           // node index, 0 = none
     bool suppressed = false;  // read while a COPY ... SUPPRESS member was open
+    // Where the line was read: file id (0 the main source) and its line
+    // there (0: not read from a file). Lines the pass makes keep the place
+    // of the line they follow.
+    uint32_t file = 0;
+    uint32_t file_line = 0;
 };
 
 // A place in the chain: the node and the record column of the last

@@ -246,6 +246,8 @@ int InputPass::insert_after(int node) {
     n.rec.kind = kKindMade;
     n.rec.origin = prev.rec.origin;
     n.suppressed = prev.suppressed;
+    n.file = prev.file;
+    n.file_line = prev.file_line;
     if (prev.rec.fixed()) {
         n.rec.format = kFmtFixed;
         n.rec.start_column = 2;

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include "precompiler/rtlib/rtlib.h"
+
 namespace ybrw::input {
 
 namespace {
@@ -216,6 +218,7 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
             // extensions added for Linux (".cbl", ".cpy", ...) are read as
             // they are.
             m->shift = ext == ".CBL";
+            m->file_id = zeltq2rt::source_file_id(path);
             std::error_code ec;
             last_path_ = std::filesystem::weakly_canonical(path, ec).string();
             if (ec) last_path_ = path;
@@ -241,6 +244,8 @@ void MemberReader::read(MemberRequest& rq, char line[256]) {
     }
     Member& m = *stack_.back();
     std::string_view l = m.file.take();
+    line_file_ = m.file_id;
+    line_number_ = m.file.line_number();
     copy_line(line, l, m.shift ? 6 : 0);
     std::string_view shifted;
     const std::string_view* ahead = m.file.peek();

@@ -31,6 +31,8 @@ public:
     std::string_view take() { return lines_[next_++]; }
     const std::string_view* peek() const { return at_end() ? nullptr : &lines_[next_]; }
     int read_error() const { return read_error_; }
+    // The line number (from 1) of the line last taken.
+    uint32_t line_number() const { return uint32_t(next_); }
     void close() {
         lines_.clear();
         fixed_.clear();
@@ -66,6 +68,8 @@ public:
     int read(char line[256], unsigned char* file_run);
     // Function 1.
     void close();
+    // The line number (from 1) of the line last delivered.
+    uint32_t line_number() const { return file_.line_number(); }
 
 private:
     LineFile file_;
@@ -105,17 +109,24 @@ public:
     // The path of the member last opened, made absolute and free of "." and
     // ".." parts, so that one file is known under any spelling.
     const std::string& last_path() const { return last_path_; }
+    // Where the line last delivered by read() stands: the member's file id
+    // (zeltq2rt::source_file_id of its path as opened) and its line there.
+    uint32_t line_file() const { return line_file_; }
+    uint32_t line_number() const { return line_number_; }
 
 private:
     struct Member {
         LineFile file;
         bool shift = false;  // found as ".CBL": lines move six columns left
         bool ended = false;
+        uint32_t file_id = 0;
     };
     // Held by pointer: a file's lines are views into its own buffer, which
     // must not move.
     std::vector<std::unique_ptr<Member>> stack_;
     std::string last_path_;
+    uint32_t line_file_ = 0;
+    uint32_t line_number_ = 0;
 };
 
 // The directories of a library path: the value of `SYSLIB` (or of the named
