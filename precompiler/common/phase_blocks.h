@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "precompiler/common/report_tables.h"
+#include "precompiler/common/table_block.h"
 #include "qvplat/record.h"
 
 namespace ybrw {
@@ -36,26 +38,6 @@ inline constexpr size_t kOptionBlockSize = 320;
 inline constexpr size_t kFileRunBlockSize = 316;
 inline constexpr size_t kReportParamBlockSize = 32;
 inline constexpr size_t kTableControlBlockSize = 1100;
-
-// ---------------------------------------------------------------------------
-// Table block of the run-time library: 8 bytes that belong to the library
-// (the first two hold the record length, which the owner sets before the
-// first use, as no call passes it), the entry count, the current entry number
-// (from 1; 0 = none), then the record of the current entry. The owner zeroes
-// the block before its first use; the library keeps count and current up to
-// date after every operation.
-struct TableHeader {
-    I16 record_length;         // 0: set by the owner
-    unsigned char library[6];  // 2: the library's own (its table id)
-    I16 count;                 // 8: number of entries
-    I16 current;               // 10: current entry number, 0 = none
-};
-QV_RECORD_SIZE(TableHeader, 12);
-QV_FIELD_AT(TableHeader, library, 2);
-QV_FIELD_AT(TableHeader, count, 8);
-QV_FIELD_AT(TableHeader, current, 10);
-
-inline constexpr size_t kTableRecordOffset = 12;
 
 // Record of the first keyword table (reserved words): 20 bytes.
 struct ReservedWordRecord {
@@ -93,11 +75,6 @@ struct ReportVerbRecord {
 QV_RECORD_SIZE(ReportVerbRecord, 60);
 QV_FIELD_AT(ReportVerbRecord, component_tag, 16);
 
-template <typename Record>
-struct TableBlock {
-    TableHeader header;
-    Record record;  // 12: the record of the current entry
-};
 using ReservedWordTable = TableBlock<ReservedWordRecord>;
 using KeywordTable = TableBlock<KeywordRecord>;
 using ReportVerbTable = TableBlock<ReportVerbRecord>;
@@ -462,22 +439,180 @@ QV_FIELD_AT(ReportParamBlock, autovar, 29);
 QV_FIELD_AT(ReportParamBlock, dialect1, 30);
 
 // ---------------------------------------------------------------------------
-// Table-control block (1,100 bytes): owned by the report section analysis,
-// which gives the rest of it names. The front end touches only these fields.
+// Table-control block (1,100 bytes): the report section analysis fills it
+// from the REPORT SECTION; every later phase reads it, completes it and
+// writes parts back. A 160-byte header of run-wide defaults, stored-text
+// handles and feature flags, then the seventeen table blocks of the report
+// tables (records in report_tables.h). Handles are the library's 32-bit
+// stored-text or item handles, 0 = none. Where a later phase reads a byte
+// under another name, the comment gives it in brackets.
 struct TableControlBlock {
-    unsigned char r0[8];
-    I16 dialect_limit;            // 8
-    unsigned char r10[2];
-    char dialect_level1;          // 12
-    char dialect_level2;          // 13
-    unsigned char r14[94];
-    unsigned char run_maximum[4]; // 108: zeroed on each first call
-    unsigned char r112[988];
+    unsigned char r0[4];
+    I16 control_length_default;   // 0x04: report parameter +0x04 when not zero
+    I16 default_code_width;       // 0x06: report parameter +0x06; 0 after an earlier program
+    I16 dialect_limit;            // 0x08: 5 with a dialect; report parameter +0x08 [spacing threshold]
+    I16 default10;                // 0x0a: report parameter +0x0a, bound of 0x08 [spacing step]
+    char dialect_level1;          // 0x0c: dialect digit 1 [spacing mode]
+    char dialect_level2;          // 0x0d: dialect digit 2
+    unsigned char r14[2];
+    I16 maximum_record_length;    // 0x10: report parameter +0x0c when not zero
+    I16 default_record_length;    // 0x12: 256 or report parameter +0x0e; the made-up file, default LINE LIMIT
+    I32 generated_code_text;      // 0x14: the analysis's output capture [analysis output text]
+    I32 cross_foot_text;          // 0x18: later phases' captures, to 0x30
+    I32 summing_between_text;     // 0x1c
+    I32 general_subtotalling_text;  // 0x20
+    I32 sst_text;                 // 0x24
+    I32 control_break_test_text;  // 0x28
+    I32 conditional_reset_text;   // 0x2c
+    I32 repeat_procedure_text;    // 0x30
+    I32 sum_operand_text;         // 0x34: operand texts of SUM/COUNT terms [work text]
+    I32 page_fit_text;            // 0x38
+    I32 sum_counter_text;         // 0x3c
+    I32 control_footing_names;    // 0x40: first words of CF identifiers that name no control [sum name text]
+    I32 group_indicate_text;      // 0x44
+    I32 upon_name_text;           // 0x48: group names of UPON phrases
+    I32 report_data_text;         // 0x4c: released at the analysis start
+    I32 repeat_data_text;         // 0x50
+    I32 repeat_print_text;        // 0x54: released at the analysis start
+    I32 line_capture_text;        // 0x58
+    I32 counter_name_list;        // 0x5c: released at the analysis start
+    I32 released_text60;          // 0x60: released at the analysis start
+    unsigned char r100[4];        // 0x64
+    I32 function_argument_text;   // 0x68: generated argument items of FUNCTION clauses [function expression text]
+    I16 save_item_count;          // 0x6c: zeroed with 0x6e at the start of each source program
+    unsigned char r110[2];        // 0x6e
+    char banner_switch;           // 0x70: "0" until the banner comment is captured (the driver presets 0x70..0x73 "0")
+    char support_routine_used;    // 0x71
+    char record_area_flag;        // 0x72
+    char style_routine_state;     // 0x73
+    I16 made_up_print_file;       // 0x74: report file entry of "R--PFILE" (0 = not made)
+    I16 line_buffer_width;        // 0x76: cleared by the analysis; the layout phase's
+    I32 default_picture;          // 0x78: item after "%UUNDEF": " X ", two literals, "!" and the print call
+    I32 report_section_text;      // 0x7c: cleared by the analysis (see docs/REPORT-TABLES.md)
+    I16 earlier_report_count;     // 0x80: report table count at the analysis start
+    I16 earlier_assignment_count; // 0x82: file assignment table count at the analysis start
+    // 0x84: 28 feature flags, "0" at the analysis start; "1" asks a later
+    // phase for the feature. The analysis sets the ones marked "analysis:".
+    char page_fit_used;           // 0x84
+    char deepest_repetition;      // 0x85
+    char deepest_vertical_step;   // 0x86
+    char standard_subscript_level;  // 0x87
+    char horizontal_repetition_depth;  // 0x88
+    char code_move_flag;          // 0x89: analysis: a CODE clause accepted
+    char printer_routine_switch;  // 0x8a: analysis: a print call text kept, or the made-up print record
+    char sums_needed;             // 0x8b
+    char urda_declared;           // 0x8c
+    char page_fit_phase_flag;     // 0x8d
+    char byte_count_item_flag;    // 0x8e: analysis: a report file in report mode
+    char report_number_flag;      // 0x8f: analysis: a SELECT with DUPLICATED
+    char repeat_request_flag;     // 0x90
+    char control_breaks_needed;   // 0x91
+    char break_line_flag;         // 0x92: analysis: a CONTROL HEADING FOR/OR PAGE
+    char double_byte_flag;        // 0x93
+    char repeat_phase_flag;       // 0x94: analysis: an ERROR clause
+    char file_kind_flag;          // 0x95: analysis: a shared-report file assigned to a literal
+    char report_file_flag;        // 0x96: analysis: FIRST PAGE NO ADVANCING
+    char use_global_switch;       // 0x97: analysis: a GLOBAL RD
+    char exrs_declared;           // 0x98
+    char wsda_declared;           // 0x99
+    char global_file_switch;      // 0x9a: analysis: a GLOBAL report file with a print call text
+    char control_number_flag;     // 0x9b: analysis: a CONTROL FOOTING for several controls
+    char zero_item_flag;          // 0x9c: analysis: an entry with WRAP values
+    char carriage_control_flag;   // 0x9d: analysis: CODE and a file without print call text
+    char file_number_flag;        // 0x9e: analysis: a report named by more than one FD
+    char function_expression_flag;  // 0x9f: analysis: a FUNCTION argument literal or expression
+    ReportFileTable report_files;         // 0x0a0
+    ReportTable reports;                  // 0x100
+    ControlTable controls;                // 0x1b8
+    GroupTable groups;                    // 0x1d4
+    LineTable lines;                      // 0x23c
+    EntryTable entries;                   // 0x270
+    RepetitionTable repetitions;          // 0x2e0
+    PresenceTable presence;               // 0x308
+    PositionTable positions;              // 0x324
+    SumTable sums;                        // 0x338
+    FunctionTable functions;              // 0x38c
+    Table3ac table_3ac;                   // 0x3ac
+    UponTable upon;                       // 0x3c0
+    OperandListTable operand_lists;       // 0x3d8
+    FunctionClauseTable function_clauses; // 0x3e8
+    StyleTable styles;                    // 0x400
+    AssignmentTable assignments;          // 0x418
 };
 QV_RECORD_SIZE(TableControlBlock, kTableControlBlockSize);
-QV_FIELD_AT(TableControlBlock, dialect_limit, 8);
-QV_FIELD_AT(TableControlBlock, dialect_level1, 12);
-QV_FIELD_AT(TableControlBlock, run_maximum, 108);
+QV_FIELD_AT(TableControlBlock, control_length_default, 0x04);
+QV_FIELD_AT(TableControlBlock, default_code_width, 0x06);
+QV_FIELD_AT(TableControlBlock, dialect_limit, 0x08);
+QV_FIELD_AT(TableControlBlock, default10, 0x0a);
+QV_FIELD_AT(TableControlBlock, dialect_level1, 0x0c);
+QV_FIELD_AT(TableControlBlock, dialect_level2, 0x0d);
+QV_FIELD_AT(TableControlBlock, maximum_record_length, 0x10);
+QV_FIELD_AT(TableControlBlock, default_record_length, 0x12);
+QV_FIELD_AT(TableControlBlock, generated_code_text, 0x14);
+QV_FIELD_AT(TableControlBlock, cross_foot_text, 0x18);
+QV_FIELD_AT(TableControlBlock, repeat_procedure_text, 0x30);
+QV_FIELD_AT(TableControlBlock, sum_operand_text, 0x34);
+QV_FIELD_AT(TableControlBlock, control_footing_names, 0x40);
+QV_FIELD_AT(TableControlBlock, upon_name_text, 0x48);
+QV_FIELD_AT(TableControlBlock, report_data_text, 0x4c);
+QV_FIELD_AT(TableControlBlock, repeat_print_text, 0x54);
+QV_FIELD_AT(TableControlBlock, counter_name_list, 0x5c);
+QV_FIELD_AT(TableControlBlock, released_text60, 0x60);
+QV_FIELD_AT(TableControlBlock, function_argument_text, 0x68);
+QV_FIELD_AT(TableControlBlock, save_item_count, 0x6c);
+QV_FIELD_AT(TableControlBlock, banner_switch, 0x70);
+QV_FIELD_AT(TableControlBlock, style_routine_state, 0x73);
+QV_FIELD_AT(TableControlBlock, made_up_print_file, 0x74);
+QV_FIELD_AT(TableControlBlock, line_buffer_width, 0x76);
+QV_FIELD_AT(TableControlBlock, default_picture, 0x78);
+QV_FIELD_AT(TableControlBlock, report_section_text, 0x7c);
+QV_FIELD_AT(TableControlBlock, earlier_report_count, 0x80);
+QV_FIELD_AT(TableControlBlock, earlier_assignment_count, 0x82);
+QV_FIELD_AT(TableControlBlock, page_fit_used, 0x84);
+QV_FIELD_AT(TableControlBlock, code_move_flag, 0x89);
+QV_FIELD_AT(TableControlBlock, printer_routine_switch, 0x8a);
+QV_FIELD_AT(TableControlBlock, byte_count_item_flag, 0x8e);
+QV_FIELD_AT(TableControlBlock, report_number_flag, 0x8f);
+QV_FIELD_AT(TableControlBlock, break_line_flag, 0x92);
+QV_FIELD_AT(TableControlBlock, repeat_phase_flag, 0x94);
+QV_FIELD_AT(TableControlBlock, file_kind_flag, 0x95);
+QV_FIELD_AT(TableControlBlock, report_file_flag, 0x96);
+QV_FIELD_AT(TableControlBlock, use_global_switch, 0x97);
+QV_FIELD_AT(TableControlBlock, global_file_switch, 0x9a);
+QV_FIELD_AT(TableControlBlock, control_number_flag, 0x9b);
+QV_FIELD_AT(TableControlBlock, zero_item_flag, 0x9c);
+QV_FIELD_AT(TableControlBlock, carriage_control_flag, 0x9d);
+QV_FIELD_AT(TableControlBlock, file_number_flag, 0x9e);
+QV_FIELD_AT(TableControlBlock, function_expression_flag, 0x9f);
+QV_FIELD_AT(TableControlBlock, report_files, 0x0a0);
+QV_FIELD_AT(TableControlBlock, reports, 0x100);
+QV_FIELD_AT(TableControlBlock, controls, 0x1b8);
+QV_FIELD_AT(TableControlBlock, groups, 0x1d4);
+QV_FIELD_AT(TableControlBlock, lines, 0x23c);
+QV_FIELD_AT(TableControlBlock, entries, 0x270);
+QV_FIELD_AT(TableControlBlock, repetitions, 0x2e0);
+QV_FIELD_AT(TableControlBlock, presence, 0x308);
+QV_FIELD_AT(TableControlBlock, positions, 0x324);
+QV_FIELD_AT(TableControlBlock, sums, 0x338);
+QV_FIELD_AT(TableControlBlock, functions, 0x38c);
+QV_FIELD_AT(TableControlBlock, table_3ac, 0x3ac);
+QV_FIELD_AT(TableControlBlock, upon, 0x3c0);
+QV_FIELD_AT(TableControlBlock, operand_lists, 0x3d8);
+QV_FIELD_AT(TableControlBlock, function_clauses, 0x3e8);
+QV_FIELD_AT(TableControlBlock, styles, 0x400);
+QV_FIELD_AT(TableControlBlock, assignments, 0x418);
+inline constexpr size_t kFeatureFlagsOffset = 0x84;
+inline constexpr size_t kFeatureFlagsLength = 28;
+
+// Every report table of the block, in block order.
+template <typename Visit>
+void for_each_report_table(TableControlBlock& block, Visit&& visit) {
+    visit(block.report_files); visit(block.reports); visit(block.controls); visit(block.groups);
+    visit(block.lines); visit(block.entries); visit(block.repetitions); visit(block.presence);
+    visit(block.positions); visit(block.sums); visit(block.functions); visit(block.table_3ac);
+    visit(block.upon); visit(block.operand_lists); visit(block.function_clauses); visit(block.styles);
+    visit(block.assignments);
+}
 
 // The seven blocks of one run, as a driver or a test holds them. Zeroed by
 // default; `prepare_for_run` sets what binary zero would get wrong.
@@ -494,7 +629,9 @@ struct PhaseBlocks {
 // The driver's start values: the phase codes blank (a zeroed code is not
 // blank and would name a phase), the driver's run option characters 158, 159
 // and 161 "0" (161 "0" = no line delivery), all component switches off, the
-// target compiler code and the report parameters' dialect characters "0".
+// target compiler code and the report parameters' dialect characters "0";
+// the record length of every report table (the library needs it before the
+// first use) and the report phases' four switches at 0x70 "0".
 inline void prepare_for_run(PhaseBlocks& blocks) {
     blocks.common.last_phase.fill(' ');
     blocks.common.next_phase.fill(' ');
@@ -510,6 +647,13 @@ inline void prepare_for_run(PhaseBlocks& blocks) {
     blocks.report_params.dialect2 = '0';
     blocks.table_control.dialect_level1 = '0';
     blocks.table_control.dialect_level2 = '0';
+    for_each_report_table(blocks.table_control, [](auto& table) {
+        table.header.record_length.set(static_cast<int16_t>(sizeof table.record));
+    });
+    blocks.table_control.banner_switch = '0';
+    blocks.table_control.support_routine_used = '0';
+    blocks.table_control.record_area_flag = '0';
+    blocks.table_control.style_routine_state = '0';
 }
 
 }  // namespace ybrw

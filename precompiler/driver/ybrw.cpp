@@ -210,27 +210,12 @@ std::string join(const std::vector<std::string>& words) {
 
 std::string slot(const qv::Text<80>& t) { return std::string(t.trimmed()); }
 
-// Table-control block tables: offset of each table block and its record
-// length, set before the first use as the library needs it.
-constexpr struct {
-    size_t offset;
-    int16_t record_length;
-} kReportTables[] = {
-    {0x0a0, 84}, {0x100, 172}, {0x1b8, 16}, {0x1d4, 92}, {0x23c, 40}, {0x270, 100}, {0x2e0, 28}, {0x308, 16},
-    {0x324, 8},  {0x338, 72},  {0x38c, 20}, {0x3ac, 8},  {0x3c0, 12}, {0x3d8, 4},   {0x3e8, 12},  {0x400, 12},
-    {0x418, 40},
-};
-
 void prepare(ybrw::PhaseBlocks& b, const Options& o, const std::string& text) {
     ybrw::prepare_for_run(b);
     b.file_run.component_switches.set(o.components);
     b.command_line.length.set(static_cast<uint16_t>(text.size()));
     std::memset(b.command_line.text, ' ', sizeof b.command_line.text);
     std::memcpy(b.command_line.text, text.data(), text.size());
-    unsigned char* tcb = reinterpret_cast<unsigned char*>(&b.table_control);
-    for (const auto& t : kReportTables) std::memcpy(tcb + t.offset, &t.record_length, 2);
-    // The report phases' one-character switches of the table-control block start as "0".
-    std::memset(tcb + 0x70, '0', 4);
 }
 
 // The phase modules, loaded from the folder of the run-time library.

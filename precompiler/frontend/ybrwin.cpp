@@ -59,7 +59,8 @@ bool blank(const qv::Text<2>& code) { return code == "  "; }
 bool start_source_program(PhaseCommonBlock& common, PhaseStateBlock& state, CommandLineParameter& command_line,
                           OptionBlock& options, FileRunBlock& file_run, ReportParamBlock& report_params,
                           TableControlBlock& table_control) {
-    std::memset(table_control.run_maximum, 0, sizeof table_control.run_maximum);
+    table_control.save_item_count.set(0);
+    std::memset(table_control.r110, 0, sizeof table_control.r110);
     for (qv::I16* field : {&report_params.ctrlen_default, &report_params.default6, &report_params.default8,
                            &report_params.default10, &report_params.default12, &report_params.line_limit})
         field->set(0);

@@ -110,7 +110,8 @@ TEST_F(DispatcherTest, SuspendedPassResumesWithoutInitialisingAgain) {
 TEST_F(DispatcherTest, FirstCallPresetsBlocks) {
     blocks.report_params.default6.set(7);
     blocks.report_params.default12.set(9);
-    std::memset(blocks.table_control.run_maximum, 0x55, 4);
+    blocks.table_control.save_item_count.set(0x5555);
+    std::memset(blocks.table_control.r110, 0x55, 2);
     blocks.table_control.dialect_limit.set(42);
     script.directives = [](PhaseCommonBlock&, OptionBlock& options, FileRunBlock&) {
         options.line_width = 0;
@@ -123,7 +124,8 @@ TEST_F(DispatcherTest, FirstCallPresetsBlocks) {
     EXPECT_EQ(blocks.report_params.line_limit.get(), 256);
     EXPECT_EQ(blocks.report_params.ctrlen_default.get(), 256);
     EXPECT_EQ(blocks.report_params.autovar, '1');
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(blocks.table_control.run_maximum), 4), std::string(4, '\0'));
+    EXPECT_EQ(blocks.table_control.save_item_count.get(), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(blocks.table_control.r110), 2), std::string(2, '\0'));
     EXPECT_EQ(blocks.table_control.dialect_limit.get(), 42);  // no dialect: untouched
 }
 
