@@ -55,6 +55,52 @@ TEST(CondFilter, DirectiveSequences) {
     }
 }
 
+TEST(CondFilter, ValuesAndLiteralsCompareBlankPadded) {
+    // Trailing blanks do not count on either side, and a variable that is not
+    // set has a blank value.
+    ScopedEnv env({{"QVC_UNSET", std::nullopt}, {"QVC_TRAIL", "x "}, {"QVC_LEAD", " x"}});
+    struct Case {
+        std::string directive;
+        std::string after;
+    } cases[] = {
+        {"IF &QVC_UNSET = ' '", "0"},
+        {"IF &QVC_UNSET = ''", "0"},
+        {"IF &QVC_UNSET NOT = ' '", "1"},
+        {"IF &QVC_TRAIL = 'X'", "0"},
+        {"IF &QVC_TRAIL = 'X   '", "0"},
+        {"IF &QVC_LEAD = 'X'", "1"},
+        {"IF &QVC_LEAD = ' X'", "0"},
+    };
+    for (const Case& c : cases) {
+        CondFilter f;
+        EXPECT_EQ(run(f, {c.directive}), std::vector<std::string>{c.after}) << c.directive;
+    }
+}
+
+TEST(CondFilter, TermsAfterAndAndTheElseBranch) {
+    ScopedEnv env({{"QVC_A", "x"}, {"QVC_B", "two"}, {"QVC-H", "h"}});
+    struct Case {
+        std::vector<std::string> directives;
+        std::vector<std::string> after;
+    } cases[] = {
+        // After AND a term names its variable again or starts with NOT.
+        {{"IF &QVC_A = 'X' AND = 'X'"}, {"d84"}},
+        {{"IF &QVC_A = 'X' AND NOT = 'Y'"}, {"0"}},
+        {{"IF &QVC_A = 'X' AND &QVC_B = 'TWO'"}, {"0"}},
+        // ELSE reads the level's taken flag and leaves it: a later ELSE-IF
+        // still evaluates its condition.
+        {{"IF &QVC_A = 'Y'", "ELSE", "ELSE-IF &QVC_B = 'TWO'", "END-IF"}, {"1", "0", "0", "0"}},
+        // Names run through letters, digits, hyphens (and underscores, which
+        // Linux environment names use).
+        {{"IF &QVC-H = 'H'"}, {"0"}},
+        {{"IF &QVC$A = 'X'"}, {"d84"}},
+    };
+    for (const Case& c : cases) {
+        CondFilter f;
+        EXPECT_EQ(run(f, c.directives), c.after) << c.directives.front();
+    }
+}
+
 TEST(CondFilter, TwentyVariablesAtMostAndValuesReadOnce) {
     CondFilter f;
     std::vector<std::string> d;

@@ -372,6 +372,21 @@ TEST_F(InputPass, ContinuationMarksAreSettled) {
     }
 }
 
+TEST_F(InputPass, LiteralClosedInColumn72GoesOnInTheContinuationLine) {
+    // The first line's literal closes in column 72; the "-" line that opens
+    // with that quote goes on with it, so its own closing quote opens the
+    // literal again and the line keeps its blanks up to column 72 for the
+    // next "-" line.
+    std::string first = "01 A PIC X(80) VALUE '";
+    first += std::string(65 - first.size() - 1, 'A') + "'";
+    file("P.cob", fx(first) + "      -    'BBB'   \n" + "      -    'CCC'.\n");
+    PassRun r = run_pass(dir.path(), "P.cob");
+    ASSERT_GE(r.chain.size(), 5u);
+    const LineRecord& second = r.chain[2];
+    EXPECT_EQ(second.continuation, '\'');
+    EXPECT_EQ(second.program(), "'BBB'" + std::string(72 - 16, ' '));
+}
+
 TEST_F(InputPass, ListingSourceSwitchesDateCompiledAndPageComments) {
     std::string src = fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. T2.") + fx("DATE-COMPILED.") +
                       "      *CONTROL NOSOURCE\n" + fx("01 HIDDEN-1 PIC X.") + "      *CBL NOSOURCE\n" +

@@ -1,7 +1,9 @@
 // YBPHCCM: conditional compilation on environment variables.
 //
 // Names and values are compared whole (up to 30 characters): a name cut
-// shorter would read another variable than the one the source names.
+// shorter would read another variable than the one the source names. Values
+// and literals compare blank-padded: trailing blanks do not count, and a
+// variable that is not set has a blank value.
 #include "precompiler/frontend/input/cond_compile.h"
 
 #include <cctype>
@@ -12,6 +14,11 @@ namespace ybrw::input {
 namespace {
 constexpr size_t kWordMax = 30;
 char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
+// A value or literal as compared: blank-padded to the full width.
+std::string padded(std::string text) {
+    text.resize(kWordMax, ' ');
+    return text;
+}
 }  // namespace
 
 void CondFilter::reset() {
@@ -54,13 +61,15 @@ int CondFilter::lookup(const std::string& name, std::string& value) {
     const char* env = std::getenv(name.c_str());
     std::string v;
     for (const char* p = env; p && *p && v.size() < kWordMax; ++p) v.push_back(upper(*p));
+    v = padded(std::move(v));
     vars_.emplace_back(name, v);
     value = v;
     return 0;
 }
 
 int CondFilter::evaluate(const char* line, int& col, bool& result) {
-    // term { AND|OR term }; term: & name [NOT] = 'literal'
+    // term { AND|OR term }; term: & name [NOT] = 'literal'; after AND also
+    // NOT = 'literal', after OR also 'literal' (the same variable again).
     std::string value;
     bool any_true = false, any_false = false;
     char conj = 0;
@@ -78,16 +87,17 @@ int CondFilter::evaluate(const char* line, int& col, bool& result) {
             if (!w.quoted && w.text == "NOT") { negate = true; w = next_word(line, col); }
             if (w.quoted || w.text != "=") return 84;
             w = next_word(line, col);
-        } else if (have_var && conj == 'A' && !w.quoted && (w.text == "NOT" || w.text == "=")) {
-            negate = w.text == "NOT";
-            if (negate) w = next_word(line, col);
+        } else if (have_var && conj == 'A' && !w.quoted && w.text == "NOT") {
+            // After AND: NOT = literal compares the same variable again.
+            negate = true;
+            w = next_word(line, col);
             if (w.quoted || w.text != "=") return 84;
             w = next_word(line, col);
         } else if (!(have_var && conj == 'O' && w.quoted)) {
             return 84;
         }
         if (!w.quoted) return 84;
-        bool eq = (w.text == value) != negate;
+        bool eq = (padded(w.text) == value) != negate;
         (eq ? any_true : any_false) = true;
         Word c = next_word(line, col);
         if (c.quoted || (c.text != "AND" && c.text != "OR")) break;
@@ -138,11 +148,7 @@ int CondFilter::filter(const char line[256], char& skip, int position) {
         return 0;
     }
     if (enclosing_skips()) return settle(true);
-    if (verb.text == "ELSE") {
-        bool drop = taken_[depth_];
-        taken_[depth_] = true;
-        return settle(drop);
-    }
+    if (verb.text == "ELSE") return settle(taken_[depth_]);
     return taken_[depth_] ? settle(true) : branch();
 }
 

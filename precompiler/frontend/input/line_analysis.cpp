@@ -35,6 +35,7 @@ int trim_left(const char* line, int last, int floor) {
 
 void LineAnalyser::reset() {
     format = '0';
+    quote_at_margin_ = ' ';
     member_indicator = ' ';
     code_line_seen_ = false;
 }
@@ -234,6 +235,29 @@ void LineAnalyser::quote_scan(const char* line, int margin, int& n, char& quote)
     }
 }
 
+int LineAnalyser::quote_analysis(const char* line, int margin, LineRecord& rec) {
+    int n = 0;
+    char quote = ' ';
+    quote_scan(line, margin, n, quote);
+    if (n == 0) {
+        quote_at_margin_ = ' ';
+        return 0;
+    }
+    // A "-" line after a line whose literal closed in column 72 with the same
+    // quote goes on with that literal: its opening quote is no new literal.
+    const bool fixed = format == '0';
+    bool continued = fixed && at(line, 7) == '-' && quote_at_margin_ == quote;
+    if (continued) ++n;
+    quote_at_margin_ = ' ';
+    if (n % 2 == 1) {
+        rec.continuation = quote;
+    } else {
+        if (continued) rec.continuation = '0';
+        if (fixed && at(line, 72) == quote) quote_at_margin_ = quote;
+    }
+    return n;
+}
+
 int LineAnalyser::literal_aware_comment(const char* line, int margin) const {
     int c = format == '0' ? 8 : 1;
     while (c <= margin) {
@@ -335,29 +359,24 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
             int lo = fixed ? 8 : 1, hi = fixed ? 72 : 256;
             for (int c = lo; c < hi; ++c)
                 if (at(line, c) == '*' && at(line, c + 1) == '>' && c + 1 <= margin) { star = c; break; }
-            int n = 0;
-            char quote = ' ';
             if (star == 0) {
-                if (rec.continuation != '0') {
-                    quote_scan(line, margin, n, quote);
-                    if (n % 2 == 1) {
-                        rec.continuation = quote;
-                        last = margin;
-                        length = last + 1 - first;
-                    }
+                if (rec.continuation == '0') {
+                    quote_at_margin_ = ' ';
+                } else if (quote_analysis(line, margin, rec) % 2 == 1) {
+                    last = margin;
+                    length = last + 1 - first;
                 }
                 if (length < 0) whole_line = true;
             } else {
-                quote_scan(line, margin, n, quote);
-                if (n == 0) {
+                if (quote_analysis(line, margin, rec) == 0) {
                     code_end = star - 1;
                 } else {
                     int found = literal_aware_comment(line, margin);
                     if (found == 0) {
                         whole_line = true;
-                        if (n % 2 == 1) rec.continuation = quote;
                     } else {
                         code_end = found - 1;
+                        quote_at_margin_ = ' ';
                         rec.continuation = '0';
                     }
                 }

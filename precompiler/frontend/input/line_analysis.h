@@ -42,12 +42,19 @@ public:
 private:
     bool check_directing(const char* line, int first, LineRecord& rec, uint32_t lines_read);
     void quote_scan(const char* line, int margin, int& n, char& quote) const;
+    // Counts the literal delimiters of a code line (a literal continued from
+    // a quote in the previous line's column 72 counts one more), sets the
+    // continuation mark and the quote at margin; returns the count.
+    int quote_analysis(const char* line, int margin, LineRecord& rec);
     int literal_aware_comment(const char* line, int margin) const;
     void source_format_directive(const char* line, int from);
 
     OptionBlock& opt_;
     FileRunBlock& fr_;
     bool code_line_seen_ = false;
+    // The literal quote when the last analysed line closed a literal in column
+    // 72 (an even count), else a space; read by the next line.
+    char quote_at_margin_ = ' ';
 };
 
 }  // namespace ybrw::input
