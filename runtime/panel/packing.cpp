@@ -7,6 +7,7 @@
 // The header (12 bytes, or 24 from layout 8 on) is carried unchanged but for
 // its packed-length field, which is 0 in the plain form.
 #include <cstring>
+#include <vector>
 
 #include "runtime/common/export.h"
 #include "runtime/panel/byte_access.h"
@@ -81,20 +82,15 @@ size_t classic_packed_size_bound(uint32_t total, int16_t word) {
     return header + body + (body + kMaxLiteral - 1) / kMaxLiteral;
 }
 
-PackResult pack(ByteView plain, MutableBytes out) {
-    if (plain.size() < static_cast<size_t>(kShortHeaderLength)) return {DefStatus::kMalformed, 0};
-    const int16_t word = first_word(plain);
-    const size_t header = static_cast<size_t>(header_length(word));
-    const uint32_t total = total_length(plain);
-    if (total < header || total > plain.size() || total > kMaxDefinitionLength) return {DefStatus::kMalformed, 0};
-    if (out.size() < header) return {DefStatus::kAreaTooSmall, 0};
+namespace {
 
-    const unsigned char* in = plain.data();
-    unsigned char* o = out.data();
+// Packs the `total` bytes at `in` (a header of `header` bytes) into `o`, which
+// holds `room` bytes; returns the packed length, or 0 when it does not fit.
+size_t encode(const unsigned char* in, size_t header, size_t total, unsigned char* o, size_t room) {
+    if (room < header) return 0;
     std::memcpy(o, in, header);
     size_t p = header;
     size_t q = header;
-    const size_t room = out.size();
     auto put_literal = [&](size_t n) {
         if (q + 1 + n > room) return false;
         o[q++] = static_cast<unsigned char>(kLiteralBase + n);
@@ -106,7 +102,7 @@ PackResult pack(ByteView plain, MutableBytes out) {
     while (true) {
         const size_t r = total - p;
         if (r <= 3) {
-            if (r > 0 && !put_literal(r)) return {DefStatus::kAreaTooSmall, 0};
+            if (r > 0 && !put_literal(r)) return 0;
             break;
         }
         const size_t w = r > kMaxLiteral ? kMaxLiteral : r;
@@ -114,14 +110,35 @@ PackResult pack(ByteView plain, MutableBytes out) {
         if (window[0] == 0 && window[1] == 0 && window[2] == 0) {
             size_t n = 3;
             while (n < w && n < kMaxRun && window[n] == 0) ++n;
-            if (q + 1 > room) return {DefStatus::kAreaTooSmall, 0};
+            if (q + 1 > room) return 0;
             o[q++] = static_cast<unsigned char>(n);
             p += n;
         } else if (!put_literal(literal_length(window, w))) {
-            return {DefStatus::kAreaTooSmall, 0};
+            return 0;
         }
     }
     store<uint32_t>(o + 6, static_cast<uint32_t>(q));
+    return q;
+}
+
+}  // namespace
+
+PackResult pack(ByteView plain, MutableBytes out) {
+    if (plain.size() < static_cast<size_t>(kShortHeaderLength)) return {DefStatus::kMalformed, 0};
+    const int16_t word = first_word(plain);
+    const size_t header = static_cast<size_t>(header_length(word));
+    const uint32_t total = total_length(plain);
+    if (total < header || total > plain.size() || total > kMaxDefinitionLength) return {DefStatus::kMalformed, 0};
+    // An area that holds the bound cannot run out: pack in place. A smaller
+    // one may, so the packing goes to scratch space and reaches the caller's
+    // area only once it fits: a refusal leaves the area as it was.
+    if (out.size() >= packed_size_bound(total, word)) {
+        return {DefStatus::kOk, encode(plain.data(), header, total, out.data(), out.size())};
+    }
+    std::vector<unsigned char> scratch(out.size());
+    const size_t q = encode(plain.data(), header, total, scratch.data(), scratch.size());
+    if (q == 0) return {DefStatus::kAreaTooSmall, 0};
+    std::memcpy(out.data(), scratch.data(), q);
     return {DefStatus::kOk, q};
 }
 

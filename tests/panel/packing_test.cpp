@@ -211,6 +211,9 @@ TEST(Packing, TooSmallAreasAndBadPlainForms) {
     GuardedArea small(packed.size() - 1);
     EXPECT_EQ(pack(plain, small.area()).status, DefStatus::kAreaTooSmall);
     small.check();
+    // A refused packing leaves the area as it was: no header that would make
+    // a half-written body look like a definition.
+    EXPECT_EQ(small.contents(), Bytes(packed.size() - 1, 0xAA));
     EXPECT_EQ(pack(ByteView(plain.data(), plain.size() - 1), MutableBytes()).status, DefStatus::kMalformed);
 }
 

@@ -243,6 +243,18 @@ TEST_F(EventLogTest, SwitchLinesGoIntoAnExistingLogEvenWhenNeverStarted) {
     auto lines = log_lines(log_file());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], switch_line("00001", "Log disabled"));
+    // Turned on later, the log start numbers its header from the running
+    // counter, so the file's numbers never repeat within one process.
+    char on[2] = {'2', 'F'};
+    QX_DB_SET_LOG_SWITCH(on);
+    lines = log_lines(log_file());
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3], banner());
+    std::string header = append_header();
+    header.replace(0, 5, "00004");
+    EXPECT_EQ(mask_header(lines[4], 47, 56), header);
+    EXPECT_EQ(lines[5], identification("00005"));
+    EXPECT_EQ(lines[6], switch_line("00006", "Log enabled"));
 }
 
 TEST_F(EventLogTest, UnopenableLogLosesLinesWithoutHarm) {
