@@ -44,11 +44,15 @@ const char kHelp[] =
     "  --input PATH       the input source, any path (names in the text are ignored)\n"
     "  --output PATH      the intermediate file (the generated source)\n"
     "  --listing PATH     the listing file\n"
-    "  --components NNNN  component switches 1-4 (default 2000: report writer,\n"
-    "                     full level; 0000 stops after the input pass)\n"
+    "  --components NNNN  component switches 1-4, 0 for off (default 2000: the\n"
+    "                     report writer at its full level). 0000 turns every\n"
+    "                     component off: the source is copied to the output as\n"
+    "                     it stands (no COPY, REPLACE or conditional\n"
+    "                     compilation) and no listing is written\n"
     "  --help             this text\n"
     "\n"
-    "Diagnostics go to standard error as file:line: severity: number text.\n"
+    "Diagnostics go to standard error as file:line: severity: number text, and so\n"
+    "do the messages that say why a run failed; prompts stay on the console.\n"
     "Exit status: 0 clean, 1 errors in the source or the command line, 2 wrong\n"
     "driver options or a file that cannot be written, 3 aborted, 4 a phase module\n"
     "that this build does not hold.\n";
@@ -364,6 +368,9 @@ int run(const Options& o) {
         if (!error.empty()) std::fprintf(stderr, "ybrw: %s\n", error.c_str());
         return kUsage;
     }
+    if (blocks.options.stop_after_input == '0')
+        std::fprintf(stderr, "ybrw: every component is off: the source was copied as it stands (no COPY or REPLACE) "
+                             "and no listing was written\n");
     if (missing) return kMissingModule;
     bool errors = zeltq2rt::worst_severity() == zeltq2rt::Severity::Error ||
                   zeltq2rt::worst_severity() == zeltq2rt::Severity::Severe;

@@ -58,9 +58,7 @@ private:
         return static_cast<unsigned char>(text_[pos_++]);
     }
     void put_back() { --pos_; }
-    void message(std::string text) {
-        console().line(text);
-    }
+    void message(std::string text) { console().failure(text); }
 
     void separator_scan();
     bool switch_group();

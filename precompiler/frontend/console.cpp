@@ -1,6 +1,7 @@
 // The console of the first phase module: standard output for the lines and
-// prompts it shows, standard input for the replies to the prompts. Tests put
-// a scripted console in its place.
+// prompts it shows, standard error for the lines that explain a failure,
+// standard input for the replies to the prompts. Tests put a scripted console
+// in its place.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,11 @@ public:
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
+    }
+    void failure(std::string_view text) override {
+        std::fflush(stdout);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
     }
     void prompt(std::string_view text) override {
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -27,6 +27,9 @@ public:
     virtual ~Console() = default;
     // One line, ended.
     virtual void line(std::string_view text) = 0;
+    // A line that explains why the run or a request failed: it goes where
+    // errors go (standard error on the standard console).
+    virtual void failure(std::string_view text) { line(text); }
     // A prompt: the text without a line end, the reply follows on the line.
     virtual void prompt(std::string_view text) = 0;
     // One reply of at most `max` characters; empty at the end of the input.

@@ -28,7 +28,7 @@ namespace {
 // return code "8": the driver then stops instead of taking the missing
 // phase's silence for the end of the source.
 void missing_phase(PhaseCommonBlock& common, std::string_view code, std::string_view entry) {
-    console().line("YBRWIN: phase " + std::string(code) + " (" + std::string(entry) +
+    console().failure("YBRWIN: phase " + std::string(code) + " (" + std::string(entry) +
                    ") is not part of this build; the run ends");
     common.next_phase.fill(' ');
     common.return_code = '8';

@@ -61,6 +61,10 @@ TEST_F(Ybrw, HelpSaysHowToUseIt) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.out.find("usage: ybrw"), std::string::npos);
     EXPECT_NE(r.out.find("--input PATH"), std::string::npos);
+    // The help says what every component off really does.
+    EXPECT_EQ(r.out.find("stops after the input pass"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0000 turns every"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no listing is written"), std::string::npos) << r.out;
 }
 
 TEST_F(Ybrw, WrongDriverOptionsAreUsageErrors) {
@@ -95,22 +99,23 @@ TEST_F(Ybrw, UnknownSwitchesAndKeywordsFailWithTheirConsoleMessages) {
     for (const Case& c : cases) {
         auto r = ybrw({"--components=0000", c.text});
         EXPECT_EQ(r.exit_code, 1) << c.text;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
+        EXPECT_EQ(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
     }
 }
 
 TEST_F(Ybrw, MissingSourceFailsWithoutHanging) {
     auto r = ybrw({"--components=0000", "nothere.cob;"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find("Cannot open nothere.cob"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Cannot open nothere.cob"), std::string::npos) << r.err;
 
     std::string missing = (dir / std::string(100, 'm') / "nothere.cob").string();
     // A path too long for the name slot reaches the input pass by a short
     // name; the driver says which path that name stood for.
     r = ybrw({"--input", missing});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out.rfind("KVJ:INP:Cannot open ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("nothere.cob"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("KVJ:INP:Cannot open ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("nothere.cob"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(" stood for the input source " + missing + "\n"), std::string::npos) << r.err;
 }
 
@@ -132,6 +137,10 @@ TEST_F(Ybrw, StopAfterTheInputPassWritesTheSourceUnchanged) {
     auto r = ybrw({"--components=0000", "hello.cob,hello.cbl,hello.lst;"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(read_file(dir / "hello.cbl"), kHello);
+    // No listing is written, and the run says so.
+    EXPECT_FALSE(fs::exists(dir / "hello.lst"));
+    EXPECT_NE(r.err.find("ybrw: every component is off: the source was copied as it stands"), std::string::npos)
+        << r.err;
     EXPECT_EQ(compile_and_run(dir / "hello.cbl"), kHelloOutput);
 }
 
@@ -145,9 +154,7 @@ TEST_F(Ybrw, SourceThroughTheChainAsFarAsItExists) {
     auto r = ybrw({"hello.cob,hello.cbl,hello.lst;"});
     if (r.exit_code != 0) {
         EXPECT_TRUE(r.exit_code == 1 || r.exit_code == 4) << r.exit_code;
-        EXPECT_TRUE(r.out.find("not part of this build") != std::string::npos ||
-                    r.err.find("not part of this build") != std::string::npos)
-            << r.out << r.err;
+        EXPECT_NE(r.err.find("not part of this build"), std::string::npos) << r.err;
     }
     std::string listing = read_file(dir / "hello.lst");
     EXPECT_NE(listing.find("O r i g i n a l   S o u r c e"), std::string::npos) << listing;

@@ -59,7 +59,8 @@ struct PassRun {
     std::vector<LineRecord> chain;        // records from unit 1, in chain order, through the end record
     std::vector<zeltq2rt::Diagnostic> diagnostics;
     std::string listing;
-    std::string console;
+    std::string console;                  // standard output
+    std::string errors;                   // standard error: failure lines and diagnostics
     unsigned char resume = 0;
     char return_code = '0';
     int calls = 0;
@@ -159,6 +160,7 @@ inline PassRun run_pass(const fs::path& dir, const std::string& source, const Pa
     fs::current_path(dir);
     PassRun run;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     try {
         do {
             YBPHIPM(&b.common, &b.options, &b.file_run);
@@ -166,10 +168,12 @@ inline PassRun run_pass(const fs::path& dir, const std::string& source, const Pa
         } while ((b.file_run.resume_state == 1 || b.file_run.resume_state == 3) && run.calls < 1000000);
     } catch (...) {
         run.console = testing::internal::GetCapturedStdout();
+        run.errors = testing::internal::GetCapturedStderr();
         fs::current_path(cwd);
         throw;
     }
     run.console = testing::internal::GetCapturedStdout();
+    run.errors = testing::internal::GetCapturedStderr();
     fs::current_path(cwd);
     run.resume = b.file_run.resume_state;
     run.return_code = b.common.return_code;

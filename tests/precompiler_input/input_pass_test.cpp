@@ -44,7 +44,7 @@ TEST_F(InputPass, MissingSourceStopsWithReturnCode8) {
     PassRun r = run_pass(dir.path(), "NOSUCH.cob");
     EXPECT_EQ(r.return_code, '8');
     EXPECT_EQ(r.resume, 9);
-    EXPECT_NE(r.console.find("KVJ:INP:Cannot open NOSUCH.cob"), std::string::npos) << r.console;
+    EXPECT_NE(r.errors.find("KVJ:INP:Cannot open NOSUCH.cob"), std::string::npos) << r.errors;
     EXPECT_EQ(r.console.find("IPM:ENDED"), std::string::npos);
     EXPECT_TRUE(r.chain.empty());
 }

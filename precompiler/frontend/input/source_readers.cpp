@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
 #include <sys/stat.h>
 
+#include "precompiler/frontend/frontend.h"
 #include "precompiler/rtlib/rtlib.h"
 
 namespace ybrw::input {
@@ -111,7 +111,7 @@ int MainSourceReader::open(unsigned char* file_run) {
             end_ = false;
             shift_cbl_ = ext_flag == '2' && file_run[0x1B] == '1';
             if (file_.read_error()) {
-                std::cout << "INP:Error on Read, status=" << file_status(file_.read_error()) << std::endl;
+                frontend::console().failure("INP:Error on Read, status=" + file_status(file_.read_error()));
             }
             return kOk;
         }
@@ -134,7 +134,7 @@ int MainSourceReader::open(unsigned char* file_run) {
     }
     std::string shown = name;
     shown.resize(79, ' ');
-    std::cout << "KVJ:INP:Cannot open " << shown << std::endl;
+    frontend::console().failure("KVJ:INP:Cannot open " + shown);
     return kCannotOpen;
 }
 
@@ -197,7 +197,7 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
     rq.function = 0;
     rq.status = '0';
     if (int(stack_.size()) >= kMaxOpen) {
-        std::cout << "RME:too many COPY files simultaneously open" << std::endl;
+        frontend::console().failure("RME:too many COPY files simultaneously open");
         rq.status = '3';
         return;
     }
@@ -223,7 +223,7 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
             last_path_ = std::filesystem::weakly_canonical(path, ec).string();
             if (ec) last_path_ = path;
             if (m->file.read_error())
-                std::cout << "RME:Error on Read, status=" << file_status(m->file.read_error()) << std::endl;
+                frontend::console().failure("RME:Error on Read, status=" + file_status(m->file.read_error()));
             m->ended = m->file.at_end();
             stack_.push_back(std::move(m));
             return;
@@ -261,7 +261,7 @@ void MemberReader::read(MemberRequest& rq, char line[256]) {
 }
 
 void MemberReader::check_closed() {
-    if (!stack_.empty()) std::cout << "RME:COPY nest level not zero on close" << std::endl;
+    if (!stack_.empty()) frontend::console().failure("RME:COPY nest level not zero on close");
 }
 
 }  // namespace ybrw::input
