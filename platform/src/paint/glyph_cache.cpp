@@ -1,0 +1,118 @@
+// Realised fonts: DejaVu Sans found through fontconfig, opened by cairo's
+// FreeType back end, glyphs drawn without anti-aliasing and placed by the
+// font model's advances rather than the face's own.
+#include "glyph_cache.h"
+
+#include "code_page.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+namespace qvplat::paint {
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans";
+
+// The font file for the face's weight and slant; empty when fontconfig has
+// no DejaVu Sans (then nothing is drawn for text, which a message says once).
+std::string font_file(bool bold, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* family = nullptr;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        std::string(reinterpret_cast<char*>(family)) == kFamily &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<char*>(path);
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+cairo_font_face_t* open_face(bool bold, bool italic) {
+    std::string file = font_file(bold, italic);
+    if (file.empty()) {
+        static std::once_flag told;
+        std::call_once(told, [] { std::fprintf(stderr, "qv32: font \"%s\" not found; text is not drawn\n", kFamily); });
+        return nullptr;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, 0);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
+    auto face = std::make_unique<GlyphFace>();
+    face->model = spec.model();
+    const FontTextMetrics& m = face->model.metrics();
+    face->baseline = m.ascent;
+    bool bold = spec.weight >= 700;
+    cairo_font_face_t* font_face = open_face(bold, spec.italic);
+    if (!font_face) return face;
+
+    // The em square is the cell height less the internal leading.
+    double em = m.height - m.internal_leading;
+    cairo_matrix_t size;
+    cairo_matrix_t identity;
+    cairo_matrix_init_scale(&size, em, em);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    face->font = cairo_scaled_font_create(font_face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(font_face);
+
+    FT_Face ft = cairo_ft_scaled_font_lock_face(face->font);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        char32_t cp = code_page_to_unicode(static_cast<uint8_t>(byte));
+        int32_t cell = face->model.char_width(static_cast<unsigned char>(byte));
+        if (cp == 0 || cell == 0 || !ft) continue;
+        unsigned long index = FT_Get_Char_Index(ft, cp);
+        if (index == 0) continue;
+        cairo_glyph_t glyph{index, 0, 0};
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(face->font, &glyph, 1, &extents);
+        face->glyph[byte] = index;
+        face->offset[byte] = static_cast<int32_t>(std::lround((cell - extents.x_advance) / 2));
+    }
+    if (ft) cairo_ft_scaled_font_unlock_face(face->font);
+    return face;
+}
+
+}  // namespace
+
+const GlyphFace& glyph_face(const FontSpec& font) {
+    using Key = std::tuple<int32_t, int32_t, bool>;
+    static std::mutex lock;
+    static std::map<Key, std::unique_ptr<GlyphFace>> faces;
+    Key key{font.height, font.weight, font.italic};
+    std::lock_guard<std::mutex> guard(lock);
+    auto& slot = faces[key];
+    if (!slot) slot = realise(font);
+    return *slot;
+}
+
+}  // namespace qvplat::paint

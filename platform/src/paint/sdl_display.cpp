@@ -1,0 +1,209 @@
+// The real display: the screen in an SDL2 window (software renderer, one
+// texture the size of the screen) and SDL's keyboard and mouse events turned
+// into the input sink's virtual keys, characters and screen points.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "code_page.h"
+#include "qvplat/display.h"
+#include "qvplat/environment.h"
+
+namespace qvplat::paint {
+namespace {
+
+struct KeyMapping {
+    SDL_Keycode key;
+    uint32_t vk;
+};
+
+// Keys other than letters, digits and function keys.
+constexpr KeyMapping kKeys[] = {
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},       {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
+    {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10},    {SDLK_LCTRL, 0x11},    {SDLK_RCTRL, 0x11},
+    {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},      {SDLK_PAUSE, 0x13},    {SDLK_CAPSLOCK, 0x14},
+    {SDLK_ESCAPE, 0x1B},    {SDLK_SPACE, 0x20},     {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22},
+    {SDLK_END, 0x23},       {SDLK_HOME, 0x24},      {SDLK_LEFT, 0x25},     {SDLK_UP, 0x26},
+    {SDLK_RIGHT, 0x27},     {SDLK_DOWN, 0x28},      {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
+    {SDLK_DELETE, 0x2E},    {SDLK_LGUI, 0x5B},      {SDLK_RGUI, 0x5C},     {SDLK_APPLICATION, 0x5D},
+    {SDLK_KP_0, 0x60},      {SDLK_KP_1, 0x61},      {SDLK_KP_2, 0x62},     {SDLK_KP_3, 0x63},
+    {SDLK_KP_4, 0x64},      {SDLK_KP_5, 0x65},      {SDLK_KP_6, 0x66},     {SDLK_KP_7, 0x67},
+    {SDLK_KP_8, 0x68},      {SDLK_KP_9, 0x69},      {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B},
+    {SDLK_KP_MINUS, 0x6D},  {SDLK_KP_PERIOD, 0x6E}, {SDLK_KP_DIVIDE, 0x6F}, {SDLK_NUMLOCKCLEAR, 0x90},
+    {SDLK_SCROLLLOCK, 0x91}, {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB},  {SDLK_COMMA, 0xBC},
+    {SDLK_MINUS, 0xBD},     {SDLK_PERIOD, 0xBE},    {SDLK_SLASH, 0xBF},    {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
+};
+
+uint32_t virtual_key(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+    for (const KeyMapping& m : kKeys) {
+        if (m.key == key) return m.vk;
+    }
+    return 0;
+}
+
+// The character a key-down types that SDL reports as no text: Enter, Tab,
+// Backspace, Esc, and Ctrl with a letter (1 to 26). 0 for none.
+uint8_t control_character(SDL_Keycode key, uint16_t mod) {
+    bool ctrl = mod & KMOD_CTRL;
+    bool alt = mod & KMOD_ALT;
+    if (alt) return 0;
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return ctrl ? 10 : 13;
+    case SDLK_TAB: return ctrl ? 0 : 9;
+    case SDLK_BACKSPACE: return ctrl ? 0x7F : 8;
+    case SDLK_ESCAPE: return 27;
+    default: break;
+    }
+    if (ctrl && key >= SDLK_a && key <= SDLK_z) return static_cast<uint8_t>(1 + (key - SDLK_a));
+    return 0;
+}
+
+// Decodes UTF-8 text, handing each character the code page has to `out`.
+template <typename Out>
+void each_code_page_byte(const char* text, Out out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        char32_t cp = 0;
+        int extra = 0;
+        if (*s < 0x80) cp = *s;
+        else if ((*s & 0xE0) == 0xC0) cp = *s & 0x1F, extra = 1;
+        else if ((*s & 0xF0) == 0xE0) cp = *s & 0x0F, extra = 2;
+        else if ((*s & 0xF8) == 0xF0) cp = *s & 0x07, extra = 3;
+        else cp = 0xFFFD;
+        ++s;
+        for (; extra > 0 && (*s & 0xC0) == 0x80; --extra, ++s) cp = cp << 6 | (*s & 0x3F);
+        int byte = unicode_to_code_page(cp);
+        if (byte > 0) out(static_cast<uint8_t>(byte));
+    }
+}
+
+MouseButton mouse_button(uint8_t button) {
+    if (button == SDL_BUTTON_RIGHT) return MouseButton::Right;
+    if (button == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+class SdlDisplay : public Display {
+public:
+    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, InputSink& sink)
+        : window_(window), renderer_(renderer), texture_(texture), sink_(sink) {}
+
+    ~SdlDisplay() override {
+        SDL_StopTextInput();
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void present(const Screen& screen) override {
+        const Surface& s = screen.surface();
+        SDL_UpdateTexture(texture_, nullptr, s.pixels(), s.stride_pixels() * 4);
+        show();
+    }
+
+    int pump(int wait_ms) override {
+        int delivered = 0;
+        SDL_Event event;
+        bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) : SDL_PollEvent(&event);
+        while (got) {
+            if (deliver(event)) ++delivered;
+            got = SDL_PollEvent(&event);
+        }
+        return delivered;
+    }
+
+private:
+    void show() {
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool deliver(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            uint32_t vk = virtual_key(e.key.keysym.sym);
+            if (vk == 0) return false;
+            bool down = e.type == SDL_KEYDOWN;
+            sink_.key(vk, down, down && e.key.repeat);
+            if (uint8_t ch = down ? control_character(e.key.keysym.sym, e.key.keysym.mod) : 0) sink_.character(ch);
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            each_code_page_byte(e.text.text, [this](uint8_t ch) { sink_.character(ch); });
+            return true;
+        case SDL_MOUSEMOTION: sink_.mouse_move({e.motion.x, e.motion.y}); return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            sink_.mouse_button(mouse_button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                               {e.button.x, e.button.y});
+            return true;
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            sink_.mouse_wheel(notches, {x, y});
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show();
+            if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
+            sink_.close_requested();
+            return true;
+        case SDL_QUIT: sink_.close_requested(); return true;
+        default: return false;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    InputSink& sink_;
+};
+
+}  // namespace
+
+bool Display::wanted() {
+    if (get_env("QV_HEADLESS").value_or("") == "1") return false;
+    return !get_env("DISPLAY").value_or("").empty() || !get_env("WAYLAND_DISPLAY").value_or("").empty();
+}
+
+std::unique_ptr<Display> Display::open(const Screen& screen, InputSink& sink, const std::string& title) {
+    auto fail = [](const char* what) -> std::unique_ptr<Display> {
+        std::fprintf(stderr, "qv32: no display window (%s: %s); running without one\n", what, SDL_GetError());
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          screen.width(), screen.height(), SDL_WINDOW_SHOWN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("window");
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                                        screen.width(), screen.height())
+                                    : nullptr;
+    if (!texture) {
+        auto result = fail("renderer");
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return result;
+    }
+    SDL_StartTextInput();
+    auto display = std::make_unique<SdlDisplay>(window, renderer, texture, sink);
+    display->present(screen);
+    return display;
+}
+
+}  // namespace qvplat::paint

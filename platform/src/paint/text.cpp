@@ -1,0 +1,167 @@
+// The painter's text: TextOut and DrawText at the font model's advances,
+// mnemonic prefixes, line layout with word wrap.
+#include <cairo.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "glyph_cache.h"
+#include "qvplat/paint.h"
+
+namespace qvplat::paint {
+namespace {
+
+// A text with its mnemonic prefixes taken out: "&&" stands for "&", and "&x"
+// shows x underlined.
+struct Shown {
+    std::string text;
+    std::vector<bool> underlined;
+};
+
+Shown strip_prefixes(std::string_view text) {
+    Shown shown;
+    shown.text.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool mark = false;
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+            mark = text[i] != '&';
+        } else if (text[i] == '&') {
+            continue;
+        }
+        shown.text.push_back(text[i]);
+        shown.underlined.push_back(mark);
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<TextLine> layout_lines(std::string_view text, const FontModel& font, int32_t width, bool word_break) {
+    std::vector<TextLine> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find_first_of("\r\n", start);
+        size_t para_end = end == std::string_view::npos ? text.size() : end;
+        // Wrap the paragraph [start, para_end); a line ends before the last
+        // space that fits, or inside a word too long for a line of its own.
+        size_t line = start;
+        bool consumed = false;
+        while (word_break && width > 0 && !consumed) {
+            int32_t x = 0;
+            size_t pos = line;
+            size_t last_space = std::string_view::npos;
+            while (pos < para_end && x + font.char_width(static_cast<unsigned char>(text[pos])) <= width) {
+                if (text[pos] == ' ') last_space = pos;
+                x += font.char_width(static_cast<unsigned char>(text[pos]));
+                ++pos;
+            }
+            if (pos >= para_end) break;
+            size_t cut = std::max(pos, line + 1);
+            if (text[pos] == ' ') cut = pos;
+            else if (last_space != std::string_view::npos && last_space > line) cut = last_space;
+            lines.push_back({line, cut});
+            line = cut;
+            while (line < para_end && text[line] == ' ') ++line;
+            consumed = line >= para_end;
+        }
+        if (!consumed) lines.push_back({line, para_end});
+        if (end == std::string_view::npos) break;
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+TextSize Painter::text_extent(std::string_view text) const { return state_.font.model().text_extent(text); }
+
+void Painter::draw_glyphs(Point cell, std::string_view text, Color color) {
+    const GlyphFace& face = glyph_face(state_.font);
+    thread_local std::vector<cairo_glyph_t> glyphs;
+    glyphs.clear();
+    int32_t x = cell.x;
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (face.glyph[byte] != 0) {
+            glyphs.push_back({face.glyph[byte], double(x + face.offset[byte]), double(cell.y + face.baseline)});
+        }
+        x += face.model.char_width(byte);
+    }
+    if (!glyphs.empty() && face.font) {
+        cairo_set_scaled_font(cr_, face.font);
+        cairo_set_source_rgb(cr_, red(color) / 255.0, green(color) / 255.0, blue(color) / 255.0);
+        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    const FontTextMetrics& m = face.model.metrics();
+    if (state_.font.underline) fill_device({cell.x, cell.y + m.ascent + 1, x, cell.y + m.ascent + 2}, color);
+    if (state_.font.strikeout) {
+        int32_t y = cell.y + m.ascent - (m.ascent - m.internal_leading) / 3;
+        fill_device({cell.x, y, x, y + 1}, color);
+    }
+}
+
+void Painter::text_out(Point at, std::string_view text) {
+    Point d{at.x + state_.origin.x, at.y + state_.origin.y};
+    TextSize size = text_extent(text);
+    if (state_.back_mode == kOpaque) fill_device({d.x, d.y, d.x + size.cx, d.y + size.cy}, state_.back_color);
+    draw_glyphs(d, text, state_.text_color);
+}
+
+int32_t Painter::draw_text(std::string_view text, Rect& rect, unsigned format) {
+    bool prefix = !(format & kDtNoPrefix);
+    Shown shown = prefix ? strip_prefixes(text) : Shown{std::string(text), std::vector<bool>(text.size(), false)};
+    const FontModel model = state_.font.model();
+    const int32_t line_height = model.metrics().height;
+    std::vector<TextLine> lines;
+    if (format & kDtSingleLine) lines.push_back({0, shown.text.size()});
+    else lines = layout_lines(shown.text, model, rect.width(), format & kDtWordBreak);
+    int32_t height = line_height * static_cast<int32_t>(lines.size());
+
+    if (format & kDtCalcRect) {
+        int32_t widest = 0;
+        for (const TextLine& l : lines)
+            widest = std::max(widest, model.text_extent(std::string_view(shown.text).substr(l.start, l.end - l.start)).cx);
+        rect.right = rect.left + widest;
+        rect.bottom = rect.top + height;
+        return height;
+    }
+
+    int32_t y = rect.top;
+    if (format & kDtSingleLine) {
+        if (format & kDtVCenter) y = rect.top + (rect.height() - line_height) / 2;
+        else if (format & kDtBottom) y = rect.bottom - line_height;
+    }
+    Rect saved_visible = visible_;
+    if (!(format & kDtNoClip)) {
+        visible_ = visible_.intersect(to_device(rect));
+        cairo_save(cr_);
+        cairo_rectangle(cr_, visible_.left, visible_.top, visible_.width(), visible_.height());
+        cairo_clip(cr_);
+    }
+    for (const TextLine& l : lines) {
+        std::string_view part = std::string_view(shown.text).substr(l.start, l.end - l.start);
+        int32_t w = model.text_extent(part).cx;
+        int32_t x = rect.left;
+        if (format & kDtCenter) x = rect.left + (rect.width() - w) / 2;
+        else if (format & kDtRight) x = rect.right - w;
+        text_out({x, y}, part);
+        if (prefix && !(format & kDtHidePrefix)) {
+            int32_t cx = x;
+            for (size_t i = l.start; i < l.end; ++i) {
+                int32_t cw = model.char_width(static_cast<unsigned char>(shown.text[i]));
+                if (shown.underlined[i]) {
+                    int32_t uy = y + model.metrics().ascent + 1;
+                    fill_rect({cx, uy, cx + cw, uy + 1}, state_.text_color);
+                }
+                cx += cw;
+            }
+        }
+        y += line_height;
+    }
+    if (!(format & kDtNoClip)) {
+        cairo_restore(cr_);
+        visible_ = saved_visible;
+    }
+    return height;
+}
+
+}  // namespace qvplat::paint
