@@ -17,14 +17,24 @@
 #include <string>
 #include <tuple>
 
+#include <unistd.h>
+
 namespace qvplat::paint {
 namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
 
-// The font file for the face's weight and slant; empty when fontconfig has
-// no DejaVu Sans (then nothing is drawn for text, which a message says once).
+// Where fonts-dejavu-core puts the four faces.
+constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kFaceFiles[2][2] = {{"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf"},
+                                          {"DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"}};
+
+// The font file for the face's weight and slant: the package's own file, else
+// what fontconfig finds of that family; empty when neither has it (then no
+// text is drawn, which a message says once).
 std::string font_file(bool bold, bool italic) {
+    std::string fixed = std::string(kDejaVuFolder) + kFaceFiles[bold][italic];
+    if (access(fixed.c_str(), R_OK) == 0) return fixed;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
