@@ -67,21 +67,13 @@ void BM_DialogThroughPainters(benchmark::State& state) {
     std::vector<Placed> controls = dialog();
     Surface surface(620, 470, sys_color(kColorBtnFace));
     for (auto _ : state) {
-        DcState dc;
-        Painter p(surface, dc);
-        p.fill_rect(surface.rect(), sys_color(kColorBtnFace));
-        for (Placed& c : controls) {
-            FrameLayout l = frame_layout(c.control.style, c.ex_style, c.window.width(), c.window.height());
-            dc.origin = {c.window.left, c.window.top};
-            dc.clip = c.window;
-            p.state_changed();
-            paint_frame(p, FrameDesc{c.window.width(), c.window.height(), c.control.style, c.ex_style, "", true, 0,
-                                     {}, {}});
-            dc.origin = {c.window.left + l.client.left, c.window.top + l.client.top};
-            dc.clip = l.client.offset(c.window.left, c.window.top);
-            p.state_changed();
-            c.control.rect = {0, 0, l.client.width(), l.client.height()};
-            paint_control(p, c.control);
+        {
+            DcState dc;
+            Painter(surface, dc).fill_rect(surface.rect(), sys_color(kColorBtnFace));
+        }
+        for (const Placed& c : controls) {
+            paint_window(surface, c.window, surface.rect(),
+                         FrameDesc{0, 0, c.control.style, c.ex_style, "", true, 0, {}, {}}, &c.control);
         }
         benchmark::DoNotOptimize(surface.pixels());
     }

@@ -40,7 +40,7 @@ TEST(FrameLayout, InsetsByStyle) {
         {style::kChild | style::kBorder, 0, 0, {1, 1, 1, 1}},
         {style::kChild, style::kExClientEdge, 0, {2, 2, 2, 2}},
         {style::kChild, style::kExStaticEdge, 0, {1, 1, 1, 1}},
-        {style::kPopup | style::kCaption, style::kExToolWindow, 0, {3, 3 + 16, 3, 3}},
+        {style::kPopup | style::kCaption, style::kExToolWindow, 0, {3, 3 + 15, 3, 3}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frame_insets(c.style, c.ex_style, c.menu_rows), c.insets) << std::hex << c.style;
@@ -110,23 +110,9 @@ TEST(ClassicFrame, CaptionBordersAndMenuBar) {
 // it: each control's frame at its window position, then its client area.
 struct Dialog {
     Surface surface{300, 220, kFace};
-    DcState dc;
-    std::vector<std::pair<ControlDesc, Rect>> placed;  // control, window rect
 
-    void add(ControlDesc c, Rect window, uint32_t ex_style = 0) {
-        Painter p(surface, dc);
-        FrameLayout l = frame_layout(c.style, ex_style, window.width(), window.height());
-        dc.origin = {window.left, window.top};
-        dc.clip = window;
-        p.state_changed();
-        paint_frame(p, FrameDesc{window.width(), window.height(), c.style, ex_style, "", true, 0, {}, {}});
-        dc.origin = {window.left + l.client.left, window.top + l.client.top};
-        dc.clip = l.client.offset(window.left, window.top);
-        p.state_changed();
-        c.rect = {0, 0, l.client.width(), l.client.height()};
-        paint_control(p, c);
-        dc = DcState{};
-        placed.push_back({c, window});
+    void add(const ControlDesc& c, Rect window, uint32_t ex_style = 0) {
+        paint_window(surface, window, surface.rect(), FrameDesc{0, 0, c.style, ex_style, "", true, 0, {}, {}}, &c);
     }
 };
 
@@ -243,6 +229,17 @@ TEST(ClassicControls, EveryKindShowsItsFaceTextAndEdges) {
     // Scroll bar: arrow buttons and a raised box over the dithered track.
     EXPECT_GT(count_colour(s, {scroll.left, scroll.top, scroll.right, scroll.top + 16}, kBlack), 5);
     EXPECT_GT(count_colour(s, scroll, kWhite), 100);
+}
+
+TEST(ClassicControls, AWindowPaintsOnlyWhereItsParentsLeaveIt) {
+    Surface s(100, 60, kWhite);
+    ControlDesc c = control(ControlKind::Button, style::kBsPushButton, "Wide button");
+    // The button hangs 20 pixels over the right of the visible area.
+    paint_window(s, {40, 10, 100, 40}, {0, 0, 80, 60}, FrameDesc{}, &c);
+    EXPECT_EQ(qvtest::count_other(s, {80, 0, 100, 60}, kWhite), 0);
+    EXPECT_EQ(s.pixel(41, 20), sys_color(kColor3dLight));  // the inner ring of its edge
+    EXPECT_GT(count_colour(s, {40, 10, 80, 40}, kFace), 500);
+    EXPECT_EQ(s.pixel(40, 39), kBlack);  // the bottom line of its edge
 }
 
 TEST(ClassicControls, CtlColorAnswersChangeWhatIsDrawn) {

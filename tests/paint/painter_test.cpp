@@ -186,6 +186,40 @@ TEST(Painter, OpaqueTextFillsItsCells) {
     EXPECT_EQ(count_other(s, {cells.right, 0, 100, 20}, kWhite), 0);
 }
 
+TEST(Painter, TextAlignmentPlacesTheReferencePoint) {
+    const auto& font = qvplat::FontModel::default_gui();
+    const int32_t w = font.text_extent("Text").cx;
+    struct Case {
+        unsigned align;
+        Rect cell;  // where the text's cells must lie for the reference point (100, 30)
+    } cases[] = {
+        {kTaLeft | kTaTop, {100, 30, 100 + w, 43}},
+        {kTaRight | kTaTop, {100 - w, 30, 100, 43}},
+        {kTaCenter | kTaBottom, {100 - w / 2, 17, 100 - w / 2 + w, 30}},
+        {kTaLeft | kTaBaseline, {100, 30 - font.metrics().ascent, 100 + w, 43 - font.metrics().ascent}},
+    };
+    for (const Case& c : cases) {
+        Surface s(200, 60, kWhite);
+        DcState st;
+        st.text_align = c.align;
+        st.back_color = kBlue;
+        Painter p(s, st);
+        p.text_out({100, 30}, "Text");
+        EXPECT_EQ(ink_bounds(s, s.rect(), kWhite), c.cell) << c.align;
+    }
+    // TA_UPDATECP: start at the current position and move it past the text.
+    Surface s(200, 60, kWhite);
+    DcState st;
+    st.text_align = kTaUpdateCp;
+    st.back_color = kBlue;
+    st.position = {10, 5};
+    Painter p(s, st);
+    p.text_out({0, 0}, "Text");
+    p.text_out({0, 0}, "Text");
+    EXPECT_EQ(st.position, (Point{10 + 2 * w, 5}));
+    EXPECT_EQ(count_colour(s, {10, 5, 10 + 2 * w, 18}, kWhite), 0);  // opaque cells, back to back
+}
+
 TEST(Painter, DrawTextAlignsMeasuresAndUnderlinesMnemonics) {
     Surface s(120, 60, kWhite);
     DcState st;

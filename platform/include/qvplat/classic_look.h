@@ -106,7 +106,7 @@ struct ClassicMetrics {
     int32_t fixed_frame = 3;     // SM_CXDLGFRAME, SM_CYDLGFRAME (SM_CXFIXEDFRAME)
     int32_t sizing_frame = 4;    // SM_CXFRAME, SM_CYFRAME (SM_CXSIZEFRAME)
     int32_t caption = 19;        // SM_CYCAPTION: caption bar and the line under it
-    int32_t small_caption = 15;  // SM_CYSMCAPTION (tool windows)
+    int32_t small_caption = 15;  // SM_CYSMCAPTION: tool windows' caption and its line
     int32_t caption_button_width = 18;  // SM_CXSIZE
     int32_t caption_button_height = 18; // SM_CYSIZE
     int32_t menu = 19;           // SM_CYMENU: one menu bar row and the line under it
@@ -235,6 +235,14 @@ struct ControlDesc {
     const Surface* image = nullptr;
 };
 void paint_control(Painter& painter, const ControlDesc& control);
+
+// Paints one window as the window system shows it: the frame with the
+// window's top-left at `window.left/top` of the surface, then, for a
+// control, its client area (control->rect is set to the client rectangle),
+// all cut to `visible` (the part of the surface its parents leave it). The
+// frame's width and height are taken from `window`.
+void paint_window(Surface& surface, const Rect& window, const Rect& visible, FrameDesc frame,
+                  const ControlDesc* control = nullptr);
 
 // The edit control's lines for its text and style: single-line edits have
 // one; multi-line ones break at line ends and, without ES_AUTOHSCROLL, wrap

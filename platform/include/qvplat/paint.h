@@ -141,6 +141,15 @@ struct FontSpec {
 inline constexpr int kTransparent = 1;
 inline constexpr int kOpaque = 2;
 
+// Text alignment (SetTextAlign): the reference point of TextOut.
+inline constexpr unsigned kTaUpdateCp = 0x1;  // start at, and move, the current position
+inline constexpr unsigned kTaLeft = 0x0;
+inline constexpr unsigned kTaRight = 0x2;
+inline constexpr unsigned kTaCenter = 0x6;
+inline constexpr unsigned kTaTop = 0x0;
+inline constexpr unsigned kTaBottom = 0x8;
+inline constexpr unsigned kTaBaseline = 0x18;
+
 // Raster operations the painter honours for pens and fills (SetROP2).
 inline constexpr int kRopNot = 6;       // R2_NOT: invert the destination
 inline constexpr int kRopCopyPen = 13;  // R2_COPYPEN
@@ -154,6 +163,7 @@ struct DcState {
     Color back_color = rgb(255, 255, 255);
     int back_mode = kOpaque;
     int rop2 = kRopCopyPen;
+    unsigned text_align = kTaLeft | kTaTop;
     Point origin;                 // surface point of logical (0,0)
     Point position;               // current position (MoveToEx / LineTo), logical
     std::optional<Rect> clip;     // surface coordinates; none = no clip of its own
@@ -270,8 +280,9 @@ public:
     Rect draw_edge(Rect& rect, unsigned edge, unsigned flags);
 
     TextSize text_extent(std::string_view text) const;
-    // TextOut at `at` (top-left of the text cell). With an opaque back mode
-    // the cells are filled with the back colour first.
+    // TextOut at `at`, placed by the state's text alignment (the top-left
+    // of the text by default). With an opaque back mode the cells are
+    // filled with the back colour first.
     void text_out(Point at, std::string_view text);
     // DrawTextA for the flags above. Returns the height of the text drawn
     // (or measured, with kDtCalcRect, which also sets rect's right and
@@ -282,6 +293,7 @@ private:
     void apply_clip();
     void fill_device(const Rect& device_rect, Color color);
     void draw_glyphs(Point cell, std::string_view text, Color color);
+    void put_text(Point top_left, std::string_view text);
     void draw_line_segment(Point from, Point to);
     Rect to_device(const Rect& r) const { return r.offset(state_.origin.x, state_.origin.y); }
 
@@ -291,6 +303,14 @@ private:
     Rect visible_;  // bounds cut by the state's clip
     cairo_t* cr_ = nullptr;
 };
+
+// A text with its mnemonic prefixes taken out, as menus, buttons and labels
+// show it: "&&" stands for "&", and "&x" shows x underlined.
+struct MnemonicText {
+    std::string text;
+    std::vector<bool> underlined;  // one flag per byte of `text`
+};
+MnemonicText split_mnemonics(std::string_view text);
 
 // The lines DrawText would make of `text` in a box `width` pixels wide
 // (word-wrapped when `word_break`), as [start, end) byte ranges of `text`

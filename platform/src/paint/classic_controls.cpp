@@ -370,4 +370,22 @@ void paint_control(Painter& p, const ControlDesc& c) {
     }
 }
 
+void paint_window(Surface& surface, const Rect& window, const Rect& visible, FrameDesc frame,
+                  const ControlDesc* control) {
+    DcState dc;
+    Painter p(surface, dc, visible);
+    frame.width = window.width();
+    frame.height = window.height();
+    dc.origin = {window.left, window.top};
+    paint_frame(p, frame);
+    if (!control) return;
+    FrameLayout l = frame_layout(frame.style, frame.ex_style, frame.width, frame.height, frame.menu_rows);
+    dc.origin = {window.left + l.client.left, window.top + l.client.top};
+    dc.clip = l.client.offset(window.left, window.top);
+    p.state_changed();
+    ControlDesc client = *control;
+    client.rect = {0, 0, l.client.width(), l.client.height()};
+    paint_control(p, client);
+}
+
 }  // namespace qvplat::paint

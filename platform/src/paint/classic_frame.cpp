@@ -27,7 +27,7 @@ int32_t client_edges(uint32_t ex) {
 int32_t caption_height(uint32_t s, uint32_t ex) {
     if (!has_caption(s)) return 0;
     const ClassicMetrics& m = classic_metrics();
-    return (ex & style::kExToolWindow) ? m.small_caption + 1 : m.caption;
+    return (ex & style::kExToolWindow) ? m.small_caption : m.caption;
 }
 
 // A caption button: a raised square holding a small black glyph.

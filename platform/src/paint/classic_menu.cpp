@@ -13,12 +13,8 @@ constexpr int32_t kItemPadding = 6;  // on each side of an item's text
 std::string_view bar_text(std::string_view text) { return text.substr(0, text.find('\t')); }
 
 int32_t item_width(const MenuBarItem& item) {
-    Rect r{};
-    DcState state;
-    Surface none(0, 0);
-    Painter measure(none, state);
-    measure.draw_text(bar_text(item.text), r, kDtSingleLine | kDtCalcRect);
-    return r.width() + 2 * kItemPadding;
+    std::string shown = split_mnemonics(bar_text(item.text)).text;
+    return FontModel::default_gui().text_extent(shown).cx + 2 * kItemPadding;
 }
 
 }  // namespace

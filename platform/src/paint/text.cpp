@@ -9,17 +9,8 @@
 #include "qvplat/paint.h"
 
 namespace qvplat::paint {
-namespace {
-
-// A text with its mnemonic prefixes taken out: "&&" stands for "&", and "&x"
-// shows x underlined.
-struct Shown {
-    std::string text;
-    std::vector<bool> underlined;
-};
-
-Shown strip_prefixes(std::string_view text) {
-    Shown shown;
+MnemonicText split_mnemonics(std::string_view text) {
+    MnemonicText shown;
     shown.text.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         bool mark = false;
@@ -34,8 +25,6 @@ Shown strip_prefixes(std::string_view text) {
     }
     return shown;
 }
-
-}  // namespace
 
 std::vector<TextLine> layout_lines(std::string_view text, const FontModel& font, int32_t width, bool word_break) {
     std::vector<TextLine> lines;
@@ -99,16 +88,33 @@ void Painter::draw_glyphs(Point cell, std::string_view text, Color color) {
     }
 }
 
-void Painter::text_out(Point at, std::string_view text) {
-    Point d{at.x + state_.origin.x, at.y + state_.origin.y};
+void Painter::put_text(Point top_left, std::string_view text) {
+    Point d{top_left.x + state_.origin.x, top_left.y + state_.origin.y};
     TextSize size = text_extent(text);
     if (state_.back_mode == kOpaque) fill_device({d.x, d.y, d.x + size.cx, d.y + size.cy}, state_.back_color);
     draw_glyphs(d, text, state_.text_color);
 }
 
+void Painter::text_out(Point at, std::string_view text) {
+    const unsigned align = state_.text_align;
+    if (align & kTaUpdateCp) at = state_.position;
+    TextSize size = text_extent(text);
+    Point top_left = at;
+    if ((align & kTaCenter) == kTaCenter) top_left.x -= size.cx / 2;
+    else if (align & kTaRight) top_left.x -= size.cx;
+    if ((align & kTaBaseline) == kTaBaseline) top_left.y -= state_.font.model().metrics().ascent;
+    else if (align & kTaBottom) top_left.y -= size.cy;
+    put_text(top_left, text);
+    if (align & kTaUpdateCp) {
+        if ((align & kTaCenter) == kTaLeft) state_.position.x += size.cx;
+        else if ((align & kTaCenter) == kTaRight) state_.position.x -= size.cx;
+    }
+}
+
 int32_t Painter::draw_text(std::string_view text, Rect& rect, unsigned format) {
     bool prefix = !(format & kDtNoPrefix);
-    Shown shown = prefix ? strip_prefixes(text) : Shown{std::string(text), std::vector<bool>(text.size(), false)};
+    MnemonicText shown =
+        prefix ? split_mnemonics(text) : MnemonicText{std::string(text), std::vector<bool>(text.size(), false)};
     const FontModel model = state_.font.model();
     const int32_t line_height = model.metrics().height;
     std::vector<TextLine> lines;
@@ -143,7 +149,7 @@ int32_t Painter::draw_text(std::string_view text, Rect& rect, unsigned format) {
         int32_t x = rect.left;
         if (format & kDtCenter) x = rect.left + (rect.width() - w) / 2;
         else if (format & kDtRight) x = rect.right - w;
-        text_out({x, y}, part);
+        put_text({x, y}, part);
         if (prefix && !(format & kDtHidePrefix)) {
             int32_t cx = x;
             for (size_t i = l.start; i < l.end; ++i) {
