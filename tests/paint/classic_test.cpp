@@ -270,6 +270,54 @@ TEST(ClassicControls, CtlColorAnswersChangeWhatIsDrawn) {
     EXPECT_EQ(default_colors(ControlKind::Edit).brush.color, kWhite);
 }
 
+TEST(ClassicControls, StaticPicturesRectanglesAndLines) {
+    Surface s(100, 100, kWhite);
+    DcState st;
+    Painter p(s, st);
+    Surface image(10, 6, rgb(0, 200, 0));
+    ControlDesc pic = control(ControlKind::Static, style::kSsBitmap | style::kSsCenterImage, "");
+    pic.rect = {0, 0, 40, 20};
+    pic.image = &image;
+    paint_control(p, pic);
+    EXPECT_EQ(count_colour(s, pic.rect, rgb(0, 200, 0)), 60);
+    EXPECT_EQ(ink_bounds(s, pic.rect, kFace), (Rect{15, 7, 25, 13}));
+
+    // An image larger than the control is cut to it, and to the painter's bounds.
+    Surface big(60, 60, rgb(0, 0, 200));
+    pic.style = style::kSsIcon;
+    pic.image = &big;
+    st.origin = {50, 0};
+    paint_control(p, pic);
+    EXPECT_EQ(count_colour(s, s.rect(), rgb(0, 0, 200)), 40 * 20);
+    {
+        DcState bounded;
+        bounded.origin = {50, 50};
+        Painter q(s, bounded, Rect{0, 0, 60, 100});
+        paint_control(q, pic);
+        EXPECT_EQ(count_colour(s, {50, 50, 100, 70}, rgb(0, 0, 200)), 10 * 20);
+    }
+    st.origin = {};
+
+    struct Case {
+        uint32_t style;
+        Point at;
+        Color colour;
+    } cases[] = {
+        {style::kSsBlackRect, {5, 5}, kBlack},
+        {style::kSsGrayFrame, {0, 5}, sys_color(kColorBtnShadow)},
+        {style::kSsEtchedHorz, {5, 0}, sys_color(kColorBtnShadow)},
+        {style::kSsEtchedHorz, {5, 1}, kWhite},
+    };
+    for (const Case& c : cases) {
+        Surface t(20, 20, rgb(1, 2, 3));
+        Painter q(t, st);
+        ControlDesc d = control(ControlKind::Static, c.style, "");
+        d.rect = {0, 0, 20, 20};
+        paint_control(q, d);
+        EXPECT_EQ(t.pixel(c.at.x, c.at.y), c.colour) << c.style;
+    }
+}
+
 TEST(ClassicControls, EditCaretPasswordAndDisabledText) {
     const qvplat::FontModel& font = qvplat::FontModel::default_gui();
     Surface s(120, 60, kWhite);

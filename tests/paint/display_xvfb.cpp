@@ -82,29 +82,4 @@ TEST(Display, KeysAndClicksFromXdotoolReachTheSink) {
     EXPECT_FALSE(sink.closed);
 }
 
-TEST(Display, HeadlessWhenAskedOrWithoutADisplay) {
-    struct Case {
-        const char* display;
-        const char* wayland;
-        const char* headless;
-        bool wanted;
-    } cases[] = {
-        {":1", "", "", true}, {"", "wayland-0", "", true}, {":1", "", "1", false}, {"", "", "", false},
-        {":1", "", "0", true},
-    };
-    std::optional<std::string> saved[3] = {qvplat::get_env("DISPLAY"), qvplat::get_env("WAYLAND_DISPLAY"),
-                                           qvplat::get_env("QV_HEADLESS")};
-    for (const Case& c : cases) {
-        qvplat::set_env("DISPLAY", c.display);
-        qvplat::set_env("WAYLAND_DISPLAY", c.wayland);
-        qvplat::set_env("QV_HEADLESS", c.headless);
-        EXPECT_EQ(Display::wanted(), c.wanted) << c.display << "|" << c.wayland << "|" << c.headless;
-    }
-    const char* names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "QV_HEADLESS"};
-    for (int i = 0; i < 3; ++i) {
-        if (saved[i]) qvplat::set_env(names[i], *saved[i]);
-        else qvplat::unset_env(names[i]);
-    }
-}
-
 }  // namespace

@@ -69,23 +69,27 @@ TEST(Painter, FillsFollowOriginClipAndBounds) {
     Surface s(20, 20, kWhite);
     DcState st;
     st.origin = {5, 5};
-    {
-        Painter p(s, st, Rect{0, 0, 15, 20});
-        p.fill_rect({0, 0, 20, 2}, kRed);  // device 5..25 x 5..7, cut at x 15
-    }
+    Painter p(s, st, Rect{0, 0, 15, 20});
+    p.fill_rect({0, 0, 20, 2}, kRed);  // device 5..25 x 5..7, cut at x 15
     EXPECT_EQ(count_colour(s, s.rect(), kRed), 10 * 2);
     EXPECT_EQ(s.pixel(5, 5), kRed);
     EXPECT_EQ(s.pixel(15, 5), kWhite);
 
+    // A clip set on the state between calls holds for the next one, within
+    // the painter's bounds; so does a new origin.
     st.clip = Rect{0, 0, 8, 8};
-    {
-        Painter p(s, st);
-        p.fill_rect({-5, -5, 10, 10}, kBlue);
-        p.fill_rect({0, 0, 5, 5}, Brush::hollow());
-    }
+    p.fill_rect({-5, -5, 10, 10}, kBlue);
+    p.fill_rect({0, 0, 5, 5}, Brush::hollow());
     EXPECT_EQ(count_colour(s, s.rect(), kBlue), 8 * 8);
     EXPECT_EQ(s.pixel(8, 7), kWhite);
     EXPECT_EQ(s.pixel(7, 7), kBlue);
+    st.clip = Rect{10, 10, 30, 30};
+    st.origin = {0, 0};
+    p.fill_rect({0, 0, 20, 20}, kBlack);
+    EXPECT_EQ(count_colour(s, s.rect(), kBlack), 5 * 10);  // x 10..15 (bounds), y 10..20
+    st.clip.reset();
+    p.text_out({0, 0}, "W");
+    EXPECT_GT(count_colour(s, {0, 0, 11, 13}, kBlack), 3);
 }
 
 TEST(Painter, FramesLinesRectanglesAndInversions) {

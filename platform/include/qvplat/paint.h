@@ -250,10 +250,10 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
+    // The device context's state; changes (clip and origin too) apply to
+    // the next drawing call.
     DcState& state() { return state_; }
     Surface& surface() { return surface_; }
-    // Call after changing state().clip or state().origin.
-    void state_changed();
 
     void fill_rect(const Rect& rect, Color color);
     // A hollow brush fills nothing.
@@ -270,6 +270,9 @@ public:
     void line_to(Point to);
     // Fills with a checkerboard: `even` where x + y is even, else `odd`.
     void fill_checker(const Rect& rect, Color even, Color odd);
+    // Copies the `from` part of `source` so that its top-left lands at the
+    // logical point `to` (a plain block copy, as BitBlt with SRCCOPY).
+    void copy_surface(const Surface& source, const Rect& from, Point to);
     // Inverts every pixel of `rect` (InvertRect).
     void invert_rect(const Rect& rect);
     // The dotted focus frame: every other pixel of the border inverted, so
@@ -290,7 +293,7 @@ public:
     int32_t draw_text(std::string_view text, Rect& rect, unsigned format);
 
 private:
-    void apply_clip();
+    void sync_clip();
     void fill_device(const Rect& device_rect, Color color);
     void draw_glyphs(Point cell, std::string_view text, Color color);
     void put_text(Point top_left, std::string_view text);
@@ -301,6 +304,7 @@ private:
     DcState& state_;
     Rect bounds_;
     Rect visible_;  // bounds cut by the state's clip
+    std::optional<Rect> applied_clip_;
     cairo_t* cr_ = nullptr;
 };
 

@@ -174,7 +174,6 @@ void paint_edit(Painter& p, const ControlDesc& c) {
     std::optional<Rect> saved_clip = st.clip;
     Rect device_area = area.offset(st.origin.x, st.origin.y);
     st.clip = st.clip ? st.clip->intersect(device_area) : device_area;
-    p.state_changed();
     for (size_t i = std::max(0, c.first_line); i < lines.size() && y < area.bottom; ++i, y += line_height) {
         const TextLine& l = lines[i];
         std::string_view text = std::string_view(shown).substr(l.start, l.end - l.start);
@@ -203,7 +202,6 @@ void paint_edit(Painter& p, const ControlDesc& c) {
         }
     }
     st.clip = saved_clip;
-    p.state_changed();
 }
 
 void paint_static(Painter& p, const ControlDesc& c) {
@@ -239,11 +237,11 @@ void paint_static(Painter& p, const ControlDesc& c) {
         if (c.style & style::kSsCenterImage) {
             at = {r.left + (r.width() - c.image->width()) / 2, r.top + (r.height() - c.image->height()) / 2};
         }
+        std::optional<Rect> saved = p.state().clip;
         Rect device = r.offset(p.state().origin.x, p.state().origin.y);
-        Rect visible = p.state().clip ? device.intersect(*p.state().clip) : device;
-        Point to{at.x + p.state().origin.x, at.y + p.state().origin.y};
-        Rect from = visible.offset(-to.x, -to.y).intersect(c.image->rect());
-        p.surface().copy_from(*c.image, from, {to.x + from.left, to.y + from.top});
+        p.state().clip = saved ? saved->intersect(device) : device;
+        p.copy_surface(*c.image, c.image->rect(), at);
+        p.state().clip = saved;
         return;
     }
     default: break;
@@ -382,7 +380,6 @@ void paint_window(Surface& surface, const Rect& window, const Rect& visible, Fra
     FrameLayout l = frame_layout(frame.style, frame.ex_style, frame.width, frame.height, frame.menu_rows);
     dc.origin = {window.left + l.client.left, window.top + l.client.top};
     dc.clip = l.client.offset(window.left, window.top);
-    p.state_changed();
     ControlDesc client = *control;
     client.rect = {0, 0, l.client.width(), l.client.height()};
     paint_control(p, client);

@@ -61,7 +61,10 @@ Painter::Painter(Surface& surface, DcState& state, std::optional<Rect> bounds)
       bounds_(bounds ? bounds->intersect(surface.rect()) : surface.rect()),
       cr_(cairo_create(surface.cairo_surface())) {
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    apply_clip();
+    applied_clip_ = state_.clip;
+    visible_ = state_.clip ? bounds_.intersect(*state_.clip) : bounds_;
+    cairo_rectangle(cr_, visible_.left, visible_.top, visible_.width(), visible_.height());
+    cairo_clip(cr_);
 }
 
 Painter::~Painter() {
@@ -69,9 +72,9 @@ Painter::~Painter() {
     surface_.mark_dirty();
 }
 
-void Painter::state_changed() { apply_clip(); }
-
-void Painter::apply_clip() {
+void Painter::sync_clip() {
+    if (state_.clip == applied_clip_) return;
+    applied_clip_ = state_.clip;
     visible_ = state_.clip ? bounds_.intersect(*state_.clip) : bounds_;
     cairo_reset_clip(cr_);
     cairo_rectangle(cr_, visible_.left, visible_.top, visible_.width(), visible_.height());
@@ -79,6 +82,7 @@ void Painter::apply_clip() {
 }
 
 void Painter::fill_device(const Rect& r, Color color) {
+    sync_clip();
     Rect d = r.intersect(visible_);
     if (d.empty()) return;
     if (state_.rop2 == kRopNot) {
@@ -127,6 +131,7 @@ void Painter::rectangle(const Rect& rect) {
 }
 
 void Painter::ellipse(const Rect& rect) {
+    sync_clip();
     Rect d = to_device(rect);
     if (d.empty() || visible_.empty()) return;
     cairo_save(cr_);
@@ -157,6 +162,7 @@ void Painter::line_to(Point to) {
 }
 
 void Painter::draw_line_segment(Point a, Point b) {
+    sync_clip();
     const Pen& pen = state_.pen;
     int32_t w = std::max(pen.width, 1);
     bool styled = pen.style != kPenSolid && pen.style != kPenInsideFrame && w == 1;
@@ -191,6 +197,16 @@ void Painter::draw_line_segment(Point a, Point b) {
     cairo_restore(cr_);
 }
 
+void Painter::copy_surface(const Surface& source, const Rect& from, Point to) {
+    sync_clip();
+    // The destination rectangle cut to what is visible, mapped back onto the source.
+    Point d{to.x + state_.origin.x, to.y + state_.origin.y};
+    Rect dest = Rect{d.x, d.y, d.x + from.width(), d.y + from.height()}.intersect(visible_);
+    if (dest.empty()) return;
+    Rect part = dest.offset(from.left - d.x, from.top - d.y);
+    surface_.copy_from(source, part, {dest.left, dest.top});
+}
+
 void Painter::invert_rect(const Rect& rect) {
     int saved = state_.rop2;
     state_.rop2 = kRopNot;
@@ -199,6 +215,7 @@ void Painter::invert_rect(const Rect& rect) {
 }
 
 void Painter::fill_checker(const Rect& rect, Color even, Color odd) {
+    sync_clip();
     Rect d = to_device(rect).intersect(visible_);
     if (d.empty()) return;
     uint32_t* px = surface_.pixels();
@@ -213,6 +230,7 @@ void Painter::fill_checker(const Rect& rect, Color even, Color odd) {
 }
 
 void Painter::focus_rect(const Rect& rect) {
+    sync_clip();
     Rect d = to_device(rect);
     if (d.empty()) return;
     uint32_t* px = surface_.pixels();

@@ -64,6 +64,7 @@ std::vector<TextLine> layout_lines(std::string_view text, const FontModel& font,
 TextSize Painter::text_extent(std::string_view text) const { return state_.font.model().text_extent(text); }
 
 void Painter::draw_glyphs(Point cell, std::string_view text, Color color) {
+    sync_clip();
     const GlyphFace& face = glyph_face(state_.font);
     thread_local std::vector<cairo_glyph_t> glyphs;
     glyphs.clear();
@@ -136,6 +137,7 @@ int32_t Painter::draw_text(std::string_view text, Rect& rect, unsigned format) {
         if (format & kDtVCenter) y = rect.top + (rect.height() - line_height) / 2;
         else if (format & kDtBottom) y = rect.bottom - line_height;
     }
+    sync_clip();
     Rect saved_visible = visible_;
     if (!(format & kDtNoClip)) {
         visible_ = visible_.intersect(to_device(rect));
