@@ -134,7 +134,8 @@ struct FontSpec {
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
-    FontModel model() const { return FontModel::sized(height, weight); }
+    // The font model of this size and weight, made once and kept.
+    const FontModel& model() const;
 };
 
 // Background modes (SetBkMode).

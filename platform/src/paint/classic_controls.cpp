@@ -159,7 +159,7 @@ void paint_button(Painter& p, const ControlDesc& c) {
 // Edits: lines, selection, caret.
 void paint_edit(Painter& p, const ControlDesc& c) {
     fill_background(p, c);
-    FontModel model = c.font.model();
+    const FontModel& model = c.font.model();
     int32_t line_height = model.metrics().height;
     std::string shown(c.text);
     if (c.style & style::kEsPassword) std::fill(shown.begin(), shown.end(), '*');

@@ -74,7 +74,7 @@ cairo_font_face_t* open_face(bool bold, bool italic) {
 
 std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
     auto face = std::make_unique<GlyphFace>();
-    face->model = spec.model();
+    face->model = FontModel::sized(spec.height, spec.weight);
     const FontTextMetrics& m = face->model.metrics();
     face->baseline = m.ascent;
     bool bold = spec.weight >= 700;
@@ -124,5 +124,7 @@ const GlyphFace& glyph_face(const FontSpec& font) {
     if (!slot) slot = realise(font);
     return *slot;
 }
+
+const FontModel& FontSpec::model() const { return glyph_face(*this).model; }
 
 }  // namespace qvplat::paint

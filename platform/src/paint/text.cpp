@@ -116,7 +116,7 @@ int32_t Painter::draw_text(std::string_view text, Rect& rect, unsigned format) {
     bool prefix = !(format & kDtNoPrefix);
     MnemonicText shown =
         prefix ? split_mnemonics(text) : MnemonicText{std::string(text), std::vector<bool>(text.size(), false)};
-    const FontModel model = state_.font.model();
+    const FontModel& model = state_.font.model();
     const int32_t line_height = model.metrics().height;
     std::vector<TextLine> lines;
     if (format & kDtSingleLine) lines.push_back({0, shown.text.size()});
