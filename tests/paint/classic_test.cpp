@@ -341,6 +341,25 @@ TEST(ClassicControls, EditCaretPasswordAndDisabledText) {
     EXPECT_EQ(count_colour(s, off.rect, kBlack), 0);
     EXPECT_GT(count_colour(s, off.rect, sys_color(kColorGrayText)), 10);
 
+    // In a multi-line edit the caret shows on the line it lies in: after
+    // "two " on the second line, though the line wraps after that space.
+    Surface m(60, 60, kWhite);
+    Painter pm(m, st);
+    ControlDesc multi = control(ControlKind::Edit, style::kEsMultiLine, "one\r\ntwo  three", kStateFocused);
+    multi.rect = {0, 0, font.text_extent("two th").cx + 2, 60};
+    multi.caret = 9;  // after "two "
+    paint_control(pm, multi);
+    int32_t x = 1 + font.text_extent("two ").cx;
+    EXPECT_EQ(count_colour(m, {x, 13, x + 1, 26}, kBlack), 13);
+    EXPECT_GT(count_colour(m, {0, 26, 60, 39}, kBlack), 0);  // "three" on the third line
+    // The caret right after "one" stays on the first line.
+    Surface m2(60, 60, kWhite);
+    Painter pm2(m2, st);
+    multi.caret = 3;
+    paint_control(pm2, multi);
+    x = 1 + font.text_extent("one").cx;
+    EXPECT_EQ(count_colour(m2, {x, 0, x + 1, 13}, kBlack), 13);
+
     // A multi-line edit wraps its words into the width.
     std::vector<TextLine> lines = edit_lines("alpha beta gamma", style::kEsMultiLine, font, 40);
     EXPECT_EQ(lines.size(), 3u);

@@ -193,11 +193,13 @@ void paint_edit(Painter& p, const ControlDesc& c) {
             TextStyle style(p, c.font, sys_color(kColorHighlightText), kOpaque, sys_color(kColorHighlight));
             p.text_out({sx, y}, text.substr(lo - l.start, hi - lo));
         }
-        bool caret_here = c.caret >= int32_t(l.start) &&
-                          (c.caret < int32_t(l.end) || (c.caret == int32_t(l.end) && (i + 1 == lines.size() ||
-                                                                                       lines[i + 1].start > l.end)));
+        // The caret belongs to the line it lies in, up to where the next one
+        // starts (so after a wrapped line's trailing spaces too).
+        size_t next = i + 1 < lines.size() ? lines[i + 1].start : shown.size() + 1;
+        bool caret_here = c.caret >= int32_t(l.start) && size_t(c.caret) < next;
         if ((c.state & kStateFocused) && caret_here) {
-            int32_t cx = x + model.text_extent(text.substr(0, c.caret - l.start)).cx;
+            std::string_view before = std::string_view(shown).substr(l.start, c.caret - l.start);
+            int32_t cx = x + model.text_extent(before).cx;
             p.invert_rect({cx, y, cx + 1, y + line_height});
         }
     }
