@@ -46,6 +46,19 @@ TEST(Surface, PixelsCopiesAndResize) {
     EXPECT_EQ(s.pixel(5, 5), kRed);
 }
 
+TEST(Surface, SidesStayWithinBounds) {
+    Surface negative(-5, 3);
+    EXPECT_EQ(negative.width(), 0);
+    EXPECT_EQ(negative.pixel(0, 0), kInvalidColor);
+    Surface wide(100000, 2, kRed);
+    EXPECT_EQ(wide.width(), kMaxSurfaceSide);
+    EXPECT_EQ(wide.pixel(kMaxSurfaceSide - 1, 1), kRed);
+    DcState st;
+    Painter p(negative, st);
+    p.fill_rect({0, 0, 10, 10}, kBlue);
+    p.text_out({0, 0}, "nothing to draw on");
+}
+
 TEST(Surface, PngRoundTripAndFailure) {
     qvtest::TempDir dir;
     Surface s(5, 4, kWhite);

@@ -170,7 +170,10 @@ struct DcState {
     std::optional<Rect> clip;     // surface coordinates; none = no clip of its own
 };
 
-// A 32-bit opaque pixel surface.
+// A 32-bit opaque pixel surface. Each side is kept within 0 to
+// kMaxSurfaceSide pixels (a window larger than that shows its top-left part);
+// a surface whose memory cannot be had is 0 by 0.
+inline constexpr int32_t kMaxSurfaceSide = 8192;
 class Surface {
 public:
     Surface(int32_t width, int32_t height, Color fill = rgb(255, 255, 255));

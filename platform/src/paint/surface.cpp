@@ -15,8 +15,15 @@ namespace {
 uint32_t to_pixel(Color c) { return 0xFF000000u | red(c) << 16 | green(c) << 8 | blue(c); }
 Color to_color(uint32_t pixel) { return rgb(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF); }
 
-cairo_surface_t* make_surface(int32_t width, int32_t height, Color fill) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 0), std::max(height, 0));
+int32_t side(int32_t pixels) { return std::clamp(pixels, 0, kMaxSurfaceSide); }
+
+cairo_surface_t* make_surface(int32_t& width, int32_t& height, Color fill) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        width = height = 0;
+        s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 0, 0);
+    }
     cairo_surface_flush(s);
     uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
     int32_t stride = cairo_image_surface_get_stride(s) / 4;
@@ -36,7 +43,7 @@ Rect Rect::intersect(const Rect& other) const {
 }
 
 Surface::Surface(int32_t width, int32_t height, Color fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), surface_(make_surface(width, height, fill)) {}
+    : width_(side(width)), height_(side(height)), surface_(make_surface(width_, height_, fill)) {}
 
 Surface::~Surface() {
     if (surface_) cairo_surface_destroy(surface_);
