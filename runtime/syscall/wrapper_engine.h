@@ -121,6 +121,9 @@ struct LayerState {
     // Kept last-error code: what QX_GETLASTERROR returns (last-error capture
     // only; the socket module keeps its stored socket error code here).
     int32_t kept_last_error = 0;
+    // Kept message level: the level of the last message QX_DISPATCHMESSAGE
+    // found in the message-name table (blank before the first).
+    char kept_message_level = ' ';
 
     explicit LayerState(const Module& module);
 };

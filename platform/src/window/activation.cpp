@@ -1,0 +1,353 @@
+// Showing, activation, focus, capture, the key-state table, the caret and
+// the cursor: the state the scripted user and the run time share.
+#include <algorithm>
+
+#include "qvplat/last_error.h"
+#include "qvplat/ui_journal.h"
+#include "state.h"
+
+namespace qvplat::wnd {
+namespace {
+
+HWND top_level_of(HWND h) {
+    auto w = peek_window(h);
+    while (w && (w->style & WS_CHILD)) w = peek_window(w->parent);
+    return w ? w->handle : 0;
+}
+
+// The next visible, enabled top-level window to activate after `gone`.
+HWND next_active(HWND gone) {
+    for (HWND t : sys().top_level) {
+        if (t == gone) continue;
+        auto w = peek_window(t);
+        if (w && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return t;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void set_focus_to(HWND h) {
+    HWND old = sys().focus;
+    if (old == h) return;
+    sys().focus = h;
+    if (old && peek_window(old)) send(old, WM_KILLFOCUS, h, 0);
+    if (h && sys().focus == h && peek_window(h)) send(h, WM_SETFOCUS, old, 0);
+}
+
+void activate(HWND h, WPARAM how) {
+    HWND old = sys().active;
+    if (old == h) return;
+    sys().active = h;
+    if (old && peek_window(old)) {
+        send(old, WM_NCACTIVATE, 0, 0);
+        send(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(h));
+    }
+    if (!h) {
+        set_focus_to(0);
+        return;
+    }
+    sys().foreground = h;
+    if (!sys().app_active) {
+        sys().app_active = true;
+        send(h, WM_ACTIVATEAPP, 1, 0);
+    }
+    send(h, WM_NCACTIVATE, 1, 0);
+    send(h, WM_ACTIVATE, how, static_cast<LPARAM>(old));
+}
+
+void window_gone(Window& w) {
+    HWND h = w.handle;
+    auto& timers = sys().timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == h; }),
+                 timers.end());
+    if (sys().capture == h) sys().capture = 0;
+    if (sys().caret.hwnd == h) sys().caret = Caret{};
+    if (sys().focus == h) {
+        sys().focus = 0;
+    }
+    if (sys().active == h) {
+        sys().active = 0;
+        if (sys().foreground == h) sys().foreground = 0;
+        HWND next = next_active(h);
+        if (next) activate(next, WA_ACTIVE);
+    }
+    if (sys().foreground == h) sys().foreground = 0;
+}
+
+}  // namespace qvplat::wnd
+
+namespace win {
+
+using namespace qvplat::wnd;
+
+BOOL ShowWindow(HWND h, int command) {
+    Guard g(sys().lock);
+    auto w = window(h);
+    if (!w) return 0;
+    BOOL was_visible = (w->style & WS_VISIBLE) ? 1 : 0;
+    bool top = !(w->style & WS_CHILD);
+    if (command == SW_HIDE) {
+        if (!was_visible) return 0;
+        send(h, WM_SHOWWINDOW, 0, 0);
+        w->style &= ~WS_VISIBLE;
+        if (auto p = peek_window(w->parent)) invalidate(*p);
+        if (sys().focus == h || IsChild(h, sys().focus)) set_focus_to(top ? 0 : w->parent);
+        if (top && sys().active == h) activate(next_active(h), WA_ACTIVE);
+        qvplat::journal_ui("hide", {qvplat::hex_field(h)});
+        return was_visible;
+    }
+    bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE;
+    bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+    bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
+    if (!was_visible) send(h, WM_SHOWWINDOW, 1, 0);
+    if (!peek_window(h)) return was_visible;
+    w->style |= WS_VISIBLE;
+    if (maximize && !w->maximized) {
+        w->maximized = true;
+        w->minimized = false;
+        w->style |= WS_MAXIMIZE;
+        RECT r{};
+        if (w->parent) GetClientRect(w->parent, &r);
+        else SystemParametersInfoA(0x0030, 0, &r, 0);
+        set_position(*w, r.left.get(), r.top.get(), r.right.get() - r.left.get(), r.bottom.get() - r.top.get(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (minimize && !w->minimized) {
+        w->minimized = true;
+        w->style |= WS_MINIMIZE;
+        send(h, WM_SIZE, SIZE_MINIMIZED, 0);
+    } else if (restore && (w->maximized || w->minimized)) {
+        w->maximized = w->minimized = false;
+        w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+        set_position(*w, w->normal_x, w->normal_y, w->normal_cx, w->normal_cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (!was_visible) {
+        set_position(*w, w->x, w->y, w->cx, w->cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    invalidate(*w);
+    bool no_activate = command == SW_SHOWNOACTIVATE || command == SW_SHOWNA || command == SW_SHOWMINNOACTIVE;
+    if (top && !no_activate && !(w->style & WS_DISABLED) && peek_window(h)) {
+        if (sys().active != h) {
+            auto& list = sys().top_level;
+            list.erase(std::remove(list.begin(), list.end(), h), list.end());
+            list.insert(list.begin(), h);
+            activate(h, WA_ACTIVE);
+        }
+    }
+    if (!was_visible) qvplat::journal_ui("show", {qvplat::hex_field(h), w->cls->name, w->text});
+    return was_visible;
+}
+
+BOOL UpdateWindow(HWND h) {
+    Guard g(sys().lock);
+    auto w = window(h);
+    if (!w) return 0;
+    if (w->update && (w->style & WS_VISIBLE)) send(h, WM_PAINT, 0, 0);
+    return 1;
+}
+
+HWND SetFocus(HWND h) {
+    Guard g(sys().lock);
+    HWND old = sys().focus;
+    if (h) {
+        auto w = window(h);
+        if (!w) return 0;
+        if (w->style & WS_DISABLED) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
+        HWND top = top_level_of(h);
+        if (top != sys().active) activate(top, WA_ACTIVE);
+        if (!peek_window(h)) return 0;
+    }
+    set_focus_to(h);
+    if (!old) SetLastError(ERROR_SUCCESS);
+    return old;
+}
+
+HWND GetFocus() {
+    Guard g(sys().lock);
+    if (!sys().focus) SetLastError(ERROR_SUCCESS);
+    return sys().focus;
+}
+
+HWND SetActiveWindow(HWND h) {
+    Guard g(sys().lock);
+    HWND old = sys().active;
+    if (h) {
+        auto w = window(h);
+        if (!w) return 0;
+        h = top_level_of(h);
+    }
+    activate(h, WA_ACTIVE);
+    if (!old) SetLastError(ERROR_SUCCESS);
+    return old;
+}
+
+HWND GetActiveWindow() {
+    Guard g(sys().lock);
+    if (!sys().active) SetLastError(ERROR_SUCCESS);
+    return sys().active;
+}
+
+BOOL SetForegroundWindow(HWND h) {
+    Guard g(sys().lock);
+    auto w = window(h);
+    if (!w) return 0;
+    HWND top = top_level_of(h);
+    auto& list = sys().top_level;
+    list.erase(std::remove(list.begin(), list.end(), top), list.end());
+    list.insert(list.begin(), top);
+    activate(top, WA_ACTIVE);
+    sys().foreground = top;
+    qvplat::journal_ui("foreground", {qvplat::hex_field(top)});
+    return 1;
+}
+
+HWND GetForegroundWindow() {
+    Guard g(sys().lock);
+    if (!sys().foreground) SetLastError(ERROR_SUCCESS);
+    return sys().foreground;
+}
+
+HWND SetCapture(HWND h) {
+    Guard g(sys().lock);
+    HWND old = sys().capture;
+    if (h && !window(h)) return 0;
+    sys().capture = h;
+    return old;
+}
+
+BOOL ReleaseCapture() {
+    Guard g(sys().lock);
+    HWND old = sys().capture;
+    sys().capture = 0;
+    if (old && peek_window(old)) send(old, 0x0215 /* WM_CAPTURECHANGED */, 0, 0);
+    return 1;
+}
+
+HWND GetCapture() {
+    Guard g(sys().lock);
+    return sys().capture;
+}
+
+int16_t GetKeyState(int key) {
+    Guard g(sys().lock);
+    unsigned char s = sys().key_state[key & 0xFF];
+    return static_cast<int16_t>(((s & 0x80) ? 0x8000 | 0x80 : 0) | (s & 1));
+}
+
+int16_t GetAsyncKeyState(int key) {
+    Guard g(sys().lock);
+    unsigned char s = sys().async_key_state[key & 0xFF];
+    return static_cast<int16_t>((s & 0x80) ? 0x8000 : 0);
+}
+
+BOOL CreateCaret(HWND h, uint32_t, int width, int height) {
+    Guard g(sys().lock);
+    if (!window(h)) return 0;
+    sys().caret = Caret{h, 0, 0, width, height, 1};
+    return 1;
+}
+
+BOOL DestroyCaret() {
+    Guard g(sys().lock);
+    if (!sys().caret.hwnd) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    sys().caret = Caret{};
+    return 1;
+}
+
+BOOL ShowCaret(HWND h) {
+    Guard g(sys().lock);
+    Caret& c = sys().caret;
+    if (!c.hwnd || (h && h != c.hwnd)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    if (c.hide > 0) --c.hide;
+    return 1;
+}
+
+BOOL HideCaret(HWND h) {
+    Guard g(sys().lock);
+    Caret& c = sys().caret;
+    if (!c.hwnd || (h && h != c.hwnd)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    ++c.hide;
+    return 1;
+}
+
+BOOL SetCaretPos(int x, int y) {
+    Guard g(sys().lock);
+    if (!sys().caret.hwnd) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    sys().caret.x = x;
+    sys().caret.y = y;
+    return 1;
+}
+
+BOOL GetCaretPos(POINT* point) {
+    Guard g(sys().lock);
+    if (!point) return 0;
+    point->x.set(sys().caret.x);
+    point->y.set(sys().caret.y);
+    return 1;
+}
+
+int ShowCursor(BOOL show) {
+    Guard g(sys().lock);
+    sys().cursor_count += show ? 1 : -1;
+    if (sys().cursor_count == 0) SetLastError(ERROR_SUCCESS);
+    return sys().cursor_count;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    Guard g(sys().lock);
+    if (!point) return 0;
+    point->x.set(sys().cursor_x);
+    point->y.set(sys().cursor_y);
+    return 1;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    Guard g(sys().lock);
+    sys().cursor_x = x;
+    sys().cursor_y = y;
+    return 1;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    Guard g(sys().lock);
+    HCURSOR old = sys().cursor;
+    sys().cursor = cursor;
+    return old;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, uint32_t name) {
+    struct Cursor final : qvplat::HandleObject {
+        const char* kind() const override { return "cursor"; }
+    };
+    static std::map<uint32_t, HCURSOR> loaded;
+    Guard g(sys().lock);
+    bool known = (name >= 32512 && name <= 32517) || (name >= 32640 && name <= 32651);
+    if (instance != 0 || !known) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return 0;
+    }
+    HCURSOR& h = loaded[name];
+    if (!h) h = qvplat::HandleTable::global().insert(std::make_shared<Cursor>());
+    return h;
+}
+
+BOOL MessageBeep(UINT type) {
+    qvplat::journal_ui("beep", {qvplat::hex_field(type)});
+    return 1;
+}
+
+}  // namespace win

@@ -1,0 +1,23 @@
+// The built-in control classes and the default handling of input that
+// DefWindowProc shares with them (internal to the window system).
+#pragma once
+
+#include "state.h"
+
+namespace qvplat::wnd {
+
+// Registers Button, Edit, Static, ListBox, ComboBox, ScrollBar, MDIClient
+// and the dialog class #32770.
+void register_builtin_control_classes();
+// True for windows whose text must not reach a journal or trace (password edits).
+bool control_hides_text(const Window& w);
+// DefWindowProc's part for keys and menus: F1 -> WM_HELP, Shift+F10 and the
+// right button -> WM_CONTEXTMENU, Alt+letter -> SC_KEYMENU; WM_HELP and
+// WM_CONTEXTMENU of a child go up to its parent.
+LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam);
+// SC_KEYMENU: the menu bar's item with that mnemonic (or the first) opens.
+void system_key_menu(HWND h, WPARAM wparam, LPARAM lparam);
+LRESULT set_text(Window& w, const char* text);
+LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer);
+
+}  // namespace qvplat::wnd

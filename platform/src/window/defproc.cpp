@@ -1,0 +1,119 @@
+// The default window procedure and the built-in classes' registration.
+#include <algorithm>
+#include <cstring>
+
+#include "controls.h"
+#include "qvplat/last_error.h"
+#include "qvplat/ui_journal.h"
+#include "qvplat/window_paint.h"
+#include "state.h"
+
+namespace qvplat::wnd {
+namespace {
+
+LRESULT desktop_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return win::DefWindowProcA(h, m, w, l); }
+
+LRESULT copy_text(const std::string& text, WPARAM size, LPARAM buffer) {
+    if (!buffer || size == 0) return 0;
+    auto* out = reinterpret_cast<char*>(buffer);
+    size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+    text.copy(out, n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+}  // namespace
+
+void ensure_system_classes() {
+    System& s = sys();
+    if (s.desktop) return;
+    register_system_class("#32769", 0x8001, desktop_proc, 0, 0, 0);
+    register_builtin_control_classes();
+    auto d = std::make_shared<Window>();
+    d->cls = s.classes[upper("#32769")];
+    d->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    d->cx = win::GetSystemMetrics(SM_CXSCREEN);
+    d->cy = win::GetSystemMetrics(SM_CYSCREEN);
+    d->proc = d->cls->proc;
+    d->thread = current_thread();
+    s.desktop = HandleTable::global().insert(d);
+    d->handle = s.desktop;
+}
+
+LRESULT set_text(Window& w, const char* text) {
+    w.text = text ? text : "";
+    invalidate(w);
+    journal_ui("text", {hex_field(w.handle), (w.control && control_hides_text(w)) ? "<text not logged>" : w.text});
+    return 1;
+}
+
+LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer) { return copy_text(w.text, size, buffer); }
+
+}  // namespace qvplat::wnd
+
+namespace win {
+
+using namespace qvplat::wnd;
+
+LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    Guard g(sys().lock);
+    auto w = window(h);
+    if (!w) return 0;
+    switch (message) {
+        case WM_NCCREATE: return 1;
+        case WM_SETTEXT: return set_text(*w, reinterpret_cast<const char*>(lparam));
+        case WM_GETTEXT: return get_text(*w, wparam, lparam);
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+        case WM_CLOSE: DestroyWindow(h); return 0;
+        case WM_SYSCOMMAND:
+            switch (wparam & 0xFFF0) {
+                case SC_CLOSE: SendMessageA(h, WM_CLOSE, 0, 0); break;
+                case SC_MINIMIZE: ShowWindow(h, SW_MINIMIZE); break;
+                case SC_MAXIMIZE: ShowWindow(h, SW_MAXIMIZE); break;
+                case SC_RESTORE: ShowWindow(h, SW_RESTORE); break;
+                case SC_KEYMENU: system_key_menu(h, wparam, lparam); break;
+                default: break;
+            }
+            return 0;
+        case WM_PAINT:
+            paint_window(h);
+            w->update = false;
+            return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_WINDOWPOSCHANGED: {
+            RECT r{};
+            GetClientRect(h, &r);
+            Insets in = nonclient_insets(*w);
+            int32_t x = w->x + in.left, y = w->y + in.top;
+            SendMessageA(h, WM_MOVE, 0, static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16)));
+            WPARAM kind = w->maximized ? SIZE_MAXIMIZED : w->minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
+            SendMessageA(h, WM_SIZE, kind,
+                         static_cast<LPARAM>((r.right.get() & 0xFFFF) | (static_cast<uint32_t>(r.bottom.get()) << 16)));
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if ((wparam & 0xFFFF) != WA_INACTIVE && !w->minimized) SetFocus(h);
+            return 0;
+        case WM_MOUSEACTIVATE:
+            if (w->style & WS_CHILD) {
+                if (LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wparam, lparam)) return r;
+            }
+            return MA_ACTIVATE;
+        case WM_NCHITTEST: return HTCLIENT;
+        case WM_SETFONT: w->font = wparam; return 0;
+        case WM_GETFONT: return static_cast<LRESULT>(w->font);
+        case WM_QUERYENDSESSION: return 1;
+        case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: {
+            int color = (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) ? COLOR_WINDOW : COLOR_BTNFACE;
+            qvplat::WindowPainter* p = qvplat::window_painter();
+            return static_cast<LRESULT>(p ? p->system_brush(color) : static_cast<HBRUSH>(color + 1));
+        }
+        case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_SYSCHAR: case WM_RBUTTONUP: case WM_CONTEXTMENU:
+        case WM_HELP:
+            return default_input(*w, message, wparam, lparam);
+        default: return 0;
+    }
+}
+
+}  // namespace win

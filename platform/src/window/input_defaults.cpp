@@ -1,0 +1,66 @@
+// Default handling of help, context-menu and menu keys (DefWindowProc).
+#include "controls.h"
+#include "qvplat/ui_journal.h"
+
+namespace qvplat::wnd {
+
+namespace {
+
+// HELPINFO as WM_HELP carries it (28 bytes).
+struct HELPINFO {
+    qv::U32 cbSize;
+    qv::I32 iContextType;
+    qv::I32 iCtrlId;
+    qv::U32 hItemHandle;
+    qv::U32 dwContextId;
+    POINT MousePos;
+};
+QV_RECORD_SIZE(HELPINFO, 28);
+
+LPARAM screen_point(Window& w) {
+    POINT p{};
+    p.x.set(0);
+    p.y.set(0);
+    win::ClientToScreen(w.handle, &p);
+    return static_cast<LPARAM>((p.x.get() & 0xFFFF) | (static_cast<uint32_t>(p.y.get() & 0xFFFF) << 16));
+}
+
+}  // namespace
+
+LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
+    HWND h = w.handle;
+    bool shift = win::GetKeyState(VK_SHIFT) & 0x80;
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wparam == VK_F1) {
+                LowRecord record(sizeof(HELPINFO));
+                auto* info = static_cast<HELPINFO*>(record.get());
+                info->cbSize.set(sizeof(HELPINFO));
+                info->iContextType.set(1);  // HELPINFO_WINDOW
+                info->iCtrlId.set(static_cast<int32_t>(w.id));
+                info->hItemHandle.set(h);
+                journal_ui("help", {hex_field(h), "F1"});
+                send(h, WM_HELP, 0, record.lparam());
+            }
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wparam == VK_F10 && shift) send(h, WM_CONTEXTMENU, h, -1);
+            else if (wparam == VK_F4 && !(w.style & WS_CHILD)) send(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSCHAR:
+            if (wparam != '\r' && wparam != 0x1B) {
+                HWND top = h;
+                for (auto t = peek_window(h); t && (t->style & WS_CHILD); t = peek_window(t->parent)) top = t->parent;
+                send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam));
+            }
+            return 0;
+        case WM_RBUTTONUP: send(h, WM_CONTEXTMENU, h, screen_point(w)); return 0;
+        case WM_CONTEXTMENU:
+        case WM_HELP:
+            if ((w.style & WS_CHILD) && peek_window(w.parent)) return send(w.parent, message, wparam, lparam);
+            return 0;
+        default: return 0;
+    }
+}
+
+}  // namespace qvplat::wnd

@@ -1,0 +1,333 @@
+// The per-thread message queue: posted messages, input, WM_QUIT, WM_PAINT
+// and timers on the virtual clock, in that order of retrieval; sends,
+// dispatch and key translation. A thread that waits with nothing to come
+// gets the input-exhausted diagnostic instead of hanging.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "qvplat/last_error.h"
+#include "qvplat/ui_journal.h"
+#include "state.h"
+
+namespace qvplat::wnd {
+namespace {
+
+constexpr size_t kQueueLimit = 10000;
+
+ThreadQueue& own_queue() { return sys().queues[current_thread()]; }
+
+bool in_range(UINT message, UINT first, UINT last) {
+    if (first == 0 && last == 0) return true;
+    return message >= first && message <= last;
+}
+
+bool window_matches(HWND msg_window, HWND filter) {
+    if (filter == 0) return true;
+    if (filter == static_cast<HWND>(-1)) return msg_window == 0;
+    return msg_window == filter || win::IsChild(filter, msg_window);
+}
+
+void to_record(const QueuedMessage& m, MSG* out) {
+    out->hwnd.set(m.hwnd);
+    out->message.set(m.message);
+    out->wParam.set(m.wparam);
+    out->lParam.set(static_cast<int32_t>(m.lparam));
+    out->time.set(m.time);
+    out->pt_x.set(m.x);
+    out->pt_y.set(m.y);
+}
+
+// GetKeyState's table follows the input as the thread takes it.
+void note_input(const QueuedMessage& m) {
+    unsigned char* keys = sys().key_state;
+    auto press = [&](unsigned vk, bool down) {
+        vk &= 0xFF;
+        if (down) keys[vk] = static_cast<unsigned char>(0x80 | ((keys[vk] & 1) ^ ((keys[vk] & 0x80) ? 0 : 1)));
+        else keys[vk] &= 0x01;
+    };
+    switch (m.message) {
+        case WM_KEYDOWN: case WM_SYSKEYDOWN: press(m.wparam, true); break;
+        case WM_KEYUP: case WM_SYSKEYUP: press(m.wparam, false); break;
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: press(VK_LBUTTON, true); break;
+        case WM_LBUTTONUP: press(VK_LBUTTON, false); break;
+        case WM_RBUTTONDOWN: press(VK_RBUTTON, true); break;
+        case WM_RBUTTONUP: press(VK_RBUTTON, false); break;
+        default: break;
+    }
+}
+
+bool take_from(std::deque<QueuedMessage>& list, MSG* out, HWND filter, UINT first, UINT last, bool remove,
+               bool input) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!in_range(it->message, first, last) || !window_matches(it->hwnd, filter)) continue;
+        to_record(*it, out);
+        if (remove) {
+            if (input) note_input(*it);
+            list.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
+
+HWND find_update(HWND h, HWND filter, DWORD thread) {
+    auto w = peek_window(h);
+    if (!w || !(w->style & WS_VISIBLE)) return 0;
+    if (w->update && w->thread == thread && window_matches(h, filter)) return h;
+    for (HWND c : w->children)
+        if (HWND found = find_update(c, filter, thread)) return found;
+    return 0;
+}
+
+bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+    ThreadQueue& q = own_queue();
+    if (take_from(q.posted, out, filter, first, last, remove, false)) return true;
+    if (take_from(q.input, out, filter, first, last, remove, true)) return true;
+    if (q.quit) {
+        to_record({0, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, sys().clock, sys().cursor_x, sys().cursor_y}, out);
+        if (remove) q.quit = false;
+        return true;
+    }
+    DWORD thread = current_thread();
+    if (in_range(WM_PAINT, first, last)) {
+        for (HWND t : sys().top_level) {
+            if (HWND h = find_update(t, filter, thread)) {
+                to_record({h, WM_PAINT, 0, 0, sys().clock, sys().cursor_x, sys().cursor_y}, out);
+                return true;
+            }
+        }
+    }
+    if (in_range(WM_TIMER, first, last)) {
+        Timer* due = nullptr;
+        for (Timer& t : sys().timers)
+            if (t.thread == thread && t.due <= sys().clock && window_matches(t.hwnd, filter) && (!due || t.due < due->due))
+                due = &t;
+        if (due) {
+            to_record({due->hwnd, WM_TIMER, static_cast<WPARAM>(due->id), static_cast<LPARAM>(due->callback),
+                       sys().clock, sys().cursor_x, sys().cursor_y},
+                      out);
+            if (remove) due->due = sys().clock + due->elapse;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The earliest timer of the thread, if any.
+bool next_timer(uint32_t& due) {
+    bool any = false;
+    DWORD thread = current_thread();
+    for (const Timer& t : sys().timers) {
+        if (t.thread != thread) continue;
+        if (!any || t.due < due) due = t.due;
+        any = true;
+    }
+    return any;
+}
+
+void input_exhausted() {
+    std::string text = "input exhausted: the program waits for a message and no input can come\n";
+    text += "windows:\n" + describe_window_tree();
+    if (sys().exhausted) {
+        sys().exhausted(text);
+        return;
+    }
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(kInputExhaustedExit);
+}
+
+// Waits until a message can be retrieved: input sources first, then the
+// clock moves to the next timer; nothing at all ends in the diagnostic,
+// after which WM_QUIT is queued so that the caller's loop ends.
+void wait_for_message(HWND filter, UINT first, UINT last) {
+    MSG probe;
+    while (!retrieve(&probe, filter, first, last, false)) {
+        if (sys().input_source && sys().input_source()) continue;
+        uint32_t due = 0;
+        if (next_timer(due)) {
+            sys().clock = std::max(sys().clock, due);
+            continue;
+        }
+        input_exhausted();
+        ThreadQueue& q = own_queue();
+        q.quit = true;
+        q.quit_code = kInputExhaustedExit;
+    }
+}
+
+UINT char_of(UINT vk, bool shift, bool caps, bool control) {
+    if (vk >= 'A' && vk <= 'Z') {
+        if (control) return vk - 'A' + 1;
+        return (shift != caps) ? vk : vk + ('a' - 'A');
+    }
+    if (control) return 0;
+    if (vk >= '0' && vk <= '9') return shift ? static_cast<UINT>(")!@#$%^&*("[vk - '0']) : vk;
+    switch (vk) {
+        case VK_SPACE: return ' ';
+        case VK_RETURN: return '\r';
+        case VK_BACK: return 0x08;
+        case VK_TAB: return '\t';
+        case VK_ESCAPE: return 0x1B;
+        case 0xBA: return shift ? ':' : ';';
+        case 0xBB: return shift ? '+' : '=';
+        case 0xBC: return shift ? '<' : ',';
+        case 0xBD: return shift ? '_' : '-';
+        case 0xBE: return shift ? '>' : '.';
+        case 0xBF: return shift ? '?' : '/';
+        case 0xC0: return shift ? '~' : '`';
+        case 0xDB: return shift ? '{' : '[';
+        case 0xDC: return shift ? '|' : '\\';
+        case 0xDD: return shift ? '}' : ']';
+        case 0xDE: return shift ? '"' : '\'';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
+    ThreadQueue& q = sys().queues[thread];
+    auto& list = input ? q.input : q.posted;
+    if (list.size() >= kQueueLimit) {
+        win::SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return false;
+    }
+    list.push_back(message);
+    return true;
+}
+
+}  // namespace qvplat::wnd
+
+namespace win {
+
+using namespace qvplat::wnd;
+
+LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    Guard g(sys().lock);
+    return send(h, message, wparam, lparam);
+}
+
+BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    Guard g(sys().lock);
+    DWORD thread = current_thread();
+    if (h) {
+        auto w = window(h);
+        if (!w) return 0;
+        thread = w->thread;
+    }
+    return post_to_thread(thread, {h, message, wparam, lparam, sys().clock, sys().cursor_x, sys().cursor_y}, false)
+               ? 1
+               : 0;
+}
+
+BOOL PostThreadMessageA(DWORD thread, UINT message, WPARAM wparam, LPARAM lparam) {
+    Guard g(sys().lock);
+    return post_to_thread(thread, {0, message, wparam, lparam, sys().clock, sys().cursor_x, sys().cursor_y}, false)
+               ? 1
+               : 0;
+}
+
+void PostQuitMessage(int exit_code) {
+    Guard g(sys().lock);
+    ThreadQueue& q = own_queue();
+    q.quit = true;
+    q.quit_code = exit_code;
+}
+
+BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
+    Guard g(sys().lock);
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    wait_for_message(filter, first, last);
+    retrieve(msg, filter, first, last, true);
+    return msg->message.get() == WM_QUIT ? 0 : 1;
+}
+
+BOOL PeekMessageA(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
+    Guard g(sys().lock);
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return retrieve(msg, filter, first, last, (remove & PM_REMOVE) != 0) ? 1 : 0;
+}
+
+BOOL WaitMessage() {
+    Guard g(sys().lock);
+    wait_for_message(0, 0, 0);
+    return 1;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg) return 0;
+    Guard g(sys().lock);
+    HWND h = msg->hwnd.get();
+    UINT message = msg->message.get();
+    if (message == WM_TIMER && msg->lParam.get() != 0) {
+        call_timer_procedure(static_cast<WNDPROC>(msg->lParam.get()), h, WM_TIMER, msg->wParam.get(),
+                             msg->time.get());
+        return 0;
+    }
+    if (!h) return 0;
+    return send(h, message, msg->wParam.get(), static_cast<LPARAM>(msg->lParam.get()));
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg) return 0;
+    Guard g(sys().lock);
+    UINT message = msg->message.get();
+    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return 0;
+    const unsigned char* keys = sys().key_state;
+    UINT c = char_of(msg->wParam.get(), keys[VK_SHIFT] & 0x80, keys[0x14] & 1,
+                     (keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80));
+    if (!c) return 0;
+    QueuedMessage m{msg->hwnd.get(), message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c,
+                    static_cast<LPARAM>(msg->lParam.get()), msg->time.get(), msg->pt_x.get(), msg->pt_y.get()};
+    own_queue().posted.push_front(m);
+    return 1;
+}
+
+uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse, WNDPROC callback) {
+    Guard g(sys().lock);
+    if (h && !window(h)) return 0;
+    if (callback && !qvplat::HandleTable::global().contains(callback)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    elapse = std::clamp<UINT>(elapse, 10, 0x7FFFFFFF);
+    if (!h) id = sys().next_thread_timer++;
+    auto& timers = sys().timers;
+    auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == h && t.id == id; });
+    if (it == timers.end()) it = timers.insert(timers.end(), Timer{});
+    it->hwnd = h;
+    it->id = id;
+    it->elapse = elapse;
+    it->due = sys().clock + elapse;
+    it->callback = callback;
+    it->thread = current_thread();
+    qvplat::journal_ui("timer", {qvplat::hex_field(h), std::to_string(id), std::to_string(elapse)});
+    return id ? id : 1;
+}
+
+BOOL KillTimer(HWND h, uintptr_t id) {
+    Guard g(sys().lock);
+    auto& timers = sys().timers;
+    auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == h && t.id == id; });
+    if (it == timers.end()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    timers.erase(it);
+    qvplat::journal_ui("killtimer", {qvplat::hex_field(h), std::to_string(id)});
+    return 1;
+}
+
+DWORD GetTickCount() { return qvplat::virtual_clock(); }
+
+}  // namespace win

@@ -1,0 +1,206 @@
+// The window system's state: classes, windows, per-thread queues, timers,
+// focus and the virtual clock, behind one recursive lock (window procedures
+// run under it and may call back in on the same thread).
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "qvplat/handles.h"
+#include "qvplat/window.h"
+
+namespace qvplat::wnd {
+
+using namespace win;
+
+struct WindowClass {
+    std::string name;  // as registered
+    ATOM atom = 0;
+    uint32_t style = 0;
+    WNDPROC proc = 0;
+    int32_t cls_extra = 0;
+    int32_t wnd_extra = 0;
+    HINSTANCE instance = 0;
+    HICON icon = 0, icon_small = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0;
+    uint32_t menu_name = 0;
+    std::vector<unsigned char> class_extra;
+    bool system = false;
+    int windows = 0;  // live windows of the class
+};
+
+// State a standard control keeps beside its window.
+struct ControlState {
+    virtual ~ControlState() = default;
+};
+
+struct ScrollBar {
+    int32_t minimum = 0, maximum = 100, position = 0;
+};
+
+struct Window final : HandleObject {
+    const char* kind() const override { return "window"; }
+
+    HWND handle = 0;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = 0;
+    HWND parent = 0;  // WS_CHILD windows: the parent; others: 0 (desktop)
+    HWND owner = 0;
+    std::vector<HWND> children;  // z-order, topmost first
+    DWORD style = 0, ex_style = 0;
+    std::string text;
+    // Window rectangle: in the parent's client coordinates for children, in
+    // screen coordinates for top-level windows.
+    int32_t x = 0, y = 0, cx = 0, cy = 0;
+    uint32_t id = 0;
+    HINSTANCE instance = 0;
+    std::vector<unsigned char> extra;
+    int32_t userdata = 0;
+    HMENU menu = 0;
+    HFONT font = 0;
+    DWORD thread = 0;
+    bool created = false;     // WM_NCCREATE answered
+    bool destroying = false;  // WM_DESTROY sent
+    bool dead = false;        // WM_NCDESTROY sent; the handle is gone
+    bool update = false;      // has an update region
+    bool maximized = false, minimized = false;
+    int32_t normal_x = 0, normal_y = 0, normal_cx = 0, normal_cy = 0;
+    ScrollBar scroll[2];
+    HWND dialog_focus = 0;  // dialogs: the control that had the focus last
+    std::unique_ptr<ControlState> control;
+};
+
+struct QueuedMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+    DWORD time;
+    int32_t x, y;
+};
+
+struct ThreadQueue {
+    std::deque<QueuedMessage> posted;
+    std::deque<QueuedMessage> input;
+    bool quit = false;
+    int quit_code = 0;
+};
+
+struct Timer {
+    HWND hwnd = 0;
+    uintptr_t id = 0;
+    uint32_t elapse = 0;
+    uint32_t due = 0;
+    WNDPROC callback = 0;
+    DWORD thread = 0;
+};
+
+struct Caret {
+    HWND hwnd = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    int hide = 1;
+};
+
+struct System {
+    std::recursive_mutex lock;
+    std::unordered_map<std::string, std::shared_ptr<WindowClass>> classes;  // key: upper-case name
+    std::map<ATOM, std::shared_ptr<WindowClass>> class_atoms;
+    ATOM next_atom = 0xC000;
+    HWND desktop = 0;
+    std::vector<HWND> top_level;  // z-order, topmost first
+    std::unordered_map<DWORD, ThreadQueue> queues;
+    std::vector<Timer> timers;
+    uintptr_t next_thread_timer = 1;
+    uint32_t clock = 0;
+    HWND active = 0, focus = 0, capture = 0, foreground = 0;
+    bool app_active = false;
+    Caret caret;
+    int cursor_count = 0;
+    int32_t cursor_x = 0, cursor_y = 0;
+    HCURSOR cursor = 0;
+    unsigned char key_state[256] = {};
+    unsigned char async_key_state[256] = {};
+    ExhaustedHandler exhausted;
+    InputSource input_source;
+};
+
+System& sys();
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+DWORD current_thread();
+
+// The live window behind `h`, else null with ERROR_INVALID_WINDOW_HANDLE.
+std::shared_ptr<Window> window(HWND h);
+// The same without touching the last error.
+std::shared_ptr<Window> peek_window(HWND h);
+
+// A class by name or atom (a pointer value below 0x10000).
+std::shared_ptr<WindowClass> find_class(const char* name);
+std::string upper(std::string_view text);
+// Registers the built-in classes once (Button, Edit, Static, ListBox,
+// ComboBox, ScrollBar, MDIClient, #32770).
+void ensure_system_classes();
+void register_system_class(const char* name, ATOM atom, WindowProcedure proc, int wnd_extra, uint32_t style,
+                           HBRUSH background);
+
+// Calls a procedure token as a window procedure; 0 with ERROR_INVALID_PARAMETER
+// for a value that is no window-procedure token.
+LRESULT call_window_procedure(WNDPROC token, HWND h, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT send(HWND h, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Posting into a thread's queue (input goes to the input queue).
+bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input);
+
+// Geometry helpers.
+struct Insets {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+Insets nonclient_insets(DWORD style, DWORD ex_style, bool menu);
+Insets nonclient_insets(const Window& w);
+// The window's origin in screen coordinates.
+void screen_origin(const Window& w, int32_t& x, int32_t& y);
+// Moves/sizes `w` and sends the position messages (WM_WINDOWPOSCHANGING/ED,
+// which DefWindowProc turns into WM_MOVE and WM_SIZE).
+void set_position(Window& w, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags);
+void invalidate(Window& w);
+
+// Focus and activation.
+void activate(HWND h, WPARAM how);
+void set_focus_to(HWND h);
+void window_gone(Window& w);  // focus, activation, capture, timers leave a dying window
+
+// Paint seam callbacks (defaults: no drawing).
+void paint_window(HWND h);
+
+// Low-arena scratch records handed to procedures (CREATESTRUCT, MSG ...).
+class LowRecord {
+public:
+    explicit LowRecord(uint32_t size);
+    ~LowRecord();
+    LowRecord(const LowRecord&) = delete;
+    LowRecord& operator=(const LowRecord&) = delete;
+    void* get() const { return ptr_; }
+    LPARAM lparam() const { return reinterpret_cast<LPARAM>(ptr_); }
+    uint32_t address() const { return handle_; }
+
+private:
+    uint32_t handle_ = 0;
+    void* ptr_ = nullptr;
+};
+
+inline uint32_t low32(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+inline bool fits32(const void* p) { return reinterpret_cast<uintptr_t>(p) <= 0x7FFFFFFFu; }
+
+}  // namespace qvplat::wnd
+
+namespace qvplat::wnd {
+bool call_enum_procedure(WNDPROC token, HWND h, LPARAM lparam, bool* called);
+bool call_timer_procedure(WNDPROC token, HWND h, UINT message, uintptr_t id, DWORD time);
+bool is_window_procedure(WNDPROC token);
+}  // namespace qvplat::wnd

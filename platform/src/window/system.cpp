@@ -1,0 +1,140 @@
+// The window system's shared state, handle lookup, the low-arena records
+// handed to procedures, and the diagnostics (window tree, reset for tests).
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "qvplat/last_error.h"
+#include "qvplat/memory.h"
+#include "state.h"
+
+namespace qvplat::wnd {
+
+System& sys() {
+    static System* s = [] {
+        auto* made = new System;
+        add_error_texts({
+            {ERROR_WINDOW_OF_OTHER_THREAD, "Invalid window; it belongs to other thread."},
+            {ERROR_CLASS_HAS_WINDOWS, "Class still has open windows."},
+            {ERROR_INVALID_INDEX, "Invalid index."},
+            {ERROR_CONTROL_ID_NOT_FOUND, "Control ID not found."},
+            {ERROR_STACK_OVERFLOW, "Recursion too deep; the stack overflowed."},
+            {ERROR_NO_SCROLLBARS, "The window does not have scroll bars."},
+            {ERROR_MENU_ITEM_NOT_FOUND, "A menu item was not found."},
+            {ERROR_NOT_ENOUGH_QUOTA, "Not enough quota is available to process this command."},
+        });
+        return made;
+    }();
+    return *s;
+}
+
+DWORD current_thread() {
+    thread_local DWORD id = static_cast<DWORD>(::syscall(SYS_gettid));
+    return id;
+}
+
+std::shared_ptr<Window> peek_window(HWND h) {
+    auto w = HandleTable::global().find<Window>(h);
+    return w && !w->dead ? w : nullptr;
+}
+
+std::shared_ptr<Window> window(HWND h) {
+    auto w = peek_window(h);
+    if (!w) win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
+LowRecord::LowRecord(uint32_t size) {
+    handle_ = win::GlobalAlloc(win::GMEM_FIXED | win::GMEM_ZEROINIT, size);
+    ptr_ = reinterpret_cast<void*>(static_cast<uintptr_t>(handle_));
+}
+
+LowRecord::~LowRecord() {
+    if (handle_) win::GlobalFree(handle_);
+}
+
+namespace {
+
+void describe(std::ostringstream& out, HWND h, int depth) {
+    auto w = peek_window(h);
+    if (!w) return;
+    int32_t sx, sy;
+    screen_origin(*w, sx, sy);
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << w->cls->name << " 0x" << std::hex << h << std::dec
+        << " id " << w->id << " \"" << w->text << "\" (" << sx << "," << sy << " " << w->cx << "x" << w->cy
+        << ") style 0x" << std::hex << w->style << std::dec << ((w->style & WS_VISIBLE) ? " visible" : " hidden")
+        << (h == sys().focus ? " focus" : "") << "\n";
+    for (HWND c : w->children) describe(out, c, depth + 1);
+}
+
+}  // namespace
+
+}  // namespace qvplat::wnd
+
+namespace qvplat {
+
+using namespace wnd;
+
+std::string describe_window_tree() {
+    Guard g(sys().lock);
+    std::ostringstream out;
+    for (HWND h : sys().top_level) describe(out, h, 0);
+    return out.str();
+}
+
+std::vector<win::HWND> top_level_windows() {
+    Guard g(sys().lock);
+    std::vector<win::HWND> out;
+    for (HWND h : sys().top_level)
+        if (peek_window(h)) out.push_back(h);
+    return out;
+}
+
+void set_input_exhausted_handler(ExhaustedHandler handler) {
+    Guard g(sys().lock);
+    sys().exhausted = std::move(handler);
+}
+
+void set_input_source(InputSource source) {
+    Guard g(sys().lock);
+    sys().input_source = std::move(source);
+}
+
+uint32_t virtual_clock() {
+    Guard g(sys().lock);
+    return sys().clock;
+}
+
+void advance_virtual_clock(uint32_t milliseconds) {
+    Guard g(sys().lock);
+    sys().clock += milliseconds;
+}
+
+void reset_window_system_for_testing() {
+    Guard g(sys().lock);
+    for (HWND h : std::vector<HWND>(sys().top_level)) win::DestroyWindow(h);
+    System& s = sys();
+    for (auto it = s.classes.begin(); it != s.classes.end();) {
+        if (it->second->system) {
+            ++it;
+        } else {
+            s.class_atoms.erase(it->second->atom);
+            it = s.classes.erase(it);
+        }
+    }
+    s.top_level.clear();
+    s.queues.clear();
+    s.timers.clear();
+    s.active = s.focus = s.capture = s.foreground = 0;
+    s.app_active = false;
+    s.caret = Caret{};
+    s.cursor_count = 0;
+    std::fill(std::begin(s.key_state), std::end(s.key_state), 0);
+    std::fill(std::begin(s.async_key_state), std::end(s.async_key_state), 0);
+    s.exhausted = nullptr;
+    s.input_source = nullptr;
+}
+
+}  // namespace qvplat

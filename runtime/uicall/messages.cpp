@@ -1,0 +1,221 @@
+// Message wrappers of QV_API: QX_DISPATCHMESSAGE and the window-procedure
+// calls, retrieval (QX_GETMESSAGE, QX_PEEKMESSAGE), posting and sending.
+// They name the message through the message-name table; the retrieval
+// entries leave out messages of level "1", the dispatch entry those after a
+// level "1" or "2" message.
+#include "runtime/uicall/messages.h"
+
+#include "qvplat/last_error.h"
+#include "qvplat/window.h"
+#include "runtime/uicall/ui_support.h"
+
+namespace {
+
+using namespace qv::wrap;
+using qv::ui::address_of;
+using qv::ui::fill_message_line;
+using qv::ui::MessageLineForm;
+
+const auto* msg_of(const Items& items, int k) {
+    size_t got = 0;
+    unsigned char* p = items.bytes(k, sizeof(win::MSG), &got);
+    return got >= sizeof(win::MSG) ? reinterpret_cast<win::MSG*>(p) : nullptr;
+}
+
+// The log may touch the last error; the capture after it must read the call's.
+void write_keeping_error(Call& c) {
+    qvplat::PreservedErrors keep;
+    c.write();
+}
+
+constexpr MessageLineForm kDispatchForm{"DispatchMessage ", {" hW!", "Ms!", "wP!", "lP!", "RC!"}, {'H', 'H', 'H', 'H', ' '}};
+constexpr MessageLineForm kGetForm{"GetMessage     ", {" hW_", "Ms_", "wP_", "lP_", "Rc:"}, {'H', 'H', 'H', 'H', ' '}};
+constexpr MessageLineForm kPeekForm{"PeekMessage ", {" hW_", "Ms_", "wP_", "lP_", nullptr}, {'H', 'H', 'H', 'H', ' '}};
+constexpr MessageLineForm kPostForm{"PostMessage     ", {" hW-", "Ms-", "wP-", "lP-", "Rc:"}, {'H', 'H', 'H', 'H', ' '}};
+constexpr MessageLineForm kSendForm{"SendMessage ", {" hW-", "Ms-", "wP-", "lP-", "Rc:"}, {'H', 'H', 'H', 'H', 'H'}};
+constexpr MessageLineForm kSendByContentForm{"SendMessageByC ", {" hW-", "Ms-", "wP-", "lP-", "Rc:"}, {'H', 'H', 'H', 'H', 'H'}};
+
+void dispatch_line(Call& c) {
+    if (!c.tracing && !c.caller_traces()) return;
+    const win::MSG* m = msg_of(c.items, 2);
+    if (!m) return;
+    bool found = false;
+    char level = qv::ui::message_level(static_cast<int32_t>(m->message.get()), &found);
+    if (found) c.state.kept_message_level = level;
+    if (c.state.kept_message_level == '1' || c.state.kept_message_level == '2') return;
+    int32_t result = c.result;
+    fill_message_line(c, kDispatchForm, static_cast<int32_t>(m->hwnd.get()), static_cast<int32_t>(m->message.get()),
+                      static_cast<int32_t>(m->wParam.get()), m->lParam.get(), &result);
+    c.write();
+}
+
+constexpr Wrapper kDispatchMessage{
+    .name = "QX_DISPATCHMESSAGE",
+    .items = {item::record(), item::area(28), item::result()},
+    .pre_text = "DispatchMessage",
+    .call = [](Call& c) { return win::DispatchMessageA(msg_of(c.items, 2)); },
+    .fail = FailTest::Never,
+    .after = dispatch_line,
+};
+
+constexpr Wrapper kCallWindowProc{
+    .name = "QX_CALLWINDOWPROC",
+    .items = {item::record(), item::number(), item::number(), item::number(), item::number(), item::number(),
+              item::result()},
+    .pre_text = "CallWindowProc",
+    .call = [](Call& c) {
+        return win::CallWindowProcA(c.items.u32(2), c.items.u32(3), c.items.u32(4), c.items.u32(5), c.items.i32(6));
+    },
+    .fail = FailTest::Never,
+};
+
+constexpr Wrapper kDefWindowProc{
+    .name = "QX_DEFWINDOWPROC",
+    .items = {item::record(), item::number(), item::number(), item::number(), item::number(), item::result()},
+    .call = [](Call& c) { return win::DefWindowProcA(c.items.u32(2), c.items.u32(3), c.items.u32(4), c.items.i32(5)); },
+    .fail = FailTest::Never,
+};
+
+void get_message_lines(Call& c) {
+    if (!c.tracing && !c.caller_traces()) return;
+    const win::MSG* m = msg_of(c.items, 2);
+    if (!m) return;
+    bool found = false;
+    if (qv::ui::message_level(static_cast<int32_t>(m->message.get()), &found) != '1') {
+        int32_t result = c.result;
+        fill_message_line(c, kGetForm, static_cast<int32_t>(m->hwnd.get()), static_cast<int32_t>(m->message.get()),
+                          static_cast<int32_t>(m->wParam.get()), m->lParam.get(), &result);
+        write_keeping_error(c);
+    }
+    if (c.result == 0) {
+        c.set_text(">GetMessage    0 (QUIT)");
+        c.write();
+    } else if (c.result == -1) {
+        c.set_text(">GetMessage   -1 (ERROR)");
+        c.capture();
+    }
+}
+
+constexpr Wrapper kGetMessage{
+    .name = "QX_GETMESSAGE",
+    .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::result()},
+    .call = [](Call& c) {
+        auto* m = const_cast<win::MSG*>(msg_of(c.items, 2));
+        if (!m) {
+            win::SetLastError(win::ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        return win::GetMessageA(m, c.items.u32(3), c.items.u32(4), c.items.u32(5));
+    },
+    .fail = FailTest::Never,
+    .after = get_message_lines,
+};
+
+void peek_message_line(Call& c) {
+    if (!c.tracing && !c.caller_traces()) return;
+    const win::MSG* m = msg_of(c.items, 2);
+    if (!m) return;
+    bool found = false;
+    if (qv::ui::message_level(static_cast<int32_t>(m->message.get()), &found) == '1') return;
+    fill_message_line(c, kPeekForm, static_cast<int32_t>(m->hwnd.get()), static_cast<int32_t>(m->message.get()),
+                      static_cast<int32_t>(m->wParam.get()), m->lParam.get(), nullptr);
+    if (c.result != 0) c.write();
+}
+
+constexpr Wrapper kPeekMessage{
+    .name = "QX_PEEKMESSAGE",
+    .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::number(),
+              item::result()},
+    .call = [](Call& c) {
+        auto* m = const_cast<win::MSG*>(msg_of(c.items, 2));
+        if (!m) {
+            win::SetLastError(win::ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        return win::PeekMessageA(m, c.items.u32(3), c.items.u32(4), c.items.u32(5), c.items.u32(6));
+    },
+    .fail = FailTest::Never,
+    .after = peek_message_line,
+};
+
+constexpr Wrapper kPostMessage{
+    .name = "QX_POSTMESSAGE",
+    .items = {item::record(), item::number(), item::number(), item::number(), item::number(), item::result()},
+    .pre_text = "PostMessage",
+    .call = [](Call& c) {
+        const Items& it = c.items;
+        int32_t r = win::PostMessageA(it.u32(2), it.u32(3), it.u32(4), it.i32(5));
+        if (c.tracing || c.caller_traces()) {
+            fill_message_line(c, kPostForm, it.i32(2), it.i32(3), it.i32(4), it.i32(5), &r);
+            write_keeping_error(c);
+        }
+        return r;
+    },
+    .capture = Capture::Always,
+    .bad = {">PostMessage failed!", {}},
+};
+
+constexpr Wrapper kPostQuitMessage{
+    .name = "QX_POSTQUITMESSAGE",
+    .items = {item::record(), item::number()},
+    .pre_text = "PostQuitMessage",
+    .call = [](Call& c) {
+        win::PostQuitMessage(c.items.i32(2));
+        return 0;
+    },
+    .result = ResultMode::None,
+    .fail = FailTest::Never,
+};
+
+// The message-send paragraph: the call, then the message line under the
+// caller-or-layer gate.
+int32_t send_paragraph(Call& c, intptr_t lparam, const MessageLineForm& form, win::WPARAM wparam) {
+    const Items& it = c.items;
+    int32_t r = win::SendMessageA(it.u32(2), it.u32(3), wparam, lparam);
+    if (c.tracing || c.caller_traces()) {
+        fill_message_line(c, form, it.i32(2), it.i32(3), it.i32(4), static_cast<int32_t>(lparam), &r);
+        c.write();
+    }
+    return r;
+}
+
+constexpr Wrapper kSendMessage{
+    .name = "QX_SENDMESSAGE",
+    .items = {item::record(), item::number(), item::number(), item::number(), item::area(), item::result()},
+    .pre_text = "SendMessage",
+    .call = [](Call& c) {
+        // A text fetched into the caller's area stops at the area's end.
+        win::WPARAM wparam = c.items.u32(4);
+        if (c.items.u32(3) == win::WM_GETTEXT && c.items.size(5) < wparam)
+            wparam = static_cast<win::WPARAM>(c.items.size(5));
+        return send_paragraph(c, address_of(c.items, 5), kSendForm, wparam);
+    },
+    .fail = FailTest::Never,
+};
+
+constexpr Wrapper kSendMessageByContent{
+    .name = "QX_SENDMESSAGEBYCONTENT",
+    .items = {item::record(), item::number(), item::number(), item::number(), item::number(), item::result()},
+    .pre_text = "SendMessageByContent",
+    .call = [](Call& c) { return send_paragraph(c, c.items.i32(5), kSendByContentForm, c.items.u32(4)); },
+    .fail = FailTest::Never,
+};
+
+constexpr Wrapper kTranslateMessage{
+    .name = "QX_TRANSLATEMESSAGE",
+    .items = {item::record(), item::area(28), item::result()},
+    .call = [](Call& c) { return win::TranslateMessage(msg_of(c.items, 2)); },
+    .fail = FailTest::Never,
+};
+
+constexpr Wrapper kWaitMessage{
+    .name = "QX_WAITMESSAGE",
+    .items = {item::record(), item::result()},
+    .pre_text = "WaitMessage",
+    .call = [](Call&) { return win::WaitMessage(); },
+    .bad = {">WaitMessage", {}},
+};
+
+}  // namespace
+
+QV_MESSAGE_ENTRIES(QV_DEFINE_ENTRY)

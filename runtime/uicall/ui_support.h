@@ -1,0 +1,46 @@
+// Helpers shared by the user-interface wrapper families of QV_API: the
+// message line that names a window message, a module identity whose capture
+// keeps the previous failure when a call that counts 0 as failure left no
+// error code, and the scroll-bar names.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/syscall/wrapper_engine.h"
+
+namespace qv::ui {
+
+// QV_API as the entries see it whose result 0 may be a success (a previous
+// scroll position 0, a display counter 0, an empty item text, a window
+// without a menu, a popup menu closed without a choice, a dialog that ended
+// with 0): their call clears the thread's last error first, and the capture
+// keeps the earlier failure when the code is still 0 (the failure line is
+// written all the same).
+extern const wrap::Module kKeepModule;
+// The call's `before` hook for those entries: clears the last error.
+void clear_last_error(wrap::Call& c);
+
+// The labels and display flags of a message line.
+struct MessageLineForm {
+    std::string_view prefix;  // entry prefix before the name, blanks included
+    const char* labels[5];    // label 1 (4 characters), labels 2-5 (3); null: none
+    char flags[5];            // display flags of value fields 1-5
+};
+
+// Looks the message up in the message-name table: its level ('0', '1',
+// '2'), or nothing when it has no row.
+char message_level(int32_t message, bool* found);
+
+// Builds the message line (trace text = prefix + name, labels, values) in
+// the call's trace line; `result` goes to value field 5 unless null.
+void fill_message_line(wrap::Call& c, const MessageLineForm& form, int32_t window, int32_t message, int32_t wparam,
+                       int32_t lparam, const int32_t* result);
+
+// The scroll bar by name: "Horizontal", "Vertical", "CTL", "BOTH", "UNKNOWN!".
+std::string_view scroll_bar_name(int32_t bar);
+
+// The platform's lParam of a send: the address of the caller's item.
+inline intptr_t address_of(const wrap::Items& items, int k) { return reinterpret_cast<intptr_t>(items.addr(k)); }
+
+}  // namespace qv::ui

@@ -1,0 +1,232 @@
+// The headless window system: creation and destruction in the system's
+// message order, window data, dead handles, procedure tokens, the queue's
+// order and ranges, timers on the virtual clock, key state and the
+// input-exhausted diagnostic.
+#include <algorithm>
+
+#include "window_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace win;
+
+TEST_F(WindowTest, CreationAndDestructionFollowTheSystemsMessageOrder) {
+    register_class("Frame", 4);
+    // The run time's cells live in the low arena, so their address fits CREATESTRUCT.
+    auto* cell = reinterpret_cast<int32_t*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 4)));
+    HWND top = CreateWindowExA(0, "Frame", "Top", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, 0, 0, 0, nullptr);
+    ASSERT_NE(top, 0u);
+    EXPECT_EQ(messages_to(top), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
+                                                   WM_MOVE}));
+    seen().clear();
+    HWND child = CreateWindowExA(0, "Frame", "Child", WS_CHILD | WS_VISIBLE, 1, 2, 50, 40, top, 7, 0, cell);
+    ASSERT_NE(child, 0u);
+    // The creation parameter arrives as the caller's address in CREATESTRUCT.
+    auto created = std::find_if(seen().begin(), seen().end(), [&](const Seen& s) { return s.message == WM_CREATE; });
+    ASSERT_NE(created, seen().end());
+    auto* cs = reinterpret_cast<const CREATESTRUCT*>(created->lparam);
+    EXPECT_EQ(cs->lpCreateParams.get(), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cell)));
+    // An address that does not fit 32 bits is refused, not cut.
+    int high = 0;
+    EXPECT_EQ(CreateWindowExA(0, "Frame", "", WS_CHILD, 0, 0, 1, 1, top, 8, 0, &high), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(cs->hwndParent.get(), top);
+    // The parent hears of the child after WM_CREATE.
+    std::vector<UINT> to_parent = messages_to(top);
+    ASSERT_FALSE(to_parent.empty());
+    EXPECT_EQ(to_parent.front(), WM_PARENTNOTIFY);
+    EXPECT_EQ(GetDlgCtrlID(child), 7);
+    EXPECT_TRUE(IsChild(top, child));
+
+    seen().clear();
+    EXPECT_TRUE(DestroyWindow(top));
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Seen& s : seen())
+        if (s.message == WM_DESTROY || s.message == WM_NCDESTROY) order.push_back({s.hwnd, s.message});
+    EXPECT_EQ(order, (std::vector<std::pair<HWND, UINT>>{
+                         {top, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {top, WM_NCDESTROY}}));
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(child));
+}
+
+TEST_F(WindowTest, DeadAndWrongKindHandlesAnswerZeroAndAreNeverReused) {
+    register_class("Plain");
+    HWND h = CreateWindowExA(0, "Plain", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_TRUE(DestroyWindow(h));
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    char buffer[8] = "x";
+    EXPECT_EQ(GetClassNameA(h, buffer, sizeof buffer), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    for (int i = 0; i < 50; ++i) {
+        HWND again = CreateWindowExA(0, "Plain", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        EXPECT_NE(again, h);
+        DestroyWindow(again);
+    }
+    // A procedure token is no window.
+    SetLastError(0);
+    EXPECT_FALSE(IsWindowVisible(qvplat::procedure_token(recording_proc)));
+    EXPECT_EQ(DestroyWindow(qvplat::procedure_token(recording_proc)), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(WindowTest, WindowLongsStayWithinTheClassExtraBytes) {
+    register_class("Four", 4);
+    HWND h = CreateWindowExA(0, "Four", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongA(h, 0, 77), 0);
+    EXPECT_EQ(GetWindowLongA(h, 0), 77);
+    EXPECT_EQ(GetWindowLongA(h, 8), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    EXPECT_EQ(SetWindowLongA(h, 1, 5), 0);  // 1..4 is past the 4 bytes
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    SetWindowLongA(h, GWL_USERDATA, 0x4000);
+    EXPECT_EQ(GetWindowLongA(h, GWL_USERDATA), 0x4000);
+    // A procedure value that is no token: refused, never called.
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongA(h, GWL_WNDPROC, 0x12345678), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(CallWindowProcA(0x12345678, h, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(static_cast<WNDPROC>(GetWindowLongA(h, GWL_WNDPROC)), qvplat::procedure_token(recording_proc));
+}
+
+TEST_F(WindowTest, RegistrationRefusesDuplicatesBadSizesAndMissingProcedures) {
+    register_class("Once");
+    WNDCLASSEX d{};
+    d.cbSize.set(sizeof d);
+    d.lpfnWndProc.set(qvplat::procedure_token(recording_proc));
+    d.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(low_name("once"))));
+    EXPECT_EQ(RegisterClassExA(&d), 0);
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+    d.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(low_name("Other"))));
+    d.cbSize.set(40);
+    EXPECT_EQ(RegisterClassExA(&d), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    d.cbSize.set(sizeof d);
+    d.lpfnWndProc.set(0);
+    EXPECT_EQ(RegisterClassExA(&d), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    // System classes report their exact names.
+    HWND s = CreateWindowExA(0, "static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    char name[32] = {};
+    EXPECT_EQ(GetClassNameA(s, name, sizeof name), 6);
+    EXPECT_STREQ(name, "Static");
+    char small[4] = {};
+    EXPECT_EQ(GetClassNameA(s, small, sizeof small), 3);
+    EXPECT_STREQ(small, "Sta");
+}
+
+TEST_F(WindowTest, QueueTakesPostedInputQuitPaintAndTimersInOrderWithinRanges) {
+    register_class("Q");
+    HWND a = CreateWindowExA(0, "Q", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    HWND dead = CreateWindowExA(0, "Q", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_TRUE(PostMessageA(dead, WM_USER + 1, 1, 0));
+    DestroyWindow(dead);
+    PostQuitMessage(3);
+    ASSERT_TRUE(PostMessageA(a, WM_KEYDOWN, VK_RETURN, 0));
+    ASSERT_TRUE(PostMessageA(a, 0x500, 2, 0));
+    MSG m{};
+    // A range that skips the key leaves it queued.
+    ASSERT_TRUE(PeekMessageA(&m, 0, 0x310, 0x600, PM_REMOVE));
+    EXPECT_EQ(m.message.get(), WM_USER + 1u);  // a dead window's message stays queued
+    ASSERT_TRUE(PeekMessageA(&m, 0, 0x310, 0x600, PM_REMOVE));
+    EXPECT_EQ(m.message.get(), 0x500u);
+    ASSERT_TRUE(GetMessageA(&m, 0, 0, 0));
+    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_KEYDOWN));
+    // WM_QUIT only after every posted message, and whatever the range.
+    EXPECT_FALSE(GetMessageA(&m, 0, 0x310, 0x600));
+    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(m.wParam.get(), 3u);
+    EXPECT_FALSE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+    // A visible window needing paint gets WM_PAINT until validated.
+    ShowWindow(a, SW_SHOW);
+    ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_PAINT));
+    DispatchMessageA(&m);
+    EXPECT_FALSE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(exhausted_.empty());
+}
+
+TEST_F(WindowTest, TimersRunOnTheVirtualClockAndThreadTimersGetNewIds) {
+    register_class("T");
+    HWND a = CreateWindowExA(0, "T", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    uint32_t start = qvplat::virtual_clock();
+    EXPECT_EQ(SetTimer(a, 5, 500, 0), 5u);
+    uintptr_t t1 = SetTimer(0, 0, 1000, 0), t2 = SetTimer(0, 0, 1000, 0);
+    EXPECT_NE(t1, t2);
+    MSG m{};
+    EXPECT_FALSE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));  // peeking never advances the clock
+    ASSERT_TRUE(GetMessageA(&m, 0, 0, 0));
+    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(m.hwnd.get(), a);
+    EXPECT_EQ(m.wParam.get(), 5u);
+    EXPECT_EQ(qvplat::virtual_clock() - start, 500u);
+    EXPECT_TRUE(KillTimer(a, 5));
+    ASSERT_TRUE(GetMessageA(&m, 0, 0, 0));
+    EXPECT_EQ(m.hwnd.get(), 0u);  // thread timer
+    EXPECT_EQ(m.wParam.get(), t1);
+    EXPECT_TRUE(KillTimer(0, t1));
+    EXPECT_TRUE(KillTimer(0, t2));
+    EXPECT_FALSE(KillTimer(0, t2));
+    DestroyWindow(a);  // kills the window's timer
+    // Nothing left to wait for: the diagnostic, then WM_QUIT; never a hang.
+    EXPECT_FALSE(GetMessageA(&m, 0, 0, 0));
+    ASSERT_EQ(exhausted_.size(), 1u);
+    EXPECT_NE(exhausted_[0].find("input exhausted"), std::string::npos);
+    EXPECT_EQ(m.wParam.get(), static_cast<uint32_t>(qvplat::kInputExhaustedExit));
+}
+
+TEST_F(WindowTest, GeometryFollowsTheMetricsTable) {
+    RECT r{};
+    r.right.set(100);
+    r.bottom.set(100);
+    ASSERT_TRUE(AdjustWindowRectEx(&r, WS_CAPTION | WS_THICKFRAME, 1, 0));
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ(r.left.get(), -frame);
+    EXPECT_EQ(r.top.get(), -frame - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(r.right.get(), 100 + frame);
+    register_class("G");
+    HWND top = CreateWindowExA(0, "G", "", WS_CAPTION | WS_THICKFRAME, r.left.get() + 50, r.top.get() + 50,
+                               r.right.get() - r.left.get(), r.bottom.get() - r.top.get(), 0, 0, 0, nullptr);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(top, &client));
+    EXPECT_EQ(client.right.get(), 100);
+    EXPECT_EQ(client.bottom.get(), 100 + GetSystemMetrics(SM_CYMENU));  // no menu yet
+    HWND child = CreateWindowExA(0, "G", "", WS_CHILD, 10, 20, 30, 30, top, 1, 0, nullptr);
+    ASSERT_TRUE(ScrollWindow(top, 0, -15, nullptr, nullptr));
+    POINT p{};
+    ASSERT_TRUE(ClientToScreen(child, &p));
+    POINT origin{};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(p.x.get() - origin.x.get(), 10);
+    EXPECT_EQ(p.y.get() - origin.y.get(), 5);
+    WINDOWPLACEMENT wp{};
+    wp.length.set(40);
+    EXPECT_FALSE(SetWindowPlacement(top, &wp));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+LRESULT recursing_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER) return SendMessageA(h, WM_USER, w + 1, l) + 1;
+    return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(WindowTest, SendsNestedTooDeepAndFullQueuesAreRefused) {
+    HWND a = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    SetWindowLongA(a, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(recursing_proc)));
+    SetLastError(0);
+    LRESULT depth = SendMessageA(a, WM_USER, 0, 0);
+    EXPECT_GT(depth, 50);
+    EXPECT_LT(depth, 1000);
+    EXPECT_EQ(GetLastError(), ERROR_STACK_OVERFLOW);
+    int posted = 0;
+    while (PostMessageA(a, WM_USER, 0, 0) && posted < 20000) ++posted;
+    EXPECT_EQ(posted, 10000);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+}
+
+}  // namespace
+}  // namespace qvtest
