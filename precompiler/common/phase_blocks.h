@@ -187,12 +187,20 @@ struct PhaseStateBlock {
     I16 ctrlen;                        // 218: CTRLEN value
     unsigned char r220[2];
     I16 release_number;                // 222: 1372
-    unsigned char r224[4];
+    I16 program_depth;                 // 224: raised at each source program, lowered at END PROGRAM
+    I16 character_size;                // 226: of the object computer: 6, 8 or 9
     I16 w228;                          // 228: 0, or 3
     unsigned char r230[2];
     I32 run_date;                      // 232: DDMMYY
     I32 run_time;                      // 236: HHMMSS
-    unsigned char r240[24];            // 240: the scanner's (source resume point at 250)
+    unsigned char r240[4];
+    I16 w244;                          // 244: 160 once the object computer is classified
+    unsigned char r246[2];             // 246: zeroed with 248..259 at each source program
+    I16 scan_position;                 // 248: scan state of the last accepted header
+    I16 resume_point;                  // 250: where the scanner goes on, 1 to 6; else a new program
+    I32 select_position;               // 252: read position of the first SELECT entry
+    I32 fd_position;                   // 256: read position of the first FD entry
+    unsigned char r260[4];
     Text<4> component_switches;        // 264: switches 1 to 4
     char component_switch5;            // 268: the driver's; read by the scanner
     unsigned char r269[7];
@@ -206,20 +214,45 @@ struct PhaseStateBlock {
     char fg_digit;                     // 283
     char oldval;                       // 284
     char c285;                         // 285: "0"
-    unsigned char r286[2];
+    char data_section;                 // 286: "F", "W", "L", "R": the data section in hand
+    char program_ended;                // 287: "1" once a source program was scanned to its end
     Text<4> mo_text;                   // 288
-    unsigned char r292[12];
+    char decimal_comma;                // 292: "1" DECIMAL-POINT IS COMMA
+    char sign_clause;                  // 293: "0", "1" LEADING, "2" other; one more with SEPARATE
+    char past_working_storage;         // 294
+    char linkage_state;                // 295: "1" LINKAGE header passed on; "2" no USING phrase
+    char ws_state;                     // 296: "0", "1" start point placed, "2" end point placed
+    char io_state;                     // 297: INPUT-OUTPUT state
+    char special_names_state;          // 298: "0", "1" header, "3" clauses
+    unsigned char r299[2];
+    char report_section_seen;          // 301: "1" set by the report section analysis
+    char currency_sign;                // 302: "$" unless SPECIAL-NAMES names another
+    unsigned char r303;
     char switch_s;                     // 304: "1" with switch S
     char c305;                         // 305: "1" with switch S or target kind "2"
     char switch_i;                     // 306: "2" with switch I
     char c307;                         // 307: option character 61
     Text<16> source_computer;          // 308
     Text<20> object_computer;          // 324
-    unsigned char option_area[48];     // 344: passed to the option parser; read by the scanner
-    unsigned char r392[56];
-    char c448;                         // 448: "1" after the command line; "2" for "ICL-"
+    unsigned char option_area[40];     // 344: option characters (32 + 8), shown in the banner
+    unsigned char r384[4];
+    I32 special_literals;              // 388: stored text of the SPECIAL-NAMES "literal IS name" clauses
+    I32 ws_end_point;                  // 392: insertion point at the end of WORKING-STORAGE
+    I32 text396;                       // 396: a later phase's text, released at a further program
+    I32 handle400;                     // 400: zeroed at a further program
+    I32 ws_start_point;                // 404: insertion point at the start of WORKING-STORAGE
+    I32 special_names_point;           // 408: SPECIAL-NAMES insertion point
+    unsigned char r412[12];
+    I32 handle424;                     // 424: zeroed at a further program
+    I32 banner_point;                  // 428: insertion point of the banner's USING line
+    unsigned char r432[4];
+    I32 text436;                       // 436: a later phase's text, released at a further program
+    I32 using_list;                    // 440: stored text of the USING list
+    unsigned char r444[4];
+    char c448;                         // 448: "1" after the command line; "2" for "ICL-"; then the object computer class
     unsigned char escape_sequence[3];  // 449: X'1B' "A*"
-    unsigned char r452[29];
+    Text<20> program_name;             // 452
+    unsigned char r472[9];
     char c481;                         // 481
     char switch_d;                     // 482: "1" with switch D
     char c483;                         // 483: option character 9
@@ -257,7 +290,29 @@ QV_FIELD_AT(PhaseStateBlock, c307, 307);
 QV_FIELD_AT(PhaseStateBlock, source_computer, 308);
 QV_FIELD_AT(PhaseStateBlock, object_computer, 324);
 QV_FIELD_AT(PhaseStateBlock, option_area, 344);
+QV_FIELD_AT(PhaseStateBlock, program_depth, 224);
+QV_FIELD_AT(PhaseStateBlock, character_size, 226);
+QV_FIELD_AT(PhaseStateBlock, w244, 244);
+QV_FIELD_AT(PhaseStateBlock, scan_position, 248);
+QV_FIELD_AT(PhaseStateBlock, resume_point, 250);
+QV_FIELD_AT(PhaseStateBlock, select_position, 252);
+QV_FIELD_AT(PhaseStateBlock, fd_position, 256);
+QV_FIELD_AT(PhaseStateBlock, data_section, 286);
+QV_FIELD_AT(PhaseStateBlock, program_ended, 287);
+QV_FIELD_AT(PhaseStateBlock, decimal_comma, 292);
+QV_FIELD_AT(PhaseStateBlock, special_names_state, 298);
+QV_FIELD_AT(PhaseStateBlock, report_section_seen, 301);
+QV_FIELD_AT(PhaseStateBlock, currency_sign, 302);
+QV_FIELD_AT(PhaseStateBlock, special_literals, 388);
+QV_FIELD_AT(PhaseStateBlock, ws_end_point, 392);
+QV_FIELD_AT(PhaseStateBlock, ws_start_point, 404);
+QV_FIELD_AT(PhaseStateBlock, special_names_point, 408);
+QV_FIELD_AT(PhaseStateBlock, handle424, 424);
+QV_FIELD_AT(PhaseStateBlock, banner_point, 428);
+QV_FIELD_AT(PhaseStateBlock, text436, 436);
+QV_FIELD_AT(PhaseStateBlock, using_list, 440);
 QV_FIELD_AT(PhaseStateBlock, c448, 448);
+QV_FIELD_AT(PhaseStateBlock, program_name, 452);
 QV_FIELD_AT(PhaseStateBlock, escape_sequence, 449);
 QV_FIELD_AT(PhaseStateBlock, c481, 481);
 QV_FIELD_AT(PhaseStateBlock, c483, 483);

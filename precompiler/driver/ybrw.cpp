@@ -361,7 +361,10 @@ int run(const Options& o) {
         zeltq2rt::set_intermediate_file({});
     } else {
         if (files.intermediate.empty()) zeltq2rt::set_intermediate_file(slot(blocks.file_run.intermediate_name));
+        // What the phases wrote, then the rest of the expanded source from
+        // where they stopped reading (all of it when none wrote anything).
         if (!zeltq2rt::output_written()) zeltq2rt::write_expanded_source(&blocks.common);
+        else zeltq2rt::write_rest_of_source(&blocks.common);
     }
     std::string error;
     if (!zeltq2rt::end_run(&error)) {
@@ -371,9 +374,11 @@ int run(const Options& o) {
     if (blocks.options.stop_after_input == '0')
         std::fprintf(stderr, "ybrw: every component is off: the source was copied as it stands (no COPY or REPLACE) "
                              "and no listing was written\n");
-    if (missing) return kMissingModule;
     bool errors = zeltq2rt::worst_severity() == zeltq2rt::Severity::Error ||
                   zeltq2rt::worst_severity() == zeltq2rt::Severity::Severe;
+    // A run that stops at a missing phase module tells a bad source (1) from
+    // a missing module (4).
+    if (missing) return errors ? kSourceErrors : kMissingModule;
     if (common.return_code > '4' || blocks.file_run.resume_state == 9 || errors) return kSourceErrors;
     return kClean;
 }

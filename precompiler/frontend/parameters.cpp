@@ -198,9 +198,7 @@ void apply_environment(PhaseStateBlock& s, FileRunBlock& f) {
 
 // Step 19: the run date DDMMYY and time HHMMSS as numbers.
 void record_date_and_time(PhaseStateBlock& s) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    std::tm local = zeltq2rt::run_clock();
     s.run_date.set(local.tm_mday * 10000 + (local.tm_mon + 1) * 100 + local.tm_year % 100);
     s.run_time.set(local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec);
     s.escape_sequence[0] = kEscape;

@@ -282,6 +282,7 @@ void run(unsigned char* cb, const unsigned char* request) {
                 uint32_t piece = new_text();
                 text_at(l.captures.back()).next_piece = handle_of(piece);
                 l.captures.back() = piece;
+                set32(cb, cb::kNumber, handle_of(piece));
             }
             break;
         case ybstm::kDefineLetter: {
@@ -449,6 +450,11 @@ extern "C" int YBPHSTB(void* common, void* operation, void* table_block) {
 
 extern "C" int YBPHSTM(void* common, void* request) {
     if (!common || !request) zeltq2rt::fail("YBPHSTM called without its items");
-    zeltq2rt::detail::run(static_cast<unsigned char*>(common), static_cast<const unsigned char*>(request));
+    auto* cb = static_cast<unsigned char*>(common);
+    zeltq2rt::detail::run(cb, static_cast<const unsigned char*>(request));
+    uint32_t position;
+    std::memcpy(&position, cb + zeltq2rt::cb::kReadPosition, sizeof position);
+    if (position >= zeltq2rt::detail::kSourcePositionBase && position < zeltq2rt::detail::kPositionLimit)
+        zeltq2rt::detail::lib().last_source_position = position;
     return 0;
 }

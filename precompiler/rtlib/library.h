@@ -128,6 +128,7 @@ struct Library {
 
     // The expanded source as the channel reads it.
     uint32_t source_text = UINT32_MAX;
+    uint32_t last_source_position = 0;       // the last read position in the expanded source a call left
     uint16_t source_store = 0;
     size_t source_store_size = 0;
 

@@ -22,19 +22,6 @@ std::string trimmed(const char* p, size_t n) {
     return s;
 }
 
-// The time of the run: SOURCE_DATE_EPOCH when set (reproducible listings).
-std::tm run_time() {
-    std::time_t now = std::time(nullptr);
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-        char* end = nullptr;
-        long long v = std::strtoll(epoch, &end, 10);
-        if (end && *end == '\0' && v >= 0) now = static_cast<std::time_t>(v);
-    }
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    return tm;
-}
-
 void put(char* line, size_t column, std::string_view text) {  // column from 1
     for (size_t i = 0; i < text.size() && column - 1 + i < kPrintWidth; ++i) line[column - 1 + i] = text[i];
 }
@@ -113,7 +100,7 @@ extern "C" int YBPHSGB(void* print_line, void* /*option*/, void* /*file_and_run*
     std::string source = l.files.source;
     if (source.size() > 40) source = "..." + source.substr(source.size() - 37);
     put(line, 41, source);
-    std::tm tm = run_time();
+    std::tm tm = zeltq2rt::run_clock();
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d %02d%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min);
@@ -132,3 +119,20 @@ extern "C" int YBPHSGB__START(void* /*phase_state*/, void* /*option*/, void* fil
     if (l.files.source.empty() && file_and_run) l.files.source = trimmed(static_cast<const char*>(file_and_run) + 44, 79);
     return 0;
 }
+
+namespace zeltq2rt {
+
+// The time of the run: SOURCE_DATE_EPOCH when set (reproducible listings).
+std::tm run_clock() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        long long v = std::strtoll(epoch, &end, 10);
+        if (end && *end == '\0' && v >= 0) now = static_cast<std::time_t>(v);
+    }
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    return tm;
+}
+
+}  // namespace zeltq2rt

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,12 @@ bool end_run(std::string* error);
 // output, unchanged, line by line (used while no later phase writes output).
 void write_expanded_source(const void* common);
 
+// Appends to the output the expanded source from where the phases last read
+// it (the read position in `common` when it lies in the expanded source, else
+// the last such position of the run) to its end: a run that ends before a
+// phase has passed the whole source on loses none of it.
+void write_rest_of_source(const void* common);
+
 // True once a phase has written anything to the generated source.
 bool output_written();
 
@@ -219,6 +226,10 @@ using AbortHandler = void (*)(const std::string& message);
 void set_abort_handler(AbortHandler handler);
 // Reports `message` as an abort of the library itself (bad handle, ...).
 [[noreturn]] void fail(const std::string& message);
+
+// The time of the run (UTC): SOURCE_DATE_EPOCH when set, so that the
+// listing stamp and the banner of the generated source can be reproduced.
+std::tm run_clock();
 
 // The keyword key of a word (first 32 characters, blank-padded): 8 bytes.
 void keyword_key(const char word[32], unsigned char key[8]);

@@ -26,6 +26,19 @@ void write_expanded_source(const void* common) {
     copy_range(l.output_text, text_start(source), text_end(source));
 }
 
+void write_rest_of_source(const void* common) {
+    Library& l = lib();
+    uint32_t source = source_text_for(static_cast<const unsigned char*>(common));
+    if (l.texts[source].segments.empty()) return;
+    uint32_t from;
+    std::memcpy(&from, static_cast<const unsigned char*>(common) + cb::kReadPosition, sizeof from);
+    if (from < kSourcePositionBase || from >= kPositionLimit) from = l.last_source_position;
+    uint32_t start = text_start(source);
+    uint32_t end = text_end(source);
+    if (from < start || from > end) from = start;
+    if (from < end) copy_range(l.output_text, from, end);
+}
+
 void set_intermediate_file(const std::string& path) { lib().files.intermediate = path; }
 
 bool output_written() {

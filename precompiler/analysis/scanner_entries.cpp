@@ -1,0 +1,637 @@
+// The scanner's special entries: the computer paragraphs and the object
+// computer's class, SPECIAL-NAMES, FILE-CONTROL with its SELECT entries,
+// FD and SD entries, WORKING-STORAGE, CONSTANT and LINKAGE entries with the
+// USING list, the PROCEDURE DIVISION header and its USING phrase, and the
+// COPY, EXEC and unlisted-section pass-through.
+//
+// The SELECT entries and the FD/SD entries (with their record entries) are
+// written into stored texts placed by insertion points where they stood: the
+// FILE-CONTROL text (one piece) and the FILE SECTION text (one piece per
+// file entry). The generated source shows them unchanged; the report section
+// analysis re-reads them from the handles in the phase state block, and a
+// later phase may fill the pieces with rewritten entries.
+#include <cctype>
+#include <string>
+
+#include "precompiler/analysis/scanner.h"
+
+namespace ybrw::analysis {
+namespace {
+
+// First run of digits at or after position `start` (from 1) up to position 16.
+int series_number(const std::string& word, size_t start) {
+    size_t i = start - 1;
+    while (i < 16 && i < word.size() && !std::isdigit(static_cast<unsigned char>(word[i]))) ++i;
+    int value = 0;
+    for (int n = 0; i < 16 && i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])) && n < 6; ++i, ++n)
+        value = value * 10 + (word[i] - '0');
+    return value;
+}
+
+}  // namespace
+
+// ---- shared services ------------------------------------------------------------
+
+void Scanner::level_look() {
+    ch_->look();
+    copy_flag_ = false;
+    level_ = 0;
+    std::string_view t = ch_->text();
+    if (!ch_->literal() && (t.size() == 1 || t.size() == 2) && std::isdigit(static_cast<unsigned char>(t[0])) &&
+        std::isdigit(static_cast<unsigned char>(t.back())))
+        level_ = std::stoi(std::string(t));
+    if (t == "COPY" || t == "COPYIDMS") {
+        copy_flag_ = true;
+        level_ = 1;
+    }
+    if (level_ == 77) level_ = 1;
+}
+
+// Passes the rest of a sentence on; true when it ended with its period.
+bool Scanner::rest_of_sentence() {
+    for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->look();
+        if (ch_->area_a() || ch_->length() == 0) return false;
+        ch_->copy();
+        if (ch_->is(".")) return true;
+    }
+    return false;
+}
+
+void Scanner::skip_to_period() {
+    ch_->line_kind(2);
+    ch_->skip_up_to('.');
+    if (!ch_->area_a()) ch_->take(1);
+}
+
+void Scanner::entry_with_subordinates() {
+    for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->copy();
+        ch_->copy_entry();
+        level_look();
+        if (level_ <= 1) break;
+    }
+}
+
+void Scanner::copy_pass_through() {
+    for (long guard = 0; guard < 1000000; ++guard) {
+        for (long n = 0; n < 10000000; ++n) {
+            ch_->copy_and_look();
+            if (ch_->is(".")) {
+                ch_->copy();
+                break;
+            }
+            if (ch_->ended() || ch_->area_a() || ch_->token_class() == '4') break;
+        }
+        ch_->look();
+        if (ch_->is("COPY") || ch_->is("COPYIDMS")) continue;
+        level_look();
+        if (level_ > 0) {
+            scan_state_ = scan::kDataEntry;
+            return;
+        }
+        classify();
+        if ((scan_state_ != 0 && !copy_flag_) || ch_->ended()) return;
+    }
+}
+
+void Scanner::exec_pass_through() {
+    for (long guard = 0; guard < 10000000; ++guard) {
+        if (ch_->length() == 0 || ch_->is("END-EXEC")) break;
+        ch_->copy_and_look();
+    }
+    if (ch_->length() == 0) return;
+    ch_->copy_and_look();
+    if (ch_->is(".")) ch_->copy();
+}
+
+void Scanner::unlisted_section() {
+    for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->copy();
+        ch_->copy_entry();
+        uint32_t kept = ch_->position();
+        ch_->take(2);
+        bool stop = ch_->is("SECTION") || ch_->is("DIVISION") || ch_->ended();
+        ch_->set_position(kept);
+        if (stop) break;
+    }
+    classify();
+}
+
+// ---- CONFIGURATION SECTION --------------------------------------------------------
+
+void Scanner::configuration() {
+    if (scan_state_ == scan::kConfiguration) {
+        section_header();
+    } else {
+        if (state_->program_depth.get() <= 1 && !copy_before_) {
+            ch_->line_kind(2);
+            ch_->append_template("CONFIGURATION SECTION.");
+        }
+        set_scan_position(scan::kConfiguration);
+    }
+    object_word_ = std::string(state_->object_computer.view().substr(0, 16));
+    source_seen_ = object_seen_ = false;
+    auto computer_text = [&](std::string_view name, size_t blanks) {
+        ch_->append_template("  ");
+        ch_->append_joined(std::string(name) + std::string(blanks, ' '));
+        ch_->append_template(".");
+    };
+    for (long guard = 0; guard < 1000000; ++guard) {
+        if (scan_state_ == scan::kSourceComputer) {
+            source_seen_ = true;
+            ch_->copy();
+            paragraph_period();
+            if (scan_state_ != 0) {
+                computer_text(state_->source_computer.view(), 16);
+                continue;
+            }
+            bool period = false;
+            for (long n = 0; n < 10000000; ++n) {
+                ch_->look();
+                if (ch_->is("DEBUGGING")) common_->scanner_state = '1';
+                if (ch_->area_a() || ch_->length() == 0) break;
+                ch_->copy();
+                if (ch_->is(".")) {
+                    period = true;
+                    break;
+                }
+            }
+            if (!period && switch_s()) {
+                ch_->diagnostic(5);
+                ch_->append_template(".");
+            }
+            classify();
+            check_after_header();
+        } else if (scan_state_ == scan::kObjectComputer) {
+            object_seen_ = true;
+            ch_->copy();
+            paragraph_period();
+            if (scan_state_ != 0) {
+                computer_text(state_->object_computer.view(), 12);
+                continue;
+            }
+            ch_->copy();
+            object_word_ = std::string(common_->text_field.view().substr(0, 16));
+            bool period = ch_->is(".") || rest_of_sentence();
+            if (!period && switch_s()) {
+                ch_->diagnostic(5);
+                ch_->append_template(".");
+            }
+            classify();
+            check_after_header();
+        } else if (scan_state_ == scan::kMemory) {
+            skip_to_period();
+            classify();
+        } else {
+            break;
+        }
+    }
+    if (state_->program_depth.get() <= 1 && !copy_before_) {
+        if (!source_seen_) {
+            source_seen_ = true;
+            ch_->line_kind(2);
+            ch_->append_template("SOURCE-COMPUTER.");
+            computer_text(state_->source_computer.view(), 16);
+        }
+        if (!object_seen_) {
+            object_seen_ = true;
+            ch_->line_kind(2);
+            ch_->append_template("OBJECT-COMPUTER.");
+            computer_text(state_->object_computer.view(), 12);
+        }
+    }
+    classify_object_computer();
+    state_->w244.set(160);
+}
+
+// The object computer's dialect class and character size from its name; a
+// name of no known family is judged by the source computer's name.
+void Scanner::classify_object_computer() {
+    std::string word = object_word_;
+    word.resize(16, ' ');
+    std::string source(state_->source_computer.view());
+    char klass = '1';
+    int16_t size = 8;
+    for (int pass = 0; pass < 2; ++pass) {
+        bool fallback = false;
+        if (word.compare(0, 3, "IBM") == 0) {
+            klass = '1';
+            size = 8;
+        } else if (word.compare(0, 3, "ICL") == 0) {
+            int n = series_number(word, word[3] == '-' ? 5 : 4);
+            if ((n >= 1900 && n <= 1909) || (n >= 2901 && n <= 2909)) {
+                klass = '0';
+                size = 6;
+            } else if (n == 2900 || (n >= 2911 && n <= 2999) || (n >= 3900 && n <= 3999) || n == 39) {
+                klass = '2';
+                size = 8;
+                state_->c285 = '0';
+            } else {
+                fallback = true;
+            }
+        } else if (word.compare(0, 3, "UNI") == 0) {
+            int n = series_number(word, 5);
+            if ((n >= 1100 && n <= 1199) || n == 11) {
+                klass = '3';
+                size = 9;
+                state_->c285 = '0';
+                state_->c276 = '1';
+            } else {
+                klass = '1';
+                size = 8;
+            }
+        } else {
+            fallback = true;
+        }
+        if (!fallback) break;
+        klass = '1';
+        size = 8;
+        if (word == source) break;
+        word = source;
+    }
+    state_->c448 = klass;
+    state_->character_size.set(size);
+}
+
+// ---- SPECIAL-NAMES ------------------------------------------------------------------
+
+void Scanner::special_names() {
+    ch_->copy();
+    special_names_flag_ = true;
+    paragraph_period();
+    state_->special_names_point.set(static_cast<int32_t>(place(static_cast<uint32_t>(state_->special_names_point.get()))));
+    state_->special_names_state = '1';
+    if (scan_state_ != 0) return;
+    state_->special_names_state = '3';
+    decimal_count_ = 0;
+    written_ = false;
+    for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->look();
+        if (ch_->literal() && report_writer()) {
+            literal_clause();
+            continue;
+        }
+        if (ch_->is("DECIMAL-POINT") || ch_->is("COMMA")) ++decimal_count_;
+        if (ch_->is("CURRENCY")) {
+            currency_clause();
+            continue;
+        }
+        if (ch_->is("SIGN")) {
+            sign_clause();
+            continue;
+        }
+        if (ch_->is(".")) {
+            if (!written_) {
+                ch_->take(1);
+                state_->special_names_state = '1';
+            } else {
+                ch_->copy();
+                written_ = false;
+            }
+            ch_->look();
+            if (ch_->area_a() || ch_->ended()) break;
+            continue;
+        }
+        if (ch_->ended() || ch_->area_a() || ch_->token_class() == '4') {
+            classify();
+            if (scan_state_ != 0 || ch_->ended()) break;
+        }
+        ch_->copy();
+        written_ = true;
+    }
+    if (decimal_count_ == 2) state_->decimal_comma = '1';
+    if (scan_state_ == 0) classify();
+}
+
+// `literal IS name`: recorded in the special literal list for the report
+// section analysis and removed from the output; `literal THRU literal` and a
+// plain literal are passed on.
+void Scanner::literal_clause() {
+    uint32_t kept = ch_->position();
+    std::string literal(common_->text_field.view());
+    ch_->skip();
+    if (ch_->is("THRU") || ch_->is("THROUGH")) {
+        ch_->set_position(kept);
+        ch_->copy(2);
+        ch_->copy();
+        written_ = true;
+        return;
+    }
+    if (ch_->is("IS")) {
+        ch_->take(1);
+        state_->special_literals.set(static_cast<int32_t>(ch_->capture(static_cast<uint32_t>(state_->special_literals.get()))));
+        ch_->begin_line();
+        ch_->copy();
+        ch_->set_text(literal);
+        ch_->call(ybstm::kAppendWord);
+        state_->special_literals.set(static_cast<int32_t>(ch_->end_capture()));
+        return;
+    }
+    ch_->set_position(kept);
+    ch_->copy();
+    written_ = true;
+}
+
+void Scanner::currency_clause() {
+    ch_->copy_and_look();
+    if (ch_->is("SIGN")) ch_->copy_and_look();
+    if (ch_->is("IS")) ch_->copy_and_look();
+    if (ch_->literal()) {
+        if (ch_->length() == 3) state_->currency_sign = common_->text_field.bytes[1];
+        ch_->copy();
+        written_ = true;
+    }
+}
+
+void Scanner::sign_clause() {
+    ch_->copy_and_look();
+    written_ = true;
+    if (!ch_->is("CONTROL")) return;
+    ch_->copy_and_look();
+    if (ch_->is("IS")) ch_->copy_and_look();
+    state_->sign_clause = ch_->is("LEADING") ? '1' : '2';
+    ch_->copy_and_look();
+    if (ch_->is("SEPARATE")) ++state_->sign_clause;
+}
+
+// ---- INPUT-OUTPUT SECTION ---------------------------------------------------------
+
+void Scanner::io_point() {
+    if (state_->io_state != '0') return;
+    state_->io_state = '2';
+    generate("INPUT-OUTPUT SECTION.");
+}
+
+void Scanner::input_output() {
+    if (scan_state_ == scan::kInputOutput) {
+        state_->io_state = '2';
+        section_header();
+        check_after_header();
+    }
+    if (scan_state_ == scan::kFileControl) {
+        io_point();
+        ch_->copy();
+        paragraph_period();
+        ++state_->io_state;
+        check_after_header();
+    } else if (scan_state_ == scan::kSelect) {
+        io_point();
+        generate("FILE-CONTROL.");
+        set_scan_position(scan::kFileControl);
+        ++state_->io_state;
+    }
+    if (scan_state_ == scan::kSelect) select_entries();
+    for (long guard = 0; scan_state_ < scan::kData && guard < 1000000; ++guard) {
+        if (scan_state_ == scan::kIoControl) {
+            ch_->copy();
+            paragraph_period();
+            if (scan_state_ >= scan::kData) break;
+        } else if (scan_state_ == scan::kIoClause) {
+            generate("I-O-CONTROL.");
+        }
+        for (long n = 0; scan_state_ < scan::kData && n < 10000000; ++n) {
+            ch_->copy_through('.');
+            classify();
+        }
+    }
+}
+
+// The SELECT entries go into the FILE-CONTROL text, placed where they stand.
+void Scanner::select_entries() {
+    bool keep = report_writer();
+    if (keep) {
+        uint32_t text = place(0);
+        state_->select_position.set(static_cast<int32_t>(text));
+        ch_->capture(text);
+    }
+    for (long guard = 0; scan_state_ == scan::kSelect && guard < 1000000; ++guard) {
+        ch_->copy_through('.');
+        classify();
+        for (int n = 0; copy_flag_ && n < 1000000; ++n) copy_pass_through();
+    }
+    if (keep) ch_->end_capture();
+}
+
+// Each FD or SD entry with its record entries becomes one piece of the FILE
+// SECTION text, placed where it stands.
+void Scanner::begin_file_piece() {
+    uint32_t text = static_cast<uint32_t>(state_->fd_position.get());
+    if (text == 0) {
+        file_piece_ = place(0);
+        state_->fd_position.set(static_cast<int32_t>(file_piece_));
+    } else {
+        ch_->capture(text);
+        ch_->issue_diagnostic();  // no diagnostic open: ends the piece in hand, the new piece's handle back
+        file_piece_ = ch_->number();
+        ch_->end_capture();
+        place(file_piece_);
+    }
+    ch_->capture(file_piece_);
+    file_piece_open_ = true;
+}
+
+void Scanner::end_file_piece() {
+    ch_->end_capture();
+    file_piece_open_ = false;
+}
+
+// ---- WORKING-STORAGE, CONSTANT, LINKAGE -------------------------------------------
+
+Scanner::Stage Scanner::working_storage() {
+    if (scan_state_ == scan::kWorkingStorage && state_->ws_state == '0') {
+        ch_->look();
+        if (ch_->is("W-S") && switch_s()) {
+            ch_->line_kind(0);
+            ch_->append_template("WORKING-STORAGE SECTION.");
+            header_skip();
+        } else {
+            section_header();
+        }
+    } else if (scan_state_ == scan::kWorkingStorage) {
+        header_skip();
+    } else if (!copy_before_ && state_->ws_state == '0') {
+        ch_->line_kind(2);
+        ch_->append_template("WORKING-STORAGE SECTION.");
+        set_scan_position(scan::kWorkingStorage);
+    }
+    start_working_storage();
+    state_->data_section = 'W';
+    return Stage::WsEntries;
+}
+
+Scanner::Stage Scanner::ws_entries() {
+    for (long guard = 0; guard < 10000000; ++guard) {
+        level_look();
+        if (level_ > 0) {
+            if (data_components()) return data_entry_exit(2);
+            ch_->copy_through('.');
+            continue;
+        }
+        classify();
+        check_after_header();
+        if (scan_state_ != scan::kDataEntry) break;
+    }
+    return Stage::AfterWs;
+}
+
+void Scanner::constant_section() {
+    if (state_->c285 == '0' || scan_state_ != scan::kConstant) return;
+    section_header();
+    for (long guard = 0; guard < 10000000; ++guard) {
+        level_look();
+        if (level_ == 0) break;
+        ch_->copy_through('.');
+    }
+    classify();
+    check_after_header();
+}
+
+Scanner::Stage Scanner::after_working_storage() {
+    constant_section();
+    end_working_storage();
+    for (long guard = 0; guard < 1000000; ++guard) {
+        if (scan_state_ < scan::kUnlistedAfterWs && !ch_->ended()) {
+            if (scan_state_ == scan::kWorkingStorage && state_->ws_state != '0') ch_->skip_through('.');
+            else ch_->copy_through('.');
+            for (long n = 0; n < 10000000; ++n) {
+                level_look();
+                if (level_ == 0) break;
+                ch_->copy_through('.');
+            }
+            classify();
+            check_after_header();
+        } else if (scan_state_ == scan::kUnlistedAfterWs) {
+            state_->past_working_storage = '1';
+            unlisted_section();
+        } else if (scan_state_ == scan::kLinkage) {
+            linkage_header();
+            if (scan_state_ > scan::kLinkage) continue;
+            Stage next = linkage_entries();
+            if (next == Stage::Done) return next;
+        } else {
+            break;
+        }
+    }
+    if (scan_state_ == scan::kReport || scan_state_ == scan::kRd) return Stage::ReportSection;
+    return Stage::Procedure;
+}
+
+void Scanner::linkage_header() {
+    if (switch_p() && state_->c448 == '2') {
+        ch_->skip_through('.');
+        ch_->look();
+        scan_state_ = 0;
+        return;
+    }
+    state_->past_working_storage = '1';
+    section_header();
+    if (state_->linkage_state == '0') state_->linkage_state = '1';
+    state_->data_section = 'L';
+}
+
+// LINKAGE entries; the name of each level-01 record that redefines no other
+// goes into the USING list.
+Scanner::Stage Scanner::linkage_entries() {
+    for (long guard = 0; guard < 10000000; ++guard) {
+        level_look();
+        if (level_ == 0) break;
+        if (data_components()) return data_entry_exit(3);
+        ch_->copy();
+        if (level_ == 1) {
+            uint32_t kept = ch_->position();
+            ch_->skip();
+            bool redefines = ch_->is("REDEFINES");
+            ch_->set_position(kept);
+            if (!redefines) {
+                ch_->take(0);
+                state_->using_list.set(static_cast<int32_t>(ch_->capture(static_cast<uint32_t>(state_->using_list.get()))));
+                ch_->append_template(" ");
+                ch_->copy();
+                state_->using_list.set(static_cast<int32_t>(ch_->end_capture()));
+                ch_->set_position(kept);
+            }
+        }
+        ch_->copy_entry();
+    }
+    set_scan_position(scan::kLinkageEnd);
+    classify();
+    check_after_header();
+    return Stage::AfterWs;
+}
+
+// ---- PROCEDURE DIVISION header ---------------------------------------------------
+
+void Scanner::procedure_header() {
+    bool present = scan_state_ == scan::kProcedure;
+    uint32_t header_line = ch_->line();
+    if (present) {
+        ch_->copy_and_look();
+        header_line = ch_->line();
+        if (ch_->is("DIVISION")) {
+            ch_->copy_and_look();
+        } else {
+            ch_->append_template(" DIVISION");
+            if (switch_s()) missing_word(3, "DIVISION");
+        }
+    } else {
+        if (!switch_s()) return;
+        ch_->line_kind(2);
+        ch_->append_template("PROCEDURE DIVISION");
+    }
+    kept_line_ = header_line;
+    using_phrase(present);
+    if (present) {
+        period_check();
+    } else {
+        ch_->append_template(".");
+    }
+}
+
+void Scanner::using_phrase(bool header_present) {
+    uint32_t list = static_cast<uint32_t>(state_->using_list.get());
+    if (header_present && ch_->is("USING")) {
+        ch_->take(1);
+        ch_->release(list);
+        list = ch_->capture(list);
+        ch_->line_kind(2);
+        ch_->copy_up_to('.');
+        list = ch_->end_capture();
+    } else {
+        if ((!switch_s() && !switch_p()) || state_->linkage_state == '2') {
+            ch_->release(list);
+            state_->using_list.set(static_cast<int32_t>(list));
+            ch_->write_text(list);
+            return;
+        }
+        uint32_t kept = ch_->position();
+        ch_->read_text(list);
+        ch_->take(1);
+        bool empty = ch_->length() == 0;
+        ch_->end_read();
+        ch_->set_position(kept);
+        ch_->look();
+        if (empty) {
+            state_->using_list.set(static_cast<int32_t>(list));
+            return;
+        }
+        if (common_->run_options.bytes[runopt::kExpansion] == '0' && !switch_p() && switch_s()) {
+            ch_->set_line(kept_line_);
+            ch_->diagnostic(16);
+        }
+    }
+    temp_text_ = ch_->capture(0);
+    ch_->write_text(list);
+    temp_text_ = ch_->end_capture();
+    ch_->release(list);
+    list = ch_->capture(list);
+    ch_->append_template(" USING ");
+    ch_->write_text(temp_text_);
+    list = ch_->end_capture();
+    ch_->release(temp_text_);
+    state_->using_list.set(static_cast<int32_t>(list));
+    ch_->write_text(list);
+    ch_->look();
+}
+
+}  // namespace ybrw::analysis

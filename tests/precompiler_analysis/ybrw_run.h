@@ -1,0 +1,69 @@
+// Running ybrw on a COBOL source written by the test: the exit status,
+// standard output and error, and the generated source.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace ybrw::analysis::test {
+
+namespace fs = std::filesystem;
+
+// Source lines in fixed format: each line gets the seven columns before area A.
+inline std::string fixed(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "       " + line + "\n";
+    return text;
+}
+
+struct Outcome {
+    int exit_code = -1;
+    std::string out, err, generated;
+};
+
+class YbrwRun : public ::testing::Test {
+protected:
+    qvtest::TempDir dir;
+    std::map<std::string, std::string> env{{"SOURCE_DATE_EPOCH", "1700000000"}, {"SYSLIB", "\x01"}};
+
+    Outcome ybrw(const std::string& source, const std::string& components = "2010",
+             std::vector<std::string> extra = {}) {
+        qvtest::write_file(dir / "SRC.cob", source);
+        std::vector<std::string> args{(qvtest::binary_dir() / "ybrw").string(), "--input", "SRC.cob", "--output",
+                                      "OUT.cob", "--listing", "OUT.lst", "--components", components};
+        args.insert(args.end(), extra.begin(), extra.end());
+        qvtest::RunResult r = qvtest::run(args, env, dir.path());
+        Outcome run{r.exit_code, r.out, r.err, {}};
+        if (fs::exists(dir / "OUT.cob")) run.generated = qvtest::read_file(dir / "OUT.cob");
+        return run;
+    }
+    // The numbered diagnostics of a run's standard error, one "line:number" each.
+    static std::vector<std::string> diagnostics(const std::string& err) {
+        std::vector<std::string> found;
+        size_t at = 0;
+        while ((at = err.find("SRC.cob:", at)) != std::string::npos) {
+            size_t line_end = err.find(':', at + 8);
+            size_t severity_end = err.find(": ", line_end + 2);
+            size_t number_end = err.find(' ', severity_end + 2);
+            found.push_back(err.substr(at + 8, line_end - at - 8) + ":" +
+                            err.substr(severity_end + 2, number_end - severity_end - 2));
+            at = number_end;
+        }
+        return found;
+    }
+    // cobc -fsyntax-only on a file of the test folder: true when it accepts it.
+    bool cobc_accepts(const std::string& file, std::string* messages = nullptr) {
+        qvtest::RunResult r = qvtest::run({"/usr/bin/cobc", "-fsyntax-only", file}, {}, dir.path());
+        if (messages) *messages = r.err + r.out;
+        return r.exit_code == 0;
+    }
+};
+
+}  // namespace ybrw::analysis::test
