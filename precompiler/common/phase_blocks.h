@@ -256,7 +256,7 @@ struct PhaseStateBlock {
     char c481;                         // 481
     char switch_d;                     // 482: "1" with switch D
     char c483;                         // 483: option character 9
-    unsigned char r484;
+    char copy_library_switch;          // 484: "0" copies support routines from PHSLIBQ/PHSLIBA, else TQ2SLIB
     char c485;                         // 485: option character 7
     char cm_digit;                     // 486
     unsigned char r487[5];
@@ -318,6 +318,7 @@ QV_FIELD_AT(PhaseStateBlock, c481, 481);
 QV_FIELD_AT(PhaseStateBlock, c483, 483);
 QV_FIELD_AT(PhaseStateBlock, c485, 485);
 QV_FIELD_AT(PhaseStateBlock, cm_digit, 486);
+QV_FIELD_AT(PhaseStateBlock, copy_library_switch, 484);
 
 // ---------------------------------------------------------------------------
 // Command-line parameter (256 bytes): set by the driver, never changed.
@@ -686,7 +687,8 @@ struct PhaseBlocks {
 // and 161 "0" (161 "0" = no line delivery), all component switches off, the
 // target compiler code and the report parameters' dialect characters "0";
 // the record length of every report table (the library needs it before the
-// first use) and the report phases' four switches at 0x70 "0".
+// first use), the report phases' four switches at 0x70 "0", and the copy
+// library switch "1" (support routines copied from TQ2SLIB; no phase sets it).
 inline void prepare_for_run(PhaseBlocks& blocks) {
     blocks.common.last_phase.fill(' ');
     blocks.common.next_phase.fill(' ');
@@ -695,6 +697,7 @@ inline void prepare_for_run(PhaseBlocks& blocks) {
     blocks.common.run_options.bytes[runopt::kLineDelivery] = '0';
     blocks.state.component_switches.fill('0');
     blocks.state.component_switch5 = '0';
+    blocks.state.copy_library_switch = '1';
     blocks.file_run.component_switches.fill('0');
     blocks.file_run.target_compiler = '0';
     blocks.report_params.c28 = '0';

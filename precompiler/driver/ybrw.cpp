@@ -49,6 +49,9 @@ const char kHelp[] =
     "                     component off: the source is copied to the output as\n"
     "                     it stands (no COPY, REPLACE or conditional\n"
     "                     compilation) and no listing is written\n"
+    "  --support-dir      prints the folder of the report support routines that\n"
+    "                     generated programs copy (cobc -I) and call\n"
+    "                     (COB_LIBRARY_PATH=<folder>/modules)\n"
     "  --help             this text\n"
     "\n"
     "Diagnostics go to standard error as file:line: severity: number text, and so\n"
@@ -62,6 +65,23 @@ struct Options {
     std::string components = "2000";
     std::vector<std::string> text;
 };
+
+// The folder of the run-time library, which the phase modules and the
+// report support routines sit beside.
+std::string library_folder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&YBPHSTM), &info) && info.dli_fname)
+        return std::filesystem::path(info.dli_fname).parent_path().string();
+    return {};
+}
+
+// The report support routines: copybooks, the copy libraries TQ2SLIB,
+// PHSLIBQ and PHSLIBA, and the callable modules in modules/.
+std::string support_folder() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::weakly_canonical(library_folder(), ec);
+    return (dir / "tq2support").string();
+}
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "ybrw: %s\n(ybrw --help shows how to use it)\n", message.c_str());
@@ -84,6 +104,10 @@ int parse(int argc, char** argv, Options& o) {
         }
         if (a == "--help") {
             std::fputs(kHelp, stdout);
+            return kClean;
+        }
+        if (a == "--support-dir") {
+            std::printf("%s\n", support_folder().c_str());
             return kClean;
         }
         std::string name = a, value;
@@ -225,11 +249,7 @@ void prepare(ybrw::PhaseBlocks& b, const Options& o, const std::string& text) {
 // The phase modules, loaded from the folder of the run-time library.
 class Modules {
 public:
-    Modules() {
-        Dl_info info{};
-        if (dladdr(reinterpret_cast<void*>(&YBPHSTM), &info) && info.dli_fname)
-            dir_ = std::filesystem::path(info.dli_fname).parent_path().string();
-    }
+    Modules() : dir_(library_folder()) {}
     ~Modules() {
         for (auto& m : loaded_)
             if (m.handle) dlclose(m.handle);

@@ -1,0 +1,45 @@
+      * Control-break compare: called at every control-break test with
+      * the report's control table block and its tested controls. Keeps
+      * the controls' current values; with the break level at -1 (first
+      * test after INITIATE) they become the values of the last break,
+      * at -2 (TERMINATE) the level stays; else the level becomes the
+      * number of the most major control that changed (FINAL counted as
+      * control 1 when the report has it), or 0.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TQ2CTCP.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY TQ2CBSTA.
+       LINKAGE SECTION.
+       COPY TQ2CBLNK.
+       COPY TQ2CBPRM.
+       TQ2-CT-MAIN.
+           MOVE "Y" TO TQ2-CT-MAY-ALLOCATE
+           PERFORM TQ2-CT-GATHER
+           IF TQ2-CT-FAULT = "Y"
+               GOBACK
+           END-IF
+           PERFORM TQ2-CT-TAKE-VALUES
+           EVALUATE TQ2-CT-CBK
+               WHEN -1
+                   PERFORM TQ2-CT-KEEP-CURRENT
+               WHEN -2
+                   CONTINUE
+               WHEN OTHER
+                   MOVE 0 TO TQ2-CT-CBK
+                   MOVE 0 TO TQ2-CT-AT
+                   PERFORM VARYING TQ2-CT-I FROM 1 BY 1
+                           UNTIL TQ2-CT-I > TQ2-CT-N
+                              OR TQ2-CT-CBK NOT = 0
+                       IF TQ2-CT-POOL (TQ2-CT-OLD + TQ2-CT-AT:
+                               TQ2-CT-SIZE (TQ2-CT-I)) NOT =
+                           TQ2-CT-POOL (TQ2-CT-NEW + TQ2-CT-AT:
+                               TQ2-CT-SIZE (TQ2-CT-I))
+                           COMPUTE TQ2-CT-CBK = TQ2-CT-F + TQ2-CT-I
+                       END-IF
+                       ADD TQ2-CT-SIZE (TQ2-CT-I) TO TQ2-CT-AT
+                   END-PERFORM
+           END-EVALUATE
+           PERFORM TQ2-CT-PUT-BACK
+           GOBACK.
+       COPY TQ2CBGET.

@@ -1,0 +1,11 @@
+      * The entry of the control-break routines: the control table
+      * block, then the tested controls.
+       PROCEDURE DIVISION USING TQ2-CTB-AT0
+           TQ2-CT-C1 TQ2-CT-C2 TQ2-CT-C3 TQ2-CT-C4 TQ2-CT-C5 TQ2-CT-C6
+           TQ2-CT-C7 TQ2-CT-C8 TQ2-CT-C9 TQ2-CT-C10 TQ2-CT-C11
+           TQ2-CT-C12 TQ2-CT-C13 TQ2-CT-C14 TQ2-CT-C15 TQ2-CT-C16
+           TQ2-CT-C17 TQ2-CT-C18 TQ2-CT-C19 TQ2-CT-C20 TQ2-CT-C21
+           TQ2-CT-C22 TQ2-CT-C23 TQ2-CT-C24 TQ2-CT-C25 TQ2-CT-C26
+           TQ2-CT-C27 TQ2-CT-C28 TQ2-CT-C29 TQ2-CT-C30 TQ2-CT-C31
+           TQ2-CT-C32 TQ2-CT-C33 TQ2-CT-C34 TQ2-CT-C35 TQ2-CT-C36
+           TQ2-CT-C37 TQ2-CT-C38 TQ2-CT-C39 TQ2-CT-C40.

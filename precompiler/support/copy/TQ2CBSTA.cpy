@@ -1,0 +1,38 @@
+      * State of the control-break routines, one copy per process
+      * (EXTERNAL, shared by the compare, use and reset routines). A
+      * report gets a slot at its first compare; the slot number stays
+      * in its control table block. Per slot the pool holds the control
+      * values of the last break, then those of the current test.
+       01  TQ2-CT-STATE EXTERNAL.
+           05  TQ2-CT-SLOTS          BINARY-LONG.
+           05  TQ2-CT-POOL-USED      BINARY-LONG.
+           05  TQ2-CT-SLOT OCCURS 512.
+               10  TQ2-CT-S-COUNT    BINARY-LONG.
+               10  TQ2-CT-S-START    BINARY-LONG.
+               10  TQ2-CT-S-LENGTH   BINARY-LONG.
+           05  TQ2-CT-POOL           PIC X(1048576).
+      * Work items of one call.
+       01  TQ2-CT-WORK.
+           05  TQ2-CT-FAULT          PIC X.
+           05  TQ2-CT-MAY-ALLOCATE   PIC X.
+           05  TQ2-CT-PLACEMENT      PIC X.
+           05  TQ2-CT-NARG           BINARY-LONG.
+           05  TQ2-CT-N              BINARY-LONG.
+           05  TQ2-CT-F              BINARY-LONG.
+           05  TQ2-CT-I              BINARY-LONG.
+           05  TQ2-CT-PARM           BINARY-LONG.
+           05  TQ2-CT-TOTAL          BINARY-LONG.
+           05  TQ2-CT-AT             BINARY-LONG.
+           05  TQ2-CT-OLD            BINARY-LONG.
+           05  TQ2-CT-NEW            BINARY-LONG.
+           05  TQ2-CT-FROM           BINARY-LONG.
+           05  TQ2-CT-CBK            BINARY-LONG.
+           05  TQ2-CT-CTC            BINARY-LONG.
+           05  TQ2-CT-CTA            BINARY-LONG.
+           05  TQ2-CT-SHOW           PIC -(9)9.
+           05  TQ2-CT-PTR            USAGE POINTER.
+           05  TQ2-CT-PTR-NUM REDEFINES TQ2-CT-PTR
+                                     BINARY-DOUBLE UNSIGNED.
+           05  TQ2-CT-ITEM OCCURS 40.
+               10  TQ2-CT-ADDR       USAGE POINTER.
+               10  TQ2-CT-SIZE       BINARY-LONG.

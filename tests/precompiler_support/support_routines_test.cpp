@@ -1,0 +1,305 @@
+// The small report support routines called by COBOL clients as generated
+// programs call them: the control move (lengths as LENGTH OF and as 2-byte
+// control-area items, clamped to the items), the run-time error report, the
+// item length, the copy-only members, the record copybooks against the
+// generated layouts, and the names cobc refuses.
+#include "precompiler/common/phase_blocks.h"
+#include "tests/precompiler_support/support_client.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qvtest {
+namespace {
+
+const char kMoveClient[] = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. MVCLIENT.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  SRC          PIC X(5) VALUE "ABCDE".
+       01  GUARD-1      PIC X(4) VALUE "####".
+       01  DST.
+           05  DST-8    PIC X(8).
+           05  GUARD-2  PIC X(4) VALUE "####".
+       01  SHORT-DST.
+           05  DST-3    PIC X(3).
+           05  GUARD-3  PIC X(4) VALUE "####".
+       01  R--1CTS1     PIC S9(4) @U@ SYNC VALUE 8.
+       01  R--1CTS2     PIC S9(4) @U@ SYNC VALUE 5.
+       01  R--1CTS3     PIC S9(4) @U@ SYNC VALUE 40.
+       01  ITEM-LEN-2   PIC S9(4) COMP-5.
+       01  ITEM-LEN-4   PIC S9(9) COMP-5.
+       01  PACKED       PIC S9(5) COMP-3.
+       01  WRONG-LEN    PIC X(3).
+       PROCEDURE DIVISION.
+           MOVE ALL "x" TO DST-8
+           CALL "@P@CTMV" USING BY REFERENCE SRC BY CONTENT LENGTH OF
+               SRC BY REFERENCE DST-8 BY CONTENT LENGTH OF DST-8
+           DISPLAY "length of, longer target: [" DST "]"
+           MOVE ALL "x" TO DST-8
+           CALL "@P@CTMV" USING BY REFERENCE SRC R--1CTS2
+               BY REFERENCE DST-8 R--1CTS1
+           DISPLAY "control-area lengths: [" DST "]"
+           CALL "@P@CTMV" USING BY REFERENCE SRC BY CONTENT LENGTH OF
+               SRC BY REFERENCE DST-3 BY CONTENT LENGTH OF DST-3
+           DISPLAY "shorter target: [" SHORT-DST "]"
+           MOVE ALL "x" TO DST-8
+           CALL "@P@CTMV" USING BY REFERENCE SRC R--1CTS3
+               BY REFERENCE DST-3 R--1CTS3
+           DISPLAY "lengths past the items: [" SHORT-DST "] [" GUARD-1
+               "]"
+           MOVE 0 TO RETURN-CODE
+           CALL "@P@CTMV" USING BY REFERENCE SRC WRONG-LEN
+               BY REFERENCE DST-8 R--1CTS1
+           DISPLAY "3-byte length: " RETURN-CODE
+           MOVE 0 TO RETURN-CODE
+           CALL "@P@CTMV" USING SRC R--1CTS2 DST-8
+           DISPLAY "three items: " RETURN-CODE
+           MOVE 0 TO RETURN-CODE
+           CALL "TQ2GETL" USING SRC ITEM-LEN-2
+           CALL "TQ2GETL" USING PACKED ITEM-LEN-4
+           DISPLAY "item lengths: " ITEM-LEN-2 " " ITEM-LEN-4
+           CALL "TQ2GETL" USING SRC WRONG-LEN
+           DISPLAY "3-byte result: " RETURN-CODE
+           STOP RUN.
+@COPIES@)";
+
+const char kMoveExpected[] = R"(length of, longer target: [ABCDE   ####]
+control-area lengths: [ABCDE   ####]
+shorter target: [ABC####]
+lengths past the items: [ABC####] [####]
+3-byte length: +000000016
+three items: +000000016
+item lengths: +00005 +0000000003
+3-byte result: +000000016
+)";
+
+std::string copy_statement(const std::string& name, const std::string& library) {
+    return "       COPY " + name + " IN " + library + "\n           REPLACING ==" + name + "== BY ==" + name +
+           " COMMON==.\n       END PROGRAM " + name + ".\n";
+}
+
+TEST(SupportRoutines, ControlMoveCopiesTheShorterLengthWithinTheItems) {
+    struct Form {
+        const char* prefix;
+        const char* usage;
+        const char* library;  // nullptr: modules
+    };
+    for (const Form& form : {Form{"TQ2", "COMP-5", nullptr}, Form{"YBR", "BINARY", nullptr},
+                             Form{"TQ2", "COMP-5", "TQ2SLIB"}, Form{"YBR", "BINARY", "PHSLIBQ SUPPRESS"}}) {
+        SCOPED_TRACE(std::string(form.prefix) + " " + (form.library ? form.library : "modules"));
+        TempDir dir;
+        std::string copies;
+        if (form.library)
+            copies = copy_statement(std::string(form.prefix) + "CTMV", form.library) +
+                     copy_statement("TQ2GETL", form.library) + "       END PROGRAM MVCLIENT.\n";
+        std::filesystem::path program = build_client(
+            dir.path(), "mvclient", fill(kMoveClient, {{"COPIES", copies}, {"P", form.prefix}, {"U", form.usage}}));
+        if (program.empty()) continue;
+        RunResult result = run_client(program);
+        EXPECT_EQ(result.out, kMoveExpected);
+        EXPECT_NE(result.err.find("neither 2 nor 4 bytes"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("4 items are needed"), std::string::npos) << result.err;
+    }
+}
+
+const char kErrorClient[] = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. ERCLIENT.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--1ERR      PIC S9(4) COMP-5 SYNC VALUE 0.
+       01  WIDE         PIC S9(9) COMP-5 VALUE 14.
+       PROCEDURE DIVISION.
+           PERFORM VARYING R--1ERR FROM 1 BY 1 UNTIL R--1ERR > 16
+               MOVE 0 TO RETURN-CODE
+               CALL "TQ2ERNF" USING R--1ERR
+               IF RETURN-CODE NOT = 0
+                   DISPLAY "error " R--1ERR ": " RETURN-CODE
+               END-IF
+           END-PERFORM
+           MOVE 0 TO RETURN-CODE
+           CALL "TQ2ERNF" USING WIDE
+           DISPLAY "4-byte item: " RETURN-CODE
+           STOP RUN.
+)";
+
+TEST(SupportRoutines, RunTimeErrorReportNamesNumberAndMeaningOnStandardError) {
+    TempDir dir;
+    std::filesystem::path program = build_client(dir.path(), "erclient", kErrorClient);
+    if (program.empty()) return;
+    RunResult result = run_client(program);
+    EXPECT_EQ(result.out, "error +00016: +000000016\n4-byte item: +000000016\n");
+    for (const char* line : {
+             ">>REPORT WRITER RUN-TIME ERROR 1: a field's column was already passed on the line\n",
+             ">>REPORT WRITER RUN-TIME ERROR 2: a line is wider than the report's line limit\n",
+             ">>REPORT WRITER RUN-TIME ERROR 7: the run-time line limit is below the widest line\n",
+             ">>REPORT WRITER RUN-TIME ERROR 14: a DETAIL group was generated before INITIATE\n",
+             ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n",
+             ">>REPORT WRITER RUN-TIME ERROR 16: unknown error number\n",
+             "is not a 2-byte number item\n",
+         })
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << "\nin:\n" << result.err;
+}
+
+// The copy-only members (style, print buffers) and the error routine copied
+// from each library under both prefixes compile as nested programs, and the
+// print buffers of the alternate prefix all come from member 01.
+TEST(SupportRoutines, EveryLibraryHoldsTheCopyOnlyMembersUnderBothPrefixes) {
+    for (const char* library : {"TQ2SLIB", "PHSLIBQ SUPPRESS", "PHSLIBA"}) {
+        SCOPED_TRACE(library);
+        TempDir dir;
+        std::string source =
+            "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CPCLIENT.\n       DATA DIVISION.\n"
+            "       WORKING-STORAGE SECTION.\n       01  R--1ERR PIC S9(4) COMP-5 SYNC VALUE 14.\n"
+            "       PROCEDURE DIVISION.\n           CALL \"TQ2STYLE\"\n           CALL \"TQ2PBF99\"\n"
+            "           CALL \"TQ2ERNF\" USING R--1ERR\n           STOP RUN.\n" +
+            copy_statement("TQ2STYLE", library) + copy_statement("TQ2PBF01", library) +
+            copy_statement("TQ2PBF99", library) + copy_statement("TQ2ERNF", library) +
+            copy_statement("YBRSTYLE", library) + copy_statement("YBRERNF", library) +
+            "       COPY YBRPBF01 IN " + library +
+            "\n           REPLACING ==YBRPBF01== BY ==YBRPBF02 COMMON==.\n       END PROGRAM YBRPBF02.\n"
+            "       END PROGRAM CPCLIENT.\n";
+        std::filesystem::path program = build_cobol(dir.path(), "cpclient", source, {}, {"-I", support_dir().string()});
+        if (program.empty()) continue;
+        RunResult result = run(std::vector<std::string>{program.string()}, {{"COB_LIBRARY_PATH", "\x01"}}, dir.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_NE(result.err.find("ERROR 14: a DETAIL group"), std::string::npos) << result.err;
+    }
+}
+
+// The record copybooks laid out by cobc as the generated report area lays out
+// the same items: the control table block in both placements, the error
+// number and a control-area length item.
+const char kLayoutClient[] = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. LYCLIENT.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--WSDA.
+           02  R--1RCA.
+               03  R--1LCT  PIC S9(9) COMP-5 SYNC VALUE 0.
+@LEAD@
+               03  R--1RST.
+                   04  R--1CTB.
+                       05  R--1CBK  PIC S9(4) COMP-5 SYNC VALUE 0.
+                       05  R--1CTC  PIC S9(4) COMP-5 SYNC VALUE 3.
+                       05  R--1CTA  PIC S9(9) COMP-5 SYNC VALUE 0.
+                       05  R--1CTS1 PIC S9(4) COMP-5 SYNC VALUE ZERO.
+                       05  R--1CTS2 PIC S9(4) COMP-5 SYNC VALUE ZERO.
+                       05  R--1CTS3 PIC S9(4) COMP-5 SYNC VALUE ZERO.
+       01  BASE         USAGE POINTER.
+       01  AT-ITEM      USAGE POINTER.
+       01  OFFSET-NUM   BINARY-LONG.
+       01  PLACE        BINARY-DOUBLE UNSIGNED.
+       01  PLACE-PTR REDEFINES PLACE USAGE POINTER.
+       LINKAGE SECTION.
+       01  VIEW-0.
+           COPY TQ2RCTB REPLACING ==:T:== BY ==V0==.
+       01  VIEW-2.
+           05  FILLER PIC S9(4) COMP-5 SYNC.
+           COPY TQ2RCTB REPLACING ==:T:== BY ==V2==.
+       COPY TQ2RERR.
+       COPY TQ2RLEN.
+       PROCEDURE DIVISION.
+           SET PLACE-PTR TO ADDRESS OF R--1CTB
+           DISPLAY "placement " FUNCTION MOD (PLACE, 4)
+           SET BASE TO ADDRESS OF R--1CBK
+           SET AT-ITEM TO ADDRESS OF R--1CTA
+           PERFORM SHOW-OFFSET
+           SET AT-ITEM TO ADDRESS OF R--1CTS1
+           PERFORM SHOW-OFFSET
+           SET AT-ITEM TO ADDRESS OF R--1CTS3
+           PERFORM SHOW-OFFSET
+           IF FUNCTION MOD (PLACE, 4) = 0
+               SET ADDRESS OF VIEW-0 TO ADDRESS OF R--1CTB
+               SET BASE TO ADDRESS OF V0-CBK
+               SET AT-ITEM TO ADDRESS OF V0-CTA
+               PERFORM SHOW-OFFSET
+               SET AT-ITEM TO ADDRESS OF V0-CTS (1)
+               PERFORM SHOW-OFFSET
+               SET AT-ITEM TO ADDRESS OF V0-CTS (3)
+               PERFORM SHOW-OFFSET
+           ELSE
+               SET PLACE-PTR TO ADDRESS OF R--1CTB
+               SET PLACE-PTR DOWN BY 2
+               SET ADDRESS OF VIEW-2 TO PLACE-PTR
+               SET BASE TO ADDRESS OF V2-CBK
+               SET AT-ITEM TO ADDRESS OF V2-CTA
+               PERFORM SHOW-OFFSET
+               SET AT-ITEM TO ADDRESS OF V2-CTS (1)
+               PERFORM SHOW-OFFSET
+               SET AT-ITEM TO ADDRESS OF V2-CTS (3)
+               PERFORM SHOW-OFFSET
+           END-IF
+           DISPLAY "error item " LENGTH OF TQ2-RERR
+           DISPLAY "length item " LENGTH OF TQ2-RLEN
+           STOP RUN.
+       SHOW-OFFSET.
+           SET PLACE-PTR TO AT-ITEM
+           MOVE PLACE TO OFFSET-NUM
+           SET PLACE-PTR TO BASE
+           SUBTRACT PLACE FROM OFFSET-NUM
+           DISPLAY "offset " OFFSET-NUM.
+)";
+
+TEST(SupportRoutines, RecordCopybooksMatchTheGeneratedLayoutInBothPlacements) {
+    struct Case {
+        const char* lead;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "placement 000000000\noffset +0000000004\noffset +0000000008\noffset +0000000012\n"
+             "offset +0000000004\noffset +0000000008\noffset +0000000012\nerror item 2\nlength item 2\n"},
+        // 2 bytes of slack before the slot item: cobc aligns it in the record.
+        {"               03  R--1ERR  PIC S9(4) COMP-5 SYNC VALUE 0.",
+         "placement 000000002\noffset +0000000006\noffset +0000000010\noffset +0000000014\n"
+         "offset +0000000006\noffset +0000000010\noffset +0000000014\nerror item 2\nlength item 2\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::path program =
+            build_cobol(dir.path(), "lyclient", fill(kLayoutClient, {{"LEAD", c.lead}}), {}, {"-I", support_dir().string()});
+        if (program.empty()) continue;
+        EXPECT_EQ(run(std::vector<std::string>{program.string()}, {}, dir.path()).out, c.expected);
+    }
+}
+
+// Routine names under targets "1" and "2" begin with underscores: cobc takes
+// them neither as a program name nor as a copy member name, which is why
+// those targets use the "TQ2" prefix.
+TEST(SupportRoutines, CobcRefusesUnderscoreRoutineNames) {
+    TempDir dir;
+    write_file(dir / "_TQ2GBLS.cob", "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. _TQ2GBLS.\n"
+                                     "       PROCEDURE DIVISION.\n           GOBACK.\n");
+    RunResult program = run({"/usr/bin/cobc", "-m", "_TQ2GBLS.cob"}, {{"LD_PRELOAD", "\x01"}}, dir.path());
+    EXPECT_NE(program.exit_code, 0);
+    write_file(dir / "CLIENT.cob", "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CLIENT.\n"
+                                   "       PROCEDURE DIVISION.\n           GOBACK.\n       COPY _TQ2STYL IN TQ2SLIB.\n");
+    RunResult copy = run({"/usr/bin/cobc", "-x", "-I", support_dir().string(), "CLIENT.cob"},
+                         {{"LD_PRELOAD", "\x01"}}, dir.path());
+    EXPECT_NE(copy.exit_code, 0);
+    EXPECT_NE(copy.err.find("_"), std::string::npos) << copy.err;
+}
+
+TEST(SupportRoutines, MissingModuleIsLibcobsModuleNotFound) {
+    TempDir dir;
+    std::filesystem::path program = build_client(dir.path(), "nfclient",
+        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. NFCLIENT.\n       PROCEDURE DIVISION.\n"
+        "           CALL \"TQ2CTCP\"\n           STOP RUN.\n");
+    if (program.empty()) return;
+    RunResult result = run({program.string()}, {{"COB_LIBRARY_PATH", "\x01"}}, dir.path());
+    EXPECT_NE(result.exit_code, 0);
+    EXPECT_NE(result.err.find("module 'TQ2CTCP' not found"), std::string::npos) << result.err;
+}
+
+// No phase sets the copy library switch; the driver's start value names
+// TQ2SLIB on purpose (the libraries PHSLIBQ and PHSLIBA are tested above).
+TEST(SupportRoutines, CopyLibrarySwitchStartsAtTq2slib) {
+    auto blocks = std::make_unique<ybrw::PhaseBlocks>();
+    ybrw::prepare_for_run(*blocks);
+    EXPECT_EQ(blocks->state.copy_library_switch, '1');
+}
+
+}  // namespace
+}  // namespace qvtest
