@@ -6,6 +6,15 @@
 # binary items take the usage the generated programs give them under that
 # prefix (BINARY for COMP-5).
 file(READ ${IN} text)
+# A member names itself once, at its PROGRAM-ID: the copy's REPLACING turns
+# every occurrence of the name into "name COMMON".
+if(IN MATCHES "\\.cob$")
+  string(REGEX MATCHALL "${FROM}" found "${text}")
+  list(LENGTH found count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${IN}: the name ${FROM} must appear once (at PROGRAM-ID), not ${count} times")
+  endif()
+endif()
 if(DEFINED NAME AND NOT NAME STREQUAL "")
   string(REPLACE "${FROM}" "${NAME}" text "${text}")
 endif()
