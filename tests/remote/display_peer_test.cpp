@@ -1,0 +1,188 @@
+// A whole session against the display-side test peer on its own thread:
+// the key exchange, encrypted records both ways, a frame out of sequence,
+// and the file transfer in both directions (fetch, "S" on repeat, a changed
+// file, an empty file, "F", a file of two "FD" records).
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "tests/remote/remote_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::remote;
+namespace fs = std::filesystem;
+
+class DisplayPeerSession : public RemoteTest {
+protected:
+    // Runs `body` as the application side on a thread of its own, connected
+    // to a started peer with the key exchange done (when encrypted).
+    void session(DisplayPeer& peer, bool encrypted, const std::function<void(Nio&)>& body) {
+        peer.start();
+        std::thread([&] {
+            Nio nio;
+            CryptoControlBlock ccb = zero_ccb();
+            ASSERT_EQ(nio.connect(peer.port()), 0) << nio.message();
+            if (encrypted) {
+                ASSERT_TRUE(application_key_exchange(nio, ccb));
+            }
+            body(nio);
+            nio.send("BY");
+            nio.call(kShutdown);
+        }).join();
+        peer.join();
+    }
+    static std::string fetch(FileFetcher& f, Nio& nio, const std::string& name) {
+        char item[1024] = {};
+        std::memcpy(item, name.data(), name.size());
+        f.fetch(nio.b, item);
+        return std::string(item, ::strnlen(item, sizeof item));
+    }
+    static void set_mtime(const fs::path& p, int64_t seconds) {
+        timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+    }
+    TempDir files_;
+};
+
+TEST_F(DisplayPeerSession, EncryptedRecordsTravelBothWays) {
+    DisplayPeer peer((files_ / "peer-cache").string());
+    session(peer, true, [&](Nio& nio) {
+        for (size_t size : {3u, 2'000u, 70'000u, 524'275u}) {
+            std::string record = "EC" + std::string(size - 2, 'e');
+            record[size - 1] = 'm';
+            ASSERT_EQ(nio.send(record), 0) << nio.message();
+            EXPECT_EQ(nio.message().substr(0, 9), "SentEncr ");
+            std::string back;
+            ASSERT_EQ(nio.receive(back), 0) << nio.message();
+            EXPECT_EQ(back, record);
+        }
+        EXPECT_EQ(nio.send(std::string(524'276, 'x')), -1);  // over the encrypted limit
+    });
+}
+
+TEST_F(DisplayPeerSession, AFrameOutOfSequenceEndsWithHundred) {
+    DisplayPeer peer((files_ / "peer-cache").string());
+    peer.start();
+    std::thread([&] {
+        Nio nio;
+        CryptoControlBlock ccb = zero_ccb();
+        ASSERT_EQ(nio.connect(peer.port()), 0);
+        ASSERT_TRUE(application_key_exchange(nio, ccb));
+        ASSERT_EQ(nio.send("ECone"), 0);
+        ccb.sequence.set(ccb.sequence.get() + 1);  // this end skips a number
+        std::string back;
+        EXPECT_EQ(nio.receive(back), -1);
+        EXPECT_EQ(ccb.return_code.get(), 100);
+        nio.call(kShutdown);
+    }).join();
+    peer.join();
+}
+
+TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
+    const fs::path served = files_ / "served";
+    fs::create_directories(served);
+    const fs::path big = served / "big.bin", empty = served / "empty.txt", secret = served / "secret.txt";
+    std::string content(523'265, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 300);
+    write_file(big, content);
+    write_file(empty, "");
+    write_file(secret, "not offered");
+    set_mtime(big, 1'600'000'000);
+    DisplayPeer peer((files_ / "peer-cache").string());
+    for (const fs::path& p : {big, empty}) peer.offered().add(p.string());
+    peer.offered().add((served / "missing.txt").string());
+    const fs::path cache = files_ / "cache";
+
+    session(peer, true, [&](Nio& nio) {
+        FileFetcher fetcher(cache.string());
+        // First fetch: two "FD" records, then "FE"; the copy has the peer's times.
+        std::string local = fetch(fetcher, nio, big.string());
+        ASSERT_FALSE(local.empty());
+        std::string native = local;
+        std::replace(native.begin(), native.end(), '\\', '/');
+        EXPECT_EQ(fs::path(native).filename(), "big.bin");
+        EXPECT_EQ(fs::path(native).parent_path().parent_path(), cache);
+        EXPECT_EQ(read_file(native), content);
+        struct stat st {};
+        ASSERT_EQ(::stat(native.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtime, 1'600'000'000);
+        EXPECT_EQ(fetcher.header().status.bytes[0], '?');
+        EXPECT_FALSE(fs::exists(native + ".part"));
+
+        // Again, unchanged: "S" and nothing written.
+        set_mtime(native, 1'600'000'000);
+        write_file(native + ".mark", "");
+        EXPECT_EQ(fetch(fetcher, nio, big.string()), local);
+        EXPECT_EQ(fetcher.header().status.bytes[0], 'S');
+        EXPECT_EQ(read_file(native), content);
+
+        // Changed on the peer: a new copy.
+        write_file(big, "changed");
+        set_mtime(big, 1'700'000'000);
+        EXPECT_EQ(fetch(fetcher, nio, big.string()), local);
+        EXPECT_EQ(read_file(native), "changed");
+
+        // Empty file: an empty copy (no "FD").
+        std::string e = fetch(fetcher, nio, empty.string());
+        std::replace(e.begin(), e.end(), '\\', '/');
+        EXPECT_TRUE(fs::exists(e));
+        EXPECT_EQ(fs::file_size(e), 0u);
+
+        // Not offered, or missing: "F", and no copy under the local path.
+        for (const fs::path& p : {secret, served / "missing.txt"}) {
+            std::string f = fetch(fetcher, nio, p.string());
+            std::replace(f.begin(), f.end(), '\\', '/');
+            EXPECT_EQ(fetcher.header().status.bytes[0], 'F');
+            EXPECT_FALSE(fs::exists(f));
+        }
+        // A name without a base name sends nothing and names no file.
+        for (std::string bad : {std::string(""), std::string("dir/"), std::string("x\\.."), std::string(1000, 'n')}) {
+            EXPECT_EQ(fetch(fetcher, nio, bad), "") << bad;
+        }
+        // Two files with one base name keep two copies.
+        const fs::path other = files_ / "other";
+        fs::create_directories(other);
+        write_file(other / "big.bin", "other big");
+        peer.offered().add((other / "big.bin").string());
+        std::string second = fetch(fetcher, nio, (other / "big.bin").string());
+        EXPECT_NE(second, local);
+        std::replace(second.begin(), second.end(), '\\', '/');
+        EXPECT_EQ(read_file(second), "other big");
+        EXPECT_EQ(read_file(native), "changed");
+    });
+}
+
+TEST_F(DisplayPeerSession, ThePeerFetchesOfferedFilesOnly) {
+    const fs::path mine = files_ / "mine.txt", hidden = files_ / "hidden.txt";
+    write_file(mine, "application file");
+    write_file(hidden, "hidden");
+    DisplayPeer peer((files_ / "peer-cache").string(), false);
+    session(peer, false, [&](Nio& nio) {
+        OfferedFiles offered;
+        offered.add(mine.string());
+        for (const fs::path& p : {mine, hidden}) {
+            ASSERT_EQ(nio.send("AF" + p.string()), 0);
+            std::string record;
+            ASSERT_EQ(nio.receive(record), 0);
+            ASSERT_EQ(record.substr(0, 2), "FI");
+            record.resize(2 + sizeof(FileHeader), '\0');
+            ASSERT_TRUE(serve_file_request(nio.b, reinterpret_cast<const unsigned char*>(record.data() + 2),
+                                           sizeof(FileHeader), offered));
+            ASSERT_EQ(nio.receive(record), 0);
+            ASSERT_EQ(record.substr(0, 2), "AR");
+            std::string local = record.substr(2);
+            std::replace(local.begin(), local.end(), '\\', '/');
+            if (p == mine) {
+                EXPECT_EQ(read_file(local), "application file");
+            } else {
+                EXPECT_FALSE(fs::exists(local));
+            }
+        }
+    });
+}
+
+}  // namespace
+}  // namespace qvtest
