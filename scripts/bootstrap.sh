@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libssl-dev
   libclang-rt-14-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libsdl2-dev xvfb xauth xdotool
+  python3 openssl
 )
 
 missing=()

@@ -184,5 +184,47 @@ TEST_F(DisplayPeerSession, ThePeerFetchesOfferedFilesOnly) {
     });
 }
 
+TEST_F(DisplayPeerSession, TracedSessionsLogNoDecryptedData) {
+    qvplat::set_env("QV_NIO", "5F");
+    DisplayPeer peer((files_ / "peer-cache").string());
+    session(peer, true, [&](Nio& nio) {
+        ASSERT_EQ(nio.send("ECSECRETPASSWORD"), 0);
+        std::string back;
+        ASSERT_EQ(nio.receive(back), 0);
+    });
+    std::string log = read_file(qv::trace::event_log_path());
+    EXPECT_NE(log.find("Extracted:   (Buf/Packed/RecLng)"), std::string::npos);
+    EXPECT_NE(log.find("<data not logged>"), std::string::npos);
+    EXPECT_EQ(log.find("SECRET"), std::string::npos);
+    qvplat::unset_env("QV_NIO");
+}
+
+extern "C" int QV_XFER(void* cell, void* name);
+
+TEST_F(DisplayPeerSession, TheExportedEntryKeepsItsFirstBlock) {
+    reset_file_transfer_for_testing();
+    fs::create_directories(files_ / "config");
+    qvplat::set_env("XDG_CONFIG_HOME", (files_ / "config").string());
+    write_file(files_ / "chime.wav", "RIFF");
+    DisplayPeer peer((files_ / "peer-cache").string());
+    peer.offered().add((files_ / "chime.wav").string());
+    session(peer, true, [&](Nio& nio) {
+        uint32_t cell = session_block_handle(nio.b), other = 12345;
+        for (uint32_t* c : {&cell, &other}) {
+            char name[1024] = {};
+            std::string peer_name = (files_ / "chime.wav").string();
+            std::memcpy(name, peer_name.data(), peer_name.size());
+            QV_XFER(c, name);
+            std::string local(name, ::strnlen(name, sizeof name));
+            std::replace(local.begin(), local.end(), '\\', '/');
+            ASSERT_EQ(local.rfind((files_ / "config" / "Temp_Tavolin_Cache").string(), 0), 0u) << local;
+            EXPECT_EQ(read_file(local), "RIFF");
+        }
+        release_session_block(cell);
+    });
+    qvplat::unset_env("XDG_CONFIG_HOME");
+    reset_file_transfer_for_testing();
+}
+
 }  // namespace
 }  // namespace qvtest
