@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(frame, &plain, 4);
         return plain;
     };
-    qv::remote::HeldBytes held;
+    static qv::remote::HeldBytes held;  // one buffer for every input, as a block keeps its own
+    held.start = held.held = 0;
     for (int turn = 0; turn < 100'000; ++turn) {
         qv::remote::FrameRead r = encrypted ? qv::remote::read_encrypted_frame(held, fill, decrypt)
                                             : qv::remote::read_plain_frame(held, fill);
