@@ -303,7 +303,9 @@ void FileFetcher::fetch(NetworkRequestBlock& block, char (&name)[1024]) {
 
     LocalCopy copy(local);
     for (;;) {
-        std::memset(buf, 0, kTransferBuffer);
+        // 900 clears what the frame covers; a trimmed "FE" is read as its
+        // whole 1,131 bytes, so that much is cleared here.
+        std::memset(buf, 0, kFileRecordLength);
         record_io(block, kReceiveRecord, buf, kTransferBuffer);
         if (block.return_code.get() != 0) {
             trace_line("Recv-Failed:" + message_head(block));
