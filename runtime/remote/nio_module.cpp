@@ -331,7 +331,7 @@ void select(Request& r, int32_t microseconds) {
         uint32_t n = readable.count.get();
         bool listed = false;
         for (uint32_t i = 0; i < n; ++i) listed = listed || readable.sockets[i].get() == s;
-        if (listed) continue;
+        if (listed || n >= win::kFdSetCapacity) continue;
         readable.sockets[n].set(s);
         readable.count.set(n + 1);
         ++ready;
