@@ -1,0 +1,421 @@
+// The entry pass: the ordered steps the layout phase runs for each entry of a
+// report group (repetition checks, the 01 entry's checks, LINE and COLUMN
+// handling, pictures, group items, sums), the variable-size decision and the
+// completion of elementary entries (sign, zero suppression, column defaults,
+// CENTER and RIGHT, fixed offsets, names).
+#include <algorithm>
+
+#include "precompiler/layout/layout.h"
+
+namespace ybrw::layout {
+
+bool Phase::entry_fixed(const EntryRecord& e) const {
+    return e.conditional_entry == '0' && !(ew.has_repetition && ew.depending);
+}
+
+void Phase::entry_pass() {
+    const int16_t no = gw.next_entry;
+    ew = EntryWork{};
+    EntryRecord e = entries.read(no);
+    ch.set_line_from_record(e.entry_line.bytes);
+    if (e.next_level.get() <= e.level.get()) ew.column_kind_copy = e.column_kind == '0' ? '1' : e.column_kind;
+
+    if (e.repetition_entry.get() != 0) {
+        if (e.repetition_entry.get() < 0 || e.repetition_entry.get() > repetitions.count()) {
+            ch.diagnostic(998);
+            e.repetition_entry.set(0);
+        } else {
+            RepetitionRecord& r = repetitions.read(e.repetition_entry.get());
+            r.step_unit = '0';
+            repetitions.write_back();
+            ch.clear_diagnostic_flag();
+            bool dropped = false;
+            if (gw.repetition_depth >= kRepetitionLevels) {
+                ch.diagnostic(226);
+                dropped = true;
+            }
+            if (e.level.get() == 1 && r.occurs_maximum.get() != 0) {
+                ch.diagnostic(208);
+                dropped = true;
+            }
+            if (dropped) {
+                e.repetition_entry.set(0);
+            } else {
+                ew.has_repetition = true;
+                ew.occurs = r.occurs_maximum.get();
+                ew.depending = r.depending_item.get() != 0;
+                ew.occurs_minimum = ew.depending ? r.occurs_minimum.get() : ew.occurs;
+                ew.step = r.step.get();
+            }
+        }
+    }
+
+    if (e.level.get() == 1) group_entry_checks(e, no);
+
+    if (gw.open_line_level == 0 && e.column.get() != 0 && e.line_entry.get() == 0) {
+        new_empty_line(e);
+        ch.diagnostic(69);
+    }
+    if (e.line_entry.get() != 0) {
+        if (e.line_entry.get() < 0 || e.line_entry.get() > lines.count()) {
+            ch.diagnostic(945);
+            e.line_entry.set(0);
+        } else if (gw.open_line_level != 0) {
+            // A LINE inside an open line: dropped (the older dialect's new
+            // line inside a line is reported the same way).
+            if (compatibility())
+                ch.diagnostic_number(64, e.level.get() >= 10 ? e.level.get() / 10 : e.level.get());
+            else
+                ch.diagnostic(63);
+            e.line_entry.set(0);
+        } else {
+            line_step(e, no);
+        }
+    }
+    const bool group_item = e.next_level.get() > e.level.get();
+
+    e.item_depth.set(int16_t(saved_contexts + (e.level.get() > 1 ? 1 : 0)));
+    if (e.style_entry.get() == 0) {
+        if (!group_item && e.longest_literal.get() > e.shortest_literal.get()) variable_size_decision(e, no);
+        if (e.occurrence_copy != '2') ew.reset_control = e.reset_level.get();
+    }
+    if (e.value_form == '2') {
+        e.value_form = '1';
+        ew.blank_when_zero_pending = true;
+    }
+
+    if (e.picture.get() == 0 || e.picture.get() == 1) {
+        ew.picture = PictureCounts{};
+        if (e.value_form != '0') ew.picture.integer_digits = e.longest_literal.get();
+    } else if (e.longest_literal.get() == 0) {
+        analyse_picture(e);
+    } else {
+        ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
+    }
+
+    e.reset_level.set(0);
+    if (e.display1 != '0') tcb.double_byte_flag = '1';
+    if (e.error != '0') {
+        group.indicator_data_needed = '1';
+        e.error = '0';
+    }
+    if (e.line_counter_used != '0') {
+        if (gw.line_number != 0) {
+            lines.read(gw.line_number).line_counter_flag = '1';
+            lines.write_back();
+        }
+        e.line_counter_used = '0';
+    }
+
+    if (group_item) {
+        if (e.column.get() != 0) {
+            e.column.set(0);
+            e.column_count.set(0);
+            e.column_kind = '0';
+            e.content_kind = '1';
+        }
+        if (e.content_kind != '0' || (e.sign == '0' && e.leading_sign != '0')) {
+            e.content_kind = '0';
+            e.functions_before.set(0);
+            e.function_count.set(0);
+            e.leading_sign = '0';
+            ch.diagnostic(20);
+        }
+    }
+
+    if (e.style_entry.get() == 0) {
+        if (e.column_count.get() != 0) {
+            if (gw.repetition_depth >= kRepetitionLevels) ch.diagnostic(226);
+            if (e.content_kind == '0') ch.diagnostic(301);
+            if (ew.has_repetition && ew.occurs != 0) {
+                ch.diagnostic(303);
+                e.column_count.set(0);
+            }
+        }
+        if (e.content_kind == '3' && e.occurrence_copy != '2') {
+            sum_counter_entry(e, no);
+        } else if (ew.reset_control != 0) {
+            ch.diagnostic(168);
+            ew.reset_control = 0;
+        }
+        if (e.rounded != '0') rounded_check(e);
+    }
+    if (e.after_marker != '0') group_indicate_check(e);
+
+    if (e.condition_kind != '0') {
+        gw.conditional_items = true;
+        e.entry_code_switch = '1';
+        if (!(e.condition_kind == '8' && e.variable_size == '0')) e.conditional_entry = '1';
+    }
+    if ((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0) open_repetition_level(e, no);
+    if (gw.line_size_level != 0 && e.multiple_page != '0' && e.level.get() > gw.line_size_level) ch.diagnostic(355);
+    if (e.line_entry.get() != 0) line_preparation(e);
+
+    if (group_item) {
+        open_group_item(e, no);
+    } else {
+        complete_elementary(e, no);
+        line_entry_step(e, no);
+        e.parent_entry.set(ctx.level != 0 ? ctx.entry : int16_t(0));
+        add_to_context(e, false);
+    }
+    gw.next_entry = e.next_entry.get();
+    gw.next_level = e.next_level.get();
+
+    if (!group_item) {
+        close_repetition_level(e);
+        if (e.fixed_offset.get() != 0 && ctx.level != 0) ctx.has_fixed_offsets = '1';
+    }
+    entries.read(no) = e;
+    entries.write_back();
+    end_group_items();
+}
+
+void Phase::end_group_items() {
+    while (ctx.level != 0 && ctx.level >= gw.next_level) {
+        // In the older dialect, entries without LINE after a line are taken
+        // into it: the line's item stays open for them.
+        if (compatibility() && ctx.level == gw.open_line_level && gw.next_level > 1) {
+            EntryRecord item = entries.read(ctx.entry);
+            int16_t taken = take_following_entries(item, ctx.entry, gw.next_entry);
+            if (taken != 0) {
+                gw.next_level = taken;
+                return;
+            }
+        }
+        close_group_item(ctx.entry);
+    }
+}
+
+void Phase::variable_size_decision(EntryRecord& e, int16_t entry_no) {
+    auto keep_variable = [&] { e.variable_size = '1'; };
+    auto make_fixed = [&] { e.shortest_literal.set(e.longest_literal.get()); };
+    if (e.run_time_width != '0' || edi_report() || ctx.run_time_positions != '0' ||
+        (e.column_kind == '1' && ctx.end != ctx.fixed_end) || e.column_kind > '6' || gw.repetition_depth > 0 ||
+        e.display1 != '0')
+        return keep_variable();
+    if (ew.has_repetition) return ew.step != 0 ? make_fixed() : keep_variable();
+
+    // What follows on the line decides: an absolute field (or CENTER or
+    // RIGHT of known width) fixes the size, a relative one leaves it variable.
+    EntryRecord cur = e;
+    int16_t cur_no = entry_no;
+    for (int guard = entries.count(); guard > 0; --guard) {
+        if (cur.next_level.get() < cur.level.get()) {
+            if (cur.next_level.get() > gw.open_line_level) return keep_variable();
+            return e.style_entry.get() == 0 ? make_fixed() : keep_variable();
+        }
+        cur_no = cur.next_entry.get();
+        if (cur_no <= 0 || cur_no > entries.count()) return make_fixed();
+        cur = entries.read(cur_no);
+        if (cur.column_kind == '0' && cur.longest_literal.get() == 0) continue;
+        if (cur.column_kind == '2' || (cur.column_kind >= '7' && cur.run_time_width == '0')) return make_fixed();
+        return keep_variable();
+    }
+    keep_variable();
+}
+
+void Phase::analyse_picture(EntryRecord& e) {
+    std::string pic = ch.fetch_at(e.picture.get(), true);
+    PictureOptions po;
+    po.decimal_point_is_comma = opt.decimal_comma != '0';
+    po.currency = opt.currency;
+    po.report_writer_switch = opt.report_writer_switch;
+    po.edi = edi_report();
+    po.edi_standard_i = report.format_letter == 'I';
+    // The text field holds 32 characters of the picture: a longer one cannot
+    // be measured whole and is taken as in error rather than sized cut.
+    ew.picture = ch.token_length() > 32 ? measure_picture("", po) : measure_picture(pic, po);
+    PictureCounts& p = ew.picture;
+    if (p.level2_symbol) {
+        if (opt.report_writer_switch == '2') {
+            if (flagging_above('0')) ch.diagnostic(191, "< OR L SYMBOL", "ZEL");
+        } else {
+            ch.diagnostic(190, "< OR L SYMBOL");
+            report.extension_refused = '2';
+        }
+    }
+    if (!p.valid) {
+        ch.diagnostic(75);
+        e.picture.set(tcb.default_picture.get());
+        e.value_form = '0';
+        e.longest_literal.set(1);
+        e.shortest_literal.set(1);
+        return;
+    }
+    e.value_form = p.numeric ? '1' : '0';
+    e.longest_literal.set(int16_t(p.size));
+    e.shortest_literal.set(int16_t(p.size));
+    if (p.floating > 0) {
+        e.run_time_width = e.variable_size = '1';
+        e.shortest_literal.set(int16_t(p.size - p.floating));
+    }
+    if (p.run_time_width) e.run_time_width = '1';
+    ew.slack = int16_t(p.slack);
+    if (p.alphanumeric_only) e.picture.set(1);
+    if (p.double_byte) {
+        e.display1 = '1';
+        if (opt.double_byte == '0') {
+            e.picture.set(ch.new_item());
+            ch.emit(" ");
+            for (const auto& run : p.symbol_runs) {
+                ch.emit(run.symbol == 'G' || run.symbol == 'N' ? "X" : "B");
+                ch.emit("(");
+                ch.emit_number(2 * run.count);
+                ch.emit(")");
+            }
+        }
+    }
+}
+
+void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
+    if (e.next_level.get() > 1 || e.level.get() == 1) e.next_sibling.set(e.next_entry.get());
+
+    const PictureCounts& p = ew.picture;
+    if (p.sign_at_start) {
+        if (e.sign == '0') e.sign = ctx.sign_kind;
+        int16_t extra = 0;
+        if (e.sign == '5') {
+            e.run_time_width = '1';
+            extra = 2;
+        } else if (e.sign > '2' || (e.sign == '0' && opt.default_sign > '2')) {
+            extra = 1;
+        }
+        e.longest_literal.set(int16_t(e.longest_literal.get() + extra));
+        e.shortest_literal.set(int16_t(e.shortest_literal.get() + extra));
+    } else if (e.occurrence_copy != '2') {
+        e.sign = '0';
+    }
+
+    if (ew.blank_when_zero_pending) {
+        if (e.value_form == '0')
+            ch.diagnostic(172);
+        else
+            e.value_form = '2';
+    } else if (ctx.blank_when_zero != '0' && e.value_form != '0') {
+        e.value_form = '2';
+    }
+
+    bool variable = e.conditional_entry != '0' || (ew.has_repetition && ew.depending) ||
+                    (ctx.conditional_level > 1) || ctx.depending_level != 0;
+    if (variable) e.variable_entry = e.reset_level.get() != 0 || ew.reset_control != 0 ? '2' : '1';
+
+    if (e.occurrence_copy != '2' && e.style_entry.get() == 0) {
+        if (e.function_count.get() != 0) generated_counters(e, entry_no);
+        if (e.function_count.get() != 0 || e.data_name.get() != 0 || ew.generated_sum_name != 0)
+            entry_sum_record(e, entry_no);
+    }
+    if (e.implicit_entry_kind != '0') group.repeat_column_walk = '1';
+
+    const bool inside_line = gw.open_line_level != 0;
+    if (e.column_kind == '0') {
+        bool unnamed = e.data_name.get() == 0 && ew.generated_sum_name == 0;
+        if (inside_line && (unnamed || edi_report() || (e.longest_literal.get() > 0 && !compatibility()))) {
+            e.column.set(1);
+            e.column_kind = '1';
+        } else if (e.implicit_entry_kind == '0') {
+            e.longest_literal.set(0);
+            e.shortest_literal.set(0);
+        }
+    } else if (e.longest_literal.get() == 0 && e.line_entry.get() == 0 && e.implicit_entry_kind == '0' &&
+               e.style_entry.get() == 0 && !edi_report()) {
+        e.longest_literal.set(1);
+        e.shortest_literal.set(1);
+    }
+
+    if (e.column_kind > '1') {
+        int32_t computed = e.column.get();
+        int32_t size = e.longest_literal.get();
+        if (e.column_kind == '7') computed -= (size - 1) / 2;
+        if (e.column_kind == '8') computed -= size > 0 ? size - 1 : 0;
+        if (e.column_kind == '7' || e.column_kind == '8') {
+            if (computed < 1) {
+                ch.diagnostic(274);
+                e.column.set(1);
+                e.column_kind = '1';
+                computed = 1;
+            } else if (e.run_time_width == '0' && e.variable_size == '0') {
+                e.column_kind = '2';
+                e.column.set(int16_t(computed));
+            }
+        }
+        ew.computed_column = int16_t(computed);
+    }
+
+    if (inside_line && ctx.run_time_positions == '0') {
+        if ((e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {
+            if (ctx.end == ctx.fixed_end) e.fixed_offset.set(ctx.end + e.column.get() + ctx.column_offset);
+        } else if (e.column_kind > '1') {
+            e.fixed_offset.set(ew.computed_column + ctx.column_offset);
+        }
+    }
+
+    if (inside_line && e.column.get() != 0 && e.column_kind != '0') {
+        LineRecord& line = lines.read(gw.line_number);
+        if (line.first_column.get() == 0 && e.implicit_entry_kind == '0') {
+            line.first_column.set(e.column.get());
+            int16_t left = e.column_kind == '1' ? e.column.get() : ew.computed_column;
+            if (ctx.end != ctx.fixed_end) left = 1;
+            if (left < group.left_column.get()) group.left_column.set(left);
+            ew.first_on_line = true;
+        }
+        lines.write_back();
+        ++gw.columns_on_line;
+    }
+
+    if (group.group_type.get() == kDE && gw.operand_list_position != 0 && e.content_kind == '6') {
+        operand_lists.clear_record();
+        operand_lists.rec().value.set(e.content.get());
+        operand_lists.append();
+    }
+
+    bool keep_name = e.run_time_width == '0' &&
+                     ((e.fixed_offset.get() != 0 && gw.repetition_depth == 0) || e.line_entry.get() != 0);
+    if (keep_name && e.data_name.get() != 0)
+        gw.named_field = true;
+    else
+        e.data_name.set(0);
+
+    if (e.line_entry.get() != 0) {
+        close_line(e, false);
+        int16_t count = ew.has_repetition && ew.occurs > 0 ? ew.occurs : int16_t(1);
+        ctx.line_count = int16_t(ctx.line_count + count);
+        if (flagging_above('0')) ch.diagnostic(191, "BLANK LINE", "IBM");
+    }
+}
+
+void Phase::open_repetition_level(EntryRecord& e, int16_t entry_no) {
+    e.entry_code_switch = '1';
+    // A fifth level was reported (226) and opens none: the stack holds four.
+    if (gw.repetition_depth >= kRepetitionLevels) return;
+    ++gw.repetition_depth;
+    GroupWork::Level& level = gw.repetitions[size_t(gw.repetition_depth - 1)];
+    level.level = e.level.get();
+    level.record = e.repetition_entry.get();
+    level.entry = entry_no;
+    level.kind = e.column.get() != 0 ? '5' : gw.open_line_level != 0 ? '4' : e.line_entry.get() != 0 ? '3' : '2';
+    level.occurs = ew.has_repetition && ew.occurs != 0 ? ew.occurs : e.column_count.get();
+    if (gw.repetition_depth + '0' > tcb.deepest_repetition) tcb.deepest_repetition = char('0' + gw.repetition_depth);
+}
+
+void Phase::close_repetition_level(const EntryRecord& e) {
+    if (gw.repetition_depth == 0) return;
+    GroupWork::Level& level = gw.repetitions[size_t(gw.repetition_depth - 1)];
+    if (level.entry == 0 || level.level != e.level.get()) return;
+    {
+        if (level.record > 0) {
+            RepetitionRecord& r = repetitions.read(level.record);
+            r.nesting_depth.set(int16_t(saved_contexts + 1));
+            if (r.counter_name.get() == 0 && r.varying_text.get() == 0) {
+                r.counter_name.set(subscript_names[size_t(gw.repetition_depth - 1)]);
+                if (tcb.standard_subscript_level < char('0' + gw.repetition_depth))
+                    tcb.standard_subscript_level = char('0' + gw.repetition_depth);
+            }
+            repetitions.write_back();
+        }
+        level = GroupWork::Level{};
+    }
+    --gw.repetition_depth;
+}
+
+}  // namespace ybrw::layout

@@ -1,0 +1,271 @@
+// The layout phase "RL" (entry YBHCRL) of the layout module: it walks every
+// report of the source program, every group of each report and every entry
+// of each group, checks the LINE, COLUMN and PAGE clauses, fills in
+// positions, sizes and page regions, makes the sum-table records and the
+// generated control footings, and chooses the next phase.
+//
+// One `Phase` object per call holds the three blocks and the working state;
+// its steps live in one file per concern:
+//   main_line.cpp        YBHCRL, the main line, the report pass, the group pass
+//   page_regions.cpp     page-region defaults, heading and footing placement
+//   group_checks.cpp     the 01 entry's checks, the 01 LINE split, GROUP INDICATE, ROUNDED
+//   entry_pass.cpp       the steps of one entry and the completion of elementary entries
+//   level_contexts.cpp   group items: open, add, close; the group level stack
+//   lines.cpp            LINE clauses, line preparation, line entries, line close, line chains
+//   sum_records.cpp      sum-table records, generated %USCT counters, control footings
+// The dispatcher YBRWTB is in dispatcher.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "precompiler/common/phase_blocks.h"
+#include "precompiler/layout/channel.h"
+#include "precompiler/layout/picture.h"
+
+extern "C" int YBRWTB(void* common, void* state, void* table_control);
+extern "C" int YBHCRL(void* common, void* state, void* table_control);
+
+namespace ybrw::layout {
+
+// One line on standard output (the phase traces and the dispatcher's lines).
+void console_line(const std::string& text);
+
+// The options of the phase state block that the layout phase reads (the
+// report phases' names over the front end's bytes).
+struct Options {
+    char report_writer_switch;  // +0x108: "2" admits < and L
+    char double_byte;           // +0x116: "0" = double-byte pictures are rewritten
+    char compatibility;         // +0x117: not "0" = line chains of the older dialect
+    char flagging;              // +0x11b: digit
+    char decimal_comma;         // +0x124: not "0" = DECIMAL-POINT IS COMMA
+    char default_sign;          // +0x125: digit
+    char currency;              // +0x12e
+    static Options from(const PhaseStateBlock& state);
+};
+
+// Group types.
+enum GroupType : int16_t { kDE = 1, kCH = 2, kCF = 3, kPH = 4, kPF = 5, kRH = 6, kRF = 7 };
+// The two-letter codes of group types 1 to 12, for diagnostic inserts and
+// generated names.
+std::string group_type_code(int type);
+
+// The `level context` of one open group item (the record of the group level
+// stack, a table block of the phase's own with 52-byte records).
+struct LevelContext {
+    int16_t level = 0;          // 0 = no item open
+    int16_t entry = 0;
+    int32_t data_size = 0;
+    int16_t start = 0, end = 0, fixed_end = 0, variable = 0;
+    int16_t column_offset = 0, line_count = 0;
+    int16_t conditional_level = 0, depending_level = 0;
+    int16_t spacing_total = 0, next_level = 0;
+    int16_t slack_total = 0;    // size slack of the always-printed fields
+    char repetition_mark = '0';
+    char first_child_kind = '0';
+    char holds_sums = '0';
+    char sign_kind = '0';
+    char blank_when_zero = '0';
+    char run_time_positions = '0';
+    char enclosing = '0';
+    char page_state = '0';
+    char code_switch = '0';
+    char has_fixed_offsets = '0';
+    char column_kind_copy = '0';
+    char first_line_kind = '0';
+    char page_fit[3] = {'0', '0', '0'};
+    char printable = '0';
+    char moved = '0';
+};
+static_assert(sizeof(LevelContext) <= 52, "a level context fits the 52-byte stack record");
+inline constexpr int16_t kLevelContextRecord = 52;
+inline constexpr int kSavedContextLimit = 23;
+inline constexpr int kRepetitionLevels = 4;
+
+// Counters of one report for its page regions (cleared at each report).
+struct ReportCounters {
+    int16_t page_heading_end = 0, footing_default = 0, report_heading_end = 0;
+    int16_t rf_end_line = 0, rf_first_value = 0;
+    char rf_first_kind = '0';
+    int16_t deepest_line = 0;
+    int32_t rh_line = 0, rf_line = 0;  // source lines of the RH and RF 01 entries (record order)
+};
+
+// Working block of one group (cleared at each group).
+struct GroupWork {
+    int16_t open_line_level = 0;   // level of the entry that holds the open LINE, 0 = between lines
+    int16_t line_number = 0;       // entry line table record of the open line
+    int16_t line_stack_depth = 0;  // saved contexts when the line opened
+    int32_t line_source = 0;       // source line of the open line (record order)
+    bool line_closed = false;      // a line of the group has been closed
+    bool next_page = false;        // the group's first line is on the next page
+    bool named_field = false, overlap = false, kind3 = false;
+    int16_t columns_on_line = 0;
+    int16_t repetition_depth = 0;  // open repetition levels (may pass 4; data for 4 only)
+    struct Level {
+        int16_t level = 0, occurs = 0, record = 0, entry = 0;
+        char kind = '0';
+    };
+    std::array<Level, kRepetitionLevels> repetitions{};
+    int16_t next_entry = 0, next_level = 99;
+    bool blank_when_zero_pending = false;
+    int16_t wrap_scope_level = 0, last_wrap_level = 0;
+    int16_t operand_list_position = 0;
+    bool advance_switch = false;
+    int16_t line_size_level = 0;
+    int16_t region_end = 0;        // last line a body group may use
+    int16_t closed_slack = 0;      // size slack of the group item closed last
+    bool conditional_items = false;  // an entry of the group has a presence condition
+    bool first_line_next_page = false, first_line_added = false;
+};
+
+// Per-entry working state (cleared at each entry).
+struct EntryWork {
+    PictureCounts picture;
+    int16_t slack = 0;
+    int16_t reset_control = 0;
+    int16_t computed_column = 0;
+    int16_t enclosing_width = 0;
+    int16_t spacing = 0;
+    char column_kind_copy = '0';
+    bool has_repetition = false;
+    int16_t occurs = 0, occurs_minimum = 0, step = 0;
+    bool depending = false;
+    bool blank_when_zero_pending = false;
+    int32_t generated_sum_name = 0;  // the name a SUM counter entry gives its counter
+    bool first_on_line = false;      // the entry set its line's first column
+    bool sum_counter = false;        // a SUM counter entry (content kind 3)
+    int16_t owner = 0;               // its counter's owner: the group, or minus the reset control
+};
+
+class Phase {
+public:
+    Phase(PhaseCommonBlock& common, PhaseStateBlock& state, TableControlBlock& tcb);
+    void run();
+
+    // --- used across the phase's files -----------------------------------
+    Channel ch;
+    PhaseCommonBlock& common;
+    TableControlBlock& tcb;
+    Options opt;
+    Table<ReportFileRecord> files;
+    Table<ReportRecord> reports;
+    Table<ControlRecord> controls;
+    Table<GroupRecord> groups;
+    Table<LineRecord> lines;
+    Table<EntryRecord> entries;
+    Table<RepetitionRecord> repetitions;
+    Table<PositionRecord> positions;
+    Table<SumRecord> sums;
+    Table<FunctionRecord> functions;
+    Table<OperandListRecord> operand_lists;
+
+    // The current report, file and group, as numbers and as copies of
+    // their records (the table blocks hold one current record each, and
+    // the phase reads others in between).
+    int16_t report_no = 0, file_no = 0, group_no = 0;
+    ReportRecord report{};
+    ReportFileRecord file{};
+    GroupRecord group{};
+    int16_t largest_record_width = 0;
+    std::array<int32_t, kRepetitionLevels> subscript_names{};
+    int32_t edi_element_literal = 0, edi_component_literal = 0;
+    int16_t running_function = 0;
+    ReportCounters rc;
+    GroupWork gw;
+    EntryWork ew;
+    LevelContext ctx;
+    int16_t saved_contexts = 0;
+
+    bool tracing_groups() const { return common.run_options.bytes[runopt::kTraceLevel] > '1'; }
+    bool compatibility() const { return opt.compatibility != '0'; }
+    bool flagging_above(char digit) const { return opt.flagging > digit; }
+    bool edi_report() const { return report.format_letter != ' ' && report.format_letter != '\0'; }
+
+    // Reading and writing the current records by number.
+    void save_report() {
+        reports.read(report_no) = report;
+        reports.write_back();
+    }
+    void save_group() {
+        groups.read(group_no) = group;
+        groups.write_back();
+    }
+    void save_file() {
+        files.read(file_no) = file;
+        files.write_back();
+    }
+
+    // main_line.cpp
+    void report_pass();
+    void group_pass();
+    void emit_literal_character(char c);
+    GroupRecord blank_group();
+    std::unordered_set<std::string> group_names;  // 01 names of the current report
+
+    // page_regions.cpp
+    void place_group();
+    void complete_page_regions();
+    void group_line_check();
+
+    // group_checks.cpp
+    void group_entry_checks(EntryRecord& e, int16_t entry_no);
+    void split_first_entry(EntryRecord& e, int16_t entry_no);
+    void clear_content_switches(EntryRecord& e);
+    void group_indicate_check(EntryRecord& e);
+    void rounded_check(EntryRecord& e);
+
+    // entry_pass.cpp
+    void entry_pass();
+    void complete_elementary(EntryRecord& e, int16_t entry_no);
+    void variable_size_decision(EntryRecord& e, int16_t entry_no);
+    void analyse_picture(EntryRecord& e);
+    bool entry_fixed(const EntryRecord& e) const;
+    void end_group_items();
+    void open_repetition_level(EntryRecord& e, int16_t entry_no);
+    void close_repetition_level(const EntryRecord& e);
+
+    // level_contexts.cpp
+    void open_group_item(EntryRecord& e, int16_t entry_no);
+    void add_to_context(EntryRecord& e, bool group_item);
+    void close_group_item(int16_t entry_no);
+    // An entry's OCCURS as the arithmetic of its extent needs it.
+    struct Repeat {
+        int16_t occurs = 0, minimum = 0, step = 0;
+        bool depending = false;
+    };
+    Repeat repeat_of(const EntryRecord& e);
+    void accumulate(int32_t end, int32_t used_end, int32_t trailing, bool absolute, bool fixed, const Repeat& rep);
+
+    // lines.cpp
+    void line_step(EntryRecord& e, int16_t entry_no);
+    void line_preparation(EntryRecord& e);
+    void line_entry_step(EntryRecord& e, int16_t entry_no);
+    void close_line(EntryRecord& e, bool group_item);
+    void new_empty_line(EntryRecord& e);
+    // Takes the entries from `first` on into the line of `e`; returns the
+    // field level when entries were taken, else 0.
+    int16_t take_following_entries(EntryRecord& e, int16_t entry_no, int16_t first);
+    void split_line_entry(EntryRecord& e, int16_t entry_no);
+    void check_line_list(LineRecord& line);
+    void make_line_plus_one(LineRecord& line);
+
+    // sum_records.cpp
+    void sum_counter_entry(EntryRecord& e, int16_t entry_no);
+    void entry_sum_record(EntryRecord& e, int16_t entry_no);
+    void generated_counters(EntryRecord& e, int16_t entry_no);
+    void add_missing_control_footings(int16_t last_group);
+    void fill_common_sum_fields(SumRecord& s, const EntryRecord& e, int16_t entry_no);
+
+    // The group level stack: saved contexts of the outer group items.
+    void push_context();
+    void pop_context();
+
+private:
+    unsigned char stack_block_[kTableRecordOffset + kLevelContextRecord] = {};
+    Table<unsigned char> stack_;
+};
+
+}  // namespace ybrw::layout

@@ -1,0 +1,250 @@
+// Group items and their level contexts: opening an item (the outer context
+// saved on the group level stack), adding each entry's extent to the context
+// of the item that holds it (lines between lines, columns inside a line), and
+// closing an item, which gives its size, position, line count and page-fit
+// marks and adds it to the outer context.
+#include <algorithm>
+
+#include "precompiler/layout/layout.h"
+
+namespace ybrw::layout {
+
+Phase::Repeat Phase::repeat_of(const EntryRecord& e) {
+    Repeat r;
+    int16_t link = e.repetition_entry.get();
+    if (link <= 0 || link > repetitions.count()) return r;
+    const RepetitionRecord& rec = repetitions.read(link);
+    r.occurs = rec.occurs_maximum.get();
+    r.depending = rec.depending_item.get() != 0;
+    r.minimum = r.depending ? rec.occurs_minimum.get() : r.occurs;
+    r.step = rec.step.get();
+    return r;
+}
+
+void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
+    if (saved_contexts >= kSavedContextLimit) ch.diagnostic(203);
+    LevelContext outer = ctx;
+    if (ctx.level != 0) push_context();
+    ctx = LevelContext{};
+    if (e.line_entry.get() == 0 && outer.level != 0) {
+        ctx.start = ctx.end = ctx.fixed_end = outer.fixed_end;
+        ctx.variable = outer.variable;
+        ctx.column_offset = outer.column_offset;
+        if (outer.end != outer.fixed_end) ctx.moved = '1';
+    }
+    ctx.repetition_mark = outer.repetition_mark;
+    if (e.sign != '0') {
+        ctx.sign_kind = e.sign;
+        if (flagging_above('0')) ch.diagnostic(191, "GROUP-LEVEL SIGN", "ZEL");
+    } else {
+        ctx.sign_kind = outer.sign_kind;
+    }
+    if (ew.blank_when_zero_pending) {
+        ctx.blank_when_zero = '1';
+        if (flagging_above('0')) ch.diagnostic(191, "GROUP-LEVEL B.W.Z.", "ZEL");
+    } else {
+        ctx.blank_when_zero = outer.blank_when_zero;
+    }
+    ctx.enclosing = e.display1 != '0' ? '1' : outer.enclosing;
+    ctx.page_state = e.condition_kind == '3' ? '1' : outer.page_state;
+
+    bool conditional = e.condition_kind != '0' && e.level.get() > 1;
+    if (conditional || (ew.has_repetition && ew.depending && ew.occurs_minimum == 0)) ctx.repetition_mark = '1';
+    ctx.level = e.level.get();
+    ctx.next_level = e.next_level.get();
+    ctx.entry = entry_no;
+    ctx.conditional_level = conditional ? e.level.get() : outer.conditional_level;
+    ctx.depending_level = ew.has_repetition && ew.depending ? e.level.get() : outer.depending_level;
+    ctx.column_kind_copy = e.column_kind;
+    if (e.multiple_page == '1') gw.line_size_level = e.level.get();
+}
+
+void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool absolute, bool fixed,
+                       const Repeat& rep) {
+    if (fixed) ctx.slack_total = int16_t(ctx.slack_total + trailing);
+    if (rep.occurs > 0) {
+        int32_t n = rep.occurs, m = rep.minimum;
+        if (rep.step == 0) {
+            trailing += (n - m) * used_end;
+            end *= n;
+            used_end *= m;
+        } else {
+            end += (n - 1) * rep.step;
+            used_end += (m - 1) * rep.step;
+            trailing += (n - m) * rep.step;
+        }
+    }
+    if (!absolute) {
+        ctx.end = int16_t(ctx.end + end);
+        if (fixed)
+            ctx.fixed_end = int16_t(ctx.fixed_end + used_end);
+        else
+            trailing = std::max(trailing, end);
+    } else {
+        if (end > ctx.end) {
+            if (!fixed) trailing = std::max(trailing, end - ctx.end);
+            ctx.end = int16_t(end);
+        }
+        if (fixed && used_end > ctx.fixed_end) {
+            ctx.fixed_end = int16_t(used_end);
+            ctx.variable = 0;
+        }
+    }
+    if (trailing > ctx.variable) ctx.variable = int16_t(trailing);
+}
+
+void Phase::add_to_context(EntryRecord& e, bool group_item) {
+    if (ctx.level == 0) return;
+    const Repeat rep = group_item ? repeat_of(e) : Repeat{ew.occurs, ew.occurs_minimum, ew.step, ew.depending};
+    const bool fixed = e.conditional_entry == '0' && !rep.depending;
+    if (gw.open_line_level != 0) {
+        if (!group_item && (e.picture.get() != 0 || e.content_kind != '0')) ctx.printable = '1';
+        if (group_item && e.empty_group == '0') ctx.printable = '1';
+        if (e.column_kind == '1') {
+            int32_t column = group_item ? 1 : e.column.get();
+            int32_t end = column - 1 + e.longest_literal.get();
+            int32_t used = column - 1 + e.shortest_literal.get();
+            accumulate(end, used, group_item ? gw.closed_slack : ew.slack, false, fixed, rep);
+        } else if (e.column_kind != '0') {
+            int32_t start = (group_item ? e.column.get() : ew.computed_column) - 1;
+            if (ctx.first_child_kind == '0' || (ctx.first_child_kind != '1' && start < ctx.start)) {
+                ctx.start = int16_t(std::max<int32_t>(start, 0));
+            } else if (ctx.first_child_kind == '1' && ctx.moved == '0') {
+                ctx.first_child_kind = '2';
+                if (start < ctx.end) ctx.start = int16_t(std::max<int32_t>(ctx.start - (ctx.end - start), 0));
+            }
+            int32_t gap = start - ctx.fixed_end - (fixed ? ctx.variable : 0);
+            LineRecord& line = lines.read(gw.line_number);
+            if (gap < 0) {
+                ch.set_line_from_record(e.entry_line.bytes);
+                ch.diagnostic(250);
+                line.line_spacing_flag = '0';
+            } else if (start < ctx.end) {
+                gw.overlap = true;
+                line.line_spacing_flag = '0';
+                e.column_kind = '3';
+            }
+            lines.write_back();
+            accumulate(start + e.longest_literal.get(), start + e.shortest_literal.get(),
+                       group_item ? gw.closed_slack : ew.slack, true, fixed, rep);
+        }
+        if (ctx.end > report.line_limit.get()) e.beyond_limit = '1';
+    } else {
+        ctx.data_size += e.fixed_offset.get() * std::max<int32_t>(rep.occurs, 1);
+        if (e.line_entry.get() == 0) {
+            if (ctx.first_line_kind == '0') ctx.first_line_kind = e.first_line_kind;
+            if (e.implicit_entry_kind == '0')
+                accumulate(e.longest_literal.get(), e.shortest_literal.get(), 0, false, fixed, rep);
+        } else {
+            const LineRecord& line = lines.read(e.line_entry.get());
+            char kind = line.line_kind;
+            if (gw.first_line_next_page && !gw.first_line_added) kind = '7';
+            gw.first_line_added = true;
+            if ((kind == '2' || kind == '4') && ctx.end != ctx.fixed_end) kind = '5';
+            int32_t position = line.line_value.get();
+            bool absolute = !(kind == '1' || kind == '7');
+            if (absolute && position - 1 < ctx.start) ctx.start = int16_t(std::max<int32_t>(position - 1, 0));
+            if (ctx.first_line_kind == '0') {
+                ctx.first_line_kind = kind;
+            } else if ((ctx.first_line_kind == '1' || ctx.first_line_kind == '7') && kind >= '2' && kind <= '6') {
+                int type = group.group_type.get();
+                if (type == kPH || type == kPF || gw.line_size_level != 0) {
+                    ch.diagnostic(61);
+                    ctx.first_line_kind = kind;
+                }
+            }
+            accumulate(position, position, 0, absolute, fixed, rep);
+        }
+    }
+    if (ctx.first_child_kind == '0' && e.column_kind != '0') ctx.first_child_kind = e.column_kind;
+    if (ctx.start > ctx.end) ctx.start = ctx.end;
+    if (ctx.fixed_end + ctx.variable > ctx.end) ctx.variable = int16_t(std::max(ctx.end - ctx.fixed_end, 0));
+    if (e.reset_mark == '1') ctx.holds_sums = '1';
+    if (e.entry_code_switch != '0') ctx.code_switch = '1';
+}
+
+void Phase::close_group_item(int16_t entry_no) {
+    EntryRecord e = entries.read(entry_no);
+    if (gw.line_size_level == e.level.get()) gw.line_size_level = 0;
+    const Repeat rep = repeat_of(e);
+    if (rep.depending && ctx.line_count > 0) ctx.page_fit[1] = '1';
+    if (e.entry_code_switch == '0') e.entry_code_switch = ctx.code_switch;
+
+    e.longest_literal.set(int16_t(ctx.end - ctx.start));
+    e.shortest_literal.set(int16_t(ctx.fixed_end - ctx.start));
+    gw.closed_slack = ctx.variable;
+    if (ctx.printable == '0') e.empty_group = '1';
+    if (e.line_entry.get() == 0 && e.shortest_literal.get() < e.longest_literal.get()) e.variable_size = '1';
+
+    const bool holds_line = e.line_entry.get() != 0 && gw.open_line_level == e.level.get();
+    if (e.line_entry.get() == 0) {
+        if (gw.open_line_level == 0)
+            e.fixed_offset.set(ctx.data_size);
+        else
+            e.column.set(int16_t(ctx.start + 1));
+    }
+    if (ctx.holds_sums == '1') e.reset_mark = '1';
+    if (e.column_kind == '0') e.column_kind = ctx.first_child_kind;
+
+    int16_t count = ctx.line_count;
+    if (holds_line) {
+        close_line(e, true);
+        count = 1;
+    }
+    if (rep.occurs > 0) count = int16_t(count * rep.occurs);
+    const bool had_lines = ctx.line_count > 0 || holds_line;
+    if (had_lines) {
+        e.first_line_kind = ctx.first_line_kind;
+        e.subtract_advance = ctx.page_fit[2];
+    }
+    int type = group.group_type.get();
+    if (type >= kDE && type <= kCF && report.page_limit.get() != 0 && e.multiple_page == '1' && had_lines) {
+        e.page_fit_mark = '1';
+        if (ctx.end != ctx.fixed_end || group.repeated_width.get() != 0) {
+            e.no_counter_advance = '1';
+            report.first_line_flag = '1';
+        }
+        char k = e.first_line_kind;
+        if (k == '5' || (k == '1' && ctx.page_fit[1] != '0') || (k == '7' && ctx.page_fit[0] != '0')) {
+            e.page_fit_mark = '2';
+            group.complex_page_fit = report.page_fit_needed = tcb.page_fit_phase_flag = '1';
+        }
+    }
+    close_repetition_level(e);
+
+    LevelContext inner = ctx;
+    if (saved_contexts > 0) {
+        pop_context();
+        if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1')
+            e.fixed_offset.set(inner.start + 1 + inner.column_offset);
+        if (ctx.line_count == 0) {
+            ctx.page_fit[0] = inner.page_fit[0];
+            ctx.page_fit[2] = inner.page_fit[2];
+        }
+        if (inner.page_fit[1] != '0') ctx.page_fit[1] = '1';
+        ctx.line_count = int16_t(ctx.line_count + count);
+        if (inner.first_line_kind != '0' && ctx.first_line_kind == '0') ctx.first_line_kind = inner.first_line_kind;
+        line_entry_step(e, entry_no);
+        e.parent_entry.set(ctx.entry);
+        add_to_context(e, true);
+    } else {
+        if (had_lines) {
+            group.end_line.set(inner.end);
+            if (e.condition_kind == '0' && !gw.conditional_items) {
+                group.fixed_end.set(inner.fixed_end);
+                group.variable_lines.set(inner.variable);
+            }
+        }
+        ctx = LevelContext{};
+        group.line_count.set(count);
+        group.first_line_kind = inner.first_line_kind;
+        group.fixed_position = inner.page_fit[0];
+        group.positioning_switch = inner.page_fit[2];
+    }
+    if (gw.next_level > 1 || e.level.get() == 1) e.next_sibling.set(gw.next_entry);
+    gw.next_page = false;
+    entries.read(entry_no) = e;
+    entries.write_back();
+}
+
+}  // namespace ybrw::layout

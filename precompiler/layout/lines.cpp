@@ -1,0 +1,392 @@
+// Print lines: the LINE clause of an entry (NEXT PAGE forms, order against
+// the group's earlier lines), opening the line for its fields, the line-entry
+// step of each field, closing the line (widths, flags, extents), the empty
+// line of a COLUMN without LINE, the split of an entry that carries both a
+// LINE and a field, the older dialect's chain of fields taken into a line,
+// and the check of a list of LINE numbers.
+#include <algorithm>
+#include <cstring>
+
+#include "precompiler/layout/layout.h"
+
+namespace ybrw::layout {
+namespace {
+
+bool absolute_kind(char k) { return k == '2' || k == '3' || k == '4'; }
+
+}  // namespace
+
+void Phase::new_empty_line(EntryRecord& e) {
+    LineRecord& line = lines.rec();
+    std::memset(&line, 0, sizeof line);
+    std::memset(reinterpret_cast<unsigned char*>(&line) + kLineZeroedLength, '0', sizeof line - kLineZeroedLength);
+    line.line_kind = '1';
+    e.line_entry.set(lines.append());
+}
+
+void Phase::line_step(EntryRecord& e, int16_t entry_no) {
+    if (compatibility() && e.next_level.get() <= e.level.get()) take_following_entries(e, entry_no, e.next_entry.get());
+    if (e.column.get() != 0 || e.content_kind != '0' || e.picture.get() != 0) split_line_entry(e, entry_no);
+
+    LineRecord line = lines.read(e.line_entry.get());
+    line.line_owner.set(entry_no);
+    gw.columns_on_line = 0;
+    gw.named_field = gw.overlap = false;
+    gw.line_number = e.line_entry.get();
+
+    const bool list = line.value_count.get() != 0;
+    char kind = line.line_kind;
+    int32_t value = line.line_value.get();
+    if (list) {
+        const PositionRecord& first = positions.read(int16_t(line.line_value.get() + 1));
+        kind = first.kind;
+        value = first.value.get();
+    }
+    const char given_kind = kind;
+    const int32_t given_value = value;
+    const int type = group.group_type.get();
+    auto next_page_check = [&] {
+        if (flagging_above('0')) ch.diagnostic(191, "NEXT PAGE NOT FIRST LINE", "ZEL");
+        group.inner_page_advance = '1';
+    };
+    if (kind == '7') {
+        kind = '1';
+        if (compatibility()) value = 0;
+        if (!gw.line_closed) {
+            gw.next_page = gw.first_line_next_page = true;
+        } else if (type >= kRH) {
+            value = report.heading.get();
+            kind = '4';
+            next_page_check();
+        } else if (group.inner_page_advance == '0') {
+            ch.diagnostic(59);
+        } else {
+            gw.next_page = true;
+        }
+    } else if (kind == '4' && gw.line_closed && group.inner_page_advance == '0') {
+        if (type >= kRH) {
+            next_page_check();
+        } else {
+            ch.diagnostic(59);
+            kind = '2';
+        }
+    }
+    if (!gw.line_closed) {
+        if (kind == '4' && (type == kPH || type == kPF || type == kRH)) ch.diagnostic(90);
+        group.first_line_value.set(int16_t(value));
+    } else if (kind != '1' && kind != '4') {
+        int32_t last = ctx.fixed_end;
+        if (e.condition_kind == '0' && ctx.conditional_level == 0) last += ctx.variable;
+        if (value <= last) {
+            ch.diagnostic(258);
+            make_line_plus_one(line);
+            kind = '1';
+            value = 1;
+        } else if (value <= ctx.end) {
+            kind = '3';
+            gw.kind3 = true;
+        }
+    }
+    if (kind != given_kind || value != given_value) {
+        if (list) {
+            PositionRecord& first = positions.read(int16_t(line.line_value.get() + 1));
+            first.kind = kind;
+            first.value.set(value);
+            positions.write_back();
+        } else {
+            line.line_kind = kind;
+            line.line_value.set(int16_t(value));
+        }
+    }
+    if (list) {
+        check_line_list(line);
+        if (e.next_level.get() <= e.level.get() && e.column.get() == 0) ch.diagnostic(301);
+        if (ew.has_repetition && ew.occurs != 0) ch.diagnostic(303);
+    }
+    lines.read(e.line_entry.get()) = line;
+    lines.write_back();
+}
+
+void Phase::line_preparation(EntryRecord& e) {
+    LineRecord& line = lines.read(e.line_entry.get());
+    if (line.value_count.get() != 0 || (ew.has_repetition && ew.occurs > 1)) line.repeat_by_occurrence = '2';
+    gw.line_source = e.entry_line.get();
+    if (line.line_kind == '2' && line.value_count.get() == 0 && ctx.line_count > 0 && ctx.end == ctx.fixed_end &&
+        e.conditional_entry == '0' && !(ew.has_repetition && ew.depending) && ctx.first_child_kind != '1' &&
+        saved_contexts == gw.line_stack_depth) {
+        line.line_kind = '1';
+        line.line_value.set(int16_t(line.line_value.get() - ctx.end));
+    }
+    gw.open_line_level = e.level.get();
+    gw.line_stack_depth = saved_contexts;
+    gw.line_number = e.line_entry.get();
+    e.column_kind = line.line_kind;
+    if (tcb.dialect_level1 > '1' && file.page_buffer_kind == '0') line.line_spacing_flag = '1';
+    lines.write_back();
+}
+
+void Phase::line_entry_step(EntryRecord& e, int16_t entry_no) {
+    if (gw.open_line_level == 0) return;
+    const bool elementary = e.next_level.get() <= e.level.get() || entry_no != ctx.entry;
+    LineRecord& line = lines.read(gw.line_number);
+    if (e.overflow_flag != '0') line.run_time_flag = '1';
+    if (e.longest_literal.get() > 0 &&
+        (e.run_time_width != '0' || e.fixed_offset.get() == 0 || e.variable_size != '0')) {
+        report.run_time_position = '1';
+        line.line_record_flag = line.run_time_flag = '1';
+        ctx.run_time_positions = '1';
+    }
+    if (e.run_time_width != '0') line.line_spacing_flag = '0';
+
+    // The last field of the line: an elementary field is tested by its own
+    // next level, a group item by the level of the entry after it.
+    int16_t following = elementary && e.next_level.get() <= e.level.get() ? e.next_level.get() : gw.next_level;
+    if (following <= gw.open_line_level) e.last_in_line = '1';
+
+    if (e.column_kind != '0' && e.fixed_offset.get() == 0) {
+        line.run_time_flag = '1';
+        lines.write_back();
+        return;
+    }
+    const bool depending = ew.has_repetition && ew.depending;
+    const bool optional = (e.condition_kind != '0' && e.condition_kind != '8') || depending ||
+                          (e.run_time_width != '0' && e.variable_size != '0' && !ew.has_repetition);
+    if (optional && e.longest_literal.get() > 0) {
+        if (gw.repetition_depth == 0)
+            line.clear_fields = '1';
+        else
+            line.run_time_flag = '1';
+    }
+    if (e.next_level.get() <= e.level.get()) {
+        if (e.column_kind == '1' && ew.first_on_line && gw.repetition_depth == 0) {
+            e.column_kind = '2';
+            ew.computed_column = e.column.get();
+        }
+        if (e.content_kind == '1' || e.content_kind == '4') {
+            bool preset = (e.conditional_entry == '0' && !depending) && e.fixed_offset.get() != 0 &&
+                          e.run_time_width == '0' && ctx.conditional_level <= gw.open_line_level &&
+                          gw.repetition_depth <= 1 && e.column_kind <= '6';
+            if (preset)
+                line.occurrence_column = '1';
+            else
+                ++e.content_kind;
+        }
+    }
+    lines.write_back();
+}
+
+void Phase::close_line(EntryRecord& e, bool group_item) {
+    I32 source;
+    source.set(gw.line_source);
+    ch.set_line_from_record(source.bytes);
+    LineRecord line = lines.read(gw.line_number);
+    const bool wrap = line.wrap_step.get() != 0;
+    if (group_item) {
+        int32_t width = ctx.fixed_end + ctx.slack_total;
+        int16_t limit = report.line_limit.get();
+        if (width > limit) {
+            if (!wrap) ch.diagnostic(257);
+            ctx.end = int16_t(width);
+        } else if (ctx.end > limit) {
+            if (!wrap) ch.diagnostic(253);
+            ctx.end = limit;
+        }
+        group.end_column.set(int16_t(std::max<int32_t>(group.end_column.get(), width)));
+        line.highest_column.set(ctx.end);
+        line.line_data_width.set(int16_t(ctx.end + ctx.column_offset));
+        report.required_line_width.set(int16_t(std::max<int32_t>(report.required_line_width.get(), width)));
+        if (ctx.run_time_positions == '1') line.repetition_fit = '0';
+        if (line.run_time_flag != '0' || line.clear_fields != '0') line.line_spacing_flag = '0';
+        if (line.line_spacing_flag == '1') {
+            if (tcb.dialect_level1 > '2' || gw.named_field)
+                line.occurrence_column = '1';
+            else
+                line.line_spacing_flag = '0';
+        }
+        if (line.run_time_flag != '0' || wrap) line.occurrence_column = '0';
+        if (!gw.named_field && line.occurrence_column == '0' && line.highest_column.get() != 0 &&
+            line.counted_fields < '3' &&
+            (line.counted_fields == '0' ||
+             (group.repeated_width.get() == 0 && file.page_buffer_kind == '0' && file.printer_file_state != '1'))) {
+            line.direct_print = '1';
+            if (line.line_data_width.get() > tcb.line_buffer_width.get())
+                tcb.line_buffer_width.set(line.line_data_width.get());
+        }
+        if (file.print_mode == '0' || group.repeated_width.get() != 0) line.line_record_flag = '1';
+    }
+    if (line.line_data_width.get() < file.smallest_record_length.get())
+        line.line_data_width.set(file.smallest_record_length.get());
+
+    bool conditional = e.conditional_entry != '0' || (ew.has_repetition && ew.depending && ew.occurs_minimum == 0);
+    if (ctx.repetition_mark == '1' || conditional) {
+        line.variable_line = '1';
+        if (!gw.line_closed) ctx.page_fit[0] = '1';
+    }
+    if (line.variable_line == '1' || wrap) ctx.page_fit[1] = '1';
+    char kind = line.line_kind;
+    if (line.variable_line == '1' && absolute_kind(kind))
+        e.first_line_kind = '5';
+    else
+        e.first_line_kind = gw.next_page && !gw.line_closed ? '7' : kind;
+    if (line.repeat_by_occurrence != '1' || line.direct_print != '0') line.repeat_by_occurrence = '0';
+    if (kind == '1')
+        group.relative_line = '1';
+    else if (line.variable_line == '0')
+        group.fixed_line = '1';
+    group.right_column.set(std::max(group.right_column.get(), line.highest_column.get()));
+    if (gw.overlap) ch.diagnostic(251);
+    e.fixed_offset.set(line.line_data_width.get());
+    report.widest_line.set(std::max(report.widest_line.get(), line.line_data_width.get()));
+    if (line.first_column.get() != 0) line.first_column.set(int16_t(line.first_column.get() - 1));
+    line.line_file.set(file_no);
+    lines.read(gw.line_number) = line;
+    lines.write_back();
+    gw.open_line_level = 0;
+    gw.line_closed = true;
+}
+
+void Phase::split_line_entry(EntryRecord& e, int16_t entry_no) {
+    // The entry keeps its LINE, name, style and repetition and becomes a
+    // group item; a new subordinate entry takes the field.
+    entries.read(entry_no) = e;
+    entries.write_back();
+    EntryRecord s = e;
+    int16_t level = int16_t(e.level.get() + 1);
+    if (e.next_level.get() > level) level = e.next_level.get();
+    s.level.set(level);
+    s.line_entry.set(0);
+    s.data_name.set(0);
+    s.style_entry.set(0);
+    s.multiple_page = '0';
+    if (e.column_count.get() == 0) s.repetition_entry.set(0);
+    const bool keep_indicate = compatibility() && e.condition_kind == '3';
+    if (e.condition_kind != '0' && e.condition_kind <= '6' && !keep_indicate) {
+        s.condition.set(0);
+        s.condition_kind = '0';
+    }
+    entries.rec() = s;
+    int16_t s_no = entries.append();
+
+    if (keep_indicate || e.condition_kind > '6') {
+        e.condition.set(0);
+        e.condition_kind = '0';
+    }
+    e.next_entry.set(s_no);
+    e.next_level.set(level);
+    e.longest_literal.set(0);
+    e.shortest_literal.set(0);
+    e.picture.set(0);
+    e.column.set(0);
+    e.column_count.set(0);
+    e.content.set(0);
+    e.functions_before.set(0);
+    e.function_count.set(0);
+    e.column_kind = e.variable_size = '0';
+    clear_content_switches(e);
+    entries.read(entry_no) = e;
+    entries.write_back();
+}
+
+int16_t Phase::take_following_entries(EntryRecord& e, int16_t entry_no, int16_t first) {
+    entries.read(entry_no) = e;
+    entries.write_back();
+    const bool free_entry = (e.condition_kind >= '1' && e.condition_kind <= '6') || e.repetition_entry.get() != 0;
+    const int16_t field_level = int16_t(e.level.get() + 1);
+    char current_kind = '0';
+    int16_t current_value = 0;
+    if (e.line_entry.get() > 0 && e.line_entry.get() <= lines.count()) {
+        const LineRecord& line = lines.read(e.line_entry.get());
+        current_kind = line.line_kind;
+        current_value = line.line_value.get();
+    }
+    int32_t noted_line = 0;
+    int16_t last_taken = 0, last_old_next_level = 0;
+    int16_t n = first;
+    for (int guard = entries.count(); guard > 0 && n > 0 && n <= entries.count(); --guard) {
+        EntryRecord f = entries.read(n);
+        bool merged_line = false;
+        if (f.line_entry.get() != 0) {
+            if (free_entry || f.line_entry.get() > lines.count()) break;
+            const LineRecord& fl = lines.read(f.line_entry.get());
+            bool simple_condition = f.condition_kind >= '1' && f.condition_kind <= '6';
+            if (!absolute_kind(fl.line_kind) || !absolute_kind(current_kind) || simple_condition ||
+                f.repetition_entry.get() != 0 || fl.line_value.get() != current_value)
+                break;
+            ch.set_line_from_record(f.entry_line.bytes);
+            ch.diagnostic(72);
+            f.line_entry.set(0);
+            merged_line = true;
+        } else {
+            if ((f.column.get() == 0 && f.picture.get() == 0 && f.longest_literal.get() == 0) ||
+                f.level.get() == 1 || f.next_level.get() > f.level.get())
+                break;
+            if (noted_line == 0) noted_line = f.entry_line.get();
+        }
+        last_taken = n;
+        last_old_next_level = f.next_level.get();
+        f.level.set(field_level);
+        f.next_level.set(field_level);
+        entries.read(n) = f;
+        entries.write_back();
+        if (merged_line && f.column.get() == 0) break;
+        n = f.next_entry.get();
+    }
+    if (noted_line != 0) {
+        I32 line;
+        line.set(noted_line);
+        ch.set_line_from_record(line.bytes);
+        ch.diagnostic(70);
+    }
+    if (last_taken == 0) return 0;
+    entries.read(last_taken).next_level.set(last_old_next_level);
+    entries.write_back();
+    if (e.next_level.get() <= e.level.get()) {
+        e.next_level.set(field_level);
+        entries.read(entry_no) = e;
+        entries.write_back();
+    }
+    return field_level;
+}
+
+void Phase::check_line_list(LineRecord& line) {
+    int32_t running = 0;
+    bool replaced = false, relative_seen = false, absolute_after_relative = false;
+    int16_t n = int16_t(line.line_value.get() + 1);
+    for (int guard = positions.count(); guard > 0 && n > 0 && n <= positions.count(); --guard, ++n) {
+        PositionRecord& p = positions.read(n);
+        if (p.kind == '1' || p.kind == '7') {
+            running += p.value.get();
+            relative_seen = true;
+        } else if (p.value.get() <= running) {
+            p.value.set(1);
+            p.kind = '1';
+            positions.write_back();
+            replaced = true;
+            running += 1;
+        } else {
+            running = p.value.get();
+            if (relative_seen) absolute_after_relative = true;
+        }
+        if (p.place == '3') break;
+    }
+    if (replaced) ch.diagnostic(311);
+    if (absolute_after_relative) ch.diagnostic(61);
+}
+
+void Phase::make_line_plus_one(LineRecord& line) {
+    if (line.value_count.get() == 0) {
+        line.line_kind = '1';
+        line.line_value.set(1);
+        return;
+    }
+    int16_t n = int16_t(line.line_value.get() + 1);
+    for (int guard = positions.count(); guard > 0 && n > 0 && n <= positions.count(); --guard, ++n) {
+        PositionRecord& p = positions.read(n);
+        p.value.set(1);
+        p.kind = '1';
+        positions.write_back();
+        if (p.place == '3') break;
+    }
+}
+
+}  // namespace ybrw::layout

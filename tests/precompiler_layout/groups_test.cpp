@@ -1,0 +1,254 @@
+// Group-level work of the layout phase: the TYPE checks, the 01 LINE split,
+// the dummy DETAIL group, duplicate 01 names, generated control footings,
+// group items, CENTER and RIGHT, and the next phase chosen.
+#include "tests/precompiler_layout/layout_fixture.h"
+
+namespace layout_test {
+namespace {
+
+using namespace ybrw::layout;
+
+TEST_F(LayoutTest, TypeChecksOfTheTable) {
+    struct Case {
+        const char* what;
+        void (*make)(qvtest::ReportTablesBuilder&);
+        std::vector<int> expected;
+        int16_t second_type;
+    };
+    const Case cases[] = {
+        {"second PAGE HEADING",
+         [](auto& b) {
+             b.report("R").page(60);
+             b.group(kPH).line('2', 1).entry(5).column(1).picture("X").value("A");
+             b.group(kPH).line('2', 2).entry(5).column(1).picture("X").value("B");
+         },
+         {44, 30}, kDE},
+        {"PAGE HEADING without PAGE",
+         [](auto& b) {
+             b.report("R");
+             b.group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+             b.group(kPH).line('1', 1).entry(5).column(1).picture("X").value("B");
+         },
+         {47}, kDE},
+        {"no TYPE",
+         [](auto& b) {
+             b.report("R");
+             b.group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+             b.group(0).line('1', 1).entry(5).column(1).picture("X").source("B");
+         },
+         {52}, kDE},
+        {"NEXT GROUP on a REPORT FOOTING",
+         [](auto& b) {
+             b.report("R");
+             b.group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+             b.group(kRF).next_group('1', 2).line('1', 1).entry(5).column(1).picture("X").value("B");
+         },
+         {115}, kRF},
+    };
+    for (const Case& c : cases) {
+        start();
+        c.make(*build);
+        run();
+        EXPECT_EQ(diagnostics(), c.expected) << c.what;
+        EXPECT_EQ(group(2).group_type.get(), c.second_type) << c.what;
+    }
+    ASSERT_NE(diagnostic(115), nullptr);
+}
+
+TEST_F(LayoutTest, TheInsertOfATypeDiagnosticIsTheTypeCode) {
+    build->report("R").page(60);
+    build->group(kPH).line('2', 1).entry(5).column(1).picture("X").value("A");
+    build->group(kPH).line('2', 2).entry(5).column(1).picture("X").value("B");
+    run();
+    EXPECT_EQ(diagnostic(44)->inserts, std::vector<std::string>{"PH"});
+}
+
+TEST_F(LayoutTest, ReportFootingKindDependsOnThePageClause) {
+    for (int16_t page : {0, 60}) {
+        start();
+        build->report("R").page(page);
+        build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+        build->group(kRF).line(page == 0 ? '1' : '7', 1).entry(5).column(1).picture("X").value("B");
+        run();
+        EXPECT_EQ(report().report_footing_kind, page == 0 ? '2' : '1') << page;
+    }
+}
+
+TEST_F(LayoutTest, AGroupOfItsO1EntryAloneIsFlaggedFromLevelFour) {
+    for (char level : {'3', '4'}) {
+        start();
+        build->flagging(level);
+        build->report("R").group(kDE).group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+        run();
+        EXPECT_EQ(diagnostics(), level == '4' ? std::vector<int>{193} : std::vector<int>{}) << level;
+    }
+}
+
+TEST_F(LayoutTest, The01EntryWithLineAndSourceBecomesAGroupItem) {
+    build->report("R").page(60).group(kDE).line('2', 5).picture("X(4)").source("X");
+    run();
+    ybrw::EntryRecord first = entry(1), sub = entry(2);
+    EXPECT_EQ(first.next_entry.get(), 2);
+    EXPECT_EQ(first.next_level.get(), 2);
+    EXPECT_EQ(first.line_entry.get(), 0);
+    EXPECT_EQ(first.content_kind, '0');
+    EXPECT_EQ(sub.level.get(), 2);
+    EXPECT_EQ(sub.line_entry.get(), 1);
+    EXPECT_EQ(line(1).line_kind, '2');
+    EXPECT_EQ(group(1).first_line_value.get(), 5);
+}
+
+TEST_F(LayoutTest, AReportWithoutDetailGetsADummyDetailGroup) {
+    build->report("R").page(60);
+    build->group(kPH).line('2', 1).entry(5).column(1).picture("X").value("A");
+    run();
+    ASSERT_EQ(count(blocks->table_control.groups.header), 2);
+    EXPECT_EQ(group(1).next_group.get(), 2);
+    ybrw::GroupRecord dummy = group(2);
+    EXPECT_EQ(dummy.group_type.get(), kDE);
+    EXPECT_EQ(dummy.control_level.get(), 1);
+    EXPECT_EQ(dummy.group_layout_kind, '2');
+    EXPECT_EQ(dummy.owning_report.get(), 1);
+    EXPECT_EQ(dummy.group_line.get(), report().rd_line.get());
+    EXPECT_EQ(dummy.next_group.get(), 0);
+}
+
+TEST_F(LayoutTest, DuplicateGroupNamesWithinOneReport) {
+    build->report("A");
+    build->group(kDE, "LINE-1").line('1', 1).entry(5).column(1).picture("X").source("A");
+    build->group(kDE, "LINE-1").line('1', 1).entry(5).column(1).picture("X").source("B");
+    build->report("B");
+    build->group(kDE, "LINE-1").line('1', 1).entry(5).column(1).picture("X").source("C");
+    run();
+    EXPECT_EQ(diagnostics(), std::vector<int>{42});
+    EXPECT_EQ(entry(group(2).first_entry.get()).data_name.get(), 0);
+    EXPECT_NE(entry(group(3).first_entry.get()).data_name.get(), 0);
+}
+
+TEST_F(LayoutTest, ControlsWithoutFootingGetGeneratedOnes) {
+    build->report("R").controls({"A", "B"});
+    build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture("X").value("T");
+    build->indicator_count(3, 1);
+    run();
+    ASSERT_EQ(count(blocks->table_control.groups.header), 4);
+    EXPECT_EQ(group(2).next_group.get(), 3);
+    ybrw::GroupRecord final_footing = group(3), b_footing = group(4);
+    EXPECT_EQ(final_footing.group_type.get(), kCF);
+    EXPECT_EQ(final_footing.control_level.get(), 1);
+    EXPECT_EQ(final_footing.group_layout_kind, '1');
+    EXPECT_EQ(final_footing.next_group.get(), 4);
+    EXPECT_EQ(b_footing.control_level.get(), 3);
+    EXPECT_EQ(b_footing.group_layout_kind, '2');
+    EXPECT_EQ(b_footing.next_group.get(), 0);
+    EXPECT_EQ(report().cf_groups.get(), 3);
+    EXPECT_EQ(report().control_break_test, '1');
+    EXPECT_EQ(blocks->table_control.control_breaks_needed, '1');
+}
+
+TEST_F(LayoutTest, ControlsMissingFromTheTableAreAnInternalError) {
+    build->report("R").controls({"A"});
+    build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    build->finish();
+    blocks->table_control.reports.header.current.set(1);
+    int16_t op = ybtab::kRead;
+    YBPHTAB(&blocks->table_control.reports, &op);
+    blocks->table_control.reports.record.control_levels.set(5);
+    op = ybtab::kWriteBack;
+    YBPHTAB(&blocks->table_control.reports, &op);
+    testing::internal::CaptureStdout();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(diagnostics(), std::vector<int>{993});
+}
+
+TEST_F(LayoutTest, AGroupChainThatDoesNotEndIsAnInternalError) {
+    build->report("R");
+    build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("B");
+    build->finish();
+    blocks->table_control.groups.header.current.set(2);
+    int16_t op = ybtab::kRead;
+    YBPHTAB(&blocks->table_control.groups, &op);
+    blocks->table_control.groups.record.next_group.set(1);  // a loop
+    op = ybtab::kWriteBack;
+    YBPHTAB(&blocks->table_control.groups, &op);
+    testing::internal::CaptureStdout();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(diagnostics(), std::vector<int>{998});
+}
+
+TEST_F(LayoutTest, CenterAndRightColumns) {
+    build->report("R");
+    build->group(kDE).line('1', 1).entry(5).column(40, '7').picture("X(9)").source("A");
+    build->group(kDE).line('1', 1).entry(5).column(5, '8').picture("X(9)").source("B");
+    run();
+    EXPECT_EQ(entry(2).column_kind, '2');
+    EXPECT_EQ(entry(2).column.get(), 36);
+    EXPECT_EQ(entry(2).fixed_offset.get(), 36);
+    EXPECT_EQ(entry(4).column_kind, '2');  // PLUS 1 on the first field of its line: absolute column 1
+    EXPECT_EQ(entry(4).column.get(), 1);
+    EXPECT_EQ(diagnostics(), std::vector<int>{274});
+}
+
+TEST_F(LayoutTest, GroupItemsTakeTheExtentOfTheirFields) {
+    for (bool conditional : {false, true}) {
+        start();
+        build->report("R").group(kDE).line('1', 1).entry(5).entry(7).column(1, '1').picture("X(5)").source("A");
+        build->entry(7).column(1, '1').picture("X(3)").source("B");
+        if (conditional) build->present_when("B NOT = SPACE");
+        run();
+        ybrw::EntryRecord item = entry(2);
+        EXPECT_EQ(item.longest_literal.get(), 8) << conditional;
+        EXPECT_EQ(item.shortest_literal.get(), conditional ? 5 : 8) << conditional;
+        EXPECT_EQ(item.variable_size, conditional ? '1' : '0') << conditional;
+        EXPECT_EQ(entry(4).fixed_offset.get(), 6) << conditional;
+    }
+}
+
+TEST_F(LayoutTest, OccursWithAndWithoutStepInsideALine) {
+    for (int16_t step : {0, 10}) {
+        start();
+        build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A").occurs(3, step);
+        run();
+        EXPECT_EQ(line(1).highest_column.get(), step == 0 ? 12 : 24) << step;
+        EXPECT_EQ(blocks->table_control.standard_subscript_level, '1');
+    }
+}
+
+TEST_F(LayoutTest, AVariableSizeIsFixedByAnAbsoluteFieldAfterIt) {
+    for (char next_kind : {'2', '1'}) {
+        start();
+        build->report("R").group(kDE).line('1', 1).entry(5).column(1).sizes(10, 5).value("A");
+        build->entry(5).column(30, next_kind).picture("X").source("B");
+        run();
+        EXPECT_EQ(entry(2).shortest_literal.get(), next_kind == '2' ? 10 : 5) << next_kind;
+    }
+}
+
+TEST_F(LayoutTest, TheNextPhase) {
+    // No feature flag: the report data phase.
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    run();
+    EXPECT_EQ(next_phase(), "RM");
+    // A REPEATED group asks for the page-fit phase first (not linked here).
+    start();
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    build->finish();
+    blocks->table_control.repeat_phase_flag = '1';
+    testing::internal::CaptureStdout();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "YBRWTB: phase RS (YBHCRS) is not part of this build; the run ends\n");
+}
+
+TEST_F(LayoutTest, NothingTheLayoutPhaseWritesReachesTheGeneratedProgram) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("G(2)").source("A");
+    build->entry(5).column(10).picture("9(5)").sum({"X", "Y"});
+    run();
+    EXPECT_FALSE(zeltq2rt::output_written());
+}
+
+}  // namespace
+}  // namespace layout_test

@@ -1,0 +1,71 @@
+// Shared pieces of the layout module's tests: a fresh run of the library,
+// the blocks, the report-table builder, the call of YBRWTB with its console
+// lines captured, and readers of the tables and diagnostics afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "precompiler/common/phase_blocks.h"
+#include "precompiler/layout/layout.h"
+#include "precompiler/rtlib/rtlib.h"
+#include "tests/support/report_tables_builder.h"
+
+namespace layout_test {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+
+    // A fresh run and a fresh builder (a table of cases calls it per case).
+    void start() {
+        zeltq2rt::begin_run({"rep.cob", "", ""});
+        blocks = std::make_unique<ybrw::PhaseBlocks>();
+        build = std::make_unique<qvtest::ReportTablesBuilder>(*blocks);
+    }
+
+    // Finishes the tables and runs the module as the driver does.
+    void run() {
+        build->finish();
+        testing::internal::CaptureStdout();
+        YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+        console = testing::internal::GetCapturedStdout();
+    }
+
+    template <typename Block>
+    auto read(Block& block, int n) {
+        block.header.current.set(static_cast<int16_t>(n));
+        int16_t op = ybtab::kRead;
+        YBPHTAB(&block, &op);
+        return block.record;
+    }
+    ybrw::EntryRecord entry(int n) { return read(blocks->table_control.entries, n); }
+    ybrw::GroupRecord group(int n) { return read(blocks->table_control.groups, n); }
+    ybrw::LineRecord line(int n) { return read(blocks->table_control.lines, n); }
+    ybrw::ReportRecord report(int n = 1) { return read(blocks->table_control.reports, n); }
+    ybrw::SumRecord sum(int n) { return read(blocks->table_control.sums, n); }
+    ybrw::FunctionRecord function(int n) { return read(blocks->table_control.functions, n); }
+    int count(const ybrw::TableHeader& header) const { return header.count.get(); }
+
+    // The numbers of the diagnostics issued, in order.
+    std::vector<int> diagnostics() const {
+        std::vector<int> numbers;
+        for (const auto& d : zeltq2rt::diagnostics()) numbers.push_back(d.number);
+        return numbers;
+    }
+    const zeltq2rt::Diagnostic* diagnostic(int number) const {
+        for (const auto& d : zeltq2rt::diagnostics())
+            if (d.number == number) return &d;
+        return nullptr;
+    }
+    std::string next_phase() const { return std::string(blocks->common.next_phase.view()); }
+
+    std::unique_ptr<ybrw::PhaseBlocks> blocks;
+    std::unique_ptr<qvtest::ReportTablesBuilder> build;
+    std::string console;
+};
+
+}  // namespace layout_test

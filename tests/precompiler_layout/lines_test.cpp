@@ -1,0 +1,147 @@
+// LINE clauses and print lines: kinds, the order against earlier lines, NEXT
+// PAGE forms, the line limit, the widths and flags a closed line gets, and
+// the older dialect's fields taken into a line.
+#include "tests/precompiler_layout/layout_fixture.h"
+
+namespace layout_test {
+namespace {
+
+using namespace ybrw::layout;
+
+TEST_F(LayoutTest, ADetailLineGetsItsWidthsAndPositions) {
+    build->report("R").page(60);
+    build->group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X(10)").source("NAME")
+        .entry(5).column(15).picture("9(5)V99").source("AMT");
+    run();
+    // The 01 entry with LINE was split: entry 4 holds the line.
+    EXPECT_EQ(entry(1).next_entry.get(), 4);
+    EXPECT_EQ(entry(4).line_entry.get(), 1);
+    EXPECT_EQ(entry(4).next_entry.get(), 2);
+    EXPECT_EQ(entry(2).fixed_offset.get(), 1);
+    EXPECT_EQ(entry(3).fixed_offset.get(), 15);
+    EXPECT_EQ(entry(3).longest_literal.get(), 7);
+    EXPECT_EQ(entry(2).parent_entry.get(), 4);
+    EXPECT_EQ(entry(3).last_in_line, '1');
+    EXPECT_EQ(entry(2).last_in_line, '0');
+    ybrw::LineRecord l = line(1);
+    EXPECT_EQ(l.line_owner.get(), 4);
+    EXPECT_EQ(l.highest_column.get(), 21);
+    EXPECT_EQ(l.line_data_width.get(), 21);
+    EXPECT_EQ(l.first_column.get(), 0);
+    EXPECT_EQ(l.direct_print, '1');
+    EXPECT_EQ(l.line_file.get(), 1);
+    ybrw::GroupRecord g = group(1);
+    EXPECT_EQ(g.line_count.get(), 1);
+    EXPECT_EQ(g.first_line_kind, '1');
+    EXPECT_EQ(g.right_column.get(), 21);
+    EXPECT_EQ(g.left_column.get(), 0);
+    EXPECT_EQ(report().widest_line.get(), 21);
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+TEST_F(LayoutTest, AbsoluteLinesAfterEarlierLines) {
+    // LINE 3, then LINE 5: PLUS 2.
+    build->report("R").page(60);
+    build->group(kPH).entry(5).line('2', 3).column(1).picture("X").value("A");
+    build->entry(5).line('2', 5).column(1).picture("X").value("B");
+    run();
+    EXPECT_EQ(line(2).line_kind, '1');
+    EXPECT_EQ(line(2).line_value.get(), 2);
+    EXPECT_EQ(group(1).end_line.get(), 5);
+}
+
+TEST_F(LayoutTest, AnAbsoluteLineNotAfterTheLastIsMadePlusOne) {
+    build->compatibility('0');
+    build->report("R").page(60);
+    build->group(kPH).entry(5).line('2', 3).column(1).picture("X").value("A");
+    build->entry(5).line('2', 3).column(1).picture("X").value("B");
+    run();
+    EXPECT_EQ(line(2).line_kind, '1');
+    EXPECT_EQ(line(2).line_value.get(), 1);
+    EXPECT_EQ(diagnostics(), (std::vector<int>{258, 30}));
+}
+
+TEST_F(LayoutTest, AnAbsoluteLineVariableLinesMayReachIsCheckedAtRunTime) {
+    build->report("R").page(60);
+    build->group(kDE).entry(5).line('2', 3).column(1).picture("X").source("A");
+    build->entry(5).line('1', 2).present_when("B = 1").column(1).picture("X").source("B");
+    build->entry(5).line('2', 4).present_when("C = 1").column(1).picture("X").source("C");
+    run();
+    EXPECT_EQ(line(3).line_kind, '3');
+    EXPECT_EQ(diagnostics(), (std::vector<int>{259, 30}));
+    EXPECT_EQ(group(1).fixed_end.get(), 0);  // a group with optional lines has no fixed end
+}
+
+TEST_F(LayoutTest, NextPageOnALaterLine) {
+    build->report("R").page(60, 2).flagging('1');
+    build->group(kDE).entry(5).line('1', 1).column(1).picture("X").source("A");
+    build->entry(5).line('7', 0).column(1).picture("X").source("B");
+    build->group(kRF).entry(5).line('2', 5).column(1).picture("X").value("E");
+    build->entry(5).line('7', 0).column(1).picture("X").value("F");
+    run();
+    EXPECT_EQ(diagnostics(), (std::vector<int>{59, 191, 107}));
+    EXPECT_EQ(diagnostic(191)->inserts, (std::vector<std::string>{"NEXT PAGE NOT FIRST LINE", "ZEL"}));
+    EXPECT_EQ(line(4).line_kind, '4');
+    EXPECT_EQ(line(4).line_value.get(), 2);
+    EXPECT_EQ(group(2).inner_page_advance, '1');
+}
+
+TEST_F(LayoutTest, LinesAgainstTheLineLimit) {
+    struct Case {
+        int16_t first_column, conditional_column;
+        std::vector<int> expected;
+        int16_t highest;
+    };
+    const Case cases[] = {
+        {131, 0, {257}, 140},   // always-printed fields end at 140
+        {111, 131, {253}, 132}, // fixed to 120, conditional fields may reach 140
+        {100, 0, {}, 109},
+    };
+    for (const Case& c : cases) {
+        start();
+        build->report("R", 132);
+        build->group(kDE).line('1', 1).entry(5).column(c.first_column).picture("X(10)").source("A");
+        if (c.conditional_column != 0)
+            build->entry(5).column(c.conditional_column).picture("X(10)").source("B").present_when("B NOT = SPACE");
+        run();
+        EXPECT_EQ(diagnostics(), c.expected) << c.first_column;
+        EXPECT_EQ(line(1).highest_column.get(), c.highest) << c.first_column;
+    }
+}
+
+TEST_F(LayoutTest, OlderDialectTakesFieldsWithoutLineIntoTheLine) {
+    build->report("R").page(60);
+    build->group(kDE).entry(5).line('1', 1).column(1).picture("X(3)").source("A");
+    build->entry(5).column(10).picture("X(3)").source("B");
+    run();
+    // Entry 2 is taken into the line of entry 1 (70), which is split: entry 4 is its field.
+    EXPECT_EQ(diagnostics(), std::vector<int>{70});
+    EXPECT_EQ(entry(3).level.get(), 51);
+    EXPECT_EQ(entry(3).parent_entry.get(), 2);
+    EXPECT_EQ(entry(3).fixed_offset.get(), 10);
+    EXPECT_EQ(count(blocks->table_control.lines.header), 1);
+    EXPECT_EQ(line(1).highest_column.get(), 12);
+}
+
+TEST_F(LayoutTest, WithoutTheOlderDialectAColumnWithoutLineOpensALine) {
+    build->compatibility('0');
+    build->report("R").page(60);
+    build->group(kDE).entry(5).line('1', 1).column(1).picture("X(3)").source("A");
+    build->entry(5).column(10).picture("X(3)").source("B");
+    run();
+    EXPECT_EQ(diagnostics(), std::vector<int>{69});
+    EXPECT_EQ(count(blocks->table_control.lines.header), 2);
+    EXPECT_EQ(line(2).line_kind, '1');
+    EXPECT_EQ(line(2).line_value.get(), 0);
+}
+
+TEST_F(LayoutTest, ALineInsideALineIsDropped) {
+    build->compatibility('0');
+    build->report("R");
+    build->group(kDE).entry(5).line('1', 1).entry(7).column(1).picture("X").source("A").line('1', 1);
+    run();
+    EXPECT_EQ(diagnostics(), std::vector<int>{63});
+}
+
+}  // namespace
+}  // namespace layout_test

@@ -1,0 +1,315 @@
+// The report-table builder of the report phases' tests (see the header).
+#include "tests/support/report_tables_builder.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "precompiler/rtlib/rtlib.h"
+
+namespace qvtest {
+namespace {
+
+template <typename Record>
+void fill_flags(Record& r, size_t zeroed) {
+    std::memset(&r, 0, sizeof r);
+    std::memset(reinterpret_cast<unsigned char*>(&r) + zeroed, '0', sizeof r - zeroed);
+}
+
+template <typename Block>
+void append_all(Block& block, const std::vector<decltype(block.record)>& records) {
+    int16_t op = ybtab::kAppend;
+    for (const auto& r : records) {
+        block.record = r;
+        YBPHTAB(&block, &op);
+    }
+}
+
+void set_state(ybrw::PhaseStateBlock& state, size_t offset, char c) {
+    reinterpret_cast<unsigned char*>(&state)[offset] = static_cast<unsigned char>(c);
+}
+
+}  // namespace
+
+ReportTablesBuilder::ReportTablesBuilder(ybrw::PhaseBlocks& blocks) : b_(blocks) {
+    ybrw::prepare_for_run(b_);
+    ybrw::for_each_report_table(b_.table_control, [](auto& table) {
+        table.header.record_length.set(static_cast<int16_t>(sizeof table.record));
+    });
+    auto* tcb = reinterpret_cast<unsigned char*>(&b_.table_control);
+    std::memset(tcb + 0x70, '0', 4);
+    std::memset(tcb + ybrw::kFeatureFlagsOffset, '0', ybrw::kFeatureFlagsLength);
+    b_.table_control.default_picture.set(item("X"));
+    b_.common.literal_delimiter = '"';
+    b_.common.layout_state = '0';
+    b_.common.run_options.fill('0');
+    b_.common.next_phase.set("RL");
+    set_state(b_.state, 0x108, '2');
+    set_state(b_.state, 0x116, '0');
+    set_state(b_.state, 0x117, '1');
+    set_state(b_.state, 0x11b, '0');
+    set_state(b_.state, 0x124, '0');
+    set_state(b_.state, 0x125, '0');
+    set_state(b_.state, 0x12e, '$');
+}
+
+ReportTablesBuilder& ReportTablesBuilder::compatibility(char c) {
+    set_state(b_.state, 0x117, c);
+    return *this;
+}
+ReportTablesBuilder& ReportTablesBuilder::flagging(char c) {
+    set_state(b_.state, 0x11b, c);
+    return *this;
+}
+ReportTablesBuilder& ReportTablesBuilder::decimal_point_is_comma() {
+    set_state(b_.state, 0x124, '1');
+    return *this;
+}
+ReportTablesBuilder& ReportTablesBuilder::trace(char level) {
+    b_.common.run_options.bytes[ybrw::runopt::kTraceLevel] = level;
+    return *this;
+}
+
+int32_t ReportTablesBuilder::item(const std::string& word) {
+    unsigned char* cb = reinterpret_cast<unsigned char*>(&b_.common);
+    int32_t zero = 0, handle;
+    std::memcpy(cb + zeltq2rt::cb::kNumber, &zero, 4);
+    int16_t code = ybstm::kCapture;
+    YBPHSTM(cb, &code);
+    std::memcpy(&handle, cb + zeltq2rt::cb::kNewItem, 4);
+    // A word longer than the text field goes out in pieces joined to it.
+    for (size_t at = 0; at == 0 || at < word.size(); at += 32) {
+        std::string piece = word.substr(at, 32);
+        std::memset(cb + zeltq2rt::cb::kText, ' ', 32);
+        std::memcpy(cb + zeltq2rt::cb::kText, piece.data(), piece.size());
+        code = at == 0 ? ybstm::kAppendWord : ybstm::kAppendJoined;
+        YBPHSTM(cb, &code);
+    }
+    code = ybstm::kEndCapture;
+    YBPHSTM(cb, &code);
+    return handle;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::file(const std::string& name, char device_kind, int16_t record_length) {
+    ybrw::ReportFileRecord f;
+    fill_flags(f, 0x48);
+    f.file_name.set(name);
+    f.print_routine_word.fill(' ');
+    f.print_mode = device_kind;
+    f.smallest_record_length.set(record_length);
+    f.code_width.set(-1);
+    files_.push_back(f);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::report(const std::string& name, int16_t line_limit) {
+    if (files_.empty()) file("PRINT-FILE");
+    ybrw::ReportRecord r{};
+    std::memset(reinterpret_cast<unsigned char*>(&r) + ybrw::kReportFlagsOffset, '0', ybrw::kReportFlagsLength);
+    r.report_name.set(name);
+    r.file_entry.set(static_cast<int16_t>(files_.size()));
+    r.line_limit.set(line_limit);
+    r.rd_line.set(static_cast<int32_t>(10 + reports_.size()));
+    r.functions_before.set(static_cast<int16_t>(functions_.size()));
+    r.controls_before.set(static_cast<int16_t>(controls_.size()));
+    r.format_letter = ' ';
+    std::memset(r.format_delimiters, ' ', sizeof r.format_delimiters);
+    reports_.push_back(r);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::page(int16_t limit, int16_t heading, int16_t first_detail,
+                                               int16_t last_detail, int16_t footing) {
+    ybrw::ReportRecord& r = reports_.back();
+    r.page_limit.set(limit);
+    r.heading.set(heading != 0 ? heading : int16_t(1));
+    r.first_detail.set(first_detail);
+    r.first_detail_given = first_detail != 0 ? '1' : '0';
+    r.last_detail.set(last_detail);
+    r.footing.set(footing);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::last_detail_item(const std::string& name) {
+    reports_.back().last_detail.set(item(name));
+    reports_.back().variable_last_detail = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::controls(const std::vector<std::string>& names, bool final_given) {
+    ybrw::ReportRecord& r = reports_.back();
+    ybrw::ControlRecord c{};
+    c.control_counter_switch = c.reference_modified = '0';
+    controls_.push_back(c);  // the FINAL slot
+    for (const std::string& name : names) {
+        c.control_name.set(item(name));
+        controls_.push_back(c);
+    }
+    r.control_levels.set(static_cast<int16_t>(names.size() + 1));
+    r.final_control = final_given ? '1' : '0';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::group(int16_t type, const std::string& name, int16_t control) {
+    ybrw::GroupRecord g;
+    fill_flags(g, ybrw::kGroupZeroedLength);
+    g.group_type.set(type);
+    g.control_level.set(control);
+    g.first_entry.set(static_cast<int16_t>(entries_.size() + 1));
+    ybrw::ReportRecord& r = reports_.back();
+    if ((type == 2 || type == 3) && control > 0) {
+        ybrw::ControlRecord& c = controls_[size_t(r.controls_before.get() + control - 1)];
+        (type == 2 ? c.ch_group : c.cf_group).set(static_cast<int16_t>(groups_.size() + 1));
+        if (type == 3) r.cf_groups.set(int16_t(r.cf_groups.get() + 1));
+        if (type == 2) r.ch_groups.set(int16_t(r.ch_groups.get() + 1));
+    }
+    groups_.push_back(g);
+    group_report_.push_back(static_cast<int>(reports_.size()));
+    entry(1, name);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::next_group(char kind, int16_t value) {
+    groups_.back().next_group_kind = kind;
+    groups_.back().next_group_value.set(value);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::entry(int16_t level, const std::string& name) {
+    ybrw::EntryRecord e;
+    fill_flags(e, ybrw::kEntryZeroedLength);
+    e.level.set(level == 1 ? int16_t(1) : int16_t(level * 10));
+    e.entry_line.set(static_cast<int32_t>(source_line_of(static_cast<int>(entries_.size() + 1))));
+    if (!name.empty()) e.data_name.set(item(name));
+    entries_.push_back(e);
+    entry_report_.push_back(static_cast<int>(reports_.size()));
+    return *this;
+}
+
+ybrw::EntryRecord& ReportTablesBuilder::current_entry() { return entries_.back(); }
+
+ReportTablesBuilder& ReportTablesBuilder::line(char kind, int16_t value) {
+    ybrw::LineRecord l;
+    fill_flags(l, ybrw::kLineZeroedLength);
+    l.line_kind = kind;
+    l.line_value.set(value);
+    lines_.push_back(l);
+    current_entry().line_entry.set(static_cast<int16_t>(lines_.size()));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::column(int16_t value, char kind) {
+    current_entry().column.set(value);
+    current_entry().column_kind = kind;
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::picture(const std::string& text) {
+    current_entry().picture.set(item(text));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::source(const std::string& operand) {
+    current_entry().content.set(item(operand));
+    current_entry().content_kind = '6';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::value(const std::string& literal) {
+    current_entry().content.set(item("\"" + literal + "\""));
+    current_entry().content_kind = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::sum(const std::vector<std::string>& operands) {
+    current_entry().content_kind = '3';
+    add_operands(operands, false);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::sum_terms(const std::vector<std::string>& operands, bool new_term) {
+    current_entry().content_kind = '7';
+    add_operands(operands, new_term);
+    return *this;
+}
+
+void ReportTablesBuilder::add_operands(const std::vector<std::string>& operands, bool new_term) {
+    ybrw::EntryRecord& e = current_entry();
+    e.functions_before.set(static_cast<int16_t>(functions_.size()));
+    e.function_count.set(static_cast<int16_t>(operands.size()));
+    bool first = true;
+    for (const std::string& operand : operands) {
+        ybrw::FunctionRecord f{};
+        f.operand_position.set(item(operand));
+        f.term_start = first || new_term ? '1' : '0';
+        f.last_of_report = '0';
+        f.operand_kind = '6';
+        f.count = '0';
+        functions_.push_back(f);
+        first = false;
+    }
+}
+
+ReportTablesBuilder& ReportTablesBuilder::reset_on(int16_t control) {
+    current_entry().reset_level.set(control);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::occurs(int16_t count, int16_t step) {
+    ybrw::RepetitionRecord r;
+    fill_flags(r, ybrw::kRepetitionZeroedLength);
+    r.occurs_maximum.set(count);
+    r.step.set(step);
+    repetitions_.push_back(r);
+    current_entry().repetition_entry.set(static_cast<int16_t>(repetitions_.size()));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::present_when(const std::string& condition) {
+    current_entry().condition.set(item(condition));
+    current_entry().condition_kind = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::blank_when_zero() {
+    current_entry().value_form = '2';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::sizes(int16_t longest, int16_t shortest) {
+    current_entry().longest_literal.set(longest);
+    current_entry().shortest_literal.set(shortest);
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::indicator_count(int16_t control, int16_t count) {
+    controls_[size_t(reports_.back().controls_before.get() + control - 1)].after_conditions.set(count);
+    return *this;
+}
+
+void ReportTablesBuilder::finish() {
+    // Entries: next entry and next level within each report.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        bool last = i + 1 == entries_.size() || entry_report_[i + 1] != entry_report_[i];
+        entries_[i].next_entry.set(last ? int16_t(0) : static_cast<int16_t>(i + 2));
+        entries_[i].next_level.set(last ? int16_t(0) : entries_[i + 1].level.get());
+    }
+    // Groups: the chain of each report.
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        ybrw::ReportRecord& r = reports_[size_t(group_report_[i] - 1)];
+        if (r.first_group.get() == 0) r.first_group.set(static_cast<int16_t>(i + 1));
+        bool last = i + 1 == groups_.size() || group_report_[i + 1] != group_report_[i];
+        groups_[i].next_group.set(last ? int16_t(0) : static_cast<int16_t>(i + 2));
+    }
+    if (!functions_.empty()) functions_.back().last_of_report = '1';
+    auto& t = b_.table_control;
+    append_all(t.report_files, files_);
+    append_all(t.reports, reports_);
+    append_all(t.controls, controls_);
+    append_all(t.groups, groups_);
+    append_all(t.lines, lines_);
+    append_all(t.entries, entries_);
+    append_all(t.repetitions, repetitions_);
+    append_all(t.functions, functions_);
+}
+
+}  // namespace qvtest

@@ -1,0 +1,102 @@
+// A small fluent builder of the report tables as the report section
+// analysis leaves them: report files, reports, controls, groups, entries,
+// LINE records and SUM operands, with their stored items (names, pictures,
+// SOURCE operands) written through the real run-time library. Tests of the
+// report phases build a few reports with it, call a phase with the blocks and
+// read the tables back.
+//
+//   ReportTablesBuilder b(blocks);
+//   b.report("SALES").page(60).group(kDE).line('1', 1)
+//    .entry(5).column(1).picture("X(10)").source("NAME")
+//    .entry(5).column(15).picture("9(5)V99").source("AMOUNT");
+//   b.finish();
+//
+// Levels are written as the analysis keeps them: 1 for 01, every other level
+// times 10. Each entry gets a source line of its own (the builder counts
+// them from 100), so a diagnostic names the entry it was issued for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "precompiler/common/phase_blocks.h"
+
+namespace qvtest {
+
+class ReportTablesBuilder {
+public:
+    // Sets the record lengths of the report tables, the start values of the
+    // table-control block the analysis leaves, the options the report phases
+    // read and the phase code "RL". Call after zeltq2rt::begin_run.
+    explicit ReportTablesBuilder(ybrw::PhaseBlocks& blocks);
+
+    // Options of the phase state block.
+    ReportTablesBuilder& compatibility(char c);
+    ReportTablesBuilder& flagging(char c);
+    ReportTablesBuilder& decimal_point_is_comma();
+    ReportTablesBuilder& trace(char level);
+
+    // A report file (made for the first report when none is given).
+    ReportTablesBuilder& file(const std::string& name, char device_kind = '2', int16_t record_length = 0);
+    // A report: its RD entry. `line_limit` is the LINE LIMIT.
+    ReportTablesBuilder& report(const std::string& name, int16_t line_limit = 132);
+    // PAGE LIMIT and the region clauses (0 = not given).
+    ReportTablesBuilder& page(int16_t limit, int16_t heading = 0, int16_t first_detail = 0, int16_t last_detail = 0,
+                              int16_t footing = 0);
+    // LAST DETAIL given as a data item.
+    ReportTablesBuilder& last_detail_item(const std::string& name);
+    // CONTROLS: the FINAL slot and one control per name (empty = FINAL only).
+    ReportTablesBuilder& controls(const std::vector<std::string>& names, bool final_given = true);
+    // A report group: its TYPE (ybrw::layout group type number) and 01 entry.
+    ReportTablesBuilder& group(int16_t type, const std::string& name = "", int16_t control = 0);
+    ReportTablesBuilder& next_group(char kind, int16_t value = 0);
+    // An entry of the current group at `level` (5 for 05, ...).
+    ReportTablesBuilder& entry(int16_t level, const std::string& name = "");
+    // Clauses of the current entry.
+    ReportTablesBuilder& line(char kind, int16_t value);
+    ReportTablesBuilder& column(int16_t value, char kind = '2');
+    ReportTablesBuilder& picture(const std::string& text);
+    ReportTablesBuilder& source(const std::string& operand);
+    ReportTablesBuilder& value(const std::string& literal);
+    // A SUM counter entry: SUM of the operands.
+    ReportTablesBuilder& sum(const std::vector<std::string>& operands);
+    // A SOURCE expression with SUM terms: the operands of one term feed one
+    // counter; `new_term` makes every operand a term of its own.
+    ReportTablesBuilder& sum_terms(const std::vector<std::string>& operands, bool new_term = false);
+    ReportTablesBuilder& reset_on(int16_t control);
+    ReportTablesBuilder& occurs(int16_t count, int16_t step = 0);
+    ReportTablesBuilder& present_when(const std::string& condition);
+    ReportTablesBuilder& blank_when_zero();
+    // Printed size and smallest size as the analysis gives them for entries
+    // without picture (literals, value lists).
+    ReportTablesBuilder& sizes(int16_t longest, int16_t shortest);
+    // Entries whose group indicator the break of control `control` resets.
+    ReportTablesBuilder& indicator_count(int16_t control, int16_t count);
+
+    // Chains the entries and groups (next entry, next level, next group).
+    void finish();
+
+    // A stored item holding `word`: its handle.
+    int32_t item(const std::string& word);
+    // The source line of entry number `n` (1-based, table order).
+    static uint32_t source_line_of(int entry_number) { return uint32_t(99 + entry_number); }
+
+private:
+    ybrw::EntryRecord& current_entry();
+    void add_operands(const std::vector<std::string>& operands, bool new_term);
+
+    ybrw::PhaseBlocks& b_;
+    std::vector<ybrw::ReportFileRecord> files_;
+    std::vector<ybrw::ReportRecord> reports_;
+    std::vector<ybrw::ControlRecord> controls_;
+    std::vector<ybrw::GroupRecord> groups_;
+    std::vector<int> group_report_;  // report (1-based) of each group
+    std::vector<ybrw::EntryRecord> entries_;
+    std::vector<int> entry_report_;
+    std::vector<ybrw::LineRecord> lines_;
+    std::vector<ybrw::RepetitionRecord> repetitions_;
+    std::vector<ybrw::FunctionRecord> functions_;
+};
+
+}  // namespace qvtest
