@@ -106,16 +106,44 @@ public:
         call(ybstm::kReadText);
     }
     void end_read() { call(ybstm::kEndReadText); }
-    // The next item of the text being read (code 2, one token); "" at the end.
-    std::string fetch() {
-        set_line_kind(1);
+    // The item `count` items on in the text being read (code 2): the read
+    // position passes over them; "" at the end.
+    std::string fetch(int16_t count = 1) {
+        set_line_kind(count);
         call(ybstm::kTake);
-        return token_length() == 0 ? std::string() : text();
+        return described();
     }
-    // The item stored at `position` (a picture string with `picture` set).
+    // The item at the read position, which does not move (code 19).
+    std::string look() {
+        call(ybstm::kLook);
+        return described();
+    }
+    // Copies the item at the read position to the output and passes it (code 10).
+    std::string copy_token() {
+        set_line_kind(1);
+        call(ybstm::kCopy);
+        return described();
+    }
+    // Passing over or copying up to / through the first item `mark`.
+    void skip_up_to(char mark) { marked(ybstm::kSkipUpTo, mark); }
+    void skip_through(char mark) { marked(ybstm::kSkipThrough, mark); }
+    void copy_up_to(char mark) { marked(ybstm::kCopyUpTo, mark); }
+    void copy_through(char mark) { marked(ybstm::kCopyThrough, mark); }
+    // The item stored at `position` (a picture string with `picture` set);
+    // the read position is kept.
     std::string fetch_at(int32_t position, bool picture = false);
+    // The item at `position`; the read position is left after it.
+    std::string fetch_at_keep(int32_t position) {
+        set_handle_field(position);
+        return fetch();
+    }
 
 private:
+    std::string described() const { return token_length() == 0 ? std::string() : text(); }
+    void marked(int16_t code, char mark) {
+        set_text(std::string(1, mark));
+        call(code);
+    }
     int16_t get16(int off) const {
         int16_t v;
         std::memcpy(&v, cb_ + off, 2);

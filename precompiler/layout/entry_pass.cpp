@@ -26,6 +26,7 @@ void Phase::entry_pass() {
             e.repetition_entry.set(0);
         } else {
             RepetitionRecord& r = repetitions.read(e.repetition_entry.get());
+            ew.step_kind = r.step_unit;
             r.step_unit = '0';
             repetitions.write_back();
             ch.clear_diagnostic_flag();
@@ -141,6 +142,13 @@ void Phase::entry_pass() {
         if (e.rounded != '0') rounded_check(e);
     }
     if (e.after_marker != '0') group_indicate_check(e);
+    if (ew.has_repetition) {
+        RepetitionRecord r = repetitions.read(e.repetition_entry.get());
+        if (r.varying_text.get() != 0) varying_step(e, r);
+        if (r.step.get() != 0) check_step(r, ew.step_kind);
+        repetitions.read(e.repetition_entry.get()) = r;
+        repetitions.write_back();
+    }
 
     if (e.condition_kind != '0') {
         gw.conditional_items = true;
@@ -271,6 +279,10 @@ void Phase::analyse_picture(EntryRecord& e) {
 void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     if (e.next_level.get() > 1 || e.level.get() == 1) e.next_sibling.set(e.next_entry.get());
 
+    if (report.allow_automatic_varying != '0' && (e.content_kind == '3' || e.content_kind > '4') &&
+        gw.repetition_depth > 0 && gw.varying_levels < gw.repetition_depth && e.style_entry.get() == 0)
+        subscript_operands(e);
+
     const PictureCounts& p = ew.picture;
     if (p.sign_at_start) {
         if (e.sign == '0') e.sign = ctx.sign_kind;
@@ -382,40 +394,6 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         ctx.line_count = int16_t(ctx.line_count + count);
         if (flagging_above('0')) ch.diagnostic(191, "BLANK LINE", "IBM");
     }
-}
-
-void Phase::open_repetition_level(EntryRecord& e, int16_t entry_no) {
-    e.entry_code_switch = '1';
-    // A fifth level was reported (226) and opens none: the stack holds four.
-    if (gw.repetition_depth >= kRepetitionLevels) return;
-    ++gw.repetition_depth;
-    GroupWork::Level& level = gw.repetitions[size_t(gw.repetition_depth - 1)];
-    level.level = e.level.get();
-    level.record = e.repetition_entry.get();
-    level.entry = entry_no;
-    level.kind = e.column.get() != 0 ? '5' : gw.open_line_level != 0 ? '4' : e.line_entry.get() != 0 ? '3' : '2';
-    level.occurs = ew.has_repetition && ew.occurs != 0 ? ew.occurs : e.column_count.get();
-    if (gw.repetition_depth + '0' > tcb.deepest_repetition) tcb.deepest_repetition = char('0' + gw.repetition_depth);
-}
-
-void Phase::close_repetition_level(const EntryRecord& e) {
-    if (gw.repetition_depth == 0) return;
-    GroupWork::Level& level = gw.repetitions[size_t(gw.repetition_depth - 1)];
-    if (level.entry == 0 || level.level != e.level.get()) return;
-    {
-        if (level.record > 0) {
-            RepetitionRecord& r = repetitions.read(level.record);
-            r.nesting_depth.set(int16_t(saved_contexts + 1));
-            if (r.counter_name.get() == 0 && r.varying_text.get() == 0) {
-                r.counter_name.set(subscript_names[size_t(gw.repetition_depth - 1)]);
-                if (tcb.standard_subscript_level < char('0' + gw.repetition_depth))
-                    tcb.standard_subscript_level = char('0' + gw.repetition_depth);
-            }
-            repetitions.write_back();
-        }
-        level = GroupWork::Level{};
-    }
-    --gw.repetition_depth;
 }
 
 }  // namespace ybrw::layout

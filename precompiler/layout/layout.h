@@ -19,7 +19,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <map>
+#include <set>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "precompiler/common/phase_blocks.h"
 #include "precompiler/layout/channel.h"
@@ -103,10 +107,17 @@ struct GroupWork {
     bool next_page = false;        // the group's first line is on the next page
     bool named_field = false, overlap = false, kind3 = false;
     int16_t columns_on_line = 0;
-    int16_t repetition_depth = 0;  // open repetition levels (may pass 4; data for 4 only)
+    int16_t repetition_depth = 0;  // open repetition levels (at most four)
+    int16_t varying_levels = 0;    // open levels with a counter name or VARYING list
+    int16_t usub_number = 0, umod_number = 0;
     struct Level {
         int16_t level = 0, occurs = 0, record = 0, entry = 0;
         char kind = '0';
+        int32_t counter_name = 0, varying_list = 0;  // as the repetition record had them at the open
+        int32_t counter_list = 0;                    // counters the subscripts of the level need (VARYING form)
+        bool identifier_counter_made = false, counted_varying = false;
+        std::map<int16_t, int16_t> literal_counters;  // literal subscript -> its %USUB number
+        std::set<std::string> identifier_counters;    // data-name subscripts with a counter entry
     };
     std::array<Level, kRepetitionLevels> repetitions{};
     int16_t next_entry = 0, next_level = 99;
@@ -137,6 +148,7 @@ struct EntryWork {
     int32_t generated_sum_name = 0;  // the name a SUM counter entry gives its counter
     bool first_on_line = false;      // the entry set its line's first column
     bool sum_counter = false;        // a SUM counter entry (content kind 3)
+    char step_kind = '0';            // the STEP form the analysis read
     int16_t owner = 0;               // its counter's owner: the group, or minus the reset control
 };
 
@@ -224,8 +236,24 @@ public:
     void analyse_picture(EntryRecord& e);
     bool entry_fixed(const EntryRecord& e) const;
     void end_group_items();
+
+    // repetitions.cpp
+    void check_step(RepetitionRecord& r, char step_kind);
+    void varying_step(const EntryRecord& e, RepetitionRecord& r);
     void open_repetition_level(EntryRecord& e, int16_t entry_no);
     void close_repetition_level(const EntryRecord& e);
+    std::vector<std::pair<std::string, std::string>> varying_names(int32_t list);
+    void check_enclosing_counters(RepetitionRecord& r, int16_t depth);
+    void record_counter_names(const RepetitionRecord& r);
+    void build_statement_list(RepetitionRecord& r);
+    void add_to_list(I32& list, const std::string& name);
+    bool list_holds(int32_t list, const std::string& name);
+
+    // subscripts.cpp
+    void subscript_operands(EntryRecord& e);
+    int32_t subscripted_operand(int32_t operand);
+    void subscript_list();
+    bool subscript_noted_ = false;  // 205 is issued once per run
 
     // level_contexts.cpp
     void open_group_item(EntryRecord& e, int16_t entry_no);

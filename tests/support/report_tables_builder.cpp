@@ -76,13 +76,21 @@ int32_t ReportTablesBuilder::item(const std::string& word) {
     int16_t code = ybstm::kCapture;
     YBPHSTM(cb, &code);
     std::memcpy(&handle, cb + zeltq2rt::cb::kNewItem, 4);
-    // A word longer than the text field goes out in pieces joined to it.
-    for (size_t at = 0; at == 0 || at < word.size(); at += 32) {
-        std::string piece = word.substr(at, 32);
-        std::memset(cb + zeltq2rt::cb::kText, ' ', 32);
-        std::memcpy(cb + zeltq2rt::cb::kText, piece.data(), piece.size());
-        code = at == 0 ? ybstm::kAppendWord : ybstm::kAppendJoined;
-        YBPHSTM(cb, &code);
+    // Words one by one; a word longer than the text field goes out in pieces
+    // joined to it.
+    size_t at = 0;
+    while (at < word.size()) {
+        size_t end = word.find(' ', at);
+        if (end == std::string::npos) end = word.size();
+        for (size_t piece = at; piece < end; piece += 32) {
+            std::string text = word.substr(piece, std::min<size_t>(32, end - piece));
+            std::memset(cb + zeltq2rt::cb::kText, ' ', 32);
+            std::memcpy(cb + zeltq2rt::cb::kText, text.data(), text.size());
+            code = piece == at ? ybstm::kAppendWord : ybstm::kAppendJoined;
+            YBPHSTM(cb, &code);
+        }
+        at = word.find_first_not_of(' ', end);
+        if (at == std::string::npos) break;
     }
     code = ybstm::kEndCapture;
     YBPHSTM(cb, &code);
@@ -209,7 +217,7 @@ ReportTablesBuilder& ReportTablesBuilder::picture(const std::string& text) {
 }
 
 ReportTablesBuilder& ReportTablesBuilder::source(const std::string& operand) {
-    current_entry().content.set(item(operand));
+    current_entry().content.set(item(operand + " ?"));
     current_entry().content_kind = '6';
     return *this;
 }
@@ -239,7 +247,7 @@ void ReportTablesBuilder::add_operands(const std::vector<std::string>& operands,
     bool first = true;
     for (const std::string& operand : operands) {
         ybrw::FunctionRecord f{};
-        f.operand_position.set(item(operand));
+        f.operand_position.set(item(operand + " ?"));
         f.term_start = first || new_term ? '1' : '0';
         f.last_of_report = '0';
         f.operand_kind = '6';
@@ -261,6 +269,16 @@ ReportTablesBuilder& ReportTablesBuilder::occurs(int16_t count, int16_t step) {
     r.step.set(step);
     repetitions_.push_back(r);
     current_entry().repetition_entry.set(static_cast<int16_t>(repetitions_.size()));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::varying(const std::string& list) {
+    repetitions_[size_t(current_entry().repetition_entry.get() - 1)].varying_text.set(item(list + " ?"));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::subscripting() {
+    reports_.back().allow_automatic_varying = '1';
     return *this;
 }
 

@@ -57,6 +57,7 @@ public:
     ReportTablesBuilder& line(char kind, int16_t value);
     ReportTablesBuilder& column(int16_t value, char kind = '2');
     ReportTablesBuilder& picture(const std::string& text);
+    // SOURCE: the operand text as the analysis stores it, ended by "?".
     ReportTablesBuilder& source(const std::string& operand);
     ReportTablesBuilder& value(const std::string& literal);
     // A SUM counter entry: SUM of the operands.
@@ -66,6 +67,12 @@ public:
     ReportTablesBuilder& sum_terms(const std::vector<std::string>& operands, bool new_term = false);
     ReportTablesBuilder& reset_on(int16_t control);
     ReportTablesBuilder& occurs(int16_t count, int16_t step = 0);
+    // VARYING of the current entry's OCCURS, in the stored form: per
+    // identifier its name, start marker, start value, "?", step marker, step
+    // value, "?" (words separated by blanks).
+    ReportTablesBuilder& varying(const std::string& list);
+    // The report's operands are subscripted inside repetitions.
+    ReportTablesBuilder& subscripting();
     ReportTablesBuilder& present_when(const std::string& condition);
     ReportTablesBuilder& blank_when_zero();
     // Printed size and smallest size as the analysis gives them for entries

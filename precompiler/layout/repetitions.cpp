@@ -1,0 +1,250 @@
+// Repetition levels of a report group: the STEP checks, the first check of a
+// VARYING phrase, opening and closing a level (the counter that numbers its
+// occurrences: a VARYING identifier or the standard DATA-SUB-n), the three
+// statement texts made from a VARYING list (start, step, restore) and the
+// run's list of counter names.
+#include "precompiler/layout/layout.h"
+
+namespace ybrw::layout {
+
+void Phase::check_step(RepetitionRecord& r, char step_kind) {
+    if (r.occurs_maximum.get() == 0) {
+        ch.diagnostic(304);
+        r.step.set(0);
+        ew.step = 0;
+        return;
+    }
+    char right = gw.open_line_level != 0 ? '2' : '1';
+    if (step_kind != '0' && step_kind != right) ch.diagnostic(307);
+}
+
+// Adds `name` as a word to the stored list `list` (a capture appended to it).
+void Phase::add_to_list(I32& list, const std::string& name) {
+    list.set(ch.begin_capture(list.get()));
+    ch.append_word(name);
+    ch.end_capture();
+
+}
+
+// Whether `name` is an item of the stored list `list`.
+bool Phase::list_holds(int32_t list, const std::string& name) {
+    if (list == 0) return false;
+    ch.begin_read(list);
+    bool found = false;
+    for (std::string item = ch.fetch(); !item.empty(); item = ch.fetch())
+        if (item == name) {
+            found = true;
+            break;
+        }
+    ch.end_read();
+    return found;
+}
+
+void Phase::varying_step(const EntryRecord& e, RepetitionRecord& r) {
+    bool repeated = r.occurs_maximum.get() != 0 || e.column_count.get() != 0;
+    if (!repeated && e.line_entry.get() > 0 && e.line_entry.get() <= lines.count())
+        repeated = lines.read(e.line_entry.get()).value_count.get() != 0;
+    if (!repeated) {
+        ch.diagnostic(316);
+        r.varying_text.set(0);
+        r.counter_name.set(0);
+        return;
+    }
+    const int32_t first_item = r.varying_text.get();
+    r.varying_text.set(0);
+    std::string name = ch.fetch_at_keep(first_item);
+    if (name.empty() || name == "?") return;
+    I32& work = tcb.sum_operand_text;  // the phases' scratch text
+    add_to_list(work, name);
+    bool standard = true;
+    for (int part = 0; part < 2; ++part) {
+        for (int item = 0; item < 2; ++item)
+            if (ch.fetch() != "1") standard = false;
+        ch.skip_through('?');
+    }
+    if (standard) {
+        // FROM 1 BY 1: the identifier itself numbers the occurrences.
+        r.counter_name.set(first_item);
+        r.varying_text.set(ch.handle_field());
+    } else {
+        r.varying_text.set(first_item);
+    }
+    for (int guard = 0; guard < 256; ++guard) {
+        int32_t at = ch.handle_field();
+        std::string next = ch.fetch();
+        if (next.empty() || next == "?") break;
+        if (list_holds(work.get(), next)) ch.diagnostic(317);
+        ch.set_handle_field(at);
+        ch.fetch();
+        add_to_list(work, next);
+        ch.skip_through('?');
+        ch.skip_through('?');
+    }
+    ch.release(work.get());
+}
+
+void Phase::open_repetition_level(EntryRecord& e, int16_t entry_no) {
+    e.entry_code_switch = '1';
+    // A fifth level was reported (226) and opens none: the stack holds four.
+    if (gw.repetition_depth >= kRepetitionLevels) return;
+    if (gw.repetition_depth == 0) gw.usub_number = gw.umod_number = 0;
+    ++gw.repetition_depth;
+    GroupWork::Level& level = gw.repetitions[size_t(gw.repetition_depth - 1)];
+    level = GroupWork::Level{};
+    level.level = e.level.get();
+    level.record = e.repetition_entry.get();
+    level.entry = entry_no;
+    if (level.record > 0) {
+        const RepetitionRecord& r = repetitions.read(level.record);
+        level.counter_name = r.counter_name.get();
+        level.varying_list = r.varying_text.get();
+    }
+    if (level.counter_name != 0 || level.varying_list != 0) {
+        level.counted_varying = true;
+        ++gw.varying_levels;
+    }
+    level.kind = e.column.get() != 0 ? '5' : gw.open_line_level != 0 ? '4' : e.line_entry.get() != 0 ? '3' : '2';
+    level.occurs = ew.has_repetition && ew.occurs != 0 ? ew.occurs : e.column_count.get();
+    if (gw.repetition_depth + '0' > tcb.deepest_repetition) tcb.deepest_repetition = char('0' + gw.repetition_depth);
+}
+
+void Phase::close_repetition_level(const EntryRecord& e) {
+    if (gw.repetition_depth == 0) return;
+    const int16_t depth = gw.repetition_depth;
+    GroupWork::Level& level = gw.repetitions[size_t(depth - 1)];
+    if (level.entry == 0 || level.level != e.level.get()) return;
+    if (level.record > 0) {
+        RepetitionRecord r = repetitions.read(level.record);
+        r.identifier_counter = level.identifier_counter_made ? '1' : '0';
+        r.nesting_depth.set(int16_t(saved_contexts + 1));
+        if (r.counter_name.get() == 0 && r.varying_text.get() == 0 && level.counter_list != 0) {
+            r.varying_text.set(ch.new_item());
+            ch.write_text(level.counter_list);
+            ch.emit("?");
+            ch.release(level.counter_list);
+        }
+        if (r.counter_name.get() != 0 || r.varying_text.get() != 0) {
+            if (depth > 1) check_enclosing_counters(r, depth);
+            record_counter_names(r);
+        }
+        if (r.counter_name.get() == 0) {
+            r.counter_name.set(subscript_names[size_t(depth - 1)]);
+            if (tcb.standard_subscript_level < char('0' + depth)) tcb.standard_subscript_level = char('0' + depth);
+        }
+        if (r.varying_text.get() != 0) build_statement_list(r);
+        repetitions.read(level.record) = r;
+        repetitions.write_back();
+    }
+    if (level.counted_varying) --gw.varying_levels;
+    level = GroupWork::Level{};
+    --gw.repetition_depth;
+    if (gw.repetition_depth == 0 && gw.umod_number > tcb.save_item_count.get())
+        tcb.save_item_count.set(gw.umod_number);
+}
+
+// The data names of a VARYING list: each entry is the name, a start marker
+// and value up to "?", a step marker and value up to "?".
+std::vector<std::pair<std::string, std::string>> Phase::varying_names(int32_t list) {
+    std::vector<std::pair<std::string, std::string>> names;
+    std::string name = ch.fetch_at_keep(list);
+    for (int guard = 0; guard < 256 && !name.empty() && name != "?"; ++guard) {
+        std::string marker = ch.fetch();
+        names.emplace_back(name, marker);
+        ch.skip_through('?');
+        ch.skip_through('?');
+        name = ch.fetch();
+    }
+    return names;
+}
+
+void Phase::check_enclosing_counters(RepetitionRecord& r, int16_t depth) {
+    auto clashes = [&](const std::string& name) {
+        int count = 0;
+        for (int16_t j = int16_t(depth - 1); j >= 1; --j) {
+            const GroupWork::Level& outer = gw.repetitions[size_t(j - 1)];
+            if (outer.counter_name != 0 && ch.fetch_at(outer.counter_name) == name) ++count;
+            if (outer.varying_list != 0)
+                for (const auto& entry : varying_names(outer.varying_list))
+                    if (entry.first == name) ++count;
+        }
+        for (int i = 0; i < count; ++i) ch.diagnostic(319);
+        return count > 0;
+    };
+    if (r.counter_name.get() != 0 && clashes(ch.fetch_at(r.counter_name.get()))) r.counter_name.set(0);
+    if (r.varying_text.get() != 0)
+        for (const auto& entry : varying_names(r.varying_text.get())) clashes(entry.first);
+}
+
+void Phase::record_counter_names(const RepetitionRecord& r) {
+    std::vector<std::string> names;
+    if (r.counter_name.get() != 0) names.push_back(ch.fetch_at(r.counter_name.get()));
+    if (r.varying_text.get() != 0)
+        for (const auto& entry : varying_names(r.varying_text.get()))
+            if (entry.second != "!") names.push_back(entry.first);
+    for (const std::string& name : names)
+        if (!list_holds(tcb.counter_name_list.get(), name)) add_to_list(tcb.counter_name_list, name);
+}
+
+void Phase::build_statement_list(RepetitionRecord& r) {
+    int32_t start = 0, step = 0, restore = 0;
+    std::string name = ch.fetch_at_keep(r.varying_text.get());
+    for (int guard = 0; guard < 256 && !name.empty() && name != "?"; ++guard) {
+        std::string marker = ch.fetch();
+        start = ch.begin_capture(start);
+        if (marker == "!") {
+            ch.fetch();  // the start value is not used
+            ++gw.umod_number;
+            ch.emit("MOVE", 0);
+            ch.append_word(name);
+            ch.emit(" TO %UMOD");
+            ch.emit_number(gw.umod_number);
+            ch.end_capture();
+            restore = ch.begin_capture(restore);
+            ch.emit("MOVE %UMOD", 0);
+            ch.emit_number(gw.umod_number);
+            ch.emit(" TO");
+            ch.append_word(name);
+        } else if (marker == "7") {
+            ch.emit("COMPUTE", 0);
+            ch.append_word(name);
+            ch.emit(" = ");
+            ch.copy_up_to('?');
+        } else {
+            ch.emit("MOVE ", 0);
+            ch.copy_up_to('?');
+            ch.emit(" TO");
+            ch.append_word(name);
+        }
+        ch.end_capture();
+        // The read position stands at the "?" that ends the start value:
+        // passing over two tokens reaches the step marker.
+        std::string step_marker = ch.fetch(2);
+        step = ch.begin_capture(step);
+        if (step_marker == "7") {
+            ch.emit("COMPUTE", 0);
+            ch.append_word(name);
+            ch.emit(" =");
+            ch.append_word(name);
+            ch.emit(" + ");
+            ch.copy_up_to('?');
+        } else if (step_marker == "1" && ch.look() == "0") {
+            ch.skip_up_to('?');
+        } else {
+            ch.emit("ADD ", 0);
+            ch.copy_up_to('?');
+            ch.emit(" TO");
+            ch.append_word(name);
+        }
+        ch.end_capture();
+        ch.fetch();  // the "?" that ends the entry
+        name = ch.fetch();
+    }
+    r.varying_text.set(ch.new_item());
+    for (int32_t text : {start, step, restore}) {
+        ch.write_text(text);
+        ch.emit("?");
+        if (text != 0) ch.release(text);
+    }
+}
+
+}  // namespace ybrw::layout
