@@ -124,6 +124,7 @@ void Phase::entry_pass() {
         }
     }
 
+    if (e.list_content != '0') check_sum_list(e);
     if (e.style_entry.get() == 0) {
         if (e.column_count.get() != 0) {
             if (gw.repetition_depth >= kRepetitionLevels) ch.diagnostic(226);
@@ -155,7 +156,10 @@ void Phase::entry_pass() {
         e.entry_code_switch = '1';
         if (!(e.condition_kind == '8' && e.variable_size == '0')) e.conditional_entry = '1';
     }
-    if ((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0) open_repetition_level(e, no);
+    // An entry printed at several places becomes one entry per place (below)
+    // and opens no repetition level.
+    if (((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0) && !multiplied(e))
+        open_repetition_level(e, no);
     if (gw.line_size_level != 0 && e.multiple_page != '0' && e.level.get() > gw.line_size_level) ch.diagnostic(355);
     if (e.line_entry.get() != 0) line_preparation(e);
 
@@ -334,6 +338,8 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         e.longest_literal.set(1);
         e.shortest_literal.set(1);
     }
+
+    if (multiplied(e)) multiply_entry(e, entry_no);
 
     if (e.column_kind > '1') {
         int32_t computed = e.column.get();

@@ -149,6 +149,7 @@ struct EntryWork {
     bool first_on_line = false;      // the entry set its line's first column
     bool sum_counter = false;        // a SUM counter entry (content kind 3)
     char step_kind = '0';            // the STEP form the analysis read
+    bool sum_expanded = false;       // the SUM list was checked against the repetitions
     int16_t owner = 0;               // its counter's owner: the group, or minus the reset control
 };
 
@@ -248,6 +249,16 @@ public:
     void build_statement_list(RepetitionRecord& r);
     void add_to_list(I32& list, const std::string& name);
     bool list_holds(int32_t list, const std::string& name);
+
+    // multiples.cpp
+    void check_sum_list(EntryRecord& e);
+    int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
+    void multiply_entry(EntryRecord& e, int16_t entry_no);
+    void clear_repetition(EntryRecord& e);
+    bool multiplied(const EntryRecord& e) const {
+        return e.occurrence_copy == '0' &&
+               (e.column_count.get() != 0 || (e.list_content != '0' && ew.has_repetition && ew.occurs > 1));
+    }
 
     // subscripts.cpp
     void subscript_operands(EntryRecord& e);

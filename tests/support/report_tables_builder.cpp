@@ -211,6 +211,37 @@ ReportTablesBuilder& ReportTablesBuilder::column(int16_t value, char kind) {
     return *this;
 }
 
+int16_t ReportTablesBuilder::add_positions(const std::vector<std::pair<int32_t, char>>& values) {
+    auto before = static_cast<int16_t>(positions_.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        ybrw::PositionRecord p{};
+        p.value.set(values[i].first);
+        p.kind = values[i].second;
+        p.place = i == 0 ? '1' : i + 1 == values.size() ? '3' : '2';
+        positions_.push_back(p);
+    }
+    return before;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::columns(const std::vector<int16_t>& values) {
+    std::vector<std::pair<int32_t, char>> list;
+    for (int16_t v : values) list.emplace_back(v, '2');
+    current_entry().column.set(add_positions(list));
+    current_entry().column_count.set(static_cast<int16_t>(values.size()));
+    current_entry().column_kind = '2';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::source_list(const std::vector<std::string>& operands) {
+    std::vector<std::pair<int32_t, char>> list;
+    for (const std::string& o : operands) list.emplace_back(item(o + " ?"), '6');
+    int16_t before = add_positions(list);
+    current_entry().content.set(static_cast<int32_t>(uint32_t(operands.size()) << 16 | uint16_t(before)));
+    current_entry().content_kind = '5';
+    current_entry().list_content = '1';
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::picture(const std::string& text) {
     current_entry().picture.set(item(text));
     return *this;
@@ -328,6 +359,7 @@ void ReportTablesBuilder::finish() {
     append_all(t.entries, entries_);
     append_all(t.repetitions, repetitions_);
     append_all(t.functions, functions_);
+    append_all(t.positions, positions_);
 }
 
 }  // namespace qvtest

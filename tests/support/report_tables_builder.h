@@ -56,10 +56,14 @@ public:
     // Clauses of the current entry.
     ReportTablesBuilder& line(char kind, int16_t value);
     ReportTablesBuilder& column(int16_t value, char kind = '2');
+    // Several COLUMN numbers (absolute).
+    ReportTablesBuilder& columns(const std::vector<int16_t>& values);
     ReportTablesBuilder& picture(const std::string& text);
     // SOURCE: the operand text as the analysis stores it, ended by "?".
     ReportTablesBuilder& source(const std::string& operand);
     ReportTablesBuilder& value(const std::string& literal);
+    // A list of SOURCE operands, one (or a run) per place of the entry.
+    ReportTablesBuilder& source_list(const std::vector<std::string>& operands);
     // A SUM counter entry: SUM of the operands.
     ReportTablesBuilder& sum(const std::vector<std::string>& operands);
     // A SOURCE expression with SUM terms: the operands of one term feed one
@@ -104,6 +108,9 @@ private:
     std::vector<ybrw::LineRecord> lines_;
     std::vector<ybrw::RepetitionRecord> repetitions_;
     std::vector<ybrw::FunctionRecord> functions_;
+    std::vector<ybrw::PositionRecord> positions_{ybrw::PositionRecord{}};  // entry 1 is all zero
+    // Appends a value list; returns the position before its first element.
+    int16_t add_positions(const std::vector<std::pair<int32_t, char>>& values);
 };
 
 }  // namespace qvtest

@@ -1,0 +1,149 @@
+// Entries printed at several places of their line (several COLUMN numbers,
+// or OCCURS with a STEP): the check of a SUM list against the repetitions
+// around the entry, and the multiplication of the entry into one entry per
+// place, each with its own column and (for a SUM list) its own operands.
+#include <algorithm>
+#include <cstring>
+
+#include "precompiler/layout/layout.h"
+
+namespace ybrw::layout {
+namespace {
+
+int16_t list_start(int32_t operand) { return int16_t(operand & 0xFFFF); }
+int16_t list_count(int32_t operand) { return int16_t((operand >> 16) & 0xFFFF); }
+int32_t list_operand(int16_t start, int16_t count) { return int32_t(uint32_t(uint16_t(count)) << 16 | uint16_t(start)); }
+
+}  // namespace
+
+void Phase::check_sum_list(EntryRecord& e) {
+    if (e.content_kind != '4' && e.content_kind != '5') return;
+    ew.sum_expanded = true;
+    const int32_t n = list_count(e.content.get());
+    int32_t p = 1;
+    if (e.column_count.get() != 0)
+        p = e.column_count.get();
+    else if (ew.has_repetition && ew.occurs != 0 && ew.occurs == ew.occurs_minimum)
+        p = ew.occurs;
+    bool line_factor = e.line_entry.get() > 0 && e.line_entry.get() <= lines.count() &&
+                       lines.read(e.line_entry.get()).value_count.get() != 0;
+    int level = gw.repetition_depth;
+    bool fits = false;
+    for (int guard = 0; guard < 16; ++guard) {
+        if (n == p) {
+            fits = true;
+            break;
+        }
+        if (n < p) break;
+        if (line_factor) {
+            p *= lines.read(e.line_entry.get()).value_count.get();
+            line_factor = false;
+        } else if (level > 0) {
+            p *= std::max<int16_t>(gw.repetitions[size_t(level - 1)].occurs, 1);
+            --level;
+        } else {
+            // No factor left: a list of whole runs of operands per place fits
+            // (six operands over three places: two each).
+            fits = p > 1 && n % p == 0;
+            break;
+        }
+    }
+    if (fits) return;
+    ch.diagnostic(p == 1 ? 309 : 302);
+    e.list_content = '0';
+    const PositionRecord& first = positions.read(int16_t(list_start(e.content.get()) + 1));
+    e.content_kind = first.kind;
+    e.content.set(first.value.get());
+}
+
+int32_t Phase::place_operand(EntryRecord& e, int32_t operand, int place, int places) {
+    const int16_t start = list_start(operand), n = list_count(operand);
+    if (n == places) {
+        const PositionRecord& element = positions.read(int16_t(start + place));
+        e.content_kind = element.kind;
+        return element.value.get();
+    }
+    // Every places-th element from this place's on: a list of its own.
+    const int16_t first_new = positions.count();
+    const int16_t per_place = int16_t(n / places);
+    for (int16_t k = 0; k < per_place; ++k) {
+        PositionRecord element = positions.read(int16_t(start + place + k * places));
+        element.place = k == 0 ? '1' : k + 1 == per_place ? '3' : '2';
+        positions.rec() = element;
+        positions.append();
+    }
+    e.list_content = '1';
+    return list_operand(first_new, per_place);
+}
+
+void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
+    const char kind = e.column_count.get() != 0 ? '5' : e.column_kind;
+    int places;
+    const int16_t column_list = e.column.get();
+    int16_t step = 0;
+    if (kind == '5') {
+        if (gw.repetition_depth >= kRepetitionLevels) ch.diagnostic(226);
+        places = e.column_count.get();
+    } else {
+        places = ew.has_repetition && ew.occurs > 0 ? ew.occurs : list_count(e.content.get());
+        step = ew.step;
+        if (e.repetition_entry.get() != 0) {
+            clear_repetition(e);
+            ew.has_repetition = false;
+        }
+    }
+    if (places <= 1) return;
+    if (e.data_name.get() != 0) {
+        ch.diagnostic(204);
+        e.data_name.set(0);
+    }
+    const int16_t kept_next = e.next_entry.get(), kept_level = e.next_level.get();
+    const bool list = e.content_kind == '4' || e.content_kind == '5';
+    const int32_t list_operand_value = e.content.get();
+    e.next_level.set(e.level.get());
+    e.occurrence_copy = '1';
+    EntryRecord place = e;
+    for (int i = 1; i <= places; ++i) {
+        if (kind == '5') {
+            const PositionRecord& element = positions.read(int16_t(column_list + i));
+            place.column_kind = element.kind;
+            place.column.set(int16_t(element.value.get()));
+        } else if (step != 0 && kind == '1' && i > 1) {
+            // Relative places follow each other STEP apart; the first keeps
+            // its own PLUS value.
+            place.column.set(int16_t(step + 1 - place.longest_literal.get()));
+        }
+        if (list) place.content.set(place_operand(place, list_operand_value, i, places));
+        const bool last = i == places;
+        place.next_level.set(last ? kept_level : e.level.get());
+        if (!last) place.last_in_line = '0';
+        if (i == 1) {
+            place.next_entry.set(last ? kept_next : int16_t(entries.count() + 1));
+            e = place;
+            entries.read(entry_no) = e;
+            entries.write_back();
+        } else {
+            place.next_entry.set(last ? kept_next : int16_t(entries.count() + 2));
+            entries.rec() = place;
+            entries.append();
+        }
+        if (kind > '1' && kind != '5' && step != 0) place.column.set(int16_t(place.column.get() + step));
+        place.occurrence_copy = '2';
+        place.repetition_entry.set(0);
+        place.column_count.set(0);
+    }
+    ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
+}
+
+void Phase::clear_repetition(EntryRecord& e) {
+    int16_t link = e.repetition_entry.get();
+    if (link > 0 && link <= repetitions.count()) {
+        RepetitionRecord& r = repetitions.read(link);
+        std::memset(&r, 0, kRepetitionZeroedLength);
+        std::memset(reinterpret_cast<unsigned char*>(&r) + kRepetitionZeroedLength, '0', 5);
+        repetitions.write_back();
+    }
+    e.repetition_entry.set(0);
+}
+
+}  // namespace ybrw::layout

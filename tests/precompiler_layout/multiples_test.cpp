@@ -1,0 +1,96 @@
+// Entries printed at several places: one entry per place, each with its own
+// column and its share of a list of operands.
+#include "tests/precompiler_layout/layout_fixture.h"
+
+namespace layout_test {
+namespace {
+
+using namespace ybrw::layout;
+
+class Multiples : public LayoutTest {
+protected:
+    // The places of the entry numbered `first`, in walk order: (column, operand).
+    std::vector<std::pair<int, int32_t>> places(int first) {
+        std::vector<std::pair<int, int32_t>> out;
+        for (int n = first, guard = 0; n != 0 && guard < 20; ++guard) {
+            ybrw::EntryRecord e = entry(n);
+            if (e.occurrence_copy == '0') break;
+            out.emplace_back(e.fixed_offset.get(), e.content.get());
+            n = e.next_entry.get();
+        }
+        return out;
+    }
+    std::string first_item(int32_t position) {
+        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
+        std::memcpy(cb + zeltq2rt::cb::kReadPosition, &position, 4);
+        int16_t one = 1, code = ybstm::kTake;
+        std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+        YBPHSTM(cb, &code);
+        std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
+        return t.substr(0, t.find(' '));
+    }
+};
+
+TEST_F(Multiples, SeveralColumnsGiveOneEntryPerPlace) {
+    build->report("R").group(kDE).line('1', 1).entry(5).columns({10, 20, 30}).picture("X(3)").source("X");
+    build->entry(5).column(40).picture("X").source("Y");
+    run();
+    auto p = places(2);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].first, 10);
+    EXPECT_EQ(p[1].first, 20);
+    EXPECT_EQ(p[2].first, 30);
+    for (const auto& place : p) EXPECT_EQ(first_item(place.second), "X");
+    EXPECT_EQ(entry(2).occurrence_copy, '1');
+    // The places follow one another (entry 4 is the 01 entry's line); only
+    // the last keeps the original's successor, entry 3.
+    EXPECT_EQ(entry(2).next_entry.get(), 5);
+    EXPECT_EQ(entry(5).next_entry.get(), 6);
+    EXPECT_EQ(entry(6).next_entry.get(), 3);
+    EXPECT_EQ(line(1).highest_column.get(), 40);
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+TEST_F(Multiples, AListOfOperandsIsDealtOverThePlaces) {
+    build->report("R").group(kDE).line('1', 1).entry(5).columns({10, 20, 30}).picture("X(3)").source_list({"A", "B", "C"});
+    run();
+    auto p = places(2);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(first_item(p[0].second), "A");
+    EXPECT_EQ(first_item(p[1].second), "B");
+    EXPECT_EQ(first_item(p[2].second), "C");
+    EXPECT_EQ(entry(2).content_kind, '6');
+}
+
+TEST_F(Multiples, ALongerListGivesEachPlaceEveryThirdOperand) {
+    build->report("R").group(kDE).line('1', 1).entry(5).columns({10, 20, 30}).picture("X(3)")
+        .source_list({"A", "B", "C", "D", "E", "F"});
+    run();
+    auto p = places(2);
+    ASSERT_EQ(p.size(), 3u);
+    const char* expected[3][2] = {{"A", "D"}, {"B", "E"}, {"C", "F"}};
+    for (int i = 0; i < 3; ++i) {
+        int16_t start = int16_t(p[size_t(i)].second & 0xFFFF), n = int16_t(p[size_t(i)].second >> 16);
+        ASSERT_EQ(n, 2);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(first_item(read(blocks->table_control.positions, start + 1 + k).value.get()), expected[i][k]);
+    }
+}
+
+TEST_F(Multiples, AListThatDoesNotFitKeepsItsFirstOperand) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(10).picture("X(3)").source_list({"A", "B"}).occurs(3);
+    build->group(kDE).line('1', 1).entry(5).column(10).picture("X(3)").source_list({"A", "B"});
+    run();
+    EXPECT_EQ(diagnostics(), (std::vector<int>{302, 309}));
+    EXPECT_EQ(entry(2).content_kind, '6');
+    EXPECT_EQ(first_item(entry(2).content.get()), "A");
+}
+
+TEST_F(Multiples, ANamedEntryAtSeveralPlacesLosesItsName) {
+    build->report("R").group(kDE).line('1', 1).entry(5, "TOTALS").columns({10, 20}).picture("X").source("X");
+    run();
+    EXPECT_EQ(diagnostics(), std::vector<int>{204});
+}
+
+}  // namespace
+}  // namespace layout_test
