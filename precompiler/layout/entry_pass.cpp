@@ -124,7 +124,7 @@ void Phase::entry_pass() {
         }
     }
 
-    if (e.list_content != '0') check_sum_list(e);
+    if (e.list_content != '0' && e.occurrence_copy == '0') check_sum_list(e);
     if (e.style_entry.get() == 0) {
         if (e.column_count.get() != 0) {
             if (gw.repetition_depth >= kRepetitionLevels) ch.diagnostic(226);
