@@ -47,6 +47,7 @@ void Phase::entry_pass() {
                 ew.depending = r.depending_item.get() != 0;
                 ew.occurs_minimum = ew.depending ? r.occurs_minimum.get() : ew.occurs;
                 ew.step = r.step.get();
+                if (e.condition_kind != '0' && ew.occurs != 0 && e.level.get() > 1) split_repeated_condition(e, no);
             }
         }
     }

@@ -288,6 +288,7 @@ public:
     // field level when entries were taken, else 0.
     int16_t take_following_entries(EntryRecord& e, int16_t entry_no, int16_t first);
     void split_line_entry(EntryRecord& e, int16_t entry_no);
+    void split_repeated_condition(EntryRecord& e, int16_t entry_no);
     void check_line_list(LineRecord& line);
     void make_line_plus_one(LineRecord& line);
 

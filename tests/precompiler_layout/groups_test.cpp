@@ -179,6 +179,23 @@ TEST_F(LayoutTest, AGroupChainThatDoesNotEndIsAnInternalError) {
     EXPECT_EQ(diagnostics(), std::vector<int>{998});
 }
 
+TEST_F(LayoutTest, ARepeatedConditionalEntryBecomesARepeatedGroupItem) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(2)").source("A").occurs(3)
+        .present_when("X = 1");
+    run();
+    ybrw::EntryRecord item = entry(2);
+    EXPECT_EQ(item.repetition_entry.get(), 1);
+    EXPECT_EQ(item.condition_kind, '0');
+    EXPECT_EQ(item.content_kind, '0');
+    ybrw::EntryRecord field = entry(item.next_entry.get());
+    EXPECT_EQ(field.level.get(), 51);
+    EXPECT_EQ(field.condition_kind, '1');
+    EXPECT_EQ(field.content_kind, '6');
+    EXPECT_EQ(field.repetition_entry.get(), 0);
+    EXPECT_EQ(field.conditional_entry, '1');
+    EXPECT_EQ(line(1).highest_column.get(), 6);
+}
+
 TEST_F(LayoutTest, CenterAndRightColumns) {
     build->report("R");
     build->group(kDE).line('1', 1).entry(5).column(40, '7').picture("X(9)").source("A");
