@@ -70,6 +70,7 @@ void Phase::group_entry_checks(EntryRecord& e, int16_t entry_no) {
             duplicate();
         break;
     default:
+        if (group.group_type.get() >= kSH) break;  // the generated style groups
         if (report.page_footing_switch != '0')
             duplicate();
         else

@@ -28,6 +28,7 @@
 #include "precompiler/common/phase_blocks.h"
 #include "precompiler/layout/channel.h"
 #include "precompiler/layout/picture.h"
+#include "precompiler/layout/style_request.h"
 
 extern "C" int YBRWTB(void* common, void* state, void* table_control);
 extern "C" int YBHCRL(void* common, void* state, void* table_control);
@@ -51,7 +52,10 @@ struct Options {
 };
 
 // Group types.
-enum GroupType : int16_t { kDE = 1, kCH = 2, kCF = 3, kPH = 4, kPF = 5, kRH = 6, kRF = 7 };
+enum GroupType : int16_t {
+    kDE = 1, kCH = 2, kCF = 3, kPH = 4, kPF = 5, kRH = 6, kRF = 7,
+    kSH = 8, kSF = 9, kFH = 10, kFF = 11, kFN = 12,  // generated for styles
+};
 // The two-letter codes of group types 1 to 12, for diagnostic inserts and
 // generated names.
 std::string group_type_code(int type);
@@ -174,6 +178,7 @@ public:
     Table<SumRecord> sums;
     Table<FunctionRecord> functions;
     Table<OperandListRecord> operand_lists;
+    Table<StyleRecord> styles;
 
     // The current report, file and group, as numbers and as copies of
     // their records (the table blocks hold one current record each, and
@@ -183,6 +188,7 @@ public:
     ReportFileRecord file{};
     GroupRecord group{};
     int16_t largest_record_width = 0;
+    int16_t last_group = 0;  // the last group of the current report's chain
     std::array<int32_t, kRepetitionLevels> subscript_names{};
     int32_t edi_element_literal = 0, edi_component_literal = 0;
     int16_t running_function = 0;
@@ -250,6 +256,28 @@ public:
     void add_to_list(I32& list, const std::string& name);
     bool list_holds(int32_t list, const std::string& name);
 
+    // styles.cpp
+    bool styles_requested() const;
+    void start_styles();
+    void request_deferred();
+    void call_style_service(const unsigned char* source_line);
+    void printer_file_statement();
+    int16_t style_link_of_file() const;
+    void file_style(bool begin);
+    void report_style(bool begin);
+    void finish_file_styles();
+    void install_printer_routine();
+    void mark_file_lines();
+    int file_group_bits() const;
+    void add_file_group_bit(int bit);
+    void clear_entry(EntryRecord& e);
+    bool generated_group(int16_t type, int16_t link, int16_t fallback);
+    void make_generated_group(int16_t type, int16_t first_entry);
+    void style_names(int16_t link);
+    void append_code_entries(const EntryRecord& owner, char kind);
+    void store_codes(EntryRecord& e, int16_t link);
+    bool file_escape_ = false;  // an escape-form code was stored for the current file
+
     // multiples.cpp
     void check_sum_list(EntryRecord& e);
     int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
@@ -296,7 +324,7 @@ public:
     void sum_counter_entry(EntryRecord& e, int16_t entry_no);
     void entry_sum_record(EntryRecord& e, int16_t entry_no);
     void generated_counters(EntryRecord& e, int16_t entry_no);
-    void add_missing_control_footings(int16_t last_group);
+    void add_missing_control_footings();
     void fill_common_sum_fields(SumRecord& s, const EntryRecord& e, int16_t entry_no);
 
     // The group level stack: saved contexts of the outer group items.

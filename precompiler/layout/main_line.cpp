@@ -45,6 +45,7 @@ Phase::Phase(PhaseCommonBlock& common_block, PhaseStateBlock& state, TableContro
       sums(bytes(tcb.sums)),
       functions(bytes(tcb.functions)),
       operand_lists(bytes(tcb.operand_lists)),
+      styles(bytes(tcb.styles)),
       stack_(stack_block_) {
     int16_t length = kLevelContextRecord;
     std::memcpy(stack_block_, &length, 2);
@@ -68,9 +69,16 @@ void Phase::run() {
         ch.emit(" ");
     }
 
+    start_styles();
     for (int16_t n = int16_t(tcb.earlier_report_count.get() + 1); n > 0 && n <= reports.count(); ++n) {
         report_no = n;
         report_pass();
+        // The file's finishing codes follow its last report.
+        int16_t next_file = n < reports.count() ? reports.read(int16_t(n + 1)).file_entry.get() : int16_t(0);
+        if (file_no != 0 && next_file != file_no && styles_requested()) {
+            finish_file_styles();
+            save_report();
+        }
     }
 
     int16_t buffer = tcb.line_buffer_width.get();
@@ -92,8 +100,17 @@ void Phase::report_pass() {
         report.file_entry.get() <= files.count()) {
         file_no = report.file_entry.get();
         file = files.read(file_no);
+        file_escape_ = false;
     }
     report.report_copies.set(file.duplication_count.get());
+    if (file.page_buffer_kind == '1') request_deferred();
+    if (file.type_text.get() != 0) printer_file_statement();
+    last_group = 0;
+    for (int16_t g = report.first_group.get(), walked = 0; g > 0 && g <= groups.count() && walked++ < groups.count();
+         g = groups.read(g).next_group.get())
+        last_group = g;
+    file_style(true);
+    report_style(true);
     if (file.print_call_text.get() != 0 && file.assignment_kind == '3') tcb.file_kind_flag = '1';
     rc = ReportCounters{};
     group_names.clear();
@@ -112,7 +129,6 @@ void Phase::report_pass() {
     // The group chain. A chain that runs past the table's count (a loop or
     // a number out of range) is an inconsistency of the tables: reported,
     // and the walk ends.
-    int16_t last_group = 0;
     int walked = 0;
     for (int16_t g = report.first_group.get(); g != 0;) {
         if (g < 0 || g > groups.count() || ++walked > groups.count()) {
@@ -125,6 +141,8 @@ void Phase::report_pass() {
         g = group.next_group.get();
     }
 
+    report_style(false);
+    file_style(false);
     if (report.page_limit.get() != 0) complete_page_regions();
 
     if (report.detail_group_count.get() == 0) {
@@ -144,7 +162,7 @@ void Phase::report_pass() {
         last_group = n;
     }
 
-    if (report.cf_groups.get() < report.control_levels.get()) add_missing_control_footings(last_group);
+    if (report.cf_groups.get() < report.control_levels.get()) add_missing_control_footings();
 
     report.operand_list_end.set(operand_lists.count());
     if (report.control_break_test != '0') tcb.control_breaks_needed = '1';

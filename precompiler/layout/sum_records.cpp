@@ -147,7 +147,7 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
     group.group_sums = report.sum_state_switch = tcb.sums_needed = '1';
 }
 
-void Phase::add_missing_control_footings(int16_t last_group) {
+void Phase::add_missing_control_footings() {
     const int16_t base = report.controls_before.get();
     controls.set_current(base);
     bool first_new = true;
@@ -181,6 +181,7 @@ void Phase::add_missing_control_footings(int16_t last_group) {
         g.owning_report.set(report_no);
         groups.rec() = g;
         int16_t n = groups.append();
+        last_group = n;
         controls.read(control_no).cf_group.set(n);
         controls.write_back();
     }

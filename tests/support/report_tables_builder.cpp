@@ -109,12 +109,38 @@ ReportTablesBuilder& ReportTablesBuilder::file(const std::string& name, char dev
     return *this;
 }
 
+int16_t ReportTablesBuilder::add_style(const std::string& names, int16_t count) {
+    ybrw::StyleRecord st{};
+    st.style_names.set(item(names));
+    st.name_count.set(count);
+    st.condition_kind = '0';
+    st.r7 = '0';
+    styles_.push_back(st);
+    return static_cast<int16_t>(styles_.size());
+}
+
+ReportTablesBuilder& ReportTablesBuilder::printer_file(const std::string& printer) {
+    files_.back().type_text.set(item(printer));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::file_style(const std::string& names, int16_t count) {
+    files_.back().style_position.set(add_style(names, count));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::report_style(const std::string& names, int16_t count) {
+    reports_.back().style_entry.set(add_style(names, count));
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::report(const std::string& name, int16_t line_limit) {
     if (files_.empty()) file("PRINT-FILE");
     ybrw::ReportRecord r{};
     std::memset(reinterpret_cast<unsigned char*>(&r) + ybrw::kReportFlagsOffset, '0', ybrw::kReportFlagsLength);
     r.report_name.set(name);
     r.file_entry.set(static_cast<int16_t>(files_.size()));
+    if (files_.back().first_report.get() == 0) files_.back().first_report.set(static_cast<int16_t>(reports_.size() + 1));
     r.line_limit.set(line_limit);
     r.rd_line.set(static_cast<int32_t>(10 + reports_.size()));
     r.functions_before.set(static_cast<int16_t>(functions_.size()));
@@ -360,6 +386,7 @@ void ReportTablesBuilder::finish() {
     append_all(t.repetitions, repetitions_);
     append_all(t.functions, functions_);
     append_all(t.positions, positions_);
+    append_all(t.styles, styles_);
 }
 
 }  // namespace qvtest

@@ -39,11 +39,16 @@ public:
 
     // A report file (made for the first report when none is given).
     ReportTablesBuilder& file(const std::string& name, char device_kind = '2', int16_t record_length = 0);
+    // The current file's printer-file operand (the SELECT's TYPE) and STYLE.
+    ReportTablesBuilder& printer_file(const std::string& printer);
+    ReportTablesBuilder& file_style(const std::string& names, int16_t count);
     // A report: its RD entry. `line_limit` is the LINE LIMIT.
     ReportTablesBuilder& report(const std::string& name, int16_t line_limit = 132);
     // PAGE LIMIT and the region clauses (0 = not given).
     ReportTablesBuilder& page(int16_t limit, int16_t heading = 0, int16_t first_detail = 0, int16_t last_detail = 0,
                               int16_t footing = 0);
+    // The report's STYLE clause: `count` names separated by blanks.
+    ReportTablesBuilder& report_style(const std::string& names, int16_t count);
     // LAST DETAIL given as a data item.
     ReportTablesBuilder& last_detail_item(const std::string& name);
     // CONTROLS: the FINAL slot and one control per name (empty = FINAL only).
@@ -108,6 +113,8 @@ private:
     std::vector<ybrw::LineRecord> lines_;
     std::vector<ybrw::RepetitionRecord> repetitions_;
     std::vector<ybrw::FunctionRecord> functions_;
+    std::vector<ybrw::StyleRecord> styles_;
+    int16_t add_style(const std::string& names, int16_t count);
     std::vector<ybrw::PositionRecord> positions_{ybrw::PositionRecord{}};  // entry 1 is all zero
     // Appends a value list; returns the position before its first element.
     int16_t add_positions(const std::vector<std::pair<int32_t, char>>& values);

@@ -1,0 +1,313 @@
+// Printer codes of the STYLE clauses of report files and reports: the
+// printer-file statement of a file, and the generated groups that carry the
+// codes as literal entries: a file heading (FH) and footing (FF) group for
+// the file's style, a style heading (SH) and footing (SF) group for the
+// report's style, and a finishing group (FN) for the printer file's last
+// codes. Begin and end codes of the STYLE clauses of single groups and
+// entries are not made.
+#include <cstring>
+
+#include "precompiler/layout/layout.h"
+
+extern "C" int YBPHSTY(void* request) __attribute__((weak));
+
+namespace ybrw::layout {
+namespace {
+
+// Without the service in the module, no printer file is known: no codes.
+void no_styles(StyleRequest& r) {
+    r.escape_form = r.more_output = '0';
+    r.printer_file_state = '0';
+    r.code_length.set(0);
+    r.code_byte_count.set(0);
+    r.diagnostic.set(0);
+}
+
+void module_service(StyleRequest& r) {
+    if (YBPHSTY != nullptr)
+        YBPHSTY(&r);
+    else
+        no_styles(r);
+}
+
+StyleService service = module_service;
+
+// The request lives as long as the module: its function stays at the last
+// one asked for, from run to run ("0" before the first).
+StyleRequest& request() {
+    static StyleRequest r = [] {
+        StyleRequest init;
+        std::memset(&init, '0', sizeof init);
+        init.name_count.set(0);
+        init.text_length.set(0);
+        init.statement.fill(' ');
+        init.code_length.set(0);
+        init.code_byte_count.set(0);
+        init.code_text.fill(' ');
+        init.diagnostic.set(0);
+        init.diagnostic_name.fill(' ');
+        return init;
+    }();
+    return r;
+}
+
+}  // namespace
+
+StyleService set_style_service(StyleService replacement) {
+    StyleService before = service;
+    service = replacement ? replacement : module_service;
+    return before;
+}
+
+bool Phase::styles_requested() const { return request().function != '0'; }
+
+void Phase::request_deferred() { request().deferred = '1'; }
+
+void Phase::start_styles() {
+    request().code_delimiter = ch.literal_delimiter();
+}
+
+void Phase::call_style_service(const unsigned char* source_line) {
+    StyleRequest& r = request();
+    service(r);
+    int16_t n = r.diagnostic.get();
+    if (n == 0) return;
+    ch.set_line_from_record(source_line);
+    if (n == 331 || n == 332 || n == 330 || n == 372)
+        ch.diagnostic(n, std::string(r.diagnostic_name.trimmed()));
+    else
+        ch.diagnostic(n);
+}
+
+void Phase::printer_file_statement() {
+    StyleRequest& r = request();
+    r.function = '1';
+    std::string printer = ch.fetch_at_keep(file.type_text.get());
+    r.statement.set(printer);
+    r.text_length.set(int16_t(printer.size()));
+    if (ch.fetch() == "DEFERRED") r.deferred = '1';
+    call_style_service(file.fd_line.bytes);
+}
+
+int16_t Phase::style_link_of_file() const { return int16_t(file.style_position.get() & 0xFFFF); }
+
+void Phase::file_style(bool begin) {
+    const int16_t link = style_link_of_file();
+    bool codes = generated_group(begin ? kFH : kFF, link, -2);
+    StyleRequest& r = request();
+    bool changed = false;
+    if (begin) {
+        if (r.printer_file_state != '0' && file.printer_file_state == '0') {
+            file.printer_file_state = r.printer_file_state;
+            changed = true;
+            if ((r.printer_file_state > '3' || r.deferred == '1') && file.print_call_text.get() == 0)
+                install_printer_routine();
+        }
+        if (codes && !(file_group_bits() & 1)) {
+            add_file_group_bit(1);
+            changed = true;
+        }
+    } else {
+        if (codes && file_group_bits() < 4) {
+            add_file_group_bit(4);
+            changed = true;
+        }
+        if (file_escape_ && file.print_call_text.get() == 0) {
+            install_printer_routine();
+            mark_file_lines();
+            changed = true;
+        }
+    }
+    if (changed) save_file();
+}
+
+void Phase::report_style(bool begin) {
+    if (generated_group(begin ? kSH : kSF, report.style_entry.get(), -1)) (begin ? report.sh_group_switch : report.sf_group_switch) = '1';
+}
+
+void Phase::finish_file_styles() {
+    StyleRequest& r = request();
+    r.function = '9';
+    call_style_service(file.fd_line.bytes);
+    if (r.code_length.get() > 0) {
+        EntryRecord code{};
+        clear_entry(code);
+        code.level.set(1);
+        code.implicit_entry_kind = '7';
+        store_codes(code, 0);
+        entries.rec() = code;
+        int16_t n = entries.append();
+        make_generated_group(kFN, n);
+        if (!(file_group_bits() & 2)) {
+            add_file_group_bit(2);
+            save_file();
+        }
+    }
+    r.deferred = '0';
+}
+
+void Phase::install_printer_routine() {
+    ch.set_line_from_record(file.fd_line.bytes);
+    if (file.record_description == '0') {
+        int32_t kept = ch.handle_field();
+        ch.set_handle_field(tcb.default_picture.get());
+        ch.skip_through('!');
+        file.print_call_text.set(ch.handle_field());
+        ch.set_handle_field(kept);
+        file.print_routine_word.set("PRNT");
+        tcb.printer_routine_switch = '1';
+        file.print_mode = '0';
+        ch.diagnostic(375);
+    } else {
+        ch.diagnostic(379);
+        file.printer_file_state = '0';
+        file.type_text.set(0);
+    }
+}
+
+void Phase::mark_file_lines() {
+    for (int16_t n = 1; n <= lines.count(); ++n) {
+        LineRecord& line = lines.read(n);
+        if (line.line_file.get() != file_no || line.line_record_flag != '0') continue;
+        line.line_record_flag = '1';
+        if (line.counted_fields != '0') line.direct_print = '0';
+        lines.write_back();
+    }
+}
+
+int Phase::file_group_bits() const { return file.file_group_digit >= '0' ? file.file_group_digit - '0' : 0; }
+void Phase::add_file_group_bit(int bit) { file.file_group_digit = char('0' + (file_group_bits() | bit)); }
+
+void Phase::clear_entry(EntryRecord& e) {
+    std::memset(&e, 0, sizeof e);
+    std::memset(reinterpret_cast<unsigned char*>(&e) + kEntryZeroedLength, '0', sizeof e - kEntryZeroedLength);
+}
+
+bool Phase::generated_group(int16_t type, int16_t link, int16_t fallback) {
+    EntryRecord carrier{};
+    clear_entry(carrier);
+    carrier.level.set(1);
+    carrier.next_level.set(2);
+    carrier.style_entry.set(link != 0 ? link : fallback);
+    carrier.entry_line = report.rd_line;
+    StyleRequest& r = request();
+    style_names(carrier.style_entry.get());
+    r.negate = carrier.conditional_entry;
+    r.transient = '0';
+    r.function = type == kSH || type == kFH ? '2' : '3';
+    call_style_service(carrier.entry_line.bytes);
+    if (r.code_length.get() <= 0) return false;
+    // A file's groups belong to its own report; for its other reports the
+    // codes are asked for (the service keeps its style stack) but not kept.
+    if (type >= kFH && file.first_report.get() != report_no) return true;
+    // The carrier (01) and one code entry below it per piece of codes.
+    carrier.next_entry.set(int16_t(entries.count() + 2));
+    entries.rec() = carrier;
+    const int16_t carrier_no = entries.append();
+    append_code_entries(carrier, type == kSH || type == kFH ? '7' : '8');
+    make_generated_group(type, carrier_no);
+    return true;
+}
+
+void Phase::make_generated_group(int16_t type, int16_t first_entry) {
+    GroupRecord g = blank_group();
+    g.group_type.set(type);
+    // The group starts at its first entry (the carrier), so that every code
+    // entry after it is printed.
+    g.first_entry.set(first_entry);
+    g.owning_report.set(report_no);
+    if (type == kSH || type == kFH) {
+        // At the front of the chain: laid out with the report's groups.
+        g.next_group.set(report.first_group.get());
+        groups.rec() = g;
+        report.first_group.set(groups.append());
+        return;
+    }
+    if (last_group != 0) {
+        groups.read(last_group).next_group.set(int16_t(groups.count() + 1));
+        groups.write_back();
+    }
+    groups.rec() = g;
+    group_no = last_group = groups.append();
+    group_pass();
+    if (type == kFN) {
+        group.owning_report.set(file.first_report.get());
+        save_group();
+    }
+    if (group.end_column.get() > report.widest_line.get()) report.widest_line.set(group.end_column.get());
+}
+
+// Fills the statement text with the names of style clause `link`.
+void Phase::style_names(int16_t link) {
+    StyleRequest& r = request();
+    r.statement.fill(' ');
+    r.name_count.set(0);
+    r.text_length.set(0);
+    if (link <= 0 || link > styles.count()) return;
+    const StyleRecord style = styles.read(link);
+    std::string text;
+    int16_t count = style.name_count.get();
+    if (count > 0) {
+        text = ch.fetch_at_keep(style.style_names.get());
+        for (int16_t i = 1; i < count; ++i) text += " " + ch.fetch();
+    }
+    if (text.size() > 100) text.resize(100);
+    r.statement.set(text);
+    r.text_length.set(int16_t(text.size()));
+    r.name_count.set(count);
+}
+
+// Appends one code entry per piece of codes the service returns (calling it
+// again while it has more output), below `owner`, ending the group.
+void Phase::append_code_entries(const EntryRecord& owner, char kind) {
+    StyleRequest& r = request();
+    const int16_t level = int16_t(owner.level.get() + 1);
+    for (int guard = 0; guard < 64; ++guard) {
+        EntryRecord code{};
+        clear_entry(code);
+        code.entry_line = owner.entry_line;
+        code.level.set(level);
+        code.implicit_entry_kind = kind;
+        store_codes(code, owner.style_entry.get());
+        const bool more = r.more_output == '1';
+        code.next_entry.set(more ? int16_t(entries.count() + 2) : int16_t(0));
+        code.next_level.set(more ? level : int16_t(0));
+        entries.rec() = code;
+        entries.append();
+        if (!more) break;
+        service(r);
+        if (r.code_length.get() <= 0) break;
+    }
+}
+
+void Phase::store_codes(EntryRecord& e, int16_t link) {
+    StyleRequest& r = request();
+    const int16_t bytes = r.code_byte_count.get();
+    e.content_kind = '1';
+    e.content.set(ch.new_item());
+    e.longest_literal.set(bytes);
+    e.shortest_literal.set(bytes);
+    // The code length, byte count and text fields make a template record.
+    r.code_byte_count.set(r.code_length.get());
+    r.code_length.set(ybstm::kTemplate);
+    ch.set_line_kind(1);
+    YBPHSTM(ch.block(), &r.code_length);
+    ch.emit("?");
+    if (r.escape_form != '0') {
+        e.escape_entry = '1';
+        tcb.style_routine_state = '1';
+        if (file.printer_file_state >= '2' && file.printer_file_state <= '4') file.printer_file_state += 4;
+        if (r.escape_form == '1') file_escape_ = true;
+    }
+    e.fixed_offset.set(bytes);
+    if (link > 0 && link <= styles.count()) {
+        const StyleRecord style = styles.read(link);
+        if (style.condition_kind != '0') {
+            e.condition.set(style.condition.get());
+            e.condition_kind = style.condition_kind;
+            e.conditional_entry = '1';
+        }
+    }
+}
+
+}  // namespace ybrw::layout

@@ -1,0 +1,101 @@
+// Printer codes of report and file styles through a recording STYLE
+// service: the generated SH, SF, FH, FF and FN groups and their code entries.
+#include "tests/precompiler_layout/layout_fixture.h"
+
+namespace layout_test {
+namespace {
+
+using namespace ybrw::layout;
+
+std::vector<std::string> calls;
+
+// Answers a begin or end with names, and a finish, with the literal
+// "<function>" of two printer bytes; a printer-file statement chooses a
+// printer file.
+void recording_service(StyleRequest& r) {
+    std::string text(r.statement.view().substr(0, size_t(r.text_length.get())));
+    if (r.function == '9') text.clear();
+    calls.push_back(std::string(1, r.function) + ":" + text);
+    r.escape_form = r.more_output = '0';
+    r.diagnostic.set(0);
+    r.code_length.set(0);
+    if (r.function == '1') {
+        r.printer_file_state = '2';
+        return;
+    }
+    if (r.function != '9' && text.empty()) return;  // no names, no codes
+    std::string literal = "\"" + std::string(1, r.function) + "\"";
+    r.code_text.set(literal);
+    r.code_length.set(int16_t(literal.size()));
+    r.code_byte_count.set(2);
+}
+
+class Styles : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        calls.clear();
+        before_ = set_style_service(recording_service);
+    }
+    void TearDown() override { set_style_service(before_); }
+    StyleService before_ = nullptr;
+};
+
+TEST_F(Styles, AReportStyleGetsHeadingAndFootingGroups) {
+    build->report("R").report_style("BOLD WIDE", 2);
+    build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    run();
+    ybrw::ReportRecord r = report();
+    EXPECT_EQ(r.sh_group_switch, '1');
+    EXPECT_EQ(r.sf_group_switch, '1');
+    ybrw::GroupRecord sh = group(r.first_group.get());
+    EXPECT_EQ(sh.group_type.get(), kSH);
+    EXPECT_EQ(sh.next_group.get(), 1);
+    EXPECT_EQ(group(1).next_group.get(), 3);
+    EXPECT_EQ(group(3).group_type.get(), kSF);
+    // The finish of the printer file gave codes too: an FN group ends the chain.
+    EXPECT_EQ(group(4).group_type.get(), kFN);
+    EXPECT_EQ(group(3).next_group.get(), 4);
+    // The SH group starts at its carrier, the code entry follows it.
+    ybrw::EntryRecord carrier = entry(sh.first_entry.get());
+    EXPECT_EQ(carrier.level.get(), 1);
+    ybrw::EntryRecord code = entry(carrier.next_entry.get());
+    EXPECT_EQ(code.implicit_entry_kind, '7');
+    EXPECT_EQ(code.content_kind, '1');
+    EXPECT_EQ(code.longest_literal.get(), 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"2:", "2:BOLD WIDE", "3:BOLD WIDE", "3:", "9:"}));
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+TEST_F(Styles, APrinterFileGetsItsFinishingGroupAfterItsLastReport) {
+    build->file("PRINTER").printer_file("LASER").file_style("SMALL", 1);
+    build->report("A").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    build->report("B").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("B");
+    run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:LASER", "2:SMALL", "2:", "3:", "3:SMALL", "1:LASER", "2:SMALL", "2:",
+                                                "3:", "3:SMALL", "9:"}));
+    ybrw::ReportFileRecord f = read(blocks->table_control.report_files, 1);
+    EXPECT_EQ(f.file_group_digit, '7');
+    EXPECT_EQ(f.printer_file_state, '2');
+    // FH and FF groups only for the file's own report (the first); FN after report B.
+    int types[13] = {};
+    for (int n = 1; n <= count(blocks->table_control.groups.header); ++n) ++types[group(n).group_type.get()];
+    EXPECT_EQ(types[kFH], 1);
+    EXPECT_EQ(types[kFF], 1);
+    EXPECT_EQ(types[kFN], 1);
+    ybrw::GroupRecord fn = group(count(blocks->table_control.groups.header));
+    EXPECT_EQ(fn.group_type.get(), kFN);
+    EXPECT_EQ(fn.owning_report.get(), 1);
+}
+
+TEST_F(Styles, WithoutAServiceNoCodesAreMade) {
+    set_style_service(nullptr);
+    build->report("R").report_style("BOLD", 1);
+    build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    run();
+    EXPECT_EQ(count(blocks->table_control.groups.header), 1);
+    EXPECT_EQ(report().sh_group_switch, '0');
+}
+
+}  // namespace
+}  // namespace layout_test
