@@ -88,6 +88,24 @@ TEST_F(Styles, APrinterFileGetsItsFinishingGroupAfterItsLastReport) {
     EXPECT_EQ(fn.owning_report.get(), 1);
 }
 
+void deferred_printer(StyleRequest& r) {
+    recording_service(r);
+    if (r.function == '1') r.printer_file_state = '4';
+}
+
+TEST_F(Styles, APrinterResolvedAtRunTimeInstallsThePrinterRoutine) {
+    set_style_service(deferred_printer);
+    build->file("PRINTER").printer_file("LASER");
+    build->report("A").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    run();
+    ybrw::ReportFileRecord f = read(blocks->table_control.report_files, 1);
+    EXPECT_EQ(std::string(f.print_routine_word.view()), "PRNT");
+    EXPECT_EQ(f.print_mode, '0');
+    EXPECT_NE(f.print_call_text.get(), 0);
+    EXPECT_EQ(blocks->table_control.printer_routine_switch, '1');
+    EXPECT_EQ(diagnostics(), std::vector<int>{375});
+}
+
 TEST_F(Styles, WithoutAServiceNoCodesAreMade) {
     set_style_service(nullptr);
     build->report("R").report_style("BOLD", 1);
