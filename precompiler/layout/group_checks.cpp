@@ -115,8 +115,6 @@ void Phase::split_first_entry(EntryRecord& e, int16_t entry_no) {
     // The 01 entry keeps its name, style and a simple presence condition; a
     // new subordinate entry takes the LINE, the content, the repetition and
     // a multiple-choice condition.
-    entries.read(entry_no) = e;
-    entries.write_back();
     EntryRecord s = e;
     s.level.set(2);
     s.data_name.set(0);
@@ -125,26 +123,13 @@ void Phase::split_first_entry(EntryRecord& e, int16_t entry_no) {
         s.condition.set(0);
         s.condition_kind = '0';
     }
-    entries.rec() = s;
-    int16_t s_no = entries.append();
-
-    e.next_entry.set(s_no);
+    split_off(e, entry_no, s);
     e.line_entry.set(0);
-    e.longest_literal.set(0);
-    e.shortest_literal.set(0);
-    e.picture.set(0);
-    e.column.set(0);
-    e.content.set(0);
-    e.functions_before.set(0);
-    e.function_count.set(0);
     e.repetition_entry.set(0);
     if (e.condition_kind > '6') {
         e.condition.set(0);
         e.condition_kind = '0';
     }
-    e.column_kind = e.variable_size = '0';
-    clear_content_switches(e);
-    e.next_level.set(int16_t(e.level.get() + 1));
     ew.has_repetition = false;
     entries.read(entry_no) = e;
     entries.write_back();

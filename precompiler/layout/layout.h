@@ -253,6 +253,8 @@ public:
     void check_enclosing_counters(RepetitionRecord& r, int16_t depth);
     void record_counter_names(const RepetitionRecord& r);
     void build_statement_list(RepetitionRecord& r);
+    void statement(const char* verb, const std::string& name);
+    void compute(const std::string& name, bool add_to_itself);
     void add_to_list(I32& list, const std::string& name);
     bool list_holds(int32_t list, const std::string& name);
 
@@ -317,6 +319,9 @@ public:
     int16_t take_following_entries(EntryRecord& e, int16_t entry_no, int16_t first);
     void split_line_entry(EntryRecord& e, int16_t entry_no);
     void split_repeated_condition(EntryRecord& e, int16_t entry_no);
+    // Appends `s` as the subordinate that takes the field of entry `e` (which
+    // becomes a group item and loses the field); its number.
+    int16_t split_off(EntryRecord& e, int16_t entry_no, const EntryRecord& s);
     void check_line_list(LineRecord& line);
     void make_line_plus_one(LineRecord& line);
 

@@ -248,8 +248,6 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
 void Phase::split_line_entry(EntryRecord& e, int16_t entry_no) {
     // The entry keeps its LINE, name, style and repetition and becomes a
     // group item; a new subordinate entry takes the field.
-    entries.read(entry_no) = e;
-    entries.write_back();
     EntryRecord s = e;
     int16_t level = int16_t(e.level.get() + 1);
     if (e.next_level.get() > level) level = e.next_level.get();
@@ -264,25 +262,11 @@ void Phase::split_line_entry(EntryRecord& e, int16_t entry_no) {
         s.condition.set(0);
         s.condition_kind = '0';
     }
-    entries.rec() = s;
-    int16_t s_no = entries.append();
-
+    split_off(e, entry_no, s);
     if (keep_indicate || e.condition_kind > '6') {
         e.condition.set(0);
         e.condition_kind = '0';
     }
-    e.next_entry.set(s_no);
-    e.next_level.set(level);
-    e.longest_literal.set(0);
-    e.shortest_literal.set(0);
-    e.picture.set(0);
-    e.column.set(0);
-    e.column_count.set(0);
-    e.content.set(0);
-    e.functions_before.set(0);
-    e.function_count.set(0);
-    e.column_kind = e.variable_size = '0';
-    clear_content_switches(e);
     entries.read(entry_no) = e;
     entries.write_back();
 }
@@ -291,34 +275,37 @@ void Phase::split_repeated_condition(EntryRecord& e, int16_t entry_no) {
     // The entry keeps the repetition and its style and becomes a group item;
     // a new subordinate entry takes the LINE, the name, the content and the
     // presence condition, which then holds for each occurrence.
-    entries.read(entry_no) = e;
-    entries.write_back();
     EntryRecord s = e;
-    const int16_t level = int16_t(e.level.get() + 1);
-    s.level.set(level);
+    s.level.set(int16_t(e.level.get() + 1));
     s.repetition_entry.set(0);
     s.style_entry.set(0);
-    entries.rec() = s;
-    const int16_t s_no = entries.append();
-
-    e.next_entry.set(s_no);
-    e.next_level.set(level);
+    split_off(e, entry_no, s);
     e.line_entry.set(0);
     e.data_name.set(0);
+    e.condition.set(0);
+    e.condition_kind = '0';
+    entries.read(entry_no) = e;
+    entries.write_back();
+}
+
+int16_t Phase::split_off(EntryRecord& e, int16_t entry_no, const EntryRecord& s) {
+    entries.read(entry_no) = e;
+    entries.write_back();
+    entries.rec() = s;
+    const int16_t s_no = entries.append();
+    e.next_entry.set(s_no);
+    e.next_level.set(s.level.get());
+    e.longest_literal.set(0);
+    e.shortest_literal.set(0);
     e.picture.set(0);
     e.column.set(0);
     e.column_count.set(0);
     e.content.set(0);
     e.functions_before.set(0);
     e.function_count.set(0);
-    e.longest_literal.set(0);
-    e.shortest_literal.set(0);
-    e.condition.set(0);
-    e.condition_kind = '0';
     e.column_kind = e.variable_size = '0';
     clear_content_switches(e);
-    entries.read(entry_no) = e;
-    entries.write_back();
+    return s_no;
 }
 
 int16_t Phase::take_following_entries(EntryRecord& e, int16_t entry_no, int16_t first) {

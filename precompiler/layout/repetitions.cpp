@@ -185,6 +185,27 @@ void Phase::record_counter_names(const RepetitionRecord& r) {
         if (!list_holds(tcb.counter_name_list.get(), name)) add_to_list(tcb.counter_name_list, name);
 }
 
+// "<verb> <value up to ?> TO <name>" as a new statement.
+void Phase::statement(const char* verb, const std::string& name) {
+    ch.emit(verb, 0);
+    ch.copy_up_to('?');
+    ch.emit(" TO");
+    ch.append_word(name);
+}
+
+// "COMPUTE <name> = [<name> + ]<value up to ?>" as a new statement.
+void Phase::compute(const std::string& name, bool add_to_itself) {
+    ch.emit("COMPUTE", 0);
+    ch.append_word(name);
+    ch.emit(" =");
+    if (add_to_itself) {
+        ch.append_word(name);
+        ch.emit(" +");
+    }
+    ch.emit(" ");
+    ch.copy_up_to('?');
+}
+
 void Phase::build_statement_list(RepetitionRecord& r) {
     int32_t start = 0, step = 0, restore = 0;
     std::string name = ch.fetch_at_keep(r.varying_text.get());
@@ -205,15 +226,9 @@ void Phase::build_statement_list(RepetitionRecord& r) {
             ch.emit(" TO");
             ch.append_word(name);
         } else if (marker == "7") {
-            ch.emit("COMPUTE", 0);
-            ch.append_word(name);
-            ch.emit(" = ");
-            ch.copy_up_to('?');
+            compute(name, false);
         } else {
-            ch.emit("MOVE ", 0);
-            ch.copy_up_to('?');
-            ch.emit(" TO");
-            ch.append_word(name);
+            statement("MOVE ", name);
         }
         ch.end_capture();
         // The read position stands at the "?" that ends the start value:
@@ -221,19 +236,11 @@ void Phase::build_statement_list(RepetitionRecord& r) {
         std::string step_marker = ch.fetch(2);
         step = ch.begin_capture(step);
         if (step_marker == "7") {
-            ch.emit("COMPUTE", 0);
-            ch.append_word(name);
-            ch.emit(" =");
-            ch.append_word(name);
-            ch.emit(" + ");
-            ch.copy_up_to('?');
+            compute(name, true);
         } else if (step_marker == "1" && ch.look() == "0") {
             ch.skip_up_to('?');
         } else {
-            ch.emit("ADD ", 0);
-            ch.copy_up_to('?');
-            ch.emit(" TO");
-            ch.append_word(name);
+            statement("ADD ", name);
         }
         ch.end_capture();
         ch.fetch();  // the "?" that ends the entry

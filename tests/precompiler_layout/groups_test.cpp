@@ -150,15 +150,8 @@ TEST_F(LayoutTest, ControlsMissingFromTheTableAreAnInternalError) {
     build->report("R").controls({"A"});
     build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
     build->finish();
-    blocks->table_control.reports.header.current.set(1);
-    int16_t op = ybtab::kRead;
-    YBPHTAB(&blocks->table_control.reports, &op);
-    blocks->table_control.reports.record.control_levels.set(5);
-    op = ybtab::kWriteBack;
-    YBPHTAB(&blocks->table_control.reports, &op);
-    testing::internal::CaptureStdout();
-    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
-    testing::internal::GetCapturedStdout();
+    change(blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) { r.control_levels.set(5); });
+    run_module();
     EXPECT_EQ(diagnostics(), std::vector<int>{993});
 }
 
@@ -167,15 +160,8 @@ TEST_F(LayoutTest, AGroupChainThatDoesNotEndIsAnInternalError) {
     build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
     build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("B");
     build->finish();
-    blocks->table_control.groups.header.current.set(2);
-    int16_t op = ybtab::kRead;
-    YBPHTAB(&blocks->table_control.groups, &op);
-    blocks->table_control.groups.record.next_group.set(1);  // a loop
-    op = ybtab::kWriteBack;
-    YBPHTAB(&blocks->table_control.groups, &op);
-    testing::internal::CaptureStdout();
-    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
-    testing::internal::GetCapturedStdout();
+    change(blocks->table_control.groups, 2, [](ybrw::GroupRecord& g) { g.next_group.set(1); });  // a loop
+    run_module();
     EXPECT_EQ(diagnostics(), std::vector<int>{998});
 }
 

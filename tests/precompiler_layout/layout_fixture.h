@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ protected:
     // Finishes the tables and runs the module as the driver does.
     void run() {
         build->finish();
+        run_module();
+    }
+    // Runs the module on tables already finished (and perhaps changed).
+    void run_module() {
         testing::internal::CaptureStdout();
         YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
         console = testing::internal::GetCapturedStdout();
@@ -41,6 +46,24 @@ protected:
         int16_t op = ybtab::kRead;
         YBPHTAB(&block, &op);
         return block.record;
+    }
+    // Changes record `n` of a table in place.
+    template <typename Block, typename Change>
+    void change(Block& block, int n, Change change_record) {
+        read(block, n);
+        change_record(block.record);
+        int16_t op = ybtab::kWriteBack;
+        YBPHTAB(&block, &op);
+    }
+    // The first item stored at `position`.
+    std::string item_text(int32_t position) {
+        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
+        std::memcpy(cb + zeltq2rt::cb::kReadPosition, &position, 4);
+        int16_t one = 1, code = ybstm::kTake;
+        std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+        YBPHSTM(cb, &code);
+        std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
+        return t.substr(0, t.find(' '));
     }
     ybrw::EntryRecord entry(int n) { return read(blocks->table_control.entries, n); }
     ybrw::GroupRecord group(int n) { return read(blocks->table_control.groups, n); }

@@ -20,15 +20,6 @@ protected:
         }
         return out;
     }
-    std::string first_item(int32_t position) {
-        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
-        std::memcpy(cb + zeltq2rt::cb::kReadPosition, &position, 4);
-        int16_t one = 1, code = ybstm::kTake;
-        std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
-        YBPHSTM(cb, &code);
-        std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
-        return t.substr(0, t.find(' '));
-    }
 };
 
 TEST_F(Multiples, SeveralColumnsGiveOneEntryPerPlace) {
@@ -40,7 +31,7 @@ TEST_F(Multiples, SeveralColumnsGiveOneEntryPerPlace) {
     EXPECT_EQ(p[0].first, 10);
     EXPECT_EQ(p[1].first, 20);
     EXPECT_EQ(p[2].first, 30);
-    for (const auto& place : p) EXPECT_EQ(first_item(place.second), "X");
+    for (const auto& place : p) EXPECT_EQ(item_text(place.second), "X");
     EXPECT_EQ(entry(2).occurrence_copy, '1');
     // The places follow one another (entry 4 is the 01 entry's line); only
     // the last keeps the original's successor, entry 3.
@@ -56,9 +47,9 @@ TEST_F(Multiples, AListOfOperandsIsDealtOverThePlaces) {
     run();
     auto p = places(2);
     ASSERT_EQ(p.size(), 3u);
-    EXPECT_EQ(first_item(p[0].second), "A");
-    EXPECT_EQ(first_item(p[1].second), "B");
-    EXPECT_EQ(first_item(p[2].second), "C");
+    EXPECT_EQ(item_text(p[0].second), "A");
+    EXPECT_EQ(item_text(p[1].second), "B");
+    EXPECT_EQ(item_text(p[2].second), "C");
     EXPECT_EQ(entry(2).content_kind, '6');
 }
 
@@ -73,7 +64,7 @@ TEST_F(Multiples, ALongerListGivesEachPlaceEveryThirdOperand) {
         int16_t start = int16_t(p[size_t(i)].second & 0xFFFF), n = int16_t(p[size_t(i)].second >> 16);
         ASSERT_EQ(n, 2);
         for (int k = 0; k < 2; ++k)
-            EXPECT_EQ(first_item(read(blocks->table_control.positions, start + 1 + k).value.get()), expected[i][k]);
+            EXPECT_EQ(item_text(read(blocks->table_control.positions, start + 1 + k).value.get()), expected[i][k]);
     }
 }
 
@@ -83,7 +74,7 @@ TEST_F(Multiples, AListThatDoesNotFitKeepsItsFirstOperand) {
     run();
     EXPECT_EQ(diagnostics(), (std::vector<int>{302, 309}));
     EXPECT_EQ(entry(2).content_kind, '6');
-    EXPECT_EQ(first_item(entry(2).content.get()), "A");
+    EXPECT_EQ(item_text(entry(2).content.get()), "A");
 }
 
 TEST_F(Multiples, ANamedEntryAtSeveralPlacesLosesItsName) {

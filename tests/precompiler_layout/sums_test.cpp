@@ -7,16 +7,6 @@ namespace {
 
 using namespace ybrw::layout;
 
-std::string item_text(ybrw::PhaseBlocks& blocks, int32_t position) {
-    unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks.common);
-    std::memcpy(cb + zeltq2rt::cb::kReadPosition, &position, 4);
-    int16_t one = 1, code = ybstm::kTake;
-    std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
-    YBPHSTM(cb, &code);
-    std::string s(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
-    return s.substr(0, s.find(' '));
-}
-
 TEST_F(LayoutTest, OperandsOfOneTermFeedOneGeneratedCounter) {
     for (bool new_term : {false, true}) {
         start();
@@ -27,7 +17,7 @@ TEST_F(LayoutTest, OperandsOfOneTermFeedOneGeneratedCounter) {
         int counters = new_term ? 2 : 1;
         ASSERT_EQ(count(blocks->table_control.sums.header), counters + 1) << new_term;
         ybrw::SumRecord first = sum(1);
-        EXPECT_EQ(item_text(*blocks, first.counter_name.get()), "%USCT1");
+        EXPECT_EQ(item_text(first.counter_name.get()), "%USCT1");
         EXPECT_EQ(first.integer_digits.get(), 12);
         EXPECT_EQ(first.decimal_digits.get(), 6);
         EXPECT_EQ(first.function_count.get(), new_term ? 1 : 2);
@@ -36,7 +26,7 @@ TEST_F(LayoutTest, OperandsOfOneTermFeedOneGeneratedCounter) {
         EXPECT_EQ(function(1).counter_number.get(), 1);
         EXPECT_EQ(function(2).counter_number.get(), new_term ? 2 : 1);
         if (new_term) {
-            EXPECT_EQ(item_text(*blocks, sum(2).counter_name.get()), "%USCT2");
+            EXPECT_EQ(item_text(sum(2).counter_name.get()), "%USCT2");
             EXPECT_EQ(sum(2).overflow_kind, '2');
         }
         // The entry's own record follows its counters.
@@ -52,7 +42,7 @@ TEST_F(LayoutTest, NamedEntriesGetRecordsFiledUnderTheirNames) {
     build->entry(5).column(10).picture("X(4)").source("B");
     run();
     ASSERT_EQ(count(blocks->table_control.sums.header), 1);
-    EXPECT_EQ(item_text(*blocks, sum(1).counter_name.get()), "WS-NAME");
+    EXPECT_EQ(item_text(sum(1).counter_name.get()), "WS-NAME");
     EXPECT_EQ(sum(1).owner_number.get(), 0);
     unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
     std::memset(cb + zeltq2rt::cb::kText, ' ', 32);
@@ -72,7 +62,7 @@ TEST_F(LayoutTest, ASumCounterResetOnAControlSwitchesTheControlBreakTest) {
     EXPECT_EQ(s.owner_number.get(), -1);
     EXPECT_EQ(s.reset_on, '1');
     EXPECT_EQ(s.content_kind, '3');
-    EXPECT_EQ(item_text(*blocks, s.counter_name.get()), "TOT");
+    EXPECT_EQ(item_text(s.counter_name.get()), "TOT");
     EXPECT_EQ(report().control_break_test, '2');
     EXPECT_EQ(function(1).counter_number.get(), 1);
 }
