@@ -125,6 +125,18 @@ TEST_F(LayoutTest, DuplicateGroupNamesWithinOneReport) {
     EXPECT_NE(entry(group(3).first_entry.get()).data_name.get(), 0);
 }
 
+TEST_F(LayoutTest, APreviousProgramsPrintWaitingTextIsReleased) {
+    // What the page-fit phase of an earlier program left at +0x54 is no list
+    // of this program's 01 names.
+    build->report("A");
+    build->group(kDE, "LINE-1").line('1', 1).entry(5).column(1).picture("X").source("A");
+    int32_t leftover = build->text("LINE-1");
+    blocks->table_control.repeat_print_text.set(leftover);
+    run();
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+    EXPECT_EQ(text_items(leftover), "");
+}
+
 TEST_F(LayoutTest, ControlsWithoutFootingGetGeneratedOnes) {
     build->report("R").controls({"A", "B"});
     build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");

@@ -65,6 +65,28 @@ protected:
         std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
         return t.substr(0, t.find(' '));
     }
+    // The items of stored text `text`, joined by blanks.
+    std::string text_items(int32_t text) {
+        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
+        std::memcpy(cb + zeltq2rt::cb::kNumber, &text, 4);
+        int16_t code = ybstm::kReadText;
+        YBPHSTM(cb, &code);
+        std::string all;
+        for (int guard = 0; guard < 100; ++guard) {
+            int16_t one = 1;
+            std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+            code = ybstm::kTake;
+            YBPHSTM(cb, &code);
+            int16_t length;
+            std::memcpy(&length, cb + zeltq2rt::cb::kTokenLength, 2);
+            if (length == 0) break;
+            std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
+            all += (all.empty() ? "" : " ") + t.substr(0, t.find_last_not_of(' ') + 1);
+        }
+        code = ybstm::kEndReadText;
+        YBPHSTM(cb, &code);
+        return all;
+    }
     ybrw::EntryRecord entry(int n) { return read(blocks->table_control.entries, n); }
     ybrw::GroupRecord group(int n) { return read(blocks->table_control.groups, n); }
     ybrw::LineRecord line(int n) { return read(blocks->table_control.lines, n); }

@@ -69,6 +69,13 @@ ReportTablesBuilder& ReportTablesBuilder::trace(char level) {
     return *this;
 }
 
+int32_t ReportTablesBuilder::text(const std::string& words) {
+    item(words);
+    int32_t handle;
+    std::memcpy(&handle, reinterpret_cast<unsigned char*>(&b_.common) + zeltq2rt::cb::kNumber, 4);
+    return handle;
+}
+
 int32_t ReportTablesBuilder::item(const std::string& word) {
     unsigned char* cb = reinterpret_cast<unsigned char*>(&b_.common);
     int32_t zero = 0, handle;

@@ -95,6 +95,8 @@ public:
 
     // A stored item holding `word`: its handle.
     int32_t item(const std::string& word);
+    // A stored text holding `words`: the text's handle.
+    int32_t text(const std::string& words);
     // The source line of entry number `n` (1-based, table order).
     static uint32_t source_line_of(int entry_number) { return uint32_t(99 + entry_number); }
 
