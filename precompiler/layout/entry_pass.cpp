@@ -341,6 +341,11 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     }
 
     if (multiplied(e)) multiply_entry(e, entry_no);
+    // EDI: every field but the last of its line is followed by the element
+    // separator (the last one is known by its own next level).
+    if (edi_report() && inside_line && e.column_kind != '0' && e.style_entry.get() == 0 &&
+        entry_no != gw.last_separator && (e.next_level.get() > gw.open_line_level || gw.repetition_depth > 0))
+        insert_separator(e, entry_no);
 
     if (e.column_kind > '1') {
         int32_t computed = e.column.get();

@@ -133,6 +133,7 @@ struct GroupWork {
     int16_t region_end = 0;        // last line a body group may use
     int16_t closed_slack = 0;      // size slack of the group item closed last
     bool conditional_items = false;  // an entry of the group has a presence condition
+    int16_t last_separator = 0;    // the EDI element separator entry inserted last
     bool first_line_next_page = false, first_line_added = false;
 };
 
@@ -201,7 +202,10 @@ public:
     bool tracing_groups() const { return common.run_options.bytes[runopt::kTraceLevel] > '1'; }
     bool compatibility() const { return opt.compatibility != '0'; }
     bool flagging_above(char digit) const { return opt.flagging > digit; }
-    bool edi_report() const { return report.format_letter != ' ' && report.format_letter != '\0'; }
+    // The report is an EDI message (a standard letter, blank or "0" for none).
+    bool edi_report() const {
+        return report.format_letter != ' ' && report.format_letter != '0' && report.format_letter != '\0';
+    }
 
     // Reading and writing the current records by number.
     void save_report() {
@@ -285,6 +289,7 @@ public:
     int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
     void multiply_entry(EntryRecord& e, int16_t entry_no);
     void clear_repetition(EntryRecord& e);
+    void insert_separator(EntryRecord& e, int16_t entry_no);
     bool multiplied(const EntryRecord& e) const {
         return e.occurrence_copy == '0' &&
                (e.column_count.get() != 0 || (e.list_content != '0' && ew.has_repetition && ew.occurs > 1));

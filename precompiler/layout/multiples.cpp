@@ -135,6 +135,28 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
 }
 
+void Phase::insert_separator(EntryRecord& e, int16_t entry_no) {
+    entries.read(entry_no) = e;
+    entries.write_back();
+    EntryRecord sep{};
+    clear_entry(sep);
+    sep.level = e.level;
+    sep.entry_line = e.entry_line;
+    sep.next_entry = e.next_entry;
+    sep.next_level = e.next_level;
+    sep.column.set(1);
+    sep.column_kind = '1';
+    sep.content_kind = e.longest_literal.get() != 0 ? '1' : '2';
+    sep.content.set(edi_element_literal);
+    sep.longest_literal.set(1);
+    sep.shortest_literal.set(1);
+    entries.rec() = sep;
+    gw.last_separator = entries.append();
+    e.next_level.set(e.level.get());
+    e.next_entry.set(gw.last_separator);
+    e.last_in_line = '0';
+}
+
 void Phase::clear_repetition(EntryRecord& e) {
     int16_t link = e.repetition_entry.get();
     if (link > 0 && link <= repetitions.count()) {

@@ -85,3 +85,34 @@ TEST_F(Multiples, ANamedEntryAtSeveralPlacesLosesItsName) {
 
 }  // namespace
 }  // namespace layout_test
+
+namespace layout_test {
+namespace {
+
+TEST_F(LayoutTest, EdiFieldsButTheLastOfALineAreFollowedByTheElementSeparator) {
+    build->report("R").edi('I', '+', ':').group(kDE).line('1', 1);
+    build->entry(5).column(1, '1').picture("X(3)").source("A");
+    build->entry(5).column(1, '1').picture("X(3)").source("B");
+    build->entry(5).column(1, '1').picture("X(3)").source("C");
+    run();
+    // The walk: 2, separator, 3, separator, 4.
+    std::vector<std::string> walk;
+    for (int n = entry(5).next_entry.get(), guard = 0; n != 0 && guard < 10; ++guard) {
+        ybrw::EntryRecord e = entry(n);
+        walk.push_back(item_text(e.content.get()));
+        n = e.next_entry.get();
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"A", "%Q+%Q", "B", "%Q+%Q", "C"}));
+    EXPECT_EQ(line(1).highest_column.get(), 11);
+}
+
+TEST_F(LayoutTest, AnEdiSeparatorThatIsTheLiteralDelimiterIsWrittenAsQuote) {
+    build->report("R").edi('I', '"', ':').group(kDE).line('1', 1);
+    build->entry(5).column(1, '1').picture("X(3)").source("A");
+    build->entry(5).column(1, '1').picture("X(3)").source("B");
+    run();
+    EXPECT_EQ(item_text(entry(entry(2).next_entry.get()).content.get()), "QUOTE");
+}
+
+}  // namespace
+}  // namespace layout_test

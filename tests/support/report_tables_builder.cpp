@@ -158,6 +158,13 @@ ReportTablesBuilder& ReportTablesBuilder::report(const std::string& name, int16_
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::edi(char letter, char element, char component) {
+    reports_.back().format_letter = letter;
+    reports_.back().format_delimiters[2] = element;
+    reports_.back().format_delimiters[3] = component;
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::page(int16_t limit, int16_t heading, int16_t first_detail,
                                                int16_t last_detail, int16_t footing) {
     ybrw::ReportRecord& r = reports_.back();

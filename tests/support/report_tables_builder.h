@@ -44,6 +44,8 @@ public:
     ReportTablesBuilder& file_style(const std::string& names, int16_t count);
     // A report: its RD entry. `line_limit` is the LINE LIMIT.
     ReportTablesBuilder& report(const std::string& name, int16_t line_limit = 132);
+    // FORMAT EDI: the standard letter and the element and component separators.
+    ReportTablesBuilder& edi(char letter, char element, char component);
     // PAGE LIMIT and the region clauses (0 = not given).
     ReportTablesBuilder& page(int16_t limit, int16_t heading = 0, int16_t first_detail = 0, int16_t last_detail = 0,
                               int16_t footing = 0);
