@@ -335,6 +335,8 @@ public:
     void entry_sum_record(EntryRecord& e, int16_t entry_no);
     void generated_counters(EntryRecord& e, int16_t entry_no);
     void add_missing_control_footings();
+    // The operand with subscripts after every generated counter name.
+    int32_t counters_subscripted(int32_t operand);
     void fill_common_sum_fields(SumRecord& s, const EntryRecord& e, int16_t entry_no);
 
     // The group level stack: saved contexts of the outer group items.

@@ -144,7 +144,43 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
         sums.append();
         group.sum_count.set(int16_t(group.sum_count.get() + 1));
     }
+    // Inside repetitions the generated counters hold one value per occurrence:
+    // their names in the operand get the levels' subscripts.
+    if (!ew.sum_counter && gw.repetition_depth > gw.varying_levels && e.content_kind != '5' && e.content.get() != 0)
+        e.content.set(counters_subscripted(e.content.get()));
     group.group_sums = report.sum_state_switch = tcb.sums_needed = '1';
+}
+
+int32_t Phase::counters_subscripted(int32_t operand) {
+    const int32_t result = ch.new_item();
+    const int32_t kept = ch.handle_field();
+    ch.set_handle_field(operand);
+    for (int guard = 0; guard < 4096; ++guard) {
+        std::string t = ch.copy_token();
+        if (t.empty() || t == "?") break;
+        const bool counter = t.rfind("R--SCT", 0) == 0 || t.rfind("%USCT", 0) == 0;
+        if (!counter) continue;
+        const bool own_parenthesis = ch.look() == "(";
+        if (own_parenthesis) {
+            ch.copy_token();
+            ch.emit(" ");
+        } else {
+            ch.emit("(");
+        }
+        for (int16_t level = 1; level <= gw.repetition_depth; ++level) {
+            const GroupWork::Level& l = gw.repetitions[size_t(level - 1)];
+            if (level > 1) ch.emit(" ");
+            if (l.counter_name != 0) {
+                ch.append_joined(ch.fetch_at(l.counter_name));
+            } else {
+                ch.emit("DATA-SUB-");
+                ch.emit_number(level);
+            }
+        }
+        if (!own_parenthesis) ch.emit(")");
+    }
+    ch.set_handle_field(kept);
+    return result;
 }
 
 void Phase::add_missing_control_footings() {

@@ -37,6 +37,37 @@ TEST_F(LayoutTest, OperandsOfOneTermFeedOneGeneratedCounter) {
     }
 }
 
+TEST_F(LayoutTest, GeneratedCountersInRepeatedEntriesAreSubscripted) {
+    struct Case {
+        const char* operand;
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {"%USCT1 + 1", "%USCT1 ( DATA-SUB-1 ) + 1 ?"},
+        {"%USCT1 ( X ) * 2", "%USCT1 ( DATA-SUB-1 X ) * 2 ?"},
+    };
+    for (const Case& c : cases) {
+        start();
+        build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("9(5)").occurs(3).sum_terms({"AMT"});
+        build->source_text(c.operand);
+        run();
+        int32_t operand = entry(2).content.get();
+        std::string all;
+        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
+        std::memcpy(cb + zeltq2rt::cb::kReadPosition, &operand, 4);
+        for (int guard = 0; guard < 20; ++guard) {
+            int16_t one = 1, code = ybstm::kTake;
+            std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+            YBPHSTM(cb, &code);
+            std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
+            t.erase(t.find_last_not_of(' ') + 1);
+            all += (all.empty() ? "" : " ") + t;
+            if (t == "?") break;
+        }
+        EXPECT_EQ(all, c.rewritten) << c.operand;
+    }
+}
+
 TEST_F(LayoutTest, NamedEntriesGetRecordsFiledUnderTheirNames) {
     build->report("R").group(kDE).line('1', 1).entry(5, "WS-NAME").column(1).picture("X(4)").source("A");
     build->entry(5).column(10).picture("X(4)").source("B");

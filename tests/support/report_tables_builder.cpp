@@ -293,6 +293,11 @@ ReportTablesBuilder& ReportTablesBuilder::source(const std::string& operand) {
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::source_text(const std::string& text) {
+    current_entry().content.set(item(text + " ?"));
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::value(const std::string& literal) {
     current_entry().content.set(item("\"" + literal + "\""));
     current_entry().content_kind = '1';

@@ -71,6 +71,9 @@ public:
     ReportTablesBuilder& value(const std::string& literal);
     // A list of SOURCE operands, one (or a run) per place of the entry.
     ReportTablesBuilder& source_list(const std::vector<std::string>& operands);
+    // The operand text of the current entry (after sum_terms: the
+    // expression with the generated counter names the analysis writes).
+    ReportTablesBuilder& source_text(const std::string& text);
     // A SUM counter entry: SUM of the operands.
     ReportTablesBuilder& sum(const std::vector<std::string>& operands);
     // A SOURCE expression with SUM terms: the operands of one term feed one
