@@ -55,6 +55,37 @@ TEST_F(LayoutTest, TypeChecksOfTheTable) {
     ASSERT_NE(diagnostic(115), nullptr);
 }
 
+TEST_F(LayoutTest, GroupIndicateAndRoundedChecks) {
+    struct Case {
+        const char* what;
+        int16_t type;
+        int32_t indicate;  // the six digits of the GROUP INDICATE value
+        bool rounded_on_text;
+        std::vector<int> expected;
+        char first_line_flag;
+    };
+    const Case cases[] = {
+        {"DETAIL, digits from 10000", kDE, 10001, false, {}, '1'},
+        {"REPORT HEADING", kRH, 1, false, {236}, '0'},
+        {"CONTROL FOOTING above its control", kCF, 3, false, {249}, '0'},
+        {"PAGE HEADING with the page digit", kPH, 10001, false, {343}, '0'},
+        {"ROUNDED on a text field", kDE, 0, true, {256}, '0'},
+    };
+    for (const Case& c : cases) {
+        start();
+        build->report("R").page(60).controls({"A"});
+        build->group(c.type, "", c.type == kCF ? 2 : 0).line('2', 5).entry(5).column(1).picture("X(3)").source("A");
+        if (c.indicate != 0) build->indicate(c.indicate);
+        if (c.rounded_on_text) build->rounded();
+        run();
+        std::vector<int> numbers;
+        for (int n : diagnostics())
+            if (n != 30 && n != 347) numbers.push_back(n);  // the page regions taken
+        EXPECT_EQ(numbers, c.expected) << c.what;
+        EXPECT_EQ(report().first_line_flag, c.first_line_flag) << c.what;
+    }
+}
+
 TEST_F(LayoutTest, TheInsertOfATypeDiagnosticIsTheTypeCode) {
     build->report("R").page(60);
     build->group(kPH).line('2', 1).entry(5).column(1).picture("X").value("A");

@@ -364,6 +364,18 @@ ReportTablesBuilder& ReportTablesBuilder::present_when(const std::string& condit
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::indicate(int32_t value) {
+    current_entry().condition.set(value);
+    current_entry().condition_kind = '3';
+    current_entry().after_marker = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::rounded() {
+    current_entry().rounded = '1';
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::blank_when_zero() {
     current_entry().value_form = '2';
     return *this;

@@ -89,6 +89,9 @@ public:
     ReportTablesBuilder& subscripting();
     ReportTablesBuilder& present_when(const std::string& condition);
     ReportTablesBuilder& blank_when_zero();
+    // GROUP INDICATE with its six-digit value; ROUNDED.
+    ReportTablesBuilder& indicate(int32_t value);
+    ReportTablesBuilder& rounded();
     // Printed size and smallest size as the analysis gives them for entries
     // without picture (literals, value lists).
     ReportTablesBuilder& sizes(int16_t longest, int16_t shortest);
