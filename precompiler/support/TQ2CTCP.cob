@@ -35,7 +35,8 @@
                                TQ2-CT-SIZE (TQ2-CT-I)) NOT =
                            TQ2-CT-POOL (TQ2-CT-NEW + TQ2-CT-AT:
                                TQ2-CT-SIZE (TQ2-CT-I))
-                           COMPUTE TQ2-CT-CBK = TQ2-CT-F + TQ2-CT-I
+                           MOVE TQ2-CT-F TO TQ2-CT-CBK
+                           ADD TQ2-CT-I TO TQ2-CT-CBK
                        END-IF
                        ADD TQ2-CT-SIZE (TQ2-CT-I) TO TQ2-CT-AT
                    END-PERFORM

@@ -9,13 +9,20 @@
        TQ2-CT-GATHER.
            MOVE "N" TO TQ2-CT-FAULT
            SET TQ2-CT-PTR TO ADDRESS OF TQ2-CTB-AT0
-           IF FUNCTION MOD (TQ2-CT-PTR-NUM, 4) = 0
-               MOVE "0" TO TQ2-CT-PLACEMENT
+           IF TQ2-CT-PTR NOT = TQ2-CT-LAST-BLOCK
+               SET TQ2-CT-LAST-BLOCK TO TQ2-CT-PTR
+               IF FUNCTION MOD (TQ2-CT-PTR-NUM, 4) = 0
+                   MOVE "0" TO TQ2-CT-LAST-PLACEMENT
+               ELSE
+                   MOVE "2" TO TQ2-CT-LAST-PLACEMENT
+               END-IF
+           END-IF
+           MOVE TQ2-CT-LAST-PLACEMENT TO TQ2-CT-PLACEMENT
+           IF TQ2-CT-PLACEMENT = "0"
                MOVE TQ2-A0-CBK TO TQ2-CT-CBK
                MOVE TQ2-A0-CTC TO TQ2-CT-CTC
                MOVE TQ2-A0-CTA TO TQ2-CT-CTA
            ELSE
-               MOVE "2" TO TQ2-CT-PLACEMENT
                SET TQ2-CT-PTR DOWN BY 2
                SET ADDRESS OF TQ2-CTB-AT2 TO TQ2-CT-PTR
                MOVE TQ2-A2-CBK TO TQ2-CT-CBK
@@ -23,7 +30,8 @@
                MOVE TQ2-A2-CTA TO TQ2-CT-CTA
            END-IF
            CALL "C$NARG" USING TQ2-CT-NARG
-           COMPUTE TQ2-CT-N = TQ2-CT-NARG - 1
+           MOVE TQ2-CT-NARG TO TQ2-CT-N
+           SUBTRACT 1 FROM TQ2-CT-N
            IF TQ2-CT-N < 0 OR TQ2-CT-N > 40
                MOVE TQ2-CT-N TO TQ2-CT-SHOW
                DISPLAY "report control break: " TQ2-CT-SHOW
@@ -32,8 +40,12 @@
                PERFORM TQ2-CT-REFUSE
                EXIT PARAGRAPH
            END-IF
-           COMPUTE TQ2-CT-F = TQ2-CT-CTC - TQ2-CT-N
-           IF TQ2-CT-F < 0 OR TQ2-CT-F > 1
+           IF TQ2-CT-CTC = TQ2-CT-N
+               MOVE 0 TO TQ2-CT-F
+           ELSE
+               MOVE 1 TO TQ2-CT-F
+           END-IF
+           IF TQ2-CT-CTC < TQ2-CT-N OR TQ2-CT-CTC > TQ2-CT-N + 1
                MOVE TQ2-CT-CTC TO TQ2-CT-SHOW
                DISPLAY "report control break: the control table block"
                    " counts" TQ2-CT-SHOW " controls, which does not"
@@ -82,9 +94,10 @@
            SET TQ2-CT-ADDR (39) TO ADDRESS OF TQ2-CT-C39
            SET TQ2-CT-ADDR (40) TO ADDRESS OF TQ2-CT-C40
            MOVE 0 TO TQ2-CT-TOTAL
+           MOVE 1 TO TQ2-CT-PARM
            PERFORM VARYING TQ2-CT-I FROM 1 BY 1
                    UNTIL TQ2-CT-I > TQ2-CT-N
-               COMPUTE TQ2-CT-PARM = TQ2-CT-I + 1
+               ADD 1 TO TQ2-CT-PARM
                CALL "C$PARAMSIZE" USING TQ2-CT-PARM
                    GIVING TQ2-CT-SIZE (TQ2-CT-I)
                ADD TQ2-CT-SIZE (TQ2-CT-I) TO TQ2-CT-TOTAL
@@ -124,7 +137,8 @@
                EXIT PARAGRAPH
            END-IF
            MOVE TQ2-CT-S-START (TQ2-CT-CTA) TO TQ2-CT-OLD
-           COMPUTE TQ2-CT-NEW = TQ2-CT-OLD + TQ2-CT-TOTAL.
+           MOVE TQ2-CT-OLD TO TQ2-CT-NEW
+           ADD TQ2-CT-TOTAL TO TQ2-CT-NEW.
       *
       * TQ2-CT-REFUSE: the call changes nothing.
        TQ2-CT-REFUSE.

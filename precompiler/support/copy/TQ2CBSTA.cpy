@@ -11,6 +11,11 @@
                10  TQ2-CT-S-START    BINARY-LONG.
                10  TQ2-CT-S-LENGTH   BINARY-LONG.
            05  TQ2-CT-POOL           PIC X(1048576).
+      * The last control table block seen and its placement (the
+      * address test is slow, the block rarely moves).
+       01  TQ2-CT-LAST.
+           05  TQ2-CT-LAST-BLOCK     USAGE POINTER VALUE NULL.
+           05  TQ2-CT-LAST-PLACEMENT PIC X.
       * Work items of one call.
        01  TQ2-CT-WORK.
            05  TQ2-CT-FAULT          PIC X.
@@ -26,9 +31,10 @@
            05  TQ2-CT-OLD            BINARY-LONG.
            05  TQ2-CT-NEW            BINARY-LONG.
            05  TQ2-CT-FROM           BINARY-LONG.
-           05  TQ2-CT-CBK            BINARY-LONG.
-           05  TQ2-CT-CTC            BINARY-LONG.
-           05  TQ2-CT-CTA            BINARY-LONG.
+      * Copies of the block's items, in their usage (moved as bytes).
+           05  TQ2-CT-CBK            PIC S9(4) COMP-5.
+           05  TQ2-CT-CTC            PIC S9(4) COMP-5.
+           05  TQ2-CT-CTA            PIC S9(9) COMP-5.
            05  TQ2-CT-SHOW           PIC -(9)9.
            05  TQ2-CT-PTR            USAGE POINTER.
            05  TQ2-CT-PTR-NUM REDEFINES TQ2-CT-PTR
