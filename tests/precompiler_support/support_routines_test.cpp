@@ -293,6 +293,65 @@ TEST(SupportRoutines, MissingModuleIsLibcobsModuleNotFound) {
     EXPECT_NE(result.err.find("module 'TQ2CTCP' not found"), std::string::npos) << result.err;
 }
 
+// The expected-outcome routine against the outcome a test handler keeps
+// (the client stands in for the handler and sets it), with expected-error
+// items laid out as generated.
+const char kExpectClient[] = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. FTCLIENT.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY TQ2TSOUT.
+       01  R--EXRS.
+           02  R--EXR1.
+            03  FILLER   PIC 9(4) COMP-5 VALUE 1031.
+            03  FILLER   PIC 9(4) COMP-5 VALUE 0.
+           02  R--EXR2.
+            03  FILLER   PIC 9(4) COMP-5 VALUE 379.
+            03  FILLER   PIC 9(4) COMP-5 VALUE 9.
+            03  FILLER   PIC X(4) VALUE
+               "FILE".
+            03  FILLER   PIC X(5) VALUE
+               "GONE!".
+           02  FILLER    PIC X(3).
+       01  SHORT-ITEM    PIC X(2).
+       PROCEDURE DIVISION.
+           CALL "TQ2FTST" USING R--EXR1
+           MOVE "Y" TO TQ2-TO-SEEN
+           MOVE 4 TO TQ2-TO-KIND
+           MOVE 7 TO TQ2-TO-CODE
+           CALL "TQ2FTST" USING R--EXR1
+           MOVE 5 TO TQ2-TO-CODE
+           CALL "TQ2FTST" USING R--EXR1
+           CALL "TQ2FTST" USING R--EXR2
+           MOVE 1 TO TQ2-TO-KIND
+           MOVE 123 TO TQ2-TO-CODE
+           MOVE "FILE GONE!" TO TQ2-TO-TEXT
+           MOVE 10 TO TQ2-TO-LENGTH
+           CALL "TQ2FTST" USING R--EXR2
+           MOVE 124 TO TQ2-TO-CODE
+           CALL "TQ2FTST" USING R--EXR2
+           CALL "TQ2FTST" USING SHORT-ITEM
+           DISPLAY "short item: " RETURN-CODE
+           MOVE 0 TO RETURN-CODE
+           STOP RUN.
+)";
+
+TEST(SupportRoutines, ExpectedOutcomeMatchesWhatTheTestHandlerSawLast) {
+    TempDir dir;
+    std::filesystem::path program = build_client(dir.path(), "ftclient", kExpectClient);
+    if (program.empty()) return;
+    RunResult result = run_client(program);
+    EXPECT_EQ(result.out,
+              "EXPECTED ERROR 07: MISMATCH, SEEN NOTHING\n"
+              "EXPECTED ERROR 07: MATCH\n"
+              "EXPECTED ERROR 07: MISMATCH, SEEN ERROR 05\n"
+              "EXPECTED MESSAGE 1/123 FILEGONE!: MISMATCH, SEEN ERROR 05\n"
+              "EXPECTED MESSAGE 1/123 FILEGONE!: MATCH\n"
+              "EXPECTED MESSAGE 1/123 FILEGONE!: MISMATCH, SEEN MESSAGE 1/124 FILEGONE!\n"
+              "short item: +000000016\n");
+    EXPECT_NE(result.err.find("missing or too short"), std::string::npos) << result.err;
+}
+
 // No phase sets the copy library switch; the driver's start value names
 // TQ2SLIB on purpose (the libraries PHSLIBQ and PHSLIBA are tested above).
 TEST(SupportRoutines, CopyLibrarySwitchStartsAtTq2slib) {
