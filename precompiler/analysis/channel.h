@@ -105,9 +105,13 @@ public:
         for (int i = 0; i < 4; ++i) cb.line_number[i] = static_cast<unsigned char>(line >> (24 - 8 * i));
     }
 
+    // The text may be a view of the text field itself.
     void set_text(std::string_view text) {
+        char copy[32];
+        size_t n = text.size() < 32 ? text.size() : 32;
+        std::memcpy(copy, text.data(), n);
         cb.text_field.fill(' ');
-        std::memcpy(cb.text_field.bytes, text.data(), text.size() < 32 ? text.size() : 32);
+        std::memcpy(cb.text_field.bytes, copy, n);
     }
 
 private:

@@ -35,11 +35,31 @@ protected:
 
     Outcome ybrw(const std::string& source, const std::string& components = "2010",
              std::vector<std::string> extra = {}) {
+        return run_driver(qvtest::binary_dir() / "ybrw", source, components, extra, env);
+    }
+    // The driver with the table dump in place of the layout module: ybrw and
+    // the libraries copied into a folder of the test, the dump as libybrwtb.so.
+    Outcome ybrw_dump(const std::string& source, const std::string& components = "2010") {
+        fs::path chain = dir / "chain";
+        if (!fs::exists(chain / "bin" / "ybrw")) {
+            fs::create_directories(chain / "bin");
+            fs::create_directories(chain / "lib");
+            fs::copy_file(qvtest::binary_dir() / "ybrw", chain / "bin" / "ybrw");
+            for (const char* lib : {"libzeltq2rt.so", "libybrwin.so"})
+                fs::copy_file(qvtest::library_dir() / lib, chain / "lib" / lib);
+            fs::copy_file(qvtest::library_dir() / "libybrw_table_dump.so", chain / "lib" / "libybrwtb.so");
+        }
+        std::map<std::string, std::string> chain_env = env;
+        chain_env["LD_LIBRARY_PATH"] = (chain / "lib").string();
+        return run_driver(chain / "bin" / "ybrw", source, components, {}, chain_env);
+    }
+    Outcome run_driver(const fs::path& driver, const std::string& source, const std::string& components,
+                       const std::vector<std::string>& extra, const std::map<std::string, std::string>& vars) {
         qvtest::write_file(dir / "SRC.cob", source);
-        std::vector<std::string> args{(qvtest::binary_dir() / "ybrw").string(), "--input", "SRC.cob", "--output",
+        std::vector<std::string> args{driver.string(), "--input", "SRC.cob", "--output",
                                       "OUT.cob", "--listing", "OUT.lst", "--components", components};
         args.insert(args.end(), extra.begin(), extra.end());
-        qvtest::RunResult r = qvtest::run(args, env, dir.path());
+        qvtest::RunResult r = qvtest::run(args, vars, dir.path());
         Outcome run{r.exit_code, r.out, r.err, {}};
         if (fs::exists(dir / "OUT.cob")) run.generated = qvtest::read_file(dir / "OUT.cob");
         return run;

@@ -1,0 +1,156 @@
+// The report section analysis YBHCRK (phase "RK"): reads the REPORT SECTION
+// through the source channel into the report tables of the table-control
+// block and hands the work to the report layout ("RL").
+//
+// report_analysis.cpp holds the frame (start-up, %-letters, report defaults,
+// the REPORT SECTION header, one body per RD, the finish of a report),
+// report_tokens.cpp the token classifier and the shared diagnostic, number
+// and operand services, report_files.cpp the report files (FD and SELECT
+// entries) and the report record set-up with its page check, rd_clauses.cpp
+// the RD entry and its clauses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "precompiler/analysis/channel.h"
+#include "precompiler/common/phase_blocks.h"
+
+namespace ybrw::analysis {
+
+// Token codes of the classifier.
+namespace code {
+inline constexpr int kEnd = 99;        // a new RD, a SECTION or DIVISION header, the end of the source
+inline constexpr int kGroupType = 16;
+inline constexpr int kPeriod = 1;
+inline constexpr int kOther = 0;
+inline constexpr int kLiteral = -1;    // literal, number or figurative constant
+inline constexpr int kUserWord = -2;
+}  // namespace code
+
+class ReportAnalysis {
+public:
+    void run(PhaseCommonBlock& common, PhaseStateBlock& state, ReportParamBlock& params, TableControlBlock& tcb);
+
+private:
+    // ---- report_analysis.cpp ----
+    void start_up();
+    void define_letters();
+    void default_print_call();
+    void hex_literal(unsigned char c);
+    void take_defaults();
+    void report_section_header();
+    void report_body();
+    void skip_groups();
+    void finish_report();
+    void kept_style_clause();
+
+    // ---- report_tokens.cpp ----
+    void classify();
+    void consume() { ch_->set_position(after_); }
+    bool reserved(int c) const { return c > 0 && c < code::kEnd; }
+    void diagnostic_with(int number, std::string_view insert);
+    void diagnostic_with_number(int number, int32_t value);
+    void duplicate(std::string_view clause) { diagnostic_with(22, clause); }
+    bool expect(std::string_view word);
+    void extension_check(std::string_view word, bool as_extension);
+    void dialect_check(std::string_view word) { diagnostic_with(192, word); }
+    int convert_integer(std::string_view text, bool* error);
+    int convert_level(std::string_view text);
+    void skip_to_keyword();
+    bool identifier(bool* special_register, bool* subscripted, bool* reference_modified, int* tokens);
+    uint32_t write_operand(uint32_t start, uint32_t end);
+    std::string tokens_text(uint32_t start, uint32_t end);
+    bool fd_word(std::string_view word) const;
+    bool scan_condition();
+    void trace(std::string_view line);
+
+    // ---- report_files.cpp ----
+    void report_files();
+    void fd_entry();
+    int fd_clause_lookup();
+    bool find_report(std::string_view name);
+    void shared_report();
+    void select_entries();
+    void select_entry(int ordinal);
+    void print_call_text(std::string_view mode_name, bool using_flag);
+    void finish_select(bool batch, bool external);
+    bool find_file(std::string_view name);
+    void report_name_step();
+    void made_up_print_file();
+    void made_up_print_record(std::string_view word);
+    void clear_report_record();
+    void report_mode_flags();
+    void page_check();
+    void read_file(int entry);
+
+    // ---- rd_clauses.cpp ----
+    void rd_entry();
+    void rd_end_checks();
+    void page_clause(int sub_code, int previous);
+    void after_rd_period();
+    void store_page_value(int sub);
+    int page_value(int sub, int current);
+    void control_clause(std::string_view word);
+    void line_limit_clause();
+    void code_clause(std::string_view word, int klass);
+    bool mnemonic_lookup(uint32_t start);
+    void overflow_clause(std::string_view word);
+    void allow_clause();
+    int style_clause(int found);
+    void format_clause();
+
+    // ---- access ----
+    ReportRecord& report() { return tcb_->reports.record; }
+    ReportFileRecord& file() { return tcb_->report_files.record; }
+    template <typename Table>
+    void table(Table& t, int16_t operation) {
+        qv::I16 op;
+        op.set(operation);
+        YBPHTAB(&t, &op);
+    }
+    bool switch_s() const { return state_->component_switches.bytes[2] != '0'; }
+    char flagging() const { return state_->fg_digit; }
+    char trace_level() const { return common_->run_options.bytes[runopt::kTraceLevel]; }
+
+    PhaseCommonBlock* common_ = nullptr;
+    PhaseStateBlock* state_ = nullptr;
+    ReportParamBlock* params_ = nullptr;
+    TableControlBlock* tcb_ = nullptr;
+    Channel* ch_ = nullptr;
+
+    // Classifier results.
+    int code_ = 0;
+    int class_ = 0;
+    int group_type_ = 0;
+    bool national_ = false;
+    bool area_a_ = false;        // the token begins in area A
+    std::string token_;          // the token as read (before any look-ahead)
+    uint32_t before_ = 0;
+    uint32_t after_ = 0;
+
+    // Phase state.
+    char section_state_ = '0';
+    bool dialect_refusal_ = false;
+    bool in_group_ = false;
+    bool extension_flag_ = false;
+    bool thousand_flag_ = false;
+    bool error_flag_ = false;          // the analysis error flag of the clause analysers
+    bool overflow_given_ = false;
+    bool sum_overflow_given_ = false;
+    bool invalid_value_ = false;
+    bool extended_ = false;
+    int all_file_ = 0;                 // the file named by REPORTS ARE ALL
+    uint32_t all_line_ = 0;
+    int shared_built_ = 0;             // last shared-report entry built
+    int usable_width_ = 0;
+    uint32_t rd_line_ = 0;
+    uint32_t page_line_ = 0;
+    int16_t functions_at_rd_ = 0;
+    int control_counter_ = 1;
+    bool multiple_controls_ = false;
+    std::vector<std::string> controls_;  // the current report's control references, as written
+};
+
+}  // namespace ybrw::analysis

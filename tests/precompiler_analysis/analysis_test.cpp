@@ -1,0 +1,242 @@
+// The report section analysis through ybrw and the table dump: the report
+// tables field by field, one table of cases per clause family, each with
+// the diagnostics it must give (line and number), and sources that must end
+// without a hang.
+#include <sstream>
+
+#include "tests/precompiler_analysis/ybrw_run.h"
+
+namespace ybrw::analysis::test {
+namespace {
+
+// The value of one field in a dump ("reports[1].page_limit"); "(none)" when absent.
+std::string field_of(const std::string& dump, const std::string& name) {
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(name + " = ", 0) == 0) return line.substr(name.size() + 3);
+        if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
+    }
+    return "(none)";
+}
+
+// A program whose REPORT SECTION is `rd` (its first line is line 13), with
+// one report file PRT (SELECT line 6, FD line 9).
+std::string program(const std::vector<std::string>& rd, const std::string& fd = "FD PRT REPORT IS SALES.",
+                    const std::string& select = "    SELECT PRT ASSIGN TO \"out.txt\" MODE IS PRT1.") {
+    std::string text = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R1.", "ENVIRONMENT DIVISION.",
+                              "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", select, "DATA DIVISION.", "FILE SECTION.", fd,
+                              "WORKING-STORAGE SECTION.", "01 YEAR PIC 9(4).", "REPORT SECTION."});
+    for (const std::string& line : rd) text += "       " + line + "\n";
+    return text + fixed({"PROCEDURE DIVISION.", "    STOP RUN."});
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> rd;  // the REPORT SECTION; or, with `source`, unused
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::string> diagnostics;  // "line:number", in order
+};
+
+struct FileCase {
+    const char* name;
+    std::string select;
+    std::string fd;
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::string> diagnostics;
+};
+
+class Analysis : public YbrwRun {
+protected:
+    void check(const char* name, const std::string& source, const std::vector<std::pair<std::string, std::string>>& fields,
+               const std::vector<std::string>& expected) {
+        Outcome r = ybrw_dump(source);
+        for (const auto& [field, value] : fields)
+            EXPECT_EQ(field_of(r.out, field), value) << name << ": " << field << "\n" << r.out;
+        EXPECT_EQ(diagnostics(r.err), expected) << name << "\n" << r.err;
+    }
+    void run_cases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) check(c.name, program(c.rd), c.fields, c.diagnostics);
+    }
+    void run_file_cases(const std::vector<FileCase>& cases) {
+        for (const FileCase& c : cases)
+            check(c.name, program({"RD SALES.", kGroup}, c.fd, c.select), c.fields, c.diagnostics);
+    }
+    static constexpr const char* kGroup = "01 TYPE DE LINE 1. 05 COLUMN 1 PIC X VALUE \"A\".";
+};
+
+TEST_F(Analysis, PageClause) {
+    run_cases({
+        {"full", {"RD SALES PAGE LIMIT 60 LINES HEADING 1 FIRST DETAIL 5", "    LAST DETAIL 50 FOOTING 55.", kGroup},
+         {{"reports[1].page_limit", "60"}, {"reports[1].heading", "1"}, {"reports[1].first_detail", "5"},
+          {"reports[1].last_detail", "50"}, {"reports[1].footing", "55"}},
+         {"13:213"}},
+        {"no LIMIT word", {"RD SALES PAGE 66.", kGroup}, {{"reports[1].page_limit", "66"}, {"reports[1].heading", "1"}},
+         {"13:213"}},
+        {"zero", {"RD SALES PAGE LIMIT IS 0.", kGroup}, {{"reports[1].page_limit", "60"}}, {"13:29", "13:213"}},
+        {"not a number", {"RD SALES PAGE LIMIT ABC.", kGroup}, {{"reports[1].page_limit", "60"}},
+         {"13:28", "13:3", "13:201", "13:213"}},
+        {"raised to LAST DETAIL, FOOTING below it",
+         {"RD SALES PAGE LIMIT 20 HEADING 1 FIRST DETAIL 5", "    LAST DETAIL 30 FOOTING 25.", kGroup},
+         {{"reports[1].page_limit", "30"}, {"reports[1].footing", "0"}},
+         {"13:213", "14:31", "14:33"}},
+        {"HEADING after FIRST DETAIL", {"RD SALES PAGE 60 HEADING 10 FIRST DETAIL 5.", kGroup},
+         {{"reports[1].first_detail", "10"}}, {"13:213", "13:33"}},
+        {"FOOTING PLUS from LAST DETAIL", {"RD SALES PAGE 60 FIRST DETAIL 5 LAST DETAIL 50 FOOTING PLUS 5.", kGroup},
+         {{"reports[1].footing", "55"}, {"reports[1].page_limit", "60"}}, {"13:213"}},
+        // A relative FOOTING that passes the page from LAST DETAIL is reported.
+        {"FOOTING PLUS past the page", {"RD SALES PAGE 60 LAST DETAIL 58 FOOTING PLUS 5.", kGroup},
+         {{"reports[1].footing", "0"}, {"reports[1].page_limit", "60"}}, {"13:213", "13:31"}},
+        {"LINE LIMIT after PAGE", {"RD SALES PAGE LIMIT 60 LINE LIMIT 100.", kGroup},
+         {{"reports[1].page_limit", "60"}, {"reports[1].line_limit", "100"}}, {}},
+        {"HEADING twice, PLUS on HEADING", {"RD SALES PAGE 60 HEADING 2 HEADING PLUS 3.", kGroup},
+         {{"reports[1].heading", "3"}}, {"13:22", "13:206", "13:213"}},
+        {"LAST DETAIL identifier", {"RD SALES PAGE 60 LAST DETAIL YEAR.", kGroup},
+         {{"reports[1].flags", "\"000000000001000000011001000000000100000000002 000000\""}}, {"13:213"}},
+    });
+}
+
+TEST_F(Analysis, ControlClause) {
+    run_cases({
+        {"final and two", {"RD SALES CONTROLS ARE FINAL, YEAR, MONTH.", kGroup},
+         {{"reports[1].control_levels", "3"}, {"controls[2].control_name", "\"YEAR\""},
+          {"controls[3].control_name", "\"MONTH\""}, {"controls[2].name_words", "1"}},
+         {"13:213"}},
+        {"FINAL alone", {"RD SALES CONTROL IS FINAL.", kGroup}, {{"reports[1].control_levels", "1"}}, {"13:213"}},
+        {"FINAL after a name", {"RD SALES CONTROLS ARE YEAR FINAL.", kGroup}, {{"reports[1].control_levels", "2"}},
+         {"13:26", "13:213"}},
+        {"named twice", {"RD SALES CONTROLS YEAR YEAR.", kGroup}, {{"controls", "2"}}, {"13:51", "13:213"}},
+        {"qualified and subscripted", {"RD SALES CONTROL YEAR OF REC (1).", kGroup},
+         {{"controls[2].control_name", "\"YEAR OF REC ( 1 )\""}, {"controls[2].name_words", "6"}}, {"13:213"}},
+        {"special register", {"RD SALES CONTROL PAGE-COUNTER.", kGroup}, {{"reports[1].control_levels", "1"}},
+         {"13:27", "13:21", "13:213"}},
+        {"empty", {"RD SALES CONTROL.", kGroup}, {}, {"13:21", "13:213"}},
+    });
+}
+
+TEST_F(Analysis, FurtherRdClauses) {
+    run_cases({
+        {"LINE LIMIT", {"RD SALES LINE LIMIT IS 132 COLUMNS.", kGroup}, {{"reports[1].line_limit", "132"}}, {}},
+        {"LINE LIMIT 0", {"RD SALES LINE LIMIT 0.", kGroup}, {{"reports[1].line_limit", "132"}}, {"13:82", "13:213"}},
+        {"LINE LIMIT without value", {"RD SALES LINES LIMIT IS.", kGroup}, {}, {"13:210", "13:213"}},
+        {"CODE literal", {"RD SALES CODE \"AB\" LINE LIMIT 100.", kGroup},
+         {{"reports[1].code_item", "\"\"AB\"\""}, {"reports[1].code_width", "2"}, {"header.flags", "\"0000011000000000000000000000\""}},
+         {}},
+        {"CODE mnemonic undeclared", {"RD SALES WITH CODE ZCODE LINE LIMIT 100.", kGroup},
+         {{"reports[1].code_item", "\"ZCODE\""}}, {"13:32"}},
+        {"OVERFLOW STOP literal", {"RD SALES OVERFLOW PROCEDURE IS STOP \"Y\".", kGroup},
+         {{"reports[1].overflow_literal", "\"\"Y\"\""}}, {"13:213"}},
+        {"SUM OVERFLOW STOP literal", {"RD SALES SUM OVERFLOW STOP \"X\".", kGroup},
+         {{"reports[1].sum_overflow_literal", "\"\"X\"\""}}, {"13:213"}},
+        {"SUM OVERFLOW STOP ZERO", {"RD SALES SUM OVERFLOW STOP ZERO.", kGroup}, {}, {"13:270", "13:201", "13:213"}},
+        {"OVERFLOW twice", {"RD SALES OVERFLOW STANDARD OVERFLOW OMITTED.", kGroup}, {}, {"13:22", "13:213"}},
+        {"ALLOW NO AUTOMATIC VARYING", {"RD SALES ALLOW NO AUTOMATIC VARYING.", kGroup}, {}, {"13:213"}},
+        {"ALLOW SOURCE without SUM", {"RD SALES ALLOW SOURCE CORR.", kGroup}, {}, {"13:9", "13:3", "13:201", "13:213"}},
+        {"ALLOW other", {"RD SALES ALLOW EVERYTHING.", kGroup}, {}, {"13:340", "13:201", "13:213"}},
+        {"STYLE", {"RD SALES STYLE IS BOLD UNDERLINE.", kGroup},
+         {{"reports[1].style_entry", "1"}, {"styles[1].style_names", "\"BOLD UNDERLINE\""}, {"styles[1].name_count", "2"}},
+         {"13:213"}},
+        {"STYLE with a condition", {"RD SALES STYLE BOLD WHEN YEAR = 1.", kGroup},
+         {{"styles[1].condition", "\"YEAR = 1\""}, {"styles[1].condition_kind", "\"1\""}}, {"13:371", "13:213"}},
+        // A STYLE condition without its period stops at the next RD.
+        {"STYLE condition at the next RD", {"RD SALES STYLE BOLD UNLESS YEAR = 1", "RD OTHER.", kGroup},
+         {{"styles[1].condition_kind", "\"2\""}, {"reports[2].report_name", "\"OTHER\""}},
+         {"13:371", "13:39", "13:213", "14:202", "14:213"}},
+        {"FORMAT EDI ISO", {"RD SALES FORMAT IS EDI STANDARD ISO.", kGroup},
+         {{"reports[1].line_limit", "512"}}, {}},
+        {"FORMAT EDI bad list", {"RD SALES FORMAT EDI STANDARD X12 DELIMITED BY \"AB\".", kGroup}, {},
+         {"13:363", "13:201", "13:213"}},
+        {"GLOBAL", {"RD SALES IS GLOBAL GLOBAL.", kGroup}, {{"reports[1].global", "1"}}, {"13:22", "13:213"}},
+    });
+}
+
+TEST_F(Analysis, RdEntryRecovery) {
+    run_cases({
+        {"no period before 01", {"RD SALES PAGE 60", kGroup}, {{"reports[1].page_limit", "60"}}, {"14:152", "13:213"}},
+        {"clause after the period", {"RD SALES. PAGE LIMIT 60.", kGroup}, {{"reports[1].page_limit", "60"}},
+         {"13:151", "13:213"}},
+        {"RD without group", {"RD SALES.", "RD OTHER.", kGroup}, {{"reports[2].report_name", "\"OTHER\""}},
+         {"13:39", "13:213", "14:202", "14:213"}},
+        {"RD without name", {"RD PAGE 60.", kGroup},
+         {{"reports[2].report_name", "\"R--RD002\""}, {"reports[2].file_entry", "2"},
+          {"report_files[2].file_name", "\"R--PFILE\""}},
+         {"13:14", "13:213"}},
+        {"empty REPORT SECTION", {}, {{"reports", "1"}}, {}},
+        {"PROCEDURE DIVISION inside an RD clause", {"RD SALES PAGE"}, {{"reports[1].page_limit", "60"}},
+         {"14:28", "13:39", "13:213"}},
+    });
+}
+
+// Report files: the FD clauses and the SELECT clauses of a report file.
+TEST_F(Analysis, ReportFiles) {
+    const std::string select = "    SELECT PRT ASSIGN TO \"out.txt\".";
+    run_file_cases({
+        {"record description, no mode V", select, "FD PRT REPORT SALES. 01 PRT-REC PIC X(80).",
+         {{"report_files[1].digits", "\"230000010000\""}}, {"9:8", "13:213"}},
+        {"RECORD CONTAINS m TO n", select, "FD PRT RECORD CONTAINS 80 TO 133 CHARACTERS REPORT SALES.",
+         {{"report_files[1].record_length", "133"}, {"report_files[1].smallest_record_length", "0"}}, {"13:213"}},
+        {"LINAGE", select, "FD PRT LINAGE 60 REPORT SALES.", {}, {"9:38", "13:213"}},
+        {"REPORT twice", select, "FD PRT REPORT SALES REPORT SALES2.", {{"reports", "2"}}, {"9:22", "13:213"}},
+        {"DUPLICATED needs a print record", "    SELECT PRT ASSIGN TO \"o\" DUPLICATED 3 TIMES.",
+         "FD PRT REPORT SALES.",
+         {{"report_files[1].duplication_count", "3"}, {"report_files[1].print_routine_word", "\"DOSP\""},
+          {"header.flags", "\"0000001000010000000000000000\""}},
+         {"9:278", "13:213"}},
+        {"DUPLICATED 1", "    SELECT PRT ASSIGN TO \"o\" DUPLICATED 1 TIMES.", "FD PRT REPORT SALES.",
+         {{"report_files[1].duplication_count", "0"}}, {"6:277", "13:213"}},
+        // MODE ... USING stops at the next clause; ASSIGN may follow ORGANIZATION.
+        {"MODE USING and FILE STATUS",
+         "    SELECT PRT ORGANIZATION LINE SEQUENTIAL ASSIGN TO \"o\"\n"
+         "           MODE PRT1 USING A B FILE STATUS IS FS.",
+         "FD PRT REPORT SALES.",
+         {{"report_files[1].print_call_text", "\"CALL \"TQ2FUSG\" USING A B\""},
+          {"report_files[1].file_status_text", "\"FS\""}, {"report_files[1].assignment_text", "\"\"o\"\""}},
+         {"14:213"}},
+        {"MODE name too long", "    SELECT PRT ASSIGN TO \"o\" MODE IS PRINTER.", "FD PRT REPORT SALES.",
+         {{"report_files[1].print_call_text", "0"}}, {"6:275", "13:213"}},
+        {"FIRST PAGE NO ADVANCING", "    SELECT PRT ASSIGN TO \"o\" FIRST PAGE NO ADVANCING.", "FD PRT REPORT SALES.",
+         {{"report_files[1].digits", "\"230000001000\""}}, {"13:213"}},
+        {"GLOBAL file with a call", "    SELECT PRT ASSIGN TO \"o\" MODE PRT1.", "FD PRT IS GLOBAL REPORT SALES.",
+         {{"assignments", "1"}, {"assignments[1].name", "\"PRT\""}, {"assignments[1].global_kind", "-1"},
+          {"assignments[1].target", "1"}},
+         {"13:213"}},
+    });
+}
+
+TEST_F(Analysis, SharedReportsAndReportsAreAll) {
+    std::string shared = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R2.", "ENVIRONMENT DIVISION.",
+                                "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", "    SELECT F1 ASSIGN TO \"a\".",
+                                "    SELECT F2 ASSIGN TO \"b\".", "DATA DIVISION.", "FILE SECTION.",
+                                "FD F1 REPORT SALES.", "FD F2 REPORT SALES.", "REPORT SECTION.", "RD SALES.",
+                                kGroup, "PROCEDURE DIVISION.", "    STOP RUN."});
+    check("shared", shared,
+          {{"report_files", "3"}, {"report_files[3].file_name", "\"R--03MFL\""}, {"report_files[1].shared_file_link", "3"},
+           {"report_files[2].shared_file_link", "3"}, {"reports[1].file_entry", "3"},
+           {"report_files[3].print_routine_word", "\"PRNT\""}},
+          {"10:278", "11:278", "13:213"});
+    std::string all = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R3.", "DATA DIVISION.", "FILE SECTION.",
+                             "FD F1 REPORTS ARE ALL.", "FD F2 REPORTS ARE ALL.", "FD F3 REPORT OTHER.",
+                             "REPORT SECTION.", "RD SALES.", kGroup, "PROCEDURE DIVISION.", "    STOP RUN."});
+    check("ALL", all, {{"reports[2].report_name", "\"SALES\""}, {"reports[2].file_entry", "1"}},
+          {"6:313", "5:314", "9:213"});
+}
+
+// Sources that end inside an entry end the phase; nothing hangs.
+TEST_F(Analysis, SourcesEndingInsideAnEntry) {
+    const std::string head = fixed({"IDENTIFICATION DIVISION."});
+    for (const std::string& tail :
+         {fixed({"PROGRAM-ID."}), fixed({"PROGRAM-ID. X.", "ENVIRONMENT DIVISION.", "CONFIGURATION SECTION.",
+                                         "SPECIAL-NAMES. \"A\" IS"}),
+          fixed({"PROGRAM-ID. X.", "DATA DIVISION.", "WORKING-STORAGE SECTION.", "EXEC SQL SELECT"}),
+          fixed({"PROGRAM-ID. X.", "ENVIRONMENT DIVISION.", "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
+                 "SELECT F ASSIGN TO"}),
+          fixed({"PROGRAM-ID. X.", "DATA DIVISION.", "FILE SECTION.", "FD F REPORT R RECORD"}),
+          fixed({"PROGRAM-ID. X.", "DATA DIVISION.", "REPORT SECTION.", "RD R PAGE LIMIT 60 CONTROL"}),
+          fixed({"PROGRAM-ID. X.", "DATA DIVISION.", "REPORT SECTION.", "RD R STYLE B WHEN X ="})}) {
+        Outcome r = ybrw_dump(head + tail);
+        EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1 || r.exit_code == 4) << r.exit_code << "\n" << tail << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace ybrw::analysis::test
