@@ -63,13 +63,14 @@ void Phase::entry_pass() {
             ch.diagnostic(945);
             e.line_entry.set(0);
         } else if (gw.open_line_level != 0) {
-            // A LINE inside an open line: dropped (the older dialect's new
-            // line inside a line is reported the same way).
-            if (compatibility())
-                ch.diagnostic_number(64, e.level.get() >= 10 ? e.level.get() / 10 : e.level.get());
-            else
+            // A LINE inside an open line: the older dialect starts a new line
+            // there; otherwise the LINE is dropped.
+            if (compatibility() && new_line_inside_line(e, no)) {
+                line_step(e, no);
+            } else {
                 ch.diagnostic(63);
-            e.line_entry.set(0);
+                e.line_entry.set(0);
+            }
         } else {
             line_step(e, no);
         }

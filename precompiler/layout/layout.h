@@ -324,6 +324,9 @@ public:
     int16_t take_following_entries(EntryRecord& e, int16_t entry_no, int16_t first);
     void split_line_entry(EntryRecord& e, int16_t entry_no);
     void split_repeated_condition(EntryRecord& e, int16_t entry_no);
+    // The older dialect's LINE met inside an open line: closes the line and
+    // puts the entry beside it; false when no line item could be closed.
+    bool new_line_inside_line(EntryRecord& e, int16_t entry_no);
     // Appends `s` as the subordinate that takes the field of entry `e` (which
     // becomes a group item and loses the field); its number.
     int16_t split_off(EntryRecord& e, int16_t entry_no, const EntryRecord& s);

@@ -369,6 +369,60 @@ int16_t Phase::take_following_entries(EntryRecord& e, int16_t entry_no, int16_t 
     return field_level;
 }
 
+bool Phase::new_line_inside_line(EntryRecord& e, int16_t entry_no) {
+    const int16_t level = e.level.get();
+    ch.diagnostic_number(64, level >= 10 ? level / 10 : level);
+    // The open line will belong to the copy of its entry appended below.
+    lines.read(gw.line_number).line_owner.set(int16_t(entries.count() + 1));
+    lines.write_back();
+    int16_t g_no = 0;
+    for (int guard = 0; guard < 64 && gw.open_line_level != 0 && ctx.level != 0; ++guard) {
+        g_no = ctx.entry;
+        close_group_item(ctx.entry);
+    }
+    if (g_no == 0 || gw.open_line_level != 0) return false;
+    ch.set_line_from_record(e.entry_line.bytes);
+
+    // G, which carried the previous line, stays as a group item; its copy N
+    // takes the LINE, the name, the style and the subordinates, one level
+    // beside E.
+    EntryRecord g = entries.read(g_no);
+    EntryRecord n = g;
+    const int16_t shift = int16_t(level - g.level.get());
+    n.parent_entry.set(g_no);
+    n.next_sibling.set(entry_no);
+    n.repetition_entry.set(0);
+    n.condition.set(0);
+    n.condition_kind = '0';
+    n.conditional_entry = '0';
+    n.level.set(level);
+    if (n.next_entry.get() != entry_no) n.next_level.set(int16_t(n.next_level.get() + shift));
+    entries.rec() = n;
+    const int16_t n_no = entries.append();
+    for (int16_t m = n.next_entry.get(), guard = 0; m > 0 && m != entry_no && guard < entries.count(); ++guard) {
+        EntryRecord f = entries.read(m);
+        f.level.set(int16_t(f.level.get() + shift));
+        if (f.next_entry.get() != entry_no) f.next_level.set(int16_t(f.next_level.get() + shift));
+        if (f.parent_entry.get() == g_no) f.parent_entry.set(n_no);
+        entries.read(m) = f;
+        entries.write_back();
+        m = f.next_entry.get();
+    }
+    g.line_entry.set(0);
+    g.data_name.set(0);
+    g.style_entry.set(0);
+    g.next_entry.set(n_no);
+    g.next_level.set(level);
+    // G is open again, with E inside it beside N.
+    const EntryWork kept = ew;
+    ew = EntryWork{};
+    open_group_item(g, g_no);
+    ew = kept;
+    entries.read(g_no) = g;
+    entries.write_back();
+    return true;
+}
+
 void Phase::check_line_list(LineRecord& line) {
     int32_t running = 0;
     bool replaced = false, relative_seen = false, absolute_after_relative = false;

@@ -135,6 +135,30 @@ TEST_F(LayoutTest, WithoutTheOlderDialectAColumnWithoutLineOpensALine) {
     EXPECT_EQ(line(2).line_value.get(), 0);
 }
 
+TEST_F(LayoutTest, OlderDialectStartsANewLineInsideALine) {
+    build->report("R").group(kDE);
+    build->entry(5).line('1', 1);
+    build->entry(10).column(1).picture("X").source("A");
+    build->entry(10).line('1', 1).column(1).picture("X").source("B");
+    run();
+    ASSERT_EQ(diagnostics(), std::vector<int>{64});
+    EXPECT_EQ(diagnostic(64)->inserts, std::vector<std::string>{"10"});
+    // G (entry 2) stays a group item; N, its copy with the first line, is
+    // entry 5 and stands beside E (entry 4), which starts the second line.
+    ybrw::EntryRecord g = entry(2), n = entry(5), e = entry(4);
+    EXPECT_EQ(g.line_entry.get(), 0);
+    EXPECT_EQ(g.next_entry.get(), 5);
+    EXPECT_EQ(n.line_entry.get(), 1);
+    EXPECT_EQ(n.level.get(), 100);
+    EXPECT_EQ(n.next_sibling.get(), 4);
+    EXPECT_EQ(n.parent_entry.get(), 2);
+    EXPECT_EQ(entry(3).level.get(), 150);
+    EXPECT_EQ(entry(3).parent_entry.get(), 5);
+    EXPECT_EQ(e.parent_entry.get(), 2);
+    EXPECT_EQ(line(1).line_owner.get(), 5);
+    EXPECT_EQ(group(1).line_count.get(), 2);
+}
+
 TEST_F(LayoutTest, ALineInsideALineIsDropped) {
     build->compatibility('0');
     build->report("R");
