@@ -252,7 +252,7 @@ public:
     void check_step(RepetitionRecord& r, char step_kind);
     void varying_step(const EntryRecord& e, RepetitionRecord& r);
     void open_repetition_level(EntryRecord& e, int16_t entry_no);
-    void close_repetition_level(const EntryRecord& e);
+    void close_repetition_level(EntryRecord& e);
     std::vector<std::pair<std::string, std::string>> varying_names(int32_t list);
     void check_enclosing_counters(RepetitionRecord& r, int16_t depth);
     void record_counter_names(const RepetitionRecord& r);
@@ -290,6 +290,11 @@ public:
     void multiply_entry(EntryRecord& e, int16_t entry_no);
     void clear_repetition(EntryRecord& e);
     void insert_separator(EntryRecord& e, int16_t entry_no);
+
+    // edi.cpp
+    template <typename Pieces>
+    void condition(EntryRecord& e, char kind, Pieces pieces);
+    void edi_repetition_end(EntryRecord& e, const RepetitionRecord& r);
     bool multiplied(const EntryRecord& e) const {
         return e.occurrence_copy == '0' &&
                (e.column_count.get() != 0 || (e.list_content != '0' && ew.has_repetition && ew.occurs > 1));

@@ -108,7 +108,7 @@ void Phase::open_repetition_level(EntryRecord& e, int16_t entry_no) {
     if (gw.repetition_depth + '0' > tcb.deepest_repetition) tcb.deepest_repetition = char('0' + gw.repetition_depth);
 }
 
-void Phase::close_repetition_level(const EntryRecord& e) {
+void Phase::close_repetition_level(EntryRecord& e) {
     if (gw.repetition_depth == 0) return;
     const int16_t depth = gw.repetition_depth;
     GroupWork::Level& level = gw.repetitions[size_t(depth - 1)];
@@ -132,6 +132,7 @@ void Phase::close_repetition_level(const EntryRecord& e) {
             if (tcb.standard_subscript_level < char('0' + depth)) tcb.standard_subscript_level = char('0' + depth);
         }
         if (r.varying_text.get() != 0) build_statement_list(r);
+        if (edi_report() && gw.open_line_level != 0) edi_repetition_end(e, r);
         repetitions.read(level.record) = r;
         repetitions.write_back();
     }

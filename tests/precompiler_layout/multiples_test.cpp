@@ -102,8 +102,54 @@ TEST_F(LayoutTest, EdiFieldsButTheLastOfALineAreFollowedByTheElementSeparator) {
         walk.push_back(item_text(e.content.get()));
         n = e.next_entry.get();
     }
-    EXPECT_EQ(walk, (std::vector<std::string>{"A", "%Q+%Q", "B", "%Q+%Q", "C"}));
+    EXPECT_EQ(walk, (std::vector<std::string>{"A", "\"+\"", "B", "\"+\"", "C"}));
     EXPECT_EQ(line(1).highest_column.get(), 11);
+}
+
+TEST_F(LayoutTest, EdiRepeatedFieldsGetTheirSeparatorConditions) {
+    struct Case {
+        char component;
+        bool depending;
+        const char* condition;  // of the separator after the field, or of the field
+        bool on_field;
+    };
+    const Case cases[] = {
+        {':', false, "DATA-SUB-1 = 3 ?", false},
+        {':', true, "DATA-SUB-1 NOT < 1 AND ( DATA-SUB-1 = 3 OR N ) ?", false},
+        {' ', true, "DATA-SUB-1 > N AND N NOT < 1 ?", true},
+    };
+    for (const Case& c : cases) {
+        start();
+        build->report("R").edi('I', '+', c.component).group(kDE).line('1', 1);
+        build->entry(5).column(1, '1').picture("X(3)").source("A");
+        if (c.depending)
+            build->occurs_depending(1, 3, "N");
+        else
+            build->occurs(3);
+        run();
+        ybrw::EntryRecord field = entry(2);
+        ybrw::EntryRecord target = c.on_field ? field : entry(field.next_entry.get());
+        EXPECT_EQ(target.condition_kind, '2') << c.condition;
+        std::string text;
+        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
+        int32_t position = target.condition.get();
+        std::memcpy(cb + zeltq2rt::cb::kReadPosition, &position, 4);
+        for (int guard = 0; guard < 20; ++guard) {
+            int16_t one = 1, code = ybstm::kTake;
+            std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+            YBPHSTM(cb, &code);
+            std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
+            t.erase(t.find_last_not_of(' ') + 1);
+            text += (text.empty() ? "" : " ") + t;
+            if (t == "?") break;
+        }
+        EXPECT_EQ(text, c.condition);
+        if (!c.on_field) {
+            EXPECT_EQ(item_text(target.content.get()), "\":\"");
+            EXPECT_EQ(item_text(entry(target.next_entry.get()).content.get()), "\"+\"");  // the element separator
+        }
+        EXPECT_EQ(field.fixed_offset.get(), 0);
+    }
 }
 
 TEST_F(LayoutTest, AnEdiSeparatorThatIsTheLiteralDelimiterIsWrittenAsQuote) {

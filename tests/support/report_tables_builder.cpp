@@ -40,6 +40,14 @@ ReportTablesBuilder::ReportTablesBuilder(ybrw::PhaseBlocks& blocks) : b_(blocks)
     std::memset(tcb + ybrw::kFeatureFlagsOffset, '0', ybrw::kFeatureFlagsLength);
     b_.table_control.default_picture.set(item("X"));
     b_.common.literal_delimiter = '"';
+    // %Q, the literal delimiter, as the analysis defines it.
+    unsigned char* cb = reinterpret_cast<unsigned char*>(&b_.common);
+    std::memset(cb + zeltq2rt::cb::kText, ' ', 32);
+    cb[zeltq2rt::cb::kText] = '"';
+    cb[zeltq2rt::cb::kLetter] = 'Q';
+    int16_t one = 1, define = ybstm::kDefineLetter;
+    std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+    YBPHSTM(cb, &define);
     b_.common.layout_state = '0';
     b_.common.run_options.fill('0');
     b_.common.next_phase.set("RL");
@@ -345,6 +353,15 @@ ReportTablesBuilder& ReportTablesBuilder::occurs(int16_t count, int16_t step) {
     r.step.set(step);
     repetitions_.push_back(r);
     current_entry().repetition_entry.set(static_cast<int16_t>(repetitions_.size()));
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::occurs_depending(int16_t minimum, int16_t maximum, const std::string& item_name) {
+    occurs(maximum);
+    ybrw::RepetitionRecord& r = repetitions_.back();
+    r.occurs_minimum.set(minimum);
+    r.depending_item.set(item(item_name + " ?"));
+    r.depending_kind = '6';
     return *this;
 }
 

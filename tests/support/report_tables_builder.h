@@ -81,6 +81,8 @@ public:
     ReportTablesBuilder& sum_terms(const std::vector<std::string>& operands, bool new_term = false);
     ReportTablesBuilder& reset_on(int16_t control);
     ReportTablesBuilder& occurs(int16_t count, int16_t step = 0);
+    // OCCURS minimum TO maximum DEPENDING ON `item`.
+    ReportTablesBuilder& occurs_depending(int16_t minimum, int16_t maximum, const std::string& item);
     // VARYING of the current entry's OCCURS, in the stored form: per
     // identifier its name, start marker, start value, "?", step marker, step
     // value, "?" (words separated by blanks).

@@ -1,0 +1,80 @@
+// EDI messages: the conditions of the separators around repeated fields. A
+// repeated field is followed by the component separator, absent after the
+// last occurrence; a repetition with DEPENDING and no component separator
+// drops the occurrences beyond the DEPENDING value.
+#include "precompiler/layout/layout.h"
+
+namespace ybrw::layout {
+
+// Makes the text the pieces write a condition of entry `e` (presence kind
+// `kind`): a new stored item of its own.
+template <typename Pieces>
+void Phase::condition(EntryRecord& e, char kind, Pieces pieces) {
+    I32& work = tcb.sum_operand_text;
+    work.set(ch.begin_capture(work.get()));
+    pieces();
+    ch.emit("?");
+    ch.end_capture();
+    e.condition.set(ch.new_item());
+    ch.write_text(work.get());
+    ch.release(work.get());
+    e.condition_kind = kind;
+    e.conditional_entry = '1';
+}
+
+void Phase::edi_repetition_end(EntryRecord& e, const RepetitionRecord& r) {
+    const std::string counter = ch.fetch_at(r.counter_name.get());
+    const bool depending = r.depending_kind != '0' && r.depending_item.get() != 0;
+    auto depending_operand = [&] {
+        int32_t kept = ch.handle_field();
+        ch.set_handle_field(r.depending_item.get());
+        ch.copy_up_to('?');
+        ch.set_handle_field(kept);
+    };
+    if (report.format_delimiters[3] != ' ' && gw.last_separator != 0) {
+        // The separator after the field becomes the component separator,
+        // absent after the last occurrence; an element separator follows.
+        EntryRecord sep = entries.read(gw.last_separator);
+        const int16_t sep_no = gw.last_separator;
+        sep.content.set(edi_component_literal);
+        condition(sep, '2', [&] {
+            if (depending) {
+                ch.append_word(counter);
+                ch.emit(" NOT < ");
+                ch.emit_number(r.occurs_minimum.get());
+                ch.emit(" AND (");
+            }
+            ch.append_joined(counter);
+            ch.emit(" = ");
+            ch.emit_number(r.occurs_maximum.get());
+            if (depending) {
+                ch.emit(" OR ");
+                depending_operand();
+                ch.emit(")");
+            }
+        });
+        sep.fixed_offset.set(0);
+        sep.level.set(int16_t(sep.level.get() - 1));
+        insert_separator(sep, sep_no);
+        sep.level.set(int16_t(sep.level.get() + 1));
+        entries.read(sep_no) = sep;
+        entries.write_back();
+    } else if (depending) {
+        condition(e, '2', [&] {
+            ch.append_joined(counter);
+            ch.emit(" > ");
+            depending_operand();
+            ch.emit(" AND ");
+            depending_operand();
+            ch.emit(" NOT < ");
+            ch.emit_number(r.occurs_minimum.get());
+        });
+        report.run_time_position = '1';
+    } else {
+        return;
+    }
+    e.fixed_offset.set(0);
+    e.complex_fit = '1';
+}
+
+}  // namespace ybrw::layout
