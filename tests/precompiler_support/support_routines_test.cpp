@@ -352,6 +352,112 @@ TEST(SupportRoutines, ExpectedOutcomeMatchesWhatTheTestHandlerSawLast) {
     EXPECT_NE(result.err.find("missing or too short"), std::string::npos) << result.err;
 }
 
+// The field moves: the edited item into the line image at COLUMN-COUNTER
+// (which then holds its last column), and an item past either end of the
+// image refused with run-time error 2 in the report control area: the unit
+// form (no handler), the handler form with the device "0" block and the
+// handler form of another device, each at both placements.
+const char kFieldClient[] = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CHCLIENT.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--WSDA.
+           02  R--TMP   PIC S9(9) COMP-5 SYNC VALUE 0.
+           02  R--CCA.
+            03  R--FCT  PIC S9(4) COMP-5 SYNC VALUE 0.
+            03  COLUMN-COUNTER PIC S9(4) COMP-5 SYNC VALUE 0.
+            03  R--CLN  PIC S9(4) COMP-5 SYNC VALUE 8.
+            03  R--ILN  PIC S9(4) COMP-5 SYNC VALUE 0.
+            03  R--FMC  PIC X VALUE ZERO.
+            03  FILLER  PIC XXX.
+            03  R--3TFA.
+             04  R--3TFF PIC X(8).
+       01  LINE-AREA.
+           05  R--FD1   PIC X(20).
+           05  GUARD    PIC X(4) VALUE "####".
+       01  R--REPORTS.
+@LEAD@
+           02  UNIT-REPORT.
+            03  R--1RCA.
+             04  R--1LCT PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  R--1PCT PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  R--1LSZ PIC S9(9) COMP-5 SYNC VALUE -1.
+             04  R--1IND PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  REPORT-FILE-UNIT-NUMBER PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  R--1PSN PIC S9(9) COMP-5 SYNC VALUE -1.
+             04  R--1ERR PIC S9(4) COMP-5 SYNC VALUE 0.
+             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 20.
+           02  HANDLER-REPORT.
+            03  R--2RCA.
+             04  R--2PCT PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  R--2LCT PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  R--2PSN PIC S9(9) COMP-5 SYNC VALUE -1.
+             04  R--2LSZ PIC S9(4) COMP-5 SYNC VALUE 0.
+             04  LINE-LIMIT PIC S9(4) COMP-5 SYNC VALUE 20.
+             04  R--2RAI PIC X VALUE "0".
+             04  FILLER  PIC X VALUE "0".
+             04  FILLER  PIC X(30) VALUE "SALES".
+             04  FILLER  PIC X VALUE "0".
+             04  R--2HDP PIC X VALUE "0".
+             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 60.
+             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 0.
+             04  R--2ERR PIC S9(4) COMP-5 SYNC VALUE 0.
+           02  OTHER-REPORT.
+            03  R--3RCA.
+             04  R--3PCT PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  R--3LCT PIC S9(9) COMP-5 SYNC VALUE 0.
+             04  R--3PSN PIC S9(9) COMP-5 SYNC VALUE -1.
+             04  R--3LSZ PIC S9(4) COMP-5 SYNC VALUE 0.
+             04  LINE-LIMIT PIC S9(4) COMP-5 SYNC VALUE 20.
+             04  R--3ERR PIC S9(4) COMP-5 SYNC VALUE 0.
+             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 20.
+       PROCEDURE DIVISION.
+           MOVE SPACES TO R--FD1
+           MOVE "ABC" TO R--3TFF
+           MOVE 3 TO R--ILN
+           MOVE 5 TO COLUMN-COUNTER
+           CALL "TQ2CHNF" USING R--CCA R--FD1 R--1RCA
+           DISPLAY "[" LINE-AREA "] " COLUMN-COUNTER " " R--1ERR
+           MOVE "WXYZ" TO R--3TFF
+           MOVE 4 TO R--ILN
+           MOVE 18 TO COLUMN-COUNTER
+           CALL "TQ2CHNF" USING R--CCA R--FD1 R--1RCA
+           DISPLAY "[" LINE-AREA "] " COLUMN-COUNTER " " R--1ERR
+           MOVE 17 TO COLUMN-COUNTER
+           CALL "TQ2CHMV" USING R--CCA R--FD1 R--2RCA
+           DISPLAY "[" LINE-AREA "] " COLUMN-COUNTER " " R--2ERR
+           MOVE 0 TO COLUMN-COUNTER
+           CALL "TQ2CHMV" USING R--CCA R--FD1 R--2RCA
+           DISPLAY "[" LINE-AREA "] " COLUMN-COUNTER " " R--2ERR
+           MOVE 19 TO COLUMN-COUNTER
+           CALL "TQ2CHMV" USING R--CCA R--FD1 R--3RCA
+           DISPLAY "[" LINE-AREA "] " COLUMN-COUNTER " " R--3ERR
+           MOVE 9 TO R--ILN
+           MOVE 1 TO COLUMN-COUNTER
+           CALL "TQ2CHNF" USING R--CCA R--FD1 R--1RCA
+           DISPLAY "work field overrun: " RETURN-CODE
+           MOVE 0 TO RETURN-CODE
+           STOP RUN.
+)";
+
+TEST(SupportRoutines, FieldMovesPlaceAtTheColumnAndRefuseFieldsPastTheLine) {
+    const char* expected =
+        "[    ABC             ####] +00007 +00000\n"
+        "[    ABC             ####] +00018 +00002\n"
+        "[    ABC         WXYZ####] +00020 +00000\n"
+        "[    ABC         WXYZ####] +00000 +00002\n"
+        "[    ABC         WXYZ####] +00019 +00002\n"
+        "work field overrun: +000000016\n";
+    for (const char* lead : {"", "           02  SHIFT PIC S9(4) COMP-5 SYNC VALUE 0."}) {
+        TempDir dir;
+        std::filesystem::path program = build_client(dir.path(), "chclient", fill(kFieldClient, {{"LEAD", lead}}));
+        if (program.empty()) continue;
+        RunResult result = run_client(program);
+        EXPECT_EQ(result.out, expected) << lead;
+        EXPECT_NE(result.err.find("does not fit the column area's work field"), std::string::npos) << result.err;
+    }
+}
+
 // No phase sets the copy library switch; the driver's start value names
 // TQ2SLIB on purpose (the libraries PHSLIBQ and PHSLIBA are tested above).
 TEST(SupportRoutines, CopyLibrarySwitchStartsAtTq2slib) {
