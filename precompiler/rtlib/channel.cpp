@@ -157,6 +157,13 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
     bool picture = cb[cb::kTokenMark] == '1';
     Token last;
     uint32_t target = output_target();
+    // Tokens of the expanded source lie one after the other in one text: a
+    // run of them is copied in one piece when the move ends.
+    uint32_t run_start = 0, run_end = 0;
+    auto flush = [&] {
+        if (run_start != run_end) copy_range(target, run_start, run_end);
+        run_start = run_end = 0;
+    };
     for (int n = 0; stop.count < 0 || n < stop.count; ++n) {
         Token t = read_token(position, picture && n == 0);
         if (!t.found) {
@@ -171,13 +178,21 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
             break;
         }
         if (write) {
-            if (lib().open_diagnostic) lib().open_diagnostic->inserts.push_back(t.text);
-            else copy_range(target, t.start, t.end);
+            if (lib().open_diagnostic) {
+                lib().open_diagnostic->inserts.push_back(t.text);
+            } else if (t.start >= kSourcePositionBase && (run_start == run_end || run_end == t.start)) {
+                if (run_start == run_end) run_start = t.start;
+                run_end = t.end;
+            } else {
+                flush();
+                copy_range(target, t.start, t.end);
+            }
         }
         position = t.end;
         last = t;
         if (at_mark) break;
     }
+    flush();
     set32(cb, cb::kReadPosition, position);
     return last;
 }
