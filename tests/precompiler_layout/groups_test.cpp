@@ -133,7 +133,8 @@ TEST_F(LayoutTest, AReportWithoutDetailGetsADummyDetailGroup) {
     build->report("R").page(60);
     build->group(kPH).line('2', 1).entry(5).column(1).picture("X").value("A");
     run();
-    ASSERT_EQ(count(blocks->table_control.groups.header), 2);
+    // PH, the dummy DETAIL group, the generated footing of the FINAL slot.
+    ASSERT_EQ(count(blocks->table_control.groups.header), 3);
     EXPECT_EQ(group(1).next_group.get(), 2);
     ybrw::GroupRecord dummy = group(2);
     EXPECT_EQ(dummy.group_type.get(), kDE);
@@ -141,7 +142,8 @@ TEST_F(LayoutTest, AReportWithoutDetailGetsADummyDetailGroup) {
     EXPECT_EQ(dummy.group_layout_kind, '2');
     EXPECT_EQ(dummy.owning_report.get(), 1);
     EXPECT_EQ(dummy.group_line.get(), report().rd_line.get());
-    EXPECT_EQ(dummy.next_group.get(), 0);
+    EXPECT_EQ(dummy.next_group.get(), 3);
+    EXPECT_EQ(group(3).group_type.get(), kCF);
 }
 
 TEST_F(LayoutTest, DuplicateGroupNamesWithinOneReport) {

@@ -53,9 +53,12 @@ TEST_F(Styles, AReportStyleGetsHeadingAndFootingGroups) {
     EXPECT_EQ(sh.next_group.get(), 1);
     EXPECT_EQ(group(1).next_group.get(), 3);
     EXPECT_EQ(group(3).group_type.get(), kSF);
-    // The finish of the printer file gave codes too: an FN group ends the chain.
-    EXPECT_EQ(group(4).group_type.get(), kFN);
+    // Then the generated footing of the FINAL slot; the finish of the printer
+    // file gave codes too: an FN group ends the chain.
     EXPECT_EQ(group(3).next_group.get(), 4);
+    EXPECT_EQ(group(4).group_type.get(), kCF);
+    EXPECT_EQ(group(4).next_group.get(), 5);
+    EXPECT_EQ(group(5).group_type.get(), kFN);
     // The SH group starts at its carrier, the code entry follows it.
     ybrw::EntryRecord carrier = entry(sh.first_entry.get());
     EXPECT_EQ(carrier.level.get(), 1);
@@ -111,7 +114,7 @@ TEST_F(Styles, WithoutAServiceNoCodesAreMade) {
     build->report("R").report_style("BOLD", 1);
     build->group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
     run();
-    EXPECT_EQ(count(blocks->table_control.groups.header), 1);
+    EXPECT_EQ(count(blocks->table_control.groups.header), 2);  // the DETAIL and the FINAL footing
     EXPECT_EQ(report().sh_group_switch, '0');
 }
 

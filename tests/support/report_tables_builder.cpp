@@ -119,7 +119,7 @@ ReportTablesBuilder& ReportTablesBuilder::file(const std::string& name, char dev
     f.print_routine_word.fill(' ');
     f.print_mode = device_kind;
     f.smallest_record_length.set(record_length);
-    f.code_width.set(-1);
+    f.code_width.set(0);
     files_.push_back(f);
     return *this;
 }
@@ -162,6 +162,16 @@ ReportTablesBuilder& ReportTablesBuilder::report(const std::string& name, int16_
     r.controls_before.set(static_cast<int16_t>(controls_.size()));
     r.format_letter = ' ';
     std::memset(r.format_delimiters, ' ', sizeof r.format_delimiters);
+    // The analysis's defaults: OVERFLOW and SUM OVERFLOW "1", ALLOW SOURCE
+    // SUM CORR, the report described by an RD.
+    r.overflow_option = r.sum_overflow_option = '1';
+    r.allow_source_sum_corr = '1';
+    r.origin = '2';
+    // Every report has its FINAL slot in the control table.
+    ybrw::ControlRecord final_slot{};
+    final_slot.control_counter_switch = final_slot.reference_modified = '0';
+    controls_.push_back(final_slot);
+    r.control_levels.set(1);
     reports_.push_back(r);
     return *this;
 }
@@ -195,9 +205,9 @@ ReportTablesBuilder& ReportTablesBuilder::controls(const std::vector<std::string
     ybrw::ReportRecord& r = reports_.back();
     ybrw::ControlRecord c{};
     c.control_counter_switch = c.reference_modified = '0';
-    controls_.push_back(c);  // the FINAL slot
     for (const std::string& name : names) {
         c.control_name.set(item(name));
+        c.name_words.set(1);
         controls_.push_back(c);
     }
     r.control_levels.set(static_cast<int16_t>(names.size() + 1));

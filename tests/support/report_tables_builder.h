@@ -53,7 +53,8 @@ public:
     ReportTablesBuilder& report_style(const std::string& names, int16_t count);
     // LAST DETAIL given as a data item.
     ReportTablesBuilder& last_detail_item(const std::string& name);
-    // CONTROLS: the FINAL slot and one control per name (empty = FINAL only).
+    // CONTROLS: one control per name after the report's FINAL slot, which
+    // every report has.
     ReportTablesBuilder& controls(const std::vector<std::string>& names, bool final_given = true);
     // A report group: its TYPE (ybrw::layout group type number) and 01 entry.
     ReportTablesBuilder& group(int16_t type, const std::string& name = "", int16_t control = 0);
