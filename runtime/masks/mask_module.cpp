@@ -1,0 +1,225 @@
+// The module QV_MASK: the entries QV_MASK, QV_DEMASK and QV_MASK_INIT, the
+// module's settings (per calling thread), its trace lines and the dispatch
+// to the mask families.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "runtime/common/api_control_block.h"
+#include "runtime/common/cobol_items.h"
+#include "runtime/common/export.h"
+#include "runtime/common/winfunc_records.h"
+#include "runtime/masks/mask_family.h"
+#include "runtime/masks/masks.h"
+#include "runtime/trace/trace.h"
+#include "runtime/winfunc/service.h"
+
+namespace qv::masks {
+
+namespace {
+
+constexpr int16_t kMessageBoxFunction = 80;
+
+struct ModuleState {
+    TraceControlRecord record;
+    TraceLine line;
+    bool registered = false;
+    bool settings_pending = true;
+    SignRanges signs;
+    bool value_traced = true;  // the running call's flag
+};
+
+ModuleState fresh_state() {
+    ModuleState fresh;
+    trace::init_control_record(fresh.record, "QV_MASK", "233");
+    fresh.line.blank();
+    return fresh;
+}
+
+ModuleState& state() {
+    thread_local ModuleState s = fresh_state();
+    return s;
+}
+
+bool traces(const ModuleState& s) {
+    const char level = s.record.level.bytes[0];
+    return level >= '1' && level <= '9';
+}
+
+// Starts a line: the trace text and, in value field 1, the first 20
+// characters of `shown` up to a NUL (or the note for a value kept out of the log).
+void start_line(ModuleState& s, std::string_view text, std::string_view shown) {
+    s.line.blank();
+    trace::set_text(s.line, text);
+    if (s.value_traced) trace::set_value_text(s.line, 1, shown.substr(0, std::min(shown.find('\0'), size_t{20})));
+    else trace::set_value_text(s.line, 1, "<data not logged>");
+}
+
+void write(ModuleState& s) {
+    std::memcpy(s.line.tail.bytes, s.record.tail(), TraceControlRecord::kTailSize);
+    s.line.called.set(s.record.program.view());
+    trace::write_line(s.line);
+}
+
+// A line with the field text and up to three numbers in value fields 2 to 4.
+void trace_line(ModuleState& s, std::string_view text, std::string_view field, std::initializer_list<int32_t> values) {
+    if (!traces(s)) return;
+    start_line(s, text, field);
+    int k = 2;
+    for (int32_t v : values) trace::set_value(s.line, k++, v);
+    write(s);
+}
+
+std::string_view text_of(std::span<const char> area) {
+    return {area.data(), std::min(area.size(), size_t{20})};
+}
+
+// Runs one call of QV_MASK or QV_DEMASK.
+int run(const MaskItems& items, bool formatting) {
+    ModuleState& s = state();
+    if (!s.registered) {
+        trace::register_program(s.record);
+        s.registered = true;
+    }
+    s.value_traced = items.value_traced;
+    trace_line(s, formatting ? "Masker OutBound (FldLng)" : "Masker InBound (FldLng)", text_of(items.text),
+               {items.length});
+
+    MaskCall call;
+    std::memset(&call.locale, 0, sizeof call.locale);
+    std::memcpy(&call.locale, items.locale.data(), std::min(items.locale.size(), sizeof call.locale));
+    if (s.settings_pending) {
+        const Text<6>& chars = call.locale.sign_characters;
+        s.signs = {static_cast<unsigned char>(chars.bytes[LocaleBlock::kNegativeZero]),
+                   static_cast<unsigned char>(chars.bytes[LocaleBlock::kNegativeNine]),
+                   static_cast<unsigned char>(chars.bytes[LocaleBlock::kPositiveZero]),
+                   static_cast<unsigned char>(chars.bytes[LocaleBlock::kPositiveNine])};
+        s.settings_pending = false;
+    }
+
+    int result = kDone;
+    // The value and its NUL must fit the caller's area; a length that does not is no length.
+    if (items.length <= 0 || static_cast<size_t>(items.length) >= items.text.size()) {
+        trace_line(s, formatting ? "MASK called with zero length !!" : "DEMASK Called with zero lenght !!",
+                   text_of(items.text), {items.length});
+        if (!formatting) result = kZeroLength;
+    } else {
+        call.area = items.text;
+        call.length = items.length;
+        call.kind = items.kind;
+        call.mask = items.mask;
+        call.signs = s.signs;
+        call.trace = &s.record;
+        const uint8_t kind = items.kind;
+        if (kind <= 18) {
+            if (formatting) format_numeric(call);
+            else result = parse_numeric(call);
+        } else if (kind == 'N' || kind == 'D') {
+            if (formatting) format_date(call);
+            else result = parse_date(call);
+        } else if (kind == 'U') {
+            if (formatting) format_time(call);
+            else result = parse_time(call);
+        } else if (kind == 'A' || kind == 'B' || kind == 'C' || kind == '9' || kind == 'S') {
+            if (formatting) format_template(call);
+            else result = parse_template(call);
+        }
+    }
+    trace_line(s, "Masker Result (Rc,FldLng)", text_of(items.text), {result, items.length});
+    return result;
+}
+
+}  // namespace
+
+void trace_numeric_input(const MaskCall& call, int decimals, uint16_t native_options) {
+    ModuleState& s = state();
+    if (!traces(s)) return;
+    start_line(s, "Input     (String/Length/Dec/Mask)", text_of(call.area));
+    trace::set_value(s.line, 2, call.length);
+    trace::set_value(s.line, 3, decimals);
+    char options[8];
+    std::snprintf(options, sizeof options, "%04X", native_options);
+    trace::set_value_text(s.line, 4, options);
+    write(s);
+}
+
+void trace_locale_failure(const MaskCall& call) {
+    ModuleState& s = state();
+    if (!traces(s)) return;
+    const auto* block = reinterpret_cast<const char*>(&call.locale);
+    const std::string_view head(block, ::strnlen(block, 20));
+    s.line.blank();
+    trace::set_text(s.line, "Masker Fail (LocaleData)");
+    trace::set_value_text(s.line, 1, head);
+    trace::set_flag(s.line, 1, 'H');
+    write(s);
+}
+
+void show_invalid_definition_box() {
+    MessageBoxRecord box;
+    std::memset(&box, 0, sizeof box);
+    box.caption.set("Tavolin (QV_MASK) version 233");
+    box.line1.set("The definition for the current field is invalid; please");
+    box.line2.set(" examine it in the panel editor.  Data in this");
+    box.line3.set("field may be incorrect or invalid!");
+    box.line4.fill('\0');
+    box.buttons.set(0);
+    box.icon.set(1);
+    box.default_button.set(0);
+    box.modality.set(0);
+    box.owner.set(0);
+    ApiControlBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.function_code.set(kMessageBoxFunction);
+    qv::entry::QX_WINAPI(&block, &box, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+int format(const MaskItems& items) { return run(items, true); }
+int parse(const MaskItems& items) { return run(items, false); }
+void reset_settings() { state().settings_pending = true; }
+void reset_thread_state_for_testing() { state() = fresh_state(); }
+
+}  // namespace qv::masks
+
+namespace {
+
+constexpr size_t kTextItem = 5000;
+
+// The five items of a COBOL (or C) caller as spans: each item's size as the
+// COBOL program declared it, else its full record size.
+qv::masks::MaskItems caller_items(void* text, void* kind, void* length, void* locale, void* mask) {
+    qv::masks::MaskItems items;
+    if (text != nullptr)
+        items.text = {static_cast<char*>(text), qv::size_or(qv::cobol_item_size(1, text), kTextItem)};
+    if (kind != nullptr) items.kind = *static_cast<const uint8_t*>(kind);
+    if (length != nullptr) {
+        // A one-byte length item holds only its low byte.
+        const size_t size = qv::size_or(qv::cobol_item_size(3, length), sizeof(int16_t));
+        unsigned char bytes[2] = {};
+        std::memcpy(bytes, length, std::min(size, sizeof bytes));
+        std::memcpy(&items.length, bytes, sizeof bytes);
+    }
+    if (locale != nullptr)
+        items.locale = {static_cast<const unsigned char*>(locale),
+                        qv::size_or(qv::cobol_item_size(4, locale), sizeof(qv::LocaleBlock))};
+    if (mask != nullptr)
+        items.mask = {static_cast<const unsigned char*>(mask),
+                      qv::size_or(qv::cobol_item_size(5, mask), qv::kMaskRecordSize)};
+    return items;
+}
+
+}  // namespace
+
+extern "C" QV_EXPORT int QV_MASK(void* text, void* kind, void* length, void* locale, void* mask) {
+    return qv::masks::format(caller_items(text, kind, length, locale, mask));
+}
+
+extern "C" QV_EXPORT int QV_DEMASK(void* text, void* kind, void* length, void* locale, void* mask) {
+    return qv::masks::parse(caller_items(text, kind, length, locale, mask));
+}
+
+extern "C" QV_EXPORT int QV_MASK_INIT() {
+    qv::masks::reset_settings();
+    return 0;
+}
