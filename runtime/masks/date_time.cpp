@@ -168,6 +168,18 @@ Date stored_date(std::string_view field, const Options& o) {
 }
 
 bool date_length(int length) { return length == 6 || length == 8; }
+
+// The parsed value and its NUL into the field.
+void store(const MaskCall& call, std::string_view value) {
+    std::memcpy(call.area.data(), value.data(), value.size());
+    call.area[value.size()] = '\0';
+}
+
+// Not a valid date or time: the field holds zeros.
+int store_zeros(const MaskCall& call) {
+    store(call, std::string(static_cast<size_t>(call.length), '0'));
+    return kInvalidDateTime;
+}
 bool time_length(int length) { return length == 4 || length == 6; }
 
 }  // namespace
@@ -207,13 +219,7 @@ void format_date(const MaskCall& call) {
 
 int parse_date(const MaskCall& call) {
     const int length = call.length;
-    char* field = call.area.data();
-    const auto store_zeros = [&] {
-        std::memset(field, '0', static_cast<size_t>(length));
-        field[length] = '\0';
-        return kInvalidDateTime;
-    };
-    if (!date_length(length)) return store_zeros();
+    if (!date_length(length)) return store_zeros(call);
     const Options o = read_options(call, call.locale.date_separator.bytes[0]);
     const Groups g = digit_groups(call.typed(), 4);
 
@@ -248,7 +254,7 @@ int parse_date(const MaskCall& call) {
 
     int y = number(year);
     if (y < 100) y += 2000;
-    if (!valid(call, system_time(y, number(month), number(day), 0, 0, 0))) return store_zeros();
+    if (!valid(call, system_time(y, number(month), number(day), 0, 0, 0))) return store_zeros(call);
 
     const std::string stored_year = digits(y, length == 8 ? 4 : 2);
     const std::string m = digits(number(month), 2), d = digits(number(day), 2);
@@ -256,8 +262,7 @@ int parse_date(const MaskCall& call) {
     if (o.has(kYearFirst)) value = stored_year + m + d;
     else if (o.has(kDayFirst)) value = d + m + stored_year;
     else value = m + d + stored_year;
-    std::memcpy(field, value.data(), value.size());
-    field[length] = '\0';
+    store(call, value);
     return kDone;
 }
 
@@ -295,13 +300,7 @@ void format_time(const MaskCall& call) {
 
 int parse_time(const MaskCall& call) {
     const int length = call.length;
-    char* field = call.area.data();
-    const auto store_zeros = [&] {
-        std::memset(field, '0', static_cast<size_t>(length));
-        field[length] = '\0';
-        return kInvalidDateTime;
-    };
-    if (!time_length(length)) return store_zeros();
+    if (!time_length(length)) return store_zeros(call);
 
     // A time marker of the user's locale ("PM") after the digits; any other
     // letter makes the text no time.
@@ -325,7 +324,7 @@ int parse_time(const MaskCall& call) {
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
-        return store_zeros();
+        return store_zeros(call);
 
     const Groups g = digit_groups(text, 3);
     int hour, minute, second = 0;
@@ -338,14 +337,13 @@ int parse_time(const MaskCall& call) {
         minute = number(g.group(2));
     }
     if (marker != 0) {
-        if (hour < 1 || hour > 12) return store_zeros();
+        if (hour < 1 || hour > 12) return store_zeros(call);
         if (marker == 2 && hour < 12) hour += 12;
         if (marker == 1 && hour == 12) hour = 0;
     }
-    if (!valid(call, system_time(1980, 1, 1, hour, minute, second))) return store_zeros();
+    if (!valid(call, system_time(1980, 1, 1, hour, minute, second))) return store_zeros(call);
     std::string value = digits(hour, 2) + digits(minute, 2) + (length == 6 ? digits(second, 2) : "");
-    std::memcpy(field, value.data(), value.size());
-    field[length] = '\0';
+    store(call, value);
     return kDone;
 }
 
