@@ -88,7 +88,8 @@ int run(const MaskItems& items, bool formatting) {
 
     MaskCall call;
     std::memset(&call.locale, 0, sizeof call.locale);
-    std::memcpy(&call.locale, items.locale.data(), std::min(items.locale.size(), sizeof call.locale));
+    if (!items.locale.empty())
+        std::memcpy(&call.locale, items.locale.data(), std::min(items.locale.size(), sizeof call.locale));
     if (s.settings_pending) {
         const Text<6>& chars = call.locale.sign_characters;
         s.signs = {static_cast<unsigned char>(chars.bytes[LocaleBlock::kNegativeZero]),

@@ -70,7 +70,7 @@ public:
     void add(std::string_view piece) {
         piece = until_nul(piece);
         const size_t n = std::min(piece.size(), sizeof text_ - size_);
-        std::memcpy(text_ + size_, piece.data(), n);
+        if (n > 0) std::memcpy(text_ + size_, piece.data(), n);  // an empty piece may have no storage
         size_ += n;
     }
     void add(char c) {
