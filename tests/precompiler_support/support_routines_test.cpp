@@ -188,6 +188,43 @@ const char kLayoutClient[] = R"(       IDENTIFICATION DIVISION.
                        05  R--1CTS1 PIC S9(4) COMP-5 SYNC VALUE ZERO.
                        05  R--1CTS2 PIC S9(4) COMP-5 SYNC VALUE ZERO.
                        05  R--1CTS3 PIC S9(4) COMP-5 SYNC VALUE ZERO.
+       01  R--2RCA.
+           04  R--2PCT  PIC S9(9) COMP-5 SYNC VALUE 0.
+           04  R--2LCT  PIC S9(9) COMP-5 SYNC VALUE 0.
+           04  R--2PSN  PIC S9(9) COMP-5 SYNC VALUE -1.
+           04  R--2LSZ  PIC S9(4) COMP-5 SYNC VALUE 0.
+           04  LINE-LIMIT PIC S9(4) COMP-5 SYNC VALUE 80.
+           04  R--2RAI  PIC X VALUE "0".
+           04  FILLER   PIC X VALUE "0".
+           04  FILLER   PIC X(30) VALUE "SALES".
+           04  FILLER   PIC X VALUE "0".
+           04  R--2HDP  PIC X VALUE "0".
+           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 60.
+           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 0.
+           04  R--2ERR  PIC S9(4) COMP-5 SYNC VALUE 0.
+           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 0.
+           04  R--2RNM  PIC S9(4) COMP-5 SYNC VALUE 0.
+           04  FILLER   PIC X(32) VALUE LOW-VALUES.
+           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 80.
+           04  R--2FCT  PIC S9(4) COMP-5 SYNC.
+           04  FILLER   PIC X(4) VALUE LOW-VALUES.
+       01  R--5RCA.
+           04  R--5LCT  PIC S9(9) COMP-5 SYNC VALUE 0.
+           04  R--5PCT  PIC S9(9) COMP-5 SYNC VALUE 0.
+           04  R--5LSZ  PIC S9(9) COMP-5 SYNC VALUE -1.
+           04  R--5IND  PIC S9(9) COMP-5 SYNC VALUE 0.
+           04  REPORT-FILE-UNIT-NUMBER PIC S9(9) COMP-5 SYNC VALUE 0.
+           04  R--5PSN  PIC S9(9) COMP-5 SYNC VALUE -1.
+           04  R--5ERR  PIC S9(4) COMP-5 SYNC VALUE 0.
+           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 80.
+       01  R--CCA.
+           03  R--FCT   PIC S9(4) COMP-5 SYNC VALUE 0.
+           03  COLUMN-COUNTER PIC S9(4) COMP-5 SYNC VALUE 0.
+           03  R--CLN   PIC S9(4) COMP-5 SYNC VALUE 8.
+           03  R--ILN   PIC S9(4) COMP-5 SYNC VALUE 0.
+           03  R--FMC   PIC X VALUE ZERO.
+           03  FILLER   PIC XXX.
+       01  HEAD-LEN     PIC 999.
        01  BASE         USAGE POINTER.
        01  AT-ITEM      USAGE POINTER.
        01  OFFSET-NUM   BINARY-LONG.
@@ -201,6 +238,11 @@ const char kLayoutClient[] = R"(       IDENTIFICATION DIVISION.
            COPY TQ2RCTB REPLACING ==:T:== BY ==V2==.
        COPY TQ2RERR.
        COPY TQ2RLEN.
+       01  VIEW-H.
+           COPY TQ2RRCAH REPLACING ==:T:== BY ==VH==.
+       01  VIEW-U.
+           COPY TQ2RRCAU REPLACING ==:T:== BY ==VU==.
+       COPY TQ2UCCA.
        PROCEDURE DIVISION.
            SET PLACE-PTR TO ADDRESS OF R--1CTB
            DISPLAY "placement " FUNCTION MOD (PLACE, 4)
@@ -234,6 +276,12 @@ const char kLayoutClient[] = R"(       IDENTIFICATION DIVISION.
            END-IF
            DISPLAY "error item " LENGTH OF TQ2-RERR
            DISPLAY "length item " LENGTH OF TQ2-RLEN
+           DISPLAY "handler form " LENGTH OF R--2RCA " "
+               LENGTH OF VIEW-H
+           DISPLAY "unit form " LENGTH OF R--5RCA " " LENGTH OF VIEW-U
+           COMPUTE HEAD-LEN = LENGTH OF TQ2-UCCA
+               - LENGTH OF TQ2-UCCA-WORK
+           DISPLAY "column area " LENGTH OF R--CCA " " HEAD-LEN
            STOP RUN.
        SHOW-OFFSET.
            SET PLACE-PTR TO AT-ITEM
@@ -250,11 +298,13 @@ TEST(SupportRoutines, RecordCopybooksMatchTheGeneratedLayoutInBothPlacements) {
     };
     const Case cases[] = {
         {"", "placement 000000000\noffset +0000000004\noffset +0000000008\noffset +0000000012\n"
-             "offset +0000000004\noffset +0000000008\noffset +0000000012\nerror item 2\nlength item 2\n"},
+             "offset +0000000004\noffset +0000000008\noffset +0000000012\nerror item 2\nlength item 2\n"
+         "handler form 100 100\nunit form 28 28\ncolumn area 12 012\n"},
         // 2 bytes of slack before the slot item: cobc aligns it in the record.
         {"               03  R--1ERR  PIC S9(4) COMP-5 SYNC VALUE 0.",
          "placement 000000002\noffset +0000000006\noffset +0000000010\noffset +0000000014\n"
-         "offset +0000000006\noffset +0000000010\noffset +0000000014\nerror item 2\nlength item 2\n"},
+         "offset +0000000006\noffset +0000000010\noffset +0000000014\nerror item 2\nlength item 2\n"
+         "handler form 100 100\nunit form 28 28\ncolumn area 12 012\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
