@@ -169,6 +169,36 @@ TEST(SupportRoutines, EveryLibraryHoldsTheCopyOnlyMembersUnderBothPrefixes) {
     }
 }
 
+// The report control area items as the report data phase generates them
+// (level 04): the unit form of report n, and the handler form up to its
+// error number, the handler block of a device kind "0" file.
+std::string unit_area(const std::string& n) {
+    return "             04  R--" + n + "LCT PIC S9(9) COMP-5 SYNC VALUE 0.\n"
+           "             04  R--" + n + "PCT PIC S9(9) COMP-5 SYNC VALUE 0.\n"
+           "             04  R--" + n + "LSZ PIC S9(9) COMP-5 SYNC VALUE -1.\n"
+           "             04  R--" + n + "IND PIC S9(9) COMP-5 SYNC VALUE 0.\n"
+           "             04  REPORT-FILE-UNIT-NUMBER PIC S9(9) COMP-5 SYNC.\n"
+           "             04  R--" + n + "PSN PIC S9(9) COMP-5 SYNC VALUE -1.\n"
+           "             04  R--" + n + "ERR PIC S9(4) COMP-5 SYNC VALUE 0.\n"
+           "             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 20.\n";
+}
+
+std::string handler_area_to_error(const std::string& n) {
+    return "             04  R--" + n + "PCT PIC S9(9) COMP-5 SYNC VALUE 0.\n"
+           "             04  R--" + n + "LCT PIC S9(9) COMP-5 SYNC VALUE 0.\n"
+           "             04  R--" + n + "PSN PIC S9(9) COMP-5 SYNC VALUE -1.\n"
+           "             04  R--" + n + "LSZ PIC S9(4) COMP-5 SYNC VALUE 0.\n"
+           "             04  LINE-LIMIT PIC S9(4) COMP-5 SYNC VALUE 20.\n"
+           "             04  R--" + n + "RAI PIC X VALUE \"0\".\n"
+           "             04  FILLER  PIC X VALUE \"0\".\n"
+           "             04  FILLER  PIC X(30) VALUE \"SALES\".\n"
+           "             04  FILLER  PIC X VALUE \"0\".\n"
+           "             04  R--" + n + "HDP PIC X VALUE \"0\".\n"
+           "             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 60.\n"
+           "             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 0.\n"
+           "             04  R--" + n + "ERR PIC S9(4) COMP-5 SYNC VALUE 0.\n";
+}
+
 // The record copybooks laid out by cobc as the generated report area lays out
 // the same items: the control table block in both placements, the error
 // number and a control-area length item.
@@ -189,19 +219,7 @@ const char kLayoutClient[] = R"(       IDENTIFICATION DIVISION.
                        05  R--1CTS2 PIC S9(4) COMP-5 SYNC VALUE ZERO.
                        05  R--1CTS3 PIC S9(4) COMP-5 SYNC VALUE ZERO.
        01  R--2RCA.
-           04  R--2PCT  PIC S9(9) COMP-5 SYNC VALUE 0.
-           04  R--2LCT  PIC S9(9) COMP-5 SYNC VALUE 0.
-           04  R--2PSN  PIC S9(9) COMP-5 SYNC VALUE -1.
-           04  R--2LSZ  PIC S9(4) COMP-5 SYNC VALUE 0.
-           04  LINE-LIMIT PIC S9(4) COMP-5 SYNC VALUE 80.
-           04  R--2RAI  PIC X VALUE "0".
-           04  FILLER   PIC X VALUE "0".
-           04  FILLER   PIC X(30) VALUE "SALES".
-           04  FILLER   PIC X VALUE "0".
-           04  R--2HDP  PIC X VALUE "0".
-           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 60.
-           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 0.
-           04  R--2ERR  PIC S9(4) COMP-5 SYNC VALUE 0.
+@HANDLER@
            04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 0.
            04  R--2RNM  PIC S9(4) COMP-5 SYNC VALUE 0.
            04  FILLER   PIC X(32) VALUE LOW-VALUES.
@@ -209,14 +227,7 @@ const char kLayoutClient[] = R"(       IDENTIFICATION DIVISION.
            04  R--2FCT  PIC S9(4) COMP-5 SYNC.
            04  FILLER   PIC X(4) VALUE LOW-VALUES.
        01  R--5RCA.
-           04  R--5LCT  PIC S9(9) COMP-5 SYNC VALUE 0.
-           04  R--5PCT  PIC S9(9) COMP-5 SYNC VALUE 0.
-           04  R--5LSZ  PIC S9(9) COMP-5 SYNC VALUE -1.
-           04  R--5IND  PIC S9(9) COMP-5 SYNC VALUE 0.
-           04  REPORT-FILE-UNIT-NUMBER PIC S9(9) COMP-5 SYNC VALUE 0.
-           04  R--5PSN  PIC S9(9) COMP-5 SYNC VALUE -1.
-           04  R--5ERR  PIC S9(4) COMP-5 SYNC VALUE 0.
-           04  FILLER   PIC S9(4) COMP-5 SYNC VALUE 80.
+@UNIT@
        01  R--CCA.
            03  R--FCT   PIC S9(4) COMP-5 SYNC VALUE 0.
            03  COLUMN-COUNTER PIC S9(4) COMP-5 SYNC VALUE 0.
@@ -309,7 +320,9 @@ TEST(SupportRoutines, RecordCopybooksMatchTheGeneratedLayoutInBothPlacements) {
     for (const Case& c : cases) {
         TempDir dir;
         std::filesystem::path program =
-            build_cobol(dir.path(), "lyclient", fill(kLayoutClient, {{"LEAD", c.lead}}), {}, {"-I", support_dir().string()});
+            build_cobol(dir.path(), "lyclient", fill(kLayoutClient, {{"LEAD", c.lead},
+                                                                {"HANDLER", handler_area_to_error("2")},
+                                                                {"UNIT", unit_area("5")}}), {}, {"-I", support_dir().string()});
         if (program.empty()) continue;
         EXPECT_EQ(run(std::vector<std::string>{program.string()}, {}, dir.path()).out, c.expected);
     }
@@ -429,29 +442,10 @@ const char kFieldClient[] = R"(       IDENTIFICATION DIVISION.
 @LEAD@
            02  UNIT-REPORT.
             03  R--1RCA.
-             04  R--1LCT PIC S9(9) COMP-5 SYNC VALUE 0.
-             04  R--1PCT PIC S9(9) COMP-5 SYNC VALUE 0.
-             04  R--1LSZ PIC S9(9) COMP-5 SYNC VALUE -1.
-             04  R--1IND PIC S9(9) COMP-5 SYNC VALUE 0.
-             04  REPORT-FILE-UNIT-NUMBER PIC S9(9) COMP-5 SYNC VALUE 0.
-             04  R--1PSN PIC S9(9) COMP-5 SYNC VALUE -1.
-             04  R--1ERR PIC S9(4) COMP-5 SYNC VALUE 0.
-             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 20.
+@UNIT@
            02  HANDLER-REPORT.
             03  R--2RCA.
-             04  R--2PCT PIC S9(9) COMP-5 SYNC VALUE 0.
-             04  R--2LCT PIC S9(9) COMP-5 SYNC VALUE 0.
-             04  R--2PSN PIC S9(9) COMP-5 SYNC VALUE -1.
-             04  R--2LSZ PIC S9(4) COMP-5 SYNC VALUE 0.
-             04  LINE-LIMIT PIC S9(4) COMP-5 SYNC VALUE 20.
-             04  R--2RAI PIC X VALUE "0".
-             04  FILLER  PIC X VALUE "0".
-             04  FILLER  PIC X(30) VALUE "SALES".
-             04  FILLER  PIC X VALUE "0".
-             04  R--2HDP PIC X VALUE "0".
-             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 60.
-             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 0.
-             04  R--2ERR PIC S9(4) COMP-5 SYNC VALUE 0.
+@HANDLER@
            02  OTHER-REPORT.
             03  R--3RCA.
              04  R--3PCT PIC S9(9) COMP-5 SYNC VALUE 0.
@@ -500,7 +494,9 @@ TEST(SupportRoutines, FieldMovesPlaceAtTheColumnAndRefuseFieldsPastTheLine) {
         "work field overrun: +000000016\n";
     for (const char* lead : {"", "           02  SHIFT PIC S9(4) COMP-5 SYNC VALUE 0."}) {
         TempDir dir;
-        std::filesystem::path program = build_client(dir.path(), "chclient", fill(kFieldClient, {{"LEAD", lead}}));
+        std::filesystem::path program = build_client(dir.path(), "chclient", fill(kFieldClient, {{"LEAD", lead},
+                                                                           {"UNIT", unit_area("1")},
+                                                                           {"HANDLER", handler_area_to_error("2")}}));
         if (program.empty()) continue;
         RunResult result = run_client(program);
         EXPECT_EQ(result.out, expected) << lead;
