@@ -183,6 +183,15 @@ std::string unit_area(const std::string& n) {
            "             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 20.\n";
 }
 
+// The column area's items before its edit work fields (level 03).
+const char kColumnArea[] =
+    "            03  R--FCT  PIC S9(4) COMP-5 SYNC VALUE 0.\n"
+    "            03  COLUMN-COUNTER PIC S9(4) COMP-5 SYNC VALUE 0.\n"
+    "            03  R--CLN  PIC S9(4) COMP-5 SYNC VALUE 8.\n"
+    "            03  R--ILN  PIC S9(4) COMP-5 SYNC VALUE 0.\n"
+    "            03  R--FMC  PIC X VALUE ZERO.\n"
+    "            03  FILLER  PIC XXX.\n";
+
 std::string handler_area_to_error(const std::string& n) {
     return "             04  R--" + n + "PCT PIC S9(9) COMP-5 SYNC VALUE 0.\n"
            "             04  R--" + n + "LCT PIC S9(9) COMP-5 SYNC VALUE 0.\n"
@@ -229,12 +238,7 @@ const char kLayoutClient[] = R"(       IDENTIFICATION DIVISION.
        01  R--5RCA.
 @UNIT@
        01  R--CCA.
-           03  R--FCT   PIC S9(4) COMP-5 SYNC VALUE 0.
-           03  COLUMN-COUNTER PIC S9(4) COMP-5 SYNC VALUE 0.
-           03  R--CLN   PIC S9(4) COMP-5 SYNC VALUE 8.
-           03  R--ILN   PIC S9(4) COMP-5 SYNC VALUE 0.
-           03  R--FMC   PIC X VALUE ZERO.
-           03  FILLER   PIC XXX.
+@COLUMNS@
        01  HEAD-LEN     PIC 999.
        01  BASE         USAGE POINTER.
        01  AT-ITEM      USAGE POINTER.
@@ -322,7 +326,8 @@ TEST(SupportRoutines, RecordCopybooksMatchTheGeneratedLayoutInBothPlacements) {
         std::filesystem::path program =
             build_cobol(dir.path(), "lyclient", fill(kLayoutClient, {{"LEAD", c.lead},
                                                                 {"HANDLER", handler_area_to_error("2")},
-                                                                {"UNIT", unit_area("5")}}), {}, {"-I", support_dir().string()});
+                                                                {"UNIT", unit_area("5")},
+                                                                {"COLUMNS", kColumnArea}}), {}, {"-I", support_dir().string()});
         if (program.empty()) continue;
         EXPECT_EQ(run(std::vector<std::string>{program.string()}, {}, dir.path()).out, c.expected);
     }
@@ -427,12 +432,7 @@ const char kFieldClient[] = R"(       IDENTIFICATION DIVISION.
        01  R--WSDA.
            02  R--TMP   PIC S9(9) COMP-5 SYNC VALUE 0.
            02  R--CCA.
-            03  R--FCT  PIC S9(4) COMP-5 SYNC VALUE 0.
-            03  COLUMN-COUNTER PIC S9(4) COMP-5 SYNC VALUE 0.
-            03  R--CLN  PIC S9(4) COMP-5 SYNC VALUE 8.
-            03  R--ILN  PIC S9(4) COMP-5 SYNC VALUE 0.
-            03  R--FMC  PIC X VALUE ZERO.
-            03  FILLER  PIC XXX.
+@COLUMNS@
             03  R--3TFA.
              04  R--3TFF PIC X(8).
        01  LINE-AREA.
@@ -496,7 +496,8 @@ TEST(SupportRoutines, FieldMovesPlaceAtTheColumnAndRefuseFieldsPastTheLine) {
         TempDir dir;
         std::filesystem::path program = build_client(dir.path(), "chclient", fill(kFieldClient, {{"LEAD", lead},
                                                                            {"UNIT", unit_area("1")},
-                                                                           {"HANDLER", handler_area_to_error("2")}}));
+                                                                           {"HANDLER", handler_area_to_error("2")},
+                                                                           {"COLUMNS", kColumnArea}}));
         if (program.empty()) continue;
         RunResult result = run_client(program);
         EXPECT_EQ(result.out, expected) << lead;
