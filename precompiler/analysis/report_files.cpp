@@ -38,7 +38,7 @@ bool is_name(const qv::Text<30>& field, std::string_view word) {
 
 void ReportAnalysis::report_files() {
     uint32_t saved = ch_->position();
-    uint32_t text = static_cast<uint32_t>(state_->fd_position.get());
+    uint32_t text = static_cast<uint32_t>(state_->file_section_text.get());
     if (text != 0) {
         ch_->set_position(text);
         for (long guard = 0; guard < 100000; ++guard) {
@@ -279,7 +279,7 @@ void ReportAnalysis::shared_report() {
 // ---- SELECT entries ---------------------------------------------------------------
 
 void ReportAnalysis::select_entries() {
-    uint32_t text = static_cast<uint32_t>(state_->select_position.get());
+    uint32_t text = static_cast<uint32_t>(state_->file_control_text.get());
     if (text == 0) return;
     ch_->set_position(text);
     int ordinal = 0;

@@ -402,7 +402,7 @@ void Scanner::select_entries() {
     bool keep = report_writer();
     if (keep) {
         uint32_t text = place(0);
-        state_->select_position.set(static_cast<int32_t>(text));
+        state_->file_control_text.set(static_cast<int32_t>(text));
         ch_->capture(text);
     }
     for (long guard = 0; scan_state_ == scan::kSelect && guard < 1000000; ++guard) {
@@ -416,10 +416,10 @@ void Scanner::select_entries() {
 // Each FD or SD entry with its record entries becomes one piece of the FILE
 // SECTION text, placed where it stands.
 void Scanner::begin_file_piece() {
-    uint32_t text = static_cast<uint32_t>(state_->fd_position.get());
+    uint32_t text = static_cast<uint32_t>(state_->file_section_text.get());
     if (text == 0) {
         file_piece_ = place(0);
-        state_->fd_position.set(static_cast<int32_t>(file_piece_));
+        state_->file_section_text.set(static_cast<int32_t>(file_piece_));
     } else {
         ch_->capture(text);
         ch_->issue_diagnostic();  // no diagnostic open: ends the piece in hand, the new piece's handle back

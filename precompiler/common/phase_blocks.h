@@ -198,8 +198,8 @@ struct PhaseStateBlock {
     unsigned char r246[2];             // 246: zeroed with 248..259 at each source program
     I16 scan_position;                 // 248: scan state of the last accepted header
     I16 resume_point;                  // 250: where the scanner goes on, 1 to 6; else a new program
-    I32 select_position;               // 252: read position of the first SELECT entry
-    I32 fd_position;                   // 256: read position of the first FD entry
+    I32 file_control_text;             // 252: stored text of the SELECT entries (FILE-CONTROL text), 0 = none
+    I32 file_section_text;             // 256: stored text of the FD/SD entries, a piece each (FILE SECTION text)
     unsigned char r260[4];
     Text<4> component_switches;        // 264: switches 1 to 4
     char component_switch5;            // 268: the driver's; read by the scanner
@@ -295,8 +295,8 @@ QV_FIELD_AT(PhaseStateBlock, character_size, 226);
 QV_FIELD_AT(PhaseStateBlock, w244, 244);
 QV_FIELD_AT(PhaseStateBlock, scan_position, 248);
 QV_FIELD_AT(PhaseStateBlock, resume_point, 250);
-QV_FIELD_AT(PhaseStateBlock, select_position, 252);
-QV_FIELD_AT(PhaseStateBlock, fd_position, 256);
+QV_FIELD_AT(PhaseStateBlock, file_control_text, 252);
+QV_FIELD_AT(PhaseStateBlock, file_section_text, 256);
 QV_FIELD_AT(PhaseStateBlock, data_section, 286);
 QV_FIELD_AT(PhaseStateBlock, program_ended, 287);
 QV_FIELD_AT(PhaseStateBlock, decimal_comma, 292);

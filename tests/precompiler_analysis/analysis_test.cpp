@@ -221,6 +221,41 @@ TEST_F(Analysis, SharedReportsAndReportsAreAll) {
           {"6:313", "5:314", "9:213"});
 }
 
+// A reviewed golden dump: a report with CODE from SPECIAL-NAMES, controls,
+// the page regions, LINE LIMIT, SUM OVERFLOW and STYLE, its file with MODE
+// and FILE STATUS. The run ends cleanly at the dump, with nothing on
+// standard error.
+TEST_F(Analysis, GoldenDumpOfAReport) {
+    fs::path golden = fs::path(QV_SOURCE_DIR) / "tests" / "precompiler_analysis" / "golden";
+    Outcome r = ybrw_dump(qvtest::read_file(golden / "sales.cob"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, qvtest::read_file(golden / "sales.dump"));
+}
+
+// Many files and reports, and names longer than a record holds: every record
+// keeps its size, the long name is cut to its 30 characters.
+TEST_F(Analysis, ManyFilesAndReportsAndLongNames) {
+    std::vector<std::string> lines{"IDENTIFICATION DIVISION.", "PROGRAM-ID. BIG.", "ENVIRONMENT DIVISION.",
+                                   "INPUT-OUTPUT SECTION.", "FILE-CONTROL."};
+    for (int i = 0; i < 120; ++i) lines.push_back("    SELECT F" + std::to_string(i) + " ASSIGN TO \"f\".");
+    lines.insert(lines.end(), {"DATA DIVISION.", "FILE SECTION."});
+    for (int i = 0; i < 120; ++i) lines.push_back("FD F" + std::to_string(i) + " REPORT R" + std::to_string(i) + ".");
+    lines.insert(lines.end(), {"WORKING-STORAGE SECTION.", "01 W PIC X.", "REPORT SECTION."});
+    for (int i = 0; i < 1000; ++i) lines.insert(lines.end(), {"RD R" + std::to_string(i) + " PAGE 60.", kGroup});
+    lines.insert(lines.end(), {"RD " + std::string(40, 'N') + ".", kGroup, "RD.", kGroup, "PROCEDURE DIVISION.",
+                               "    STOP RUN."});
+    std::string source;
+    for (const std::string& line : lines) source += "       " + line + "\n";
+    Outcome r = ybrw_dump(source);
+    EXPECT_EQ(r.exit_code, 1) << r.err.substr(0, 400);
+    EXPECT_EQ(field_of(r.out, "report_files"), "121");  // 120 FDs and the made-up print file
+    EXPECT_EQ(field_of(r.out, "reports"), "1002");
+    EXPECT_EQ(field_of(r.out, "reports[1001].report_name"), "\"" + std::string(30, 'N') + "\"");
+    EXPECT_EQ(field_of(r.out, "reports[1002].report_name"), "\"R--RD1002\"");
+    EXPECT_EQ(field_of(r.out, "report_files[121].file_name"), "\"R--PFILE\"");
+}
+
 // Sources that end inside an entry end the phase; nothing hangs.
 TEST_F(Analysis, SourcesEndingInsideAnEntry) {
     const std::string head = fixed({"IDENTIFICATION DIVISION."});
