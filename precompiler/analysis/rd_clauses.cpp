@@ -520,7 +520,6 @@ bool ReportAnalysis::mnemonic_lookup(uint32_t start) {
         ch_->copy(1);
         int length = ch_->length();
         ch_->append_template("?");
-        if (length != 3) ch_->diagnostic(36);
         report().code_width.set(static_cast<int16_t>(std::max(length - 2, 0)));
         resolved = true;
         break;
@@ -528,6 +527,7 @@ bool ReportAnalysis::mnemonic_lookup(uint32_t start) {
     ch_->end_read();
     ch_->set_position(kept);
     ch_->set_line(line);
+    if (resolved && report().code_width.get() != 1) ch_->diagnostic(36);
     return resolved;
 }
 

@@ -593,7 +593,8 @@ void ReportAnalysis::report_name_step() {
             made_up_print_file();
         }
         table(tcb_->reports, ybtab::kAppend);
-    } else if (report().first_group.get() != 0) {
+    } else if (report().first_group.get() != 0 || report().origin == '2') {
+        // Described before: by groups, or by an earlier RD of this program.
         ch_->set_line(rd_line_);
         ch_->diagnostic(15);
     }

@@ -256,6 +256,107 @@ TEST_F(Analysis, ManyFilesAndReportsAndLongNames) {
     EXPECT_EQ(field_of(r.out, "report_files[121].file_name"), "\"R--PFILE\"");
 }
 
+// The remaining diagnostics of the scan and the analysis, each from a small
+// source: the lines after the two of the IDENTIFICATION DIVISION.
+TEST_F(Analysis, DiagnosticsFromSmallSources) {
+    const std::vector<std::string> head{"IDENTIFICATION DIVISION.", "PROGRAM-ID. D."};
+    const std::vector<std::string> files{"ENVIRONMENT DIVISION.", "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
+                                         "    SELECT P ASSIGN TO \"p\" MODE M.", "DATA DIVISION.", "FILE SECTION.",
+                                         "FD P REPORT R.", "REPORT SECTION."};
+    const std::vector<std::string> end{"PROCEDURE DIVISION.", "    STOP RUN."};
+    auto src = [&](std::vector<std::string> middle, bool with_files = false) {
+        std::vector<std::string> lines = head;
+        if (with_files) lines.insert(lines.end(), files.begin(), files.end());
+        lines.insert(lines.end(), middle.begin(), middle.end());
+        lines.insert(lines.end(), end.begin(), end.end());
+        std::string text;
+        for (const std::string& l : lines) text += "       " + l + "\n";
+        return text;
+    };
+    struct D {
+        const char* name;
+        std::string source;
+        std::vector<std::string> diagnostics;
+    };
+    const std::vector<D> cases{
+        {"4 section without SECTION", src({"DATA DIVISION.", "WORKING-STORAGE.", "01 A PIC X."}), {"4:4"}},
+        {"6 no header after a header", src({"DATA DIVISION.", "WORKING-STORAGE SECTION.", "FOO BAR.", "01 A PIC X."}),
+         {"5:6"}},
+        {"62 SELECT in a comment paragraph", src({"AUTHOR. X", "    SELECT A."}), {"4:62"}},
+        {"10 no period after REPORT SECTION", src({"DATA DIVISION.", "REPORT SECTION", "RD R.", kGroup}),
+         {"5:10", "5:202", "5:213"}},
+        {"11 words before the RD", src({"DATA DIVISION.", "REPORT SECTION.", "R1 X.", "RD R.", kGroup}),
+         {"5:11", "6:202", "6:213"}},
+        {"15 described twice", src({"DATA DIVISION.", "REPORT SECTION.", "RD R.", kGroup, "RD R.", kGroup}),
+         {"5:202", "5:213", "7:15"}},
+        {"17 header missing without S", src({"DATA DIVISION.", "RD R.", kGroup}), {"4:17", "4:202", "4:213"}},
+        {"41 first group not 01", src({"DATA DIVISION.", "REPORT SECTION.", "RD R.", "05 TYPE DE LINE 1."}),
+         {"5:202", "5:213", "6:41"}},
+        {"23 CODE without operand", src({"RD R CODE PAGE 60.", kGroup}, true), {"11:23", "11:213"}},
+        {"36 CODE mnemonic of two characters",
+         src({"ENVIRONMENT DIVISION.", "CONFIGURATION SECTION.", "SPECIAL-NAMES.", "    \"AB\" IS XX.",
+              "DATA DIVISION.", "REPORT SECTION.", "RD R WITH CODE XX.", kGroup}),
+         {"9:202", "9:36", "9:213"}},
+        {"34 CODE widths of one file", src({"RD R CODE \"A\".", kGroup, "RD R2.", kGroup}, true),
+         {"11:213", "13:202", "13:213"}},
+        {"98 STYLE PRESENT", src({"RD R STYLE B PRESENT WHEN A = 1.", kGroup}, true), {"11:98", "11:371", "11:213"}},
+        {"99 and 246 STYLE ABSENT in error", src({"RD R STYLE B ABSENT WHEN (.", kGroup}, true),
+         {"11:99", "11:246", "11:201", "11:213"}},
+        {"361 PAGE with EDI", src({"RD R PAGE 60 FORMAT EDI STANDARD X12.", kGroup}, true), {"11:361"}},
+        {"276 page buffer twice",
+         src({"ENVIRONMENT DIVISION.", "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
+              "    SELECT P ASSIGN TO \"p\" WITH PAGE BUFFER", "    WITH RANDOM PAGE.", "DATA DIVISION.",
+              "FILE SECTION.", "FD P REPORT R.", "REPORT SECTION.", "RD R.", kGroup}),
+         {"7:276", "10:278", "12:213"}},
+        {"145 MODE with a record description",
+         src({"ENVIRONMENT DIVISION.", "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", "    SELECT P ASSIGN TO \"p\" MODE M.",
+              "DATA DIVISION.", "FILE SECTION.", "FD P RECORDING MODE V REPORT R.", "01 P-REC PIC X(80).",
+              "REPORT SECTION.", "RD R.", kGroup}),
+         {"6:145", "12:213"}},
+        {"181 DUPLICATED with a record description",
+         src({"ENVIRONMENT DIVISION.", "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
+              "    SELECT P ASSIGN TO \"p\" DUPLICATED 2.", "DATA DIVISION.", "FILE SECTION.",
+              "FD P RECORDING MODE V REPORT R.", "01 P-REC PIC X(80).", "REPORT SECTION.", "RD R.", kGroup}),
+         {"9:181", "12:213"}},
+        {"212 CODE identifier without LINE LIMIT", src({"RD R CODE W-CODE.", kGroup}, true), {"11:212", "11:213"}},
+    };
+    for (const D& c : cases) {
+        Outcome r = ybrw_dump(c.source, c.name[0] == '1' && c.name[1] == '7' ? "2000" : "2010");
+        EXPECT_EQ(diagnostics(r.err), c.diagnostics) << c.name << "\n" << r.err;
+    }
+}
+
+// The first level of the report writer refuses its second-level clauses
+// (190); the refused SUM OVERFLOW, an error in the clause, ends the RD entry
+// up to the next keyword (201).
+TEST_F(Analysis, FirstLevelRefusesSecondLevelClauses) {
+    Outcome r = ybrw_dump(program({"RD SALES SUM OVERFLOW STOP \"X\" FORMAT EDI STANDARD ISO.", kGroup}), "1010");
+    EXPECT_EQ(diagnostics(r.err), (std::vector<std::string>{"13:190", "13:201", "13:190"})) << r.err;
+}
+
+// cobc's own view as the oracle: a report program that cobc -fsyntax-only
+// accepts gets no error from the scan and the analysis.
+TEST_F(Analysis, ProgramsCobcAcceptsGetNoError) {
+    std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. STDRPT.", "ENVIRONMENT DIVISION.",
+                                "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", "    SELECT PRT ASSIGN TO \"std.txt\"",
+                                "        ORGANIZATION IS LINE SEQUENTIAL.", "DATA DIVISION.", "FILE SECTION.",
+                                "FD PRT", "    REPORT IS SALES.", "WORKING-STORAGE SECTION.", "01 REGION PIC X(4).",
+                                "01 AMOUNT PIC 9(5).", "REPORT SECTION.", "RD SALES",
+                                "    CONTROLS ARE FINAL, REGION", "    PAGE LIMIT IS 60 LINES",
+                                "        HEADING 1 FIRST DETAIL 5 LAST DETAIL 50 FOOTING 55.",
+                                "01 TYPE PAGE HEADING.", "   05 LINE 1 COLUMN 1 PIC X(15) VALUE \"SALES REPORT\".",
+                                "01 DETAIL-LINE TYPE DETAIL LINE PLUS 1.", "   05 COLUMN 1 PIC X(4) SOURCE REGION.",
+                                "01 TYPE CONTROL FOOTING REGION LINE PLUS 2.",
+                                "   05 COLUMN 10 PIC ZZZZZ9 SUM AMOUNT.", "PROCEDURE DIVISION.",
+                                "    OPEN OUTPUT PRT.", "    INITIATE SALES.", "    GENERATE DETAIL-LINE.",
+                                "    TERMINATE SALES.", "    CLOSE PRT.", "    STOP RUN."});
+    qvtest::write_file(dir / "STD.cob", source);
+    ASSERT_TRUE(cobc_accepts("STD.cob"));
+    Outcome r = ybrw_dump(source);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find(" error: "), std::string::npos) << r.err;
+}
+
 // Sources that end inside an entry end the phase; nothing hangs.
 TEST_F(Analysis, SourcesEndingInsideAnEntry) {
     const std::string head = fixed({"IDENTIFICATION DIVISION."});
