@@ -88,17 +88,24 @@ Scanner::Stage Scanner::identification() {
     return Stage::Environment;
 }
 
-Scanner::Stage Scanner::environment() {
-    if (scan_state_ == scan::kEnvironment) {
+// The division header at the read position, or, when it is missing, the
+// generated one (unless a COPY came before); the scan position becomes the
+// division's either way. Pending COPY statements are passed on after it.
+void Scanner::division_or_generated(int state, std::string_view text) {
+    if (scan_state_ == state) {
         division_header();
     } else {
         if (!copy_before_) {
             ch_->line_kind(2);
-            ch_->append_template("ENVIRONMENT DIVISION.");
+            ch_->append_template(text);
         }
-        set_scan_position(scan::kEnvironment);
+        set_scan_position(state);
     }
     while (copy_flag_) copy_pass_through();
+}
+
+Scanner::Stage Scanner::environment() {
+    division_or_generated(scan::kEnvironment, "ENVIRONMENT DIVISION.");
     if (scan_state_ == scan::kIdmsControl) {
         section_header();
         copy_pass_through();
@@ -115,16 +122,7 @@ Scanner::Stage Scanner::environment() {
 }
 
 Scanner::Stage Scanner::data_division() {
-    if (scan_state_ == scan::kData) {
-        division_header();
-    } else {
-        if (!copy_before_) {
-            ch_->line_kind(2);
-            ch_->append_template("DATA DIVISION.");
-        }
-        set_scan_position(scan::kData);
-    }
-    while (copy_flag_) copy_pass_through();
+    division_or_generated(scan::kData, "DATA DIVISION.");
     if (scan_state_ == scan::kUnlistedBeforeWs) unlisted_section();
     while (copy_flag_) copy_pass_through();
     if (scan_state_ > scan::kData && scan_state_ <= scan::kFd) {

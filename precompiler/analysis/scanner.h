@@ -81,6 +81,7 @@ private:
     Stage after_procedure();
     Stage resume_after_report_analysis();
     Stage data_entry_exit(int resume_point);
+    void division_or_generated(int state, std::string_view text);
 
     // ---- scanner_headers.cpp ----
     void classify();
@@ -112,6 +113,7 @@ private:
     void exec_pass_through();
     void unlisted_section();
     void configuration();
+    void end_computer_paragraph(bool period);
     void classify_object_computer();
     void special_names();
     void literal_clause();

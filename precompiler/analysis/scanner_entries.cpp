@@ -157,12 +157,7 @@ void Scanner::configuration() {
                     break;
                 }
             }
-            if (!period && switch_s()) {
-                ch_->diagnostic(5);
-                ch_->append_template(".");
-            }
-            classify();
-            check_after_header();
+            end_computer_paragraph(period);
         } else if (scan_state_ == scan::kObjectComputer) {
             object_seen_ = true;
             ch_->copy();
@@ -173,13 +168,7 @@ void Scanner::configuration() {
             }
             ch_->copy();
             object_word_ = std::string(common_->text_field.view().substr(0, 16));
-            bool period = ch_->is(".") || rest_of_sentence();
-            if (!period && switch_s()) {
-                ch_->diagnostic(5);
-                ch_->append_template(".");
-            }
-            classify();
-            check_after_header();
+            end_computer_paragraph(ch_->is(".") || rest_of_sentence());
         } else if (scan_state_ == scan::kMemory) {
             skip_to_period();
             classify();
@@ -203,6 +192,16 @@ void Scanner::configuration() {
     }
     classify_object_computer();
     state_->w244.set(160);
+}
+
+// The end of a computer paragraph: its period supplied when missing.
+void Scanner::end_computer_paragraph(bool period) {
+    if (!period && switch_s()) {
+        ch_->diagnostic(5);
+        ch_->append_template(".");
+    }
+    classify();
+    check_after_header();
 }
 
 // The object computer's dialect class and character size from its name; a
