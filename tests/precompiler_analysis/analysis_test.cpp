@@ -357,6 +357,30 @@ TEST_F(Analysis, ProgramsCobcAcceptsGetNoError) {
     EXPECT_EQ(r.err.find(" error: "), std::string::npos) << r.err;
 }
 
+// The trace lines of the scan and the analysis, by trace level (switch M
+// gives 1, T 2, both 3).
+TEST_F(Analysis, TraceLinesFollowTheTraceLevel) {
+    std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. TR.", "DATA DIVISION.", "FILE SECTION.",
+                                "FD P REPORT R.", "REPORT SECTION.", "RD R.", "01 TYPE DE LINE 1.",
+                                "PROCEDURE DIVISION.", "    STOP RUN."});
+    auto has = [](const std::string& out, const std::string& line) {
+        return out.find(line + "\n") != std::string::npos;
+    };
+    const std::string program_id = "PROGRAM-ID:TR" + std::string(18, ' ');
+    const std::string report = "RK:REPORT R" + std::string(31, ' ');
+    Outcome m = ybrw_dump_with(source, {"--", "/M"});
+    EXPECT_TRUE(has(m.out, program_id)) << m.out;
+    EXPECT_FALSE(has(m.out, "SI: FOUND DATA DIVISION"));
+    Outcome t = ybrw_dump_with(source, {"--", "/T"});
+    EXPECT_TRUE(has(t.out, "SI: FOUND DATA DIVISION")) << t.out;
+    EXPECT_TRUE(has(t.out, report)) << t.out;
+    EXPECT_FALSE(has(t.out, "SI:1:IDENTIFICATION" + std::string(18, ' ')));
+    Outcome mt = ybrw_dump_with(source, {"--", "/M/T"});
+    EXPECT_TRUE(has(mt.out, "SI:1:IDENTIFICATION" + std::string(18, ' '))) << mt.out;
+    EXPECT_TRUE(has(mt.out, "RK:FD KW=REPORT" + std::string(26, ' '))) << mt.out;
+    EXPECT_TRUE(has(mt.out, "RK:000000007:RD" + std::string(30, ' '))) << mt.out;
+}
+
 // Sources that end inside an entry end the phase; nothing hangs.
 TEST_F(Analysis, SourcesEndingInsideAnEntry) {
     const std::string head = fixed({"IDENTIFICATION DIVISION."});

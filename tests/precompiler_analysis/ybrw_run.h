@@ -40,6 +40,10 @@ protected:
     // The driver with the table dump in place of the layout module: ybrw and
     // the libraries copied into a folder of the test, the dump as libybrwtb.so.
     Outcome ybrw_dump(const std::string& source, const std::string& components = "2010") {
+        return ybrw_dump_with(source, {}, components);
+    }
+    Outcome ybrw_dump_with(const std::string& source, const std::vector<std::string>& extra,
+                           const std::string& components = "2010") {
         fs::path chain = dir / "chain";
         if (!fs::exists(chain / "bin" / "ybrw")) {
             fs::create_directories(chain / "bin");
@@ -51,7 +55,7 @@ protected:
         }
         std::map<std::string, std::string> chain_env = env;
         chain_env["LD_LIBRARY_PATH"] = (chain / "lib").string();
-        return run_driver(chain / "bin" / "ybrw", source, components, {}, chain_env);
+        return run_driver(chain / "bin" / "ybrw", source, components, extra, chain_env);
     }
     Outcome run_driver(const fs::path& driver, const std::string& source, const std::string& components,
                        const std::vector<std::string>& extra, const std::map<std::string, std::string>& vars) {
