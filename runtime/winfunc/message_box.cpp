@@ -53,12 +53,9 @@ int16_t answer_code(int answer) {
 }  // namespace
 
 Ending message_box_function(ApiControlBlock& block, const FunctionItems& items) {
-    // A record shorter than its layout is read as far as it goes.
-    MessageBoxRecord box;
-    std::memset(&box, 0, sizeof box);
-    std::span<unsigned char> given = items.area(2, sizeof box);
+    std::span<unsigned char> given = items.area(2, sizeof(MessageBoxRecord));
     if (given.empty()) return Ending::Common;
-    std::memcpy(&box, given.data(), given.size());
+    MessageBoxRecord& box = record_at<MessageBoxRecord>(given.data());
 
     constexpr size_t kMaxText = 2048;
     const Text<200>* lines[] = {&box.line1, &box.line2, &box.line3, &box.line4};
@@ -75,7 +72,6 @@ Ending message_box_function(ApiControlBlock& block, const FunctionItems& items) 
     const int answer = win::MessageBoxA(static_cast<win::HWND>(box.owner.get()), text.c_str(),
                                         trimmed_text(box.caption).c_str(), style);
     box.answer.set(answer_code(answer));
-    std::memcpy(given.data(), &box, std::min(given.size(), sizeof box.answer));
     block.status.set(0);
     block.message.fill('\0');
     return Ending::Common;

@@ -57,8 +57,7 @@ void common_end(ApiControlBlock& block) {
 
 std::span<unsigned char> FunctionItems::area(int k, size_t want) const {
     if (k < 2 || k > 7 || item[k] == nullptr) return {};
-    size_t have = size[k] > 0 ? std::min(size[k], want) : want;
-    return {static_cast<unsigned char*>(item[k]), have};
+    return {static_cast<unsigned char*>(item[k]), want};
 }
 
 void reset_thread_state_for_testing() { state() = fresh_state(); }

@@ -34,12 +34,12 @@ enum class Ending : uint8_t {
     Own,     // the function set return code, status and message itself
 };
 
-// Items 2 to 7 of a call, numbered 2 to 7, each with the bytes its caller
-// has (0 when not known: the function's own record length is trusted).
+// Items 2 to 7 of a call, numbered 2 to 7. The run time's own callers pass
+// each item at its function's record length.
 struct FunctionItems {
     void* item[8] = {};
-    size_t size[8] = {};
 
+    // Item k as `want` bytes, or empty when the caller omitted it.
     std::span<unsigned char> area(int k, size_t want) const;
 };
 
