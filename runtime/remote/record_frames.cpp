@@ -196,8 +196,7 @@ void receive_record(Request& r) {
         case FrameRead::FillFailed: return;
         case FrameRead::DecryptFailed: return r.result(-1);
         case FrameRead::BadLength:
-            return bad_length(r, r.state.crypt && got.length != 0 ? "Bad encrypted frame length " : "Bad frame length ",
-                              got.length);
+            return bad_length(r, r.state.crypt ? "Bad encrypted frame length " : "Bad frame length ", got.length);
     }
 
     const int64_t frame_length = got.length;
