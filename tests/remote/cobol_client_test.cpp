@@ -94,7 +94,7 @@ TEST_F(CobolClient, EncryptedSessionFromCobol) {
     peer.start();
     RunResult r = run({program.string(), std::to_string(peer.port())}, {{"QV_HOME", home_.path().string()}},
                       home_.path());
-    peer.join();
+    peer.stop();
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("CONNECT +0000000000"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("EXPORT +0000000000 +0000000148"), std::string::npos) << r.out;

@@ -138,6 +138,18 @@ public:
     void join() {
         if (thread_.joinable()) thread_.join();
     }
+    // Ends a peer that still waits for its connection (the other side gave
+    // up): a connection that closes at once.
+    void stop() {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port_);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::close(fd);
+        join();
+    }
     int records_served() const { return served_; }
 
 private:
