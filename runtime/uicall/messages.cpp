@@ -5,6 +5,7 @@
 // level "1" or "2" message.
 #include "runtime/uicall/messages.h"
 
+#include "qvplat/controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/window.h"
 #include "runtime/uicall/ui_support.h"
@@ -186,8 +187,15 @@ constexpr Wrapper kSendMessage{
     .call = [](Call& c) {
         // A text fetched into the caller's area stops at the area's end.
         win::WPARAM wparam = c.items.u32(4);
-        if (c.items.u32(3) == win::WM_GETTEXT && c.items.size(5) < wparam)
+        const win::UINT message = c.items.u32(3);
+        if (message == win::WM_GETTEXT && c.items.size(5) < wparam)
             wparam = static_cast<win::WPARAM>(c.items.size(5));
+        // A list item that would not fit the area is refused, not written past it.
+        if (message == win::LB_GETTEXT || message == win::CB_GETLBTEXT) {
+            win::UINT length_message = message == win::LB_GETTEXT ? win::LB_GETTEXTLEN : win::CB_GETLBTEXTLEN;
+            int32_t length = win::SendMessageA(c.items.u32(2), length_message, wparam, 0);
+            if (length >= 0 && static_cast<size_t>(length) + 1 > c.items.size(5)) return win::LB_ERR;
+        }
         return send_paragraph(c, address_of(c.items, 5), kSendForm, wparam);
     },
     .fail = FailTest::Never,
@@ -214,6 +222,76 @@ constexpr Wrapper kWaitMessage{
     .pre_text = "WaitMessage",
     .call = [](Call&) { return win::WaitMessage(); },
     .bad = {">WaitMessage", {}},
+};
+
+constexpr ItemSpec N = item::number();
+
+constexpr Wrapper kDefFrameProc{
+    .name = "QX_DEFFRAMEPROC",
+    .items = {item::record(), N, N, N, N, N, item::result()},
+    .pre_text = "DefFrameProc",
+    .call = [](Call& c) {
+        const Items& it = c.items;
+        return win::DefFrameProcA(it.u32(2), it.u32(3), it.u32(4), it.u32(5), it.i32(6));
+    },
+    .fail = FailTest::Never,
+};
+
+// The "(hWnd/Msg/Result)" line comes after the call, with the result.
+constexpr Wrapper kDefMDIChildProc{
+    .name = "QX_DEFMDICHILDPROC",
+    .items = {item::record(), N, N, N, N, item::result()},
+    .pre_text = "DefMDIChildProc",
+    .call = [](Call& c) {
+        const Items& it = c.items;
+        return win::DefMDIChildProcA(it.u32(2), it.u32(3), it.u32(4), it.i32(5));
+    },
+    .fail = FailTest::Never,
+    .ok = {"DefMDIChildProc  (hWnd/Msg/Result)", {val::hex(1, 2), val::number(2, 3), val::result(3, 'H')}},
+};
+
+constexpr Wrapper kDefDlgProc{
+    .name = "QX_DEFDLGPROC",
+    .items = {item::record(), N, N, N, N, item::result()},
+    .pre_text = "DefDlgProc",
+    .call = [](Call& c) {
+        const Items& it = c.items;
+        return win::DefDlgProcA(it.u32(2), it.u32(3), it.u32(4), it.i32(5));
+    },
+    .fail = FailTest::Never,
+};
+
+constexpr MessageLineForm kDialogForm{"IsDialogMessage ", {" hW-", "Ms-", "wP-", "lP-", "Rc:"}, {'H', 'H', 'H', 'H', ' '}};
+
+// The message line under the layer gate, then the writer whatever the gate.
+void dialog_message_line(Call& c) {
+    const win::MSG* m = msg_of(c.items, 3);
+    if (c.tracing && m) {
+        int32_t result = c.result;
+        fill_message_line(c, kDialogForm, static_cast<int32_t>(m->hwnd.get()), static_cast<int32_t>(m->message.get()),
+                          static_cast<int32_t>(m->wParam.get()), m->lParam.get(), &result);
+    }
+    c.write();
+}
+
+constexpr Wrapper kIsDialogMessage{
+    .name = "QX_ISDIALOGMESSAGE",
+    .items = {item::record(), N, item::area(28), item::result()},
+    .args = {{"IsDialogMessage     (hDlg/hWndMsg)",
+              {val::literal(1, "Pre-Call            "), val::hex(2, 2), val::field32(3, 3, 0, 'H')}}},
+    .call = [](Call& c) {
+        auto* m = const_cast<win::MSG*>(msg_of(c.items, 3));
+        return m ? win::IsDialogMessageA(c.items.u32(2), m) : 0;
+    },
+    .fail = FailTest::Never,
+    .after = dialog_message_line,
+};
+
+constexpr Wrapper kTranslateMDISysAccel{
+    .name = "QX_TRANSLATEMDISYSACCEL",
+    .items = {item::record(), N, item::area(28), item::result()},
+    .call = [](Call& c) { return win::TranslateMDISysAccel(c.items.u32(2), msg_of(c.items, 3)); },
+    .fail = FailTest::Never,
 };
 
 }  // namespace

@@ -15,6 +15,11 @@
     X(QX_SENDMESSAGE, 6, EXPORT, kSendMessage, Traced)                          \
     X(QX_SENDMESSAGEBYCONTENT, 6, EXPORT, kSendMessageByContent, Traced)        \
     X(QX_TRANSLATEMESSAGE, 3, LOCAL, kTranslateMessage, Traced)                 \
-    X(QX_WAITMESSAGE, 2, LOCAL, kWaitMessage, Traced)
+    X(QX_WAITMESSAGE, 2, LOCAL, kWaitMessage, Traced)                           \
+    X(QX_DEFFRAMEPROC, 7, LOCAL, kDefFrameProc, Traced)                         \
+    X(QX_DEFMDICHILDPROC, 6, EXPORT, kDefMDIChildProc, Traced)                  \
+    X(QX_DEFDLGPROC, 6, EXPORT, kDefDlgProc, Traced)                            \
+    X(QX_ISDIALOGMESSAGE, 4, LOCAL, kIsDialogMessage, Traced)                   \
+    X(QX_TRANSLATEMDISYSACCEL, 4, LOCAL, kTranslateMDISysAccel, Traced)
 
 QV_MESSAGE_ENTRIES(QV_DECLARE_ENTRY)

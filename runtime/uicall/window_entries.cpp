@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "qvplat/controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/window.h"
 #include "runtime/syscall/kernel_support.h"
@@ -35,6 +36,23 @@ constexpr Wrapper kCreateWindowEx{
     },
     .ok = {"CreateWindowEx--------(Class/hWnd)", {val::text(1, 3, 20), val::result(2, 'H')}},
     .bad = {">CreateWindowEx       (Class/hWnd)", {val::text(1, 3, 20), val::result(2, 'H')}},
+};
+
+constexpr Wrapper kCreateMDIWindow{
+    .name = "QX_CREATEMDIWINDOW",
+    .items = {REC, item::area(), item::area(), N, N, N, N, N, N, N, item::area(4), R},
+    .pre_text = "CreateMDIWindow",
+    .args = {{"CreateMDIWindow      (Cl/hPar/Sty)", {val::text(1, 2, 20), val::hex(2, 9), val::hex(3, 4)}},
+             {"                (x/y/Width/Height)",
+              {val::number(1, 5), val::number(2, 6), val::number(3, 7), val::number(4, 8)}}},
+    .call = [](Call& c) {
+        const Items& it = c.items;
+        TextArg cls(it, 2), title(it, 3);
+        return static_cast<int32_t>(win::CreateMDIWindowA(cls.c_str(), title.c_str(), it.u32(4), it.i32(5), it.i32(6),
+                                                          it.i32(7), it.i32(8), it.u32(9), it.u32(10), it.addr(11)));
+    },
+    .ok = {"CreateMDIWindow-------(Class/hWnd)", {val::text(1, 2, 20), val::result(2, 'H')}},
+    .bad = {">CreateMDIWindow      (Class/hWnd)", {val::text(1, 2, 20), val::result(2, 'H')}},
 };
 
 constexpr Wrapper kDestroyWindow{

@@ -6,6 +6,7 @@
 
 #define QV_WINDOW_ENTRIES(X)                                                     \
     X(QX_CREATEWINDOWEX, 14, EXPORT, kCreateWindowEx, Traced)                    \
+    X(QX_CREATEMDIWINDOW, 12, LOCAL, kCreateMDIWindow, Traced)                   \
     X(QX_DESTROYWINDOW, 3, EXPORT, kDestroyWindow, Traced)                       \
     X(QX_ENABLEWINDOW, 4, EXPORT, kEnableWindow, Traced)                         \
     X(QX_BRINGWINDOWTOTOP, 3, LOCAL, kBringWindowToTop, Traced)                  \

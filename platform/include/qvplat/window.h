@@ -5,8 +5,8 @@
 // ERROR_INVALID_PARAMETER, never called.
 //
 // Windows are simulated in full (creation and destruction in the system's
-// message order, subclass chains, re-entrant sends); nothing is drawn here:
-// painting goes through the painter seam of window_paint.h.
+// message order, subclass chains, re-entrant sends); each top-level window
+// paints into a surface of its own through the classic look (classic_look.h).
 //
 // Bad handles: a function given a dead, unknown or wrong-kind window answers
 // 0 (or its failure value) with ERROR_INVALID_WINDOW_HANDLE; handles are
@@ -169,6 +169,9 @@ std::string describe_window_tree();
 
 // The windows created by this process and still alive, top-level first.
 std::vector<win::HWND> top_level_windows();
+
+// Saves the top-level window `window` as a PNG file (painted now).
+bool save_window_png(win::HWND window, const std::string& path);
 
 // Forgets every window, class, timer and queue (tests only).
 void reset_window_system_for_testing();

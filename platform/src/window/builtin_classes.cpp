@@ -1,5 +1,5 @@
 // The built-in classes (standard controls, the MDI client, dialogs).
-#include "controls.h"
+#include "control_support.h"
 
 namespace qvplat::wnd {
 
@@ -7,18 +7,29 @@ namespace {
 LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return win::DefWindowProcA(h, m, w, l); }
 }  // namespace
 
-void register_builtin_control_classes() {
-    register_system_class("Button", 0, plain_proc, 0, 0, 0);
-    register_system_class("Edit", 0, plain_proc, 0, 0, 0);
-    register_system_class("Static", 0, plain_proc, 0, 0, 0);
-    register_system_class("ListBox", 0, plain_proc, 0, 0, 0);
-    register_system_class("ComboBox", 0, plain_proc, 0, 0, 0);
-    register_system_class("ScrollBar", 0, plain_proc, 0, 0, 0);
-    register_system_class("MDIClient", 0, plain_proc, 0, 0, COLOR_BTNSHADOW + 1);
-    register_system_class("#32770", 0x8002, plain_proc, DLGWINDOWEXTRA, 0, COLOR_BTNFACE + 1);
+void notify_parent(const Window& w, UINT code) {
+    if (!(w.style & WS_CHILD) || !peek_window(w.parent)) return;
+    send(w.parent, WM_COMMAND, (w.id & 0xFFFF) | (code << 16), static_cast<LPARAM>(w.handle));
 }
 
-bool control_hides_text(const Window& w) { return upper(w.cls->name) == "EDIT" && (w.style & 0x0020); }
+const FontModel& control_font() { return FontModel::default_gui(); }
+
+bool is_class(const Window& w, const char* upper_name) { return upper(w.cls->name) == upper_name; }
+
+bool is_edit(const Window& w) { return is_class(w, "EDIT"); }
+
+void register_builtin_control_classes() {
+    register_system_class("Button", 0, button_proc, 0, 0, 0);
+    register_system_class("Edit", 0, edit_proc, 0, 0, 0);
+    register_system_class("Static", 0, static_proc, 0, 0, 0);
+    register_system_class("ListBox", 0, listbox_proc, 0, 0, 0);
+    register_system_class("ComboBox", 0, combobox_proc, 0, 0, 0);
+    register_system_class("ScrollBar", 0, plain_proc, 0, 0, 0);
+    register_system_class("MDIClient", 0, mdiclient_proc, 0, 0, COLOR_BTNSHADOW + 1);
+    register_system_class("#32770", 0x8002, dialog_class_proc, DLGWINDOWEXTRA, 0, COLOR_BTNFACE + 1);
+}
+
+bool control_hides_text(const Window& w) { return is_edit(w) && (w.style & ES_PASSWORD); }
 
 void system_key_menu(HWND, WPARAM, LPARAM) {}
 

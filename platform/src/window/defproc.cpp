@@ -5,7 +5,6 @@
 #include "controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/ui_journal.h"
-#include "qvplat/window_paint.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -43,7 +42,7 @@ void ensure_system_classes() {
 LRESULT set_text(Window& w, const char* text) {
     w.text = text ? text : "";
     invalidate(w);
-    journal_ui("text", {hex_field(w.handle), (w.control && control_hides_text(w)) ? "<text not logged>" : w.text});
+    journal_ui("text", {hex_field(w.handle), control_hides_text(w) ? "<text not logged>" : w.text});
     return 1;
 }
 
@@ -106,8 +105,7 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
         case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: {
             int color = (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) ? COLOR_WINDOW : COLOR_BTNFACE;
-            qvplat::WindowPainter* p = qvplat::window_painter();
-            return static_cast<LRESULT>(p ? p->system_brush(color) : static_cast<HBRUSH>(color + 1));
+            return static_cast<LRESULT>(color + 1);  // a system colour's brush
         }
         case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_SYSCHAR: case WM_RBUTTONUP: case WM_CONTEXTMENU:
         case WM_HELP:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "qvplat/last_error.h"
+#include "qvplat/scripted_user.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
 
@@ -130,7 +131,9 @@ bool next_timer(uint32_t& due) {
 
 void input_exhausted() {
     std::string text = "input exhausted: the program waits for a message and no input can come\n";
+    text += "script: " + scripted_user_position() + "\n";
     text += "windows:\n" + describe_window_tree();
+    save_snapshot("input-exhausted");
     if (sys().exhausted) {
         sys().exhausted(text);
         return;
@@ -146,7 +149,7 @@ void input_exhausted() {
 void wait_for_message(HWND filter, UINT first, UINT last) {
     MSG probe;
     while (!retrieve(&probe, filter, first, last, false)) {
-        if (sys().input_source && sys().input_source()) continue;
+        if (sys().input_source ? sys().input_source() : scripted_user_step()) continue;
         uint32_t due = 0;
         if (next_timer(due)) {
             sys().clock = std::max(sys().clock, due);

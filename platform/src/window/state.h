@@ -73,6 +73,13 @@ struct Window final : HandleObject {
     int32_t normal_x = 0, normal_y = 0, normal_cx = 0, normal_cy = 0;
     ScrollBar scroll[2];
     HWND dialog_focus = 0;  // dialogs: the control that had the focus last
+    bool dialog = false;    // made from a dialog template
+    int32_t base_x = 6, base_y = 13;  // dialogs: base units of the template font
+    int32_t default_id = 1;           // dialogs: DM_SETDEFID
+    bool modal = false, ended = false;
+    intptr_t end_result = 0;
+    HWND mdi_active = 0;    // MDI clients: the active child
+    int32_t mdi_first_id = 0;
     std::unique_ptr<ControlState> control;
 };
 
@@ -173,10 +180,13 @@ void invalidate(Window& w);
 // Focus and activation.
 void activate(HWND h, WPARAM how);
 void set_focus_to(HWND h);
-void window_gone(Window& w);  // focus, activation, capture, timers leave a dying window
+void window_gone(Window& w);
+void destroy_window_menus(Window& w);  // the menu bar goes with its window  // focus, activation, capture, timers leave a dying window
 
-// Paint seam callbacks (defaults: no drawing).
+// Painting: the window's top-level surface repainted; snapshots of the screen.
 void paint_window(HWND h);
+void forget_surface(HWND h);
+bool save_snapshot(const std::string& name);
 
 // Low-arena scratch records handed to procedures (CREATESTRUCT, MSG ...).
 class LowRecord {

@@ -8,6 +8,7 @@
 
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
+#include "qvplat/scripted_user.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -135,6 +136,7 @@ void reset_window_system_for_testing() {
     std::fill(std::begin(s.async_key_state), std::end(s.async_key_state), 0);
     s.exhausted = nullptr;
     s.input_source = nullptr;
+    reset_scripted_user();
 }
 
 }  // namespace qvplat

@@ -48,6 +48,7 @@ void send_ncdestroy(Window& w) {
         if (auto cw = peek_window(c)) send_ncdestroy(*cw);
     window_gone(w);
     send(w.handle, WM_NCDESTROY, 0, 0);
+    destroy_window_menus(w);
     w.dead = true;
     w.cls->windows--;
     w.children.clear();
@@ -223,6 +224,7 @@ BOOL DestroyWindow(HWND h) {
     send_destroy(*w);
     send_ncdestroy(*w);
     unlink(*w);
+    forget_surface(h);
     return 1;
 }
 

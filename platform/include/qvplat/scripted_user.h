@@ -1,0 +1,40 @@
+// The scripted user: the input a person would give, one event per line of
+// $QV_HOME/script/input, taken when the program waits for a message and its
+// queue is empty. Each event goes into the queues as real input would and
+// makes an "input" line in the journal.
+//
+// Steps (words are case-insensitive; TARGET is a control identifier of the
+// active window, "text" in double quotes (a window text, & ignored), or a
+// screen point X,Y):
+//   key CHORD           Ctrl+, Shift+, Alt+ then a key: A..Z, 0..9, F1..F12,
+//                       Enter, Tab, Esc, Space, Back, Delete, Insert, Home,
+//                       End, Left, Right, Up, Down, PgUp, PgDn
+//   text "STRING"       types the characters
+//   click TARGET        left button; `rclick` right, `dblclick` double
+//   select TARGET N|"item"  a list or combo box item chosen as by the mouse
+//   menu Path>To>Item   a command of the active window's menu bar
+//   syscommand close|minimize|maximize|restore|keymenu
+//   move X Y / resize W H   the active window, ending in WM_EXITSIZEMOVE
+//   scroll vert|horz lineup|linedown|pageup|pagedown|thumb N  (active window)
+//   drop TARGET FILE[;FILE...]
+//   wait MS             the virtual clock moves on
+//   waitfile PATH       holds (real time, at most 30 s) until PATH exists
+//   snapshot NAME       saves the screen as $QV_HOME/snapshots/NAME.png
+//   endsession          WM_QUERYENDSESSION, then WM_ENDSESSION, to every
+//                       top-level window
+// Blank lines and lines starting with # are skipped; a bad line is named
+// (file and line) on standard error and skipped.
+#pragma once
+
+#include <string>
+
+namespace qvplat {
+
+// Carries out the next step; false when the script has no more.
+bool scripted_user_step();
+// Where the script stands ("script/input:12: click 5"), for diagnostics.
+std::string scripted_user_position();
+// Forgets the script read so far (tests; a new $QV_HOME).
+void reset_scripted_user();
+
+}  // namespace qvplat

@@ -1,0 +1,85 @@
+// Helpers the standard controls share: their state kept beside the window,
+// notifications to the parent, and the font model they measure with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls.h"
+#include "qvplat/controls.h"
+#include "qvplat/font_metrics.h"
+
+namespace qvplat::wnd {
+
+// The state of kind T of window `w`, made on first use.
+template <typename T>
+T& state_of(Window& w) {
+    if (!w.control) w.control = std::make_unique<T>();
+    return static_cast<T&>(*w.control);
+}
+
+// WM_COMMAND with (id, code) and the control to its parent.
+void notify_parent(const Window& w, UINT code);
+// The font every control measures with (the font model's default GUI font).
+const FontModel& control_font();
+// The class name in upper case, to tell control kinds apart.
+bool is_class(const Window& w, const char* upper_name);
+
+// The list of a list box or a combo box.
+struct ListItem {
+    std::string text;
+    int32_t data = 0;
+    bool selected = false;
+};
+
+struct ListCore {
+    std::vector<ListItem> items;
+    int32_t current = -1;
+    int32_t top = 0;
+    int32_t caret = 0;
+    // Adds in order (or sorted); the index, or the error value.
+    LRESULT add(const std::string& text, bool sorted);
+    LRESULT insert(int32_t index, const std::string& text);
+    LRESULT remove(int32_t index);
+    LRESULT find(int32_t start, const char* text, bool exact) const;
+    bool valid(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(items.size()); }
+};
+
+// The built-in procedures.
+LRESULT button_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+LRESULT edit_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+LRESULT static_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+LRESULT listbox_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+LRESULT combobox_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+LRESULT dialog_class_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+LRESULT mdiclient_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+
+// A user choosing item `index` of a list box or combo box (the scripted
+// user's "select"): selection, text and the notifications a click gives.
+bool choose_list_item(HWND control, int32_t index);
+
+// The selection of an edit (for EM_SETSEL on entering it from the dialog).
+bool is_edit(const Window& w);
+
+}  // namespace qvplat::wnd
+
+namespace qvplat::wnd {
+// The list messages (LB_ numbers) both list kinds answer alike.
+LRESULT list_message(Window& w, ListCore& l, UINT m, WPARAM wp, LPARAM lp, bool sorted);
+bool choose_in_listbox(Window& w, int32_t index);
+bool choose_in_combobox(Window& w, int32_t index);
+const ListCore* listbox_list(Window& w);
+const ListCore* combobox_list(Window& w);
+}  // namespace qvplat::wnd
+
+namespace qvplat::paint {
+struct ControlDesc;
+}
+
+namespace qvplat::wnd {
+// What a control looks like now, for the classic painters (texts and items
+// stay owned by the window; the description points into them).
+void describe_button(Window& w, paint::ControlDesc& d);
+void describe_edit(Window& w, paint::ControlDesc& d);
+void describe_list(Window& w, paint::ControlDesc& d, std::vector<std::string_view>& texts);
+}  // namespace qvplat::wnd

@@ -1,0 +1,250 @@
+// The ListBox class and the list core it shares with the combo box: items
+// with data, single and multiple selection, LBN_* notifications, keys and
+// clicks by item.
+#include <algorithm>
+#include <cstring>
+
+#include "control_support.h"
+
+namespace qvplat::wnd {
+
+namespace {
+
+bool starts_with_nocase(const std::string& text, const char* prefix, bool exact) {
+    size_t n = std::strlen(prefix);
+    if (exact ? text.size() != n : text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+bool less_nocase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+}  // namespace
+
+LRESULT ListCore::add(const std::string& text, bool sorted) {
+    if (items.size() >= 0x7FFFFFF) return LB_ERRSPACE;
+    auto at = items.end();
+    if (sorted) at = std::upper_bound(items.begin(), items.end(), text, [](const std::string& t, const ListItem& item) {
+        return less_nocase(t, item.text);
+    });
+    auto index = static_cast<int32_t>(at - items.begin());
+    items.insert(at, ListItem{text, 0, false});
+    if (current >= index) ++current;
+    return index;
+}
+
+LRESULT ListCore::insert(int32_t index, const std::string& text) {
+    if (index == -1) index = static_cast<int32_t>(items.size());
+    if (index < 0 || index > static_cast<int32_t>(items.size())) return LB_ERR;
+    items.insert(items.begin() + index, ListItem{text, 0, false});
+    if (current >= index) ++current;
+    return index;
+}
+
+LRESULT ListCore::remove(int32_t index) {
+    if (!valid(index)) return LB_ERR;
+    items.erase(items.begin() + index);
+    if (current == index) current = -1;
+    else if (current > index) --current;
+    return static_cast<LRESULT>(items.size());
+}
+
+LRESULT ListCore::find(int32_t start, const char* text, bool exact) const {
+    auto n = static_cast<int32_t>(items.size());
+    if (!text || n == 0) return LB_ERR;
+    for (int32_t k = 1; k <= n; ++k) {
+        int32_t i = ((start < -1 ? -1 : start) + k) % n;
+        if (i < 0) i += n;
+        if (starts_with_nocase(items[static_cast<size_t>(i)].text, text, exact)) return i;
+    }
+    return LB_ERR;
+}
+
+namespace {
+
+struct ListBoxState final : ControlState {
+    ListCore list;
+};
+
+bool multiple(const Window& w) { return w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+
+int32_t item_height() { return control_font().metrics().height; }
+
+void select_single(Window& w, ListCore& l, int32_t index, bool notify) {
+    if (l.current == index) return;
+    l.current = index;
+    if (l.valid(index)) l.caret = index;
+    invalidate(w);
+    if (notify && (w.style & LBS_NOTIFY)) notify_parent(w, LBN_SELCHANGE);
+}
+
+// The selection a user makes by click or key.
+void user_selects(Window& w, ListCore& l, int32_t index) {
+    if (!l.valid(index)) return;
+    if (multiple(w)) {
+        ListItem& item = l.items[static_cast<size_t>(index)];
+        item.selected = !item.selected;
+        l.caret = index;
+        l.current = index;
+        invalidate(w);
+        if (w.style & LBS_NOTIFY) notify_parent(w, LBN_SELCHANGE);
+    } else {
+        select_single(w, l, index, true);
+    }
+}
+
+LRESULT copy_item(const ListCore& l, int32_t index, LPARAM buffer) {
+    if (!l.valid(index)) return LB_ERR;
+    const std::string& text = l.items[static_cast<size_t>(index)].text;
+    if (buffer) {
+        std::memcpy(reinterpret_cast<char*>(buffer), text.data(), text.size());
+        reinterpret_cast<char*>(buffer)[text.size()] = '\0';
+    }
+    return static_cast<LRESULT>(text.size());
+}
+
+}  // namespace
+
+// List messages common to both kinds; `base` maps a combo box's CB_ number.
+LRESULT list_message(Window& w, ListCore& l, UINT m, WPARAM wp, LPARAM lp, bool sorted) {
+    auto index = static_cast<int32_t>(wp);
+    const char* text = reinterpret_cast<const char*>(lp);
+    switch (m) {
+        case LB_ADDSTRING: invalidate(w); return l.add(text ? text : "", sorted);
+        case LB_INSERTSTRING: invalidate(w); return l.insert(index, text ? text : "");
+        case LB_DELETESTRING: invalidate(w); return l.remove(index);
+        case LB_RESETCONTENT: l.items.clear(); l.current = -1; l.top = 0; invalidate(w); return 0;
+        case LB_GETCOUNT: return static_cast<LRESULT>(l.items.size());
+        case LB_GETCURSEL: return l.current;
+        case LB_GETTEXT: return copy_item(l, index, lp);
+        case LB_GETTEXTLEN: return l.valid(index) ? static_cast<LRESULT>(l.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
+        case LB_GETITEMDATA: return l.valid(index) ? l.items[static_cast<size_t>(index)].data : LB_ERR;
+        case LB_SETITEMDATA:
+            if (!l.valid(index)) return LB_ERR;
+            l.items[static_cast<size_t>(index)].data = static_cast<int32_t>(lp);
+            return 0;
+        case LB_FINDSTRING: return l.find(index, text, false);
+        case LB_FINDSTRINGEXACT: return l.find(index, text, true);
+        case LB_GETTOPINDEX: return l.top;
+        case LB_SETTOPINDEX:
+            if (!l.valid(index) && index != 0) return LB_ERR;
+            l.top = index;
+            invalidate(w);
+            return 0;
+        case LB_INITSTORAGE:
+            l.items.reserve(l.items.size() + std::min<WPARAM>(wp, 100000));
+            return static_cast<LRESULT>(l.items.capacity());
+        case LB_GETITEMHEIGHT: return item_height();
+        case LB_SETITEMHEIGHT: return 0;
+        default: return LB_ERR;
+    }
+}
+
+LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    auto w = window(h);
+    if (!w) return 0;
+    ListCore& l = state_of<ListBoxState>(*w).list;
+    auto index = static_cast<int32_t>(wp);
+    switch (m) {
+        case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT: case LB_GETCOUNT:
+        case LB_GETTEXT: case LB_GETTEXTLEN: case LB_GETITEMDATA: case LB_SETITEMDATA: case LB_FINDSTRING:
+        case LB_FINDSTRINGEXACT: case LB_GETTOPINDEX: case LB_SETTOPINDEX: case LB_INITSTORAGE:
+        case LB_GETITEMHEIGHT: case LB_SETITEMHEIGHT:
+            return list_message(*w, l, m, wp, lp, w->style & LBS_SORT);
+        case LB_GETCURSEL: return multiple(*w) ? l.caret : l.current;
+        case LB_SETCURSEL:
+            if (multiple(*w)) return LB_ERR;
+            select_single(*w, l, l.valid(index) ? index : -1, false);
+            return l.valid(index) ? index : LB_ERR;
+        case LB_SELECTSTRING: {
+            LRESULT found = l.find(index, reinterpret_cast<const char*>(lp), false);
+            if (found >= 0 && !multiple(*w)) select_single(*w, l, static_cast<int32_t>(found), false);
+            return found;
+        }
+        case LB_SETSEL: {
+            if (!multiple(*w)) return LB_ERR;
+            auto target = static_cast<int32_t>(lp);
+            if (target == -1) {
+                for (ListItem& item : l.items) item.selected = wp != 0;
+            } else {
+                if (!l.valid(target)) return LB_ERR;
+                l.items[static_cast<size_t>(target)].selected = wp != 0;
+                l.caret = target;
+            }
+            invalidate(*w);
+            return 0;
+        }
+        case LB_GETSEL:
+            if (!l.valid(index)) return LB_ERR;
+            return multiple(*w) ? (l.items[static_cast<size_t>(index)].selected ? 1 : 0) : (l.current == index ? 1 : 0);
+        case LB_GETSELCOUNT:
+            if (!multiple(*w)) return LB_ERR;
+            return static_cast<LRESULT>(std::count_if(l.items.begin(), l.items.end(), [](const ListItem& i) { return i.selected; }));
+        case LB_GETSELITEMS: {
+            if (!multiple(*w)) return LB_ERR;
+            auto* out = reinterpret_cast<int32_t*>(lp);
+            int32_t n = 0;
+            for (size_t i = 0; i < l.items.size() && n < index; ++i)
+                if (l.items[i].selected) out[n++] = static_cast<int32_t>(i);
+            return n;
+        }
+        case LB_SETCARETINDEX: if (!l.valid(index)) return LB_ERR; l.caret = index; return 0;
+        case LB_GETCARETINDEX: return l.caret;
+        case LB_ITEMFROMPOINT: {
+            int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height();
+            return l.valid(at) ? at : (0x10000 | static_cast<int32_t>(l.items.size()));
+        }
+        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_LBUTTONDOWN: {
+            win::SetFocus(h);
+            int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height();
+            user_selects(*w, l, at);
+            return 0;
+        }
+        case WM_LBUTTONDBLCLK:
+            if (w->style & LBS_NOTIFY) notify_parent(*w, LBN_DBLCLK);
+            return 0;
+        case WM_KEYDOWN: {
+            int32_t n = static_cast<int32_t>(l.items.size());
+            int32_t from = multiple(*w) ? l.caret : l.current;
+            int32_t to = from;
+            switch (wp) {
+                case VK_UP: to = from - 1; break;
+                case VK_DOWN: to = from + 1; break;
+                case VK_HOME: to = 0; break;
+                case VK_END: to = n - 1; break;
+                case VK_PRIOR: to = from - 10; break;
+                case VK_NEXT: to = from + 10; break;
+                case VK_SPACE: if (multiple(*w)) user_selects(*w, l, from); return 0;
+                default: return 0;
+            }
+            to = std::clamp(to, 0, n - 1);
+            if (n > 0 && to != from) {
+                if (multiple(*w)) l.caret = to;
+                else user_selects(*w, l, to);
+            }
+            return 0;
+        }
+        case WM_SETFOCUS: invalidate(*w); notify_parent(*w, LBN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: invalidate(*w); notify_parent(*w, LBN_KILLFOCUS); return 0;
+        default: return win::DefWindowProcA(h, m, wp, lp);
+    }
+}
+
+bool choose_in_listbox(Window& w, int32_t index) {
+    ListCore& l = state_of<ListBoxState>(w).list;
+    if (!l.valid(index)) return false;
+    win::SetFocus(w.handle);
+    user_selects(w, l, index);
+    return true;
+}
+
+const ListCore* listbox_list(Window& w) { return &state_of<ListBoxState>(w).list; }
+
+}  // namespace qvplat::wnd

@@ -1,0 +1,174 @@
+// Painting: the window system describes each window (frame, menu bar,
+// client background, standard control) and the classic-look painters draw
+// it into its top-level window's surface; the screen composes the surfaces
+// in z-order and saves as PNG. WM_PAINT's default handling repaints the
+// window into its surface.
+#include <filesystem>
+#include <map>
+
+#include "control_support.h"
+#include "qvplat/classic_look.h"
+#include "qvplat/display.h"
+#include "qvplat/home.h"
+#include "qvplat/menu.h"
+#include "qvplat/ui_journal.h"
+
+namespace qvplat::wnd {
+namespace {
+
+using paint::Rect;
+
+std::map<HWND, paint::Surface>& surfaces() {
+    static std::map<HWND, paint::Surface> s;
+    return s;
+}
+
+paint::ScrollState scroll_state(const ScrollBar& b) {
+    paint::ScrollState s;
+    s.min = b.minimum;
+    s.max = b.maximum;
+    s.pos = b.position;
+    return s;
+}
+
+bool control_kind(const Window& w, paint::ControlKind& kind) {
+    static const std::pair<const char*, paint::ControlKind> kinds[] = {
+        {"BUTTON", paint::ControlKind::Button},   {"EDIT", paint::ControlKind::Edit},
+        {"STATIC", paint::ControlKind::Static},   {"LISTBOX", paint::ControlKind::ListBox},
+        {"COMBOBOX", paint::ControlKind::ComboBox}, {"SCROLLBAR", paint::ControlKind::ScrollBar}};
+    std::string name = upper(w.cls->name);
+    for (const auto& [n, k] : kinds)
+        if (name == n) {
+            kind = k;
+            return true;
+        }
+    return false;
+}
+
+// The client background: the class brush (a system colour + 1), else the window colour.
+paint::Color background(const Window& w) {
+    HBRUSH brush = w.cls->background;
+    if (w.dialog || upper(w.cls->name) == "#32770") return paint::sys_color(COLOR_BTNFACE);
+    if (brush >= 1 && brush <= 31) return paint::sys_color(static_cast<int>(brush) - 1);
+    return paint::sys_color(COLOR_WINDOW);
+}
+
+void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox, int32_t oy, bool top) {
+    auto w = peek_window(h);
+    if (!w || !(w->style & WS_VISIBLE) || visible.empty()) return;
+    Rect wrect{ox, oy, ox + w->cx, oy + w->cy};
+    std::vector<MenuItemView> menu = top && w->menu ? menu_items(w->menu) : std::vector<MenuItemView>{};
+    paint::FrameDesc frame;
+    frame.width = w->cx;
+    frame.height = w->cy;
+    frame.style = w->style;
+    frame.ex_style = w->ex_style;
+    frame.title = w->text;
+    frame.active = h == sys().active || !top;
+    frame.menu_rows = w->menu && top ? 1 : 0;
+    frame.hscroll = scroll_state(w->scroll[SB_HORZ]);
+    frame.vscroll = scroll_state(w->scroll[SB_VERT]);
+    paint::FrameLayout layout = paint::frame_layout(w->style, w->ex_style, w->cx, w->cy, frame.menu_rows);
+    Rect client = layout.client.offset(ox, oy);
+
+    paint::ControlKind kind;
+    paint::ControlDesc control;
+    std::vector<std::string_view> texts;
+    std::vector<paint::ListItem> items;
+    std::string shown;
+    bool is_control = control_kind(*w, kind);
+    if (is_control) {
+        control.kind = kind;
+        control.style = w->style;
+        shown = (kind == paint::ControlKind::Edit && (w->style & ES_PASSWORD)) ? std::string(w->text.size(), '*') : w->text;
+        control.text = shown;
+        if (sys().focus == h) control.state |= paint::kStateFocused;
+        if (w->style & WS_DISABLED) control.state |= paint::kStateDisabled;
+        if (kind == paint::ControlKind::Button) describe_button(*w, control);
+        if (kind == paint::ControlKind::Edit) describe_edit(*w, control);
+        if (kind == paint::ControlKind::ListBox || kind == paint::ControlKind::ComboBox) {
+            describe_list(*w, control, texts);
+            for (size_t i = 0; i < texts.size(); ++i)
+                items.push_back({texts[i], static_cast<int32_t>(i) == control.current});
+            control.items = items;
+        }
+        control.colors = paint::default_colors(kind, w->style, control.state);
+    } else {
+        paint::DcState state;
+        paint::Painter painter(surface, state, visible);
+        painter.fill_rect(client.intersect(visible), background(*w));
+    }
+    paint::paint_window(surface, wrect, visible, frame, is_control ? &control : nullptr);
+    if (!menu.empty()) {
+        std::vector<paint::MenuBarItem> bar;
+        for (const MenuItemView& item : menu) bar.push_back({item.text, (item.flags & 3) != 0, false});
+        paint::DcState state;
+        paint::Painter painter(surface, state, visible);
+        paint::paint_menu_bar(painter, layout.menu_bar.offset(ox, oy), bar);
+    }
+    Rect inside = visible.intersect(client);
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        auto c = peek_window(*it);
+        if (!c) continue;
+        paint_tree(surface, *it, inside, client.left + c->x, client.top + c->y, false);
+    }
+}
+
+paint::Surface& surface_of(const Window& top) {
+    auto& all = surfaces();
+    auto it = all.find(top.handle);
+    if (it == all.end()) it = all.emplace(top.handle, paint::Surface(top.cx, top.cy)).first;
+    else if (it->second.width() != top.cx || it->second.height() != top.cy) it->second.resize(top.cx, top.cy);
+    return it->second;
+}
+
+HWND top_level_of(HWND h) {
+    auto w = peek_window(h);
+    while (w && (w->style & WS_CHILD)) w = peek_window(w->parent);
+    return w ? w->handle : 0;
+}
+
+// Repaints one top-level window whole into its surface.
+void repaint_top(const Window& top) {
+    paint::Surface& s = surface_of(top);
+    paint_tree(s, top.handle, s.rect(), 0, 0, true);
+}
+
+}  // namespace
+
+void paint_window(HWND h) {
+    auto top = peek_window(top_level_of(h));
+    if (top && (top->style & WS_VISIBLE)) repaint_top(*top);
+}
+
+void forget_surface(HWND h) { surfaces().erase(h); }
+
+bool save_snapshot(const std::string& name) {
+    paint::Screen screen;
+    std::vector<paint::ScreenLayer> layers;
+    for (auto it = sys().top_level.rbegin(); it != sys().top_level.rend(); ++it) {
+        auto w = peek_window(*it);
+        if (!w || !(w->style & WS_VISIBLE)) continue;
+        repaint_top(*w);
+        layers.push_back({&surfaces().at(*it), {w->x, w->y}});
+    }
+    screen.compose(layers);
+    std::filesystem::path file = home_subdir("snapshots") / (name + ".png");
+    bool ok = screen.save_png(file.string());
+    journal_ui("snapshot", {file.string(), ok ? "saved" : "failed"});
+    return ok;
+}
+
+}  // namespace qvplat::wnd
+
+namespace qvplat {
+
+bool save_window_png(win::HWND h, const std::string& path) {
+    wnd::Guard g(wnd::sys().lock);
+    auto w = wnd::peek_window(h);
+    if (!w) return false;
+    wnd::repaint_top(*w);
+    return wnd::surfaces().at(h).save_png(path);
+}
+
+}  // namespace qvplat

@@ -1,0 +1,432 @@
+// The scripted user: reads $QV_HOME/script/input once, then carries out one
+// step each time the waiting thread finds its queue empty.
+#include "qvplat/scripted_user.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "control_support.h"
+#include "qvplat/home.h"
+#include "qvplat/menu.h"
+#include "qvplat/script.h"
+#include "qvplat/shell_ui.h"
+#include "qvplat/ui_journal.h"
+
+namespace qvplat::wnd {
+namespace {
+
+struct Script {
+    std::filesystem::path file;
+    std::vector<std::string> lines;
+    size_t next = 0;
+    bool loaded = false;
+};
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+void load() {
+    Script& s = script();
+    std::filesystem::path file = script_file("input");
+    if (s.loaded && s.file == file) return;
+    s = Script{};
+    s.file = file;
+    s.loaded = true;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        s.lines.push_back(line);
+    }
+}
+
+void bad_line(const std::string& why) {
+    std::fprintf(stderr, "%s:%zu: %s\n", script().file.string().c_str(), script().next, why.c_str());
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string plain_text(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '&') out.push_back(c);
+    return out;
+}
+
+HWND active_top() {
+    if (sys().active && peek_window(sys().active)) return sys().active;
+    for (HWND t : sys().top_level)
+        if (auto w = peek_window(t); w && (w->style & WS_VISIBLE)) return t;
+    return 0;
+}
+
+HWND find_descendant(HWND root, const std::function<bool(const Window&)>& match) {
+    auto w = peek_window(root);
+    if (!w) return 0;
+    for (HWND c : w->children) {
+        auto cw = peek_window(c);
+        if (!cw) continue;
+        if (match(*cw)) return c;
+        if (HWND deeper = find_descendant(c, match)) return deeper;
+    }
+    return 0;
+}
+
+// The window under a screen point (topmost, deepest visible).
+HWND window_at(int32_t x, int32_t y) {
+    std::function<HWND(HWND)> deepest = [&](HWND h) -> HWND {
+        auto w = peek_window(h);
+        for (HWND c : w->children) {
+            auto cw = peek_window(c);
+            if (!cw || !(cw->style & WS_VISIBLE)) continue;
+            RECT r{};
+            win::GetWindowRect(c, &r);
+            if (x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get()) return deepest(c);
+        }
+        return h;
+    };
+    for (HWND t : sys().top_level) {
+        auto w = peek_window(t);
+        if (!w || !(w->style & WS_VISIBLE)) continue;
+        RECT r{};
+        win::GetWindowRect(t, &r);
+        if (x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get()) return deepest(t);
+    }
+    return 0;
+}
+
+struct Target {
+    HWND window = 0;
+    int32_t x = 0, y = 0;  // client coordinates
+};
+
+// TARGET: identifier, "text" or X,Y.
+bool resolve(const std::string& spec, Target& t) {
+    HWND top = active_top();
+    if (spec.size() >= 2 && spec.front() == '"' && spec.back() == '"') {
+        std::string wanted = plain_text(spec.substr(1, spec.size() - 2));
+        t.window = find_descendant(top, [&](const Window& w) { return plain_text(w.text) == wanted; });
+    } else if (spec.find(',') != std::string::npos) {
+        int sx = 0, sy = 0;
+        if (std::sscanf(spec.c_str(), "%d,%d", &sx, &sy) != 2) return false;
+        t.window = window_at(sx, sy);
+        POINT p{};
+        p.x.set(sx);
+        p.y.set(sy);
+        if (t.window) win::ScreenToClient(t.window, &p);
+        t.x = p.x.get();
+        t.y = p.y.get();
+        return t.window != 0;
+    } else {
+        char* end = nullptr;
+        long id = std::strtol(spec.c_str(), &end, 10);
+        if (!end || *end) return false;
+        t.window = find_descendant(top, [&](const Window& w) { return (w.style & WS_CHILD) && static_cast<long>(w.id) == id; });
+    }
+    if (!t.window) return false;
+    RECT r{};
+    win::GetClientRect(t.window, &r);
+    t.x = r.right.get() / 2;
+    t.y = r.bottom.get() / 2;
+    return true;
+}
+
+void input(HWND h, UINT message, WPARAM wp, LPARAM lp) {
+    post_to_thread(peek_window(h) ? peek_window(h)->thread : current_thread(),
+                   {h, message, wp, lp, sys().clock, sys().cursor_x, sys().cursor_y}, true);
+}
+
+void key_event(UINT vk, bool down, bool alt) {
+    HWND focus = sys().focus ? sys().focus : sys().active;
+    if (!focus) return;
+    sys().async_key_state[vk & 0xFF] = down ? 0x80 : 0;
+    UINT message = (alt || vk == VK_MENU || vk == VK_F10) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    input(focus, message, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
+}
+
+std::optional<UINT> virtual_key(const std::string& name) {
+    std::string n = lower(name);
+    if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0])))
+        return static_cast<UINT>(std::toupper(static_cast<unsigned char>(n[0])));
+    if (n.size() >= 2 && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1]))) {
+        int k = std::atoi(n.c_str() + 1);
+        if (k >= 1 && k <= 12) return VK_F1 + static_cast<UINT>(k - 1);
+    }
+    static const std::pair<const char*, UINT> names[] = {
+        {"enter", VK_RETURN}, {"return", VK_RETURN}, {"tab", VK_TAB}, {"esc", VK_ESCAPE}, {"escape", VK_ESCAPE},
+        {"space", VK_SPACE}, {"back", VK_BACK}, {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"del", VK_DELETE},
+        {"insert", VK_INSERT}, {"home", VK_HOME}, {"end", VK_END}, {"left", VK_LEFT}, {"right", VK_RIGHT},
+        {"up", VK_UP}, {"down", VK_DOWN}, {"pgup", VK_PRIOR}, {"pgdn", VK_NEXT}, {"alt", VK_MENU},
+        {"ctrl", VK_CONTROL}, {"shift", VK_SHIFT}};
+    for (const auto& [k, vk] : names)
+        if (n == k) return vk;
+    return std::nullopt;
+}
+
+bool chord(const std::string& spec) {
+    std::vector<std::string> parts;
+    std::stringstream ss(spec);
+    for (std::string p; std::getline(ss, p, '+');) parts.push_back(p);
+    if (parts.empty()) return false;
+    std::vector<UINT> keys;
+    for (const std::string& p : parts) {
+        auto vk = virtual_key(p);
+        if (!vk) return false;
+        keys.push_back(*vk);
+    }
+    bool alt = std::find(keys.begin(), keys.end(), VK_MENU) != keys.end();
+    for (UINT k : keys) key_event(k, true, alt && k != VK_MENU);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) key_event(*it, false, alt && *it != VK_MENU);
+    return true;
+}
+
+// The key (and Shift) that types a character.
+bool type_character(char c) {
+    static const std::string shifted_digits = ")!@#$%^&*(";
+    static const std::string plain_punct = ";=,-./`[\\]'";
+    static const std::string shifted_punct = ":+<_>?~{|}\"";
+    static const UINT punct_keys[] = {0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE};
+    UINT vk = 0;
+    bool shift = false;
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+        vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(c)));
+        shift = std::isupper(static_cast<unsigned char>(c));
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+        vk = static_cast<UINT>(c);
+    } else if (c == ' ') {
+        vk = VK_SPACE;
+    } else if (size_t k = shifted_digits.find(c); k != std::string::npos) {
+        vk = '0' + static_cast<UINT>(k);
+        shift = true;
+    } else if (size_t p = plain_punct.find(c); p != std::string::npos) {
+        vk = punct_keys[p];
+    } else if (size_t q = shifted_punct.find(c); q != std::string::npos) {
+        vk = punct_keys[q];
+        shift = true;
+    } else {
+        return false;
+    }
+    if (shift) key_event(VK_SHIFT, true, false);
+    key_event(vk, true, false);
+    key_event(vk, false, false);
+    if (shift) key_event(VK_SHIFT, false, false);
+    return true;
+}
+
+LPARAM point_lparam(int32_t x, int32_t y) {
+    return static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16));
+}
+
+void click(const Target& t, const std::string& how) {
+    HWND top = t.window;
+    for (auto w = peek_window(top); w && (w->style & WS_CHILD); w = peek_window(w->parent)) top = w->parent;
+    if (top != sys().active) win::SetForegroundWindow(top);
+    POINT p{};
+    p.x.set(t.x);
+    p.y.set(t.y);
+    win::ClientToScreen(t.window, &p);
+    sys().cursor_x = p.x.get();
+    sys().cursor_y = p.y.get();
+    LPARAM at = point_lparam(t.x, t.y);
+    if (how == "rclick") {
+        input(t.window, WM_RBUTTONDOWN, 2, at);
+        input(t.window, WM_RBUTTONUP, 0, at);
+        return;
+    }
+    input(t.window, WM_LBUTTONDOWN, 1, at);
+    input(t.window, WM_LBUTTONUP, 0, at);
+    if (how == "dblclick") {
+        input(t.window, WM_LBUTTONDBLCLK, 1, at);
+        input(t.window, WM_LBUTTONUP, 0, at);
+    }
+}
+
+std::string quoted_rest(const std::string& line, size_t from) {
+    size_t open = line.find('"', from);
+    size_t close = line.rfind('"');
+    if (open == std::string::npos || close == open) return std::string();
+    return line.substr(open + 1, close - open - 1);
+}
+
+// One step; false with the reason when the line is bad.
+bool run(const std::string& line, std::string& why) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    verb = lower(verb);
+    std::string rest;
+    std::getline(in, rest);
+    rest.erase(0, rest.find_first_not_of(' '));
+    if (verb == "key") {
+        if (!chord(rest)) return (why = "unknown key chord \"" + rest + "\"", false);
+        return true;
+    }
+    if (verb == "text") {
+        std::string text = quoted_rest(line, 4);
+        for (char c : text)
+            if (!type_character(c)) return (why = std::string("no key types '") + c + "'", false);
+        return true;
+    }
+    if (verb == "click" || verb == "rclick" || verb == "dblclick") {
+        Target t;
+        if (!resolve(rest, t)) return (why = "no window " + rest, false);
+        click(t, verb);
+        return true;
+    }
+    if (verb == "select") {
+        size_t space = rest.find(' ');
+        Target t;
+        if (space == std::string::npos || !resolve(rest.substr(0, space), t)) return (why = "no list " + rest, false);
+        std::string which = rest.substr(space + 1);
+        int32_t index = -1;
+        if (!which.empty() && which.front() == '"') {
+            std::string wanted = which.substr(1, which.size() >= 2 ? which.size() - 2 : 0);
+            auto w = peek_window(t.window);
+            const ListCore* list = w && is_class(*w, "LISTBOX") ? listbox_list(*w) : w ? combobox_list(*w) : nullptr;
+            if (list) index = static_cast<int32_t>(list->find(-1, wanted.c_str(), true));
+        } else {
+            index = std::atoi(which.c_str());
+        }
+        if (!choose_list_item(t.window, index)) return (why = "no item " + which, false);
+        return true;
+    }
+    if (verb == "menu") {
+        HWND top = active_top();
+        std::optional<uint32_t> id = menu_command(top, rest);
+        if (!id) return (why = "no menu command " + rest, false);
+        win::PostMessageA(top, WM_COMMAND, *id & 0xFFFF, 0);
+        return true;
+    }
+    if (verb == "syscommand") {
+        static const std::pair<const char*, WPARAM> commands[] = {{"close", SC_CLOSE}, {"minimize", SC_MINIMIZE},
+                                                                  {"maximize", SC_MAXIMIZE}, {"restore", SC_RESTORE},
+                                                                  {"keymenu", SC_KEYMENU}};
+        for (const auto& [name, sc] : commands)
+            if (lower(rest) == name) {
+                win::PostMessageA(active_top(), WM_SYSCOMMAND, sc, 0);
+                return true;
+            }
+        return (why = "unknown system command " + rest, false);
+    }
+    if (verb == "move" || verb == "resize") {
+        int a = 0, b = 0;
+        HWND top = active_top();
+        auto w = peek_window(top);
+        if (!w || std::sscanf(rest.c_str(), "%d %d", &a, &b) != 2) return (why = "bad " + verb, false);
+        send(top, WM_ENTERSIZEMOVE, 0, 0);
+        if (verb == "move") win::MoveWindow(top, a, b, w->cx, w->cy, 1);
+        else win::MoveWindow(top, w->x, w->y, a, b, 1);
+        send(top, WM_EXITSIZEMOVE, 0, 0);
+        return true;
+    }
+    if (verb == "scroll") {
+        std::istringstream words(rest);
+        std::string bar, action;
+        int n = 0;
+        words >> bar >> action >> n;
+        static const std::pair<const char*, WPARAM> actions[] = {
+            {"lineup", SB_LINEUP}, {"linedown", SB_LINEDOWN}, {"pageup", SB_PAGEUP}, {"pagedown", SB_PAGEDOWN},
+            {"thumb", SB_THUMBPOSITION}};
+        UINT message = lower(bar) == "horz" ? WM_HSCROLL : WM_VSCROLL;
+        for (const auto& [name, code] : actions)
+            if (lower(action) == name) {
+                WPARAM wp = code | (code == SB_THUMBPOSITION ? (static_cast<uint32_t>(n & 0xFFFF) << 16) : 0);
+                HWND top = active_top();
+                if (code == SB_THUMBPOSITION) win::PostMessageA(top, message, SB_THUMBTRACK | (wp & 0xFFFF0000u), 0);
+                win::PostMessageA(top, message, wp, 0);
+                win::PostMessageA(top, message, SB_ENDSCROLL, 0);
+                return true;
+            }
+        return (why = "unknown scroll action " + action, false);
+    }
+    if (verb == "drop") {
+        size_t space = rest.find(' ');
+        Target t;
+        if (space == std::string::npos || !resolve(rest.substr(0, space), t)) return (why = "no window " + rest, false);
+        std::vector<std::string> files;
+        std::stringstream list(rest.substr(space + 1));
+        for (std::string f; std::getline(list, f, ';');) files.push_back(f);
+        if (!drop_files(t.window, files, t.x, t.y)) return (why = "the window takes no files", false);
+        return true;
+    }
+    if (verb == "wait") {
+        char* end = nullptr;
+        long ms = std::strtol(rest.c_str(), &end, 10);
+        if (!end || *end || ms < 0) return (why = "bad wait " + rest, false);
+        sys().clock += static_cast<uint32_t>(ms);
+        return true;
+    }
+    if (verb == "waitfile") {
+        for (int i = 0; i < 3000 && !std::filesystem::exists(rest); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!std::filesystem::exists(rest)) return (why = "no file " + rest + " after 30 s", false);
+        return true;
+    }
+    if (verb == "snapshot") {
+        if (rest.empty() || rest.find('/') != std::string::npos || rest.find("..") != std::string::npos)
+            return (why = "bad snapshot name " + rest, false);
+        save_snapshot(rest);
+        return true;
+    }
+    if (verb == "endsession") {
+        for (HWND t : std::vector<HWND>(sys().top_level)) {
+            if (!peek_window(t)) continue;
+            LRESULT ok = send(t, WM_QUERYENDSESSION, 0, 0);
+            send(t, WM_ENDSESSION, ok ? 1 : 0, 0);
+        }
+        return true;
+    }
+    return (why = "unknown step \"" + verb + "\"", false);
+}
+
+}  // namespace
+
+}  // namespace qvplat::wnd
+
+namespace qvplat {
+
+using namespace wnd;
+
+bool scripted_user_step() {
+    Guard g(sys().lock);
+    load();
+    Script& s = script();
+    while (s.next < s.lines.size()) {
+        const std::string line = s.lines[s.next++];
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::string why;
+        journal_ui("input", {line.substr(first)});
+        if (run(line.substr(first), why)) return true;
+        bad_line(why);
+    }
+    return false;
+}
+
+std::string scripted_user_position() {
+    Guard g(sys().lock);
+    Script& s = script();
+    if (!s.loaded || s.lines.empty()) return "no script " + script_file("input").string();
+    std::string where = s.file.string() + ":" + std::to_string(s.next);
+    if (s.next > 0 && s.next <= s.lines.size()) where += ": " + s.lines[s.next - 1];
+    return where + " (last step; the script has no more)";
+}
+
+void reset_scripted_user() {
+    Guard g(sys().lock);
+    script() = Script{};
+}
+
+}  // namespace qvplat

@@ -1,0 +1,245 @@
+// Dialog templates (malformed ones refused within their size), the dialog
+// manager's key handling with WM_GETDLGCODE changing the key, modal dialogs
+// answered by the script, menus, popup menus, folder lists, MDI and the
+// scripted user's keys.
+#include <fstream>
+
+#include "dialog_template.h"
+#include "qvplat/controls.h"
+#include "qvplat/menu.h"
+#include "qvplat/ui_journal.h"
+#include "window_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace win;
+
+void write_script(const TempDir& home, const char* name, const std::string& text) {
+    std::filesystem::create_directories(home.path() / "script");
+    std::ofstream(home.path() / "script" / name) << text;
+}
+
+LRESULT plain_dialog(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_INITDIALOG) return 1;
+    if (m == WM_COMMAND && (wp >> 16) == BN_CLICKED && ((wp & 0xFFFF) == IDOK || (wp & 0xFFFF) == IDCANCEL)) {
+        seen().push_back({h, WM_COMMAND, wp, 0});
+        EndDialog(h, static_cast<intptr_t>(wp & 0xFFFF));
+        return 1;
+    }
+    return 0;
+}
+
+DialogTemplate two_fields() {
+    DialogTemplate t(WS_POPUP | WS_CAPTION, 0, 0, 100, 60, "Two", 3);
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 12, 10, "")
+        .item(0x81, WS_VISIBLE | WS_TABSTOP, 5, 20, 80, 12, 11, "")
+        .item(0x80, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 40, 40, 14, IDOK, "OK");
+    return t;
+}
+
+TEST_F(WindowTest, MalformedTemplatesAreRefusedWithinTheirSize) {
+    WNDPROC proc = qvplat::procedure_token(plain_dialog);
+    std::vector<unsigned char> good = two_fields().bytes();
+    HWND ok = CreateDialogIndirectParamA(0, good.data(), 0, proc, 0, good.size());
+    EXPECT_NE(ok, 0u);
+    std::vector<unsigned char> bad_signature = good;
+    bad_signature[2] = 0;
+    // Every cut of the template before its end fails without reading past it.
+    for (size_t cut : {size_t{10}, size_t{27}, size_t{40}, good.size() - 1}) {
+        std::vector<unsigned char> part(good.begin(), good.begin() + static_cast<long>(cut));
+        EXPECT_EQ(CreateDialogIndirectParamA(0, part.data(), 0, proc, 0, part.size()), 0u) << cut;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    }
+    EXPECT_EQ(CreateDialogIndirectParamA(0, bad_signature.data(), 0, proc, 0, bad_signature.size()), 0u);
+    EXPECT_EQ(CreateDialogIndirectParamA(0, good.data(), 0, 0x7654321, 0, good.size()), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// An edit that turns Enter into Tab when the dialog manager asks it.
+WNDPROC g_edit_proc = 0;
+LRESULT enter_becomes_tab(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_GETDLGCODE && lp) {
+        auto* msg = reinterpret_cast<MSG*>(lp);
+        if (msg->message.get() == WM_KEYDOWN && msg->wParam.get() == VK_RETURN) msg->wParam.set(VK_TAB);
+    }
+    return CallWindowProcA(g_edit_proc, h, m, wp, lp);
+}
+
+TEST_F(WindowTest, DialogManagerUsesTheMessageTheControlChanged) {
+    std::vector<unsigned char> bytes = two_fields().bytes();
+    HWND dlg = CreateDialogIndirectParamA(0, bytes.data(), 0, qvplat::procedure_token(plain_dialog), 0, bytes.size());
+    ShowWindow(dlg, SW_SHOW);
+    HWND first = GetDlgItem(dlg, 10), second = GetDlgItem(dlg, 11);
+    SetFocus(first);
+    SetWindowTextA(second, "abc");
+    g_edit_proc = static_cast<WNDPROC>(
+        SetWindowLongA(first, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(enter_becomes_tab))));
+    MSG m{};
+    m.hwnd.set(first);
+    m.message.set(WM_KEYDOWN);
+    m.wParam.set(VK_RETURN);
+    EXPECT_TRUE(IsDialogMessageA(dlg, &m));
+    EXPECT_EQ(GetFocus(), second);  // moved on as by Tab, and no IDOK
+    EXPECT_TRUE(messages_to(dlg).empty());
+    DWORD to = 0;
+    SendMessageA(second, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(to, 3u);  // the whole text selected on entering
+    // Enter on the second field presses the default button; Esc cancels.
+    EXPECT_EQ(m.wParam.get(), static_cast<WPARAM>(VK_TAB));  // the caller's message carries the change
+    m.hwnd.set(second);
+    m.wParam.set(VK_RETURN);
+    EXPECT_TRUE(IsDialogMessageA(dlg, &m));
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen()[0].wparam & 0xFFFF, static_cast<WPARAM>(IDOK));
+    // A window outside the dialog is not its message.
+    HWND other = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    m.hwnd.set(other);
+    EXPECT_FALSE(IsDialogMessageA(dlg, &m));
+}
+
+TEST_F(WindowTest, ModalDialogIsAnsweredByTheScript) {
+    write_script(home_, "dialog", "CANCEL\n");
+    std::vector<unsigned char> bytes = two_fields().bytes();
+    intptr_t r = DialogBoxIndirectParamA(0, bytes.data(), 0, qvplat::procedure_token(plain_dialog), 0, bytes.size());
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(qvplat::top_level_windows().empty());
+    // No answer and no input: the modal loop ends on the exhausted input, never hangs.
+    r = DialogBoxIndirectParamA(0, bytes.data(), 0, qvplat::procedure_token(plain_dialog), 0, bytes.size());
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(exhausted_.size(), 1u);
+}
+
+TEST_F(WindowTest, MenusRefuseCyclesAndTheBarTakesItsHeightOffTheClient) {
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuA(file, MF_STRING, 100, "&Open\tCtrl+O"));
+    ASSERT_TRUE(AppendMenuA(file, MF_STRING | MF_GRAYED, 101, "&Save"));
+    ASSERT_TRUE(AppendMenuA(bar, MF_POPUP, file, "&File"));
+    EXPECT_FALSE(AppendMenuA(file, MF_POPUP, bar, "Loop"));
+    EXPECT_FALSE(AppendMenuA(bar, MF_POPUP, bar, "Self"));
+    EXPECT_EQ(EnableMenuItem(bar, 101, MF_ENABLED), static_cast<int32_t>(MF_GRAYED));
+    EXPECT_EQ(EnableMenuItem(bar, 999, MF_GRAYED), -1);
+    register_class("Frame");
+    HWND top = CreateWindowExA(0, "Frame", "F", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    RECT before{}, after{};
+    GetClientRect(top, &before);
+    ASSERT_TRUE(SetMenu(top, bar));
+    GetClientRect(top, &after);
+    EXPECT_EQ(before.bottom.get() - after.bottom.get(), GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(GetMenu(top), bar);
+    EXPECT_EQ(qvplat::menu_command(top, "file>open"), std::optional<uint32_t>(100));
+    EXPECT_FALSE(IsMenu(top));
+    HWND child = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 1, 1, top, 5, 0, nullptr);
+    EXPECT_FALSE(SetMenu(child, bar));
+    EXPECT_EQ(GetMenu(child), 0u);
+    // A popup answered by the script, by text; the next has no answer.
+    write_script(home_, "popupmenu", "Open\n");
+    EXPECT_EQ(TrackPopupMenuEx(file, TPM_RETURNCMD, 5, 5, top, nullptr), 100);
+    EXPECT_EQ(TrackPopupMenuEx(file, TPM_RETURNCMD, 5, 5, top, nullptr), 0);
+    DestroyWindow(top);
+    EXPECT_FALSE(IsMenu(bar));
+    EXPECT_FALSE(IsMenu(file));
+}
+
+TEST_F(WindowTest, FolderListFillsTheComboBoxAndRewritesThePathWithinItsSize) {
+    std::filesystem::create_directories(home_.path() / "data" / "sub");
+    for (const char* f : {"a.txt", "b.TXT", "c.dat"}) std::ofstream(home_.path() / "data" / f) << "x";
+    DialogTemplate t(WS_POPUP, 0, 0, 100, 60, "Dir", 2);
+    t.item(0x85, WS_VISIBLE | CBS_DROPDOWNLIST, 5, 5, 80, 50, 20, "").item(0x82, WS_VISIBLE, 5, 40, 80, 10, 21, "");
+    std::vector<unsigned char> bytes = t.bytes();
+    HWND dlg = CreateDialogIndirectParamA(0, bytes.data(), 0, qvplat::procedure_token(plain_dialog), 0, bytes.size());
+    std::string spec = (home_.path() / "data" / "*.txt").string();
+    std::vector<char> path(spec.begin(), spec.end());
+    path.push_back('\0');
+    ASSERT_TRUE(DlgDirListComboBoxA(dlg, path.data(), 20, 21, DDL_DIRECTORY, path.size()));
+    EXPECT_STREQ(path.data(), "*.txt");
+    HWND combo = GetDlgItem(dlg, 20);
+    std::vector<std::string> items;
+    char item[64];
+    for (int i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+        SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        items.push_back(item);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"a.txt", "b.TXT", "[..]", "[sub]"}));
+    char shown[512] = {};
+    GetDlgItemTextA(dlg, 21, shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), (home_.path() / "data").string());
+    // A two-byte item keeps one character and its NUL.
+    char small[2] = {'x', 'y'};
+    std::string missing = (home_.path() / "nowhere" / "*.*").string();
+    EXPECT_FALSE(DlgDirListComboBoxA(dlg, missing.data(), 20, 21, 0, missing.size()));
+    std::memcpy(small, "*", 2);
+    EXPECT_TRUE(DlgDirListComboBoxA(dlg, small, 20, 0, 0, sizeof small));
+    EXPECT_EQ(small[1], '\0');
+}
+
+uint32_t g_mdi_param = 0;
+LRESULT mdi_child(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CREATE) {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(l);
+        auto* mcs = reinterpret_cast<const MDICREATESTRUCT*>(static_cast<uintptr_t>(cs->lpCreateParams.get()));
+        g_mdi_param = mcs->lParam.get();
+    }
+    return DefMDIChildProcA(h, m, w, l);
+}
+
+TEST_F(WindowTest, MdiChildrenGetTheirParameterAndCtrlF4ClosesTheActiveOne) {
+    WNDCLASSEX d{};
+    d.cbSize.set(sizeof d);
+    d.lpfnWndProc.set(qvplat::procedure_token(mdi_child));
+    d.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(low_name("Child"))));
+    ASSERT_NE(RegisterClassExA(&d), 0);
+    HWND frame = CreateWindowExA(0, "Static", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    auto* ccs = reinterpret_cast<CLIENTCREATESTRUCT*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 8)));
+    ccs->idFirstChild.set(100);
+    HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, frame, 1, 0, ccs);
+    ASSERT_NE(client, 0u);
+    auto* cell = reinterpret_cast<int32_t*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 4)));
+    HWND a = CreateMDIWindowA("Child", "A", 0, 0, 0, 100, 100, client, 0, cell);
+    HWND b = CreateMDIWindowA("Child", "B", 0, 0, 0, 100, 100, client, 0, cell);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_EQ(g_mdi_param, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cell)));
+    EXPECT_EQ(GetDlgCtrlID(a), 100);
+    EXPECT_EQ(static_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), b);
+    MSG m{};
+    m.message.set(WM_KEYDOWN);
+    m.wParam.set(VK_F4);
+    EXPECT_FALSE(TranslateMDISysAccel(client, &m));  // Ctrl is not down
+    // Closing the active child (what Ctrl+F4 sends) destroys it; A becomes active.
+    SendMessageA(b, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_EQ(static_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), a);
+}
+
+TEST_F(WindowTest, ScriptedKeysGiveHelpMenusAndKeyStateAndBadLinesAreNamed) {
+    register_class("App");
+    HWND top = CreateWindowExA(0, "App", "App", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    ValidateRect(top, nullptr);
+    write_script(home_, "input", "key F1\nfrobnicate 3\nkey Alt+F\nkey Shift+Tab\n");
+    testing::internal::CaptureStderr();
+    MSG m{};
+    int16_t shift_during_tab = 0;
+    for (int i = 0; i < 100 && GetMessageA(&m, 0, 0, 0); ++i) {
+        if (m.message.get() == WM_KEYDOWN && m.wParam.get() == VK_TAB) shift_during_tab = GetKeyState(VK_SHIFT);
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("script/input:2: unknown step \"frobnicate\""), std::string::npos) << err;
+    EXPECT_EQ(static_cast<uint16_t>(shift_during_tab) & 0x8080, 0x8080);
+    std::vector<UINT> got = messages_to(top);
+    EXPECT_NE(std::find(got.begin(), got.end(), WM_HELP), got.end());
+    auto keymenu = std::find_if(seen().begin(), seen().end(), [](const Seen& s) {
+        return s.message == WM_SYSCOMMAND && (s.wparam & 0xFFF0) == SC_KEYMENU;
+    });
+    ASSERT_NE(keymenu, seen().end());
+    EXPECT_EQ(keymenu->lparam, 'f');
+    std::vector<std::string> journal = qvplat::read_ui_journal();
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const std::string& l) { return l.find("\thelp\t") != std::string::npos; }));
+    EXPECT_EQ(exhausted_.size(), 1u);
+    EXPECT_NE(exhausted_[0].find("script/input:4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qvtest
