@@ -327,9 +327,11 @@ void FileFetcher::fetch(NetworkRequestBlock& block, char (&name)[1024]) {
             if (!copy.open() && !copy.refused()) return copy.discard();
             continue;
         }
+        // A copy that could not be written keeps its own failure text.
+        if (copy.refused()) return copy.discard();
         std::memcpy(&header_, buf + 2, sizeof header_);
         const char status = header_.status.bytes[0];
-        if (copy.refused() || status == 'F') return copy.discard();
+        if (status == 'F') return copy.discard();
         if (copy.open() || status == '?') return copy.install(header_);
         return;  // "S": the copy is current
     }

@@ -139,7 +139,8 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
             EXPECT_FALSE(fs::exists(f));
         }
         // A name without a base name sends nothing and names no file.
-        for (std::string bad : {std::string(""), std::string("dir/"), std::string("x\\.."), std::string(1000, 'n')}) {
+        for (std::string bad : {std::string(""), std::string("dir/"), std::string("x\\.."), std::string("a/."),
+                                std::string(1000, 'n')}) {
             EXPECT_EQ(fetch(fetcher, nio, bad), "") << bad;
         }
         // Two files with one base name keep two copies.
@@ -152,6 +153,19 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
         std::replace(second.begin(), second.end(), '\\', '/');
         EXPECT_EQ(read_file(second), "other big");
         EXPECT_EQ(read_file(native), "changed");
+
+        // A copy that cannot be written: the answer is read to its "FE", the
+        // stale copy goes, and the connection stays in step.
+        fs::create_directories(native + ".part");
+        write_file(big, "changed again");
+        set_mtime(big, 1'750'000'000);
+        EXPECT_EQ(fetch(fetcher, nio, big.string()), local);
+        EXPECT_EQ(std::string(fetcher.header().message.bytes, 31), "Open OUTPUT failed; I/O error: ");
+        EXPECT_FALSE(fs::exists(native));
+        ASSERT_EQ(nio.send("ECstill in step"), 0);
+        std::string echo;
+        ASSERT_EQ(nio.receive(echo), 0);
+        EXPECT_EQ(echo, "ECstill in step");
     });
 }
 
