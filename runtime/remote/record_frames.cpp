@@ -26,11 +26,9 @@ std::map<int32_t, std::weak_ptr<RecordBuffer>> g_buffer_of_socket;
 uint32_t new_buffer() {
     auto& table = qvplat::HandleTable::global();
     uint32_t handle = table.insert(std::make_shared<RecordBuffer>());
-    if (handle == kNoBufferMarker) {
-        // The marker value stays taken for good, so it is never a buffer.
-        static std::shared_ptr<RecordBuffer> keeper = table.find<RecordBuffer>(handle);
-        handle = table.insert(std::make_shared<RecordBuffer>());
-    }
+    // The marker value stays taken for good (no block field ever names it,
+    // so nothing frees it): a buffer never has it as its handle.
+    if (handle == kNoBufferMarker) handle = table.insert(std::make_shared<RecordBuffer>());
     return handle;
 }
 
