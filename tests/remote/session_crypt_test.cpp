@@ -104,7 +104,31 @@ TEST_F(SessionCrypt, SelfDecryptModeKeepsTheSequence) {
         EXPECT_EQ(crypt(c, kRandomBytes, buf.data(), buf.size()), 0);
         EXPECT_EQ(crypt(c, kDropSessionKey, nullptr, 0), 0);
         EXPECT_EQ(c.session_key.get(), 0u);
+        // 1000 releases the context; the next request acquires a new one.
+        EXPECT_EQ(crypt(c, kCryptClose, nullptr, 0), 0);
+        std::memcpy(buf.data(), &count, 4);
+        EXPECT_EQ(crypt(c, kRandomBytes, buf.data(), buf.size()), 0);
     }).join();
+}
+
+TEST_F(SessionCrypt, TheStoredExchangeKeyIsReused) {
+    std::string blobs[2];
+    for (std::string& blob : blobs) {
+        std::thread([&] {
+            CryptoControlBlock c = zero_ccb();
+            unsigned char kp[254] = {};
+            int32_t room = 250;
+            std::memcpy(kp, &room, 4);
+            ASSERT_EQ(crypt(c, kExportPublicKey, kp, sizeof kp), 0);
+            blob.assign(reinterpret_cast<char*>(kp), 152);
+            // Too little room for the blob: 3.
+            room = 100;
+            std::memcpy(kp, &room, 4);
+            EXPECT_EQ(crypt(c, kExportPublicKey, kp, sizeof kp), 3);
+            EXPECT_NE(c.status.get(), 0);
+        }).join();
+    }
+    EXPECT_EQ(blobs[0], blobs[1]);
 }
 
 TEST_F(SessionCrypt, BlobsOfAWrongSizeFailWithinTheirBuffer) {
