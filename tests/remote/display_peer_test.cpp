@@ -219,6 +219,7 @@ TEST_F(DisplayPeerSession, TheExportedEntryKeepsItsFirstBlock) {
     reset_file_transfer_for_testing();
     fs::create_directories(files_ / "config");
     qvplat::set_env("XDG_CONFIG_HOME", (files_ / "config").string());
+    qvplat::set_env("QV_XFER", "5F");
     write_file(files_ / "chime.wav", "RIFF");
     DisplayPeer peer((files_ / "peer-cache").string());
     peer.offered().add((files_ / "chime.wav").string());
@@ -237,7 +238,16 @@ TEST_F(DisplayPeerSession, TheExportedEntryKeepsItsFirstBlock) {
         release_session_block(cell);
     });
     qvplat::unset_env("XDG_CONFIG_HOME");
+    qvplat::unset_env("QV_XFER");
     reset_file_transfer_for_testing();
+    const std::string log = read_file(qv::trace::event_log_path());
+    EXPECT_NE(log.find("Sending file request"), std::string::npos) << log;
+    EXPECT_NE(log.find("FILE-REQ (payload/package/TcpSize) +0000001129         +0000001131    +0000001139    FI"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("FILE-RECV(payload/package/TcpSize) +0000000004         +0000000006    +0000000014    FD"),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace
