@@ -9,8 +9,9 @@
 
 namespace ybrw::layout {
 
-bool Phase::entry_fixed(const EntryRecord& e) const {
-    return e.conditional_entry == '0' && !(ew.has_repetition && ew.depending);
+int16_t Phase::line_values(const EntryRecord& e) {
+    int16_t link = e.line_entry.get();
+    return link > 0 && link <= lines.count() ? lines.read(link).value_count.get() : int16_t(0);
 }
 
 void Phase::entry_pass() {
@@ -160,7 +161,8 @@ void Phase::entry_pass() {
     }
     // An entry printed at several places becomes one entry per place (below)
     // and opens no repetition level.
-    if (((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0) && !multiplied(e))
+    if (((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) &&
+        !multiplied(e))
         open_repetition_level(e, no);
     if (gw.line_size_level != 0 && e.multiple_page != '0' && e.level.get() > gw.line_size_level) ch.diagnostic(355);
     if (e.line_entry.get() != 0) line_preparation(e);

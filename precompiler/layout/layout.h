@@ -245,7 +245,8 @@ public:
     void complete_elementary(EntryRecord& e, int16_t entry_no);
     void variable_size_decision(EntryRecord& e, int16_t entry_no);
     void analyse_picture(EntryRecord& e);
-    bool entry_fixed(const EntryRecord& e) const;
+    // The number of LINE values of the entry's line (0: one value).
+    int16_t line_values(const EntryRecord& e);
     void end_group_items();
 
     // repetitions.cpp

@@ -104,7 +104,9 @@ void Phase::open_repetition_level(EntryRecord& e, int16_t entry_no) {
         ++gw.varying_levels;
     }
     level.kind = e.column.get() != 0 ? '5' : gw.open_line_level != 0 ? '4' : e.line_entry.get() != 0 ? '3' : '2';
-    level.occurs = ew.has_repetition && ew.occurs != 0 ? ew.occurs : e.column_count.get();
+    level.occurs = ew.has_repetition && ew.occurs != 0 ? ew.occurs
+                   : e.line_entry.get() == 0                ? e.column_count.get()
+                                                            : line_values(e);
     if (gw.repetition_depth + '0' > tcb.deepest_repetition) tcb.deepest_repetition = char('0' + gw.repetition_depth);
 }
 

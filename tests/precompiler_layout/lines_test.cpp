@@ -86,6 +86,34 @@ TEST_F(LayoutTest, NextPageOnALaterLine) {
     EXPECT_EQ(group(2).inner_page_advance, '1');
 }
 
+TEST_F(LayoutTest, ListsOfLineNumbers) {
+    struct Case {
+        std::vector<std::pair<char, int16_t>> values;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{{'2', 5}, {'2', 3}}, {311}},  // 3 is not after 5: PLUS 1
+        {{{'1', 1}, {'2', 5}}, {61}},   // an absolute number after a relative one
+        {{{'2', 2}, {'2', 4}}, {}},
+    };
+    for (const Case& c : cases) {
+        start();
+        build->report("R").page(60).group(kPH).entry(5).line_list(c.values).column(1).picture("X").value("A");
+        run();
+        std::vector<int> found;
+        for (int n : diagnostics())
+            if (n != 30) found.push_back(n);
+        EXPECT_EQ(found, c.expected);
+    }
+    // The replaced number of the first case.
+    start();
+    build->report("R").page(60).group(kPH).entry(5).line_list({{'2', 5}, {'2', 3}}).column(1).picture("X").value("A");
+    run();
+    ybrw::PositionRecord second = read(blocks->table_control.positions, 3);
+    EXPECT_EQ(second.kind, '1');
+    EXPECT_EQ(second.value.get(), 1);
+}
+
 TEST_F(LayoutTest, LinesAgainstTheLineLimit) {
     struct Case {
         int16_t first_column, conditional_column;

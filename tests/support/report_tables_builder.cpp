@@ -263,6 +263,14 @@ ReportTablesBuilder& ReportTablesBuilder::line(char kind, int16_t value) {
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::line_list(const std::vector<std::pair<char, int16_t>>& values) {
+    std::vector<std::pair<int32_t, char>> list;
+    for (const auto& [kind, value] : values) list.emplace_back(value, kind);
+    line(values.front().first, add_positions(list));
+    lines_.back().value_count.set(static_cast<int16_t>(values.size()));
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::column(int16_t value, char kind) {
     current_entry().column.set(value);
     current_entry().column_kind = kind;

@@ -63,6 +63,8 @@ public:
     ReportTablesBuilder& entry(int16_t level, const std::string& name = "");
     // Clauses of the current entry.
     ReportTablesBuilder& line(char kind, int16_t value);
+    // LINE with several numbers: (kind, value) each.
+    ReportTablesBuilder& line_list(const std::vector<std::pair<char, int16_t>>& values);
     ReportTablesBuilder& column(int16_t value, char kind = '2');
     // Several COLUMN numbers (absolute).
     ReportTablesBuilder& columns(const std::vector<int16_t>& values);
