@@ -215,11 +215,13 @@ void Phase::group_pass() {
     }
 
     if (group.group_layout_kind == '0') {
-        // Every step of the walk reads an entry; splits append entries, so
-        // the bound is the table's count at each step.
+        // Every step of the walk reads an entry; splits append at most a few
+        // entries per entry, so a walk longer than that is a chain that does
+        // not end (the bound is fixed here: appended entries cannot raise it).
+        const int limit = 8 * entries.count() + 64;
         int steps = 0;
         while (gw.next_level > 1) {
-            if (gw.next_entry <= 0 || gw.next_entry > entries.count() || ++steps > 4 * entries.count() + 64) {
+            if (gw.next_entry <= 0 || gw.next_entry > entries.count() || ++steps > limit) {
                 ch.diagnostic(998);
                 break;
             }

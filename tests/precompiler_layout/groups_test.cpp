@@ -227,6 +227,19 @@ TEST_F(LayoutTest, ARepeatedConditionalEntryBecomesARepeatedGroupItem) {
     EXPECT_EQ(line(1).highest_column.get(), 6);
 }
 
+TEST_F(LayoutTest, AnEntryChainThatDoesNotEndIsAnInternalError) {
+    build->report("R").group(kDE).entry(5).line('1', 1).column(1).picture("X").source("A");
+    build->entry(5).line('1', 1).column(1).picture("X").source("B");
+    build->finish();
+    change(blocks->table_control.entries, 3, [](ybrw::EntryRecord& e) {
+        e.next_entry.set(2);  // back to the first line
+        e.next_level.set(50);
+    });
+    run_module();
+    ASSERT_FALSE(diagnostics().empty());
+    EXPECT_EQ(diagnostics().back(), 998);
+}
+
 TEST_F(LayoutTest, CenterAndRightColumns) {
     build->report("R");
     build->group(kDE).line('1', 1).entry(5).column(40, '7').picture("X(9)").source("A");
