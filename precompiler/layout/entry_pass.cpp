@@ -76,6 +76,8 @@ void Phase::entry_pass() {
             line_step(e, no);
         }
     }
+    if (e.next_level.get() <= e.level.get() && e.style_entry.get() > 0 && e.implicit_entry_kind == '0')
+        split_styled_entry(e, no);
     const bool group_item = e.next_level.get() > e.level.get();
 
     e.item_depth.set(int16_t(saved_contexts + (e.level.get() > 1 ? 1 : 0)));
@@ -189,6 +191,7 @@ void Phase::entry_pass() {
 
 void Phase::end_group_items() {
     while (ctx.level != 0 && ctx.level >= gw.next_level) {
+        if (ctx.style_started == '1' && end_item_codes()) return;
         // In the older dialect, entries without LINE after a line are taken
         // into it: the line's item stays open for them.
         if (compatibility() && ctx.level == gw.open_line_level && gw.next_level > 1) {
@@ -384,9 +387,9 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
             int16_t left = e.column_kind == '1' ? e.column.get() : ew.computed_column;
             if (ctx.end != ctx.fixed_end) left = 1;
             if (left < group.left_column.get()) group.left_column.set(left);
-            ew.first_on_line = true;
         }
         lines.write_back();
+        ew.first_on_line = gw.columns_on_line == 0;
         ++gw.columns_on_line;
     }
 

@@ -86,6 +86,7 @@ struct LevelContext {
     char page_fit[3] = {'0', '0', '0'};
     char printable = '0';
     char moved = '0';
+    char style_started = '0';   // begin codes were made for the item: end codes are due
 };
 static_assert(sizeof(LevelContext) <= 52, "a level context fits the 52-byte stack record");
 inline constexpr int16_t kLevelContextRecord = 52;
@@ -267,6 +268,7 @@ public:
     bool styles_requested() const;
     void start_styles();
     void request_deferred();
+    void new_style_file();
     void call_style_service(const unsigned char* source_line);
     void printer_file_statement();
     int16_t style_link_of_file() const;
@@ -281,8 +283,14 @@ public:
     bool generated_group(int16_t type, int16_t link, int16_t fallback);
     void make_generated_group(int16_t type, int16_t first_entry);
     void style_names(int16_t link);
-    void append_code_entries(const EntryRecord& owner, char kind);
-    void store_codes(EntryRecord& e, int16_t link);
+    // Appends one code entry per piece of codes (calling the service again
+    // while it has more output) at `level`, the last followed by `next`.
+    void append_code_entries(const EntryRecord& owner, char kind, int16_t level, int16_t next, int16_t next_level);
+    void begin_item_codes(EntryRecord& e);
+    void move_codes_to_first_field(const EntryRecord& item, int16_t code_no, int16_t first);
+    bool end_item_codes();
+    void split_styled_entry(EntryRecord& e, int16_t entry_no);
+    void store_codes(EntryRecord& e, int16_t link, bool inside_line);
     bool file_escape_ = false;  // an escape-form code was stored for the current file
 
     // multiples.cpp

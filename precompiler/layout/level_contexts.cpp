@@ -57,6 +57,10 @@ void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
     ctx.depending_level = ew.has_repetition && ew.depending ? e.level.get() : outer.depending_level;
     ctx.column_kind_copy = e.column_kind;
     if (e.multiple_page == '1') gw.line_size_level = e.level.get();
+    // A styled item gets its begin codes; the carrier of a generated style
+    // group has them already.
+    const bool carrier = e.level.get() == 1 && group.group_type.get() >= kSH;
+    if (e.style_entry.get() != 0 && e.implicit_entry_kind == '0' && !carrier) begin_item_codes(e);
 }
 
 void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool absolute, bool fixed,

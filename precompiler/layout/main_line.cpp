@@ -101,6 +101,7 @@ void Phase::report_pass() {
         file_no = report.file_entry.get();
         file = files.read(file_no);
         file_escape_ = false;
+        new_style_file();
     }
     report.report_copies.set(file.duplication_count.get());
     if (file.page_buffer_kind == '1') request_deferred();

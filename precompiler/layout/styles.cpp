@@ -3,8 +3,8 @@
 // codes as literal entries: a file heading (FH) and footing (FF) group for
 // the file's style, a style heading (SH) and footing (SF) group for the
 // report's style, and a finishing group (FN) for the printer file's last
-// codes. Begin and end codes of the STYLE clauses of single groups and
-// entries are not made.
+// codes; and the begin and end codes of styled group items and entries,
+// put around them as code entries.
 #include <cstring>
 
 #include "precompiler/layout/layout.h"
@@ -62,6 +62,10 @@ StyleService set_style_service(StyleService replacement) {
 bool Phase::styles_requested() const { return request().function != '0'; }
 
 void Phase::request_deferred() { request().deferred = '1'; }
+
+// A new report file: the printer-file state the service gave for the file
+// before is not this file's.
+void Phase::new_style_file() { request().printer_file_state = '0'; }
 
 void Phase::start_styles() {
     request().code_delimiter = ch.literal_delimiter();
@@ -134,7 +138,7 @@ void Phase::finish_file_styles() {
         clear_entry(code);
         code.level.set(1);
         code.implicit_entry_kind = '7';
-        store_codes(code, 0);
+        store_codes(code, 0, false);
         entries.rec() = code;
         int16_t n = entries.append();
         make_generated_group(kFN, n);
@@ -204,7 +208,7 @@ bool Phase::generated_group(int16_t type, int16_t link, int16_t fallback) {
     carrier.next_entry.set(int16_t(entries.count() + 2));
     entries.rec() = carrier;
     const int16_t carrier_no = entries.append();
-    append_code_entries(carrier, type == kSH || type == kFH ? '7' : '8');
+    append_code_entries(carrier, type == kSH || type == kFH ? '7' : '8', 2, 0, 0);
     make_generated_group(type, carrier_no);
     return true;
 }
@@ -257,21 +261,23 @@ void Phase::style_names(int16_t link) {
     r.name_count.set(count);
 }
 
-// Appends one code entry per piece of codes the service returns (calling it
-// again while it has more output), below `owner`, ending the group.
-void Phase::append_code_entries(const EntryRecord& owner, char kind) {
+void Phase::append_code_entries(const EntryRecord& owner, char kind, int16_t level, int16_t next, int16_t next_level) {
     StyleRequest& r = request();
-    const int16_t level = int16_t(owner.level.get() + 1);
+    const bool inside_line = gw.open_line_level != 0;
     for (int guard = 0; guard < 64; ++guard) {
         EntryRecord code{};
         clear_entry(code);
         code.entry_line = owner.entry_line;
         code.level.set(level);
         code.implicit_entry_kind = kind;
-        store_codes(code, owner.style_entry.get());
+        if (inside_line) {
+            code.column.set(1);
+            code.column_kind = '1';
+        }
+        store_codes(code, owner.style_entry.get(), inside_line);
         const bool more = r.more_output == '1';
-        code.next_entry.set(more ? int16_t(entries.count() + 2) : int16_t(0));
-        code.next_level.set(more ? level : int16_t(0));
+        code.next_entry.set(more ? int16_t(entries.count() + 2) : next);
+        code.next_level.set(more ? level : next_level);
         entries.rec() = code;
         entries.append();
         if (!more) break;
@@ -280,7 +286,104 @@ void Phase::append_code_entries(const EntryRecord& owner, char kind) {
     }
 }
 
-void Phase::store_codes(EntryRecord& e, int16_t link) {
+// The begin codes of a styled group item: code entries put in front of its
+// first subordinate. End codes are then due when the item closes.
+void Phase::begin_item_codes(EntryRecord& e) {
+    StyleRequest& r = request();
+    style_names(e.style_entry.get());
+    r.negate = e.conditional_entry;
+    r.transient = '1';
+    r.function = '2';
+    call_style_service(e.entry_line.bytes);
+    if (r.code_length.get() <= 0) return;
+    const int16_t next = e.next_entry.get(), level = e.next_level.get();
+    const int16_t first_code = int16_t(entries.count() + 1);
+    e.next_entry.set(first_code);
+    append_code_entries(e, '1', level, next, level);
+    ctx.style_started = '1';
+    if (gw.open_line_level != 0) move_codes_to_first_field(e, first_code, next);
+}
+
+// Inside a line the begin codes take the place of the item's first
+// positioned field, which follows them one column on.
+void Phase::move_codes_to_first_field(const EntryRecord& item, int16_t code_no, int16_t first) {
+    for (int16_t n = first, guard = entries.count(); n > 0 && n <= entries.count() && guard > 0; --guard) {
+        EntryRecord f = entries.read(n);
+        if (f.level.get() <= item.level.get()) break;
+        const bool group_item = f.next_level.get() > f.level.get();
+        if (!group_item && f.column_kind != '0') {
+            if ((f.repetition_entry.get() == 0 || f.occurrence_copy != '0') &&
+                (f.condition_kind == '0' || f.condition_kind == '8') && f.column_kind < '7') {
+                EntryRecord& code = entries.read(code_no);
+                code.column = f.column;
+                code.column_kind = f.column_kind;
+                entries.write_back();
+                f.column.set(1);
+                f.column_kind = '1';
+                entries.read(n) = f;
+                entries.write_back();
+            }
+            return;
+        }
+        n = f.next_entry.get();
+    }
+    ch.set_line_from_record(item.entry_line.bytes);
+    ch.diagnostic(337);
+}
+
+// The end codes of the innermost open item, put after its last subordinate;
+// true when code entries were made (the walk goes on with them).
+bool Phase::end_item_codes() {
+    ctx.style_started = '0';
+    const EntryRecord item = entries.read(ctx.entry);
+    StyleRequest& r = request();
+    style_names(item.style_entry.get());
+    r.function = '3';
+    call_style_service(item.entry_line.bytes);
+    if (r.code_length.get() <= 0) return false;
+    int16_t last_no = ctx.entry;
+    EntryRecord last = item;
+    for (int guard = entries.count(); guard > 0 && last.next_level.get() > item.level.get(); --guard) {
+        if (last.next_entry.get() <= 0 || last.next_entry.get() > entries.count()) break;
+        last_no = last.next_entry.get();
+        last = entries.read(last_no);
+    }
+    const int16_t level = int16_t(item.level.get() + 1);
+    const int16_t next = last.next_entry.get(), next_level = last.next_level.get();
+    last.next_entry.set(int16_t(entries.count() + 1));
+    last.next_level.set(level);
+    entries.read(last_no) = last;
+    entries.write_back();
+    gw.next_entry = int16_t(entries.count() + 1);
+    gw.next_level = level;
+    append_code_entries(item, '8', level, next, next_level);
+    return true;
+}
+
+void Phase::split_styled_entry(EntryRecord& e, int16_t entry_no) {
+    // The entry keeps its LINE, its style and its repetition and becomes a
+    // group item; a new subordinate takes the name, the picture, the content,
+    // the column and a simple presence condition.
+    EntryRecord s = e;
+    s.level.set(int16_t(e.level.get() + 1));
+    s.style_entry.set(0);
+    s.line_entry.set(0);
+    s.repetition_entry.set(0);
+    s.after_marker = '0';
+    s.conditional_entry = '0';
+    const char last_in_line = e.last_in_line;
+    split_off(e, entry_no, s);
+    e.data_name.set(0);
+    if (e.condition_kind != '7') {
+        e.condition.set(0);
+        e.condition_kind = '0';
+    }
+    e.last_in_line = last_in_line;
+    entries.read(entry_no) = e;
+    entries.write_back();
+}
+
+void Phase::store_codes(EntryRecord& e, int16_t link, bool inside_line) {
     StyleRequest& r = request();
     const int16_t bytes = r.code_byte_count.get();
     e.content_kind = '1';
@@ -299,7 +402,7 @@ void Phase::store_codes(EntryRecord& e, int16_t link) {
         if (file.printer_file_state >= '2' && file.printer_file_state <= '4') file.printer_file_state += 4;
         if (r.escape_form == '1') file_escape_ = true;
     }
-    e.fixed_offset.set(bytes);
+    if (!inside_line) e.fixed_offset.set(bytes);
     if (link > 0 && link <= styles.count()) {
         const StyleRecord style = styles.read(link);
         if (style.condition_kind != '0') {

@@ -38,6 +38,20 @@ protected:
         before_ = set_style_service(recording_service);
     }
     void TearDown() override { set_style_service(before_); }
+    // The walk of a group from entry `first`: the content items of its
+    // entries, "<kind>" for a code entry.
+    std::vector<std::string> walk_of(int first) {
+        std::vector<std::string> walk;
+        for (int n = first, guard = 0; n != 0 && guard < 30; ++guard) {
+            ybrw::EntryRecord e = entry(n);
+            if (e.implicit_entry_kind != '0')
+                walk.push_back(std::string("<") + e.implicit_entry_kind + ">");
+            else if (e.content_kind != '0')
+                walk.push_back(item_text(e.content.get()));
+            n = e.next_entry.get();
+        }
+        return walk;
+    }
     StyleService before_ = nullptr;
 };
 
@@ -107,6 +121,26 @@ TEST_F(Styles, APrinterResolvedAtRunTimeInstallsThePrinterRoutine) {
     EXPECT_NE(f.print_call_text.get(), 0);
     EXPECT_EQ(blocks->table_control.printer_routine_switch, '1');
     EXPECT_EQ(diagnostics(), std::vector<int>{375});
+}
+
+TEST_F(Styles, AStyledGroupItemIsFramedByItsCodes) {
+    build->report("R").group(kDE).line('1', 1).entry(5).style("BOLD", 1);
+    build->entry(7).column(1).picture("X").source("A").entry(7).column(5).picture("X").source("B");
+    build->entry(5).column(10).picture("X").source("C");
+    run();
+    EXPECT_EQ(walk_of(1), (std::vector<std::string>{"<1>", "A", "B", "<8>", "C"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"2:", "2:", "2:BOLD", "3:BOLD", "3:", "3:", "9:"}));
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+TEST_F(Styles, AStyledFieldBecomesAGroupItemAroundIt) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A").style("WIDE", 1);
+    build->entry(5).column(10).picture("X").source("B");
+    run();
+    EXPECT_EQ(walk_of(1), (std::vector<std::string>{"<1>", "A", "<8>", "B"}));
+    ybrw::EntryRecord styled = entry(2);
+    EXPECT_EQ(styled.content_kind, '0');
+    EXPECT_NE(styled.style_entry.get(), 0);
 }
 
 TEST_F(Styles, WithoutAServiceNoCodesAreMade) {

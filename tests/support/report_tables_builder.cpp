@@ -399,6 +399,11 @@ ReportTablesBuilder& ReportTablesBuilder::present_when(const std::string& condit
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::style(const std::string& names, int16_t count) {
+    current_entry().style_entry.set(add_style(names, count));
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::indicate(int32_t value) {
     current_entry().condition.set(value);
     current_entry().condition_kind = '3';

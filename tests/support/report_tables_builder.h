@@ -94,6 +94,8 @@ public:
     ReportTablesBuilder& subscripting();
     ReportTablesBuilder& present_when(const std::string& condition);
     ReportTablesBuilder& blank_when_zero();
+    // STYLE of the current entry: `count` names separated by blanks.
+    ReportTablesBuilder& style(const std::string& names, int16_t count);
     // GROUP INDICATE with its six-digit value; ROUNDED.
     ReportTablesBuilder& indicate(int32_t value);
     ReportTablesBuilder& rounded();
