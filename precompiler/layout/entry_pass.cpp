@@ -85,6 +85,7 @@ void Phase::entry_pass() {
         if (!group_item && e.longest_literal.get() > e.shortest_literal.get()) variable_size_decision(e, no);
         if (e.occurrence_copy != '2') ew.reset_control = e.reset_level.get();
     }
+    if (e.wrap != '0') wrap_check(e);
     if (e.value_form == '2') {
         e.value_form = '1';
         ew.blank_when_zero_pending = true;
@@ -187,6 +188,14 @@ void Phase::entry_pass() {
     entries.read(no) = e;
     entries.write_back();
     end_group_items();
+}
+
+// WRAP as the analysis writes it: "2" opens a WRAP scope over the entry's
+// subordinates, refused inside a print line; "1" (NO WRAP) asks for nothing.
+void Phase::wrap_check(EntryRecord& e) {
+    if (e.wrap == '2' && gw.open_line_level == 0) return;
+    if (e.wrap == '2') ch.diagnostic(382);
+    e.wrap = '0';
 }
 
 void Phase::end_group_items() {

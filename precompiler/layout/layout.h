@@ -127,7 +127,6 @@ struct GroupWork {
     std::array<Level, kRepetitionLevels> repetitions{};
     int16_t next_entry = 0, next_level = 99;
     bool blank_when_zero_pending = false;
-    int16_t wrap_scope_level = 0, last_wrap_level = 0;
     int16_t operand_list_position = 0;
     bool advance_switch = false;
     int16_t line_size_level = 0;
@@ -249,6 +248,7 @@ public:
     // The number of LINE values of the entry's line (0: one value).
     int16_t line_values(const EntryRecord& e);
     void end_group_items();
+    void wrap_check(EntryRecord& e);
 
     // repetitions.cpp
     void check_step(RepetitionRecord& r, char step_kind);

@@ -187,6 +187,16 @@ TEST_F(LayoutTest, OlderDialectStartsANewLineInsideALine) {
     EXPECT_EQ(group(1).line_count.get(), 2);
 }
 
+TEST_F(LayoutTest, WrapForms) {
+    // NO WRAP asks for nothing; WRAP inside a print line is refused.
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A").wrap('1');
+    build->entry(5).column(5).picture("X").source("B").wrap('2');
+    run();
+    EXPECT_EQ(diagnostics(), std::vector<int>{382});
+    EXPECT_EQ(entry(2).wrap, '0');
+    EXPECT_EQ(entry(3).wrap, '0');
+}
+
 TEST_F(LayoutTest, ALineInsideALineIsDropped) {
     build->compatibility('0');
     build->report("R");

@@ -411,6 +411,11 @@ ReportTablesBuilder& ReportTablesBuilder::indicate(int32_t value) {
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::wrap(char form) {
+    current_entry().wrap = form;
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::rounded() {
     current_entry().rounded = '1';
     return *this;

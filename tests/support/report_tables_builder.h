@@ -99,6 +99,8 @@ public:
     // GROUP INDICATE with its six-digit value; ROUNDED.
     ReportTablesBuilder& indicate(int32_t value);
     ReportTablesBuilder& rounded();
+    // WRAP ("2") or NO WRAP ("1") as the analysis writes them.
+    ReportTablesBuilder& wrap(char form);
     // Printed size and smallest size as the analysis gives them for entries
     // without picture (literals, value lists).
     ReportTablesBuilder& sizes(int16_t longest, int16_t shortest);
