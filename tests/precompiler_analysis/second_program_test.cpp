@@ -1,0 +1,90 @@
+// Two source programs in one source, run in process through the first phase
+// module with the later phases' hand-backs played by the test: the scanner
+// resumes after the report section analysis (resume point 4) and after the
+// PROCEDURE DIVISION (resume point 6), where it starts the second program;
+// the analysis of the second program empties the tables of the first but
+// keeps its reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "precompiler/common/phase_blocks.h"
+#include "precompiler/frontend/frontend.h"
+#include "precompiler/rtlib/rtlib.h"
+#include "tests/precompiler_analysis/ybrw_run.h"
+
+namespace ybrw::analysis::test {
+namespace {
+
+class Quiet final : public frontend::Console {
+public:
+    void line(std::string_view) override {}
+    void prompt(std::string_view) override {}
+    std::string reply(size_t) override { return {}; }
+};
+
+TEST(SecondProgram, TablesOfTheFirstAreEmptiedItsReportsKept) {
+    qvtest::TempDir dir;
+    std::string path = (dir / "TWO.cob").string();
+    qvtest::write_file(path, fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P1.", "DATA DIVISION.", "FILE SECTION.",
+                                    "FD F1 REPORT R1.", "REPORT SECTION.", "RD R1 CONTROL FINAL.",
+                                    "01 TYPE DE LINE 1.", "PROCEDURE DIVISION.", "END PROGRAM P1.",
+                                    "IDENTIFICATION DIVISION.", "PROGRAM-ID. P2.", "DATA DIVISION.", "FILE SECTION.",
+                                    "FD F2 REPORT R2.", "REPORT SECTION.", "RD R2.", "01 TYPE DE LINE 1.",
+                                    "PROCEDURE DIVISION.", "    STOP RUN.", "END PROGRAM P2."}));
+    Quiet quiet;
+    frontend::set_console(&quiet);
+    frontend::reset_option_parser();
+    frontend::cancel_parameter_phase();
+    static PhaseBlocks b;
+    b = PhaseBlocks{};
+    prepare_for_run(b);
+    b.file_run.component_switches.set("2010");
+    // The command-line form of a path: backslashes for slashes.
+    auto text_path = [](std::string p) {
+        std::replace(p.begin(), p.end(), '/', '\\');
+        return p;
+    };
+    std::string text = text_path(path) + "," + text_path((dir / "TWO.inm").string()) + "," +
+                       text_path((dir / "TWO.lst").string()) + ";";
+    b.command_line.length.set(static_cast<uint16_t>(text.size()));
+    std::fill(std::begin(b.command_line.text), std::end(b.command_line.text), ' ');
+    std::copy(text.begin(), text.end(), b.command_line.text);
+    zeltq2rt::begin_run({path, (dir / "TWO.inm").string(), (dir / "TWO.lst").string()});
+    auto first_module = [&] {
+        frontend::run_first_module(b.common, b.state, b.command_line, b.options, b.file_run, b.report_params,
+                                   b.table_control);
+    };
+    first_module();
+    ASSERT_EQ(b.common.next_phase, "RL");
+    EXPECT_EQ(b.table_control.reports.header.count.get(), 1);
+    EXPECT_EQ(b.table_control.controls.header.count.get(), 1);
+    // The layout phases hand back to the scanner after the REPORT SECTION...
+    b.common.next_phase.set("SI");
+    first_module();
+    ASSERT_EQ(b.common.next_phase, "RR");
+    // ... and the procedure phase after the PROCEDURE DIVISION.
+    b.common.next_phase.set("SI");
+    b.state.resume_point.set(6);
+    first_module();
+    ASSERT_EQ(b.common.next_phase, "RL");
+    EXPECT_EQ(b.state.program_ended, '1');
+    EXPECT_EQ(b.state.program_name.trimmed(), "P2");
+    EXPECT_EQ(b.table_control.earlier_report_count.get(), 1);
+    EXPECT_EQ(b.table_control.reports.header.count.get(), 2);
+    EXPECT_EQ(b.table_control.report_files.header.count.get(), 1);  // F1 emptied, F2 read
+    b.table_control.report_files.header.current.set(1);
+    qv::I16 read;
+    read.set(2);
+    YBPHTAB(&b.table_control.report_files, &read);
+    EXPECT_EQ(b.table_control.report_files.record.file_name.trimmed(), "F2");
+    std::string error;
+    EXPECT_TRUE(zeltq2rt::end_run(&error)) << error;
+    frontend::set_console(nullptr);
+    std::string generated = qvtest::read_file(dir / "TWO.inm");
+    EXPECT_EQ(generated.find(">>ZEL"), generated.rfind(">>ZEL")) << "one banner: " << generated;
+}
+
+}  // namespace
+}  // namespace ybrw::analysis::test
