@@ -24,20 +24,15 @@ public:
     std::string reply(size_t) override { return {}; }
 };
 
-TEST(SecondProgram, TablesOfTheFirstAreEmptiedItsReportsKept) {
-    qvtest::TempDir dir;
+// Starts a run of `source` (a file in `dir`) over fresh blocks and runs the
+// first phase module once.
+void start(PhaseBlocks& b, const qvtest::TempDir& dir, const std::string& source) {
+    static Quiet quiet;
     std::string path = (dir / "TWO.cob").string();
-    qvtest::write_file(path, fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P1.", "DATA DIVISION.", "FILE SECTION.",
-                                    "FD F1 REPORT R1.", "REPORT SECTION.", "RD R1 CONTROL FINAL.",
-                                    "01 TYPE DE LINE 1.", "PROCEDURE DIVISION.", "END PROGRAM P1.",
-                                    "IDENTIFICATION DIVISION.", "PROGRAM-ID. P2.", "DATA DIVISION.", "FILE SECTION.",
-                                    "FD F2 REPORT R2.", "REPORT SECTION.", "RD R2.", "01 TYPE DE LINE 1.",
-                                    "PROCEDURE DIVISION.", "    STOP RUN.", "END PROGRAM P2."}));
-    Quiet quiet;
+    qvtest::write_file(path, source);
     frontend::set_console(&quiet);
     frontend::reset_option_parser();
     frontend::cancel_parameter_phase();
-    static PhaseBlocks b;
     b = PhaseBlocks{};
     prepare_for_run(b);
     b.file_run.component_switches.set("2010");
@@ -52,11 +47,50 @@ TEST(SecondProgram, TablesOfTheFirstAreEmptiedItsReportsKept) {
     std::fill(std::begin(b.command_line.text), std::end(b.command_line.text), ' ');
     std::copy(text.begin(), text.end(), b.command_line.text);
     zeltq2rt::begin_run({path, (dir / "TWO.inm").string(), (dir / "TWO.lst").string()});
+    frontend::run_first_module(b.common, b.state, b.command_line, b.options, b.file_run, b.report_params,
+                               b.table_control);
+}
+
+// The object computer's class and character size, and the SPECIAL-NAMES
+// settings the scanner leaves in the state block.
+TEST(ScannerState, ObjectComputerAndSpecialNames) {
+    struct Case {
+        const char* computer;
+        char klass;
+        int size;
+    } cases[] = {{"ICL-1904", '0', 6}, {"ICL2966", '2', 8}, {"UNIVAC-1108", '3', 9}, {"IBM-370", '1', 8},
+                 {"ACME-1", '1', 8}};
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        static PhaseBlocks b;
+        start(b, dir, fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. \"OC-TEST\".", "ENVIRONMENT DIVISION.",
+                             "CONFIGURATION SECTION.", std::string("OBJECT-COMPUTER. ") + c.computer + ".",
+                             "SPECIAL-NAMES. CURRENCY SIGN IS \"#\" DECIMAL-POINT IS COMMA.",
+                             "PROCEDURE DIVISION.", "    STOP RUN."}));
+        EXPECT_EQ(b.state.c448, c.klass) << c.computer;
+        EXPECT_EQ(b.state.character_size.get(), c.size) << c.computer;
+        EXPECT_EQ(b.state.currency_sign, '#');
+        EXPECT_EQ(b.state.decimal_comma, '1');
+        EXPECT_EQ(b.state.program_name.trimmed(), "OC-TEST");
+        std::string error;
+        zeltq2rt::end_run(&error);
+        frontend::set_console(nullptr);
+    }
+}
+
+TEST(SecondProgram, TablesOfTheFirstAreEmptiedItsReportsKept) {
+    qvtest::TempDir dir;
+    static PhaseBlocks b;
+    start(b, dir, fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P1.", "DATA DIVISION.", "FILE SECTION.",
+                                    "FD F1 REPORT R1.", "REPORT SECTION.", "RD R1 CONTROL FINAL.",
+                                    "01 TYPE DE LINE 1.", "PROCEDURE DIVISION.", "END PROGRAM P1.",
+                                    "IDENTIFICATION DIVISION.", "PROGRAM-ID. P2.", "DATA DIVISION.", "FILE SECTION.",
+                                    "FD F2 REPORT R2.", "REPORT SECTION.", "RD R2.", "01 TYPE DE LINE 1.",
+                                    "PROCEDURE DIVISION.", "    STOP RUN.", "END PROGRAM P2."}));
     auto first_module = [&] {
         frontend::run_first_module(b.common, b.state, b.command_line, b.options, b.file_run, b.report_params,
                                    b.table_control);
     };
-    first_module();
     ASSERT_EQ(b.common.next_phase, "RL");
     EXPECT_EQ(b.table_control.reports.header.count.get(), 1);
     EXPECT_EQ(b.table_control.controls.header.count.get(), 1);
@@ -76,7 +110,7 @@ TEST(SecondProgram, TablesOfTheFirstAreEmptiedItsReportsKept) {
     EXPECT_EQ(b.table_control.report_files.header.count.get(), 1);  // F1 emptied, F2 read
     b.table_control.report_files.header.current.set(1);
     qv::I16 read;
-    read.set(2);
+    read.set(ybtab::kRead);
     YBPHTAB(&b.table_control.report_files, &read);
     EXPECT_EQ(b.table_control.report_files.record.file_name.trimmed(), "F2");
     std::string error;
