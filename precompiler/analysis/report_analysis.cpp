@@ -72,7 +72,10 @@ void ReportAnalysis::start_up() {
     report_files();
     uint32_t line = ch_->line();
     ch_->look();
-    if (dialect_refusal_) dialect_check("REPORT SECTION");
+    if (dialect_refusal_) {
+        dialect_check("REPORT SECTION");
+        ch_->look();
+    }
     report_section_header();
     ch_->set_line(line);
     state_->report_section_seen = '1';

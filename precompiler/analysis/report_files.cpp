@@ -530,12 +530,11 @@ void ReportAnalysis::finish_select(bool batch, bool external) {
     bool needs_print = f.duplication_count.get() != 0 || f.page_buffer_kind != '0' || f.shared_file_state != '0' || external;
     if (needs_print && f.print_call_text.get() == 0) {
         std::string_view word = f.duplication_count.get() != 0 && state_->switch_s != '1' ? "DOSP" : "PRNT";
+        ch_->set_line(static_cast<uint32_t>(f.fd_line.get()));
         if (f.record_description == '0') {
             made_up_print_record(word);
-            ch_->set_line(static_cast<uint32_t>(f.fd_line.get()));
             diagnostic_with(278, word);
         } else {
-            ch_->set_line(static_cast<uint32_t>(f.fd_line.get()));
             ch_->diagnostic(181);
             f.duplication_count.set(0);
             f.page_buffer_kind = '0';
@@ -624,6 +623,7 @@ void ReportAnalysis::made_up_print_file() {
 // The file gets the default print call text written at the phase start.
 void ReportAnalysis::made_up_print_record(std::string_view word) {
     uint32_t kept = ch_->position();
+    uint32_t line = ch_->line();
     ch_->read_text(static_cast<uint32_t>(tcb_->generated_code_text.get()));
     ch_->set_position(static_cast<uint32_t>(tcb_->default_picture.get()));
     ch_->skip_through('!');
@@ -631,6 +631,7 @@ void ReportAnalysis::made_up_print_record(std::string_view word) {
     file().print_routine_word.set(word.substr(0, 4));
     ch_->end_read();
     ch_->set_position(kept);
+    ch_->set_line(line);
     file().print_mode = '0';
     tcb_->printer_routine_switch = '1';
 }

@@ -319,6 +319,24 @@ TEST_F(Analysis, DiagnosticsFromSmallSources) {
               "FD P RECORDING MODE V REPORT R.", "01 P-REC PIC X(80).", "REPORT SECTION.", "RD R.", kGroup}),
          {"9:181", "12:213"}},
         {"212 CODE identifier without LINE LIMIT", src({"RD R CODE W-CODE.", kGroup}, true), {"11:212", "11:213"}},
+        {"24 CODE as wide as the record",
+         src({"DATA DIVISION.", "FILE SECTION.", "FD P RECORD CONTAINS 2 CHARACTERS REPORT R.", "REPORT SECTION.",
+              "RD R CODE \"AB\".", kGroup}),
+         {"7:24", "7:213"}},
+        {"362 equal EDI delimiters", src({"RD R FORMAT EDI STANDARD X12 DELIMITED BY \"*\" \"*\".", kGroup}, true),
+         {"11:362"}},
+        {"364 EDI without a print call",
+         src({"DATA DIVISION.", "FILE SECTION.", "FD P REPORT R.", "REPORT SECTION.",
+              "RD R FORMAT EDI STANDARD ISO.", kGroup}),
+         {"7:364"}},
+        {"34 and 200 CODE widths of a file without record description",
+         src({"DATA DIVISION.", "FILE SECTION.", "FD P REPORT R R2.", "REPORT SECTION.", "RD R CODE \"A\".", kGroup,
+              "RD R2 CODE \"AB\".", kGroup}),
+         {"7:213", "9:34", "9:200", "9:213"}},
+        {"34 and 180 CODE widths of a file with a record description",
+         src({"DATA DIVISION.", "FILE SECTION.", "FD P RECORDING MODE V REPORT R R2.", "01 P-REC PIC X(80).",
+              "REPORT SECTION.", "RD R CODE \"A\".", kGroup, "RD R2 CODE \"AB\".", kGroup}),
+         {"8:213", "10:34", "10:180", "10:213"}},
     };
     for (const D& c : cases) {
         Outcome r = ybrw_dump(c.source, c.name[0] == '1' && c.name[1] == '7' ? "2000" : "2010");
@@ -332,6 +350,22 @@ TEST_F(Analysis, DiagnosticsFromSmallSources) {
 TEST_F(Analysis, FirstLevelRefusesSecondLevelClauses) {
     Outcome r = ybrw_dump(program({"RD SALES SUM OVERFLOW STOP \"X\" FORMAT EDI STANDARD ISO.", kGroup}), "1010");
     EXPECT_EQ(diagnostics(r.err), (std::vector<std::string>{"13:190", "13:201", "13:190"})) << r.err;
+}
+
+// Flagging (/FG:1 flags extensions with 191; /FG:4 also refuses the report
+// writer's words in its dialect with 192 and flags more with 193).
+TEST_F(Analysis, FlaggingLevels) {
+    std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. FG.", "DATA DIVISION.", "FILE SECTION.",
+                                "FD P REPORT R.", "01 P-REC PIC X(80).", "REPORT SECTION.",
+                                "RD R LINE LIMIT 100 CONTROL X (1).", "01 TYPE DE LINE 1.", "PROCEDURE DIVISION.",
+                                "    STOP RUN."});
+    Outcome one = ybrw_dump_with(source, {"--", "/FG:1"});
+    EXPECT_EQ(diagnostics(one.err), (std::vector<std::string>{"5:8", "8:191"})) << one.err;
+    EXPECT_NE(one.err.find("SRC.cob:8: note: 191 LINE LIMIT is an extension ZEL\n"), std::string::npos) << one.err;
+    Outcome four = ybrw_dump_with(source, {"--", "/FG:4"});
+    EXPECT_EQ(diagnostics(four.err),
+              (std::vector<std::string>{"5:192", "5:8", "5:193", "7:192", "8:192", "8:191", "8:193"}))
+        << four.err;
 }
 
 // cobc's own view as the oracle: a report program that cobc -fsyntax-only
