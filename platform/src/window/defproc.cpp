@@ -33,7 +33,7 @@ void ensure_system_classes() {
     d->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
     d->cx = win::GetSystemMetrics(SM_CXSCREEN);
     d->cy = win::GetSystemMetrics(SM_CYSCREEN);
-    d->proc = d->cls->proc;
+    set_procedure(*d, d->cls->proc);
     d->thread = current_thread();
     s.desktop = HandleTable::global().insert(d);
     d->handle = s.desktop;

@@ -72,6 +72,11 @@ bool call_timer_procedure(WNDPROC token, HWND h, UINT message, uintptr_t id, DWO
     return true;
 }
 
+WindowProcedure window_procedure_of(WNDPROC token) {
+    auto p = HandleTable::global().find<Procedure>(token);
+    return p && p->proc_kind == ProcKind::Window ? reinterpret_cast<WindowProcedure>(p->fn) : nullptr;
+}
+
 bool is_window_procedure(WNDPROC token) {
     auto p = HandleTable::global().find<Procedure>(token);
     return p && p->proc_kind == ProcKind::Window;

@@ -18,7 +18,15 @@ namespace {
 
 constexpr size_t kQueueLimit = 10000;
 
-ThreadQueue& own_queue() { return sys().queues[current_thread()]; }
+ThreadQueue& own_queue() {
+    thread_local ThreadQueue* queue = nullptr;
+    thread_local uint64_t generation = UINT64_MAX;
+    if (!queue || generation != sys().generation) {
+        queue = &sys().queues[current_thread()];
+        generation = sys().generation;
+    }
+    return *queue;
+}
 
 bool in_range(UINT message, UINT first, UINT last) {
     if (first == 0 && last == 0) return true;
@@ -67,7 +75,8 @@ bool take_from(std::deque<QueuedMessage>& list, MSG* out, HWND filter, UINT firs
         to_record(*it, out);
         if (remove) {
             if (input) note_input(*it);
-            list.erase(it);
+            if (it == list.begin()) list.pop_front();
+            else list.erase(it);
         }
         return true;
     }
@@ -193,7 +202,7 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 }  // namespace
 
 bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
-    ThreadQueue& q = sys().queues[thread];
+    ThreadQueue& q = thread == current_thread() ? own_queue() : sys().queues[thread];
     auto& list = input ? q.input : q.posted;
     if (list.size() >= kQueueLimit) {
         win::SetLastError(ERROR_NOT_ENOUGH_QUOTA);
@@ -218,8 +227,11 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     Guard g(sys().lock);
     DWORD thread = current_thread();
     if (h) {
-        auto w = window(h);
-        if (!w) return 0;
+        Window* w = fast_window(h);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
         thread = w->thread;
     }
     return post_to_thread(thread, {h, message, wparam, lparam, sys().clock, sys().cursor_x, sys().cursor_y}, false)
@@ -247,8 +259,10 @@ BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    wait_for_message(filter, first, last);
-    retrieve(msg, filter, first, last, true);
+    if (!retrieve(msg, filter, first, last, true)) {
+        wait_for_message(filter, first, last);
+        retrieve(msg, filter, first, last, true);
+    }
     return msg->message.get() == WM_QUIT ? 0 : 1;
 }
 

@@ -50,6 +50,7 @@ struct Window final : HandleObject {
     HWND handle = 0;
     std::shared_ptr<WindowClass> cls;
     WNDPROC proc = 0;
+    WindowProcedure proc_fn = nullptr;  // what `proc` stands for (set with it)
     HWND parent = 0;  // WS_CHILD windows: the parent; others: 0 (desktop)
     HWND owner = 0;
     std::vector<HWND> children;  // z-order, topmost first
@@ -133,6 +134,7 @@ struct System {
     HCURSOR cursor = 0;
     unsigned char key_state[256] = {};
     unsigned char async_key_state[256] = {};
+    uint64_t generation = 0;  // counts resets (tests), so thread caches start afresh
     ExhaustedHandler exhausted;
     InputSource input_source;
 };
@@ -213,4 +215,14 @@ namespace qvplat::wnd {
 bool call_enum_procedure(WNDPROC token, HWND h, LPARAM lparam, bool* called);
 bool call_timer_procedure(WNDPROC token, HWND h, UINT message, uintptr_t id, DWORD time);
 bool is_window_procedure(WNDPROC token);
+// The function a window-procedure token stands for, or null.
+WindowProcedure window_procedure_of(WNDPROC token);
+// Sets a window's procedure (token and function together).
+inline void set_procedure(Window& w, WNDPROC token) {
+    w.proc = token;
+    w.proc_fn = window_procedure_of(token);
+}
+// The live window behind `h` without a reference count (the thread's last
+// one is remembered); null when there is none. Valid under the lock.
+Window* fast_window(HWND h);
 }  // namespace qvplat::wnd

@@ -41,6 +41,15 @@ std::shared_ptr<Window> peek_window(HWND h) {
     return w && !w->dead ? w : nullptr;
 }
 
+Window* fast_window(HWND h) {
+    thread_local std::shared_ptr<Window> last;
+    thread_local uint64_t generation = 0;
+    if (last && last->handle == h && !last->dead && generation == sys().generation) return last.get();
+    last = peek_window(h);
+    generation = sys().generation;
+    return last.get();
+}
+
 std::shared_ptr<Window> window(HWND h) {
     auto w = peek_window(h);
     if (!w) win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -127,6 +136,7 @@ void reset_window_system_for_testing() {
     }
     s.top_level.clear();
     s.queues.clear();
+    s.generation++;
     s.timers.clear();
     s.active = s.focus = s.capture = s.foreground = 0;
     s.app_active = false;

@@ -73,14 +73,18 @@ void default_geometry(int& x, int& y, int& cx, int& cy) {
 LRESULT send(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     constexpr int kMaxDepth = 200;
     thread_local int depth = 0;
-    auto w = window(h);
-    if (!w) return 0;
+    Window* w = fast_window(h);
+    if (!w) {
+        win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     if (depth >= kMaxDepth) {
         win::SetLastError(ERROR_STACK_OVERFLOW);
         return 0;
     }
     ++depth;
-    LRESULT r = call_window_procedure(w->proc, h, message, wparam, lparam);
+    WindowProcedure fn = w->proc_fn;
+    LRESULT r = fn ? fn(h, message, wparam, lparam) : call_window_procedure(w->proc, h, message, wparam, lparam);
     --depth;
     return r;
 }
@@ -128,7 +132,7 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* name, D
     w->handle = h;
     w->cls = cls;
     cls->windows++;
-    w->proc = cls->proc;
+    set_procedure(*w, cls->proc);
     w->parent = parent;
     w->owner = owner;
     w->style = style & ~WS_VISIBLE;
@@ -440,7 +444,7 @@ int32_t SetWindowLongA(HWND h, int index, int32_t value) {
                 return 0;
             }
             old = static_cast<int32_t>(w->proc);
-            w->proc = v;
+            set_procedure(*w, v);
             break;
         case GWL_HINSTANCE: old = static_cast<int32_t>(w->instance); w->instance = v; break;
         case GWL_HWNDPARENT: old = static_cast<int32_t>(w->owner); w->owner = v; break;
