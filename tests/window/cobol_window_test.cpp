@@ -57,7 +57,7 @@ TEST(CobolWindowTest, EditTextReadBackThenPostToTheDeadWindowGives1400) {
     TempDir home;
     auto program = build_cobol(home.path(), "editback", kProgram);
     ASSERT_FALSE(program.empty());
-    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_API", "\x01"}},
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_API", "\x01"}, {"QV_HEADLESS", "1"}},
                       home.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("CREATED"), std::string::npos) << r.out;

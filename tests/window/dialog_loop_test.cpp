@@ -45,6 +45,7 @@ class DialogLoopTest : public WrapperTest {
 protected:
     void SetUp() override {
         WrapperTest::SetUp();
+        setenv("QV_HEADLESS", "1", 1);
         qvplat::reset_window_system_for_testing();
         notifications().clear();
         record_ = caller_record("QV32L", '0');

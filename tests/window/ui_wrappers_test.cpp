@@ -18,6 +18,7 @@ class UiWrapperTest : public WrapperTest {
 protected:
     void SetUp() override {
         WrapperTest::SetUp();
+        setenv("QV_HEADLESS", "1", 1);
         qvplat::reset_window_system_for_testing();
         qvplat::set_input_exhausted_handler([](const std::string&) {});
         record_ = caller_record("QV_20P", '5');

@@ -38,6 +38,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("QV_HOME", home_.path().c_str(), 1);
+        setenv("QV_HEADLESS", "1", 1);  // never a real window from a test run
         qvplat::reset_window_system_for_testing();
         seen().clear();
         exhausted_.clear();

@@ -143,8 +143,7 @@ void paint_window(HWND h) {
 
 void forget_surface(HWND h) { surfaces().erase(h); }
 
-bool save_snapshot(const std::string& name) {
-    paint::Screen screen;
+void compose_screen(paint::Screen& screen) {
     std::vector<paint::ScreenLayer> layers;
     for (auto it = sys().top_level.rbegin(); it != sys().top_level.rend(); ++it) {
         auto w = peek_window(*it);
@@ -153,6 +152,11 @@ bool save_snapshot(const std::string& name) {
         layers.push_back({&surfaces().at(*it), {w->x, w->y}});
     }
     screen.compose(layers);
+}
+
+bool save_snapshot(const std::string& name) {
+    paint::Screen screen;
+    compose_screen(screen);
     std::filesystem::path file = home_subdir("snapshots") / (name + ".png");
     bool ok = screen.save_png(file.string());
     journal_ui("snapshot", {file.string(), ok ? "saved" : "failed"});

@@ -159,6 +159,7 @@ void wait_for_message(HWND filter, UINT first, UINT last) {
     MSG probe;
     while (!retrieve(&probe, filter, first, last, false)) {
         if (sys().input_source ? sys().input_source() : scripted_user_step()) continue;
+        if (!sys().input_source && real_display_step()) continue;
         uint32_t due = 0;
         if (next_timer(due)) {
             sys().clock = std::max(sys().clock, due);

@@ -84,6 +84,8 @@ HWND find_descendant(HWND root, const std::function<bool(const Window&)>& match)
     return 0;
 }
 
+}  // namespace
+
 // The window under a screen point (topmost, deepest visible).
 HWND window_at(int32_t x, int32_t y) {
     std::function<HWND(HWND)> deepest = [&](HWND h) -> HWND {
@@ -106,6 +108,8 @@ HWND window_at(int32_t x, int32_t y) {
     }
     return 0;
 }
+
+namespace {
 
 struct Target {
     HWND window = 0;
@@ -143,18 +147,22 @@ bool resolve(const std::string& spec, Target& t) {
     return true;
 }
 
-void input(HWND h, UINT message, WPARAM wp, LPARAM lp) {
+}  // namespace
+
+void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp) {
     post_to_thread(peek_window(h) ? peek_window(h)->thread : current_thread(),
                    {h, message, wp, lp, sys().clock, sys().cursor_x, sys().cursor_y}, true);
 }
 
-void key_event(UINT vk, bool down, bool alt) {
+void user_key(UINT vk, bool down, bool alt) {
     HWND focus = sys().focus ? sys().focus : sys().active;
     if (!focus) return;
     sys().async_key_state[vk & 0xFF] = down ? 0x80 : 0;
     UINT message = (alt || vk == VK_MENU || vk == VK_F10) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    input(focus, message, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    user_input(focus, message, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
 }
+
+namespace {
 
 std::optional<UINT> virtual_key(const std::string& name) {
     std::string n = lower(name);
@@ -187,8 +195,8 @@ bool chord(const std::string& spec) {
         keys.push_back(*vk);
     }
     bool alt = std::find(keys.begin(), keys.end(), VK_MENU) != keys.end();
-    for (UINT k : keys) key_event(k, true, alt && k != VK_MENU);
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) key_event(*it, false, alt && *it != VK_MENU);
+    for (UINT k : keys) user_key(k, true, alt && k != VK_MENU);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) user_key(*it, false, alt && *it != VK_MENU);
     return true;
 }
 
@@ -218,16 +226,13 @@ bool type_character(char c) {
     } else {
         return false;
     }
-    if (shift) key_event(VK_SHIFT, true, false);
-    key_event(vk, true, false);
-    key_event(vk, false, false);
-    if (shift) key_event(VK_SHIFT, false, false);
+    if (shift) user_key(VK_SHIFT, true, false);
+    user_key(vk, true, false);
+    user_key(vk, false, false);
+    if (shift) user_key(VK_SHIFT, false, false);
     return true;
 }
 
-LPARAM point_lparam(int32_t x, int32_t y) {
-    return static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16));
-}
 
 void click(const Target& t, const std::string& how) {
     HWND top = t.window;
@@ -239,17 +244,17 @@ void click(const Target& t, const std::string& how) {
     win::ClientToScreen(t.window, &p);
     sys().cursor_x = p.x.get();
     sys().cursor_y = p.y.get();
-    LPARAM at = point_lparam(t.x, t.y);
+    LPARAM at = client_lparam(t.x, t.y);
     if (how == "rclick") {
-        input(t.window, WM_RBUTTONDOWN, 2, at);
-        input(t.window, WM_RBUTTONUP, 0, at);
+        user_input(t.window, WM_RBUTTONDOWN, 2, at);
+        user_input(t.window, WM_RBUTTONUP, 0, at);
         return;
     }
-    input(t.window, WM_LBUTTONDOWN, 1, at);
-    input(t.window, WM_LBUTTONUP, 0, at);
+    user_input(t.window, WM_LBUTTONDOWN, 1, at);
+    user_input(t.window, WM_LBUTTONUP, 0, at);
     if (how == "dblclick") {
-        input(t.window, WM_LBUTTONDBLCLK, 1, at);
-        input(t.window, WM_LBUTTONUP, 0, at);
+        user_input(t.window, WM_LBUTTONDBLCLK, 1, at);
+        user_input(t.window, WM_LBUTTONUP, 0, at);
     }
 }
 

@@ -14,6 +14,10 @@
 #include "qvplat/handles.h"
 #include "qvplat/window.h"
 
+namespace qvplat::paint {
+class Screen;
+}
+
 namespace qvplat::wnd {
 
 using namespace win;
@@ -185,10 +189,26 @@ void set_focus_to(HWND h);
 void window_gone(Window& w);
 void destroy_window_menus(Window& w);  // the menu bar goes with its window  // focus, activation, capture, timers leave a dying window
 
+// User input (scripted or real): into the owning thread's input queue.
+void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp);
+// A key going down or up at the focus window (Alt chords as system keys).
+void user_key(UINT vk, bool down, bool alt);
+// The topmost, deepest visible window under a screen point, or 0.
+HWND window_at(int32_t x, int32_t y);
+inline LPARAM client_lparam(int32_t x, int32_t y) {
+    return static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16));
+}
+// The real display: opened on the first wait when one is wanted; shows the
+// screen and hands a person's input to the queues. False when there is none.
+bool real_display_step();
+
 // Painting: the window's top-level surface repainted; snapshots of the screen.
 void paint_window(HWND h);
 void forget_surface(HWND h);
 bool save_snapshot(const std::string& name);
+// Paints every visible top-level window and composes them on `screen`.
+void compose_screen(paint::Screen& screen);
+
 
 // Low-arena scratch records handed to procedures (CREATESTRUCT, MSG ...).
 class LowRecord {

@@ -1,0 +1,98 @@
+// The real display: when one is wanted ($DISPLAY or $WAYLAND_DISPLAY, not
+// QV_HEADLESS=1) the screen shows in a window and a person's keys and mouse
+// go into the queues as the scripted user's do. A thread waiting for a
+// message shows the screen and waits for the person (the virtual clock
+// follows real time meanwhile, so timers fire); it never runs out of input.
+#include <chrono>
+#include <memory>
+
+#include "qvplat/display.h"
+#include "qvplat/ui_journal.h"
+#include "state.h"
+
+namespace qvplat::wnd {
+namespace {
+
+class QueueSink final : public paint::InputSink {
+public:
+    void key(uint32_t vk, bool down, bool) override {
+        bool alt = (sys().async_key_state[VK_MENU] & 0x80) && vk != VK_MENU;
+        user_key(vk, down, alt);
+    }
+    // Characters come from TranslateMessage, as for the scripted user.
+    void character(uint8_t) override {}
+    void mouse_move(paint::Point at) override { mouse(at, WM_MOUSEMOVE, 0); }
+    void mouse_button(paint::MouseButton button, bool down, paint::Point at) override {
+        UINT message = button == paint::MouseButton::Left    ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                       : button == paint::MouseButton::Right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
+                                                             : (down ? 0x0207u : 0x0208u);
+        if (down && button == paint::MouseButton::Left) activate_under(at);
+        mouse(at, message, down ? 1 : 0);
+    }
+    void mouse_wheel(int32_t notches, paint::Point at) override {
+        HWND h = sys().focus ? sys().focus : window_at(at.x, at.y);
+        if (h) user_input(h, 0x020A, static_cast<WPARAM>(notches * 120) << 16, client_lparam(at.x, at.y));
+    }
+    void close_requested() override {
+        for (HWND t : sys().top_level)
+            if (peek_window(t)) win::PostMessageA(t, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+private:
+    void activate_under(paint::Point at) {
+        HWND h = window_at(at.x, at.y);
+        for (auto w = peek_window(h); w && (w->style & WS_CHILD); w = peek_window(w->parent)) h = w->parent;
+        if (h && h != sys().active) win::SetForegroundWindow(h);
+    }
+    void mouse(paint::Point at, UINT message, WPARAM keys) {
+        sys().cursor_x = at.x;
+        sys().cursor_y = at.y;
+        HWND h = sys().capture ? sys().capture : window_at(at.x, at.y);
+        if (!h) return;
+        POINT p{};
+        p.x.set(at.x);
+        p.y.set(at.y);
+        win::ScreenToClient(h, &p);
+        user_input(h, message, keys, client_lparam(p.x.get(), p.y.get()));
+    }
+};
+
+struct RealDisplay {
+    bool tried = false;
+    QueueSink sink;
+    std::unique_ptr<paint::Screen> screen;
+    std::unique_ptr<paint::Display> display;
+};
+
+RealDisplay& real() {
+    static RealDisplay r;
+    return r;
+}
+
+}  // namespace
+
+bool real_display_step() {
+    RealDisplay& r = real();
+    if (!r.tried) {
+        r.tried = true;
+        if (paint::Display::wanted()) {
+            r.screen = std::make_unique<paint::Screen>();
+            r.display = paint::Display::open(*r.screen, r.sink);
+            if (r.display) journal_ui("display", {"opened"});
+        }
+    }
+    if (!r.display) return false;
+    compose_screen(*r.screen);
+    r.display->present(*r.screen);
+    // Wait for the person up to the next timer (at most 50 ms at a time).
+    uint32_t wait = 50;
+    for (const Timer& t : sys().timers)
+        if (t.thread == current_thread()) wait = std::min<uint32_t>(wait, t.due > sys().clock ? t.due - sys().clock : 0);
+    auto start = std::chrono::steady_clock::now();
+    r.display->pump(static_cast<int>(wait));
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    sys().clock += static_cast<uint32_t>(std::max<int64_t>(waited.count(), 1));
+    return true;
+}
+
+}  // namespace qvplat::wnd
