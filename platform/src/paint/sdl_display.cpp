@@ -1,10 +1,14 @@
 // The real display: the screen in an SDL2 window (software renderer, one
 // texture the size of the screen) and SDL's keyboard and mouse events turned
-// into the input sink's virtual keys, characters and screen points.
+// into the input sink's virtual keys, characters and screen points. SDL2 is
+// loaded when the first display opens, so that headless runs never load it
+// and the many libraries it brings.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "code_page.h"
 #include "qvplat/display.h"
@@ -12,6 +16,43 @@
 
 namespace qvplat::paint {
 namespace {
+
+// The SDL2 functions the display calls, found in the library at run time.
+struct Sdl {
+#define QV_SDL_FUNCTIONS(X)                                                                                  \
+    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_CreateWindow) X(SDL_DestroyWindow)       \
+    X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)                  \
+    X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_WaitEventTimeout)   \
+    X(SDL_PollEvent) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetMouseState)
+#define QV_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    QV_SDL_FUNCTIONS(QV_SDL_POINTER)
+#undef QV_SDL_POINTER
+};
+
+// The loaded library, or null (with the reason on standard error) when it
+// cannot be had. Loaded once; never unloaded.
+const Sdl* sdl() {
+    static Sdl functions;
+    static const Sdl* loaded = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            std::fprintf(stderr, "qv32: no display window (%s); running without one\n", dlerror());
+            return;
+        }
+#define QV_SDL_RESOLVE(name)                                                                            \
+    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                          \
+    if (!functions.name) {                                                                                \
+        std::fprintf(stderr, "qv32: no display window (SDL2 lacks %s); running without one\n", #name);   \
+        return;                                                                                           \
+    }
+        QV_SDL_FUNCTIONS(QV_SDL_RESOLVE)
+#undef QV_SDL_RESOLVE
+        loaded = &functions;
+    });
+    return loaded;
+}
 
 struct KeyMapping {
     SDL_Keycode key;
@@ -91,39 +132,39 @@ MouseButton mouse_button(uint8_t button) {
 
 class SdlDisplay : public Display {
 public:
-    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, InputSink& sink)
-        : window_(window), renderer_(renderer), texture_(texture), sink_(sink) {}
+    SdlDisplay(const Sdl& sdl, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, InputSink& sink)
+        : sdl_(sdl), window_(window), renderer_(renderer), texture_(texture), sink_(sink) {}
 
     ~SdlDisplay() override {
-        SDL_StopTextInput();
-        SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl_.SDL_StopTextInput();
+        sdl_.SDL_DestroyTexture(texture_);
+        sdl_.SDL_DestroyRenderer(renderer_);
+        sdl_.SDL_DestroyWindow(window_);
+        sdl_.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     void present(const Screen& screen) override {
         const Surface& s = screen.surface();
-        SDL_UpdateTexture(texture_, nullptr, s.pixels(), s.stride_pixels() * 4);
+        sdl_.SDL_UpdateTexture(texture_, nullptr, s.pixels(), s.stride_pixels() * 4);
         show();
     }
 
     int pump(int wait_ms) override {
         int delivered = 0;
         SDL_Event event;
-        bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) : SDL_PollEvent(&event);
+        bool got = wait_ms > 0 ? sdl_.SDL_WaitEventTimeout(&event, wait_ms) : sdl_.SDL_PollEvent(&event);
         while (got) {
             if (deliver(event)) ++delivered;
-            got = SDL_PollEvent(&event);
+            got = sdl_.SDL_PollEvent(&event);
         }
         return delivered;
     }
 
 private:
     void show() {
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        sdl_.SDL_RenderClear(renderer_);
+        sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        sdl_.SDL_RenderPresent(renderer_);
     }
 
     bool deliver(const SDL_Event& e) {
@@ -149,7 +190,7 @@ private:
         case SDL_MOUSEWHEEL: {
             int x = 0;
             int y = 0;
-            SDL_GetMouseState(&x, &y);
+            sdl_.SDL_GetMouseState(&x, &y);
             int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             sink_.mouse_wheel(notches, {x, y});
             return true;
@@ -164,6 +205,7 @@ private:
         }
     }
 
+    const Sdl& sdl_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
@@ -178,30 +220,34 @@ bool Display::wanted() {
 }
 
 std::unique_ptr<Display> Display::open(const Screen& screen, InputSink& sink, const std::string& title) {
-    auto fail = [](const char* what) -> std::unique_ptr<Display> {
-        std::fprintf(stderr, "qv32: no display window (%s: %s); running without one\n", what, SDL_GetError());
+    const Sdl* loaded = sdl();
+    if (!loaded) return nullptr;
+    const Sdl& f = *loaded;
+    auto fail = [&f](const char* what) -> std::unique_ptr<Display> {
+        std::fprintf(stderr, "qv32: no display window (%s: %s); running without one\n", what, f.SDL_GetError());
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          screen.width(), screen.height(), SDL_WINDOW_SHOWN);
+    if (f.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    SDL_Window* window = f.SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                            screen.width(), screen.height(), SDL_WINDOW_SHOWN);
     if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail("window");
+        auto result = fail("window");
+        f.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return result;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                                        screen.width(), screen.height())
+    SDL_Renderer* renderer = f.SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = renderer ? f.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                          SDL_TEXTUREACCESS_STREAMING, screen.width(), screen.height())
                                     : nullptr;
     if (!texture) {
         auto result = fail("renderer");
-        if (renderer) SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (renderer) f.SDL_DestroyRenderer(renderer);
+        f.SDL_DestroyWindow(window);
+        f.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return result;
     }
-    SDL_StartTextInput();
-    auto display = std::make_unique<SdlDisplay>(window, renderer, texture, sink);
+    f.SDL_StartTextInput();
+    auto display = std::make_unique<SdlDisplay>(f, window, renderer, texture, sink);
     display->present(screen);
     return display;
 }
