@@ -83,6 +83,8 @@ using namespace qvplat::wnd;
 
 BOOL ShowWindow(HWND h, int command) {
     Guard g(sys().lock);
+    LRESULT r = 0;
+    if (is_foreign(h)) return foreign_request(h, 3, 0, static_cast<WPARAM>(command), 0, &r) ? r : 0;
     auto w = window(h);
     if (!w) return 0;
     BOOL was_visible = (w->style & WS_VISIBLE) ? 1 : 0;
@@ -191,6 +193,8 @@ HWND GetActiveWindow() {
 
 BOOL SetForegroundWindow(HWND h) {
     Guard g(sys().lock);
+    LRESULT r = 0;
+    if (is_foreign(h)) return foreign_request(h, 4, 0, 0, 0, &r) ? r : 0;
     auto w = window(h);
     if (!w) return 0;
     HWND top = top_level_of(h);

@@ -145,13 +145,14 @@ BOOL GetClassInfoExA(HINSTANCE, const char* name, WNDCLASSEX* d) {
 
 int GetClassNameA(HWND h, char* buffer, int size) {
     Guard g(sys().lock);
-    auto w = window(h);
-    if (!w) return 0;
+    std::string foreign_name = is_foreign(h) ? foreign_text(h, true) : std::string();
+    auto w = foreign_name.empty() ? window(h) : nullptr;
+    if (!w && foreign_name.empty()) return 0;
     if (!buffer || size <= 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    const std::string& name = w->cls->name;
+    const std::string& name = w ? w->cls->name : foreign_name;
     size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
     name.copy(buffer, n);
     buffer[n] = '\0';

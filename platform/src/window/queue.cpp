@@ -158,6 +158,7 @@ void input_exhausted() {
 void wait_for_message(HWND filter, UINT first, UINT last) {
     MSG probe;
     while (!retrieve(&probe, filter, first, last, false)) {
+        if (serve_foreign_requests()) continue;
         if (sys().input_source ? sys().input_source() : scripted_user_step()) continue;
         if (!sys().input_source && real_display_step()) continue;
         uint32_t due = 0;
@@ -221,6 +222,11 @@ using namespace qvplat::wnd;
 
 LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     Guard g(sys().lock);
+    if (!fast_window(h) && is_foreign(h)) {
+        LRESULT r = 0;
+        foreign_request(h, 1, message, wparam, lparam, &r);
+        return r;
+    }
     return send(h, message, wparam, lparam);
 }
 
@@ -230,6 +236,8 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     if (h) {
         Window* w = fast_window(h);
         if (!w) {
+            LRESULT r = 0;
+            if (is_foreign(h)) return foreign_request(h, 2, message, wparam, lparam, &r) ? r : 0;
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }

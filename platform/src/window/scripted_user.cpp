@@ -374,8 +374,10 @@ bool run(const std::string& line, std::string& why) {
         return true;
     }
     if (verb == "waitfile") {
-        for (int i = 0; i < 3000 && !std::filesystem::exists(rest); ++i)
+        for (int i = 0; i < 3000 && !std::filesystem::exists(rest); ++i) {
+            serve_foreign_requests();  // other processes may talk to us meanwhile
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         if (!std::filesystem::exists(rest)) return (why = "no file " + rest + " after 30 s", false);
         return true;
     }

@@ -189,6 +189,17 @@ void set_focus_to(HWND h);
 void window_gone(Window& w);
 void destroy_window_menus(Window& w);  // the menu bar goes with its window  // focus, activation, capture, timers leave a dying window
 
+// The desktop shared with the other processes of the home (desktop.cpp).
+void publish_top_level_windows();
+std::vector<HWND> foreign_windows();
+bool is_foreign(HWND h);
+// op: 1 send, 2 post, 3 show, 4 foreground.
+bool foreign_request(HWND h, uint32_t op, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+DWORD foreign_process(HWND h);
+std::string foreign_text(HWND h, bool cls);
+bool serve_foreign_requests();
+void leave_desktop();
+
 // User input (scripted or real): into the owning thread's input queue.
 void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp);
 // A key going down or up at the focus window (Alt chords as system keys).

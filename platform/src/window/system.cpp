@@ -137,6 +137,7 @@ void reset_window_system_for_testing() {
     s.top_level.clear();
     s.queues.clear();
     s.generation++;
+    leave_desktop();
     s.timers.clear();
     s.active = s.focus = s.capture = s.foreground = 0;
     s.app_active = false;

@@ -204,6 +204,7 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* name, D
     send(h, WM_SIZE, SIZE_RESTORED, 0);
     send(h, WM_MOVE, 0, 0);
     notify_parents(*w, WM_CREATE);
+    if (!(style & WS_CHILD)) publish_top_level_windows();
     if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
     if (!peek_window(h)) return 0;
     return h;
@@ -229,11 +230,16 @@ BOOL DestroyWindow(HWND h) {
     send_ncdestroy(*w);
     unlink(*w);
     forget_surface(h);
+    if (!w->parent) publish_top_level_windows();
     return 1;
 }
 
 BOOL IsWindow(HWND h) {
     Guard g(sys().lock);
+    if (is_foreign(h)) {
+        std::vector<HWND> listed = foreign_windows();
+        return std::find(listed.begin(), listed.end(), h) != listed.end() ? 1 : 0;
+    }
     return peek_window(h) ? 1 : 0;
 }
 
@@ -366,8 +372,13 @@ HWND FindWindowA(const char* class_name, const char* name) {
 
 BOOL EnumWindows(WNDPROC callback, LPARAM param) {
     std::vector<HWND> list = qvplat::top_level_windows();
+    {
+        Guard g(sys().lock);
+        std::vector<HWND> others = foreign_windows();
+        list.insert(list.end(), others.begin(), others.end());
+    }
     for (HWND t : list) {
-        if (!IsWindow(t)) continue;
+        if (!is_foreign(t) && !IsWindow(t)) continue;
         bool called = false;
         bool more = call_enum_procedure(callback, t, param, &called);
         if (!called) return 0;
@@ -402,6 +413,10 @@ BOOL EnumChildWindows(HWND parent, WNDPROC callback, LPARAM param) {
 
 DWORD GetWindowThreadProcessId(HWND h, DWORD* process_id) {
     Guard g(sys().lock);
+    if (DWORD pid = foreign_process(h)) {
+        if (process_id) *process_id = pid;
+        return pid;
+    }
     auto w = window(h);
     if (!w) return 0;
     if (process_id) *process_id = static_cast<DWORD>(::getpid());
@@ -478,6 +493,13 @@ int32_t SetWindowLongA(HWND h, int index, int32_t value) {
 int GetWindowTextA(HWND h, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
     buffer[0] = '\0';
+    if (is_foreign(h)) {
+        std::string text = foreign_text(h, false);
+        size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+        text.copy(buffer, n);
+        buffer[n] = '\0';
+        return static_cast<int>(n);
+    }
     if (!IsWindow(h)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;

@@ -1,0 +1,65 @@
+// The desktop shared by the processes of one $QV_HOME: EnumWindows sees the
+// other process's top-level window, a value-only send reaches its procedure
+// while it waits for input, and the answer comes back.
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "tests/support/cobol.h"
+#include "window_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace win;
+
+std::vector<HWND>& found() {
+    static std::vector<HWND> list;
+    return list;
+}
+
+BOOL collect(HWND h, LPARAM) {
+    char text[32] = {};
+    GetWindowTextA(h, text, sizeof text);
+    if (std::string(text) == "Receiver") found().push_back(h);
+    return 1;
+}
+
+TEST_F(WindowTest, SendsReachAWindowOfAnotherProcessOfTheSameHome) {
+    std::filesystem::path done = home_.path() / "done";
+    std::filesystem::create_directories(home_.path() / "script");
+    std::ofstream(home_.path() / "script" / "input") << "waitfile " << done.string() << "\n";
+    auto child = std::async(std::launch::async, [&] {
+        return run({(binary_dir() / "window_desktop_child").string()},
+                   {{"QV_HOME", home_.path().string()}, {"QV_HEADLESS", "1"}}, home_.path());
+    });
+    found().clear();
+    for (int i = 0; i < 500 && found().empty(); ++i) {
+        EnumWindows(qvplat::enum_procedure_token(collect), 0);
+        if (found().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(found().size(), 1u);
+    HWND other = found()[0];
+    DWORD pid = 0;
+    GetWindowThreadProcessId(other, &pid);
+    EXPECT_NE(pid, static_cast<DWORD>(::getpid()));
+    EXPECT_TRUE(IsWindow(other));
+    char cls[16] = {};
+    EXPECT_EQ(GetClassNameA(other, cls, sizeof cls), 6);
+    EXPECT_EQ(SendMessageA(other, 0x0625, 0, 7), 4242);
+    std::ofstream(done) << "";
+    RunResult r = child.get();
+    EXPECT_EQ(r.exit_code, qvplat::kInputExhaustedExit) << r.err;
+    EXPECT_NE(r.out.find("GOT 7"), std::string::npos) << r.out;
+    // The process is gone: its window with it.
+    EXPECT_FALSE(IsWindow(other));
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(other, 0x0625, 0, 7), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+}  // namespace
+}  // namespace qvtest
