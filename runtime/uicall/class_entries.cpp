@@ -8,15 +8,16 @@
 #include "qvplat/last_error.h"
 #include "qvplat/window.h"
 #include "runtime/syscall/kernel_support.h"
+#include "runtime/uicall/ui_support.h"
 
 namespace {
 
 using namespace qv::wrap;
 using qv::kernel::TextArg;
 
-constexpr ItemSpec N = item::number();
-constexpr ItemSpec R = item::result();
-constexpr ItemSpec REC = item::record();
+using qv::ui::N;
+using qv::ui::R;
+using qv::ui::REC;
 constexpr int kField5 = 66;  // value position of value field 5
 
 // The class name a description's name field points at (a 32-bit address),
@@ -33,11 +34,7 @@ std::string named_class(uint32_t field, size_t max) {
     return out;
 }
 
-win::WNDCLASSEX* description(const Items& items, int k) {
-    size_t got = 0;
-    unsigned char* p = items.bytes(k, sizeof(win::WNDCLASSEX), &got);
-    return got >= sizeof(win::WNDCLASSEX) ? reinterpret_cast<win::WNDCLASSEX*>(p) : nullptr;
-}
+win::WNDCLASSEX* description(const Items& items, int k) { return qv::ui::record_of<win::WNDCLASSEX>(items, k); }
 
 constexpr Wrapper kRegisterClassEx{
     .name = "QX_REGISTERCLASSEX",

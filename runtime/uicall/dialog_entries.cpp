@@ -16,9 +16,9 @@ namespace {
 using namespace qv::wrap;
 using qv::kernel::TextArg;
 
-constexpr ItemSpec N = item::number();
-constexpr ItemSpec R = item::result();
-constexpr ItemSpec REC = item::record();
+using qv::ui::N;
+using qv::ui::R;
+using qv::ui::REC;
 
 // The template's style (offset 12), x and y (offsets 18 and 20).
 constexpr Value kTemplateValues[3] = {val::field32(3, 3, 12, 'H'), val::field16(4, 3, 18), val::field16(5, 3, 20)};
@@ -112,18 +112,12 @@ constexpr Wrapper kGetDlgItem{
     .bad = {">GetDlgItem     (hWnd/ID/hWndCtrl)", {val::hex(1, 2), val::number(2, 3), val::result(3, 'H')}},
 };
 
-// A password edit's text is not traced.
-bool item_hides_text(const Items& it) {
-    qvplat::PreservedErrors keep;
-    win::HWND h = win::GetDlgItem(it.u32(2), it.i32(3));
-    char cls[8] = {};
-    return h && win::GetClassNameA(h, cls, sizeof cls) == 4 && std::string(cls) == "Edit" &&
-           (win::GetWindowLongA(h, win::GWL_STYLE) & win::ES_PASSWORD);
-}
-
+// The item's text, or the stand-in for a password edit's.
 void item_text_field(Call& c) {
     if (!c.tracing) return;
-    if (item_hides_text(c.items)) c.set_positions(1, "<text not logged>   ");
+    qvplat::PreservedErrors keep;
+    if (qv::ui::is_password_edit(win::GetDlgItem(c.items.u32(2), c.items.i32(3))))
+        c.set_positions(1, qv::ui::kTextNotLogged);
     else c.set_positions(1, c.items.text(4, 20));
 }
 
@@ -187,9 +181,8 @@ constexpr Wrapper kMapDialogRect{
     .pre_text = "MapDialogRect",
     .args = {{"MapDialogRect      (Dx/Dy/Dcx/Dcy)", {kRectValues[0], kRectValues[1], kRectValues[2], kRectValues[3]}}},
     .call = [](Call& c) {
-        size_t got = 0;
-        auto* r = reinterpret_cast<win::RECT*>(c.items.bytes(3, 16, &got));
-        if (got < 16) {
+        auto* r = qv::ui::record_of<win::RECT>(c.items, 3);
+        if (!r) {
             win::SetLastError(win::ERROR_INVALID_PARAMETER);
             return 0;
         }

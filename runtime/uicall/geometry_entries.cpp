@@ -11,16 +11,11 @@ namespace {
 
 using namespace qv::wrap;
 
-constexpr ItemSpec N = item::number();
-constexpr ItemSpec R = item::result();
-constexpr ItemSpec REC = item::record();
+using qv::ui::N;
+using qv::ui::R;
+using qv::ui::REC;
 
-template <typename T>
-T* record_of(const Items& items, int k) {
-    size_t got = 0;
-    unsigned char* p = items.bytes(k, sizeof(T), &got);
-    return got >= sizeof(T) ? reinterpret_cast<T*>(p) : nullptr;
-}
+using qv::ui::record_of;
 
 int32_t bad_record() {
     win::SetLastError(win::ERROR_INVALID_PARAMETER);

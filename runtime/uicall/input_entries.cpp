@@ -9,18 +9,12 @@ namespace {
 
 using namespace qv::wrap;
 
-constexpr ItemSpec N = item::number();
-constexpr ItemSpec R = item::result();
-constexpr ItemSpec REC = item::record();
-
-win::POINT* point_of(const Items& items, int k) {
-    size_t got = 0;
-    unsigned char* p = items.bytes(k, sizeof(win::POINT), &got);
-    return got >= sizeof(win::POINT) ? reinterpret_cast<win::POINT*>(p) : nullptr;
-}
+using qv::ui::N;
+using qv::ui::R;
+using qv::ui::REC;
 
 int32_t with_point(Call& c, win::BOOL (*fn)(win::POINT*)) {
-    win::POINT* p = point_of(c.items, 2);
+    win::POINT* p = qv::ui::record_of<win::POINT>(c.items, 2);
     if (!p) {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return 0;

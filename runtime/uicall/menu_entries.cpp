@@ -17,9 +17,9 @@ namespace {
 using namespace qv::wrap;
 using qv::kernel::TextArg;
 
-constexpr ItemSpec N = item::number();
-constexpr ItemSpec R = item::result();
-constexpr ItemSpec REC = item::record();
+using qv::ui::N;
+using qv::ui::R;
+using qv::ui::REC;
 
 void append_values(Call& c) {
     std::string text(c.items.text(5, 32767).substr(0, 20));
@@ -218,9 +218,8 @@ constexpr Wrapper kDragQueryPoint{
     .items = {N, item::area(8), R},
     .pre_text = "DragQueryPoint",
     .call = [](Call& c) {
-        size_t got = 0;
-        auto* p = reinterpret_cast<win::POINT*>(c.items.bytes(2, 8, &got));
-        return got >= 8 ? win::DragQueryPoint(c.items.u32(1), p) : 0;
+        auto* p = qv::ui::record_of<win::POINT>(c.items, 2);
+        return p ? win::DragQueryPoint(c.items.u32(1), p) : 0;
     },
     .fail = FailTest::Never,
 };

@@ -17,11 +17,7 @@ using qv::ui::address_of;
 using qv::ui::fill_message_line;
 using qv::ui::MessageLineForm;
 
-const auto* msg_of(const Items& items, int k) {
-    size_t got = 0;
-    unsigned char* p = items.bytes(k, sizeof(win::MSG), &got);
-    return got >= sizeof(win::MSG) ? reinterpret_cast<win::MSG*>(p) : nullptr;
-}
+win::MSG* msg_of(const Items& items, int k) { return qv::ui::record_of<win::MSG>(items, k); }
 
 // The log may touch the last error; the capture after it must read the call's.
 void write_keeping_error(Call& c) {
@@ -101,7 +97,7 @@ constexpr Wrapper kGetMessage{
     .name = "QX_GETMESSAGE",
     .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::result()},
     .call = [](Call& c) {
-        auto* m = const_cast<win::MSG*>(msg_of(c.items, 2));
+        win::MSG* m = msg_of(c.items, 2);
         if (!m) {
             win::SetLastError(win::ERROR_INVALID_PARAMETER);
             return 0;
@@ -128,7 +124,7 @@ constexpr Wrapper kPeekMessage{
     .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::number(),
               item::result()},
     .call = [](Call& c) {
-        auto* m = const_cast<win::MSG*>(msg_of(c.items, 2));
+        win::MSG* m = msg_of(c.items, 2);
         if (!m) {
             win::SetLastError(win::ERROR_INVALID_PARAMETER);
             return 0;
@@ -224,7 +220,7 @@ constexpr Wrapper kWaitMessage{
     .bad = {">WaitMessage", {}},
 };
 
-constexpr ItemSpec N = item::number();
+using qv::ui::N;
 
 constexpr Wrapper kDefFrameProc{
     .name = "QX_DEFFRAMEPROC",
@@ -280,7 +276,7 @@ constexpr Wrapper kIsDialogMessage{
     .args = {{"IsDialogMessage     (hDlg/hWndMsg)",
               {val::literal(1, "Pre-Call            "), val::hex(2, 2), val::field32(3, 3, 0, 'H')}}},
     .call = [](Call& c) {
-        auto* m = const_cast<win::MSG*>(msg_of(c.items, 3));
+        win::MSG* m = msg_of(c.items, 3);
         return m ? win::IsDialogMessageA(c.items.u32(2), m) : 0;
     },
     .fail = FailTest::Never,

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/controls.h"
 #include "qvplat/last_error.h"
+#include "qvplat/window.h"
 #include "runtime/common/message_names.h"
 #include "runtime/syscall/error_capture.h"
 
@@ -69,6 +71,13 @@ void fill_message_line(wrap::Call& c, const MessageLineForm& form, int32_t windo
     const int32_t values[4] = {window, message, wparam, lparam};
     for (int k = 0; k < 4; ++k) c.set_number(k + 1, values[k], form.flags[k]);
     if (result) c.set_number(5, *result, form.flags[4]);
+}
+
+bool is_password_edit(uint32_t window) {
+    qvplat::PreservedErrors keep;
+    char cls[8] = {};
+    return window && win::GetClassNameA(window, cls, sizeof cls) == 4 && std::string_view(cls) == "Edit" &&
+           (win::GetWindowLongA(window, win::GWL_STYLE) & win::ES_PASSWORD);
 }
 
 std::string_view scroll_bar_name(int32_t bar) {

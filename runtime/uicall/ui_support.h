@@ -40,6 +40,24 @@ void fill_message_line(wrap::Call& c, const MessageLineForm& form, int32_t windo
 // The scroll bar by name: "Horizontal", "Vertical", "CTL", "BOTH", "UNKNOWN!".
 std::string_view scroll_bar_name(int32_t bar);
 
+// The item kinds every family's descriptors use.
+inline constexpr wrap::ItemSpec N = wrap::item::number();
+inline constexpr wrap::ItemSpec R = wrap::item::result();
+inline constexpr wrap::ItemSpec REC = wrap::item::record();
+
+// A record of type T laid over item k when the item holds it whole, else null.
+template <typename T>
+T* record_of(const wrap::Items& items, int k) {
+    size_t got = 0;
+    unsigned char* p = items.bytes(k, sizeof(T), &got);
+    return got >= sizeof(T) ? reinterpret_cast<T*>(p) : nullptr;
+}
+
+// True for an Edit with ES_PASSWORD, whose text is never traced.
+bool is_password_edit(uint32_t window);
+// A password edit's stand-in for its text in a trace line.
+inline constexpr const char* kTextNotLogged = "<text not logged>   ";
+
 // The platform's lParam of a send: the address of the caller's item.
 inline intptr_t address_of(const wrap::Items& items, int k) { return reinterpret_cast<intptr_t>(items.addr(k)); }
 

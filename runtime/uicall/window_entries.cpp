@@ -16,9 +16,9 @@ namespace {
 using namespace qv::wrap;
 using qv::kernel::TextArg;
 
-constexpr ItemSpec N = item::number();
-constexpr ItemSpec R = item::result();
-constexpr ItemSpec REC = item::record();
+using qv::ui::N;
+using qv::ui::R;
+using qv::ui::REC;
 
 constexpr Wrapper kCreateWindowEx{
     .name = "QX_CREATEWINDOWEX",
@@ -271,20 +271,13 @@ constexpr Wrapper kSetWindowLong{
     .fail = FailTest::Never,
 };
 
-bool hides_text(const Items& items) {
-    char cls[16] = {};
-    win::HWND h = items.u32(2);
-    if (win::GetClassNameA(h, cls, sizeof cls) == 0) return false;
-    return std::string(cls) == "Edit" && (win::GetWindowLongA(h, win::GWL_STYLE) & 0x0020);
-}
-
 // The window, then the text over the value area (80 characters; a password
 // edit's text is not logged), then the result in value field 5.
 void set_window_text_values(Call& c) {
     c.set_number(1, c.items.i32(2), 'H');
     {
         qvplat::PreservedErrors keep;
-        if (hides_text(c.items)) c.set_positions(1, "<text not logged>   ");
+        if (qv::ui::is_password_edit(c.items.u32(2))) c.set_positions(1, qv::ui::kTextNotLogged);
         else c.set_positions(1, c.items.text(3, 80));
     }
     c.set_number(5, c.result);
@@ -331,9 +324,7 @@ constexpr Wrapper kValidateRect{
     .items = {REC, N, item::area(16), R},
     .pre_text = "ValidateRect",
     .call = [](Call& c) {
-        size_t got = 0;
-        auto* r = reinterpret_cast<win::RECT*>(c.items.bytes(3, 16, &got));
-        return win::ValidateRect(c.items.u32(2), got >= 16 ? r : nullptr);
+        return win::ValidateRect(c.items.u32(2), qv::ui::record_of<win::RECT>(c.items, 3));
     },
     .ok = {"ValidateRect                (hWnd)", {val::hex(1, 2)}},
     .bad = {">ValidateRect               (hWnd)", {val::hex(1, 2)}},

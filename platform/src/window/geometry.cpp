@@ -204,29 +204,27 @@ BOOL GetClientRect(HWND h, RECT* rect) {
     return 1;
 }
 
-BOOL ClientToScreen(HWND h, POINT* point) {
+namespace {
+
+// Moves a point by the window's client origin on the screen (sign +1: client
+// to screen, -1: screen to client).
+BOOL shift_by_client_origin(HWND h, POINT* point, int sign) {
     Guard g(sys().lock);
     auto w = window(h);
     if (!w || !point) return 0;
     int32_t x, y;
     screen_origin(*w, x, y);
     Insets in = nonclient_insets(*w);
-    point->x.set(point->x.get() + x + in.left);
-    point->y.set(point->y.get() + y + in.top);
+    point->x.set(point->x.get() + sign * (x + in.left));
+    point->y.set(point->y.get() + sign * (y + in.top));
     return 1;
 }
 
-BOOL ScreenToClient(HWND h, POINT* point) {
-    Guard g(sys().lock);
-    auto w = window(h);
-    if (!w || !point) return 0;
-    int32_t x, y;
-    screen_origin(*w, x, y);
-    Insets in = nonclient_insets(*w);
-    point->x.set(point->x.get() - x - in.left);
-    point->y.set(point->y.get() - y - in.top);
-    return 1;
-}
+}  // namespace
+
+BOOL ClientToScreen(HWND h, POINT* point) { return shift_by_client_origin(h, point, 1); }
+
+BOOL ScreenToClient(HWND h, POINT* point) { return shift_by_client_origin(h, point, -1); }
 
 BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL) {
     Guard g(sys().lock);

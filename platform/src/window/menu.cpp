@@ -60,6 +60,16 @@ std::string plain(const std::string& text) {
     return out;
 }
 
+// The window a menu bar belongs to: a top-level one (children have none).
+std::shared_ptr<Window> menu_window(HWND h) {
+    auto w = window(h);
+    if (w && (w->style & WS_CHILD)) {
+        win::SetLastError(win::ERROR_CHILD_WINDOW_NOMENU);
+        return nullptr;
+    }
+    return w;
+}
+
 HMENU make_menu(bool popup) {
     auto m = std::make_shared<Menu>();
     m->popup = popup;
@@ -144,12 +154,8 @@ int GetMenuItemCount(HMENU menu) {
 
 BOOL SetMenu(HWND h, HMENU menu) {
     Guard g(sys().lock);
-    auto w = window(h);
+    auto w = menu_window(h);
     if (!w) return 0;
-    if (w->style & WS_CHILD) {
-        SetLastError(ERROR_CHILD_WINDOW_NOMENU);
-        return 0;
-    }
     if (menu && !menu_of(menu)) return 0;
     w->menu = menu;
     set_position(*w, w->x, w->y, w->cx, w->cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -194,12 +200,8 @@ HMENU GetSystemMenu(HWND h, BOOL revert) {
 
 BOOL DrawMenuBar(HWND h) {
     Guard g(sys().lock);
-    auto w = window(h);
+    auto w = menu_window(h);
     if (!w) return 0;
-    if (w->style & WS_CHILD) {
-        SetLastError(ERROR_CHILD_WINDOW_NOMENU);
-        return 0;
-    }
     invalidate(*w);
     qvplat::journal_ui("menubar", {qvplat::hex_field(h)});
     return 1;
