@@ -12,6 +12,7 @@
 
 #include "precompiler/layout/style_request.h"
 #include "precompiler/rtlib/rtlib.h"
+#include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
 
 extern "C" int YBPHSTY(void* request);
@@ -385,6 +386,27 @@ TEST_F(StyleService, NestingPastNineIsCountedAndUnwound) {
     EXPECT_EQ(a.code, "\"" + std::string(24, 'b') + "\"");
     EXPECT_NE(a.console.find("too many given style names"), std::string::npos);
     EXPECT_EQ(call('3').code, "\"" + std::string(24, 'e') + "\"");
+}
+
+// The literals as the generated program carries them, ESC bytes included,
+// compile with cobc and print the printer bytes they stand for.
+TEST_F(StyleService, TheReturnedLiteralsCompileWithCobc) {
+    file("LASER.RWP", kLaser);
+    call('1', "LASER");
+    const std::string hex = call('2', "BOLD").code;
+    call('3');
+    call('9');
+    call('1', "DEFERRED");
+    const std::string escape = call('2', "UNDERLINE BOLD").code;
+    const std::string end = call('3').code;
+    std::string source = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. ESCLIT.\n       PROCEDURE DIVISION.\n";
+    for (const std::string& literal : {hex, escape, end}) source += "           DISPLAY " + literal + "\n";
+    source += "           STOP RUN.\n";
+    const std::filesystem::path program = qvtest::build_cobol(dir_.path(), "esclit", source, {});
+    ASSERT_FALSE(program.empty());
+    const qvtest::RunResult run = qvtest::run({program.string()}, {}, dir_.path());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, kEsc + "E\n" + kEsc + ":UN+" + kEsc + ":BOLD:>\n" + kEsc + ":<\n");
 }
 
 }  // namespace
