@@ -86,6 +86,13 @@ Token PrinterFileReader::next() {
     return {kind_of(text), text};
 }
 
+Pair find_name(const Compiled& c, const std::string& name) {
+    for (size_t k = 0; k < c.classes.size(); ++k)
+        for (size_t m = 0; m < c.classes[k].size(); ++m)
+            if (c.classes[k][m] == name) return {int(k + 1), int(m + 1)};
+    return {};
+}
+
 void printer_file_error(const std::string& message) {
     ServiceState& s = state();
     char number[16];
@@ -123,7 +130,6 @@ private:
     bool code_part(bool last_in_class);
     bool literal_chain();
     bool literal_piece(const std::string& text, size_t& at);
-    Pair find(const std::string& name) const;
 
     PrinterFileReader& in_;
     char delimiter_;
@@ -133,13 +139,6 @@ private:
     bool styles_closed_ = false;    // further STYLE statements are skipped
     bool implicit_file_ = false, implicit_report_ = false;
 };
-
-Pair Compiler::find(const std::string& name) const {
-    for (size_t k = 0; k < c_.classes.size(); ++k)
-        for (size_t m = 0; m < c_.classes[k].size(); ++m)
-            if (c_.classes[k][m] == name) return {int(k + 1), int(m + 1)};
-    return {};
-}
 
 void Compiler::class_statement() {
     advance();
@@ -248,7 +247,7 @@ void Compiler::style_statement() {
     std::vector<Pair> names;
     bool dropped = false;
     while (t_.kind == TokenKind::Word) {
-        Pair p = find(t_.text);
+        Pair p = find_name(c_, t_.text);
         if (p.cls == 0) {
             if (c_.style_names >= kClasses) {
                 printer_file_error("too many names not in CLASS");
@@ -309,7 +308,7 @@ void Compiler::implicit_statement() {
     if (t_.kind == TokenKind::Word && t_.text == "IS") advance();
     bool full_shown = false;
     for (; t_.kind == TokenKind::Word; advance()) {
-        const Pair p = find(t_.text);
+        const Pair p = find_name(c_, t_.text);
         if (p.cls == 0) {
             printer_file_error("unknown STYLE name");
         } else if (list->size() >= size_t(kListNames)) {

@@ -109,6 +109,10 @@ ServiceState& state();
 // standard error naming the file and line.
 void printer_file_error(const std::string& message);
 
+// The class and member of style name `name` in `c` (the first match), or
+// {0, 0}.
+Pair find_name(const Compiled& c, const std::string& name);
+
 // Compiles the reader's printer file into the stores and tables of state();
 // `delimiter` is the quote character the literals get.
 void compile_printer_file(PrinterFileReader& reader, char delimiter);

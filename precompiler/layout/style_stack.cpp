@@ -139,14 +139,6 @@ void begin_escape(StyleRequest& r, char flag) {
     escape_literal(r, content + ">", flag);
 }
 
-Pair find_name(const std::string& name) {
-    const Compiled& c = state().c;
-    for (size_t k = 0; k < c.classes.size(); ++k)
-        for (size_t m = 0; m < c.classes[k].size(); ++m)
-            if (c.classes[k][m] == name) return {int(k + 1), int(m + 1)};
-    return {};
-}
-
 struct Chosen {
     size_t statement;
     Pair name;
@@ -281,7 +273,7 @@ bool read_requested(StyleRequest& r, Selection& sel) {
             normal = true;
             continue;
         }
-        const Pair p = s.compiled ? find_name(name) : Pair{};
+        const Pair p = s.compiled ? find_name(s.c, name) : Pair{};
         if (p.cls == 0) {
             r.diagnostic.set(332);
             r.diagnostic_name.set(name);
