@@ -44,5 +44,16 @@ TEST_F(StyleChain, AMissingPrinterIsReportedAtTheFile) {
     EXPECT_NE(r.out.find("Cannot open Printer File Index (INDEX.RWP)\n"), std::string::npos) << r.out;
 }
 
+// A printer file that opens but cannot be read (a link to a file whose read
+// fails): the console line, then the run ends through the library's abort
+// with no generated source left behind.
+TEST_F(StyleChain, AReadErrorEndsTheRunThroughTheAbort) {
+    std::filesystem::create_symlink("/proc/self/mem", dir / "LASER.RWP");
+    auto r = ybrw(program("LASER"));
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_NE(r.out.find("Printer File Read Error: Status = 30\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "OUT.cob"));
+}
+
 }  // namespace
 }  // namespace layout_test
