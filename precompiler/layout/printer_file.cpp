@@ -347,10 +347,15 @@ int16_t store_text(const std::string& text) {
 
 }  // namespace
 
-void compile_printer_file(PrinterFileReader& reader, char delimiter) {
+Compiled compile_printer_file(PrinterFileReader& reader, char delimiter) {
+    Compiled c;
+    Compiler(reader, delimiter == '0' ? '"' : delimiter, c).run();
+    return c;
+}
+
+void install_printer_file(const Compiled& compiled) {
     ServiceState& s = state();
-    s.c = Compiled{};
-    Compiler(reader, delimiter == '0' ? '"' : delimiter, s.c).run();
+    s.c = compiled;
     std::string names;
     for (const auto& members : s.c.classes) {
         for (const std::string& m : members) names += m + ' ';

@@ -133,8 +133,15 @@ bool open_printer(const std::string& name, char delimiter, std::string& shown) {
             return false;
         }
     }
-    PrinterFileReader reader(file, std::move(records));
-    compile_printer_file(reader, delimiter);
+    ServiceState& s = state();
+    if (file != s.cached_file || delimiter != s.cached_delimiter || records != s.cached_records) {
+        s.cached_file = file;
+        s.cached_delimiter = delimiter;
+        s.cached_records = records;
+        PrinterFileReader reader(file, std::move(records));
+        s.cached = compile_printer_file(reader, delimiter);
+    }
+    install_printer_file(s.cached);
     return true;
 }
 

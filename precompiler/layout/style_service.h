@@ -87,6 +87,13 @@ struct ServiceState {
     bool compiled = false;
     int16_t name_store = 0, code_store = 0;
     Compiled c;
+    // The last printer file compiled, kept for the run: the next report file
+    // that names the same unchanged file is not compiled (nor its errors
+    // shown) again.
+    std::string cached_file;
+    char cached_delimiter = ' ';
+    std::vector<std::string> cached_records;
+    Compiled cached;
     char escape_used = '0';
     // Style stack.
     std::array<int, kClasses + 1> current{}, initial{};
@@ -113,9 +120,12 @@ void printer_file_error(const std::string& message);
 // {0, 0}.
 Pair find_name(const Compiled& c, const std::string& name);
 
-// Compiles the reader's printer file into the stores and tables of state();
-// `delimiter` is the quote character the literals get.
-void compile_printer_file(PrinterFileReader& reader, char delimiter);
+// Compiles the reader's printer file; `delimiter` is the quote character
+// the literals get.
+Compiled compile_printer_file(PrinterFileReader& reader, char delimiter);
+// Makes `compiled` the printer file in use: its two work stores opened and
+// written, the style stack at its initial state.
+void install_printer_file(const Compiled& compiled);
 
 // The style stack over the compiled printer file (style_stack.cpp).
 void reset_style_stack();

@@ -334,6 +334,17 @@ TEST_F(StyleService, BadPrinterFilesGiveMessagesAndFailTheRun) {
         EXPECT_EQ(a.state, '2') << c.label;
         call('9');
     }
+    // The same unchanged file named again is not compiled again: its errors
+    // are shown once, its codes still answered.
+    file("BAD.RWP", "       STYLE B BEGINS 'x'\n       STYLE C BEGINS 'y' BEGINS 'z'\n");
+    EXPECT_EQ(call('1', "BAD").diagnostic, 373);
+    call('9');
+    Answer again = call('1', "BAD");
+    EXPECT_EQ(again.console, "");
+    EXPECT_EQ(again.diagnostic, 0);
+    EXPECT_EQ(call('2', "B").code, "\"x\"");
+    call('3');
+    call('9');
     // The contents line shows the record padded to 80 characters.
     file("BAD.RWP", "000010 BOLD\n");
     EXPECT_NE(call('1', "BAD").console.find("contents:" + std::string("000010 BOLD") + std::string(69, ' ') + "\n"),
