@@ -468,6 +468,10 @@ Scanner::Stage Scanner::ws_entries() {
             continue;
         }
         classify();
+        // A block the classifier passed on (EXEC ... END-EXEC) may be followed
+        // by further entries.
+        level_look();
+        if (level_ > 0) continue;
         check_after_header();
         if (scan_state_ != scan::kDataEntry) break;
     }

@@ -102,6 +102,18 @@ TEST_F(Scanner, LinkageRecordsMakeTheUsingPhrase) {
     EXPECT_TRUE(cobc_accepts("OUT.cob"));
 }
 
+// An EXEC ... END-EXEC block among the data entries is passed on as it
+// stands and the scan goes on after it.
+TEST_F(Scanner, ExecBlocksArePassedOn) {
+    Outcome r = ybrw(fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P8.", "DATA DIVISION.", "WORKING-STORAGE SECTION.",
+                           "01 A PIC X.", "EXEC SQL INCLUDE SQLCA END-EXEC.", "01 B PIC X.", "PROCEDURE DIVISION.",
+                           "    STOP RUN."}));
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    EXPECT_TRUE(diagnostics(r.err).empty()) << r.err;
+    EXPECT_NE(r.generated.find("       EXEC SQL INCLUDE SQLCA END-EXEC.\n       01 B PIC X.\n"), std::string::npos)
+        << r.generated;
+}
+
 // A misplaced header is passed on with diagnostic 2 and the sentences after
 // it are dropped up to the next header; a missing period gets diagnostic 5.
 TEST_F(Scanner, MisplacedHeadersAndMissingPeriods) {
