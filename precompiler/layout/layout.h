@@ -318,6 +318,7 @@ public:
     // level_contexts.cpp
     void open_group_item(EntryRecord& e, int16_t entry_no);
     void add_to_context(EntryRecord& e, bool group_item);
+    void spacing_allowance(const EntryRecord& e);
     void close_group_item(int16_t entry_no);
     // An entry's OCCURS as the arithmetic of its extent needs it.
     struct Repeat {

@@ -95,6 +95,24 @@ void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool abs
         }
     }
     if (trailing > ctx.variable) ctx.variable = int16_t(trailing);
+    ctx.spacing_total = int16_t(ctx.spacing_total + ew.spacing * std::max<int32_t>(rep.occurs, 1));
+    ew.spacing = 0;
+}
+
+// The field spacing allowance of a field: the columns between it and what
+// stands before it, from the spacing threshold on, less the report's
+// spacing digit.
+void Phase::spacing_allowance(const EntryRecord& e) {
+    int32_t distance = e.column_kind == '1' ? e.column.get() - 1 : ew.computed_column - 1 - ctx.end;
+    if (distance < tcb.dialect_limit.get()) return;
+    const int32_t step = tcb.default10.get();
+    int32_t allowance = -(report.report_mode_digit >= '0' && report.report_mode_digit <= '9' ? report.report_mode_digit - '0' : 0);
+    if (step > 0)
+        while (distance > step) {
+            distance -= step;
+            allowance += step;
+        }
+    ew.spacing = int16_t(allowance + distance);
 }
 
 void Phase::add_to_context(EntryRecord& e, bool group_item) {
@@ -103,6 +121,8 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
     const bool fixed = e.conditional_entry == '0' && !rep.depending;
     if (gw.open_line_level != 0) {
         if (!group_item && (e.picture.get() != 0 || e.content_kind != '0')) ctx.printable = '1';
+        if (!group_item && e.column_kind != '0' && tcb.dialect_level1 > '1' && file.page_buffer_kind == '0')
+            spacing_allowance(e);
         if (group_item && e.empty_group == '0') ctx.printable = '1';
         if (e.column_kind == '1') {
             int32_t column = group_item ? 1 : e.column.get();
@@ -226,6 +246,7 @@ void Phase::close_group_item(int16_t entry_no) {
             ctx.page_fit[2] = inner.page_fit[2];
         }
         if (inner.page_fit[1] != '0') ctx.page_fit[1] = '1';
+        if (gw.open_line_level != 0) ctx.spacing_total = int16_t(ctx.spacing_total + inner.spacing_total);
         ctx.line_count = int16_t(ctx.line_count + count);
         if (inner.first_line_kind != '0' && ctx.first_line_kind == '0') ctx.first_line_kind = inner.first_line_kind;
         line_entry_step(e, entry_no);

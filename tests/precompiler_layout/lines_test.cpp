@@ -187,6 +187,22 @@ TEST_F(LayoutTest, OlderDialectStartsANewLineInsideALine) {
     EXPECT_EQ(group(1).line_count.get(), 2);
 }
 
+TEST_F(LayoutTest, FieldSpacingAllowances) {
+    // Spacing mode 3, threshold 5, step 4, spacing digit 1: a field 10 columns
+    // after the line start allows 10 - 1 = 9 columns.
+    build->report("R").group(kDE).line('1', 1).entry(5).column(11).picture("X(5)").source("A");
+    build->finish();
+    blocks->table_control.dialect_level1 = '3';
+    blocks->table_control.dialect_limit.set(5);
+    blocks->table_control.default10.set(4);
+    change(blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) { r.report_mode_digit = '1'; });
+    run_module();
+    ybrw::LineRecord l = line(1);
+    EXPECT_EQ(l.line_spacing_flag, '1');
+    EXPECT_EQ(l.highest_column.get(), 15);
+    EXPECT_EQ(l.line_data_width.get(), 15 - 9);
+}
+
 TEST_F(LayoutTest, WrapForms) {
     // NO WRAP asks for nothing; WRAP inside a print line is refused.
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A").wrap('1');
