@@ -34,13 +34,13 @@ TEST_F(Dispatcher, NoTraceLinesAtTraceLevelZero) {
     EXPECT_EQ(console, "");
 }
 
-TEST_F(Dispatcher, APhaseThisBuildDoesNotHoldEndsTheRunWithAMessage) {
-    // SUM makes the layout phase choose the sum phase, which is not linked here.
+TEST_F(Dispatcher, SumsRunTheSumPhaseWhichLeavesRM) {
+    // SUM makes the layout phase choose the sum phase, which always leaves "RM".
     build->report("R").group(ybrw::layout::kDE).line('1', 1).entry(5).column(1).picture("9(5)").sum({"AMOUNT"});
+    build->trace('1');
     run();
-    EXPECT_EQ(console, "YBRWTB: phase RN (YBHCRN) is not part of this build; the run ends\n");
-    EXPECT_EQ(next_phase(), "  ");
-    EXPECT_EQ(blocks->common.return_code, '8');
+    EXPECT_EQ(console, "RL STARTED\nRL ENDED\nRN STARTED\nRN ENDED\n");
+    EXPECT_EQ(next_phase(), "RM");
     EXPECT_EQ(std::string(blocks->common.last_phase.view()), "RN");
 }
 

@@ -206,7 +206,7 @@ ReportTablesBuilder& ReportTablesBuilder::controls(const std::vector<std::string
     ybrw::ControlRecord c{};
     c.control_counter_switch = c.reference_modified = '0';
     for (const std::string& name : names) {
-        c.control_name.set(item(name));
+        c.control_name.set(item(name + " ?"));  // as the analysis writes it, ended by "?"
         c.name_words.set(1);
         controls_.push_back(c);
     }

@@ -1,0 +1,270 @@
+// SUM operand preparation: every operand of every report of the source
+// program is looked up among the sum table's items (qualified by IN or OF a
+// report), checked, linked to its item, and its counter widened to hold it;
+// the report and group switches choose the sections generated afterwards.
+#include <algorithm>
+#include <cstring>
+
+#include "precompiler/layout/layout.h"
+#include "precompiler/layout/sums.h"
+
+namespace ybrw::layout {
+namespace {
+
+constexpr int16_t kDigitLimit = 18;
+
+int32_t function_line(const FunctionRecord& f) {
+    int32_t line;
+    std::memcpy(&line, &f.operand_tokens, 4);
+    return line;
+}
+
+bool qualifier_word(const std::string& word) { return word == "IN" || word == "OF"; }
+
+}  // namespace
+
+void SumPhase::prepare_operands() {
+    if (tracing()) console_line("RN:PREP SUMS");
+    for (int16_t n = int16_t(tcb_.earlier_report_count.get() + 1); n > 0 && n <= reports_.count(); ++n) {
+        report_no_ = n;
+        report_ = reports_.read(n);
+        if (tracing()) console_line("RN:REPORT " + std::string(report_.report_name.view()));
+        int16_t group_no = report_.first_group.get();
+        for (int guard = 0; group_no > 0 && group_no <= groups_.count() && guard <= groups_.count(); ++guard) {
+            prepare_group(group_no);
+            group_no = groups_.read(group_no).next_group.get();
+        }
+        if (report_.control_break_test == '2') {
+            for (int16_t s = int16_t(report_.first_sum_number.get() + 1); s > 0 && s <= sums_.count(); ++s) {
+                SumRecord item = sums_.read(s);
+                if (item.counter_report.get() != n) break;
+                if (item.owner_number.get() >= 0) continue;
+                controls_.read(int16_t(report_.controls_before.get() - item.owner_number.get()))
+                    .control_counter_switch = '1';
+                controls_.write_back();
+            }
+        }
+        save_report();
+    }
+}
+
+void SumPhase::prepare_group(int16_t group_no) {
+    GroupRecord group = groups_.read(group_no);
+    if (group.function_count.get() == 0) return;
+    const int16_t first = group.first_function.get();
+    for (int16_t f = int16_t(first + 1); f > 0 && f <= first + group.function_count.get() && f <= functions_.count(); ++f)
+        prepare_function(f, group, group_no);
+    GroupRecord& stored = groups_.read(group_no);
+    stored.cross_foot_switch = group.cross_foot_switch;
+    stored.summing_between_switch = group.summing_between_switch;
+    groups_.write_back();
+}
+
+void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t group_no) {
+    FunctionRecord f = functions_.read(function_no);
+    if (f.counter_number.get() == 0) return;
+    diagnostic_line_ = uint32_t(function_line(f));
+    ch_.set_handle_field(f.operand_position.get());
+    std::string name = ch_.fetch();
+    if (f.operand_kind != '6' && f.operand_kind != '1') {
+        // An expression: none of its words may name a report item.
+        bool named = false;
+        for (int guard = 0; guard < 10000 && !name.empty() && name != "?"; ++guard) {
+            ch_.set_text(name);
+            int16_t op = ybstb::kFind;
+            YBPHSTB(ch_.block(), &op, reinterpret_cast<unsigned char*>(&tcb_.sums));
+            if (sums_.current() != 0) named = true;
+            name = ch_.fetch();
+        }
+        if (named) diagnostic(320);
+        return not_an_item(f, group);
+    }
+    int16_t item_no = 0;
+    const int32_t after_name = ch_.handle_field();
+    if (f.operand_kind == '1') return not_an_item(f, group);
+    ch_.set_text(name);
+    int16_t op = ybstb::kFind;
+    YBPHSTB(ch_.block(), &op, reinterpret_cast<unsigned char*>(&tcb_.sums));
+    if (sums_.current() == 0) return not_an_item(f, group);
+
+    // IN or OF a report.
+    int16_t in_report = report_no_;
+    std::string next = ch_.fetch();
+    bool qualified = false;
+    if (qualifier_word(next)) {
+        qualified = true;
+        std::string qualifier = ch_.fetch();
+        std::string own(report_.report_name.view());
+        own.erase(own.find_last_not_of(' ') + 1);
+        if (qualifier != own) {
+            in_report = 0;
+            for (int16_t r = 1; r <= reports_.count() && in_report == 0; ++r) {
+                std::string other(reports_.read(r).report_name.view());
+                other.erase(other.find_last_not_of(' ') + 1);
+                if (other == qualifier) in_report = r;
+            }
+            if (in_report == 0) return diagnostic(128);
+        }
+    } else {
+        ch_.set_handle_field(after_name);
+    }
+    if (!find_item(name, in_report, qualified, item_no)) return;
+    SumRecord item = sums_.read(item_no);
+
+    if (f.count == '0') {
+        if (item.integer_digits.get() == 0 && item.decimal_digits.get() == 0) {
+            diagnostic(167);
+            functions_.read(function_no).operand_kind = '0';
+            functions_.write_back();
+            return;
+        }
+        if (item.pending_kind == '2') diagnostic(293);
+        if (item.overflow_kind == '0') {
+            if (opt_.flagging > '0' && item.content_kind != '3') diagnostic(191, "SUM OF SOURCE/VALUE", "ZEL");
+            if (item.content_kind == '0' || item.content_kind == '9') {
+                diagnostic(232);
+                functions_.read(function_no).operand_kind = '0';
+                functions_.write_back();
+                return;
+            }
+        }
+    }
+
+    // The link, and an UPON list that does not apply to a report item.
+    FunctionRecord& stored = functions_.read(function_no);
+    stored.tokens_before.set(item_no);
+    const int16_t upon = stored.first_upon.get();
+    functions_.write_back();
+    if (upon != 0) {
+        upons_.read(upon).name_position.set(0);
+        upons_.write_back();
+        diagnostic(166);
+    }
+    SumRecord& linked = sums_.read(item_no);
+    linked.referencing_function_count.set(int16_t(linked.referencing_function_count.get() + 1));
+    if (linked.first_referencing_function.get() == 0 || linked.first_referencing_function.get() >= function_no)
+        linked.first_referencing_function.set(function_no);
+    sums_.write_back();
+
+    // Placement.
+    const bool own_group = item.counter_group.get() == group_no;
+    const int16_t item_report = item.counter_report.get();
+    if (own_group) {
+        report_.cross_foot_switch = '1';
+        group.cross_foot_switch = '1';
+    } else {
+        if (item_report == report_no_) {
+            report_.summing_between_switch = '1';
+            if (item.group_type_digit == '7' || group.group_type.get() == kRH) diagnostic(266);
+            if (group.group_type.get() == kCF && item.group_type_digit == '3' &&
+                group.control_level.get() > item.counter_group_ordinal.get() && item.extra_dimension_size.get() == 0)
+                diagnostic(126);
+        } else {
+            reports_.read(item_report).summing_between_switch = '1';
+            reports_.write_back();
+        }
+        groups_.read(item.counter_group.get()).summing_between_switch = '1';
+        groups_.write_back();
+    }
+    if (item.owner_number.get() < 0) {
+        bool own_footing = item_report == report_no_ &&
+                           controls_.read(int16_t(report_.controls_before.get() - item.owner_number.get()))
+                                   .cf_group.get() == item.counter_group.get();
+        if (!own_footing) diagnostic(165);
+    }
+
+    const int16_t counter_no = f.counter_number.get();
+    if (!own_group && group.cf_controls.get() != 0) {
+        report_.summing_between_switch = '1';
+        group.summing_between_switch = '1';
+    }
+    if (own_group) {
+        SumRecord& counter = sums_.read(counter_no);
+        counter.pending_cross_foot_count.set(int16_t(counter.pending_cross_foot_count.get() + 1));
+        const bool overflowing = counter.overflow_kind != '0';
+        sums_.write_back();
+        for (int16_t s = int16_t(counter_no + 1); overflowing && s <= sums_.count(); ++s) {
+            SumRecord& later = sums_.read(s);
+            if (later.overflow_kind != '0') continue;
+            later.pending_cross_foot_count.set(int16_t(later.pending_cross_foot_count.get() + 1));
+            sums_.write_back();
+            break;
+        }
+    }
+    widen(counter_no, item);
+
+    // Only qualifiers may follow the name.
+    std::string rest = ch_.fetch();
+    for (int guard = 0; guard < 100 && qualifier_word(rest); ++guard) {
+        ch_.fetch();
+        rest = ch_.fetch();
+    }
+    if (rest != "?") diagnostic(267);
+}
+
+// The sum table record named `name` in report `in_report`: the first of that
+// report (294 when the report holds two); unqualified and in no such report,
+// the first found (294 when the name is in two or more records).
+bool SumPhase::find_item(const std::string& name, int16_t in_report, bool qualified, int16_t& item_no) {
+    item_no = 0;
+    int16_t first = 0, found = 0;
+    int records = 0;
+    auto find = [&](int16_t op) {
+        ch_.set_text(name);
+        YBPHSTB(ch_.block(), &op, reinterpret_cast<unsigned char*>(&tcb_.sums));
+        return sums_.current();
+    };
+    for (int16_t s = find(ybstb::kFind); s != 0; s = find(ybstb::kFindNext)) {
+        ++records;
+        if (first == 0) first = s;
+        if (sums_.rec().counter_report.get() != in_report) continue;
+        if (found != 0) {
+            diagnostic(294, name);
+            break;
+        }
+        found = s;
+    }
+    if (found != 0) {
+        item_no = found;
+        return true;
+    }
+    if (qualified) {
+        diagnostic(128);
+        return false;
+    }
+    if (records > 1) diagnostic(294, name);
+    item_no = first;
+    return true;
+}
+
+// The counter holds the item: the larger integer and decimal digits, at most
+// 18 in all, the decimal digits giving way.
+void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
+    SumRecord& counter = sums_.read(counter_no);
+    int16_t integer = std::max(counter.integer_digits.get(), item.integer_digits.get());
+    int16_t decimal = std::max(counter.decimal_digits.get(), item.decimal_digits.get());
+    if (integer > kDigitLimit) {
+        diagnostic(268);
+        integer = kDigitLimit;
+    }
+    if (integer + decimal > kDigitLimit) decimal = int16_t(kDigitLimit - integer);
+    counter.integer_digits.set(integer);
+    counter.decimal_digits.set(decimal);
+    sums_.write_back();
+}
+
+void SumPhase::not_an_item(const FunctionRecord& f, GroupRecord& group) {
+    if (f.count != '0') diagnostic(325);
+    if (f.first_upon.get() == 0) {
+        const bool several_details = report_.detail_group_count.get() > 1;
+        if (group.group_type.get() == kDE) diagnostic(several_details ? 265 : 324);
+        else if (several_details && opt_.compatibility != '0') diagnostic(163);
+        report_.general_subtotalling = '1';
+    }
+    if (group.cf_controls.get() != 0) {
+        report_.summing_between_switch = '1';
+        group.summing_between_switch = '1';
+    }
+}
+
+}  // namespace ybrw::layout

@@ -1,0 +1,120 @@
+// The sum phase's entry YBHCRN and its main line: the UPON resolution, the
+// operand preparation, then per report of the current source program the
+// sections whose switches are set, each writing one piece of its stored
+// text, and always the next phase "RM".
+#include <cstring>
+
+#include "precompiler/layout/layout.h"
+#include "precompiler/layout/sums.h"
+
+namespace ybrw::layout {
+namespace {
+
+template <typename Block>
+unsigned char* bytes(Block& block) {
+    return reinterpret_cast<unsigned char*>(&block);
+}
+
+}  // namespace
+
+SumOptions SumOptions::from(const PhaseStateBlock& state) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&state);
+    int16_t segment;
+    std::memcpy(&segment, b + 0xd4, 2);
+    return SumOptions{segment,      char(b[0x117]), char(b[0x119]), char(b[0x11a]), char(b[0x11b]),
+                      char(b[0x11d]), char(b[0x131]), char(b[0x133]), char(b[0x1e6])};
+}
+
+SumPhase::SumPhase(PhaseCommonBlock& common, PhaseStateBlock& state, TableControlBlock& tcb)
+    : ch_(common),
+      common_(common),
+      state_(state),
+      tcb_(tcb),
+      opt_(SumOptions::from(state)),
+      files_(bytes(tcb.report_files)),
+      reports_(bytes(tcb.reports)),
+      controls_(bytes(tcb.controls)),
+      groups_(bytes(tcb.groups)),
+      entries_(bytes(tcb.entries)),
+      sums_(bytes(tcb.sums)),
+      functions_(bytes(tcb.functions)),
+      upons_(bytes(tcb.upon)) {}
+
+void SumPhase::begin_text(I32& text) { text.set(ch_.begin_capture(text.get())); }
+
+void SumPhase::end_piece(I32& text) {
+    ch_.call(ybstm::kIssueDiagnostic);  // inside a capture: ends the piece
+    text.set(ch_.end_capture());
+}
+
+// A section whose statements this build does not generate yet still writes
+// its piece (with its heading), so that the n-th piece of the text stays the
+// n-th switched report's or group's.
+void SumPhase::empty_section(I32& text, const char* comment) {
+    begin_text(text);
+    if (comments()) line(comment, line_kind_comment);
+    end_piece(text);
+}
+
+// %-letter `letter` defined as `value` (expanded when defined).
+void SumPhase::define_letter(char letter, const std::string& value) {
+    std::string field(32, ' ');
+    field.replace(0, value.size(), value);
+    field[31] = letter;
+    ch_.set_text(field);
+    ch_.set_line_kind(1);
+    ch_.call(ybstm::kDefineLetter);
+}
+
+void SumPhase::run() {
+    common_.run_state = '1';
+    if (upons_.count() > 0) resolve_upon_names();
+    if (tcb_.sums_needed != '0') prepare_operands();
+
+    for (int16_t n = int16_t(tcb_.earlier_report_count.get() + 1); n > 0 && n <= reports_.count(); ++n) {
+        report_no_ = n;
+        report_ = reports_.read(n);
+        define_letter('N', std::to_string(n));
+        define_letter('R', "%U%N");
+        ch_.set_line_kind(0);
+        struct Section {
+            char ReportRecord::*switch_field;
+            const char* trace;
+            I32 TableControlBlock::*text;
+            const char* comment;
+        };
+        static const Section kSections[] = {
+            {&ReportRecord::cross_foot_switch, "RN:XFOOT", &TableControlBlock::cross_foot_text, ">CROSS-FOOT SUMMING"},
+            {&ReportRecord::summing_between_switch, "RN:ROLLF", &TableControlBlock::summing_between_text,
+             ">SUMMING BETWEEN GROUPS"},
+            {&ReportRecord::general_subtotalling, "RN:GSTOT", &TableControlBlock::general_subtotalling_text,
+             ">GENERAL SUBTOTALLING"},
+            {&ReportRecord::report_group_switch, "RN:SSTOT", &TableControlBlock::sst_text,
+             ">%QUPON%Q SUBTOTALLING"},
+            {&ReportRecord::pending_sums_switch, "RN:RESET", &TableControlBlock::conditional_reset_text,
+             ">CONDITIONAL RESETTING OF TOTALS"},
+        };
+        for (const Section& s : kSections) {
+            if (report_.*s.switch_field == '0') continue;
+            if (tracing()) console_line(s.trace);
+            empty_section(tcb_.*s.text, s.comment);
+        }
+        if (report_.control_break_test != '0') {
+            if (tracing()) console_line("RN:CBK CGEN");
+            control_break_test();
+        }
+        save_report();
+    }
+    common_.next_phase.set("RM");
+    common_.run_state = '9';
+}
+
+}  // namespace ybrw::layout
+
+extern "C" int YBHCRN(void* common_item, void* state_item, void* table_control_item) {
+    using namespace ybrw;
+    layout::SumPhase phase(qv::record_at<PhaseCommonBlock>(common_item), qv::record_at<PhaseStateBlock>(state_item),
+                           qv::record_at<TableControlBlock>(table_control_item));
+    phase.run();
+    return 0;
+}

@@ -1,0 +1,89 @@
+// UPON lists: the group names written after UPON resolved to the entry
+// numbers of DETAIL groups, in table order; an entry that resolves to nothing
+// (124) or to a group that is no DETAIL group (125) is dropped, and its
+// operand is then summed as if it had no such entry.
+#include <cstdlib>
+
+#include "precompiler/layout/layout.h"
+#include "precompiler/layout/sums.h"
+
+namespace ybrw::layout {
+
+// The group's name: its own name text, else its 01 entry's data-name ("" for
+// an unnamed group).
+std::string SumPhase::group_name(const GroupRecord& group) {
+    int32_t name = group.group_name.get();
+    if (name == 0 && group.first_entry.get() > 0 && group.first_entry.get() <= entries_.count())
+        name = entries_.read(group.first_entry.get()).data_name.get();
+    return name == 0 ? std::string() : ch_.fetch_at(name);
+}
+
+void SumPhase::resolve_upon_names() {
+    if (tracing()) console_line("RN:SSC");
+    ch_.begin_read(tcb_.upon_name_text.get());
+    int16_t marked_report = 0;  // the report whose report group switch was set last
+    for (int16_t u = 1; u > 0 && u <= upons_.count(); ++u) {
+        UponRecord entry = upons_.read(u);
+        diagnostic_line_ = uint32_t(entry.upon_line.get());
+        ch_.set_handle_field(entry.name_position.get());
+        ch_.clear_diagnostic_flag();
+        const int16_t wanted = int16_t(std::abs(entry.report.get()));
+        const std::string name = ch_.fetch();
+        int16_t found = 0, candidate = 0;
+        for (int16_t g = 1; g <= groups_.count() && found == 0; ++g) {
+            GroupRecord group = groups_.read(g);
+            if (group_name(group) != name) continue;
+            if (group.owning_report.get() == wanted) {
+                found = g;
+                if (group.group_type.get() != kDE) diagnostic(125);
+            } else if (entry.report.get() > 0 && group.group_type.get() == kDE) {
+                candidate = candidate == 0 ? g : int16_t(-1);
+            }
+        }
+        if (found == 0) {
+            if (candidate > 0) found = candidate;
+            else diagnostic(124);
+        }
+        if (ch_.diagnostic_flag() != '0') {
+            drop_upon_entry(u);
+            continue;
+        }
+        upons_.read(u).name_position.set(found);
+        upons_.write_back();
+        GroupRecord& group = groups_.read(found);
+        group.sst_switch = '1';
+        groups_.write_back();
+        const int16_t owner = group.owning_report.get();
+        if (opt_.flagging > '3' && owner != wanted) diagnostic(193, "UPON REFERENCING OTHER RD");
+        if (owner != marked_report) {
+            reports_.read(owner).report_group_switch = '1';
+            reports_.write_back();
+            marked_report = owner;
+        }
+    }
+    ch_.end_read();
+}
+
+// The entry's group becomes 0; when it heads its operand's list, the operand's
+// list starts at the next entry of the same list, or the operand loses its
+// UPON list.
+void SumPhase::drop_upon_entry(int16_t upon_no) {
+    UponRecord& entry = upons_.read(upon_no);
+    entry.name_position.set(0);
+    const int16_t function_no = entry.first_function.get();
+    upons_.write_back();
+    if (function_no == 0) return;
+    int16_t first = 0;
+    if (upon_no < upons_.count()) {
+        UponRecord& next = upons_.read(int16_t(upon_no + 1));
+        if (next.first_function.get() == 0) {
+            next.first_function.set(function_no);
+            upons_.write_back();
+            first = int16_t(upon_no + 1);
+        }
+    }
+    functions_.read(function_no).first_upon.set(first);
+    functions_.write_back();
+}
+
+}  // namespace ybrw::layout
