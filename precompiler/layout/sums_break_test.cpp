@@ -12,6 +12,8 @@
 // compares the copies and moves a saved copy back into `control(1:)`, so a
 // packed or binary control keeps its value exactly (an UNSTRING into such a
 // control, or a MOVE of it to an alphanumeric copy, would change it).
+#include <algorithm>
+
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/sums.h"
 
@@ -68,12 +70,14 @@ void SumPhase::length_argument(const ControlRecord& control, int16_t i) {
 }
 
 void SumPhase::control_break_test() {
-    const int16_t f = report_.final_control != '0' ? 1 : 0;
     const int16_t count = report_.control_levels.get();
-    const int16_t n = int16_t(count - f);
     const int16_t base = report_.controls_before.get();
-    // The tested controls: the entries after the FINAL slot when the report
-    // has CONTROL FINAL, else all of them.
+    // Every report's controls start with its FINAL level (the analysis keeps
+    // the slot, named by no data item, for each report): it is break level 1
+    // and never tested; the tested controls follow it.
+    const bool final_slot = count > 0 && controls_.read(int16_t(base + 1)).control_name.get() == 0;
+    const int16_t f = report_.final_control != '0' || final_slot ? 1 : 0;
+    const int16_t n = int16_t(std::max(0, count - f));
     const int16_t first_tested = int16_t(base + 1 + f);
     int form = 0;
     if (opt_.target_compiler == '1' && opt_.file_print == '0') form = 2;

@@ -6,6 +6,8 @@
 #include "precompiler/layout/sums.h"
 #include "precompiler/rtlib/library.h"
 #include "tests/precompiler_layout/layout_fixture.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
 
 namespace layout_test {
 namespace {
@@ -250,21 +252,209 @@ TEST_F(SumPhaseTest, UponOnAReportItemIsDropped) {
     EXPECT_EQ(function(1).tokens_before.get(), 1);
 }
 
-TEST_F(SumPhaseTest, ControlBreakTestPrint) {
+// A report with CONTROLS FINAL A B C D and a footing and heading for each.
+void controls_report(qvtest::ReportTablesBuilder& b) {
+    b.report("R").controls({"A", "B", "C", "D"});
+    b.group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X").source("X");
+    for (int16_t k = 1; k <= 5; ++k) b.group(kCH, "", k).line('1', 1).entry(5).column(1).picture("X").value("H");
+    for (int16_t k = 5; k >= 1; --k) b.group(kCF, "", k).line('1', 1).entry(5).column(1).picture("X").value("F");
+}
+
+// Form 0 compiled and run with cobc: controls of DISPLAY, COMP-3, COMP-5 and
+// signed DISPLAY usage; every break is found at its level, the footings see
+// the old values, the headings the new, and each control keeps its value.
+TEST_F(SumPhaseTest, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
     analysis_letters();
     break_form(0);
-    build->report("R").controls({"A", "B"});
-    build->group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X").source("X");
-    build->group(kCH, "", 1).line('1', 1).entry(5).column(1).picture("X").value("H");
-    build->group(kCH, "", 3).line('1', 1).entry(5).column(1).picture("X").value("H");
-    build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture("9(7)").sum({"X"}).reset_on(2);
-    build->group(kCF, "", 3).line('1', 1).entry(5).column(1).picture("X").value("F");
-    build->group(kCF, "", 1).line('1', 1).entry(5).column(1).picture("X").value("F");
+    controls_report(*build);
     run();
-    for (auto& p : pieces(blocks->table_control.control_break_test_text.get())) {
-        for (auto& l : p) std::printf("%s\n", l.c_str());
-        std::printf("----\n");
+    auto all = pieces(blocks->table_control.control_break_test_text.get());
+    ASSERT_EQ(all.size(), 1u);
+    std::string text;
+    for (const std::string& l : all[0]) text += l + "\n";
+    std::string program = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CBTEST.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--1PSN  PIC S9(4) COMP VALUE 0.
+       01  R--1ERR  PIC S9(4) COMP VALUE 0.
+       01  R--1CBK  PIC S9(4) COMP VALUE -1.
+       01  R--1TCLS.
+           05  R--1TCL1 PIC X(5).
+           05  R--1TCL2 PIC X(3).
+           05  R--1TCL3 PIC X(4).
+           05  R--1TCL4 PIC X(3).
+       01  R--1CTLS.
+           05  R--1CTL1 PIC X(5).
+           05  R--1CTL2 PIC X(3).
+           05  R--1CTL3 PIC X(4).
+           05  R--1CTL4 PIC X(3).
+       01  A        PIC X(5).
+       01  B        PIC S9(5) COMP-3.
+       01  C        PIC S9(9) COMP-5.
+       01  D        PIC S9(3).
+       01  ROWS.
+           05  FILLER PIC X(20) VALUE "EAST 00007-007-012".
+           05  FILLER PIC X(20) VALUE "EAST 00007-007-012".
+           05  FILLER PIC X(20) VALUE "EAST 00007-007-013".
+           05  FILLER PIC X(20) VALUE "EAST 00007+009-013".
+           05  FILLER PIC X(20) VALUE "EAST 00008+009-013".
+           05  FILLER PIC X(20) VALUE "WEST 00008+009-013".
+       01  FILLER REDEFINES ROWS.
+           05  ROW OCCURS 6.
+               10  ROW-A    PIC X(5).
+               10  ROW-B    PIC 9(5).
+               10  ROW-C    PIC S9(3) SIGN LEADING SEPARATE.
+               10  ROW-D    PIC S9(3) SIGN LEADING SEPARATE.
+               10  FILLER   PIC X(2).
+       01  R        PIC 9.
+       01  SHOW     PIC -(5)9.
+       PROCEDURE DIVISION.
+       MAIN-LINE.
+           PERFORM VARYING R FROM 1 BY 1 UNTIL R > 6
+               MOVE ROW-A (R) TO A
+               MOVE ROW-B (R) TO B
+               MOVE ROW-C (R) TO C
+               MOVE ROW-D (R) TO D
+               DISPLAY "DETAIL " R
+               PERFORM R--1TCB THRU R--1TCBX
+               IF A NOT = ROW-A (R) OR B NOT = ROW-B (R)
+                  OR C NOT = ROW-C (R) OR D NOT = ROW-D (R)
+                   DISPLAY "CONTROL CHANGED"
+               END-IF
+           END-PERFORM
+           MOVE -2 TO R--1CBK
+           DISPLAY "TERMINATE"
+           PERFORM R--1TCB THRU R--1TCBX
+           STOP RUN.
+)" + text + R"(       R--1I.
+           DISPLAY "NOT INITIATED".
+       SHOW-CONTROLS.
+           DISPLAY "  " A WITH NO ADVANCING
+           MOVE B TO SHOW DISPLAY SHOW WITH NO ADVANCING
+           MOVE C TO SHOW DISPLAY SHOW WITH NO ADVANCING
+           MOVE D TO SHOW DISPLAY SHOW.
+)";
+    const char* footing_or_heading[] = {"CF", "CH"};
+    for (const char* kind : footing_or_heading)
+        for (int k = 1; k <= 5; ++k) {
+            std::string name = "R--1" + std::string(kind) + std::to_string(k);
+            program += "       " + name + ".\n           DISPLAY \"" + kind + std::to_string(k) +
+                       "\" WITH NO ADVANCING PERFORM SHOW-CONTROLS.\n       " + name + "X.\n           EXIT.\n";
+        }
+    qvtest::TempDir dir;
+    auto exe = qvtest::build_cobol(dir.path(), "cbtest", program, {});
+    ASSERT_FALSE(exe.empty()) << program;
+    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "DETAIL 1\n"
+              "CH1  EAST      7    -7   -12\nCH2  EAST      7    -7   -12\nCH3  EAST      7    -7   -12\n"
+              "CH4  EAST      7    -7   -12\nCH5  EAST      7    -7   -12\n"
+              "DETAIL 2\n"
+              "DETAIL 3\n"
+              "CF5  EAST      7    -7   -12\nCH5  EAST      7    -7   -13\n"
+              "DETAIL 4\n"
+              "CF5  EAST      7    -7   -13\nCF4  EAST      7    -7   -13\n"
+              "CH4  EAST      7     9   -13\nCH5  EAST      7     9   -13\n"
+              "DETAIL 5\n"
+              "CF5  EAST      7     9   -13\nCF4  EAST      7     9   -13\nCF3  EAST      7     9   -13\n"
+              "CH3  EAST      8     9   -13\nCH4  EAST      8     9   -13\nCH5  EAST      8     9   -13\n"
+              "DETAIL 6\n"
+              "CF5  EAST      8     9   -13\nCF4  EAST      8     9   -13\nCF3  EAST      8     9   -13\n"
+              "CF2  EAST      8     9   -13\n"
+              "CH2  WEST      8     9   -13\nCH3  WEST      8     9   -13\nCH4  WEST      8     9   -13\n"
+              "CH5  WEST      8     9   -13\n"
+              "TERMINATE\n"
+              "CF5  WEST      8     9   -13\nCF4  WEST      8     9   -13\nCF3  WEST      8     9   -13\n"
+              "CF2  WEST      8     9   -13\nCF1  WEST      8     9   -13\n")
+        << text;
+}
+
+TEST_F(SumPhaseTest, ControlBreakTextsOfEachForm) {
+    struct Case {
+        const char* name;
+        int form;
+        bool final_only;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"FINAL only: no copies, no comparison", 0, true,
+         {"      *>TEST CONTROL BREAK", "       R--1TCB.", "           IF R--1PSN < 0 MOVE 14 TO R--1ERR PERFORM R--1I.",
+          "           IF R--1CBK NOT < 0 MOVE 0 TO R--1CBK GO TO R--1TCBX.", "           IF R--1CBK = -1",
+          "            MOVE 1 TO R--1CBK GO TO R--1TCBL.", "           PERFORM R--1CF1 THRU R--1CF1X.",
+          "           IF R--1CBK = -2 GO TO R--1TCBX.", "       R--1TCBL.", "           PERFORM R--1CH1 THRU R--1CH1X.",
+          "       R--1TCBX."}},
+        {"run-time routines compare, use and reset", 1, false,
+         {"      *>TEST CONTROL BREAK", "       R--1TCB.", "           IF R--1PSN < 0 MOVE 14 TO R--1ERR PERFORM R--1I.",
+          "           CALL \"TQ2CTCP\" USING R--1CTB A B C D.", "           IF R--1CBK = 0 GO TO R--1TCBX.",
+          "           IF R--1CBK = -1", "            MOVE 1 TO R--1CBK GO TO R--1TCBL.",
+          "           CALL \"TQ2CTUS\" USING R--1CTB A B C D.", "           PERFORM R--1CF5 THRU R--1CF5X.",
+          "           IF R--1CBK > 4 GO TO R--1TCBJ.", "           PERFORM R--1CF4 THRU R--1CF4X.",
+          "           IF R--1CBK > 3 GO TO R--1TCBJ.", "           PERFORM R--1CF3 THRU R--1CF3X.",
+          "           IF R--1CBK > 2 GO TO R--1TCBJ.", "           PERFORM R--1CF2 THRU R--1CF2X.",
+          "           IF R--1CBK > 1 GO TO R--1TCBJ.", "           PERFORM R--1CF1 THRU R--1CF1X.", "       R--1TCBJ.",
+          "           CALL \"TQ2CTRS\" USING R--1CTB A B C D.", "           IF R--1CBK = -2 GO TO R--1TCBX.",
+          "       R--1TCBL.", "           IF R--1CBK NOT > 1", "           PERFORM R--1CH1 THRU R--1CH1X.",
+          "           IF R--1CBK NOT > 2", "           PERFORM R--1CH2 THRU R--1CH2X.", "           IF R--1CBK NOT > 3",
+          "           PERFORM R--1CH3 THRU R--1CH3X.", "           IF R--1CBK NOT > 4",
+          "           PERFORM R--1CH4 THRU R--1CH4X.", "           PERFORM R--1CH5 THRU R--1CH5X.", "       R--1TCBX."}},
+    };
+    for (const Case& c : cases) {
+        start();
+        analysis_letters();
+        break_form(c.form);
+        if (c.final_only) {
+            build->report("R").group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X").source("X");
+            build->group(kCH, "", 1).line('1', 1).entry(5).column(1).picture("X").value("H");
+            build->group(kCF, "", 1).line('1', 1).entry(5).column(1).picture("X").value("F");
+        } else {
+            controls_report(*build);
+        }
+        run();
+        auto all = pieces(blocks->table_control.control_break_test_text.get());
+        ASSERT_EQ(all.size(), 1u) << c.name;
+        EXPECT_EQ(all[0], c.lines) << c.name;
+        EXPECT_EQ(blocks->table_control.support_routine_used, c.form == 1 ? '1' : '0') << c.name;
     }
+}
+
+TEST_F(SumPhaseTest, SectionHeaderExitAndNoComments) {
+    struct Case {
+        int16_t segment;
+        char exit_statement;
+        const char* header;  // "" = none
+    };
+    const Case cases[] = {{-1, '0', ""}, {0, '1', "       R--1-TEST-CTLS SECTION."}, {7, '0', "       R--1-TEST-CTLS SECTION 7."}};
+    for (const Case& c : cases) {
+        start();
+        analysis_letters();
+        break_form(0, c.segment, c.exit_statement);
+        blocks->common.run_options.bytes[3] = '1';  // comments suppressed
+        build->report("R").group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X").source("X");
+        build->group(kCF, "", 1).line('1', 1).entry(5).column(1).picture("X").value("F");
+        run();
+        auto all = pieces(blocks->table_control.control_break_test_text.get());
+        ASSERT_EQ(all.size(), 1u);
+        const auto& lines = all[0];
+        EXPECT_EQ(lines.front(), *c.header ? std::string(c.header) : "       R--1TCB.") << c.segment;
+        EXPECT_EQ(lines.back(), c.exit_statement == '1' ? "           EXIT." : "       R--1TCBX.") << c.segment;
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("*>") != std::string::npos; }));
+    }
+}
+
+TEST_F(SumPhaseTest, OnePiecePerSwitchedReportInReportOrder) {
+    analysis_letters();
+    break_form(0);
+    for (const char* name : {"R1", "R2", "R3"}) {
+        build->report(name).group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X").source("X");
+        if (std::string(name) != "R2") build->group(kCF, "", 1).line('1', 1).entry(5).column(1).picture("X").value("F");
+    }
+    run();
+    auto all = pieces(blocks->table_control.control_break_test_text.get());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0][1], "       R--1TCB.");
+    EXPECT_EQ(all[1][1], "       R--3TCB.");
 }
 
 }  // namespace
