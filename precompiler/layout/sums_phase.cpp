@@ -8,14 +8,6 @@
 #include "precompiler/layout/sums.h"
 
 namespace ybrw::layout {
-namespace {
-
-template <typename Block>
-unsigned char* bytes(Block& block) {
-    return reinterpret_cast<unsigned char*>(&block);
-}
-
-}  // namespace
 
 SumOptions SumOptions::from(const PhaseStateBlock& state) {
     const auto* b = reinterpret_cast<const unsigned char*>(&state);
@@ -31,14 +23,14 @@ SumPhase::SumPhase(PhaseCommonBlock& common, PhaseStateBlock& state, TableContro
       state_(state),
       tcb_(tcb),
       opt_(SumOptions::from(state)),
-      files_(bytes(tcb.report_files)),
-      reports_(bytes(tcb.reports)),
-      controls_(bytes(tcb.controls)),
-      groups_(bytes(tcb.groups)),
-      entries_(bytes(tcb.entries)),
-      sums_(bytes(tcb.sums)),
-      functions_(bytes(tcb.functions)),
-      upons_(bytes(tcb.upon)) {}
+      files_(reinterpret_cast<unsigned char*>(&tcb.report_files)),
+      reports_(reinterpret_cast<unsigned char*>(&tcb.reports)),
+      controls_(reinterpret_cast<unsigned char*>(&tcb.controls)),
+      groups_(reinterpret_cast<unsigned char*>(&tcb.groups)),
+      entries_(reinterpret_cast<unsigned char*>(&tcb.entries)),
+      sums_(reinterpret_cast<unsigned char*>(&tcb.sums)),
+      functions_(reinterpret_cast<unsigned char*>(&tcb.functions)),
+      upons_(reinterpret_cast<unsigned char*>(&tcb.upon)) {}
 
 void SumPhase::begin_text(I32& text) { text.set(ch_.begin_capture(text.get())); }
 
