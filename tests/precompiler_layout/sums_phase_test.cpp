@@ -120,6 +120,18 @@ TEST_F(SumPhaseTest, OperandsAreLinkedAndCountersWidened) {
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
+TEST_F(SumPhaseTest, CountersStopAtEighteenDigitsAndResetControlsAreMarked) {
+    build->report("R").controls({"A"});
+    build->group(kDE, "DL").line('1', 1).entry(5, "BIG").column(1).picture("9(20)").source("X");
+    build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture("9(7)V99").sum({"BIG"}).reset_on(2);
+    run();
+    EXPECT_EQ(diagnostics(), std::vector<int>{268});
+    EXPECT_EQ(sum(2).integer_digits.get(), 18);
+    EXPECT_EQ(sum(2).decimal_digits.get(), 0);
+    EXPECT_EQ(control(2).control_counter_switch, '1');
+    EXPECT_EQ(control(1).control_counter_switch, '0');
+}
+
 TEST_F(SumPhaseTest, NamesAreLookedUpInTheirReport) {
     struct Case {
         const char* operand;
