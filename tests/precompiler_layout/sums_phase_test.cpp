@@ -469,5 +469,35 @@ TEST_F(SumPhaseTest, OnePiecePerSwitchedReportInReportOrder) {
     EXPECT_EQ(all[1][1], "       R--3TCB.");
 }
 
+// Form 2: the controls are copied with CTMV, whose name goes into the
+// routine list; a generated FINAL footing without entries is not performed.
+TEST_F(SumPhaseTest, FormTwoCopiesWithTheMoveRoutine) {
+    analysis_letters();
+    break_form(2);
+    build->report("R").controls({"A"});
+    build->group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X").source("X");
+    build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture("X").value("F");
+    run();
+    auto all = pieces(blocks->table_control.control_break_test_text.get());
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<std::string> expected = {
+        "      *>TEST CONTROL BREAK", "       R--1TCB.", "           IF R--1PSN < 0 MOVE 14 TO R--1ERR PERFORM R--1I.",
+        "           CALL \"TQ2CTMV\" USING", "           BY REFERENCE A", "           BY CONTENT LENGTH OF A",
+        "           BY REFERENCE R--1TCL1", "           BY CONTENT LENGTH OF R--1TCL1",
+        "           IF R--1CBK < 0 GO TO R--1TCBC.", "           MOVE 0 TO R--1CBK",
+        "           IF R--1TCL1 = R--1CTL1 GO TO R--1TCBX.", "           MOVE 2 TO R--1CBK.", "       R--1TCBC.",
+        "           IF R--1CBK = -1", "            MOVE 1 TO R--1CBK",
+        "            MOVE R--1TCLS TO R--1CTLS GO TO R--1TCBX.", "           PERFORM R--1TCBE.",
+        "           PERFORM R--1CF2 THRU R--1CF2X.", "       R--1TCBJ.", "           MOVE R--1TCLS TO R--1CTLS",
+        "           PERFORM R--1TCBE.", "       R--1TCBX.", "       R--1TCBE.", "           CALL \"TQ2CTMV\" USING",
+        "           BY REFERENCE  R--1CTL1", "           BY CONTENT LENGTH OF A", "           BY REFERENCE A",
+        "           BY CONTENT LENGTH OF A."};
+    EXPECT_EQ(all[0], expected);
+    EXPECT_EQ(blocks->table_control.support_routine_used, '1');
+    int32_t list;
+    std::memcpy(&list, reinterpret_cast<unsigned char*>(&blocks->state) + kRoutineListHandle, 4);
+    EXPECT_EQ(text_items(list), "TQ2CTMV TQ2CTMV");
+}
+
 }  // namespace
 }  // namespace layout_test
