@@ -1,37 +1,79 @@
 #!/usr/bin/env bash
 # Builds everything warning-free and runs every test twice: once plainly and
 # once under AddressSanitizer with UndefinedBehaviorSanitizer; then runs each
-# fuzz target for a short, bounded time.
+# fuzz target for a short, bounded time. The last line counts the whole run:
+# "N passed, N failed" (ctest's tests of both builds and the fuzz targets);
+# the exit status is 0 only when nothing failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 
 jobs=$(nproc)
+passed=0
+failed=0
+summary=()
+
+# Prints the counts; runs on every exit, so a build that fails still ends
+# with them.
+print_summary() {
+  echo "== summary"
+  local line
+  for line in "${summary[@]}"; do echo "$line"; done
+  echo "$passed passed, $failed failed"
+}
+trap print_summary EXIT
 
 build_and_test() {
-  local dir=$1; shift
+  local name=$1 dir=$2; shift 2
   cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+  local log="$dir/ctest-output.log" status=0
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$log" || status=$?
+  # ctest's own summary: "NN% tests passed, F tests failed out of T".
+  local counts
+  counts=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -n 1)
+  if [ -z "$counts" ]; then
+    summary+=("$name: ctest gave no summary (status $status)")
+    failed=$((failed + 1))
+    return
+  fi
+  local bad=${counts% *} total=${counts#* }
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  summary+=("$name: $((total - bad)) passed, $bad failed")
 }
 
 echo "== plain build and tests"
-build_and_test build
+build_and_test "plain" build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-build_and_test build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF
+build_and_test "asan+ubsan" build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQV_FUZZERS=ON -DQV_BENCHMARKS=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzzers
+  fuzz_passed=0 fuzz_failed=0
   for target in build-fuzz/bin/fuzz_*; do
     [ -x "$target" ] || continue
     corpus="fuzz/corpus/$(basename "$target")"
     mkdir -p "build-fuzz/corpus/$(basename "$target")"
     echo "-- $(basename "$target")"
+    status=0
     "$target" -max_total_time="${QV_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 \
-      "build-fuzz/corpus/$(basename "$target")" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 3
+      "build-fuzz/corpus/$(basename "$target")" $( [ -d "$corpus" ] && echo "$corpus" ) \
+      >"build-fuzz/$(basename "$target").log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ]; then
+      tail -n 3 "build-fuzz/$(basename "$target").log"
+      fuzz_passed=$((fuzz_passed + 1))
+    else
+      tail -n 40 "build-fuzz/$(basename "$target").log"
+      fuzz_failed=$((fuzz_failed + 1))
+    fi
   done
+  passed=$((passed + fuzz_passed))
+  failed=$((failed + fuzz_failed))
+  summary+=("fuzz: $fuzz_passed targets passed, $fuzz_failed failed")
 fi
-echo "all tests passed"
+
+[ "$failed" -eq 0 ]
