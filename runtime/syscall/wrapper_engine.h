@@ -468,7 +468,8 @@ void reset_thread_state_for_testing();
     }
 
 // Defines the typed form and the extern "C" entry of a row (in the family's
-// .cpp, at global scope).
+// .cpp, at global scope), and qv::entry_info::SYMBOL(), the row's descriptor
+// for the generated entry reference (runtime/reference/).
 #define QV_DEFINE_ENTRY(SYMBOL, N, VIS, DESC, ROLE)                                                       \
     static_assert(::qv::wrap::entry_arity(DESC, ::qv::wrap::Role::ROLE) == (N),                           \
                   #SYMBOL ": the row's item count differs from its descriptor");                          \
@@ -481,4 +482,7 @@ void reset_thread_state_for_testing();
     extern "C" QV_ENTRY_VIS_##VIS int SYMBOL(QV_ITEM_PARAMS_##N) {                                        \
         void* const items_[] = {nullptr, QV_ITEM_ARGS_##N};                                               \
         return ::qv::wrap::invoke_from_cobol(DESC, ::qv::wrap::Role::ROLE, items_ + 1, N, #SYMBOL);       \
+    }                                                                                                     \
+    namespace qv::entry_info {                                                                            \
+    const ::qv::wrap::Wrapper& SYMBOL() { return DESC; }                                                  \
     }
