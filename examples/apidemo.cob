@@ -12,17 +12,9 @@
        PROGRAM-ID. APIDEMO.
        DATA DIVISION.
        WORKING-STORAGE SECTION.
-       01 TRACE-REC.
-          05 TR-FLAG      PIC X VALUE "Y".
-          05 TR-SLOT      PIC S9(4) COMP-5 VALUE 0.
-          05 TR-NAME      PIC X(8) VALUE "APIDEMO".
-          05 FILLER       PIC X VALUE "(".
-          05 TR-STAMP     PIC X(20) VALUE "10.30.00JAN 15, 2026".
-          05 FILLER       PIC X VALUE ")".
-          05 TR-LEVEL     PIC X VALUE "0".
-          05 TR-VERSION   PIC X(4) VALUE "1.0.".
-          05 TR-CODE      PIC X(3) VALUE "100".
-          05 FILLER       PIC X(20) VALUE SPACES.
+      * The records the library reads come from its copy members
+      * (copybooks/; compile with -I copybooks).
+       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
        01 PATTERN         PIC S9(9) COMP-5.
        01 FLAG-WORD       PIC S9(9) COMP-5.
        01 TEST-RESULT     PIC S9(9) COMP-5.
@@ -48,11 +40,7 @@
        01 SECURITY        PIC X(12) VALUE LOW-VALUES.
        01 FILE-HANDLE     PIC S9(9) COMP-5.
        01 ERROR-CODE      PIC S9(9) COMP-5.
-       01 API-BLOCK.
-          05 API-RC       PIC S9(9) COMP-5 VALUE 0.
-          05 API-STATUS   PIC S9(9) COMP-5 VALUE 0.
-          05 API-MESSAGE  PIC X(255).
-          05 API-FUNCTION PIC S9(4) COMP-5 VALUE 263.
+       COPY QVAPICB REPLACING ==QV-API-CONTROL-BLOCK== BY ==API-BLOCK==.
        01 SHORT-BLOCK.
           05 SB-AREA      PIC X(12) VALUE ALL "s".
           05 SB-GUARD     PIC X(8) VALUE ALL "g".
@@ -64,6 +52,11 @@
        01 DEMO-MODE       PIC X(8) VALUE SPACES.
        PROCEDURE DIVISION.
            ACCEPT DEMO-MODE FROM ENVIRONMENT "DEMO-MODE"
+           MOVE "APIDEMO" TO QV-TR-PROGRAM
+           MOVE "10.30.00JAN 15, 2026" TO QV-TR-STAMP
+           MOVE "1.0." TO QV-TR-VERSION
+           MOVE "100" TO QV-TR-CODE
+           MOVE 263 TO QV-API-FUNCTION
            CALL "QX_DB" USING TRACE-REC
            EVALUATE DEMO-MODE
              WHEN "COUNT"
@@ -111,8 +104,8 @@
            CALL "QX_GETLASTERROR" USING TRACE-REC ERROR-CODE
            DISPLAY "LAST ERROR = " ERROR-CODE
            CALL "QK_GET_RC_INFO" USING API-BLOCK
-           DISPLAY "RC INFO = " API-STATUS " " API-MESSAGE(1:42)
-           DISPLAY "FUNCTION = " API-FUNCTION
+           DISPLAY "RC INFO = " QV-API-STATUS " " QV-API-MESSAGE(1:42)
+           DISPLAY "FUNCTION = " QV-API-FUNCTION
       *    An internal error the run survives
            CALL "QX_NONFATALMESSAGEBOX" USING TRACE-REC OWNER-WINDOW
                                               PANEL-CELL BOX-TEXT

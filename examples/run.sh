@@ -13,7 +13,7 @@ mkdir -p "$home" "$bin"
 export LD_LIBRARY_PATH="$build/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 for source in "$here"/*.cob; do
   name=$(basename "$source" .cob)
-  cobc -x -fstatic-call -o "$bin/$name" "$source" -L"$build/lib" -lqv32
+  cobc -x -fstatic-call -I "$here/../copybooks" -o "$bin/$name" "$source" -L"$build/lib" -lqv32
   echo "== $name"
   QV_HOME="$home" QV=2F "$bin/$name"
 done

@@ -16,7 +16,7 @@ constexpr const char* kProgram = R"(
        PROGRAM-ID. SETTINGS.
        DATA DIVISION.
        WORKING-STORAGE SECTION.
-       01 TRACE-REC        PIC X(61) VALUE "YKSETTING".
+       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
        01 ROOT-KEY-X       PIC X(4) VALUE X"01000080".
        01 ROOT-KEY REDEFINES ROOT-KEY-X PIC S9(9) COMP-5.
        01 SUBKEY           PIC X(1024).
@@ -40,6 +40,7 @@ constexpr const char* kProgram = R"(
        01 ERR-CODE         PIC S9(9) COMP-5 VALUE 0.
        01 NUL-CHAR         PIC X VALUE X"00".
        PROCEDURE DIVISION.
+           MOVE "SETTINGS" TO QV-TR-PROGRAM
            STRING "Software\Acme\Ledger" NUL-CHAR DELIMITED BY SIZE
                INTO SUBKEY
            CALL "QX_REGOPENKEYEX" USING TRACE-REC ROOT-KEY SUBKEY
@@ -80,7 +81,7 @@ constexpr const char* kEnder = R"(
        PROGRAM-ID. ENDER.
        DATA DIVISION.
        WORKING-STORAGE SECTION.
-       01 TRACE-REC        PIC X(61) VALUE "YKENDER".
+       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
        01 GMEM-FLAGS       PIC S9(9) COMP-5 VALUE 66.
        01 GMEM-SIZE        PIC S9(9) COMP-5 VALUE 64.
        01 HMEM             PIC S9(9) COMP-5 VALUE 0.
@@ -91,6 +92,7 @@ constexpr const char* kEnder = R"(
        01 NAME-LEN         PIC S9(9) COMP-5 VALUE 13.
        01 EXIT-CODE        PIC S9(9) COMP-5 VALUE 0.
        PROCEDURE DIVISION.
+           MOVE "ENDER" TO QV-TR-PROGRAM
            CALL "QX_GLOBALALLOC" USING TRACE-REC GMEM-FLAGS GMEM-SIZE
                HMEM
            CALL "QX_GLOBALLOCK" USING TRACE-REC HMEM ADDR

@@ -59,10 +59,7 @@ constexpr const char* kProgram = R"(
           05 PANEL-2        PIC X(@WORK@) VALUE ALL "#".
           05 GUARD-2        PIC X(8) VALUE "GUARD-2!".
        01 PANEL-1           PIC X(@P1@).
-       01 REQUEST.
-          05 REQ-LANG       PIC S9(4) COMP-5.
-          05 REQ-TYPE       PIC S9(4) COMP-5.
-          05 REQ-NUM        PIC S9(4) COMP-5.
+       COPY QVSTRREQ REPLACING ==QV-STRING-REQUEST== BY ==REQUEST==.
        01 TEXT-AREA.
           05 TEXT-OUT       PIC X(100).
           05 GUARD-T        PIC X(8) VALUE "GUARD-T!".
@@ -73,11 +70,7 @@ constexpr const char* kProgram = R"(
           05 GUARD-S        PIC X(8) VALUE "GUARD-S!".
        01 HWND              PIC S9(9) COMP-5 VALUE 260.
        01 MEASURE           PIC X(40).
-       01 EXTENT.
-          05 EXT-WIDTH      PIC S9(9) COMP-5.
-          05 EXT-HEIGHT     PIC S9(9) COMP-5.
-          05 EXT-AVE        PIC S9(9) COMP-5.
-          05 EXT-CHAR-H     PIC S9(9) COMP-5.
+       COPY QVTXTEXT REPLACING ==QV-TEXT-EXTENT== BY ==EXTENT==.
        PROCEDURE DIVISION.
            OPEN INPUT P2-FILE P1-FILE
            READ P2-FILE INTO PANEL-2-PACKED
@@ -94,25 +87,25 @@ constexpr const char* kProgram = R"(
            OPEN OUTPUT OUT-FILE
            WRITE OUT-REC FROM PANEL-2
            CLOSE OUT-FILE
-           MOVE 1 TO REQ-LANG
-           MOVE 1 TO REQ-TYPE
-           MOVE 1 TO REQ-NUM
+           MOVE 1 TO QV-SR-LANGUAGE
+           MOVE 1 TO QV-SR-TYPE
+           MOVE 1 TO QV-SR-NUMBER
            PERFORM FETCH-TEXT
-           MOVE 2 TO REQ-LANG
-           MOVE 2 TO REQ-TYPE
-           MOVE 2 TO REQ-NUM
+           MOVE 2 TO QV-SR-LANGUAGE
+           MOVE 2 TO QV-SR-TYPE
+           MOVE 2 TO QV-SR-NUMBER
            PERFORM FETCH-TEXT
-           MOVE 0 TO REQ-LANG
-           MOVE 4 TO REQ-TYPE
-           MOVE 1 TO REQ-NUM
+           MOVE 0 TO QV-SR-LANGUAGE
+           MOVE 4 TO QV-SR-TYPE
+           MOVE 1 TO QV-SR-NUMBER
            PERFORM FETCH-TEXT
            DISPLAY "GUARD " GUARD-T
            MOVE SPACES TO MEASURE
            STRING "aaaaaaaaaaaaaaaaaaaa" X"00" DELIMITED BY SIZE
                INTO MEASURE
            CALL "QK_GETSTRINGEXTENT" USING HWND MEASURE EXTENT
-           DISPLAY "EXTENT " EXT-WIDTH " " EXT-HEIGHT " " EXT-AVE
-               " " EXT-CHAR-H
+           DISPLAY "EXTENT " QV-TE-WIDTH " " QV-TE-HEIGHT " "
+               QV-TE-AVE-WIDTH " " QV-TE-CHAR-HEIGHT
            CALL "QK_PACK" USING REPACKED PANEL-2
            DISPLAY "PACK " RETURN-CODE
            OPEN OUTPUT PACK-FILE

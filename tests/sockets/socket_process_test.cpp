@@ -29,10 +29,9 @@ constexpr const char* kCobolClient = R"(
        PROGRAM-ID. SOCKDEMO.
        DATA DIVISION.
        WORKING-STORAGE SECTION.
-       01 TRACE-REC      PIC X(60)
-          VALUE "N  SOCKDEMO(00.00.00JAN 01, 2026)0".
+       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
        01 WS-VERSION     PIC X(4) VALUE X"02022020".
-       01 WS-DATA        PIC X(400).
+       COPY QVWSADAT REPLACING ==QV-WSA-DATA== BY ==WS-DATA==.
        01 WS-RC          PIC S9(9) COMP-5.
        01 WS-AF          PIC S9(9) COMP-5 VALUE 2.
        01 WS-TYPE        PIC S9(9) COMP-5 VALUE 1.
@@ -42,11 +41,7 @@ constexpr const char* kCobolClient = R"(
        01 WS-PORT-TEXT   PIC X(10).
        01 WS-PORT        PIC 9(9) COMP-5.
        01 WS-HOST        PIC X(10) VALUE Z"127.0.0.1".
-       01 WS-ADDR.
-          05 SA-FAMILY   PIC S9(4) COMP-5 VALUE 2.
-          05 SA-PORT     PIC X(2).
-          05 SA-ADDR     PIC X(4).
-          05 FILLER      PIC X(8) VALUE LOW-VALUES.
+       COPY QVSOCKAD REPLACING ==QV-SOCKADDR-IN== BY ==WS-ADDR==.
        01 WS-NAMELEN     PIC S9(9) COMP-5 VALUE 16.
        01 WS-MSG         PIC X(5) VALUE "HELLO".
        01 WS-MSG-LEN     PIC S9(9) COMP-5 VALUE 5.
@@ -59,6 +54,8 @@ constexpr const char* kCobolClient = R"(
           05 ERR-TEXT    PIC X(100).
        01 WS-SHOW        PIC -(9)9.
        PROCEDURE DIVISION.
+           MOVE "SOCKDEMO" TO QV-TR-PROGRAM
+           MOVE "00.00.00JAN 01, 2026" TO QV-TR-STAMP
            CALL "QX_WSASTARTUP" USING TRACE-REC WS-VERSION WS-DATA
                 WS-RC
            MOVE WS-RC TO WS-SHOW
@@ -67,8 +64,8 @@ constexpr const char* kCobolClient = R"(
                 WS-SOCK
            ACCEPT WS-PORT-TEXT FROM ENVIRONMENT "QV_TEST_PORT"
            MOVE FUNCTION NUMVAL(WS-PORT-TEXT) TO WS-PORT
-           CALL "QX_HTONS" USING TRACE-REC WS-PORT SA-PORT
-           CALL "QX_INET_ADDR" USING TRACE-REC WS-HOST SA-ADDR
+           CALL "QX_HTONS" USING TRACE-REC WS-PORT QV-SA-PORT
+           CALL "QX_INET_ADDR" USING TRACE-REC WS-HOST QV-SA-ADDRESS
            CALL "QX_CONNECT" USING TRACE-REC WS-SOCK WS-ADDR WS-NAMELEN
                 WS-RC
            MOVE WS-RC TO WS-SHOW

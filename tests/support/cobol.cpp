@@ -145,7 +145,9 @@ std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::s
     std::filesystem::path source_file = dir / (name + ".cob");
     std::filesystem::path program = dir / name;
     write_file(source_file, source);
-    std::vector<std::string> argv = {"/usr/bin/cobc", "-x", "-fstatic-call", "-o", program.string()};
+    // The library's copy members (copybooks/) are found by COPY.
+    std::vector<std::string> argv = {"/usr/bin/cobc", "-x", "-fstatic-call", "-I", QV_COPYBOOK_DIR, "-o",
+                                     program.string()};
     for (const auto& flag : extra_flags) argv.push_back(flag);
     argv.push_back(source_file.string());
     argv.push_back("-L" + library_dir().string());

@@ -23,7 +23,7 @@ std::filesystem::path binary_dir();
 
 // Compiles `source` (fixed-format COBOL unless flags say otherwise) into an
 // executable `dir/name`, statically bound to the named libraries from
-// library_dir(). Fails the current test (and returns an empty path) when cobc
+// library_dir(); COPY finds the library's copy members (copybooks/). Fails the current test (and returns an empty path) when cobc
 // reports an error.
 std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::string& name,
                                   const std::string& source,

@@ -13,34 +13,8 @@ const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
        PROGRAM-ID. TRACEDEMO.
        DATA DIVISION.
        WORKING-STORAGE SECTION.
-       01 TRACE-REC.
-          05 TR-FLAG      PIC X VALUE "Y".
-          05 TR-SLOT      PIC S9(4) COMP-5 VALUE 0.
-          05 TR-NAME      PIC X(8) VALUE "DEMOPROG".
-          05 FILLER       PIC X VALUE "(".
-          05 TR-STAMP     PIC X(20) VALUE "09.15.00MAR 05, 2024".
-          05 FILLER       PIC X VALUE ")".
-          05 TR-LEVEL     PIC X VALUE "0".
-          05 TR-VERSION   PIC X(4) VALUE "2.3.".
-          05 TR-CODE      PIC X(3) VALUE "042".
-          05 FILLER       PIC X VALUE SPACE.
-          05 TR-DATE      PIC X(12) VALUE SPACES.
-          05 FILLER       PIC X VALUE SPACE.
-          05 TR-TIME      PIC X(5) VALUE SPACES.
-       01 TRACE-LINE.
-          05 TL-CALLING   PIC X(8).
-          05 FILLER       PIC X.
-          05 TL-CALLED    PIC X(8).
-          05 FILLER       PIC X.
-          05 TL-TEXT      PIC X(35).
-          05 TL-VALUE1    PIC X(20).
-          05 TL-VALUE2    PIC X(15).
-          05 TL-VALUE3    PIC X(15).
-          05 TL-VALUE4    PIC X(15).
-          05 TL-VALUE5    PIC X(15).
-          05 TL-TAIL      PIC X(26).
-          05 FILLER       PIC X.
-          05 TL-FLAGS     PIC X(5).
+       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
+       COPY QVTRLIN REPLACING ==QV-TRACE-LINE== BY ==TRACE-LINE==.
        01 W-HWND          PIC S9(9) COMP-5 VALUE 260.
        01 W-MSG           PIC S9(9) COMP-5 VALUE 512.
        01 W-WP            PIC S9(9) COMP-5 VALUE 0.
@@ -49,16 +23,20 @@ const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
           05 SHORT-LINE   PIC X(100).
           05 GUARD        PIC X(65).
        PROCEDURE DIVISION.
+           MOVE "DEMOPROG" TO QV-TR-PROGRAM
+           MOVE "09.15.00MAR 05, 2024" TO QV-TR-STAMP
+           MOVE "2.3." TO QV-TR-VERSION
+           MOVE "042" TO QV-TR-CODE
            CALL "QX_DB" USING TRACE-REC
-           DISPLAY "REC " TR-FLAG TR-LEVEL " " TR-SLOT " " TR-DATE
-                   " " TR-TIME
+           DISPLAY "REC " QV-TR-FIRST-CALL QV-TR-LEVEL " " QV-TR-SLOT
+                   " " QV-TR-DATE " " QV-TR-TIME
            MOVE SPACES TO TRACE-LINE
-           MOVE TR-NAME TO TL-CALLING TL-CALLED
-           MOVE "Demo line       (Count/Handle)" TO TL-TEXT
-           MOVE "+0000000042" TO TL-VALUE1
-           MOVE "-0000000001" TO TL-VALUE2
-           MOVE "H" TO TL-FLAGS(2:1)
-           MOVE TRACE-REC(35:26) TO TL-TAIL
+           MOVE QV-TR-PROGRAM TO QV-TL-CALLING QV-TL-CALLED
+           MOVE "Demo line       (Count/Handle)" TO QV-TL-TEXT
+           MOVE "+0000000042" TO QV-TL-VALUE1
+           MOVE "-0000000001" TO QV-TL-VALUE2
+           MOVE "H" TO QV-TL-FLAGS(2:1)
+           MOVE TRACE-REC(35:26) TO QV-TL-TAIL
            CALL "QX_DB_LOG" USING TRACE-LINE
            IF TRACE-LINE = SPACES
                DISPLAY "BLANKED"
@@ -72,7 +50,7 @@ const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
            CALL "QX_DB"
            MOVE SPACES TO TRACE-LINE
            CALL "QX_DB_WMSG" USING TRACE-LINE W-HWND W-MSG W-WP W-LP
-           DISPLAY "NAMED [" TL-TEXT(1:12) "]"
+           DISPLAY "NAMED [" QV-TL-TEXT(1:12) "]"
            STOP RUN.
 )COB";
 
