@@ -139,6 +139,8 @@ RunResult run(const std::vector<std::string>& argv, const std::map<std::string, 
     return result;
 }
 
+std::filesystem::path copybook_dir() { return QV_COPYBOOK_DIR; }
+
 std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::string& name,
                                   const std::string& source, const std::vector<std::string>& libraries,
                                   const std::vector<std::string>& extra_flags) {
@@ -146,7 +148,7 @@ std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::s
     std::filesystem::path program = dir / name;
     write_file(source_file, source);
     // The library's copy members (copybooks/) are found by COPY.
-    std::vector<std::string> argv = {"/usr/bin/cobc", "-x", "-fstatic-call", "-I", QV_COPYBOOK_DIR, "-o",
+    std::vector<std::string> argv = {"/usr/bin/cobc", "-x", "-fstatic-call", "-I", copybook_dir().string(), "-o",
                                      program.string()};
     for (const auto& flag : extra_flags) argv.push_back(flag);
     argv.push_back(source_file.string());

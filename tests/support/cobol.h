@@ -20,6 +20,8 @@ struct RunResult {
 std::filesystem::path library_dir();
 // Folder holding the built executables (ybrw).
 std::filesystem::path binary_dir();
+// The library's COBOL copy members (copybooks/ in the source tree).
+std::filesystem::path copybook_dir();
 
 // Compiles `source` (fixed-format COBOL unless flags say otherwise) into an
 // executable `dir/name`, statically bound to the named libraries from

@@ -39,6 +39,26 @@ std::string numbered(int number, const std::string& body_text) {
     return std::string(digits) + " " + body_text;
 }
 
+// Bound dynamically, as the README shows: no -fstatic-call, the library
+// preloaded by the COBOL run time from COB_LIBRARY_PATH.
+TEST_F(CobolEntries, RunsDynamicallyBoundThroughThePreloadedLibrary) {
+    const std::filesystem::path program = work_.path() / "apidemo-dynamic";
+    RunResult compiled = run({"/usr/bin/cobc", "-x", "-I", copybook_dir().string(), "-o", program.string(),
+                              (std::filesystem::path(QV_SOURCE_DIR) / "examples" / "apidemo.cob").string()},
+                             {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, work_.path());
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.out << compiled.err;
+    RunResult result = run({program.string()},
+                           {{"QV_HOME", home_.path().string()}, {"COB_LIBRARY_PATH", library_dir().string()},
+                            {"COB_PRE_LOAD", "libqv32"}, {"QV", "\x01"}, {"QV_API", "\x01"}, {"APIDEMO", "\x01"},
+                            {"DEMO-MODE", ""}},
+                           work_.path());
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("RC INFO = +0000000002 The system cannot find the file specified.\nFUNCTION = +00263\n"
+                              "DONE\n"),
+              std::string::npos)
+        << result.out;
+}
+
 TEST_F(CobolEntries, TracesEveryCallAndKeepsThePlatformsErrorCode) {
     RunResult result = run_demo("");
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
