@@ -23,6 +23,11 @@
 #include "runtime/syscall/registry.h"
 #include "runtime/syscall/resources.h"
 #include "runtime/syscall/shell.h"
+#include "runtime/uicall/class_entries.h"
+#include "runtime/uicall/geometry_entries.h"
+#include "runtime/uicall/input_entries.h"
+#include "runtime/uicall/messages.h"
+#include "runtime/uicall/window_entries.h"
 
 // Every family's rows, in the order of the reference.
 #define QV_ALL_WRAPPER_ENTRIES(X) \
@@ -40,6 +45,11 @@
     QV_CLIPBOARD_ENTRIES(X)       \
     QV_COM_ENTRIES(X)             \
     QV_SHELL_ENTRIES(X)           \
+    QV_WINDOW_ENTRIES(X)          \
+    QV_CLASS_ENTRIES(X)           \
+    QV_GEOMETRY_ENTRIES(X)        \
+    QV_INPUT_ENTRIES(X)           \
+    QV_MESSAGE_ENTRIES(X)         \
     QV_SOCKET_MODULE_ENTRIES(X)   \
     QV_SOCKET_CALL_ENTRIES(X)
 
@@ -111,6 +121,13 @@ const Plain kPlain[] = {
      "1 request (6: language, type, number as 2-byte numbers, in); 2 output area (out); 3 Panel-1 (in); "
      "4 converted Panel-2 (in)",
      "0; 24 an item missing; 32 request shorter than 6 bytes", "fetches a panel string"},
+    {"QV_NIO", true, "1 network request block (2006, in/out); 2 data buffer (in/out)", "0; the outcome is in the block",
+     "the network transport of a remote display session"},
+    {"QV_CRYPT", true, "1 crypto control block (281, in/out); 2 buffer (in/out)", "0; the outcome is in the block",
+     "encrypts and decrypts the frames of a remote display session"},
+    {"QV_XFER", true,
+     "1 cell holding the session block's handle (4, in); 2 name (1024, in/out: replaced by the local copy's path)",
+     "0", "fetches a file of a remote display session"},
     {"QK_GETSTRINGEXTENT", true, "1 window (4, in); 2 NUL-ended text (in); 3 text extent record (16, out)",
      "0; 24 an item missing; 32 record shorter than 16 bytes",
      "measures a text in the default GUI font (dialog units)"},
