@@ -16,5 +16,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 if(bad)
-  message(FATAL_ERROR "test names that change from build to build, or helpers listed as tests:${bad}")
+  message(FATAL_ERROR "test names that change from build to build, or helpers listed as tests:${bad}\n"
+          "Give gtest_discover_tests NO_PRETTY_VALUES (parameterised cases keep the names their name generator "
+          "gives), and keep helpers out with TEST_FILTER.")
 endif()

@@ -121,6 +121,16 @@ const Plain kPlain[] = {
      "1 request (6: language, type, number as 2-byte numbers, in); 2 output area (out); 3 Panel-1 (in); "
      "4 converted Panel-2 (in)",
      "0; 24 an item missing; 32 request shorter than 6 bytes", "fetches a panel string"},
+    {"QV_MASK", true,
+     "1 text area (up to 5000, in/out: the display); 2 field kind (1, in); 3 field length (2, in); "
+     "4 locale block (60, in); 5 mask record (1024, in)",
+     "0 done; other codes say why the value could not be shown", "formats a field's value for display by its edit mask"},
+    {"QV_DEMASK", true,
+     "1 text area (up to 5000, in/out); 2 field kind (1, in); 3 field length (2, in); "
+     "4 locale block (60, in); 5 mask record (1024, in)",
+     "0 done; 4 accepted with a warning; other codes say why the text was refused",
+     "reads a typed text back into the field's value by its edit mask"},
+    {"QV_MASK_INIT", true, "none", "0", "makes the edit masks read their settings again on their next call"},
     {"QV_NIO", true, "1 network request block (2006, in/out); 2 data buffer (in/out)", "0; the outcome is in the block",
      "the network transport of a remote display session"},
     {"QV_CRYPT", true, "1 crypto control block (281, in/out); 2 buffer (in/out)", "0; the outcome is in the block",
