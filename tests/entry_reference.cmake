@@ -38,8 +38,7 @@ if(NOT exported STREQUAL listed)
     endif()
   endforeach()
   message(FATAL_ERROR "exported but not listed: ${missing}\nlisted as exported but not exported: ${extra}\n"
-          "A new family of entries: add its row list to QV_ALL_WRAPPER_ENTRIES, an entry without a descriptor "
-          "to kPlain (runtime/reference/entry_reference.cpp).")
+          "An entry without a wrapper descriptor belongs in kPlain (runtime/reference/entry_reference.cpp).")
 endif()
 list(LENGTH listed count)
 message(STATUS "${count} exported entries listed")

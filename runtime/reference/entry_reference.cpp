@@ -1,64 +1,18 @@
 // Writes docs/ENTRIES.md, the reference of the library's entries for COBOL
-// callers, at build time: the wrapper entries from their rows and
-// descriptors (so the reference follows the code), the trace and panel
-// entries, which have no descriptor, from the table below.
+// callers, at build time: the wrapper entries from the rows that every
+// QV_DEFINE_ENTRY links in (so the reference follows the code), the entries
+// without a descriptor from the table below.
 //   qv_entry_reference <output file>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "runtime/remote/socket_wrappers.h"
-#include "runtime/syscall/api.h"
-#include "runtime/syscall/clipboard.h"
-#include "runtime/syscall/com.h"
-#include "runtime/syscall/crypto.h"
-#include "runtime/syscall/files.h"
-#include "runtime/syscall/locale.h"
-#include "runtime/syscall/memory.h"
-#include "runtime/syscall/process.h"
-#include "runtime/syscall/profile.h"
-#include "runtime/syscall/registry.h"
-#include "runtime/syscall/resources.h"
-#include "runtime/syscall/shell.h"
-#include "runtime/uicall/class_entries.h"
-#include "runtime/uicall/geometry_entries.h"
-#include "runtime/uicall/input_entries.h"
-#include "runtime/uicall/messages.h"
-#include "runtime/uicall/window_entries.h"
-
-// Every family's rows, in the order of the reference.
-#define QV_ALL_WRAPPER_ENTRIES(X) \
-    QV_API_MODULE_ENTRIES(X)      \
-    QV_API_ERROR_ENTRIES(X)       \
-    QV_API_BIT_ENTRIES(X)         \
-    QV_FILE_ENTRIES(X)            \
-    QV_PROCESS_ENTRIES(X)         \
-    QV_MEMORY_ENTRIES(X)          \
-    QV_LOCALE_ENTRIES(X)          \
-    QV_PROFILE_ENTRIES(X)         \
-    QV_REGISTRY_ENTRIES(X)        \
-    QV_CRYPTO_ENTRIES(X)          \
-    QV_RESOURCE_ENTRIES(X)        \
-    QV_CLIPBOARD_ENTRIES(X)       \
-    QV_COM_ENTRIES(X)             \
-    QV_SHELL_ENTRIES(X)           \
-    QV_WINDOW_ENTRIES(X)          \
-    QV_CLASS_ENTRIES(X)           \
-    QV_GEOMETRY_ENTRIES(X)        \
-    QV_INPUT_ENTRIES(X)           \
-    QV_MESSAGE_ENTRIES(X)         \
-    QV_SOCKET_MODULE_ENTRIES(X)   \
-    QV_SOCKET_CALL_ENTRIES(X)
-
-#define QV_DECLARE_INFO(SYMBOL, N, VIS, DESC, ROLE) \
-    namespace qv::entry_info {                      \
-    const ::qv::wrap::Wrapper& SYMBOL();            \
-    }
-QV_ALL_WRAPPER_ENTRIES(QV_DECLARE_INFO)
-#undef QV_DECLARE_INFO
+#include "runtime/syscall/wrapper_engine.h"
 
 namespace {
 
@@ -67,18 +21,15 @@ using qv::wrap::ResultMode;
 using qv::wrap::Role;
 using qv::wrap::Wrapper;
 
-struct Row {
-    const char* symbol;
-    int items;
-    bool exported;
-    const Wrapper& (*descriptor)();
-    Role role;
-};
+using Row = qv::wrap::EntryRow;
 
-#define QV_ROW(SYMBOL, N, VIS, DESC, ROLE) \
-    {#SYMBOL, N, std::string_view(#VIS) == "EXPORT", &qv::entry_info::SYMBOL, Role::ROLE},
-const Row kRows[] = {QV_ALL_WRAPPER_ENTRIES(QV_ROW)};
-#undef QV_ROW
+// Every row the library linked in, by entry name.
+std::vector<const Row*> all_rows() {
+    std::vector<const Row*> rows;
+    for (const Row* r = qv::wrap::entry_rows(); r != nullptr; r = r->next) rows.push_back(r);
+    std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return std::strcmp(a->symbol, b->symbol) < 0; });
+    return rows;
+}
 
 // An entry without a descriptor: its items as text.
 struct Plain {
@@ -162,7 +113,7 @@ std::string item_text(int number, const qv::wrap::ItemSpec& spec) {
 }
 
 std::string items_of(const Row& row) {
-    const Wrapper& w = row.descriptor();
+    const Wrapper& w = *row.wrapper;
     const int first = row.role == Role::Twin && w.has_record() ? 1 : 0;
     std::string text;
     for (int k = first; k < w.item_count(); ++k) {
@@ -186,7 +137,7 @@ std::string returns_of(const Wrapper& w) {
 // The Windows function a wrapper calls: its pre-call text, else the first
 // word of its success line.
 std::string wraps_of(const Row& row) {
-    const Wrapper& w = row.descriptor();
+    const Wrapper& w = *row.wrapper;
     std::string what;
     if (w.pre_text) what = w.pre_text;
     else if (w.ok.text) what = w.ok.text;
@@ -203,6 +154,7 @@ std::string cobol_name(std::string symbol) {
 }
 
 void write_reference(std::ostream& out) {
+    const std::vector<const Row*> rows = all_rows();
     out << "# Entries of libqv32.so\n\n"
            "Generated at build time from the library's entry rows and descriptors "
            "(`runtime/reference/entry_reference.cpp`); do not edit.\n\n"
@@ -215,20 +167,20 @@ void write_reference(std::ostream& out) {
            "| entry | items | RETURN-CODE | what it does or wraps |\n|---|---|---|---|\n";
     for (const Plain& p : kPlain)
         if (p.exported) out << "| `" << p.name << "` | " << p.items << " | " << p.returns << " | " << p.what << " |\n";
-    for (const Row& r : kRows)
-        if (r.exported)
-            out << "| `" << cobol_name(r.symbol) << "` | " << items_of(r) << " | " << returns_of(r.descriptor())
-                << " | " << wraps_of(r) << " |\n";
+    for (const Row* r : rows)
+        if (r->exported)
+            out << "| `" << cobol_name(r->symbol) << "` | " << items_of(*r) << " | " << returns_of(*r->wrapper)
+                << " | " << wraps_of(*r) << " |\n";
     out << "\n## Internal entries (not exported)\n\n"
            "These are in the library for its own modules (the panel entries and the window manager call the typed "
            "forms); they are not in the library's export list, so a COBOL program cannot bind them.\n\n"
            "| entry | items | RETURN-CODE | what it does or wraps, and why it is internal |\n|---|---|---|---|\n";
     for (const Plain& p : kPlain)
         if (!p.exported) out << "| `" << p.name << "` | " << p.items << " | " << p.returns << " | " << p.what << " |\n";
-    for (const Row& r : kRows)
-        if (!r.exported)
-            out << "| `" << cobol_name(r.symbol) << "` | " << items_of(r) << " | " << returns_of(r.descriptor())
-                << " | " << wraps_of(r) << "; internal: called by the run time's own modules only |\n";
+    for (const Row* r : rows)
+        if (!r->exported)
+            out << "| `" << cobol_name(r->symbol) << "` | " << items_of(*r) << " | " << returns_of(*r->wrapper)
+                << " | " << wraps_of(*r) << "; internal: called by the run time's own modules only |\n";
 }
 
 }  // namespace

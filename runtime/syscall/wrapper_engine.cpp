@@ -366,6 +366,19 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, co
 
 LayerState* active_state(const Module& module) { return t_slots.current[module.index]; }
 
+namespace {
+// Constant-initialised, so rows may link themselves in from any library
+// constructor.
+constinit const EntryRow* g_entry_rows = nullptr;
+}  // namespace
+
+const EntryRow* entry_rows() { return g_entry_rows; }
+
+EntryRowLink::EntryRowLink(EntryRow& row) {
+    row.next = g_entry_rows;
+    g_entry_rows = &row;
+}
+
 void reset_thread_state_for_testing() {
     for (LayerState*& kept : t_slots.kept) {
         delete kept;

@@ -418,6 +418,24 @@ LayerState* active_state(const Module& module);
 // of a thread (tests only).
 void reset_thread_state_for_testing();
 
+// ---- the rows, for the generated entry reference --------------------------------
+
+// One row of an entry list, linked into the list of every row when the
+// library is loaded (runtime/reference/ writes the entry reference from it).
+struct EntryRow {
+    const char* symbol;
+    int items;
+    bool exported;
+    const Wrapper* wrapper;
+    Role role;
+    const EntryRow* next = nullptr;
+};
+// The rows of every entry defined with QV_DEFINE_ENTRY, in no set order.
+const EntryRow* entry_rows();
+struct EntryRowLink {
+    explicit EntryRowLink(EntryRow& row);
+};
+
 }  // namespace qv::wrap
 
 // ---- generated entries -------------------------------------------------------------
@@ -460,6 +478,8 @@ void reset_thread_state_for_testing();
 
 #define QV_ENTRY_VIS_EXPORT QV_EXPORT
 #define QV_ENTRY_VIS_LOCAL
+#define QV_ENTRY_EXPORTED_EXPORT true
+#define QV_ENTRY_EXPORTED_LOCAL false
 
 // Declares the typed form qv::entry::SYMBOL of a row (in a family header).
 #define QV_DECLARE_ENTRY(SYMBOL, N, VIS, DESC, ROLE) \
@@ -468,8 +488,8 @@ void reset_thread_state_for_testing();
     }
 
 // Defines the typed form and the extern "C" entry of a row (in the family's
-// .cpp, at global scope), and qv::entry_info::SYMBOL(), the row's descriptor
-// for the generated entry reference (runtime/reference/).
+// .cpp, at global scope), and links the row into entry_rows() for the
+// generated entry reference (runtime/reference/).
 #define QV_DEFINE_ENTRY(SYMBOL, N, VIS, DESC, ROLE)                                                       \
     static_assert(::qv::wrap::entry_arity(DESC, ::qv::wrap::Role::ROLE) == (N),                           \
                   #SYMBOL ": the row's item count differs from its descriptor");                          \
@@ -483,6 +503,7 @@ void reset_thread_state_for_testing();
         void* const items_[] = {nullptr, QV_ITEM_ARGS_##N};                                               \
         return ::qv::wrap::invoke_from_cobol(DESC, ::qv::wrap::Role::ROLE, items_ + 1, N, #SYMBOL);       \
     }                                                                                                     \
-    namespace qv::entry_info {                                                                            \
-    const ::qv::wrap::Wrapper& SYMBOL() { return DESC; }                                                  \
+    namespace qv::entry_row {                                                                             \
+    static ::qv::wrap::EntryRow SYMBOL{#SYMBOL, N, QV_ENTRY_EXPORTED_##VIS, &DESC, ::qv::wrap::Role::ROLE}; \
+    static const ::qv::wrap::EntryRowLink SYMBOL##_link{SYMBOL};                                          \
     }
