@@ -1,0 +1,101 @@
+// COLUMN-COUNTER statements of an entry's COLUMN clause: the passed-column
+// check (run-time error 1), relative and absolute columns, repeated literals
+// whose count is known only at run time, and the count of a field's size in
+// %UFCT.
+#include "precompiler/codegen/ge/ro.h"
+
+namespace ybrw::codegen::ro {
+
+// The column amount written (0 = nothing was written, and no period is due).
+int32_t ReportProcedures::column_statements() {
+    const EntryRecord& e = entry();
+    const RepetitionRecord& r = repetition();
+    const bool counted = line().counted_fields != '0';
+    if (e.column_kind == '3' && e.fixed_offset.get() != 0) {
+        ch.area_b("IF COLUMN-COUNTER");
+        for (int k = 1; k <= g.column_offsets; ++k) {
+            ch.more(" - %UCMD");
+            ch.number(k);
+        }
+        if (counted) ch.more(" + %UFCT");
+        ch.more(" NOT < ");
+        ch.number(e.fixed_offset.get());
+        ch.more(" MOVE 1 TO %RERR.");
+    }
+    int32_t c = e.column.get() - (e.implicit_entry_kind != '0' ? 1 : 0);
+    if (e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0' && g.item_size > 0 &&
+        e.implicit_entry_kind == '0')
+        c += g.item_size - 1;
+    if (e.column_kind != '1') {
+        if (g.column_offsets != 0) {
+            ch.area_b("ADD ");
+            for (int k = 1; k <= g.column_offsets; ++k) {
+                ch.more("%UCMD");
+                ch.number(k);
+                ch.more(" ");
+            }
+            ch.number(c);
+            ch.more(" GIVING COLUMN-COUNTER");
+        } else {
+            ch.area_b("MOVE ");
+            ch.number(c);
+            ch.more(" TO COLUMN-COUNTER");
+        }
+        return c;
+    }
+    if (r.occurs_maximum.get() != 0 && e.content_kind == '1') {
+        if (r.depending_kind == '0') {
+            if (line().occurrence_column != '0') c *= r.occurs_maximum.get();
+        } else {
+            if (c == 1) {
+                ch.area_b("IF ");
+                ch.stored(r.depending_item.get());
+                ch.more(" NOT > ");
+                ch.number(r.occurs_maximum.get());
+                ch.more(" AND NOT < ");
+                ch.number(r.occurs_minimum.get());
+                ch.area_b("ADD ");
+                ch.stored(r.depending_item.get());
+                ch.more(" TO COLUMN-COUNTER");
+                ch.more(" ELSE ADD ");
+                ch.number(r.occurs_maximum.get());
+                ch.more(" TO COLUMN-COUNTER");
+            } else {
+                ch.area_b("IF ");
+                ch.stored(r.depending_item.get());
+                ch.more(" NOT < ");
+                ch.number(r.occurs_minimum.get());
+                ch.more(" AND NOT > ");
+                ch.number(r.occurs_maximum.get());
+                ch.area_b("MOVE ");
+                ch.stored(r.depending_item.get());
+                ch.more(" TO %UTMP");
+                ch.area_b("ELSE MOVE ");
+                ch.number(r.occurs_maximum.get());
+                ch.more(" TO %UTMP.");
+                ch.area_b("MULTIPLY ");
+                ch.number(c);
+                ch.more(" BY %UTMP");
+                ch.area_b("ADD %UTMP");
+                ch.more(" TO COLUMN-COUNTER");
+            }
+            return c == 0 ? 1 : c;
+        }
+    }
+    if (c != 0) {
+        ch.area_b("ADD ");
+        ch.number(c);
+        ch.more(" TO COLUMN-COUNTER");
+    }
+    return c;
+}
+
+void ReportProcedures::field_count() {
+    const EntryRecord& e = entry();
+    const bool sized = e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0';
+    ch.area_b("ADD ");
+    ch.number(sized ? g.item_size : 1);
+    ch.more(" TO %UFCT");
+}
+
+}  // namespace ybrw::codegen::ro

@@ -1,0 +1,342 @@
+// The level stack of a group procedure (occurrence loops %U<e>OL/%U<e>OM,
+// presence ranges, column saves, copy sets) with its ten stored levels, the
+// column setting; and the support routine calls that place variable-length
+// and wrapped fields into the line image.
+#include "precompiler/codegen/ge/ro.h"
+
+namespace ybrw::codegen::ro {
+
+// A level past the ten stored ones is counted, so that its close pops it
+// without statements and the counts stay balanced.
+void ReportProcedures::push_level(char kind) {
+    ++g.open_loops;
+    g.kinds.push_back(kind);
+    if (g.open_loops > kStackLevels) return;
+    const EntryRecord& e = entry();
+    Level& l = g.levels[size_t(g.open_loops - 1)];
+    l.level_number = e.level.get();
+    l.extent = g.item_size;
+    if (e.column_kind == '1' && elementary() && e.column.get() != 0) l.extent += e.column.get() - 1;
+    l.repetition = e.repetition_entry.get();
+    l.column_kind = e.column_kind;
+    if (e.column_kind != '1' && line_open() && e.longest_literal.get() != e.shortest_literal.get()) l.column_kind = '9';
+    l.entry = entry_number();
+    l.counted_width = g.counted_width;
+    l.kind = kind;
+    l.count = 0;
+    l.line_switch = '0';
+    l.indicator_kind = e.after_marker;
+}
+
+Level* ReportProcedures::innermost() {
+    if (g.open_loops < 1 || g.open_loops > kStackLevels) return nullptr;
+    return &g.levels[size_t(g.open_loops - 1)];
+}
+
+void ReportProcedures::column_setting() {
+    g.column_mode = true;
+    ch.area_b("MOVE ");
+    ch.number(g.line_right_end - g.counted_width);
+    ch.more(" TO COLUMN-COUNTER.");
+}
+
+// Piece `piece` of a VARYING list (1 starts the counter, 2 steps it, 3 ends it).
+void ReportProcedures::append_varying_piece(int32_t list, int piece) {
+    ch.read_at(list);
+    for (int k = 1; k < piece; ++k) ch.skip_through('?');
+    ch.copy_up_to('?');
+    ch.end_read_at(list);
+}
+
+void ReportProcedures::open_loop() {
+    const EntryRecord& e = entry();
+    const RepetitionRecord r = repetition();
+    push_level('0');
+    ++g.occurrence_depth;
+    const bool stored = g.occurrence_depth <= kStackLevels && g.open_loops <= kStackLevels;
+    Level* level = innermost();
+    const int32_t count = r.occurs_maximum.get() != 0 ? r.occurs_maximum.get() : g.line_number_count;
+    if (g.occurrence_depth <= kStackLevels) {
+        g.subscripts[size_t(g.occurrence_depth)] = r.counter_name.get();
+        g.depth_counts[size_t(g.occurrence_depth)] = count;
+    }
+    if (level != nullptr) {
+        level->count = count;
+        level->line_switch = e.line_entry.get() != 0 ? line().repeat_by_occurrence : '0';
+    }
+    if (g.line_level == 0) ++g.unsubscripted;
+    if (r.variable_step != '0') ++g.column_offsets;
+    if (!stored) return;
+    if (e.content_kind == '1' && line().occurrence_column != '0') {
+        if (r.depending_kind != '0' && !g.column_mode) column_setting();
+        return;
+    }
+    if (g.occurrence_depth > tcb.standard_subscript_level - '0' && g.occurrence_depth <= 9)
+        tcb.standard_subscript_level = char('0' + g.occurrence_depth);
+    if (e.last_in_line != '0' && !g.column_mode && line().repetition_fit != '0') column_setting();
+    if (r.varying_text.get() != 0) append_varying_piece(r.varying_text.get(), 1);
+    if (r.variable_step != '0' && e.column_kind == '1') {
+        ch.area_b("MOVE COLUMN-COUNTER TO %UCMD");
+        ch.number(g.column_offsets);
+    }
+    if (e.line_entry.get() != 0 && line().repeat_by_occurrence != '0') return;
+    const int depth_digit = r.vertical_step_depth - '0';
+    if (r.step.get() != 0 && !line_open() && !g.capture_played) {
+        if ((e.line_entry.get() != 0 && depth_digit != g.occurrence_depth) || (e.column_kind > '1' && depth_digit == 0)) {
+            ch.play_piece(tcb.line_capture_text);
+            g.capture_played = true;
+            g.capture_requested = true;
+        } else if (depth_digit != 0) {
+            ch.area_b("MOVE ");
+            ch.more(e.column_kind == '1' ? "%RLCT" : "ZERO");
+            ch.more(" TO %ULMD");
+            ch.number(depth_digit);
+        }
+    }
+    if (r.counter_name.get() == 0) return;
+    ch.area_b("MOVE 0 TO ");
+    ch.item(r.counter_name.get());
+    ch.more(".");
+    ch.area_a("%U");
+    ch.number(entry_number());
+    ch.more("OL.");
+    if (r.depending_kind != '0') {
+        ch.area_b("IF (");
+        ch.item(r.counter_name.get());
+        ch.more(" = ");
+        ch.number(r.occurs_maximum.get());
+        ch.more(") OR (");
+        ch.item(r.counter_name.get());
+        ch.more(" = ");
+        ch.stored(r.depending_item.get());
+        if (r.occurs_minimum.get() > 0) {
+            ch.more(" AND NOT < ");
+            ch.number(r.occurs_minimum.get());
+        }
+        ch.more(") GO TO %U");
+        ch.number(entry_number());
+        ch.more("OM.");
+    }
+    ch.area_b("ADD 1 TO ");
+    ch.item(r.counter_name.get());
+    ch.more(".");
+}
+
+// Closes an occurrence loop: the step down the page or across the line, the
+// jump back to the loop head, the exit paragraph.
+void ReportProcedures::close_loop(const Level& l) {
+    if (l.line_switch != '0') {
+        pop_level();
+        return;
+    }
+    if (repetitions.current() != l.repetition && l.repetition != 0) repetitions.read(l.repetition);
+    const RepetitionRecord r = repetition();
+    const int32_t step = r.step.get();
+    if (r.occurs_maximum.get() != 0 && line_open()) {
+        const int32_t n = r.occurs_maximum.get() - 1;
+        g.line_right_end += n * (step == 0 ? l.extent : step + r.step_extra.get());
+        g.counted_width += n * (g.counted_width - l.counted_width);
+        const Level* inner = innermost();
+        if (inner != nullptr && entry().level.get() == inner->level_number && entry().content_kind == '1' &&
+            line().occurrence_column != '0') {
+            pop_level();
+            return;
+        }
+    }
+    if (r.counter_name.get() == 0) {
+        pop_level();
+        return;
+    }
+    const bool early_exit = r.occurs_maximum.get() != 0 && r.depending_kind != '0';
+    if (!early_exit) {
+        ch.area_b("IF ");
+        ch.item(r.counter_name.get());
+        ch.more(" < ");
+        ch.number(l.count);
+    }
+    if (r.varying_text.get() != 0) append_varying_piece(r.varying_text.get(), 2);
+    const int depth_digit = r.vertical_step_depth - '0';
+    int32_t w = 0;
+    const bool down_the_page = step != 0 && !line_open();
+    if (down_the_page) {
+        w = step;
+        if (r.nesting_depth.get() < g.line_origin && depth_digit == 0) w -= l.extent - (l.column_kind > '1' ? 1 : 0);
+        ch.area_b("ADD ");
+        ch.number(depth_digit == 0 ? w : step);
+        ch.more(" TO ");
+        if (depth_digit == 0) {
+            ch.more("%RLCT");
+            if (file().print_mode == '5' && w > 3) positioning_call();
+        } else {
+            w = 0;
+            ch.more("%ULMD");
+            ch.number(depth_digit);
+            if (l.column_kind == '1') {
+                ch.area_b("MOVE %ULMD");
+                ch.number(depth_digit);
+                ch.more(" TO %RLCT");
+                if (file().print_mode == '5') positioning_call();
+            }
+        }
+    }
+    if (r.variable_step != '0') {
+        ch.area_b("ADD ");
+        ch.number(step);
+        ch.more(" TO %UCMD");
+        ch.number(g.column_offsets);
+        if (l.column_kind == '1') {
+            ch.area_b("MOVE %UCMD");
+            ch.number(g.column_offsets);
+            ch.more(" TO COLUMN-COUNTER");
+        }
+    }
+    ch.area_b("GO TO %U");
+    ch.number(l.entry);
+    ch.more("OL.");
+    if (r.depending_kind != '0') {
+        ch.area_a("%U");
+        ch.number(l.entry);
+        ch.more("OM.");
+        if (down_the_page && w != 0) {
+            ch.area_b("SUBTRACT ");
+            ch.number(w);
+            ch.more(" FROM %RLCT.");
+        }
+        if (r.variable_step != '0') {
+            ch.area_b("MOVE 0 TO %UCMD");
+            ch.number(g.column_offsets);
+            ch.more(".");
+        }
+        if (r.identifier_counter != '0') {
+            append_varying_piece(r.varying_text.get(), 3);
+            ch.more(".");
+        }
+    }
+    pop_level();
+}
+
+// The label after the entries a presence condition governs.
+void ReportProcedures::close_presence_range(const Level& l) {
+    const EntryRecord& e = entry();
+    const bool skip_label = l.level_number == 1 ||
+                            (l.entry == entry_number() && e.last_in_line != '0' && e.layer_number.get() == 0 &&
+                             e.content_kind == '1' && line().repetition_fit != '0' && line().occurrence_column != '0');
+    if (!skip_label) {
+        ch.area_a("%U");
+        ch.number(l.entry);
+        ch.more("PL.");
+        if ((l.indicator_kind == '2' || l.indicator_kind == '4') && g.occurrence_depth > 0) {
+            ch.area_b("MOVE 1 TO %U");
+            ch.number(l.entry);
+            ch.more("GII.");
+        }
+    }
+    drop_level();
+}
+
+void ReportProcedures::close_copy_set() {
+    const RepetitionRecord& r = repetition();
+    if (g.copy_number == g.copy_set_size && r.identifier_counter != '0' && r.varying_text.get() != 0)
+        append_varying_piece(r.varying_text.get(), 3);
+    if (r.counter_name.get() != 0) {
+        --g.occurrence_depth;
+        --g.unsubscripted;
+    }
+    drop_level();
+}
+
+// Closing a column save: the saved line or column plus the extent.
+void ReportProcedures::column_save(const Level& l) {
+    ch.area_b("ADD ");
+    ch.number(l.extent);
+    ch.more(" %UCSV");
+    ch.number(g.save_slot);
+    ch.more(" GIVING ");
+    if (line_open()) {
+        ch.more("COLUMN-COUNTER");
+    } else {
+        ch.more("%RLCT");
+        if (file().print_mode == '5') positioning_call();
+    }
+    ch.more(".");
+    --g.save_slot;
+    drop_level();
+}
+
+// Pops an occurrence loop (or a level past the stored ten).
+void ReportProcedures::pop_level() {
+    const Level* l = innermost();
+    if (l == nullptr || l->kind == '0') {
+        const RepetitionRecord& r = repetition();
+        if (l != nullptr && r.variable_step != '0') --g.column_offsets;
+        if (!line_open() && g.unsubscripted > 0) --g.unsubscripted;
+        if (g.occurrence_depth > 0) --g.occurrence_depth;
+    }
+    drop_level();
+}
+
+void ReportProcedures::drop_level() {
+    if (g.open_loops > 0) --g.open_loops;
+    if (!g.kinds.empty()) g.kinds.pop_back();
+}
+
+// A variable-length field, or one of a wrapping line, placed by a support
+// routine at COLUMN-COUNTER.
+void ReportProcedures::field_move() {
+    const EntryRecord& e = entry();
+    const int32_t size = e.longest_literal.get();
+    if (e.variable_size != '0' && e.column_kind > '6') {
+        const int32_t w = e.column_kind == '7' ? (size - 1) / 2 : size - 1;
+        ch.area_b("SUBTRACT ");
+        ch.number(w);
+        ch.more(" FROM COLUMN-COUNTER");
+    }
+    if (line().wrap_step.get() != 0) {
+        wrapped_field_call();
+    } else {
+        length_moves();
+        ch.define('Y', file().print_call_text.get() == 0 ? "%XCHNF" : "%XCHMV");
+        support_call(ch, state, tcb);
+        ch.more(" %UCCA ");
+        line_image_name();
+        ch.more(" %RRCA");
+    }
+    if (e.display1 != '0') {
+        ch.area_b("ADD ");
+        ch.number(size);
+        ch.more(" TO %UFCT");
+        ch.area_b("SUBTRACT ");
+        ch.number(size);
+        ch.more(" FROM COLUMN-COUNTER");
+    }
+}
+
+void ReportProcedures::length_moves() {
+    const EntryRecord& e = entry();
+    if (e.implicit_entry_kind != '0') {
+        ch.area_b("MOVE ");
+        ch.joined(std::string(1, e.implicit_entry_kind));
+        ch.more(" TO %UFMC");
+    }
+    ch.area_b("MOVE ");
+    ch.number(e.longest_literal.get() * (e.display1 != '0' ? 2 : 1));
+    ch.more(" TO %UILN");
+}
+
+void ReportProcedures::wrapped_field_call() {
+    const bool wraps = line().wrap_step.get() != 0;
+    length_moves();
+    ch.define('Y', wraps ? "%XLWRP" : "%XVARF");
+    support_call(ch, state, tcb);
+    ch.more(" %UCCA");
+    if (wraps) ch.more(" %UOVA");
+    if (entry().run_time_width == '0') {
+        ch.more(" %UZRO ");
+    } else {
+        ch.more(" %U%IPBK ");
+    }
+    line_image_name();
+    if (wraps) ch.more(" %RRCA");
+}
+
+}  // namespace ybrw::codegen::ro

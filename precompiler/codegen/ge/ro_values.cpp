@@ -1,0 +1,383 @@
+// The statement that fills a report item's print field: MOVE, ADD ...
+// ROUNDED, COMPUTE with its ON SIZE ERROR action, the printing of a SUM
+// counter with its overflow test, the choice of a value by the occurrence
+// index (GO TO ... DEPENDING ON over generated paragraphs), the subscripts of
+// repeated items and multiple control footings, and FUNCTION calls.
+#include "precompiler/codegen/ge/ro.h"
+
+namespace ybrw::codegen::ro {
+
+void ReportProcedures::value() {
+    EntryRecord& e = entry();
+    if (e.content_kind != '4' && e.content_kind != '5') {
+        g.copy_adjust = e.occurrence_copy != '0' && repetition().counter_name.get() != 0;
+        value_statement(e.content_kind, e.content.get());
+        g.copy_adjust = false;
+        return;
+    }
+    const int32_t before = e.content.get() & 0xFFFF;
+    const int32_t count = (e.content.get() >> 16) & 0xFFFF;
+    const int depth = std::min(g.occurrence_depth, kStackLevels);
+    int32_t v = count;
+    int left = depth;
+    while (v != 1 && left > 0) {
+        if (g.depth_counts[size_t(left)] != 0) v /= g.depth_counts[size_t(left)];
+        --left;
+    }
+    const int used = depth - left;
+    if (used > 1) {
+        ch.area_b("COMPUTE %UTMP = ");
+        ch.item(g.subscripts[size_t(depth)]);
+        int32_t multiplier = 1, constant = 0;
+        for (int d = depth - 1; d > depth - used; --d) {
+            multiplier *= g.depth_counts[size_t(d + 1)];
+            ch.more(" + (");
+            ch.item(g.subscripts[size_t(d)]);
+            ch.more(" * ");
+            ch.number(multiplier);
+            ch.more(")");
+            constant += multiplier;
+        }
+        ch.more(" - ");
+        ch.number(constant);
+    }
+    ch.area_b("GO TO");
+    for (int32_t k = 1; k <= count; ++k) {
+        ch.more(" %U");
+        ch.number(before + k);
+        ch.more("Q");
+    }
+    ch.more(" DEPENDING ON ");
+    if (used == 1 && depth > 0)
+        ch.item(g.subscripts[size_t(depth)]);
+    else
+        ch.more("%UTMP");
+    ch.more(".");
+    for (int32_t k = 1; k <= count; ++k) {
+        ch.area_a("%U");
+        ch.number(before + k);
+        ch.more("Q.");
+        const PositionRecord element = values.read(int16_t(before + k));
+        if (element.value.get() != 0) {
+            if (entry().variable_size != '0' && entry().picture.get() == 0) {
+                ch.fetch_at(element.value.get());
+                entry().longest_literal.set(ch.item_length());
+            }
+            value_statement(element.kind, element.value.get());
+        }
+        if (k < count) {
+            ch.area_b("GO TO %U");
+            ch.number(before);
+            ch.more("QX.");
+        }
+    }
+    ch.area_a("%U");
+    ch.number(before);
+    ch.more("QX.");
+}
+
+void ReportProcedures::value_statement(char kind, int32_t operand) {
+    EntryRecord& e = entry();
+    const ReportRecord& rr = report();
+    if (kind == '9') {
+        function_call();
+    } else if (kind == '7' && e.value_form != '0') {
+        ch.area_b("COMPUTE ");
+        target();
+        if (e.rounded != '0') ch.more(" ROUNDED");
+        ch.more(" = ");
+        source(operand);
+        if (rr.overflow_option != '0') {
+            ch.area_b(" ON SIZE ERROR");
+            if (rr.overflow_option == '1')
+                ch.more(" MOVE 10 TO %RERR");
+            else
+                size_error_action(rr.overflow_option, rr.overflow_literal.get());
+        }
+    } else if (kind == '3') {
+        if (e.column.get() == 0) return;
+        const bool subscripted = g.occurrence_depth != 0 || group().cf_controls.get() != 0;
+        if (rr.sum_overflow_option >= '3' && e.sum_link.get() != 0) {
+            ch.area_b("IF %U%ISOI");
+            if (subscripted) subscripts_for(g.occurrence_depth);
+            ch.more(" NOT = 0 ");
+            ch.area_b(" MOVE 0 TO %U%ISOI");
+            if (subscripted) subscripts_for(g.occurrence_depth);
+            size_error_action(rr.sum_overflow_option, rr.sum_overflow_literal.get());
+            ch.more(" MOVE 0 TO %RSZE");
+            ch.more(" ELSE");
+        }
+        ch.area_b(e.rounded != '0' ? "ADD " : "MOVE ");
+        if (operand == 0) {
+            ch.more("%U%ISUM");
+        } else {
+            ch.item(operand);
+            ch.more(" IN ");
+            ch.joined(rr.report_name.view());
+        }
+        source_line_of_entry();
+        if (g.occurrence_depth != 0 || (e.occurrence_copy == '0' && group().cf_controls.get() != 0)) {
+            g.force_subscripts = true;
+            subscripts_for(g.occurrence_depth);
+        }
+        if (e.rounded != '0') {
+            ch.more(" 0 GIVING ");
+            target();
+            ch.more(" ROUNDED");
+        } else {
+            ch.more(" TO ");
+            target();
+        }
+    } else if (e.rounded != '0') {
+        ch.area_b("ADD ");
+        source(operand);
+        ch.more(" 0 GIVING ");
+        target();
+        ch.more(" ROUNDED");
+    } else {
+        ch.area_b("MOVE ");
+        source(operand);
+        ch.more(" TO ");
+        target();
+    }
+    if (entry().run_time_width != '0') {
+        ch.more(".");
+        wrapped_field_call();
+    } else if (entry().longest_literal.get() != 0 &&
+               (entry().fixed_offset.get() == 0 || entry().variable_size != '0')) {
+        ch.more(".");
+        field_move();
+    } else if (entry().implicit_entry_kind != '0' && line().region_kind != '0' && !g.column_mode) {
+        ch.area_b("ADD ");
+        ch.number(entry().longest_literal.get());
+        ch.more(" TO %UFCT");
+    }
+    ch.more(".");
+}
+
+// The source text; with counters kept per control number, the current
+// group's counters are subscripted by %UCNO.
+void ReportProcedures::source(int32_t operand) {
+    if (tcb.control_number_flag == '0') {
+        ch.stored(operand);
+        source_line_of_entry();
+        return;
+    }
+    ch.read_at(operand);
+    for (int guard = 0; guard < 1000; ++guard) {
+        const int32_t position = ch.handle_field();
+        std::string token = ch.fetch();
+        if (token.empty() || token == "?") break;
+        ch.set_handle_field(position);
+        ch.set_line_kind(1);
+        ch.call(ybstm::kCopy);
+        int16_t counter = 0;
+        ch.set_text(token);
+        for (int16_t s = 1; s <= sums.count(); ++s) {
+            const SumRecord& sum = sums.read(s);
+            if (sum.counter_name.get() != 0 && ch.fetch_at(sum.counter_name.get()) == token) {
+                counter = s;
+                break;
+            }
+        }
+        if (counter == 0) continue;
+        const SumRecord& sum = sums.rec();
+        if (sum.function_count.get() == 0 || sum.extra_dimension_size.get() == 0) continue;
+        if (sum.counter_group.get() != group_number()) {
+            ch.diagnostic(160, uint32_t(entry().entry_line.get()));
+            continue;
+        }
+        // IN / OF qualifiers stay with the name.
+        for (int q = 0; q < 8; ++q) {
+            const int32_t at = ch.handle_field();
+            std::string next = ch.fetch();
+            if (next == "IN" || next == "OF") {
+                ch.set_handle_field(at);
+                ch.set_line_kind(2);
+                ch.call(ybstm::kCopy);
+                continue;
+            }
+            ch.set_handle_field(at);
+            if (next == "(") {
+                ch.set_line_kind(1);
+                ch.call(ybstm::kCopy);
+                ch.more("%UCNO ");
+            } else {
+                ch.more(" (%UCNO)");
+            }
+            break;
+        }
+    }
+    ch.end_read_at(operand);
+    source_line_of_entry();
+}
+
+// The print field of the entry.
+void ReportProcedures::target() {
+    const EntryRecord& e = entry();
+    if (e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0') {
+        if (e.data_name.get() != 0)
+            ch.item(e.data_name.get());
+        else
+            ch.more("%UFD%S");
+        if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);
+        return;
+    }
+    const bool one_character = e.longest_literal.get() == 1 && e.occurrence_copy == '0' && e.content_kind != '4' &&
+                               e.content_kind != '5' && e.run_time_width == '0' && e.value_form == '0' &&
+                               e.display1 == '0';
+    ch.more(one_character ? "%U0TFF" : "%U%STFF");
+}
+
+void ReportProcedures::size_error_action(char mode, int32_t literal) {
+    ch.area_b(mode == '2' ? " STOP " : " MOVE ");
+    ch.stored(literal);
+    if (mode <= '2') return;
+    ch.more(" TO ");
+    if (mode == '3') {
+        target();
+        return;
+    }
+    const EntryRecord& e = entry();
+    if (e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0') {
+        ch.more("%UGFD%S");
+        if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);
+    } else {
+        ch.more("%U%STFA");
+    }
+}
+
+// " (" subscripts ")" for the open occurrence levels 1 to depth.
+void ReportProcedures::subscripts_for(int depth) {
+    depth = std::min(depth, kStackLevels);
+    int unsubscripted = g.force_subscripts ? 0 : g.unsubscripted;
+    int last = depth;
+    if (g.copy_adjust && !g.force_subscripts) {
+        --last;
+        unsubscripted = std::max(0, unsubscripted - 1);
+    }
+    bool any = false;
+    auto open = [&] {
+        ch.more(any ? " " : " (");
+        any = true;
+    };
+    if (group().cf_controls.get() != 0) {
+        open();
+        ch.more("%UCNO");
+    }
+    for (int k = unsubscripted + 1; k <= last; ++k) {
+        open();
+        ch.item(g.subscripts[size_t(k)]);
+    }
+    if (any) ch.more(")");
+    g.force_subscripts = false;
+}
+
+// CALL of a FUNCTION routine with its argument area, the item's field and
+// the arguments.
+void ReportProcedures::function_call() {
+    const int16_t f = int16_t(entry().content.get());
+    const FunctionClauseRecord call = function_calls.read(f);
+    int arguments = 0;
+    if (call.argument_count.get() != 0 || (opt.name_prefix == '0' && opt.target_compiler == '4'))
+        argument_preparation(f, call, arguments);
+    const std::string name = ch.fetch_at(call.function_text.get());
+    ch.define('H', name);
+    if (opt.name_prefix != '0' || opt.target_compiler == '4') {
+        ch.define_number('F', arguments);
+        ch.define('Y', "R%F%H");
+    } else if (opt.target_compiler == '2' && opt.double_underscore == '0') {
+        ch.define('Y', "__QJ%H");
+    } else {
+        ch.define('Y', "QJ%H");
+    }
+    ch.area_b("%A %K%Y%K USING %U");
+    ch.number(f);
+    ch.more("FCA");
+    if (opt.routine_list != '0') record_routine(ch, state);
+    tcb.support_routine_used = '1';
+    if (entry().content_kind == '0') {
+        ch.more(" %UTMP");
+    } else if (call.result_field == '0') {
+        ch.more(" ");
+        target();
+    } else {
+        ch.more(" %U");
+        ch.number(f);
+        ch.more("FIF");
+    }
+    ch.read_at(call.function_text.get());
+    ch.fetch();
+    for (int guard = 0; guard < 256; ++guard) {
+        const std::string kind = ch.fetch();
+        if (kind.empty() || kind == "?") break;
+        const int32_t at = ch.handle_field();
+        if (ch.fetch().empty()) break;
+        const int32_t after = ch.handle_field();
+        ch.set_handle_field(at);
+        ch.more(" ");
+        ch.set_line_kind(1);
+        ch.call(ybstm::kCopy);
+        ch.set_handle_field(after);
+    }
+    ch.end_read_at(call.function_text.get());
+    if (call.result_field != '0') {
+        ch.area_b("MOVE %U");
+        ch.number(f);
+        ch.more("FIF TO ");
+        target();
+    }
+}
+
+// The lengths of the arguments (and the computed arguments) before the call.
+// The function text holds the name, then per argument its kind and the argument.
+void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecord& call, int& arguments) {
+    const bool by_routine = opt.target_compiler == '3' || opt.target_compiler == '4';
+    ch.read_at(call.function_text.get());
+    ch.fetch();
+    for (int guard = 0; guard < 256; ++guard) {
+        const std::string kind = ch.fetch();
+        if (kind.empty() || kind == "?") break;
+        const int32_t at = ch.handle_field();
+        const std::string argument = ch.fetch();
+        if (argument.empty()) break;
+        if (kind == "7") {
+            bool found = false;
+            const int32_t expressions = tcb.function_argument_text.get();
+            ch.begin_read(expressions);
+            for (int search = 0; search < 1000; ++search) {
+                const std::string name = ch.fetch();
+                if (name.empty()) break;
+                if (name == argument) {
+                    ch.area_b("COMPUTE ");
+                    ch.joined(argument);
+                    ch.more(" = ");
+                    ch.copy_up_to('?');
+                    found = true;
+                    break;
+                }
+                ch.skip_through('?');
+            }
+            ch.end_read();
+            if (!found) ch.diagnostic(992, uint32_t(entry().entry_line.get()));
+            continue;
+        }
+        if (kind == "1") continue;
+        ++arguments;
+        ch.area_b(by_routine ? "%A %QTQ2GETL%Q USING " : "MOVE LENGTH OF ");
+        const int32_t after = ch.handle_field();
+        ch.set_handle_field(at);
+        ch.set_line_kind(1);
+        ch.call(ybstm::kCopy);
+        ch.set_handle_field(after);
+        if (!by_routine) ch.more(" TO");
+        ch.more(" %U");
+        ch.number(f);
+        ch.more("FCA");
+        ch.number(arguments);
+        ch.more("L");
+    }
+    ch.end_read_at(call.function_text.get());
+}
+
+}  // namespace ybrw::codegen::ro
