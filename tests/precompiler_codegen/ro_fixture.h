@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "precompiler/codegen/codegen.h"
+#include "precompiler/codegen/ge/ro.h"
 #include "precompiler/common/phase_blocks.h"
 #include "precompiler/rtlib/library.h"
 #include "precompiler/rtlib/rtlib.h"
@@ -89,6 +90,30 @@ protected:
         code = ybstm::kEndCapture;
         YBPHSTM(cb, &code);
         std::memcpy(&handle, cb + zeltq2rt::cb::kNumber, 4);
+        return render(handle);
+    }
+    // Runs `step` on a phase object whose report, file, group and entry
+    // `entry_number` are current (the entry fetched as the walk fetches it);
+    // the lines it writes.
+    template <typename Step>
+    Lines piece(int entry_number, Step step) {
+        using ybrw::codegen::ro::ReportProcedures;
+        ReportProcedures p(blocks->common, blocks->state, blocks->table_control);
+        p.reports.read(1);
+        p.files.read(p.report().file_entry.get());
+        p.groups.read(p.report().first_group.get());
+        p.ch.define('U', "R--");
+        p.ch.define('Y', "TQ2");
+        p.ch.define('X', "%Y");
+        p.ch.define_number('N', 1);
+        p.ch.define('R', "%U%N");
+        p.group_names();
+        p.g.next_to_fetch = int16_t(entry_number);
+        p.fetch_entry();
+        ybrw::codegen::Channel ch(blocks->common);
+        int32_t handle = ch.capture(0);
+        step(p);
+        ch.end_capture();
         return render(handle);
     }
     static Lines render(int32_t handle) {

@@ -1,0 +1,181 @@
+// Page-fit tests, LINE positioning, line advance and fixed positions, and the
+// group entry walk that performs them.
+#include "tests/precompiler_codegen/ro_fixture.h"
+
+namespace ro_test {
+namespace {
+
+class RoLinesTest : public RoTest {
+protected:
+    // A report (PAGE 60, HEADING 3, FIRST DETAIL 5, FOOTING 58) with one
+    // group of `type`: 01, a 05 line entry (entry 2) of `kind` `value`, and a
+    // 10 field (entry 3, COLUMN 1, 5 wide).
+    void one_line_group(int16_t type, int16_t ordinal, char kind, int16_t value) {
+        build->report("SALES");
+        build->group(type, "", ordinal).entry(5).line(kind, value).entry(10).column(1).source("A");
+        finish();
+        report(1, [](ybrw::ReportRecord& r) {
+            r.page_limit.set(60);
+            r.heading.set(3);
+            r.first_detail.set(5);
+            r.footing.set(58);
+        });
+        group(1, [&](ybrw::GroupRecord& g) {
+            g.control_level.set(ordinal);
+            g.generate_marker = '1';
+            g.line_count.set(1);
+            g.group_limit.set(50);
+        });
+        entry(2, [&](ybrw::EntryRecord& e) {
+            e.page_fit_mark = type <= 3 ? '1' : '0';
+            e.first_line_kind = kind;
+        });
+        entry(3, [](ybrw::EntryRecord& e) {
+            e.fixed_offset.set(1);
+            e.longest_literal.set(5);
+        });
+    }
+};
+
+TEST_F(RoLinesTest, RelativeFirstLineOfADetailGroup) {
+    one_line_group(kDE, 1, '1', 2);
+    EXPECT_EQ(between(generate(), "R--1DE1.", "R--1DE1X."),
+              (Lines{"R--1DE1.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    IF R--1PSN = 0 OR R--1LCT NOT < 49",
+                     "     PERFORM R--1N", "    ELSE", "    ADD 2 TO R--1LCT.", "    MOVE A TO R--FD3.",
+                     "    MOVE R--FDL2 TO R--1REC", "    PERFORM R--1L THRU R--1LX.", "R--1DE1X."}));
+}
+
+TEST_F(RoLinesTest, ControlHeadingForPageWithTwoStageTest) {
+    one_line_group(kCH, -2, '2', 5);
+    report(1, [](ybrw::ReportRecord& r) {
+        r.ch_page = '2';
+        r.control_break_test = '1';
+    });
+    EXPECT_EQ(between(generate(), "IF R--1PSN = 0", "MOVE 5 TO R--1LCT."),
+              (Lines{"    IF R--1PSN = 0 OR R--1LCT NOT < 5", "    IF R--CBL = 0", "    MOVE 1 TO R--CBL", "     PERFORM R--1H.",
+                     "    IF R--1PSN = 0 OR R--1LCT NOT < 5", "     PERFORM R--1N.", "    MOVE 5 TO R--1LCT."}));
+}
+
+TEST_F(RoLinesTest, FixedLinesOfHeadingAndFootingGroups) {
+    struct Case {
+        int16_t type;
+        char kind;
+        int16_t value;
+        char compatibility;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {kRH, '1', 1, '1', {"    MOVE 4 TO R--1LCT."}},
+        {kRH, '1', 1, '0', {"    MOVE 3 TO R--1LCT."}},
+        {kPF, '1', 1, '0', {"    MOVE 59 TO R--1LCT."}},
+        {kPF, '4', 59, '0', {"    MOVE 59 TO R--1LCT.", "    MOVE 0 TO R--1PSN."}},
+        {kPH, '3', 12, '0', {"    IF R--1PSN NOT < 12 MOVE 5 TO R--1ERR.", "    MOVE 12 TO R--1LCT."}},
+    };
+    for (const Case& c : cases) {
+        start();
+        set_state(0x117, c.compatibility);
+        one_line_group(c.type, 0, c.kind, c.value);
+        Lines out = generate();
+        Lines moves;
+        for (const std::string& l : out)
+            if (l.find("R--1LCT") != std::string::npos || l.find("R--1PSN") != std::string::npos) moves.push_back(l);
+        EXPECT_EQ(moves, c.lines) << c.type << c.kind << c.value << c.compatibility << "\n" << joined(out);
+    }
+}
+
+TEST_F(RoLinesTest, SeveralLineNumbersChosenPerOccurrence) {
+    build->report("SALES");
+    build->group(kDE).entry(5).line_list({{'2', 5}, {'2', 5}, {'2', 7}}).occurs(3).entry(10).column(1).source("A");
+    finish();
+    report(1, [](ybrw::ReportRecord& r) { r.page_limit.set(60); });
+    group(1, [](ybrw::GroupRecord& g) {
+        g.generate_marker = '1';
+        g.line_count.set(1);
+        g.control_level.set(1);
+    });
+    const int32_t counter = build->item("K");
+    change(blocks->table_control.repetitions, 1, [&](ybrw::RepetitionRecord& r) { r.counter_name.set(counter); });
+    entry(2, [](ybrw::EntryRecord& e) {
+        e.column_kind = '2';
+        e.first_line_kind = '2';
+    });
+    entry(3, [](ybrw::EntryRecord& e) {
+        e.fixed_offset.set(1);
+        e.longest_literal.set(5);
+    });
+    Lines out = generate();
+    EXPECT_EQ(between(out, "GO TO R--2SL1", "R--2SLX."),
+              (Lines{"    GO TO R--2SL1 R--2SL2 R--2SL3 DEPENDING ON K.", "R--2SL1.", "R--2SL2.", "    MOVE 5 TO R--1LCT.",
+                     "    GO TO R--2SLX.", "R--2SL3.", "    MOVE 7 TO R--1LCT.", "R--2SLX."}))
+        << joined(out);
+}
+
+TEST_F(RoLinesTest, PageFitTestWithoutAnyLineGetsSevereDiagnostic945) {
+    build->report("SALES");
+    build->group(kDE).entry(5).column(1).source("A");
+    finish();
+    report(1, [](ybrw::ReportRecord& r) { r.page_limit.set(60); });
+    group(1, [](ybrw::GroupRecord& g) {
+        g.generate_marker = '1';
+        g.line_count.set(1);
+    });
+    entry(1, [](ybrw::EntryRecord& e) {
+        e.page_fit_mark = '1';
+        e.first_line_kind = '2';
+    });
+    generate();
+    ASSERT_EQ(diagnostics(), std::vector<int>{945});
+    EXPECT_EQ(zeltq2rt::diagnostics().front().severity, zeltq2rt::Severity::Severe);
+    EXPECT_EQ(blocks->common.layout_state, '1');  // the diagnostic flag: the run fails
+}
+
+TEST_F(RoLinesTest, EntriesOutsideLinesAndEndOfGroupStatements) {
+    // A group whose only entry is its 01 with a LINE clause: the line is
+    // positioned and, empty, still written.
+    build->report("SALES");
+    build->group(kDE).line('1', 1);
+    finish();
+    report(1, [](ybrw::ReportRecord& r) {
+        r.page_limit.set(60);
+        r.first_line_flag = '1';
+    });
+    group(1, [](ybrw::GroupRecord& g) {
+        g.generate_marker = '1';
+        g.line_count.set(1);
+        g.group_limit.set(50);
+        g.overflow_check = '1';
+    });
+    EXPECT_EQ(between(generate(), "R--1DE.", "R--1DEX."),
+              (Lines{"R--1DE.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE 1 TO R--1FLP.",
+                     "    MOVE SPACES TO R--1REC PERFORM R--1L THRU R--1LX.", "    IF R--1LCT > 50 MOVE 6 TO R--1ERR.",
+                     "    MOVE 2 TO R--1FLP.", "R--1DEX."}));
+}
+
+TEST_F(RoLinesTest, WrapCountersAndColumnSaves) {
+    build->report("SALES");
+    build->group(kDE).entry(5).line('2', 4).entry(10).entry(15).column(1).source("A");
+    finish();
+    report(1, [](ybrw::ReportRecord& r) { r.page_limit.set(60); });
+    group(1, [](ybrw::GroupRecord& g) {
+        g.generate_marker = '1';
+        g.line_count.set(1);
+    });
+    entry(3, [](ybrw::EntryRecord& e) {
+        e.wrap = '1';
+        e.fixed = '3';
+        e.longest_literal.set(5);
+    });
+    entry(4, [](ybrw::EntryRecord& e) {
+        e.fixed_offset.set(1);
+        e.longest_literal.set(5);
+    });
+    Lines out = generate();
+    EXPECT_EQ(between(out, "MOVE 4 TO R--1LCT.", "MOVE R--FDL2"),
+              (Lines{"    MOVE 4 TO R--1LCT.", "    ADD 1 TO R--OFI", "    MOVE COLUMN-COUNTER TO R--CSV3.",
+                     "    MOVE A TO R--FD4.", "    ADD 1 TO R--OFI", "    ADD 5 R--CSV3 GIVING COLUMN-COUNTER.",
+                     "    MOVE R--FDL2 TO R--1REC"}))
+        << joined(out);
+}
+
+}  // namespace
+}  // namespace ro_test
