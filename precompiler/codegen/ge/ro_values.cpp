@@ -314,8 +314,8 @@ void ReportProcedures::function_call() {
         const int32_t at = ch.handle_field();
         if (ch.fetch().empty()) break;
         const int32_t after = ch.handle_field();
+        // The copy keeps the blank that stands before the argument in the text.
         ch.set_handle_field(at);
-        ch.more(" ");
         ch.set_line_kind(1);
         ch.call(ybstm::kCopy);
         ch.set_handle_field(after);
@@ -364,7 +364,7 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
         }
         if (kind == "1") continue;
         ++arguments;
-        ch.area_b(by_routine ? "%A %QTQ2GETL%Q USING " : "MOVE LENGTH OF ");
+        ch.area_b(by_routine ? "%A %QTQ2GETL%Q USING" : "MOVE LENGTH OF");
         const int32_t after = ch.handle_field();
         ch.set_handle_field(at);
         ch.set_line_kind(1);
