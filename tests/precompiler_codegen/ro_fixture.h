@@ -78,7 +78,9 @@ protected:
     }
 
     // Runs the phase program with its output captured; the rendered lines.
-    Lines generate() {
+    Lines generate() { return strip(generate_cards()); }
+    // The same as fixed-format card images, columns 1 to 72.
+    Lines generate_cards() {
         unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
         int32_t zero = 0, handle;
         std::memcpy(cb + zeltq2rt::cb::kNumber, &zero, 4);
@@ -90,7 +92,15 @@ protected:
         code = ybstm::kEndCapture;
         YBPHSTM(cb, &code);
         std::memcpy(&handle, cb + zeltq2rt::cb::kNumber, 4);
-        return render(handle);
+        return zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(handle), "test"));
+    }
+    static Lines strip(const Lines& cards) {
+        Lines out;
+        for (std::string l : cards) {
+            l.erase(l.find_last_not_of(' ') + 1);
+            out.push_back(l.size() > 7 ? l.substr(7) : std::string());
+        }
+        return out;
     }
     // Runs `step` on a phase object whose report, file, group and entry
     // `entry_number` are current (the entry fetched as the walk fetches it);
@@ -117,12 +127,7 @@ protected:
         return render(handle);
     }
     static Lines render(int32_t handle) {
-        Lines out;
-        for (std::string l : zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(handle), "test"))) {
-            l.erase(l.find_last_not_of(' ') + 1);
-            out.push_back(l.size() > 7 ? l.substr(7) : std::string());
-        }
-        return out;
+        return strip(zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(handle), "test")));
     }
     // The lines from the first that begins with `first` (after blanks) through
     // the first that begins with `last`.
