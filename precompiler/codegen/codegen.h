@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "precompiler/common/phase_blocks.h"
+#include "precompiler/common/phase_requests.h"
 #include "precompiler/rtlib/rtlib.h"
 
 extern "C" {
@@ -91,15 +91,7 @@ public:
     void area_b(std::string_view text) { emit(text, lk::kAreaB); }
     void comment(std::string_view text) { emit(text, lk::kComment); }
     void more(std::string_view text) { emit(text, lk::kContinue); }
-    void emit(std::string_view text, int16_t kind) {
-        std::vector<unsigned char> request(4 + (text.size() + 3) / 4 * 4, ' ');
-        int16_t code = ybstm::kTemplate, length = static_cast<int16_t>(text.size());
-        std::memcpy(request.data(), &code, 2);
-        std::memcpy(request.data() + 2, &length, 2);
-        std::memcpy(request.data() + 4, text.data(), text.size());
-        set_line_kind(kind);
-        YBPHSTM(cb_, request.data());
-    }
+    void emit(std::string_view text, int16_t kind) { send_template(cb_, text, kind); }
     // A number in decimal, joined to what precedes (code 29).
     void number(int32_t n) {
         set_number(n);
@@ -268,36 +260,9 @@ private:
     unsigned char* cb_;
 };
 
-// --------------------------------------------------------------------------
-// A report table reached through its table block: count, current entry and
-// the current entry's record, read and written by the library.
+// A report table reached through its table block.
 template <typename Record>
-class Table {
-public:
-    explicit Table(TableBlock<Record>& block) : block_(block) {}
-
-    Record& rec() { return block_.record; }
-    int16_t count() const { return block_.header.count.get(); }
-    int16_t current() const { return block_.header.current.get(); }
-    void set_current(int16_t n) { block_.header.current.set(n); }
-    // Entry `n` (from 1) into the record area; an entry that does not exist
-    // ends the run through the library's abort.
-    Record& read(int16_t n) {
-        set_current(n);
-        op(ybtab::kRead);
-        return rec();
-    }
-    Record& read_next() {
-        op(ybtab::kReadNext);
-        return rec();
-    }
-    void write_back() { op(ybtab::kWriteBack); }
-
-private:
-    void op(int16_t code) { YBPHTAB(&block_, &code); }
-
-    TableBlock<Record>& block_;
-};
+using Table = TableView<Record>;
 
 // --------------------------------------------------------------------------
 // Support routines. Recording a routine: the expanded %Y is added as one more

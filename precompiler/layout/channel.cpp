@@ -2,19 +2,9 @@
 // call: template records, diagnostics with inserts, items read at a position.
 #include "precompiler/layout/channel.h"
 
-#include <vector>
-
 namespace ybrw::layout {
 
-void Channel::emit(std::string_view text, int16_t kind) {
-    std::vector<unsigned char> request(4 + (text.size() + 3) / 4 * 4, ' ');
-    int16_t code = ybstm::kTemplate, length = static_cast<int16_t>(text.size());
-    std::memcpy(request.data(), &code, 2);
-    std::memcpy(request.data() + 2, &length, 2);
-    std::memcpy(request.data() + 4, text.data(), text.size());
-    set_line_kind(kind);
-    YBPHSTM(cb_, request.data());
-}
+void Channel::emit(std::string_view text, int16_t kind) { send_template(cb_, text, kind); }
 
 void Channel::diagnostic(int n, std::string_view insert1, std::string_view insert2) {
     set_number(n);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "precompiler/common/phase_blocks.h"
+#include "precompiler/common/phase_requests.h"
 #include "precompiler/rtlib/rtlib.h"
 
 namespace ybrw::layout {
@@ -160,44 +161,8 @@ private:
     unsigned char* cb_;
 };
 
-// A report table (or a stack of the phase's own) reached through its table
-// block: the library keeps count and current entry; the record of the
-// current entry lies in the block behind the 12-byte header.
+// A report table (or a stack of the phase's own) reached through its table block.
 template <typename Record>
-class Table {
-public:
-    explicit Table(unsigned char* block) : block_(block) {}
-
-    Record& rec() { return *reinterpret_cast<Record*>(block_ + kTableRecordOffset); }
-    int16_t count() const { return header().count.get(); }
-    int16_t current() const { return header().current.get(); }
-    void set_current(int16_t n) { header().current.set(n); }
-
-    // Reads entry `n` (from 1) into the record area.
-    Record& read(int16_t n) {
-        set_current(n);
-        op(ybtab::kRead);
-        return rec();
-    }
-    Record& read_next() {
-        op(ybtab::kReadNext);
-        return rec();
-    }
-    void write_back() { op(ybtab::kWriteBack); }
-    // Appends the record area; returns the new entry's number.
-    int16_t append() {
-        op(ybtab::kAppend);
-        return count();
-    }
-    void pop() { op(ybtab::kRemoveLast); }
-    void empty() { op(ybtab::kEmpty); }
-    void clear_record() { std::memset(&rec(), 0, sizeof(Record)); }
-
-private:
-    TableHeader& header() const { return *reinterpret_cast<TableHeader*>(block_); }
-    void op(int16_t code) { YBPHTAB(block_, &code); }
-
-    unsigned char* block_;
-};
+using Table = TableView<Record>;
 
 }  // namespace ybrw::layout
