@@ -67,7 +67,8 @@ TEST_F(RoPhaseTest, SupportRoutinePrefixFollowsTheOptions) {
         char name_prefix, target, double_underscore;
         const char* call;
     };
-    for (const Case& c : {Case{'0', '1', '0', "_TQ2GBLS"}, Case{'0', '2', '0', "__TQ2GBLS"},
+    // Targets "1" and "2" keep "TQ2": names beginning with "_" are no program names for cobc.
+    for (const Case& c : {Case{'0', '1', '0', "TQ2GBLS"}, Case{'0', '2', '0', "TQ2GBLS"},
                           Case{'0', '2', '1', "TQ2GBLS"}, Case{'0', '3', '0', "TQ2GBLS"}, Case{'1', '1', '0', "YBRGBLS"}}) {
         start();
         set_state(0x130, c.name_prefix);
@@ -134,7 +135,7 @@ TEST_F(RoPhaseTest, HandlerFilesRecordTheRoutinesTheyCall) {
     });
     group(1, [](ybrw::GroupRecord& g) { g.group_layout_kind = '1'; });
     generate();
-    EXPECT_EQ(words(ybrw::codegen::routine_list_handle(blocks->state)), "TQ2FCTL QJFHPRNT");
+    EXPECT_EQ(words(ybrw::codegen::routine_list_handle(blocks->state)), "TQ2FCTL");
 }
 
 TEST_F(RoPhaseTest, TracesNameReportsAndGroups) {

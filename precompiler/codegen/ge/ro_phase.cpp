@@ -44,19 +44,16 @@ void ReportProcedures::run() {
     common.next_phase.set("RQ");
 }
 
-// %Y and %X: the prefix of the support routines' names.
+// %Y and %X: the prefix of the support routines' names. The targets whose
+// names would begin with "_" or "__" use "TQ2" as well: the COBOL compiler
+// takes such names neither as a program's name nor as a copy member's.
 void ReportProcedures::define_prefixes() {
     if (opt.name_prefix != '0') {
         ch.define('X', "YBR");
         return;
     }
     ch.define('Y', "TQ2");
-    if (opt.target_compiler == '1')
-        ch.define('X', "_%Y");
-    else if (opt.target_compiler == '2' && opt.double_underscore == '0')
-        ch.define('X', "__%Y");
-    else
-        ch.define('X', "%Y");
+    ch.define('X', "%Y");
 }
 
 // The reports of the current program follow the earlier programs' entries in
@@ -88,9 +85,8 @@ void ReportProcedures::report_procedures() {
     }
 }
 
-// The routines a report file with a handler needs copied: the name its
-// handler call actually calls (the first literal of the handler text), and
-// the device routine "QJFH" + the device word.
+// The routine a report file with a handler needs copied: the one its handler
+// call actually calls (the first literal of the handler text).
 void ReportProcedures::record_handler_routines() {
     std::string called;
     const int32_t handler = file().print_call_text.get();
@@ -101,10 +97,8 @@ void ReportProcedures::record_handler_routines() {
         if (token.size() > 2 && (token[0] == '"' || token[0] == '\'')) called = token.substr(1, token.size() - 2);
     }
     ch.end_read_at(handler);
-    ch.define('Y', called.empty() ? std::string("%XFHCTL") : called);
-    record_routine(ch, state);
-    ch.define('H', std::string(file().print_routine_word.view()));
-    ch.define('Y', "QJFH%H");
+    if (called.empty()) return;
+    ch.define('Y', called);
     record_routine(ch, state);
 }
 

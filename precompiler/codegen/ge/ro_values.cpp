@@ -283,11 +283,11 @@ void ReportProcedures::function_call() {
         argument_preparation(f, call, arguments);
     const std::string name = ch.fetch_at(call.function_text.get());
     ch.define('H', name);
+    // The user's routine: "R" + argument count + name, or "QJ" + name (also
+    // for the target that would put "__" in front, which no program name can start with).
     if (opt.name_prefix != '0' || opt.target_compiler == '4') {
         ch.define_number('F', arguments);
         ch.define('Y', "R%F%H");
-    } else if (opt.target_compiler == '2' && opt.double_underscore == '0') {
-        ch.define('Y', "__QJ%H");
     } else {
         ch.define('Y', "QJ%H");
     }
