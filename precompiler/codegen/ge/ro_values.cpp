@@ -349,9 +349,10 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
                 const std::string name = ch.fetch();
                 if (name.empty()) break;
                 if (name == argument) {
+                    // The expression keeps the blank that stands before it in the text.
                     ch.area_b("COMPUTE ");
                     ch.joined(argument);
-                    ch.more(" = ");
+                    ch.more(" =");
                     ch.copy_up_to('?');
                     found = true;
                     break;
