@@ -162,6 +162,18 @@ protected:
         ch.end_capture();
         return handle;
     }
+    // Appends a FUNCTION clause entry: its text (name, then a kind and an
+    // argument per argument, "?") and its argument count.
+    void add_function(const std::string& text, int16_t arguments) {
+        ybrw::FunctionClauseRecord f{};
+        f.function_text.set(build->item(text));
+        f.argument_count.set(arguments);
+        f.result_field = '0';
+        f.expression_argument = '0';
+        blocks->table_control.function_clauses.record = f;
+        int16_t op = ybtab::kAppend;
+        YBPHTAB(&blocks->table_control.function_clauses, &op);
+    }
     // The words of stored text `handle`, joined by blanks.
     std::string words(int32_t handle) {
         ybrw::codegen::Channel ch(blocks->common);

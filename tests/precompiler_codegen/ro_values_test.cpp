@@ -215,18 +215,8 @@ TEST_F(RoValuesTest, FunctionCallsByTargetCompiler) {
     build->report("SALES");
     build->group(kDE).entry(5).line('1', 1).entry(10).column(1);
     finish();
-    for (int n = 0; n < 7; ++n) {
-        ybrw::FunctionClauseRecord f{};
-        f.result_field = '0';
-        f.expression_argument = '0';
-        if (n == 6) {
-            f.function_text.set(build->item("UPPER 6 NAME-A 6 NAME-B ?"));
-            f.argument_count.set(2);
-        }
-        blocks->table_control.function_clauses.record = f;
-        int16_t op = ybtab::kAppend;
-        YBPHTAB(&blocks->table_control.function_clauses, &op);
-    }
+    for (int n = 1; n < 7; ++n) add_function("NONE ?", 0);
+    add_function("UPPER 6 NAME-A 6 NAME-B ?", 2);
     entry(3, [](ybrw::EntryRecord& e) {
         e.content_kind = '9';
         e.content.set(7);

@@ -90,14 +90,7 @@ TEST_F(RoWalkTest, ComputedFunctionArguments) {
     ch.area_b("R--ARG1 A * 2 ?");
     ch.end_capture();
     blocks->table_control.function_argument_text.set(expressions);
-    ybrw::FunctionClauseRecord f{};
-    f.function_text.set(build->item("TWICE 7 R--ARG1 7 R--ARG9 ?"));
-    f.argument_count.set(2);
-    f.result_field = '0';
-    f.expression_argument = '1';
-    blocks->table_control.function_clauses.record = f;
-    int16_t op = ybtab::kAppend;
-    YBPHTAB(&blocks->table_control.function_clauses, &op);
+    add_function("TWICE 7 R--ARG1 7 R--ARG9 ?", 2);
     entry(3, [](ybrw::EntryRecord& e) {
         e.content_kind = '9';
         e.content.set(1);
