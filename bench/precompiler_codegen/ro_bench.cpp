@@ -1,0 +1,148 @@
+// The report procedure phase (YBHCRO) on 300 reports of 20 groups each (a
+// PAGE HEADING, 17 named DETAIL groups, a CONTROL FOOTING and a PAGE FOOTING,
+// two fields a group), laid out first by the layout phase, side by side with
+// `cobc -fsyntax-only` on a program made of the procedures it generates (the
+// names they use declared, the general procedures they perform as empty
+// paragraphs):
+//   BM_ReportProcedures: the phase alone;
+//   BM_CobcOnGenerated: cobc on the generated program.
+// The figures to compare are the wall times of the pair.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "precompiler/codegen/codegen.h"
+#include "precompiler/layout/layout.h"
+#include "precompiler/rtlib/library.h"
+#include "precompiler/rtlib/rtlib.h"
+#include "tests/support/report_tables_builder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ybrw::layout;
+
+constexpr int kReports = 300;
+constexpr int kDetails = 17;
+constexpr int kFields = 2;  // entry numbers are 16-bit: 300 x 20 x 3 entries fit
+
+struct Run {
+    std::unique_ptr<ybrw::PhaseBlocks> blocks;
+};
+
+// Fresh tables of `kReports` reports, laid out.
+Run laid_out_tables() {
+    zeltq2rt::begin_run({"bench.cob", "", ""});
+    Run run{std::make_unique<ybrw::PhaseBlocks>()};
+    qvtest::ReportTablesBuilder b(*run.blocks);
+    for (int r = 0; r < kReports; ++r) {
+        b.report("R" + std::to_string(r)).page(60, 1, 3, 55, 58).controls({"WS-KEY"});
+        b.group(kPH).line('2', 1);
+        for (int f = 0; f < kFields; ++f) b.entry(5).column(int16_t(1 + 12 * f)).picture("X(10)").value("HEAD");
+        for (int d = 0; d < kDetails; ++d) {
+            b.group(kDE, "D" + std::to_string(d)).line('1', 1);
+            for (int f = 0; f < kFields; ++f) b.entry(5).column(int16_t(1 + 8 * f)).picture("ZZ9").source("WS-N");
+        }
+        b.group(kCF, "", 2).line('1', 2);
+        for (int f = 0; f < kFields; ++f) b.entry(5).column(int16_t(1 + 10 * f)).picture("X(6)").value("TOTAL");
+        b.group(kPF).line('2', 60);
+        for (int f = 0; f < kFields; ++f) b.entry(5).column(int16_t(1 + 12 * f)).picture("X(10)").value("FOOT");
+    }
+    b.finish();
+    run.blocks->table_control.control_breaks_needed = '0';
+    YBHCRL(&run.blocks->common, &run.blocks->state, &run.blocks->table_control);
+    // Every DETAIL group is named by a GENERATE.
+    ybrw::TableView<ybrw::GroupRecord> groups(run.blocks->table_control.groups);
+    for (int16_t g = 1; g <= groups.count(); ++g) {
+        groups.read(g).generate_marker = '1';
+        groups.write_back();
+    }
+    // The phase state the report procedures read.
+    auto* s = reinterpret_cast<unsigned char*>(&run.blocks->state);
+    int16_t segment = -1;
+    std::memcpy(s + 0xd4, &segment, 2);
+    for (size_t at : {0x117, 0x119, 0x130, 0x131, 0x133, 0x1e6}) s[at] = '0';
+    s[0x11a] = '2';
+    reinterpret_cast<unsigned char*>(&run.blocks->common)[0x97] = '1';
+    return run;
+}
+
+void BM_ReportProcedures(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run run = laid_out_tables();
+        state.ResumeTiming();
+        YBHCRO(&run.blocks->common, &run.blocks->state, &run.blocks->table_control);
+    }
+}
+
+// The generated procedures in a program that declares every name they use.
+std::string generated_program() {
+    Run run = laid_out_tables();
+    ybrw::codegen::Channel ch(run.blocks->common);
+    const int32_t handle = ch.capture(0);
+    YBHCRO(&run.blocks->common, &run.blocks->state, &run.blocks->table_control);
+    ch.end_capture();
+    std::string procedures;
+    std::set<std::string> paragraphs, names, performed;
+    const std::regex word("R--[0-9A-Z-]*[0-9A-Z]");
+    const std::regex procedure("(PERFORM|THRU|GO TO) (R--[0-9A-Z-]*[0-9A-Z])");
+    for (const std::string& card :
+         zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(handle), "bench"))) {
+        procedures += card + "\n";
+        if (card.size() > 7 && card[7] != ' ' && card[6] == ' ') paragraphs.insert(card.substr(7, card.find('.') - 7));
+        for (std::sregex_iterator it(card.begin(), card.end(), word), end; it != end; ++it) names.insert(it->str());
+        for (std::sregex_iterator it(card.begin(), card.end(), procedure), end; it != end; ++it)
+            performed.insert((*it)[2].str());
+    }
+    std::string s = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BENCH.\n       DATA DIVISION.\n"
+                    "       WORKING-STORAGE SECTION.\n       01 WS-N PIC 999.\n";
+    std::string stubs;
+    for (const std::string& n : names) {
+        if (paragraphs.count(n)) continue;
+        const bool text = n.find("FD") != std::string::npos || n.find("REC") != std::string::npos;
+        if (performed.count(n))
+            stubs += "       " + n + ".\n           EXIT.\n";
+        else
+            s += "       01 " + n + (text ? " PIC X(80).\n" : " PIC S9(9) COMP-5.\n");
+    }
+    return s + "       PROCEDURE DIVISION.\n       MAIN-LINE.\n           STOP RUN.\n" + procedures + stubs;
+}
+
+void BM_CobcOnGenerated(benchmark::State& state) {
+    fs::path file = fs::temp_directory_path() / ("ybrw-codegen-bench-" + std::to_string(getpid()) + ".cob");
+    std::ofstream(file) << generated_program();
+    std::string path = file.string();
+    for (auto _ : state) {
+        pid_t pid;
+        const char* argv[] = {"cobc", "-fsyntax-only", path.c_str(), nullptr};
+        if (posix_spawnp(&pid, "cobc", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("cobc not found");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("cobc found errors in the generated program");
+            break;
+        }
+    }
+    fs::remove(file);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReportProcedures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CobcOnGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();
