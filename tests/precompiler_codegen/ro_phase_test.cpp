@@ -3,8 +3,12 @@
 // group loops with the captured pieces, and the routine list.
 #include "tests/precompiler_codegen/ro_fixture.h"
 
+extern "C" int YBHCRQ(void* common, void* state, void* table_control) __attribute__((weak));
+
 namespace ro_test {
 namespace {
+
+bool YBHCRQ_in_module() { return &YBHCRQ != nullptr; }
 
 class RoPhaseTest : public RoTest {
 protected:
@@ -26,8 +30,14 @@ TEST_F(RoPhaseTest, DispatcherFramesEachPhaseWithTraceLines) {
     finish();
     build->trace('1');
     std::string console_lines = run_dispatcher("RO");
-    // The report procedures leave "RQ", which the same call runs next.
-    EXPECT_EQ(console_lines.rfind("RO STARTED\nRO ENDED\nRQ STARTED\n", 0), 0u) << console_lines;
+    // The report procedures leave "RQ", which the same call runs next when
+    // the module holds the general procedures, else leaves for the driver.
+    if (YBHCRQ_in_module()) {
+        EXPECT_EQ(console_lines.rfind("RO STARTED\nRO ENDED\nRQ STARTED\n", 0), 0u) << console_lines;
+    } else {
+        EXPECT_EQ(console_lines, "RO STARTED\nRO ENDED\n");
+        EXPECT_EQ(next_phase(), "RQ");
+    }
 }
 
 TEST_F(RoPhaseTest, DispatcherRunsTheReportProceduresForABlankCodeAndStopsAtABlankCode) {

@@ -9,24 +9,16 @@
 #include "precompiler/codegen/codegen.h"
 
 // The general procedures join this module with their sources; until then the
-// reference stays unresolved (null) and "RQ" ends the run with a message.
+// reference stays unresolved (null).
 extern "C" int YBHCRQ(void* common, void* state, void* table_control) __attribute__((weak));
 
 namespace ybrw::codegen {
 namespace {
 
-void run_phase(const std::string& code, PhaseCommonBlock& common, PhaseStateBlock& state,
-               TableControlBlock& table_control) {
-    if (code != "RQ") {
-        YBHCRO(&common, &state, &table_control);
-    } else if (YBHCRQ != nullptr) {
-        YBHCRQ(&common, &state, &table_control);
-    } else {
-        console_line("YBRWGE: phase RQ (YBHCRQ) is not part of this build; the run ends");
-        common.next_phase.fill(' ');
-        common.return_code = '8';
-    }
-}
+using PhaseProgram = int (*)(void*, void*, void*);
+
+// The phase program `code` names (null when this build lacks it).
+PhaseProgram phase_for(const std::string& code) { return code == "RQ" ? &YBHCRQ : &YBHCRO; }
 
 }  // namespace
 }  // namespace ybrw::codegen
@@ -34,14 +26,16 @@ void run_phase(const std::string& code, PhaseCommonBlock& common, PhaseStateBloc
 extern "C" int YBRWGE(void* common_item, void* state_item, void* table_control_item) {
     using namespace ybrw;
     auto& common = qv::record_at<PhaseCommonBlock>(common_item);
-    auto& state = qv::record_at<PhaseStateBlock>(state_item);
-    auto& table_control = qv::record_at<TableControlBlock>(table_control_item);
     const bool tracing = codegen::trace_level(common) != '0';
     do {
         std::string code(common.next_phase.view());
+        codegen::PhaseProgram phase = codegen::phase_for(code);
+        // A phase this build lacks ends the loop with its code left for the
+        // driver, which reports the missing phase.
+        if (phase == nullptr) break;
         common.next_phase.fill(' ');
         if (tracing) codegen::console_line(code + " STARTED");
-        codegen::run_phase(code, common, state, table_control);
+        phase(common_item, state_item, table_control_item);
         if (tracing) codegen::console_line(code + " ENDED");
         common.last_phase.set(code);
     } while (common.next_phase == "RO" || common.next_phase == "RQ");
