@@ -148,13 +148,27 @@ TEST_F(RoPhaseTest, HandlerFilesRecordTheRoutinesTheyCall) {
     EXPECT_EQ(words(ybrw::codegen::routine_list_handle(blocks->state)), "TQ2FCTL");
 }
 
-TEST_F(RoPhaseTest, TracesNameReportsAndGroups) {
+TEST_F(RoPhaseTest, TracesAndCommentsNameReportsAndGroups) {
     one_report("SALES");
+    build->group(kDE);
     finish();
-    group(1, [](ybrw::GroupRecord& g) { g.generate_marker = '1'; });
+    const int32_t name = build->item("DL");
+    group(1, [&](ybrw::GroupRecord& g) {
+        g.generate_marker = '1';
+        g.group_name.set(name);
+        g.group_layout_kind = '2';
+    });
+    group(2, [](ybrw::GroupRecord& g) {
+        g.generate_marker = '1';
+        g.group_layout_kind = '2';
+    });
     build->trace('2');
-    generate();
-    EXPECT_EQ(console, "RO:REPORT SALES" + std::string(25, ' ') + "\nRO:GROUP (NONAME)\n");
+    comments(true);
+    Lines out = generate();
+    EXPECT_EQ(console, "RO:REPORT SALES" + std::string(25, ' ') + "\nRO:GROUP DL\nRO:GROUP (NONAME)\n");
+    EXPECT_EQ(between(out, ">GROUP DL", "R--1DEX."), (Lines{">GROUP DL", "R--1DE.", "R--1DEX."}));
+    EXPECT_EQ(out.back(), "R--1DEX.");
+    EXPECT_EQ(out[out.size() - 3], ">");  // the unnamed group
 }
 
 }  // namespace
