@@ -166,9 +166,9 @@ TEST_F(RoPhaseTest, TracesAndCommentsNameReportsAndGroups) {
     comments(true);
     Lines out = generate();
     EXPECT_EQ(console, "RO:REPORT SALES" + std::string(25, ' ') + "\nRO:GROUP DL\nRO:GROUP (NONAME)\n");
-    EXPECT_EQ(between(out, ">GROUP DL", "R--1DEX."), (Lines{">GROUP DL", "R--1DE.", "R--1DEX."}));
-    EXPECT_EQ(out.back(), "R--1DEX.");
-    EXPECT_EQ(out[out.size() - 3], ">");  // the unnamed group
+    const std::string tests = "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.";
+    EXPECT_EQ(between(out, ">GROUP DL", "R--1DEX."), (Lines{">GROUP DL", "R--1DE.", tests, "R--1DEX."}));
+    EXPECT_EQ(out[out.size() - 4], ">");  // the unnamed group
 }
 
 }  // namespace
