@@ -1,0 +1,104 @@
+// Reports of many shapes laid out by the real layout and sum phases, then
+// their group procedures generated and compiled by cobc in a
+// program that declares every name they use (line images and records as
+// text, other items as numbers, subscripted items with occurrences) and
+// gives the general procedures they perform as empty paragraphs.
+#include <regex>
+#include <set>
+
+#include "precompiler/layout/layout.h"
+#include "tests/precompiler_codegen/ro_fixture.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace ro_test {
+namespace {
+
+class RoLaidOutTest : public RoTest {
+protected:
+    // Runs the layout module as the driver does, then marks every group as
+    // named by a GENERATE (the statement rewriting's mark).
+    void lay_out() {
+        build->finish();
+        blocks->common.next_phase.set("RL");
+        testing::internal::CaptureStdout();
+        YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+        testing::internal::GetCapturedStdout();
+        ybrw::TableView<ybrw::GroupRecord> groups(blocks->table_control.groups);
+        for (int16_t g = 1; g <= groups.count(); ++g) {
+            groups.read(g).generate_marker = '1';
+            groups.write_back();
+        }
+        blocks->common.next_phase.set("RO");
+    }
+
+    // The generated procedures in a program that declares what they name.
+    std::string program(const std::string& user_items) {
+        std::string procedures;
+        std::set<std::string> paragraphs, names, performed, subscripted;
+        const std::regex word("R--[0-9A-Z-]*[0-9A-Z]");
+        const std::regex procedure("(PERFORM|THRU|GO TO|DEPENDING ON) (R--[0-9A-Z-]*[0-9A-Z])");
+        const std::regex with_subscript("(R--[0-9A-Z-]*[0-9A-Z]) \\(");
+        for (const std::string& card : generate_cards()) {
+            procedures += card + "\n";
+            if (card.size() > 7 && card[6] == ' ' && card[7] != ' ') paragraphs.insert(card.substr(7, card.find_first_of(". ", 7) - 7));
+            for (std::sregex_iterator it(card.begin(), card.end(), word), end; it != end; ++it) names.insert(it->str());
+            for (std::sregex_iterator it(card.begin(), card.end(), procedure), end; it != end; ++it)
+                performed.insert((*it)[2].str());
+            for (std::sregex_iterator it(card.begin(), card.end(), with_subscript), end; it != end; ++it)
+                subscripted.insert((*it)[1].str());
+        }
+        std::string s = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. LAIDOUT.\n       DATA DIVISION.\n"
+                        "       WORKING-STORAGE SECTION.\n" + user_items;
+        std::string stubs;
+        for (const std::string& n : names) {
+            if (paragraphs.count(n)) continue;
+            if (performed.count(n)) {
+                stubs += "       " + n + ".\n           EXIT.\n";
+                continue;
+            }
+            const bool text = n.find("FD") != std::string::npos || n.find("REC") != std::string::npos ||
+                              n.find("DAT") != std::string::npos;
+            s += "       01 " + n + "-G.\n           05 " + n + (subscripted.count(n) ? " OCCURS 10" : "") +
+                 (text ? " PIC X(80).\n" : " PIC S9(9) COMP-5.\n");
+        }
+        return s + "       PROCEDURE DIVISION.\n       MAIN-LINE.\n           STOP RUN.\n" + procedures + stubs;
+    }
+
+    void expect_compiles(const std::string& user_items) {
+        const std::string source = program(user_items);
+        qvtest::TempDir dir;
+        EXPECT_FALSE(qvtest::build_cobol(dir.path(), "laidout", source, {}, {"-Wall"}).empty()) << source;
+    }
+};
+
+TEST_F(RoLaidOutTest, HeadingsDetailsFootingsAndNextGroups) {
+    build->report("SALES").page(60, 2, 5, 50, 55).controls({"WS-REGION"});
+    build->group(kRH).line('2', 2).entry(5).column(20).picture("X(5)").value("TITLE");
+    build->group(kPH).line('2', 3).entry(5).column(1).picture("X(4)").value("HEAD");
+    build->group(kDE, "DL").line('1', 1).next_group('1', 1);
+    build->entry(5).column(1).picture("X(10)").source("WS-NAME");
+    build->entry(5).column(15).picture("ZZZ9").source("WS-AMOUNT");
+    build->entry(5).column(22).picture("X(4)").present_when("WS-AMOUNT > 100").value("HIGH");
+    build->group(kCF, "", 2).line('1', 2).next_group('2', 40);
+    build->entry(5).column(1).picture("X(10)").source("WS-REGION");
+    build->group(kPF).line('2', 58).entry(5).column(1).picture("X(4)").value("FOOT");
+    build->group(kRF).line('1', 2).entry(5).column(1).picture("X(3)").value("END");
+    lay_out();
+    expect_compiles("       01 WS-NAME PIC X(10).\n       01 WS-AMOUNT PIC 9(4).\n       01 WS-REGION PIC X(4).\n");
+    EXPECT_EQ(diagnostics(), std::vector<int>{30});  // the layout's note on the unused page end
+}
+
+TEST_F(RoLaidOutTest, RepeatedEntriesAndSeveralLines) {
+    build->report("TABLES").page(60, 1, 3, 55, 58);
+    build->group(kDE, "DL").line('1', 1);
+    build->entry(5).column(1).picture("ZZ9").source("WS-Q (DATA-SUB-1)").occurs(4, 5);
+    build->group(kDE, "LIST").entry(5).line('1', 1).occurs(3).entry(10).column(1).picture("ZZ9").source("WS-Q (DATA-SUB-1)");
+    lay_out();
+    EXPECT_EQ(diagnostics(), std::vector<int>{30});
+    // The standard counters are the report data's.
+    expect_compiles("       01 WS-TABLE.\n           05 WS-Q PIC 999 OCCURS 4.\n       01 DATA-SUB-1 PIC 99.\n");
+}
+
+}  // namespace
+}  // namespace ro_test
