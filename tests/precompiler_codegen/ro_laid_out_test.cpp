@@ -100,5 +100,25 @@ TEST_F(RoLaidOutTest, RepeatedEntriesAndSeveralLines) {
     expect_compiles("       01 WS-TABLE.\n           05 WS-Q PIC 999 OCCURS 4.\n       01 DATA-SUB-1 PIC 99.\n");
 }
 
+TEST_F(RoLaidOutTest, ControlsSumsIndicatorsAndConditionalGroups) {
+    build->report("TOTALS").page(60, 1, 4, 50, 55).controls({"WS-REGION", "WS-BRANCH"});
+    build->group(kCH, "", 2).line('1', 2).entry(5).column(1).picture("X(6)").source("WS-REGION");
+    build->group(kDE, "DL").line('1', 1);
+    build->entry(5).column(1).picture("X(6)").source("WS-REGION").indicate(2);
+    build->entry(5).column(10).picture("X(6)").source("WS-BRANCH");
+    build->entry(5, "DL-AMOUNT").column(20).picture("ZZZ9").source("WS-AMOUNT");
+    build->entry(5).present_when("WS-AMOUNT > 500");
+    build->entry(10).column(30).picture("X(4)").value("BIG");
+    build->entry(10).column(36).picture("X(2)").value("!!");
+    build->group(kCF, "", 3).line('1', 1).entry(5).column(20).picture("ZZZZ9").sum({"DL-AMOUNT"});
+    build->group(kCF, "", 2).line('1', 1).entry(5).column(20).picture("ZZZZZ9").sum({"DL-AMOUNT"});
+    build->group(kCF, "", 1).line('1', 2).entry(5).column(20).picture("ZZZZZZ9").sum({"DL-AMOUNT"});
+    lay_out();
+    EXPECT_EQ(diagnostics(), std::vector<int>{30});
+    // DL-AMOUNT is the report item's own name, which the report data declares.
+    expect_compiles("       01 WS-REGION PIC X(6).\n       01 WS-BRANCH PIC X(6).\n       01 WS-AMOUNT PIC 9(4).\n"
+                    "       01 DL-AMOUNT PIC ZZZ9.\n");
+}
+
 }  // namespace
 }  // namespace ro_test
