@@ -120,5 +120,21 @@ TEST_F(RoLaidOutTest, ControlsSumsIndicatorsAndConditionalGroups) {
                     "       01 DL-AMOUNT PIC ZZZ9.\n");
 }
 
+TEST_F(RoLaidOutTest, RelativeColumnsLastDetailItemAndNextPage) {
+    build->report("FREE").page(60, 1, 3, 0, 58).last_detail_item("WS-LAST");
+    build->group(kRH).line('2', 1).entry(5).column(1).picture("X(5)").value("START");
+    build->group(kDE, "DL").line('1', 1).next_group('4');
+    build->entry(5).column(3, '1').picture("X(6)").source("WS-NAME");
+    build->entry(5).column(2, '1').picture("ZZ9").source("WS-AMOUNT");
+    build->entry(5).column(2, '1').picture("X(3)").source("WS-CODE");
+    build->group(kPF).line('1', 1).entry(5).column(1).picture("X(4)").value("FOOT");
+    build->report("PLAIN");
+    build->group(kDE, "PL").line('1', 2).entry(5).column(1).picture("X(6)").source("WS-NAME");
+    build->group(kRF).line('1', 1).entry(5).column(1).picture("X(3)").value("END");
+    lay_out();
+    expect_compiles("       01 WS-NAME PIC X(6).\n       01 WS-AMOUNT PIC 999.\n       01 WS-CODE PIC X(3).\n"
+                    "       01 WS-LAST PIC 99.\n");
+}
+
 }  // namespace
 }  // namespace ro_test
