@@ -13,18 +13,13 @@ namespace {
 
 constexpr int16_t kDigitLimit = 18;
 
-int32_t function_line(const FunctionRecord& f) {
-    int32_t line;
-    std::memcpy(&line, &f.operand_tokens, 4);
-    return line;
-}
-
 bool qualifier_word(const std::string& word) { return word == "IN" || word == "OF"; }
 
 }  // namespace
 
 void SumPhase::prepare_operands() {
     if (tracing()) console_line("RN:PREP SUMS");
+    sum_labels().level = 0;
     for (int16_t n = int16_t(tcb_.earlier_report_count.get() + 1); n > 0 && n <= reports_.count(); ++n) {
         report_no_ = n;
         report_ = reports_.read(n);
@@ -63,7 +58,7 @@ void SumPhase::prepare_group(int16_t group_no) {
 void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t group_no) {
     FunctionRecord f = functions_.read(function_no);
     if (f.counter_number.get() == 0) return;
-    diagnostic_line_ = uint32_t(function_line(f));
+    diagnostic_line_ = function_line(f);
     ch_.set_handle_field(f.operand_position.get());
     std::string name = ch_.fetch();
     if (f.operand_kind != '6' && f.operand_kind != '1') {
@@ -77,15 +72,15 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
             name = ch_.fetch();
         }
         if (named) diagnostic(320);
-        return not_an_item(f, group);
+        return not_an_item(function_no, group);
     }
     int16_t item_no = 0;
     const int32_t after_name = ch_.handle_field();
-    if (f.operand_kind == '1') return not_an_item(f, group);
+    if (f.operand_kind == '1') return not_an_item(function_no, group);
     ch_.set_text(name);
     int16_t op = ybstb::kFind;
     YBPHSTB(ch_.block(), &op, reinterpret_cast<unsigned char*>(&tcb_.sums));
-    if (sums_.current() == 0) return not_an_item(f, group);
+    if (sums_.current() == 0) return not_an_item(function_no, group);
 
     // IN or OF a report.
     int16_t in_report = report_no_;
@@ -166,6 +161,7 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
         groups_.read(item.counter_group.get()).summing_between_switch = '1';
         groups_.write_back();
     }
+    mark_path(item.counter_number.get(), own_group);
     if (item.owner_number.get() < 0) {
         bool own_footing = item_report == report_no_ &&
                            controls_.read(int16_t(report_.controls_before.get() - item.owner_number.get()))
@@ -177,6 +173,7 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     if (!own_group && group.cf_controls.get() != 0) {
         report_.summing_between_switch = '1';
         group.summing_between_switch = '1';
+        mark_path(sums_.read(counter_no).counter_number.get(), false);
     }
     if (own_group) {
         SumRecord& counter = sums_.read(counter_no);
@@ -253,10 +250,15 @@ void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
     sums_.write_back();
 }
 
-void SumPhase::not_an_item(const FunctionRecord& f, GroupRecord& group) {
+void SumPhase::not_an_item(int16_t function_no, GroupRecord& group) {
+    FunctionRecord f = functions_.read(function_no);
     if (f.count != '0') diagnostic(325);
+    const bool several_details = report_.detail_group_count.get() > 1;
+    if (report_.allow_source_sum_corr != '0' && several_details && f.first_upon.get() == 0) {
+        implicit_upon_list(function_no, f);
+        f = functions_.read(function_no);
+    }
     if (f.first_upon.get() == 0) {
-        const bool several_details = report_.detail_group_count.get() > 1;
         if (group.group_type.get() == kDE) diagnostic(several_details ? 265 : 324);
         else if (several_details && opt_.compatibility != '0') diagnostic(163);
         report_.general_subtotalling = '1';
@@ -264,6 +266,7 @@ void SumPhase::not_an_item(const FunctionRecord& f, GroupRecord& group) {
     if (group.cf_controls.get() != 0) {
         report_.summing_between_switch = '1';
         group.summing_between_switch = '1';
+        mark_path(sums_.read(f.counter_number.get()).counter_number.get(), false);
     }
 }
 

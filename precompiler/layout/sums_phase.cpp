@@ -30,22 +30,18 @@ SumPhase::SumPhase(PhaseCommonBlock& common, PhaseStateBlock& state, TableContro
       entries_(reinterpret_cast<unsigned char*>(&tcb.entries)),
       sums_(reinterpret_cast<unsigned char*>(&tcb.sums)),
       functions_(reinterpret_cast<unsigned char*>(&tcb.functions)),
-      upons_(reinterpret_cast<unsigned char*>(&tcb.upon)) {}
+      upons_(reinterpret_cast<unsigned char*>(&tcb.upon)),
+      repetitions_(reinterpret_cast<unsigned char*>(&tcb.repetitions)),
+      alternatives_(reinterpret_cast<unsigned char*>(&tcb.presence)),
+      values_(reinterpret_cast<unsigned char*>(&tcb.positions)),
+      lines_(reinterpret_cast<unsigned char*>(&tcb.lines)),
+      operand_lists_(reinterpret_cast<unsigned char*>(&tcb.operand_lists)) {}
 
 void SumPhase::begin_text(I32& text) { text.set(ch_.begin_capture(text.get())); }
 
 void SumPhase::end_piece(I32& text) {
     ch_.call(ybstm::kIssueDiagnostic);  // inside a capture: ends the piece
     text.set(ch_.end_capture());
-}
-
-// A section whose statements this build does not generate yet still writes
-// its piece (with its heading), so that the n-th piece of the text stays the
-// n-th switched report's or group's.
-void SumPhase::empty_section(I32& text, const char* comment) {
-    begin_text(text);
-    if (comments()) line(comment, line_kind_comment);
-    end_piece(text);
 }
 
 // %-letter `letter` defined as `value` (expanded when defined).
@@ -58,6 +54,17 @@ void SumPhase::define_letter(char letter, const std::string& value) {
     ch_.call(ybstm::kDefineLetter);
 }
 
+// The sections of a report in the order the report procedures place their
+// pieces, each chosen by its report switch.
+const SumPhase::Section SumPhase::kSections[] = {
+    {&ReportRecord::cross_foot_switch, "RN:XFOOT", &SumPhase::cross_footing},
+    {&ReportRecord::summing_between_switch, "RN:ROLLF", &SumPhase::summing_between},
+    {&ReportRecord::general_subtotalling, "RN:GSTOT", &SumPhase::general_subtotalling},
+    {&ReportRecord::report_group_switch, "RN:SSTOT", &SumPhase::upon_subtotalling},
+    {&ReportRecord::pending_sums_switch, "RN:RESET", &SumPhase::conditional_resetting},
+    {&ReportRecord::control_break_test, "RN:CBK CGEN", &SumPhase::control_break_test},
+};
+
 void SumPhase::run() {
     common_.run_state = '1';
     if (upons_.count() > 0) resolve_upon_names();
@@ -69,34 +76,14 @@ void SumPhase::run() {
         define_letter('N', std::to_string(n));
         define_letter('R', "%U%N");
         ch_.set_line_kind(0);
-        struct Section {
-            char ReportRecord::*switch_field;
-            const char* trace;
-            I32 TableControlBlock::*text;
-            const char* comment;
-        };
-        static const Section kSections[] = {
-            {&ReportRecord::cross_foot_switch, "RN:XFOOT", &TableControlBlock::cross_foot_text, ">CROSS-FOOT SUMMING"},
-            {&ReportRecord::summing_between_switch, "RN:ROLLF", &TableControlBlock::summing_between_text,
-             ">SUMMING BETWEEN GROUPS"},
-            {&ReportRecord::general_subtotalling, "RN:GSTOT", &TableControlBlock::general_subtotalling_text,
-             ">GENERAL SUBTOTALLING"},
-            {&ReportRecord::report_group_switch, "RN:SSTOT", &TableControlBlock::sst_text,
-             ">%QUPON%Q SUBTOTALLING"},
-            {&ReportRecord::pending_sums_switch, "RN:RESET", &TableControlBlock::conditional_reset_text,
-             ">CONDITIONAL RESETTING OF TOTALS"},
-        };
-        for (const Section& s : kSections) {
-            if (report_.*s.switch_field == '0') continue;
-            if (tracing()) console_line(s.trace);
-            empty_section(tcb_.*s.text, s.comment);
-        }
-        if (report_.control_break_test != '0') {
-            if (tracing()) console_line("RN:CBK CGEN");
-            control_break_test();
+        for (const Section& section : kSections) {
+            if (report_.*section.switch_field == '0') continue;
+            if (tracing()) console_line(section.trace);
+            (this->*section.generate)();
         }
         save_report();
     }
+    values_.set_current(0);
     common_.next_phase.set("RM");
     common_.run_state = '9';
 }

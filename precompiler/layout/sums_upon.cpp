@@ -2,6 +2,7 @@
 // numbers of DETAIL groups, in table order; an entry that resolves to nothing
 // (124) or to a group that is no DETAIL group (125) is dropped, and its
 // operand is then summed as if it had no such entry.
+#include <algorithm>
 #include <cstdlib>
 
 #include "precompiler/layout/layout.h"
@@ -84,6 +85,68 @@ void SumPhase::drop_upon_entry(int16_t upon_no) {
     }
     functions_.read(function_no).first_upon.set(first);
     functions_.write_back();
+}
+
+// The words of an operand up to and including its "?" end marker.
+std::vector<std::string> SumPhase::operand_words(int32_t position) {
+    std::vector<std::string> words;
+    const int32_t kept = ch_.handle_field();
+    ch_.set_handle_field(position);
+    for (int guard = 0; guard < 256; ++guard) {
+        std::string word = ch_.fetch();
+        if (word.empty()) break;
+        words.push_back(word);
+        if (word == "?") break;
+    }
+    ch_.set_handle_field(kept);
+    return words;
+}
+
+// An operand without UPON in a report with several DETAIL groups is summed
+// UPON each DETAIL group that prints the same operand (qualifiers IN and OF
+// count as one): the groups are appended to the UPON table as the operand's
+// list (161 for the first, 162 for each further group).
+void SumPhase::implicit_upon_list(int16_t function_no, const FunctionRecord& f) {
+    const std::vector<std::string> operand = operand_words(f.operand_position.get());
+    if (operand.empty()) return;
+    auto same = [&](const std::vector<std::string>& other) {
+        if (other.size() != operand.size()) return false;
+        for (size_t i = 0; i < other.size(); ++i) {
+            const bool qualifiers = (other[i] == "IN" || other[i] == "OF") && (operand[i] == "IN" || operand[i] == "OF");
+            if (other[i] != operand[i] && !qualifiers) return false;
+        }
+        return true;
+    };
+    const int16_t end = std::min(report_.operand_list_end.get(), operand_lists_.count());
+    for (int16_t list = int16_t(report_.operand_list_start.get() + 1); list > 0 && list + 1 <= end;) {
+        const int16_t group_no = int16_t(operand_lists_.read(list).value.get());
+        const int16_t last = int16_t(operand_lists_.read(int16_t(list + 1)).value.get());
+        if (last <= list) break;
+        for (int16_t r = int16_t(list + 2); r <= std::min(last, end); ++r) {
+            if (!same(operand_words(operand_lists_.read(r).value.get()))) continue;
+            GroupRecord& group = groups_.read(group_no);
+            group.sst_switch = '1';
+            const GroupRecord named = group;
+            groups_.write_back();
+            report_.report_group_switch = '1';
+            std::string name = group_name(named);
+            if (name.empty()) name = "(NONAME)";
+            UponRecord entry{};
+            entry.name_position.set(group_no);
+            FunctionRecord& function = functions_.read(function_no);
+            const bool first = function.first_upon.get() == 0;
+            if (first) {
+                function.first_upon.set(int16_t(upons_.count() + 1));
+                functions_.write_back();
+                entry.first_function.set(function_no);
+            }
+            upons_.rec() = entry;
+            upons_.append();
+            diagnostic(first ? 161 : 162, name);
+            break;
+        }
+        list = int16_t(last + 1);
+    }
 }
 
 }  // namespace ybrw::layout

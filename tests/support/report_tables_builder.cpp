@@ -151,6 +151,9 @@ ReportTablesBuilder& ReportTablesBuilder::report_style(const std::string& names,
 
 ReportTablesBuilder& ReportTablesBuilder::report(const std::string& name, int16_t line_limit) {
     if (files_.empty()) file("PRINT-FILE");
+    // The last SUM operand of the report before it ends that report's list.
+    if (!functions_.empty() && !reports_.empty() && reports_.back().functions_before.get() < int16_t(functions_.size()))
+        functions_.back().last_of_report = '1';
     ybrw::ReportRecord r{};
     std::memset(reinterpret_cast<unsigned char*>(&r) + ybrw::kReportFlagsOffset, '0', ybrw::kReportFlagsLength);
     r.report_name.set(name);
@@ -359,6 +362,29 @@ void ReportTablesBuilder::add_operands(const std::vector<std::string>& operands,
     }
 }
 
+ReportTablesBuilder& ReportTablesBuilder::count() {
+    functions_.back().count = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::alternatives(const std::vector<std::pair<std::string, std::string>>& choices) {
+    ybrw::EntryRecord& e = current_entry();
+    e.content_kind = '8';
+    e.condition_kind = '8';
+    e.condition.set(static_cast<int32_t>(presence_.size() + 1));
+    for (size_t i = 0; i < choices.size(); ++i) {
+        ybrw::PresenceRecord p{};
+        if (!choices[i].first.empty()) p.condition.set(item(choices[i].first + " ?"));
+        p.source.set(item(choices[i].second + " ?"));
+        p.condition_kind = choices[i].first.empty() ? '0' : '1';
+        p.source_kind = '6';
+        p.last = i + 1 == choices.size() ? '1' : '0';
+        p.r15 = '0';
+        presence_.push_back(p);
+    }
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::reset_on(int16_t control) {
     current_entry().reset_level.set(control);
     return *this;
@@ -438,6 +464,8 @@ ReportTablesBuilder& ReportTablesBuilder::indicator_count(int16_t control, int16
 }
 
 void ReportTablesBuilder::finish() {
+    if (finished_) return;
+    finished_ = true;
     // Entries: next entry and next level within each report.
     for (size_t i = 0; i < entries_.size(); ++i) {
         bool last = i + 1 == entries_.size() || entry_report_[i + 1] != entry_report_[i];
@@ -462,6 +490,7 @@ void ReportTablesBuilder::finish() {
     append_all(t.repetitions, repetitions_);
     append_all(t.functions, functions_);
     append_all(t.positions, positions_);
+    append_all(t.presence, presence_);
     append_all(t.styles, styles_);
 }
 

@@ -82,6 +82,11 @@ public:
     // A SOURCE expression with SUM terms: the operands of one term feed one
     // counter; `new_term` makes every operand a term of its own.
     ReportTablesBuilder& sum_terms(const std::vector<std::string>& operands, bool new_term = false);
+    // The last SUM operand counts (COUNT).
+    ReportTablesBuilder& count();
+    // Alternative operands of the current entry: (condition, operand) each,
+    // the condition a PRESENT WHEN text ("" = WHEN OTHER).
+    ReportTablesBuilder& alternatives(const std::vector<std::pair<std::string, std::string>>& choices);
     ReportTablesBuilder& reset_on(int16_t control);
     ReportTablesBuilder& occurs(int16_t count, int16_t step = 0);
     // OCCURS minimum TO maximum DEPENDING ON `item`.
@@ -107,7 +112,8 @@ public:
     // Entries whose group indicator the break of control `control` resets.
     ReportTablesBuilder& indicator_count(int16_t control, int16_t count);
 
-    // Chains the entries and groups (next entry, next level, next group).
+    // Chains the entries and groups (next entry, next level, next group) and
+    // writes the tables; only the first call does.
     void finish();
 
     // A stored item holding `word`: its handle.
@@ -122,6 +128,7 @@ private:
     void add_operands(const std::vector<std::string>& operands, bool new_term);
 
     ybrw::PhaseBlocks& b_;
+    bool finished_ = false;
     std::vector<ybrw::ReportFileRecord> files_;
     std::vector<ybrw::ReportRecord> reports_;
     std::vector<ybrw::ControlRecord> controls_;
@@ -133,6 +140,7 @@ private:
     std::vector<ybrw::RepetitionRecord> repetitions_;
     std::vector<ybrw::FunctionRecord> functions_;
     std::vector<ybrw::StyleRecord> styles_;
+    std::vector<ybrw::PresenceRecord> presence_;
     int16_t add_style(const std::string& names, int16_t count);
     std::vector<ybrw::PositionRecord> positions_{ybrw::PositionRecord{}};  // entry 1 is all zero
     // Appends a value list; returns the position before its first element.

@@ -1,0 +1,275 @@
+// The generated SUM code of the sum phase: additions, cross-footing in
+// passes, summing between groups, resetting, general and UPON subtotalling,
+// compared piece by piece with golden text.
+#include <fstream>
+#include <sstream>
+
+#include "tests/precompiler_layout/sums_fixture.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace layout_test {
+namespace {
+
+using namespace ybrw::layout;
+
+// The five texts of the generating sections, each piece headed by the
+// text's name.
+std::string generated(SumPhaseTest& t, std::vector<std::vector<std::string>> (SumPhaseTest::*pieces)(int32_t),
+                      const ybrw::TableControlBlock& tcb) {
+    const std::pair<const char*, int32_t> texts[] = {
+        {"cross-foot", tcb.cross_foot_text.get()},
+        {"summing between", tcb.summing_between_text.get()},
+        {"general subtotalling", tcb.general_subtotalling_text.get()},
+        {"UPON subtotalling", tcb.sst_text.get()},
+        {"conditional reset", tcb.conditional_reset_text.get()},
+    };
+    std::string all;
+    for (const auto& [name, handle] : texts)
+        for (const auto& piece : (t.*pieces)(handle)) {
+            all += std::string("-- ") + name + "\n";
+            for (const auto& l : piece) all += l + "\n";
+        }
+    return all;
+}
+
+// Every piece placed in a paragraph of a program that declares the names
+// the statements use (as the report data will): cobc must accept it.
+void compiles(const std::string& text, const std::string& declarations, const std::string& name) {
+    std::string program = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. SUMS.\n       DATA DIVISION.\n"
+                          "       WORKING-STORAGE SECTION.\n"
+                          "       01  R--1SZE PIC 9.\n       01  R--CNO PIC S9(4) COMP.\n"
+                          "       01  R--TMP PIC S9(4) COMP.\n" +
+                          declarations + "       PROCEDURE DIVISION.\n       MAIN-LINE.\n           STOP RUN.\n";
+    int paragraph = 0;
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("-- ", 0) == 0) {
+            program += "       PIECE-" + std::to_string(++paragraph) + ".\n";
+            continue;
+        }
+        program += l + "\n";
+    }
+    qvtest::TempDir dir;
+    std::ofstream(dir.path() / "sums.cob") << program;
+    qvtest::RunResult r = qvtest::run({"/usr/bin/cobc", "-fsyntax-only", "sums.cob"},
+                                      {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir.path());
+    EXPECT_EQ(r.exit_code, 0) << name << "\n" << r.err << program;
+}
+
+struct Case {
+    const char* name;
+    void (*build)(qvtest::ReportTablesBuilder& b, SumPhaseTest& t);
+    const char* declarations;
+    std::vector<int> diagnostics;
+    const char* expected;
+};
+
+TEST_F(SumPhaseTest, GeneratedSumCode) {
+    const Case cases[] = {
+        {"three alternatives: two GO TO the end label, one end label",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "DL").line('1', 1).entry(5, "AMT").column(1).picture("9(5)");
+             b.alternatives({{"WS-A = 1", "WS-X"}, {"WS-A = 2", "WS-Y"}, {"", "WS-Z"}});
+             b.group(kCF, "", 2).line('1', 1).entry(5, "TOT").column(1).picture("9(7)").sum({"AMT"});
+         },
+         "       01  WS-A PIC 9.\n       01  WS-X PIC 9.\n       01  WS-Y PIC 9.\n       01  WS-Z PIC 9.\n"
+         "       01  R.\n           05  TOT PIC 9(7).\n",
+         {},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           IF NOT (WS-A = 1) GO TO R--SR1.
+           ADD WS-X TO TOT IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           GO TO R--SR1E.
+       R--SR1.
+           IF NOT (WS-A = 2) GO TO R--SR2.
+           ADD WS-Y TO TOT IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           GO TO R--SR1E.
+       R--SR2.
+           ADD WS-Z TO TOT IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--SR1E.
+)"},
+        {"COUNT adds 1",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "DL").line('1', 1).entry(5, "AMT").column(1).picture("9(5)").source("WS-AMT");
+             b.group(kCF, "", 2).line('1', 1).entry(5, "CNT").column(1).picture("9(7)").sum({"AMT"}).count();
+         },
+         "       01  R.\n           05  CNT PIC 9(7).\n", {},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD 1 TO CNT IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+)"},
+        {"a value list over OCCURS 3: the literal subscripts 1, 2 and 3",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "DL").line('1', 1).entry(5, "V").column(1).picture("9(5)").occurs(3, 10);
+             b.source_list({"WS-A", "WS-B", "WS-C"});
+             b.group(kCF, "", 2).line('1', 1).entry(5, "TV").column(1).picture("9(7)").occurs(3, 10).sum({"V"});
+         },
+         "       01  WS-A PIC 9.\n       01  WS-B PIC 9.\n       01  WS-C PIC 9.\n"
+         "       01  R.\n           05  TV PIC 9(7) OCCURS 3.\n",
+         {204, 250, 250},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD WS-A TO TV IN R (1)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD WS-B TO TV IN R (2)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD WS-C TO TV IN R (3)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+)"},
+        {"two cross-foot passes: B into A waits for D into B",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "DL").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 2).line('1', 1).entry(5, "A").column(1).picture("9(7)").sum({"B", "C"});
+             b.entry(5, "B").column(10).picture("9(7)").sum({"D"});
+             b.entry(5, "C").column(20).picture("9(7)").sum({"X"});
+             b.entry(5, "D").column(30).picture("9(7)").sum({"X"});
+         },
+         "       01  WS-X PIC 9.\n       01  R.\n           05  A PIC 9(7).\n           05  B PIC 9(7).\n"
+         "           05  C PIC 9(7).\n           05  D PIC 9(7).\n",
+         {},
+         R"(-- cross-foot
+      *>CROSS-FOOT SUMMING
+           ADD C IN R TO A IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD D IN R TO B IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD B IN R TO A IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD WS-X TO C IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD WS-X TO D IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+)"},
+        {"counters that feed each other: 261, the piece keeps what is written",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "DL").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 2).line('1', 1).entry(5, "A").column(1).picture("9(7)").sum({"B", "X"});
+             b.entry(5, "B").column(10).picture("9(7)").sum({"A"});
+         },
+         "       01  WS-X PIC 9.\n       01  R.\n           05  A PIC 9(7).\n           05  B PIC 9(7).\n",
+         {261},
+         R"(-- cross-foot
+      *>CROSS-FOOT SUMMING
+-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD WS-X TO A IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+)"},
+        {"implicit UPON lists: OF matches IN; a counter with OCCURS in its loop",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "D1").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-AMT OF WS-REC");
+             b.group(kDE, "D2").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-AMT IN WS-REC");
+             b.group(kCF, "", 2).line('1', 1).entry(5, "T").column(1).picture("9(7)").sum({"WS-AMT IN WS-REC"});
+             b.entry(5, "U").column(20).picture("9(7)").occurs(2, 10).sum({"WS-Q"});
+         },
+         "       01  WS-REC.\n           05  WS-AMT PIC 9(5).\n       01  WS-Q PIC 9.\n"
+         "       01  DATA-SUB-1 PIC S9(4) COMP.\n"
+         "       01  R.\n           05  T PIC 9(7).\n           05  U PIC 9(7) OCCURS 2.\n",
+         {161, 162, 163},
+         R"(-- general subtotalling
+      *>GENERAL SUBTOTALLING
+       R--1STL.
+           MOVE 0 TO DATA-SUB-1.
+       R--SS1L1.
+           IF DATA-SUB-1 = 2 GO TO R--SS1M1.
+           ADD 1 TO DATA-SUB-1
+           ADD WS-Q TO U IN R (DATA-SUB-1)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           GO TO R--SS1L1.
+       R--SS1M1.
+       R--1STLX.
+-- UPON subtotalling
+      *>"UPON" SUBTOTALLING
+       R--1SST1.
+           ADD WS-AMT IN WS-REC TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--1SST1X.
+-- UPON subtotalling
+       R--1SST2.
+           ADD WS-AMT IN WS-REC TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--1SST2X.
+)"},
+        {"a dropped UPON entry: the list goes on with the next group",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest& t) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "D1").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-A");
+             b.group(kDE, "D2").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-B");
+             b.group(kCF, "", 2).line('1', 1).entry(5, "T").column(1).picture("9(7)").sum({"WS-AMT"});
+             b.finish();
+             t.upon("NONE", 1, 1);
+             t.upon("D2", 0, 1);
+         },
+         "       01  WS-AMT PIC 9.\n       01  R.\n           05  T PIC 9(7).\n", {124},
+         R"(-- UPON subtotalling
+      *>"UPON" SUBTOTALLING
+       R--1SST2.
+           ADD WS-AMT TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--1SST2X.
+)"},
+        {"a conditional counter is reset under its condition",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "D1").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 2).line('1', 1).entry(5, "T").column(1).picture("9(7)").sum({"X"});
+             b.present_when("WS-F = 1 ?");
+         },
+         "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  R.\n           05  T PIC 9(7).\n", {},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD WS-X TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+-- conditional reset
+      *>CONDITIONAL RESETTING OF TOTALS
+           IF NOT (WS-F = 1) GO TO R--SZ1.
+           MOVE 0 TO T IN R.
+       R--SZ1.
+)"},
+        {"counters of another report: unnamed without IN, named IN their own report",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R1").controls({"C1"});
+             b.group(kDE, "D1").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 2).line('1', 1).entry(5).column(1).picture("9(7)").sum({"Y IN R2"});
+             b.entry(5, "T1").column(20).picture("9(7)").sum({"Y IN R2"});
+             b.report("R2").group(kDE, "D2").line('1', 1).entry(5, "Y").column(1).picture("9(5)").source("WS-Y");
+         },
+         "       01  R--2SZE PIC 9.\n       01  WS-Y PIC 9.\n       01  R--4SUM PIC 9(7).\n       01  R1.\n           05  T1 PIC 9(7).\n",
+         {},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD WS-Y TO R--4SUM
+            ON SIZE ERROR MOVE 0 TO R--2SZE.
+           ADD WS-Y TO T1 IN R1
+            ON SIZE ERROR MOVE 0 TO R--2SZE.
+)"},
+    };
+    for (const Case& c : cases) {
+        start();
+        analysis_letters();
+        break_form(0);
+        c.build(*build, *this);
+        build->finish();
+        run_module();
+        const std::string text = generated(*this, &SumPhaseTest::pieces, blocks->table_control);
+        EXPECT_EQ(text, c.expected) << c.name;
+        EXPECT_EQ(diagnostics(), c.diagnostics) << c.name;
+        compiles(text, c.declarations, c.name);
+    }
+}
+
+}  // namespace
+}  // namespace layout_test
