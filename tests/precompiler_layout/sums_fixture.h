@@ -16,6 +16,8 @@ namespace layout_test {
 
 class SumPhaseTest : public LayoutTest {
 public:
+    using LayoutTest::blocks;
+    using LayoutTest::change;
     // A fresh run: the labels of the generated code start again too.
     void SetUp() override { start(); }
     void start() {

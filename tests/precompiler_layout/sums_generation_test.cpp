@@ -256,6 +256,36 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
            ADD WS-Y TO T1 IN R1
             ON SIZE ERROR MOVE 0 TO R--2SZE.
 )"},
+        {"per-level counters of a footing for two controls roll forward; overflow indicators pass on",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest& t) {
+             b.report("R").controls({"C1", "C2"});
+             b.group(kDE, "DL").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 3).line('1', 1).entry(5, "T").column(1).picture("9(7)").sum_terms({"X"});
+             b.source_text("R--SCT1 IN R (3)");
+             b.group(kCF, "", 1).line('1', 1).entry(5, "G").column(1).picture("9(9)").sum({"T"});
+             b.finish();
+             t.change(t.blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) { r.sum_overflow_option = '3'; });
+             t.change(t.blocks->table_control.groups, 2, [](ybrw::GroupRecord& g) { g.cf_controls.set(3); });
+         },
+         "       01  WS-X PIC 9.\n       01  R--4SOI PIC 9 OCCURS 3.\n       01  R--6SOI PIC 9.\n"
+         "       01  R.\n           05  R--SCT1 PIC 9(7) OCCURS 3.\n           05  G PIC 9(9).\n",
+         {},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD WS-X TO R--SCT1 IN R (3).
+-- summing between
+           IF R--CNO = 1 GO TO R--MC1.
+            SUBTRACT 1 FROM R--CNO GIVING R--TMP
+            ADD R--SCT1 IN R (R--CNO) TO R--SCT1 IN R (R--TMP)
+            ON SIZE ERROR MOVE 1 TO R--4SOI (R--TMP).
+           IF R--4SOI (R--CNO) NOT = 0 MOVE 1 TO R--4SOI (R--TMP).
+       R--MC1.
+           IF R--CNO < 3 GO TO R--MC2.
+           COMPUTE G IN R = G IN R + R--SCT1 IN R (3)
+            ON SIZE ERROR MOVE 1 TO R--6SOI.
+       R--MC2.
+           IF R--4SOI (R--CNO) NOT = 0 MOVE 1 TO R--6SOI.
+)"},
     };
     for (const Case& c : cases) {
         start();
