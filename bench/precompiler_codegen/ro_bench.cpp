@@ -16,14 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
-#include <set>
 #include <string>
 
 #include "precompiler/codegen/codegen.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/rtlib/library.h"
 #include "precompiler/rtlib/rtlib.h"
+#include "tests/precompiler_codegen/ro_skeleton.h"
 #include "tests/support/report_tables_builder.h"
 
 extern char** environ;
@@ -94,30 +93,9 @@ std::string generated_program() {
     const int32_t handle = ch.capture(0);
     YBHCRO(&run.blocks->common, &run.blocks->state, &run.blocks->table_control);
     ch.end_capture();
-    std::string procedures;
-    std::set<std::string> paragraphs, names, performed;
-    const std::regex word("R--[0-9A-Z-]*[0-9A-Z]");
-    const std::regex procedure("(PERFORM|THRU|GO TO) (R--[0-9A-Z-]*[0-9A-Z])");
-    for (const std::string& card :
-         zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(handle), "bench"))) {
-        procedures += card + "\n";
-        if (card.size() > 7 && card[7] != ' ' && card[6] == ' ') paragraphs.insert(card.substr(7, card.find('.') - 7));
-        for (std::sregex_iterator it(card.begin(), card.end(), word), end; it != end; ++it) names.insert(it->str());
-        for (std::sregex_iterator it(card.begin(), card.end(), procedure), end; it != end; ++it)
-            performed.insert((*it)[2].str());
-    }
-    std::string s = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BENCH.\n       DATA DIVISION.\n"
-                    "       WORKING-STORAGE SECTION.\n       01 WS-N PIC 999.\n";
-    std::string stubs;
-    for (const std::string& n : names) {
-        if (paragraphs.count(n)) continue;
-        const bool text = n.find("FD") != std::string::npos || n.find("REC") != std::string::npos;
-        if (performed.count(n))
-            stubs += "       " + n + ".\n           EXIT.\n";
-        else
-            s += "       01 " + n + (text ? " PIC X(80).\n" : " PIC S9(9) COMP-5.\n");
-    }
-    return s + "       PROCEDURE DIVISION.\n       MAIN-LINE.\n           STOP RUN.\n" + procedures + stubs;
+    return ro_test::declaring_program(
+        zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(handle), "bench")),
+        "       01 WS-N PIC 999.\n");
 }
 
 void BM_CobcOnGenerated(benchmark::State& state) {

@@ -1,13 +1,9 @@
 // Reports of many shapes laid out by the real layout and sum phases, then
-// their group procedures generated and compiled by cobc in a
-// program that declares every name they use (line images and records as
-// text, other items as numbers, subscripted items with occurrences) and
-// gives the general procedures they perform as empty paragraphs.
-#include <regex>
-#include <set>
-
+// their group procedures generated and compiled by cobc in a program that
+// declares every name they use (ro_skeleton.h).
 #include "precompiler/layout/layout.h"
 #include "tests/precompiler_codegen/ro_fixture.h"
+#include "tests/precompiler_codegen/ro_skeleton.h"
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
 
@@ -32,41 +28,8 @@ protected:
         blocks->common.next_phase.set("RO");
     }
 
-    // The generated procedures in a program that declares what they name.
-    std::string program(const std::string& user_items) {
-        std::string procedures;
-        std::set<std::string> paragraphs, names, performed, subscripted;
-        const std::regex word("R--[0-9A-Z-]*[0-9A-Z]");
-        const std::regex procedure("(PERFORM|THRU|GO TO|DEPENDING ON) (R--[0-9A-Z-]*[0-9A-Z])");
-        const std::regex with_subscript("(R--[0-9A-Z-]*[0-9A-Z]) \\(");
-        for (const std::string& card : generate_cards()) {
-            procedures += card + "\n";
-            if (card.size() > 7 && card[6] == ' ' && card[7] != ' ') paragraphs.insert(card.substr(7, card.find_first_of(". ", 7) - 7));
-            for (std::sregex_iterator it(card.begin(), card.end(), word), end; it != end; ++it) names.insert(it->str());
-            for (std::sregex_iterator it(card.begin(), card.end(), procedure), end; it != end; ++it)
-                performed.insert((*it)[2].str());
-            for (std::sregex_iterator it(card.begin(), card.end(), with_subscript), end; it != end; ++it)
-                subscripted.insert((*it)[1].str());
-        }
-        std::string s = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. LAIDOUT.\n       DATA DIVISION.\n"
-                        "       WORKING-STORAGE SECTION.\n" + user_items;
-        std::string stubs;
-        for (const std::string& n : names) {
-            if (paragraphs.count(n)) continue;
-            if (performed.count(n)) {
-                stubs += "       " + n + ".\n           EXIT.\n";
-                continue;
-            }
-            const bool text = n.find("FD") != std::string::npos || n.find("REC") != std::string::npos ||
-                              n.find("DAT") != std::string::npos;
-            s += "       01 " + n + "-G.\n           05 " + n + (subscripted.count(n) ? " OCCURS 10" : "") +
-                 (text ? " PIC X(80).\n" : " PIC S9(9) COMP-5.\n");
-        }
-        return s + "       PROCEDURE DIVISION.\n       MAIN-LINE.\n           STOP RUN.\n" + procedures + stubs;
-    }
-
     void expect_compiles(const std::string& user_items) {
-        const std::string source = program(user_items);
+        const std::string source = declaring_program(generate_cards(), user_items);
         qvtest::TempDir dir;
         EXPECT_FALSE(qvtest::build_cobol(dir.path(), "laidout", source, {}, {"-Wall"}).empty()) << source;
     }
