@@ -322,11 +322,7 @@ int ReportAnalysis::page_value(int sub, int current) {
             if (code_ == code::kUserWord) {
                 r.variable_last_detail = '1';
                 extension_check("LAST DETAIL IDENTIFIER", false);
-                uint32_t start = ch_->position();
-                bool special, subscripted, refmod;
-                int tokens;
-                if (identifier(&special, &subscripted, &refmod, &tokens))
-                    r.last_detail.set(static_cast<int32_t>(write_operand(start, ch_->position())));
+                if (identifier_operand()) r.last_detail.set(static_cast<int32_t>(write_operand()));
                 return 0;
             }
         }
@@ -361,15 +357,16 @@ void ReportAnalysis::control_clause(std::string_view word) {
             if (r.control_levels.get() > 1) ch_->diagnostic(26);
             r.final_control = '1';
             final_given = true;
+            final_named_ = true;
             ++count;
             continue;
         }
         if (code_ != code::kUserWord) break;
-        uint32_t start = before_;
-        bool special, subscripted, refmod;
-        int tokens;
-        bool ok = identifier(&special, &subscripted, &refmod, &tokens);
-        if (ok && subscripted && flagging() > '3') diagnostic_with(193, "SUBSCRIPTED CONTROL");
+        op_.quiet = true;
+        const bool ok = identifier_operand();
+        op_.quiet = false;
+        const bool special = op_.special != special_register::kNone || token_ == "COLUMN-COUNTER";
+        if (ok && op_.subscripted && flagging() > '3') diagnostic_with(193, "SUBSCRIPTED CONTROL");
         if (special || !ok) {
             ch_->diagnostic(27);
             if (!ok) {
@@ -379,8 +376,7 @@ void ReportAnalysis::control_clause(std::string_view word) {
             continue;
         }
         ++count;
-        uint32_t end = ch_->position();
-        std::string reference = tokens_text(start, end);
+        std::string reference = tokens_text(op_.start, op_.end);
         if (std::find(controls_.begin(), controls_.end(), reference) != controls_.end()) {
             ch_->diagnostic(51);
             continue;
@@ -388,10 +384,10 @@ void ReportAnalysis::control_clause(std::string_view word) {
         controls_.push_back(reference);
         ControlRecord& c = tcb_->controls.record;
         std::memset(&c, 0, sizeof c);
-        c.control_name.set(static_cast<int32_t>(write_operand(start, end)));
-        c.name_words.set(static_cast<int16_t>(tokens));
+        c.name_words.set(static_cast<int16_t>(op_.tokens));
+        c.control_name.set(static_cast<int32_t>(write_operand()));
         c.control_counter_switch = '0';
-        c.reference_modified = refmod ? '1' : '0';
+        c.reference_modified = op_.reference_modified ? '1' : '0';
         table(tcb_->controls, ybtab::kAppend);
         r.control_levels.set(static_cast<int16_t>(r.control_levels.get() + 1));
         ++control_counter_;
@@ -417,11 +413,7 @@ void ReportAnalysis::line_limit_clause() {
         if (error || value < 1 || value > 9999) ch_->diagnostic(82);
         else r.line_limit.set(static_cast<int16_t>(value));
     } else if (code_ == code::kUserWord) {
-        uint32_t start = before_;
-        bool special, subscripted, refmod;
-        int tokens;
-        if (identifier(&special, &subscripted, &refmod, &tokens))
-            r.line_limit_item.set(static_cast<int32_t>(write_operand(start, ch_->position())));
+        if (identifier_operand()) r.line_limit_item.set(static_cast<int32_t>(write_operand()));
     } else {
         ch_->diagnostic(210);
         return;
@@ -457,21 +449,19 @@ void ReportAnalysis::code_clause(std::string_view word, int klass) {
         int width = ch_->literal() ? ch_->item_length() : static_cast<int>(std::count_if(token_.begin(), token_.end(), [](char c) {
             return std::isdigit(static_cast<unsigned char>(c));
         }));
-        consume();
-        r.code_item.set(static_cast<int32_t>(write_operand(start, after_)));
+        literal_operand();
+        r.code_item.set(static_cast<int32_t>(write_operand()));
         r.code_width.set(static_cast<int16_t>(width));
         if (width > 1) extension_check("CODE > 1 CHARACTER", true);
         if (flagging() == '3') diagnostic_with(193, "CODE LITERAL");
     } else {
-        bool special, subscripted, refmod;
-        int tokens;
-        identifier(&special, &subscripted, &refmod, &tokens);
-        uint32_t end = ch_->position();
-        bool resolved = tokens == 1 && mnemonic_lookup(start);
+        identifier_operand();
+        uint32_t end = op_.end;
+        bool resolved = op_.tokens == 1 && mnemonic_lookup(start);
         if (!resolved) {
             extension_check("CODE IDENTIFIER", false);
             r.code_identifier = '1';
-            r.code_item.set(static_cast<int32_t>(write_operand(start, end)));
+            r.code_item.set(static_cast<int32_t>(write_operand()));
         }
         ch_->set_position(end);
     }
@@ -582,9 +572,8 @@ void ReportAnalysis::overflow_clause(std::string_view word) {
             return;
         }
         if (option == '3' && !zero) option = '4';
-        uint32_t start = before_;
-        consume();
-        handle = write_operand(start, after_);
+        literal_operand();
+        handle = write_operand();
     }
     if (sum) {
         r.sum_overflow_option = option;
@@ -725,12 +714,11 @@ int ReportAnalysis::style_clause(int found) {
             ch_->set_position(kept);
             diagnostic_with(9, "WHEN");
         }
-        uint32_t start = ch_->position();
         if (!scan_condition()) {
             ch_->diagnostic(246);
             skip_to_keyword();
         } else {
-            s.condition.set(static_cast<int32_t>(write_operand(start, ch_->position())));
+            s.condition.set(static_cast<int32_t>(write_operand()));
         }
         s.condition_kind = kind;
     }

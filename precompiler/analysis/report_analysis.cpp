@@ -171,6 +171,7 @@ void ReportAnalysis::report_body() {
     in_group_ = false;
     control_counter_ = 1;
     multiple_controls_ = false;
+    final_named_ = false;
     controls_.clear();
     ch_->look();
     rd_line_ = page_line_ = ch_->line();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "precompiler/analysis/channel.h"
+#include "precompiler/analysis/group_operands.h"
 #include "precompiler/common/phase_blocks.h"
 
 namespace ybrw::analysis {
@@ -59,11 +60,8 @@ private:
     int convert_integer(std::string_view text, bool* error);
     int convert_level(std::string_view text);
     void skip_to_keyword();
-    bool identifier(bool* special_register, bool* subscripted, bool* reference_modified, int* tokens);
-    uint32_t write_operand(uint32_t start, uint32_t end);
     std::string tokens_text(uint32_t start, uint32_t end);
     bool fd_word(std::string_view word) const;
-    bool scan_condition();
     void trace(std::string_view line);
 
     // ---- report_files.cpp ----
@@ -100,6 +98,39 @@ private:
     void allow_clause();
     int style_clause(int found);
     void format_clause();
+
+    // ---- operands.cpp, operand_scans.cpp, source_expression.cpp: the operand services ----
+    bool identifier_operand(bool continuing = false);
+    void identifier_tail();
+    void control_reference_check(bool in_parentheses);
+    int control_lookup(bool from_identifier);
+    std::vector<std::string> item_words(uint32_t item);
+    int resolve_control_reference();
+    void control_footing_name(const std::string& word);
+    bool literal_operand(bool continuing = false);
+    int literal_length() const;
+    bool value_literal();
+    void take_stray_token();
+    bool date_registers() const;
+    uint32_t write_operand();
+    void copy_operand_tokens(int count);
+    int write_counter(std::string_view suffix);
+    void write_date_register();
+    void append_generated_name(int report_number, std::string_view suffix);
+    int control_phrase();
+    bool marked_word_as_name();
+    bool scan_operand(bool continuing = false);
+    bool scan_condition();
+    void skip_function_reference();
+    bool source_expression();
+    void sum_term(bool count);
+    void upon_phrase(int first_entry, int operands);
+    void append_named_report(const std::string& name);
+    template <typename Step>
+    void for_each_term_entry(int terms, Step step);
+    void write_sum_terms();
+    int capture_sum_operands(int remaining);
+    void write_term_operands(int terms);
 
     // ---- access ----
     ReportRecord& report() { return tcb_->reports.record; }
@@ -151,6 +182,17 @@ private:
     int control_counter_ = 1;
     bool multiple_controls_ = false;
     std::vector<std::string> controls_;  // the current report's control references, as written
+
+    // Operand services.
+    OperandState op_;
+    char reserved_mark_ = ' ';         // keyword-table mark of the reserved word classified last
+    int term_mark_ = 0;                // token count at the last point a SUM term recorded
+    bool final_named_ = false;         // the CONTROL clause named FINAL
+    int clause_code_ = 0;
+    struct {
+        int item_size = 0, longest = 0, shortest = 0;
+        bool non_national = false;
+    } value_sizes_;
 };
 
 }  // namespace ybrw::analysis

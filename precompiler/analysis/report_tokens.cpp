@@ -1,8 +1,7 @@
 // The shared services of the report section analysis: the token classifier
 // (token code, class, group type), the diagnostics with inserts, the expected
 // word, the extension check, number and level conversion, the skip to the
-// next keyword, and the operand services the RD clauses use (identifier,
-// condition, the operand writer).
+// next keyword.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +15,6 @@ namespace {
 // Two-letter group types DE CH CF PH PF RH RF, then RD and OR.
 constexpr const char* kAbbreviations = "DECHCFPHPFRHRFRDOR";
 
-bool is_special_register(std::string_view word) {
-    return word == "PAGE-COUNTER" || word == "LINE-COUNTER" || word == "CURRENT-DATE" || word == "TIME-OF-DAY" ||
-           word == "COLUMN-COUNTER";
-}
-
 }  // namespace
 
 void ReportAnalysis::trace(std::string_view line) { frontend::console().line(line); }
@@ -28,6 +22,7 @@ void ReportAnalysis::trace(std::string_view line) { frontend::console().line(lin
 void ReportAnalysis::classify() {
     code_ = class_ = group_type_ = 0;
     national_ = false;
+    reserved_mark_ = ' ';
     before_ = ch_->position();
     ch_->take(1);
     token_ = std::string(ch_->text());
@@ -70,6 +65,7 @@ void ReportAnalysis::classify() {
             if (state_->reserved_words.header.current.get() != 0) {
                 done = true;
                 int c = state_->reserved_words.record.class_code.get();
+                reserved_mark_ = state_->reserved_words.record.flag;
                 while (c > 99) c -= 100, ++class_;
                 while (c < -99) c += 100, ++class_;
                 if (c == 25) c = 0;
@@ -200,49 +196,6 @@ void ReportAnalysis::skip_to_keyword() {
     }
 }
 
-// An identifier at the read position: a data-name with its qualifiers (IN,
-// OF), subscripts and a reference modifier, passed over. False when there is
-// no data-name there.
-bool ReportAnalysis::identifier(bool* special_register, bool* subscripted, bool* reference_modified, int* tokens) {
-    *special_register = *subscripted = *reference_modified = false;
-    *tokens = 0;
-    classify();
-    if (code_ != code::kUserWord) return false;
-    *special_register = is_special_register(token_);
-    consume();
-    ++*tokens;
-    for (long guard = 0; guard < 100000; ++guard) {
-        ch_->look();
-        if ((ch_->is("IN") || ch_->is("OF")) && !ch_->literal()) {
-            ch_->take(1);
-            classify();
-            if (code_ != code::kUserWord) return false;
-            consume();
-            *tokens += 2;
-            continue;
-        }
-        if (ch_->is("(")) {
-            int depth = 0;
-            bool colon = false;
-            for (long n = 0; n < 100000; ++n) {
-                ch_->look();
-                if (ch_->ended() || (ch_->is(".") && !ch_->literal())) return false;
-                if (ch_->is("(")) ++depth;
-                if (ch_->is(")")) --depth;
-                if (ch_->is(":")) colon = true;
-                ch_->take(1);
-                ++*tokens;
-                if (depth == 0) break;
-            }
-            if (colon) *reference_modified = true;
-            else *subscripted = true;
-            continue;
-        }
-        break;
-    }
-    return true;
-}
-
 // The words from `start` up to `end`, as described (one blank between).
 std::string ReportAnalysis::tokens_text(uint32_t start, uint32_t end) {
     uint32_t kept = ch_->position();
@@ -263,93 +216,6 @@ bool ReportAnalysis::fd_word(std::string_view word) const {
                                "REPORTS", "LINAGE", "STATUS", "STYLE"})
         if (word == w) return true;
     return false;
-}
-
-// The operand writer: the tokens from `start` up to `end` written into the
-// current capture, ended by "?". Returns the item handle of what it wrote.
-uint32_t ReportAnalysis::write_operand(uint32_t start, uint32_t end) {
-    uint32_t kept = ch_->position();
-    ch_->line_kind(0);
-    ch_->append_template("");
-    uint32_t item = ch_->new_item();
-    ch_->set_position(start);
-    for (long guard = 0; ch_->position() < end && guard < 100000; ++guard) {
-        ch_->look();
-        if (ch_->length() == 0) break;
-        ch_->append_word(common_->text_field.view().substr(0, static_cast<size_t>(std::min(ch_->length(), 32))));
-        ch_->take(1);
-    }
-    ch_->append_template("?");
-    ch_->set_position(kept);
-    return item;
-}
-
-// A condition: operands, relational and class words, parentheses. The end
-// of the report description (a new RD, a header, the end of the source)
-// always ends it. Returns false when it is in error.
-bool ReportAnalysis::scan_condition() {
-    int depth = 0;
-    int consumed = 0;
-    bool error = false;
-    enum { None, Operand, Close, ClassWord, Operator } previous = None;
-    for (long guard = 0; guard < 100000; ++guard) {
-        classify();
-        if (code_ == code::kEnd) break;
-        if (code_ > 80) {
-            consume();
-            ++consumed;
-            previous = code_ == 82 ? ClassWord : Operator;
-            continue;
-        }
-        if (token_ == "(") {
-            consume();
-            ++consumed;
-            ++depth;
-            previous = Operator;
-            continue;
-        }
-        if (token_ == ")") {
-            if (depth == 0) {
-                error = true;
-                break;
-            }
-            consume();
-            ++consumed;
-            --depth;
-            previous = Close;
-            continue;
-        }
-        if (code_ == code::kLiteral || code_ == code::kUserWord) {
-            if ((previous == Operand || previous == Close || previous == ClassWord) && token_ != "ZERO") break;
-            if (code_ == code::kUserWord) {
-                bool special, subscripted, refmod;
-                int tokens;
-                if (!identifier(&special, &subscripted, &refmod, &tokens)) {
-                    error = true;
-                    break;
-                }
-                consumed += tokens;
-            } else {
-                consume();
-                ++consumed;
-            }
-            previous = Operand;
-            continue;
-        }
-        if (code_ == 0 && token_ != ".") {
-            consume();
-            ++consumed;
-            previous = Operator;
-            continue;
-        }
-        break;
-    }
-    if (depth != 0) error = true;
-    if (consumed == 0) {
-        if (code_ != code::kEnd) ch_->take(1);
-        error = true;
-    }
-    return !error;
 }
 
 }  // namespace ybrw::analysis

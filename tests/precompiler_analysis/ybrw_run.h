@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,28 @@ inline std::string fixed(std::initializer_list<std::string> lines) {
     std::string text;
     for (const std::string& line : lines) text += "       " + line + "\n";
     return text;
+}
+
+// The value of one field in a dump ("reports[1].page_limit"); "(none)" when absent.
+inline std::string field_of(const std::string& dump, const std::string& name) {
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(name + " = ", 0) == 0) return line.substr(name.size() + 3);
+        if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
+    }
+    return "(none)";
+}
+
+// A program whose REPORT SECTION is `rd` (its first line is line 13), with
+// one report file PRT (SELECT line 6, FD line 9).
+inline std::string program(const std::vector<std::string>& rd, const std::string& fd = "FD PRT REPORT IS SALES.",
+                    const std::string& select = "    SELECT PRT ASSIGN TO \"out.txt\" MODE IS PRT1.") {
+    std::string text = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R1.", "ENVIRONMENT DIVISION.",
+                              "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", select, "DATA DIVISION.", "FILE SECTION.", fd,
+                              "WORKING-STORAGE SECTION.", "01 YEAR PIC 9(4).", "REPORT SECTION."});
+    for (const std::string& line : rd) text += "       " + line + "\n";
+    return text + fixed({"PROCEDURE DIVISION.", "    STOP RUN."});
 }
 
 struct Outcome {

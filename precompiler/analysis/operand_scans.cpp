@@ -1,0 +1,226 @@
+// The operand scans of the report section analysis: an operand (identifier,
+// literal or arithmetic expression), a condition (PRESENT WHEN, STYLE WHEN),
+// and a FUNCTION reference passed over. Each delimits its tokens in the
+// operand state for the operand writer; the end of the report description
+// (a new RD, a header, the end of the source) always ends a scan.
+#include "precompiler/analysis/report_analysis.h"
+
+namespace ybrw::analysis {
+namespace {
+
+constexpr int kFunctionWord = 15;
+constexpr int kSumWord = 21;
+constexpr int kControlWord = 38;
+constexpr int kReportWord = 41;
+
+bool arithmetic_operator(std::string_view t) { return t == "+" || t == "-" || t == "*" || t == "/"; }
+
+}  // namespace
+
+// A reserved word that the keyword table marks, or FUNC, stands for a
+// data-name inside a SUM or COUNT operand (85).
+bool ReportAnalysis::marked_word_as_name() {
+    if (!(reserved(code_) && (reserved_mark_ != ' ' || token_ == "FUNC"))) return false;
+    ch_->diagnostic(85);
+    code_ = code::kUserWord;
+    return true;
+}
+
+// An operand: identifiers, literals, + - * / and parentheses. With
+// `continuing` the SOURCE expression scan in hand goes on counting.
+bool ReportAnalysis::scan_operand(bool continuing) {
+    const bool was_quiet = op_.quiet;
+    op_.quiet = true;
+    if (!continuing) {
+        op_.tokens = 0;
+        op_.error = false;
+        op_.depth = 0;
+        op_.kind = operand_kind::kNone;
+        op_.special = special_register::kNone;
+        op_.start = ch_->position();
+        op_.start_line = ch_->line();
+    }
+    const int counted = op_.tokens;
+    bool after_operand = false;
+    for (int guard = 0; guard < 100000; ++guard) {
+        classify();
+        if (op_.term_operand && code_ != kFunctionWord) marked_word_as_name();
+        if (code_ == code::kEnd) break;
+        if (token_ == "(" && code_ == 0) {
+            if (after_operand) break;
+            consume();
+            ++op_.tokens;
+            ++op_.depth;
+            op_.kind = operand_kind::kExpression;
+            continue;
+        }
+        if (token_ == ")" && code_ == 0) {
+            if (op_.depth == 0) break;
+            consume();
+            ++op_.tokens;
+            --op_.depth;
+            after_operand = true;
+            continue;
+        }
+        if (code_ == 0 && arithmetic_operator(token_)) {
+            consume();
+            ++op_.tokens;
+            op_.kind = operand_kind::kExpression;
+            after_operand = false;
+            continue;
+        }
+        if (code_ == 0) {
+            if (op_.depth == 0) {
+                op_.error = true;
+                break;
+            }
+            consume();
+            ++op_.tokens;
+            after_operand = false;
+            continue;
+        }
+        if (code_ == code::kLiteral || code_ == code::kUserWord) {
+            if (after_operand && op_.depth == 0) break;
+            const bool first = op_.tokens == counted;
+            const bool literal = code_ == code::kLiteral;
+            const bool nonnumeric = literal && class_ > 0 && class_ < 3;
+            const bool valid = literal ? literal_operand(true) : identifier_operand(true);
+            if (nonnumeric && !first) op_.error = true;
+            if (first) op_.kind = literal ? operand_kind::kLiteral : operand_kind::kIdentifier;
+            after_operand = true;
+            if (!valid && op_.depth == 0) break;
+            continue;
+        }
+        if (code_ == kSumWord && class_ != 1 && !after_operand) {
+            ch_->diagnostic(op_.term_operand ? 321 : 322);
+            ch_->skip();
+            ++op_.tokens;
+            if (!ch_->literal() && ch_->is("OF")) {
+                ch_->take(1);
+                ++op_.tokens;
+            }
+            continue;
+        }
+        break;
+    }
+    ch_->set_line(op_.start_line);
+    if (op_.depth != 0) op_.error = true;
+    if (op_.tokens == counted) {
+        op_.error = true;
+        take_stray_token();
+    }
+    op_.end = ch_->position();
+    if (op_.error && !was_quiet) ch_->diagnostic(84);
+    op_.quiet = was_quiet;
+    return !op_.error;
+}
+
+// A condition: operands, relational and class words, AND, OR, NOT and
+// parentheses, CONTROL [IS] name and FUNCTION references.
+bool ReportAnalysis::scan_condition() {
+    const bool was_quiet = op_.quiet;
+    op_.quiet = true;
+    op_.tokens = 0;
+    op_.error = false;
+    op_.special = special_register::kNone;
+    op_.start = ch_->position();
+    op_.start_line = ch_->line();
+    op_.enclosure = '0';
+    op_.control_mark = false;
+    int depth = 0;
+    enum { None, Operand, Close, ClassWord, Operator } previous = None;
+    for (int guard = 0; guard < 100000; ++guard) {
+        classify();
+        if (code_ == code::kEnd) break;
+        const bool operand = code_ == code::kLiteral || code_ == code::kUserWord || code_ == kControlWord ||
+                             code_ == kFunctionWord;
+        if (operand && (previous == Operand || previous == Close || previous == ClassWord) && token_ != "ZERO") break;
+        if (reserved(code_) && code_ <= 80 && code_ != kControlWord && code_ != kFunctionWord) break;
+        const bool first = op_.tokens == 0;
+        if (depth == 0 && !(code_ == 0 && token_ == ")") && !(first && token_ == "(")) op_.enclosure = '3';
+        if (code_ > 80) {
+            consume();
+            ++op_.tokens;
+            previous = code_ == 82 ? ClassWord : Operator;
+        } else if (code_ == 0 && token_ == "(") {
+            consume();
+            ++op_.tokens;
+            ++depth;
+            if (first) op_.enclosure = '2';
+            previous = Operator;
+        } else if (code_ == 0 && token_ == ")") {
+            if (depth == 0) {
+                op_.error = true;
+                break;
+            }
+            consume();
+            ++op_.tokens;
+            --depth;
+            if (op_.enclosure == '2' && depth == 0) op_.enclosure = '1';
+            previous = Close;
+        } else if (code_ == 0) {
+            consume();
+            ++op_.tokens;
+            previous = Operator;
+        } else if (code_ == code::kLiteral) {
+            literal_operand(true);
+            previous = Operand;
+        } else if (code_ == code::kUserWord) {
+            identifier_operand(true);
+            previous = Operand;
+        } else if (code_ == kControlWord) {
+            consume();
+            ++op_.tokens;
+            ch_->look();
+            if (!ch_->literal() && ch_->is("IS")) {
+                ch_->take(1);
+                ++op_.tokens;
+            }
+            classify();
+            if (code_ == kReportWord) {
+                consume();
+                ++op_.tokens;
+            } else {
+                identifier_operand(true);
+            }
+            op_.control_mark = true;
+            previous = Operand;
+        } else {
+            skip_function_reference();
+            previous = Operand;
+        }
+    }
+    if (depth != 0) op_.error = true;
+    if (op_.tokens == 0) {
+        op_.error = true;
+        take_stray_token();
+    }
+    op_.end = ch_->position();
+    ch_->set_line(op_.start_line);
+    if (op_.enclosure == '1' && !op_.error) op_.tokens -= 2;
+    else op_.enclosure = '0';
+    op_.quiet = was_quiet;
+    return !op_.error;
+}
+
+// FUNCTION name [(arguments)] passed over and counted.
+void ReportAnalysis::skip_function_reference() {
+    ch_->take(2);
+    op_.tokens += 2;
+    ch_->look();
+    if (ch_->literal() || !ch_->is("(")) return;
+    int depth = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        classify();
+        if (code_ == code::kEnd || code_ == code::kPeriod || (reserved(code_) && code_ != kFunctionWord)) {
+            op_.error = depth != 0 || op_.error;
+            return;
+        }
+        consume();
+        ++op_.tokens;
+        if (code_ == 0 && token_ == "(") ++depth;
+        if (code_ == 0 && token_ == ")" && --depth == 0) return;
+    }
+}
+
+}  // namespace ybrw::analysis

@@ -1,0 +1,321 @@
+// SOURCE expressions with SUM and COUNT terms: the scan that delimits a
+// SOURCE or SUM operand and makes a function-table entry for each operand of
+// a term and an UPON-table entry for each group of its UPON phrase; the
+// writing of the expression with each term replaced by its counter name
+// " %USCT<n>"; and the capture of the term operands, which the operand
+// writer copies behind the operand.
+#include <cstring>
+
+#include "precompiler/analysis/report_analysis.h"
+
+namespace ybrw::analysis {
+namespace {
+
+constexpr int kFunctionWord = 15;
+constexpr int kSumWord = 21;
+
+bool arithmetic_operator(std::string_view t) { return t == "+" || t == "-" || t == "*" || t == "/"; }
+
+}  // namespace
+
+bool ReportAnalysis::source_expression() {
+    const bool was_quiet = op_.quiet;
+    op_.tokens = 0;
+    op_.error = false;
+    op_.depth = 0;
+    op_.special = special_register::kNone;
+    op_.sum_terms = 0;
+    op_.start = ch_->position();
+    op_.start_line = ch_->line();
+    op_.function_argument = true;
+    op_.kind = operand_kind::kNone;
+    op_.quiet = true;
+    term_mark_ = 0;
+    bool term_met = false;
+    bool after_operand = false;
+    bool first_token = true;
+    int operands = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        classify();
+        if (first_token && code_ != kFunctionWord) marked_word_as_name();
+        const bool was_first = first_token;
+        first_token = false;
+        if (code_ == code::kEnd) break;
+        if (code_ == kFunctionWord) {
+            if (after_operand && op_.depth == 0) break;
+            skip_function_reference();
+            op_.kind = operand_kind::kExpression;
+            after_operand = true;
+            ++operands;
+            continue;
+        }
+        if (code_ == kSumWord && class_ != 1) {
+            if (after_operand && op_.depth == 0 && !term_met) break;
+            sum_term(class_ == 3);
+            term_met = true;
+            after_operand = true;
+            ++operands;
+            continue;
+        }
+        if (reserved(code_)) break;
+        if (code_ == 0 && token_ == "(") {
+            if (after_operand) break;
+            consume();
+            ++op_.tokens;
+            ++op_.depth;
+            op_.kind = operand_kind::kExpression;
+            continue;
+        }
+        if (code_ == 0 && token_ == ")") {
+            if (op_.depth == 0) break;
+            consume();
+            ++op_.tokens;
+            --op_.depth;
+            after_operand = true;
+            continue;
+        }
+        if (code_ == 0 && arithmetic_operator(token_)) {
+            consume();
+            ++op_.tokens;
+            op_.kind = operand_kind::kExpression;
+            after_operand = false;
+            continue;
+        }
+        if (code_ == 0) {
+            if (op_.depth == 0) {
+                op_.error = true;
+                break;
+            }
+            consume();
+            ++op_.tokens;
+            after_operand = false;
+            continue;
+        }
+        if (after_operand && op_.depth == 0) break;
+        if (was_first && code_ == code::kUserWord && token_ == "NONE") {
+            consume();
+            op_.kind = operand_kind::kNone;
+            op_.end = ch_->position();
+            op_.function_argument = false;
+            op_.quiet = false;
+            return true;
+        }
+        const bool first = operands == 0;
+        bool valid;
+        if (code_ == code::kUserWord) {
+            valid = identifier_operand(true);
+            if (first) op_.kind = operand_kind::kIdentifier;
+        } else {
+            // A nonnumeric literal, a figurative constant other than ZERO, ALL.
+            const bool refused = class_ == 1 || class_ == 2;
+            valid = literal_operand(true) && !refused;
+            if (refused) op_.error = true;
+            if (first) op_.kind = operand_kind::kLiteral;
+        }
+        ++operands;
+        after_operand = true;
+        if (!valid && op_.depth == 0) break;
+    }
+    if (op_.tokens == 0 && operands == 0) op_.error = true;
+    if (op_.depth != 0) op_.error = true;
+    if (op_.special > special_register::kCounter && op_.tokens != 1) op_.error = true;
+    ch_->set_line(op_.start_line);
+    op_.end = ch_->position();
+    op_.function_argument = false;
+    if (op_.error && !was_quiet) ch_->diagnostic(84);
+    op_.quiet = false;
+    return !op_.error;
+}
+
+// One SUM or COUNT term at the read position: its operands, each a
+// function-table entry, and its UPON phrase.
+void ReportAnalysis::sum_term(bool count) {
+    FunctionRecord& f = tcb_->functions.record;
+    std::memset(&f, 0, sizeof f);
+    std::memcpy(&f.term_start, "0000", 4);
+    const int before_term = tcb_->functions.header.count.get();
+    char keyword_tokens = '1';
+    if (count) {
+        extension_check("COUNT", false);
+        f.count = '1';
+    }
+    ch_->skip();
+    if (!ch_->literal() && ch_->is("OF")) {
+        extension_check("OF", true);
+        ch_->take(1);
+        keyword_tokens = '2';
+    }
+    const int saved_depth = op_.depth;
+    const char saved_kind = op_.kind;
+    int operands = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        ch_->take(0);
+        f.operand_position.set(static_cast<int32_t>(ch_->position()));
+        f.tokens_before.set(static_cast<int16_t>(op_.tokens - term_mark_));
+        f.term_start = keyword_tokens;
+        f.upon_tokens.set(0);
+        op_.tokens += keyword_tokens - '0';
+        term_mark_ = op_.tokens;
+        op_.depth = 0;
+        op_.kind = operand_kind::kNone;
+        op_.term_operand = true;
+        scan_operand(true);
+        op_.term_operand = false;
+        f.operand_tokens.set(static_cast<int16_t>(op_.tokens - term_mark_));
+        term_mark_ = op_.tokens;
+        if (count && op_.kind != operand_kind::kIdentifier) ch_->diagnostic(327);
+        f.operand_kind = op_.kind;
+        table(tcb_->functions, ybtab::kAppend);
+        ++op_.sum_terms;
+        ++operands;
+        op_.depth = saved_depth;
+        op_.kind = saved_kind == operand_kind::kNone ? operand_kind::kIdentifier : saved_kind;
+        keyword_tokens = '0';
+        classify();
+        const bool further = code_ == code::kLiteral || code_ == code::kUserWord || (code_ == 0 && token_ == "(");
+        if (!further) break;
+    }
+    if (code_ == kSumWord && class_ == 1) upon_phrase(before_term + 1, operands);
+}
+
+// UPON group [IN/OF report] ...: an UPON-table entry per group, the link to
+// the phrase's first entry in every entry of the term, the phrase's tokens
+// in the term's last entry.
+void ReportAnalysis::upon_phrase(int first_entry, int operands) {
+    consume();
+    int upon_tokens = 1;
+    const int first_upon = tcb_->upon.header.count.get() + 1;
+    bool named = false;
+    for (int guard = 0; guard < 100000; ++guard) {
+        classify();
+        if (code_ != code::kUserWord) break;
+        UponRecord& u = tcb_->upon.record;
+        std::memset(&u, 0, sizeof u);
+        tcb_->upon_name_text.set(static_cast<int32_t>(ch_->capture(static_cast<uint32_t>(tcb_->upon_name_text.get()))));
+        u.name_position.set(static_cast<int32_t>(ch_->new_item()));
+        ch_->set_position(before_);
+        ch_->look();
+        u.upon_line.set(static_cast<int32_t>(ch_->line()));
+        u.first_function.set(static_cast<int16_t>(named ? 0 : first_entry));
+        u.report.set(tcb_->reports.header.current.get());
+        ch_->copy_and_look();
+        if (!ch_->literal() && (ch_->is("IN") || ch_->is("OF"))) {
+            ch_->copy(2);
+            const std::string name(ch_->text());
+            const int16_t noted = tcb_->reports.header.current.get();
+            table(tcb_->reports, ybtab::kWriteBack);
+            if (!find_report(name)) append_named_report(name);
+            u.report.set(static_cast<int16_t>(-tcb_->reports.header.current.get()));
+            if (tcb_->reports.header.current.get() != noted) {
+                tcb_->reports.header.current.set(noted);
+                table(tcb_->reports, ybtab::kRead);
+            }
+            upon_tokens += 2;
+        }
+        ch_->end_capture();
+        table(tcb_->upon, ybtab::kAppend);
+        ++upon_tokens;
+        named = true;
+    }
+    op_.tokens += upon_tokens;
+    if (!named) diagnostic_with(21, "UPON");
+    const int last = first_entry + operands - 1;
+    for (int e = first_entry; e <= last; ++e) {
+        tcb_->functions.header.current.set(static_cast<int16_t>(e));
+        table(tcb_->functions, ybtab::kRead);
+        if (named) tcb_->functions.record.first_upon.set(static_cast<int16_t>(first_upon));
+        if (e == last) tcb_->functions.record.upon_tokens.set(static_cast<int16_t>(op_.tokens - term_mark_));
+        table(tcb_->functions, ybtab::kWriteBack);
+    }
+    term_mark_ = op_.tokens;
+}
+
+// A report named only by a qualifier: a report entry of that name, on file
+// entry 1, marked as made by a qualifier; it becomes the current report.
+void ReportAnalysis::append_named_report(const std::string& name) {
+    clear_report_record();
+    report().report_name.set(std::string_view(name).substr(0, 30));
+    report().file_entry.set(1);
+    report().origin = '1';
+    table(tcb_->reports, ybtab::kAppend);
+}
+
+// The function-table entries of the operand just scanned, in order.
+template <typename Step>
+void ReportAnalysis::for_each_term_entry(int terms, Step step) {
+    const int last = tcb_->functions.header.count.get();
+    for (int e = last - terms + 1; e <= last; ++e) {
+        tcb_->functions.header.current.set(static_cast<int16_t>(e));
+        table(tcb_->functions, ybtab::kRead);
+        step(e, tcb_->functions.record);
+    }
+}
+
+// The expression written with each term replaced by its counter name; the
+// read position goes back to the operand's start.
+void ReportAnalysis::write_sum_terms() {
+    const bool multiple_cf = in_group_ && tcb_->groups.record.cf_controls.get() != 0;
+    for_each_term_entry(op_.sum_terms, [&](int e, FunctionRecord& f) {
+        const int before = f.tokens_before.get();
+        if (before != 0) {
+            if (op_.special == special_register::kNone) ch_->copy(static_cast<int16_t>(before));
+            else copy_operand_tokens(before);
+        }
+        if (f.term_start != '0') ch_->take(static_cast<int16_t>(f.term_start - '0'));
+        if (f.operand_tokens.get() > 0) ch_->take(f.operand_tokens.get());
+        if (f.term_start != '0') {
+            ch_->append_template(" %USCT");
+            ch_->append_number(e);
+            if (multiple_cf) ch_->append_template(" (%UCNO)");
+        }
+        if (f.upon_tokens.get() > 0) ch_->take(f.upon_tokens.get());
+    });
+    ch_->set_position(op_.start);
+}
+
+// Each term operand captured into the SUM operand text; returns the tokens
+// of the expression left after its last term (the tail the writer copies).
+int ReportAnalysis::capture_sum_operands(int remaining) {
+    for_each_term_entry(op_.sum_terms, [&](int, FunctionRecord& f) {
+        if (f.tokens_before.get() > 0) {
+            ch_->take(f.tokens_before.get());
+            remaining -= f.tokens_before.get();
+        }
+        if (f.term_start != '0') {
+            ch_->take(static_cast<int16_t>(f.term_start - '0'));
+            remaining -= f.term_start - '0';
+        }
+        tcb_->sum_operand_text.set(static_cast<int32_t>(ch_->capture(static_cast<uint32_t>(tcb_->sum_operand_text.get()))));
+        ch_->copy(0);
+        ch_->begin_line();
+        if (f.operand_tokens.get() > 0) ch_->copy(f.operand_tokens.get());
+        remaining -= f.operand_tokens.get();
+        ch_->append_template("?");
+        if (f.upon_tokens.get() > 0) {
+            ch_->take(f.upon_tokens.get());
+            remaining -= f.upon_tokens.get();
+        }
+        ch_->end_capture();
+    });
+    if (remaining < 0 || remaining > 100) {
+        ch_->diagnostic(990);
+        remaining = 0;
+    }
+    return remaining;
+}
+
+// Behind the written operand: each term operand from the SUM operand text,
+// its entry pointing at where it now stands; the text is then released.
+void ReportAnalysis::write_term_operands(int terms) {
+    const uint32_t text = static_cast<uint32_t>(tcb_->sum_operand_text.get());
+    ch_->read_text(text);
+    for_each_term_entry(terms, [&](int, FunctionRecord& f) {
+        f.operand_position.set(static_cast<int32_t>(ch_->new_item()));
+        table(tcb_->functions, ybtab::kWriteBack);
+        ch_->copy_through('?');
+    });
+    ch_->end_read();
+    ch_->release(text);
+}
+
+}  // namespace ybrw::analysis
