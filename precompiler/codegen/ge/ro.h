@@ -49,7 +49,6 @@ struct GroupState {
     int32_t item_size = 0;
     char line_number_kind = '0';
     int32_t line_value = 0;        // the current LINE number (or the list position before the first)
-    int16_t line_value_count = 0;
     int16_t line_level = 0;        // 0 = no line open
     int16_t line_entry = 0;
     int32_t line_image_name = 0;

@@ -125,7 +125,6 @@ void ReportProcedures::print_line() {
         g.line_level = 0;
         clear_line_record();
         g.line_value = 0;
-        g.line_value_count = 0;
         g.line_number_kind = '0';
     }
     g.capture_played = false;
