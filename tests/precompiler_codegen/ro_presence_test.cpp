@@ -190,6 +190,18 @@ TEST_F(RoLevelsTest, LoopDownThePageWithEarlyExit) {
         << joined(out);
 }
 
+// A loop at an absolute column down the page hands its line advance to the
+// loop head: the first LINE below it is captured into the piece the loop placed.
+TEST_F(RoLevelsTest, LoopAtAnAbsoluteColumnTakesTheLineAdvanceToItsHead) {
+    loop(false);
+    entry(2, [](ybrw::EntryRecord& e) { e.column_kind = '2'; });
+    Lines out = generate();
+    EXPECT_EQ(between(out, "ADD 1 TO R--1LCT.", "ADD 1 TO K."),
+              (Lines{"    ADD 1 TO R--1LCT.", "    MOVE 0 TO K.", "R--2OL.", "    ADD 1 TO K."}))
+        << joined(out);
+    EXPECT_EQ(joined(out).find("ADD 1 TO K.\n    ADD 1 TO R--1LCT."), std::string::npos) << joined(out);
+}
+
 TEST_F(RoLevelsTest, LoopWithoutEarlyExitTestsTheCount) {
     loop(false);
     Lines out = generate();
