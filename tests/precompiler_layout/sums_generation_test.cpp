@@ -286,6 +286,113 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
        R--MC2.
            IF R--4SOI (R--CNO) NOT = 0 MOVE 1 TO R--6SOI.
 )"},
+        {"nested OCCURS: loop labels of depth 1 and 2, exits innermost first; a condition inside",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"}).subscripting();
+             b.group(kDE, "DL").line('1', 1).entry(5).occurs(2, 1).entry(10).occurs(3, 1);
+             b.entry(15, "X").column(1).picture("9(5)").source("WS-X").present_when("WS-F = 1 ?");
+             b.group(kCF, "", 2).line('1', 1).entry(5).occurs(2, 1).entry(10).occurs(3, 1);
+             b.entry(15, "T").column(1).picture("9(7)").sum({"X"});
+         },
+         "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  DATA-SUB-1 PIC S9(4) COMP.\n"
+         "       01  DATA-SUB-2 PIC S9(4) COMP.\n"
+         "       01  R.\n           05  OCCURS 2.\n           10  OCCURS 3.\n           15  T PIC 9(7).\n",
+         {},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           MOVE 0 TO DATA-SUB-1.
+       R--SR1L1.
+           IF DATA-SUB-1 = 2 GO TO R--SR1M1.
+           ADD 1 TO DATA-SUB-1
+           MOVE 0 TO DATA-SUB-2.
+       R--SR2L2.
+           IF DATA-SUB-2 = 3 GO TO R--SR2M2.
+           ADD 1 TO DATA-SUB-2
+           IF NOT (WS-F = 1) GO TO R--SR3.
+           ADD WS-X TO T IN R (DATA-SUB-1 DATA-SUB-2)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--SR3.
+           GO TO R--SR2L2.
+       R--SR2M2.
+           GO TO R--SR1L1.
+       R--SR1M1.
+)"},
+        {"dimension sizes that differ: 262; a counter dimension left over: 263",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"}).subscripting();
+             b.group(kDE, "DL").line('1', 1).entry(5).occurs(4, 10);
+             b.entry(10, "X").column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 2).line('1', 1).entry(5).occurs(3, 10);
+             b.entry(10, "T").column(1).picture("9(7)").sum({"X"});
+             b.group(kCF, "", 1).line('1', 1).entry(5).occurs(2, 30).entry(10).occurs(2, 10);
+             b.entry(15, "U").column(1).picture("9(7)").sum({"X"});
+         },
+         nullptr, {262, 262, 263},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           MOVE 0 TO DATA-SUB-1.
+       R--SR1L1.
+           IF DATA-SUB-1 = 4 GO TO R--SR1M1.
+           ADD 1 TO DATA-SUB-1
+           ADD WS-X TO T IN R (DATA-SUB-1)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD WS-X TO U IN R (DATA-SUB-1)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           GO TO R--SR1L1.
+       R--SR1M1.
+)"},
+        {"a counter summed UPON its own DETAIL group: 291, the addition written all the same",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest& t) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "D1").line('1', 1).entry(5, "T").column(1).picture("9(7)").sum({"WS-AMT"});
+             b.group(kDE, "D2").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-B");
+             b.finish();
+             t.upon("D1", 1, 1);
+         },
+         "       01  WS-AMT PIC 9.\n       01  R.\n           05  T PIC 9(7).\n", {291},
+         R"(-- UPON subtotalling
+      *>"UPON" SUBTOTALLING
+       R--1SST1.
+           ADD WS-AMT TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--1SST1X.
+)"},
+        {"GROUP INDICATE conditions (items summed while pending: 293); ROUNDED on an expression: 256, COMPUTE",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest& t) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "DL").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X").indicate(110000);
+             b.entry(5, "Y").column(10).picture("9(5)").source("WS-Y").indicate(10000);
+             b.entry(5, "Z").column(20).picture("9(5)").source("WS-Z").indicate(0);
+             b.group(kCF, "", 2).line('1', 1).entry(5, "T").column(1).picture("9(7)V99").sum({"X", "Y", "Z"});
+             b.entry(5, "E").column(20).picture("9(7)").sum({"WS-A * 2"}).rounded();
+             b.finish();
+             t.change(t.blocks->table_control.functions, 4, [](ybrw::FunctionRecord& f) { f.operand_kind = '7'; });
+         },
+         "       01  WS-X PIC 9.\n       01  WS-Y PIC 9.\n       01  WS-Z PIC 9.\n       01  WS-A PIC 9.\n"
+         "       01  R--1FLP PIC 9.\n       01  R--2GII PIC 9.\n       01  R--3GII PIC 9.\n       01  R--4GII PIC 9.\n"
+         "       01  R.\n           05  T PIC 9(7)V99.\n           05  E PIC 9(7).\n",
+         {293, 293, 293, 256},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           IF R--1FLP = 2 OR R--2GII = 0 GO TO R--SR1.
+           ADD WS-X TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--SR1.
+           IF R--1FLP NOT = 2 AND R--3GII NOT = 0 GO TO R--SR2.
+           ADD WS-Y TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--SR2.
+           IF R--4GII NOT = 0 GO TO R--SR3.
+           ADD WS-Z TO T IN R
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--SR3.
+-- general subtotalling
+      *>GENERAL SUBTOTALLING
+       R--1STL.
+           COMPUTE E IN R ROUNDED = E IN R + WS-A * 2
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+       R--1STLX.
+)"},
     };
     for (const Case& c : cases) {
         start();
@@ -297,8 +404,50 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
         const std::string text = generated(*this, &SumPhaseTest::pieces, blocks->table_control);
         EXPECT_EQ(text, c.expected) << c.name;
         EXPECT_EQ(diagnostics(), c.diagnostics) << c.name;
-        compiles(text, c.declarations, c.name);
+        if (c.declarations != nullptr) compiles(text, c.declarations, c.name);
     }
+}
+
+// Cross-footing in two reports: one text, the first report's group first;
+// with comments suppressed no piece holds a comment line.
+TEST_F(SumPhaseTest, PiecesFollowTheReportsAndTheirGroupChains) {
+    analysis_letters();
+    break_form(0);
+    blocks->common.run_options.bytes[3] = '1';
+    for (const char* name : {"R1", "R2"}) {
+        build->report(name).controls({"C1"});
+        build->group(kDE, "DL").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+        build->group(kCF, "", 2).line('1', 1).entry(5, "A").column(1).picture("9(7)").sum({"B"});
+        build->entry(5, "B").column(10).picture("9(7)").sum({"X"});
+    }
+    run();
+    const auto cross_foot = pieces(blocks->table_control.cross_foot_text.get());
+    const std::vector<std::vector<std::string>> expected = {
+        {"           ADD B IN R1 TO A IN R1", "            ON SIZE ERROR MOVE 0 TO R--1SZE."},
+        {"           ADD B IN R2 TO A IN R2", "            ON SIZE ERROR MOVE 0 TO R--2SZE."}};
+    EXPECT_EQ(cross_foot, expected);
+    EXPECT_EQ(pieces(blocks->table_control.summing_between_text.get()).size(), 2u);
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+// Labels run on from one source program to the next of the same run.
+TEST_F(SumPhaseTest, LabelsStayUniqueOverTheRun) {
+    std::vector<std::string> firsts;
+    for (int program = 0; program < 2; ++program) {
+        LayoutTest::start();  // a new source program; the run's label counters go on
+        analysis_letters();
+        break_form(0);
+        build->report("R").controls({"C1"});
+        build->group(kDE, "DL").line('1', 1).entry(5, "AMT").column(1).picture("9(5)");
+        build->alternatives({{"WS-A = 1", "WS-X"}, {"", "WS-Z"}});
+        build->group(kCF, "", 2).line('1', 1).entry(5, "TOT").column(1).picture("9(7)").sum({"AMT"});
+        run();
+        const auto all = pieces(blocks->table_control.summing_between_text.get());
+        ASSERT_EQ(all.size(), 1u);
+        firsts.push_back(all[0][1]);
+    }
+    EXPECT_EQ(firsts[0], "           IF NOT (WS-A = 1) GO TO R--SR1.");
+    EXPECT_EQ(firsts[1], "           IF NOT (WS-A = 1) GO TO R--SR2.");
 }
 
 }  // namespace
