@@ -92,6 +92,9 @@ struct Entry {
 struct Table {
     uint16_t record_length = 0;
     std::vector<Entry> entries;
+    // Entry indexes by key, ascending: keyed searches look only at the
+    // entries filed under their key.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> by_key;
 };
 
 struct ReadFrame {

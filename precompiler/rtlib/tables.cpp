@@ -5,6 +5,7 @@
 // the table number into bytes 2-7. Entries keep their key and, where the
 // library knows it, their whole word, so that a keyed search compares the
 // full word and never takes a permuted long word for a keyword.
+#include <algorithm>
 #include <cstring>
 
 #include "precompiler/common/keyword_key.h"
@@ -42,12 +43,27 @@ void load(unsigned char* block, const Table& t, int number) {
     std::memcpy(block + kRecord, e.record.data(), t.record_length);
 }
 
+uint64_t key_index(const std::array<unsigned char, 8>& key) {
+    uint64_t k;
+    std::memcpy(&k, key.data(), sizeof k);
+    return k;
+}
+
+// The last entry leaves the key index (it is being removed).
+void forget_last_key(Table& t) {
+    auto filed = t.by_key.find(key_index(t.entries.back().key));
+    if (filed == t.by_key.end()) return;
+    filed->second.pop_back();
+    if (filed->second.empty()) t.by_key.erase(filed);
+}
+
 Entry& append(unsigned char* block, Table& t, const unsigned char* key, std::string word) {
     if (t.entries.size() >= 0x7FFF) fail("table is full (32767 entries)");
     Entry e;
     std::memcpy(e.key.data(), key, 8);
     e.word = std::move(word);
     e.record.assign(block + kRecord, block + kRecord + t.record_length);
+    t.by_key[key_index(e.key)].push_back(static_cast<uint32_t>(t.entries.size()));
     t.entries.push_back(std::move(e));
     sync(block, t, static_cast<int>(t.entries.size()));
     return t.entries.back();
@@ -110,12 +126,16 @@ Table& table_for(unsigned char* block) {
 bool find_keyed(unsigned char* block, std::string_view word, int after) {
     Table& t = table_for(block);
     std::array<unsigned char, 8> key = key_of(word);
-    for (size_t i = static_cast<size_t>(after < 0 ? 0 : after); i < t.entries.size(); ++i) {
-        const Entry& e = t.entries[i];
-        if (e.key != key || !word_matches(e, word)) continue;
-        sync(block, t, static_cast<int>(i + 1));
-        load(block, t, static_cast<int>(i + 1));
-        return true;
+    auto filed = t.by_key.find(key_index(key));
+    if (filed != t.by_key.end()) {
+        const std::vector<uint32_t>& indexes = filed->second;
+        const uint32_t from = static_cast<uint32_t>(after < 0 ? 0 : after);
+        for (auto i = std::lower_bound(indexes.begin(), indexes.end(), from); i != indexes.end(); ++i) {
+            if (!word_matches(t.entries[*i], word)) continue;
+            sync(block, t, static_cast<int>(*i + 1));
+            load(block, t, static_cast<int>(*i + 1));
+            return true;
+        }
     }
     set16(block + kCurrent, 0);
     return false;
@@ -153,6 +173,7 @@ void table_operation(unsigned char* block, int16_t op) {
         case ybtab::kRemoveLast:
             if (count == 0) fail("table operation 3: the table is empty");
             std::memcpy(block + kRecord, t.entries.back().record.data(), t.record_length);
+            forget_last_key(t);
             t.entries.pop_back();
             sync(block, t, std::min(current, count - 1));
             break;
@@ -165,6 +186,7 @@ void table_operation(unsigned char* block, int16_t op) {
             break;
         case ybtab::kEmpty:
             t.entries.clear();
+            t.by_key.clear();
             sync(block, t, 0);
             break;
         case ybtab::kAppendKeyed: {

@@ -203,6 +203,19 @@ TEST_F(Stores, KeyedAppendAndFindNextByTheTextField) {
     EXPECT_EQ(t.record()[0], 2);
     YBPHSTB(common.data(), &next, t.bytes);
     EXPECT_EQ(t.current(), 0) << "the permuted TOTAL-AMONUT is not the same word";
+    // Removed entries are no longer found; emptied tables find nothing.
+    int16_t remove_last = ybtab::kRemoveLast, empty = ybtab::kEmpty;
+    YBPHTAB(t.bytes, &remove_last);
+    YBPHTAB(t.bytes, &remove_last);
+    YBPHTAB(t.bytes, &remove_last);
+    set_text("TOTAL-AMOUNT");
+    YBPHSTB(common.data(), &find, t.bytes);
+    EXPECT_EQ(t.current(), 1);
+    YBPHSTB(common.data(), &next, t.bytes);
+    EXPECT_EQ(t.current(), 0);
+    YBPHTAB(t.bytes, &empty);
+    YBPHSTB(common.data(), &find, t.bytes);
+    EXPECT_EQ(t.current(), 0);
 }
 
 }  // namespace
