@@ -8,24 +8,16 @@
 // The figures to compare are the wall times of each pair.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/support/cobc_syntax.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/rtlib/rtlib.h"
 #include "tests/support/report_tables_builder.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ybrw::layout;
 
 constexpr int kDetailFields = 33;
@@ -66,19 +58,8 @@ void BM_Layout(benchmark::State& state) {
 }
 
 std::string source_of(int reports) {
-    std::string s;
-    auto line = [&](const std::string& text) { s += "       " + text + "\n"; };
-    line("IDENTIFICATION DIVISION.");
-    line("PROGRAM-ID. BENCH.");
-    line("ENVIRONMENT DIVISION.");
-    line("INPUT-OUTPUT SECTION.");
-    line("FILE-CONTROL.");
-    line("    SELECT PRINT-FILE ASSIGN TO 'out.txt'.");
-    line("DATA DIVISION.");
-    line("FILE SECTION.");
-    line("FD PRINT-FILE REPORTS ARE");
-    for (int r = 0; r < reports; ++r) line("    R" + std::to_string(r));
-    line("    .");
+    std::string s = qvbench::reports_program_head(reports);
+    auto line = [&](const std::string& text) { qvbench::source_line(s, text); };
     line("WORKING-STORAGE SECTION.");
     line("01 WS-KEY PIC X(4).");
     line("01 WS-A PIC X(10).");
@@ -110,21 +91,8 @@ std::string source_of(int reports) {
 }
 
 void BM_Cobc(benchmark::State& state) {
-    fs::path file = fs::temp_directory_path() / ("ybrw-layout-bench-" + std::to_string(getpid()) + "-" +
-                                                std::to_string(state.range(0)) + ".cob");
-    std::ofstream(file) << source_of(int(state.range(0)));
-    std::string path = file.string();
-    for (auto _ : state) {
-        pid_t pid;
-        const char* argv[] = {"cobc", "-fsyntax-only", path.c_str(), nullptr};
-        if (posix_spawnp(&pid, "cobc", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            state.SkipWithError("cobc not found");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    fs::remove(file);
+    qvbench::cobc_syntax_only(state, source_of(int(state.range(0))),
+                              "ybrw-layout-bench-" + std::to_string(state.range(0)));
 }
 
 }  // namespace

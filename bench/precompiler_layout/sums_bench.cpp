@@ -7,27 +7,18 @@
 // timed run of YBHCRN. The figures to compare are the wall times of the pair.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/cobc_syntax.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/sums.h"
 #include "precompiler/rtlib/rtlib.h"
 #include "tests/support/report_tables_builder.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ybrw::layout;
 
 constexpr int kReports = 300;
@@ -108,19 +99,8 @@ void BM_Sums(benchmark::State& state) {
 }
 
 std::string source() {
-    std::string s;
-    auto line = [&](const std::string& text) { s += "       " + text + "\n"; };
-    line("IDENTIFICATION DIVISION.");
-    line("PROGRAM-ID. BENCH.");
-    line("ENVIRONMENT DIVISION.");
-    line("INPUT-OUTPUT SECTION.");
-    line("FILE-CONTROL.");
-    line("    SELECT PRINT-FILE ASSIGN TO 'out.txt'.");
-    line("DATA DIVISION.");
-    line("FILE SECTION.");
-    line("FD PRINT-FILE REPORTS ARE");
-    for (int r = 0; r < kReports; ++r) line("    R" + std::to_string(r));
-    line("    .");
+    std::string s = qvbench::reports_program_head(kReports);
+    auto line = [&](const std::string& text) { qvbench::source_line(s, text); };
     line("WORKING-STORAGE SECTION.");
     line("01 WS-KEY PIC X(4).");
     line("01 WS-N PIC 999.");
@@ -155,26 +135,7 @@ std::string source() {
     return s;
 }
 
-void BM_SumsCobc(benchmark::State& state) {
-    fs::path file = fs::temp_directory_path() / ("ybrw-sums-bench-" + std::to_string(getpid()) + ".cob");
-    std::ofstream(file) << source();
-    std::string path = file.string();
-    for (auto _ : state) {
-        pid_t pid;
-        const char* argv[] = {"cobc", "-fsyntax-only", path.c_str(), nullptr};
-        if (posix_spawnp(&pid, "cobc", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            state.SkipWithError("cobc not found");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("cobc refused the source");
-            break;
-        }
-    }
-    fs::remove(file);
-}
+void BM_SumsCobc(benchmark::State& state) { qvbench::cobc_syntax_only(state, source(), "ybrw-sums-bench"); }
 
 }  // namespace
 
