@@ -9,15 +9,10 @@
 // The figures to compare are the wall times of the pair.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/support/cobc_syntax.h"
 #include "precompiler/codegen/codegen.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/rtlib/library.h"
@@ -25,11 +20,8 @@
 #include "tests/precompiler_codegen/ro_skeleton.h"
 #include "tests/support/report_tables_builder.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ybrw::layout;
 
 constexpr int kReports = 300;
@@ -99,24 +91,7 @@ std::string generated_program() {
 }
 
 void BM_CobcOnGenerated(benchmark::State& state) {
-    fs::path file = fs::temp_directory_path() / ("ybrw-codegen-bench-" + std::to_string(getpid()) + ".cob");
-    std::ofstream(file) << generated_program();
-    std::string path = file.string();
-    for (auto _ : state) {
-        pid_t pid;
-        const char* argv[] = {"cobc", "-fsyntax-only", path.c_str(), nullptr};
-        if (posix_spawnp(&pid, "cobc", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            state.SkipWithError("cobc not found");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("cobc found errors in the generated program");
-            break;
-        }
-    }
-    fs::remove(file);
+    qvbench::cobc_syntax_only(state, generated_program(), "ybrw-codegen-bench");
 }
 
 }  // namespace
