@@ -198,5 +198,68 @@ TEST_F(RoCobolTest, ConditionsLoopsFunctionsAndNextGroupRun) {
         << program;
 }
 
+// A field centred on its run-time column goes to the support routine that
+// places it: one wider than the room left of its column is refused with
+// run-time error 2, one with room is centred.
+TEST_F(RoCobolTest, CentredFieldWiderThanItsColumnIsRefused) {
+    build->report("SALES");
+    build->group(kDE).entry(5).line('1', 1).entry(10).column(1).source("A");
+    finish();
+    entry(3, [](ybrw::EntryRecord& e) {
+        e.column_kind = '7';
+        e.variable_size = '1';
+        e.longest_literal.set(11);
+    });
+    std::string statements;
+    for (const std::string& l : piece(3, [](ybrw::codegen::ro::ReportProcedures& p) {
+             p.g.line_entry = 2;
+             p.field_move();
+         }))
+        statements += "       " + l + "\n";
+    const std::string program = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CENTRED.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--WSDA.
+           02  R--CCA.
+            03  R--FCT         PIC S9(4) COMP-5 SYNC VALUE 0.
+            03  COLUMN-COUNTER PIC S9(4) COMP-5 SYNC.
+            03  R--CLN         PIC S9(4) COMP-5 SYNC VALUE 11.
+            03  R--ILN         PIC S9(4) COMP-5 SYNC.
+            03  R--FMC         PIC X.
+            03  FILLER         PIC XXX.
+            03  R--3TFF        PIC X(11).
+       01  R--FD2              PIC X(20).
+       01  R--1RCA.
+           05  R--1LCT         PIC S9(9) COMP-5 SYNC VALUE 0.
+           05  R--1PCT         PIC S9(9) COMP-5 SYNC VALUE 0.
+           05  R--1LSZ         PIC S9(9) COMP-5 SYNC VALUE 0.
+           05  R--1IND         PIC S9(9) COMP-5 SYNC VALUE 0.
+           05  R--1UNT         PIC S9(9) COMP-5 SYNC VALUE 0.
+           05  R--1PSN         PIC S9(9) COMP-5 SYNC VALUE 0.
+           05  R--1ERR         PIC S9(4) COMP-5 SYNC VALUE 0.
+           05  FILLER          PIC S9(4) COMP-5 SYNC VALUE 20.
+       01  AT-COL        PIC 99.
+       PROCEDURE DIVISION.
+           PERFORM VARYING AT-COL FROM 3 BY 7 UNTIL AT-COL > 10
+               MOVE SPACES TO R--FD2
+               MOVE 0 TO R--1ERR
+               MOVE "ABCDEFGHIJK" TO R--3TFF
+               MOVE AT-COL TO COLUMN-COUNTER
+               PERFORM PLACE-FIELD
+               DISPLAY "[" R--FD2 "] " COLUMN-COUNTER " " R--1ERR
+           END-PERFORM
+           STOP RUN.
+       PLACE-FIELD.
+)" + statements + R"(           .
+)";
+    auto exe = qvtest::build_cobol(dir.path(), "centred", program, {}, {"-fno-static-call"});
+    ASSERT_FALSE(exe.empty()) << program;
+    qvtest::RunResult r =
+        qvtest::run({exe.string()}, {{"COB_LIBRARY_PATH", (qvtest::library_dir() / "tq2support" / "modules").string()}},
+                    dir.path());
+    EXPECT_EQ(r.out, "[                    ] -00002 +00002\n[    ABCDEFGHIJK     ] +00015 +00000\n") << r.err << program;
+}
+
 }  // namespace
 }  // namespace ro_test
