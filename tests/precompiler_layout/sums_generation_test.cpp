@@ -393,6 +393,20 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
             ON SIZE ERROR MOVE 0 TO R--1SZE.
        R--1STLX.
 )"},
+        {"an operand kind no statement adds: 988, nothing written",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest& t) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "DL").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 2).line('1', 1).entry(5, "T").column(1).picture("9(7)").sum({"WS-X"});
+             b.finish();
+             t.change(t.blocks->table_control.functions, 1, [](ybrw::FunctionRecord& f) { f.operand_kind = '9'; });
+         },
+         "", {988},
+         R"(-- general subtotalling
+      *>GENERAL SUBTOTALLING
+       R--1STL.
+       R--1STLX.
+)"},
     };
     for (const Case& c : cases) {
         start();

@@ -157,6 +157,7 @@ TEST_F(SumPhaseTest, UponNamesResolveToDetailGroups) {
         {"the only DETAIL group of that name elsewhere", {{"D2", 1}}, {4}, {}, 1},
         {"qualified with the own report", {{"D2", -1}}, {0}, {124}, 0},
         {"the list moves on past a dropped head", {{"NONE", 1}, {"D1", 1}}, {0, 1}, {124}, 2},
+        {"a qualified name and the name after it", {{"D2", -2}, {"D1", 1}}, {4, 1}, {}, 1},
     };
     for (const Case& c : cases) {
         start();
@@ -431,6 +432,26 @@ TEST_F(SumPhaseTest, FormTwoCopiesWithTheMoveRoutine) {
     int32_t list;
     std::memcpy(&list, reinterpret_cast<unsigned char*>(&blocks->state) + kRoutineListHandle, 4);
     EXPECT_EQ(text_items(list), "TQ2CTMV TQ2CTMV");
+}
+
+// CONTROLS FINAL A B: the breaks of A and B are levels 2 and 3; the footing
+// of A is guarded by level 2, FINAL's by level 1, B's (the most minor) by none.
+TEST_F(SumPhaseTest, FinalAndTwoControlsBreakAtLevelsTwoAndThree) {
+    analysis_letters();
+    break_form(0);
+    build->report("R").controls({"A", "B"});
+    build->group(kDE, "DL").line('1', 1).entry(5).column(1).picture("X").source("X");
+    for (int16_t k = 3; k >= 1; --k) build->group(kCF, "", k).line('1', 1).entry(5).column(1).picture("X").value("F");
+    run();
+    auto all = pieces(blocks->table_control.control_break_test_text.get());
+    ASSERT_EQ(all.size(), 1u);
+    std::string text;
+    for (const std::string& l : all[0]) text += l + "\n";
+    for (const char* expected : {"MOVE 2 TO R--1CBK GO TO R--1TCBC.", "MOVE 3 TO R--1CBK.",
+                                 "PERFORM R--1CF3 THRU R--1CF3X.\n           IF R--1CBK > 2 GO TO R--1TCBJ.",
+                                 "PERFORM R--1CF2 THRU R--1CF2X.\n           IF R--1CBK > 1 GO TO R--1TCBJ."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("IF R--1CBK > 3"), std::string::npos) << text;
 }
 
 }  // namespace
