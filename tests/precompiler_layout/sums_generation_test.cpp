@@ -464,5 +464,68 @@ TEST_F(SumPhaseTest, LabelsStayUniqueOverTheRun) {
     EXPECT_EQ(firsts[1], "           IF NOT (WS-A = 1) GO TO R--SR2.");
 }
 
+// The generated loops and conditions run: an item under PRESENT WHEN in two
+// nested OCCURS is summed into every occurrence of its counter while the
+// condition holds; the cross-foot additions, in their order, total the line.
+TEST_F(SumPhaseTest, GeneratedSumCodeRuns) {
+    analysis_letters();
+    break_form(0);
+    build->report("R").controls({"C1"}).subscripting();
+    build->group(kDE, "DL").line('1', 1).entry(5).occurs(2, 1).entry(10).occurs(3, 1);
+    build->entry(15, "X").column(1).picture("9(5)").source("WS-X").present_when("WS-F = 1 ?");
+    build->group(kCF, "", 2).line('1', 1).entry(5).occurs(2, 1).entry(10).occurs(3, 1);
+    build->entry(15, "T").column(1).picture("9(7)").sum({"X"});
+    build->group(kCF, "", 1).line('1', 1).entry(5, "A").column(1).picture("9(7)").sum({"B", "C"});
+    build->entry(5, "B").column(10).picture("9(7)").sum({"D"});
+    build->entry(5, "C").column(20).picture("9(7)").sum({"WS-C"});
+    build->entry(5, "D").column(30).picture("9(7)").sum({"WS-D"});
+    run();
+    const auto between = pieces(blocks->table_control.summing_between_text.get());
+    const auto cross_foot = pieces(blocks->table_control.cross_foot_text.get());
+    ASSERT_EQ(between.size(), 1u);
+    ASSERT_EQ(cross_foot.size(), 1u);
+    auto paragraph = [](const std::string& name, const std::vector<std::string>& lines) {
+        std::string p = "       " + name + ".\n";
+        for (const std::string& l : lines) p += l + "\n";
+        return p + "       " + name + "-END.\n           EXIT.\n";
+    };
+    const std::string program = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SUMRUN.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--1SZE PIC 9 VALUE 0.
+       01  WS-X PIC 9 VALUE 5.
+       01  WS-F PIC 9 VALUE 1.
+       01  WS-C PIC 9 VALUE 0.
+       01  WS-D PIC 9 VALUE 0.
+       01  DATA-SUB-1 PIC S9(4) COMP.
+       01  DATA-SUB-2 PIC S9(4) COMP.
+       01  R.
+           05  OCCURS 2.
+           10  OCCURS 3.
+           15  T PIC 9(7) VALUE 0.
+           05  A PIC 9(7) VALUE 0.
+           05  B PIC 9(7) VALUE 7.
+           05  C PIC 9(7) VALUE 20.
+           05  D PIC 9(7) VALUE 300.
+       PROCEDURE DIVISION.
+       MAIN-LINE.
+           PERFORM DETAIL-SUMS THRU DETAIL-SUMS-END 2 TIMES
+           MOVE 0 TO WS-F
+           PERFORM DETAIL-SUMS THRU DETAIL-SUMS-END
+           DISPLAY T (1 1) " " T (1 3) " " T (2 1) " " T (2 3)
+           PERFORM CROSS-FOOT THRU CROSS-FOOT-END
+           DISPLAY A " " B
+           STOP RUN.
+)" + paragraph("DETAIL-SUMS", between[0]) + paragraph("CROSS-FOOT", cross_foot[0]);
+    qvtest::TempDir dir;
+    auto exe = qvtest::build_cobol(dir.path(), "sumrun", program, {});
+    ASSERT_FALSE(exe.empty()) << program;
+    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // B is complete (D added into it) before B is added into A: 20 + 307.
+    EXPECT_EQ(r.out, "0000010 0000010 0000010 0000010\n0000327 0000307\n") << program;
+}
+
 }  // namespace
 }  // namespace layout_test
