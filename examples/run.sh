@@ -2,7 +2,8 @@
 # Compiles the example COBOL programs against the built libqv32.so, runs
 # each with tracing and the event log on (QV=2F) in a fresh QV_HOME under
 # the build folder, and prints the EVENT.LOG and the message boxes they
-# produced.
+# produced. The panel example orders/ runs when the tests' stand-in run
+# time is built (its script: orders/input; its picture: snapshots/order.png).
 set -euo pipefail
 build=$(cd "${1:?usage: examples/run.sh <build-dir>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,6 +18,17 @@ for source in "$here"/*.cob; do
   echo "== $name"
   QV_HOME="$home" QV=2F "$bin/$name"
 done
+# The panel call's main road (examples/orders): built against the run time
+# with the stand-in frame and panel windows of the tests, answered by the
+# scripted user of orders/input.
+if [ -f "$build/lib/libqv32standin.so" ] && [ -x "$build/bin/manager_example_panels" ]; then
+  cobc -x -fstatic-call -o "$bin/orders" "$here/orders/orders.cob" -L"$build/lib" -lqv32standin
+  mkdir -p "$home/script" "$bin/orders-run"
+  cp "$here/orders/input" "$home/script/input"
+  "$build/bin/manager_example_panels" "$bin/orders-run"
+  echo "== orders"
+  (cd "$bin/orders-run" && QV_HOME="$home" QV_HEADLESS=1 QV_32L=1F "$bin/orders")
+fi
 echo "== EVENT.LOG ($home/Windows/EVENT.LOG)"
 cat "$home/Windows/EVENT.LOG"
 if [ -f "$home/journal/messagebox.log" ]; then

@@ -16,6 +16,7 @@ namespace {
 
 constexpr Function kFunctions[] = {
     {80, "FUNC-MESSAGE-BOX", Forwarding::Role, {sizeof(MessageBoxRecord), 1, 1, 1, 1, 1}, message_box_function},
+    {1008, "FUNC-OPEN-DOCUMENT", Forwarding::Marker, {4, 100, 20, 1024, 1530, 4}, open_document_function},
 };
 
 // The module's state, kept per calling thread: its trace registration and

@@ -9,7 +9,7 @@
 // function's body, and the common end. Until the window manager hands over
 // its global area there is no remote session, so every function runs here.
 //
-// Built so far: function 80, the message box. Any other code ends through
+// Built so far: function 80, the message box, and 1008, open a document. Any other code ends through
 // the common end with return code 1, status 0 and a message of NULs.
 #pragma once
 
@@ -59,6 +59,8 @@ void reset_thread_state_for_testing();
 
 // Function 80 (message_box.cpp).
 Ending message_box_function(ApiControlBlock& block, const FunctionItems& items);
+// Function 1008, open a document (open_document.cpp).
+Ending open_document_function(ApiControlBlock& block, const FunctionItems& items);
 
 }  // namespace qv::winfunc
 

@@ -87,6 +87,7 @@ BOOL ShowWindow(HWND h, int command) {
     if (is_foreign(h)) return foreign_request(h, 3, 0, static_cast<WPARAM>(command), 0, &r) ? r : 0;
     auto w = window(h);
     if (!w) return 0;
+    if (command == SW_RESTORE) qvplat::journal_ui("restore", {qvplat::hex_field(h)});
     BOOL was_visible = (w->style & WS_VISIBLE) ? 1 : 0;
     bool top = !(w->style & WS_CHILD);
     if (command == SW_HIDE) {

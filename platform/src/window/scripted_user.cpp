@@ -158,7 +158,10 @@ void user_key(UINT vk, bool down, bool alt) {
     HWND focus = sys().focus ? sys().focus : sys().active;
     if (!focus) return;
     sys().async_key_state[vk & 0xFF] = down ? 0x80 : 0;
-    UINT message = (alt || vk == VK_MENU || vk == VK_F10) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    // With Control held, Alt chords are plain keys (as Ctrl+Alt is on the system).
+    bool control = (sys().async_key_state[0x11] & 0x80) != 0;
+    bool system_key = (alt || vk == VK_MENU || vk == VK_F10) && !control;
+    UINT message = system_key ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     user_input(focus, message, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "qvplat/last_error.h"
+#include "qvplat/ui_journal.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -205,6 +206,7 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* name, D
     send(h, WM_MOVE, 0, 0);
     notify_parents(*w, WM_CREATE);
     if (!(style & WS_CHILD)) publish_top_level_windows();
+    qvplat::journal_ui("create", {qvplat::hex_field(h), w->cls->name, w->text, qvplat::hex_field(w->parent)});
     if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
     if (!peek_window(h)) return 0;
     return h;
@@ -225,6 +227,7 @@ BOOL DestroyWindow(HWND h) {
             if (auto p = peek_window(w->parent)) invalidate(*p);
         }
     }
+    qvplat::journal_ui("destroy", {qvplat::hex_field(h)});
     notify_parents(*w, WM_DESTROY);
     send_destroy(*w);
     send_ncdestroy(*w);
@@ -272,10 +275,12 @@ BOOL EnableWindow(HWND h, BOOL enable) {
     BOOL was_disabled = (w->style & WS_DISABLED) ? 1 : 0;
     if (enable && was_disabled) {
         w->style &= ~WS_DISABLED;
+        qvplat::journal_ui("enable", {qvplat::hex_field(h)});
         send(h, WM_ENABLE, 1, 0);
         invalidate(*w);
     } else if (!enable && !was_disabled) {
         w->style |= WS_DISABLED;
+        qvplat::journal_ui("disable", {qvplat::hex_field(h)});
         send(h, WM_CANCELMODE, 0, 0);
         if (sys().focus == h || IsChild(h, sys().focus)) set_focus_to(0);
         send(h, WM_ENABLE, 0, 0);

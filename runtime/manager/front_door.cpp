@@ -1,0 +1,163 @@
+// The panel entry QV32 and its two aliases QV and QVWINAPI: session mode
+// from the command line, the close guard, the previous-call record, and the
+// call of the window manager.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "qvplat/process.h"
+#include "runtime/common/cobol_items.h"
+#include "runtime/common/export.h"
+#include "runtime/manager/front_door.h"
+#include "runtime/manager/manager.h"
+#include "runtime/winfunc/service.h"
+
+namespace qv::wm {
+
+SessionMode session_mode(std::string_view command_line) {
+    std::string upper(command_line);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SessionMode mode;
+    if (size_t at = upper.find("QV_PORT:"); at != std::string::npos) {
+        std::string_view value = std::string_view(upper).substr(at + 8);
+        // A port is 1 to 32767 written in digits; anything else keeps the session local.
+        if (value.empty() || value.size() > 5 ||
+            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return mode;
+        int port = std::atoi(std::string(value).c_str());
+        if (port >= 1 && port <= 32767) {
+            mode.kind = 'D';
+            mode.port = static_cast<int16_t>(port);
+        }
+        return mode;
+    }
+    if (size_t at = upper.find("QV_SOCK:"); at != std::string::npos) {
+        std::string value(std::string_view(upper).substr(at + 8, 14));
+        value.resize(14, ' ');
+        mode.command_value = value;
+        std::string handle = value.substr(0, 9);
+        if (!std::all_of(handle.begin(), handle.end(), [](char c) { return c >= '0' && c <= '9'; })) return mode;
+        mode.socket = std::atoi(handle.c_str());
+        std::string status = value.substr(9, 5);
+        if (std::all_of(status.begin(), status.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            mode.status_port = std::atoi(status.c_str());
+        if (mode.socket > 0) mode.kind = 'R';
+    }
+    return mode;
+}
+
+namespace {
+
+struct FrontDoor {
+    TraceControlRecord trace;
+    TraceLine line;
+    trace::LogSwitch log_switch;
+    bool started = false;
+    SessionMode mode;
+    PreviousCall previous;
+    std::atomic<bool> busy{false};
+};
+
+FrontDoor& front_door() {
+    static FrontDoor f;
+    return f;
+}
+
+void refuse_reentry(FrontDoor& f) {
+    char level = f.trace.level.bytes[0];
+    if (level < '1' || level > '9') return;
+    f.line.blank();
+    trace::set_text(f.line, "QV32 entered again: refused");
+    f.line.called.set("QV32");
+    std::memcpy(f.line.tail.bytes, f.trace.tail(), TraceControlRecord::kTailSize);
+    trace::write_line(f.line);
+}
+
+void first_call(FrontDoor& f) {
+    f.log_switch = trace::get_log_switch();
+    trace::init_control_record(f.trace, "QV32", "326", trace::library_stamp(), "326 ");
+    trace::register_program(f.trace);
+    f.line.blank();
+    f.mode = session_mode(win::GetCommandLineA());
+    f.started = true;
+}
+
+}  // namespace
+
+bool close_guard(const PreviousCall& previous, panel::Panel1& control) {
+    if (control.action.get() != panel::kActionClose || control.working_set.get() != previous.working_set ||
+        previous.panel_type != panel::kPanelBase || control.panel_name.view() == previous.name)
+        return false;
+    control.action.set(0);
+    control.event.set(panel::kEventFocus);
+    return true;
+}
+
+void reset_for_testing() {
+    FrontDoor& f = front_door();
+    f.started = false;
+    f.previous = PreviousCall{};
+    reset_manager_for_testing();
+}
+
+void panel_call(void* p1, void* p2, void* p3, void* p4, const Items& sizes) {
+    FrontDoor& f = front_door();
+    bool expected = false;
+    if (!f.busy.compare_exchange_strong(expected, true)) {
+        refuse_reentry(f);
+        return;
+    }
+    if (!f.started) first_call(f);
+    auto& control = record_at<panel::Panel1>(p1);
+    const auto& definition = record_at<panel::Panel2Header>(p2);
+    if (close_guard(f.previous, control)) {
+        f.busy = false;
+        return;
+    }
+    f.previous.working_set = control.working_set.get();
+    f.previous.name = std::string(control.panel_name.view());
+    f.previous.panel_type =
+        sizes.size2 == 0 || sizes.size2 >= sizeof(panel::Panel2Header) ? definition.panel_type.get() : 0;
+    window_manager(&control, static_cast<unsigned char*>(p2), static_cast<unsigned char*>(p3),
+                   static_cast<unsigned char*>(p4), sizes);
+    control.action.set(0);
+    f.busy = false;
+}
+
+}  // namespace qv::wm
+
+namespace {
+
+qv::wm::Items cobol_sizes(void* p1, void* p2, void* p3, void* p4) {
+    qv::wm::Items sizes;
+    sizes.size1 = qv::cobol_item_size(1, p1);
+    sizes.size2 = qv::cobol_item_size(2, p2);
+    sizes.size3 = qv::cobol_item_size(3, p3);
+    sizes.size4 = qv::cobol_item_size(4, p4);
+    return sizes;
+}
+
+}  // namespace
+
+extern "C" QV_EXPORT int QV32(void* panel1, void* panel2, void* panel3, void* panel4) {
+    qv::wm::panel_call(panel1, panel2, panel3, panel4, cobol_sizes(panel1, panel2, panel3, panel4));
+    return 0;
+}
+
+extern "C" int QV(void* panel1, void* panel2, void* panel3, void* panel4) {
+    qv::wm::panel_call(panel1, panel2, panel3, panel4, cobol_sizes(panel1, panel2, panel3, panel4));
+    if (qv::record_at<qv::panel::Panel1>(panel1).event.get() != qv::panel::kEventRunEnd) return 0;
+    // The run ends as STOP RUN ends it.
+    using StopRun = void (*)(int);
+    if (auto stop = reinterpret_cast<StopRun>(dlsym(RTLD_DEFAULT, "cob_stop_run"))) stop(0);
+    std::exit(0);
+}
+
+extern "C" int QVWINAPI(void* item1, void* item2, void* item3, void* item4, void* item5, void* item6,
+                                  void* item7) {
+    return qv::entry::QX_WINAPI(item1, item2, item3, item4, item5, item6, item7);
+}

@@ -1,0 +1,26 @@
+// The drawing objects the window manager holds: its 216 colour brushes, the
+// seven system colour brushes, the panel font, and the text metrics of the
+// default GUI font. One small interface, so that the objects come from the
+// GDI layer through one place.
+#pragma once
+
+#include <cstdint>
+
+#include "qvplat/font_metrics.h"
+
+namespace qv::wm::gdi {
+
+// A solid brush of the colour; 0 when none was made.
+uint32_t create_solid_brush(uint8_t red, uint8_t green, uint8_t blue);
+// The system's brush of a system colour (not owned: never deleted).
+uint32_t system_colour_brush(int index);
+// The panel font: the default GUI font with the given height and width.
+uint32_t create_font(int32_t height, int32_t width);
+// True when the object was one this interface made and is now deleted.
+bool delete_object(uint32_t object);
+// Objects made and not yet deleted (brushes and fonts).
+int live_objects();
+// The default GUI font's model (text metrics, text extents).
+const qvplat::FontModel& default_gui_font();
+
+}  // namespace qv::wm::gdi

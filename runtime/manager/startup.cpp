@@ -1,0 +1,273 @@
+// The start of a run: the reset on every first call, the run-time start
+// (locale, metrics, MAIN cell, help settings, single running copy, classes
+// and the MAIN window, brushes, font, dialog units) and the second-copy
+// search through the top-level windows.
+#include <algorithm>
+#include <cstring>
+
+#include "qvplat/last_error.h"
+#include "qvplat/locale.h"
+#include "qvplat/memory.h"
+#include "qvplat/process.h"
+#include "qvplat/window.h"
+#include "runtime/manager/gdi_seam.h"
+#include "runtime/manager/manager.h"
+#include "runtime/manager/procedures.h"
+#include "runtime/syscall/api.h"
+
+extern "C" int QV_MASK_INIT();
+extern "C" int32_t QV_00P_GETMUTEXHWND(win::HWND window, win::LPARAM param);
+
+namespace qv::wm {
+
+namespace {
+
+// The 216 colours of the run time's colour table: blue cycles fastest, each
+// run of six shares one red and green pair.
+constexpr uint8_t kBlueLevels[6] = {0, 64, 102, 128, 204, 255};
+constexpr uint8_t kRedGreen[36][2] = {
+    {0, 0},     {64, 0},    {0, 64},    {64, 64},   {102, 64},  {102, 0},   {128, 0},   {128, 64},  {204, 64},
+    {204, 0},   {255, 0},   {255, 64},  {255, 102}, {255, 128}, {255, 204}, {255, 255}, {204, 255}, {128, 255},
+    {102, 255}, {64, 255},  {0, 255},   {0, 204},   {64, 204},  {64, 128},  {0, 128},   {0, 102},   {64, 102},
+    {102, 102}, {128, 128}, {204, 204}, {128, 204}, {102, 204}, {102, 128}, {204, 128}, {128, 102}, {204, 102}};
+
+// The name after the last "/" or "\" of a path.
+std::string after_last_separator(const std::string& path) {
+    size_t at = path.find_last_of("/\\");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+// A registry name: blank-filled to 100, trailing blanks and NULs made NULs.
+void registry_name(Text<100>& out, std::string_view from) {
+    out.set(from);
+    for (size_t i = out.size(); i-- > 0;) {
+        if (out.bytes[i] != ' ' && out.bytes[i] != '\0') break;
+        out.bytes[i] = '\0';
+    }
+}
+
+void read_locale() {
+    LocaleBlock& l = global().locale;
+    win::LCID lcid = win::GetUserDefaultLCID();
+    auto read = [lcid](win::LCTYPE type, std::string_view fallback) {
+        char buffer[80] = {};
+        int n = win::GetLocaleInfoA(lcid, type, buffer, sizeof buffer);
+        return n > 1 ? std::string(buffer) : std::string(fallback);
+    };
+    auto one = [](Text<1>& field, const std::string& value) { field.bytes[0] = value.empty() ? ' ' : value[0]; };
+    auto text16 = [](Text<16>& field, const std::string& value) { field.set(value, '\0'); };
+    one(l.decimal_point, read(win::LOCALE_SDECIMAL, "."));
+    one(l.date_separator, read(win::LOCALE_SDATE, "/"));
+    one(l.time_separator, read(win::LOCALE_STIME, ":"));
+    std::string thousands = read(win::LOCALE_STHOUSAND, ",");
+    one(l.thousands_separator, thousands);
+    if (l.thousands_separator.bytes[0] == '\xA0') l.thousands_separator.bytes[0] = ' ';
+    text16(l.currency_symbol, read(win::LOCALE_SCURRENCY, "$"));
+    text16(l.negative_sign, read(win::LOCALE_SNEGATIVESIGN, "-"));
+    text16(l.positive_sign, read(win::LOCALE_SPOSITIVESIGN, "+"));
+    one(l.date_order, read(win::LOCALE_IDATE, "0"));
+    one(l.time_format, read(win::LOCALE_ITIME, "0"));
+}
+
+void read_metrics() {
+    SystemMetrics& s = global().metrics;
+    struct Metric {
+        I32 SystemMetrics::*field;
+        int index;
+        const char* name;
+        int adjust;
+    };
+    const Metric metrics[] = {
+        {&SystemMetrics::menu_height, win::SM_CYMENU, "SM_CYMENU", 0},
+        {&SystemMetrics::frame_width, win::SM_CXFRAME, "SM_CXFRAME", 0},
+        {&SystemMetrics::frame_height, win::SM_CYFRAME, "SM_CYFRAME", 0},
+        {&SystemMetrics::border_width, win::SM_CXBORDER, "SM_CXBORDER", 0},
+        {&SystemMetrics::border_height, win::SM_CYBORDER, "SM_CYBORDER", 0},
+        {&SystemMetrics::caption_height, win::SM_CYCAPTION, "SM_CYCAPTION", -1},
+        {&SystemMetrics::vscroll_width, win::SM_CXVSCROLL, "SM_CXVSCROLL", 0},
+        {&SystemMetrics::hscroll_height, win::SM_CYHSCROLL, "SM_CYHSCROLL", 0},
+    };
+    for (const Metric& metric : metrics) {
+        int value = win::GetSystemMetrics(metric.index);
+        (s.*metric.field).set(value + metric.adjust);
+        trace_line("GetSystemMetrics", {metric.name, value});
+    }
+}
+
+// Single running copy. Returns false when another copy of this program with
+// the same MAIN panel runs under this home.
+bool first_copy() {
+    Manager& m = manager();
+    GlobalArea& g = global();
+    std::string main_name(g.main_name.view().substr(0, g.main_name.view().find('\0')));
+    win::HANDLE mutex = win::CreateMutexA(nullptr, 0, main_name.c_str());
+    if (mutex == 0) return true;
+    g.mutex.set(mutex);
+    if (win::GetLastError() != win::ERROR_ALREADY_EXISTS) {
+        g.atom.set(win::GlobalAddAtomA(m.atom_text.c_str()));
+        return true;
+    }
+    win::ATOM atom = win::GlobalFindAtomA(m.atom_text.c_str());
+    if (atom == 0) {
+        g.atom.set(win::GlobalAddAtomA(m.atom_text.c_str()));
+        return true;
+    }
+    int32_t number = atom;
+    win::EnumWindows(qvplat::enum_procedure_token(&QV_00P_GETMUTEXHWND),
+                     static_cast<win::LPARAM>(reinterpret_cast<uintptr_t>(&number)));
+    if (number != atom) {
+        win::SetForegroundWindow(static_cast<win::HWND>(number));
+        win::ShowWindow(static_cast<win::HWND>(number), 9);
+    }
+    m.items.p1->event.set(panel::kEventAppClose);
+    m.second_copy = true;
+    return false;
+}
+
+void make_brushes() {
+    GlobalArea& g = global();
+    for (int i = 0; i < kColourBrushCount; ++i) {
+        uint8_t red = kRedGreen[i / 6][0], green = kRedGreen[i / 6][1], blue = kBlueLevels[i % 6];
+        if (i == 178) red = green = blue = 192;
+        uint32_t brush = gdi::create_solid_brush(red, green, blue);
+        g.colour_brushes[i].set(brush);
+        if (brush != 0) g.objects.brushes.set(static_cast<int16_t>(g.objects.brushes.get() + 1));
+    }
+    const int system_colours[kSystemBrushCount] = {15, 20, 12, 18, 5, 8, 6};
+    for (int i = 0; i < kSystemBrushCount; ++i) g.system_brushes[i].set(gdi::system_colour_brush(system_colours[i]));
+}
+
+void make_font_and_units() {
+    GlobalArea& g = global();
+    int scale = g.scale.get();
+    const qvplat::FontModel& font = gdi::default_gui_font();
+    uint32_t handle = gdi::create_font(font.metrics().height * scale / 100, font.metrics().ave_char_width * scale / 100);
+    g.panel_font.set(handle);
+    if (handle != 0) g.objects.fonts.set(static_cast<int16_t>(g.objects.fonts.get() + 1));
+    const qvplat::FontTextMetrics& tm = font.metrics();
+    std::memset(g.text_metrics, 0, sizeof g.text_metrics);
+    const int32_t fields[] = {tm.height, tm.ascent, tm.descent, tm.internal_leading, tm.external_leading,
+                              tm.ave_char_width, tm.max_char_width, tm.weight};
+    std::memcpy(g.text_metrics, fields, sizeof fields);
+    qvplat::TextSize extent = font.text_extent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    int32_t unit_x = static_cast<int32_t>((extent.cx / 26.0 + 1) / 2);
+    int32_t unit_y = extent.cy;
+    unit_x = unit_x * scale / 100 % 10000;
+    unit_y = unit_y * scale / 100 % 10000;
+    g.dialog_unit_x.set(static_cast<int16_t>(unit_x));
+    g.dialog_unit_y.set(static_cast<int16_t>(unit_y));
+    trace_line("Dialog Box Units in Pixels", {unit_x, unit_y});
+}
+
+}  // namespace
+
+void reset_run_state() {
+    Manager& m = manager();
+    WindowTable& t = *m.table;
+    std::memset(&t.global, 0, kGlobalAreaClearedSize);
+    std::memset(t.settings, 0, sizeof t.settings);
+    GlobalArea& g = t.global;
+    g.instance.set(win::GetModuleHandleA(nullptr));
+    if (g.instance.get() == 0)
+        fatal_exit("Tavolin (QV32) fatal error!", "Initialization failed (hInstance=0)!", "Cannot continue...", "");
+    panel::Panel4& p4 = record_at<panel::Panel4>(m.items.p4);
+    p4.module_handle.set(static_cast<int32_t>(g.instance.get()));
+    registry_name(g.registry_name1, p4.registry_name1.view());
+    registry_name(g.registry_name2, p4.registry_name2.view());
+    g.registry_key_state.bytes[0] = 0;
+    g.registry_key.fill('\0');
+    auto unusable = [](char c) { return c == '\0' || c == ' ' || c == '/' || c == '\\'; };
+    if (!unusable(g.registry_name1.bytes[0]) && !unusable(g.registry_name2.bytes[0])) {
+        std::string key = "Software\\";
+        key += std::string(g.registry_name1.view().substr(0, g.registry_name1.view().find('\0')));
+        key += "\\";
+        key += std::string(g.registry_name2.view().substr(0, g.registry_name2.view().find('\0')));
+        g.registry_key.set(key.substr(0, 254), '\0');
+        g.registry_key_state.set("K");
+    }
+}
+
+bool start_run_time() {
+    Manager& m = manager();
+    WindowTable& t = *m.table;
+    GlobalArea& g = t.global;
+    g.scale.set(100);
+    for (Cell& c : t.cells) c.window_kind = kind::kFree;
+    m.log_switch = trace::get_log_switch();
+    read_locale();
+    read_metrics();
+    win::STARTUPINFOA startup{};
+    win::GetStartupInfoA(&startup);
+    if (startup.flags.get() & 1)
+        trace_line("GetStartupInfo", {"USESHOWWINDOW", "TRUE", "Value passed:", startup.show_window.get()});
+    else
+        trace_line("GetStartupInfo", {"USESHOWWINDOW", "FALSE"});
+
+    allocate_cell();
+    Cell& main = cell(1);
+    main.working_set.set(0);
+    m.items.p1->working_set.set(0);
+    m.current.working_set = 0;
+    m.current.cell = 1;
+    main.cell_number.set(1);
+    main.panel_name.set(m.items.p1->panel_name.view());
+    intake(main);
+    main.panel_type.set(header().panel_type.get());
+
+    std::string_view name = m.items.p1->panel_name.view();
+    g.main_name.set(name.substr(0, name.find(' ')), '\0');
+    const panel::Panel4& p4 = record_at<panel::Panel4>(m.items.p4);
+    std::string_view help = p4.help_location.view();
+    bool no_help = std::all_of(help.begin(), help.end(), [](char c) { return c == ' '; }) ||
+                   std::all_of(help.begin(), help.end(), [](char c) { return c == '\0'; });
+    if (no_help)
+        g.help_location.fill('\0');
+    else
+        g.help_location.set(help, ' ');
+    for (size_t i = 0; i < 3; ++i)
+        g.help_type.bytes[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(p4.help_type.bytes[i])));
+    char path[1024] = {};
+    win::GetModuleFileNameA(g.instance.get(), path, sizeof path);
+    m.program_path = path;
+    m.program_file = after_last_separator(m.program_path).substr(0, 255);
+    std::string main_name(g.main_name.view().substr(0, g.main_name.view().find('\0')));
+    m.atom_text = ("Tavolin MAIN: " + main_name + " ExeFile: " + m.program_file).substr(0, 255);
+
+    if (g.session_role.bytes[0] == 'L' && p4.single_copy.bytes[0] == 'N' && header().panel_type.get() == panel::kPanelMain &&
+        !first_copy())
+        return false;
+
+    // Help location: the program's folder + "Help/" when none is given.
+    if (no_help) {
+        size_t at = m.program_path.find_last_of("/\\");
+        if (at != std::string::npos) {
+            char separator = m.program_path[at];
+            g.help_location.set(m.program_path.substr(0, at + 1) + "Help" + separator, '\0');
+        }
+    } else {
+        for (size_t i = g.help_location.size(); i-- > 0 && g.help_location.bytes[i] == ' ';) g.help_location.bytes[i] = '\0';
+        std::string_view location = g.help_location.view().substr(0, g.help_location.view().find('\0'));
+        if (g.help_type.view() != "URL" && !location.empty() && location.back() != '\\' && location.back() != '/' &&
+            location.size() < g.help_location.size())
+            g.help_location.bytes[location.size()] = location.find('/') != std::string_view::npos ? '/' : '\\';
+    }
+    g.wait_cursor.set(win::LoadCursorA(0, 32514));
+    g.start_cursor.set(win::LoadCursorA(0, 32650));
+    create_main_window();
+    std::memcpy(g.locale.sign_characters.bytes, m.items.p3, std::min<size_t>(6, m.items.size3));
+    QV_MASK_INIT();
+    g.current_window.set(g.main_window.get());
+    main.window.set(g.main_window.get());
+    m.current.window = g.main_window.get();
+    m.current.name = std::string(main.panel_name.view());
+    panel::Panel4& out = record_at<panel::Panel4>(m.items.p4);
+    out.release.set("21");
+    out.build.set("326");
+    m.trace.first_call.set("N");
+    m.first_call = false;
+    make_brushes();
+    make_font_and_units();
+    return true;
+}
+
+}  // namespace qv::wm

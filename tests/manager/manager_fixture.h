@@ -1,0 +1,108 @@
+// A fixture that drives the panel call in this process: a private $QV_HOME,
+// the window system, trace log and window manager reset, the stand-in frame
+// and panel windows, and an input-exhausted handler that records (the event
+// loop then ends with WM_QUIT, as it would when the queue ends).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "qvplat/message_box.h"
+#include "qvplat/scripted_user.h"
+#include "qvplat/window.h"
+#include "runtime/common/window_table.h"
+#include "runtime/manager/front_door.h"
+#include "runtime/trace/trace.h"
+#include "tests/support/panel_builder.h"
+#include "tests/support/standin_windows.h"
+#include "tests/support/tempdir.h"
+
+namespace qvtest {
+
+struct Panel {
+    BuiltPanel items;
+    qv::panel::Panel1& control() { return items.control_record(); }
+    int16_t event() { return control().event.get(); }
+};
+
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("QV_HOME", home_.path().c_str(), 1);
+        setenv("QV_HEADLESS", "1", 1);
+        setenv("QV_32L", "1F", 1);
+        unsetenv("QV");
+        qvplat::reset_window_system_for_testing();
+        qvplat::reset_scripted_user();
+        qvplat::clear_message_box_journal();
+        qv::trace::reset_for_testing();
+        qv::wm::reset_for_testing();
+        install_standin_windows();
+        qvplat::set_input_exhausted_handler([this](const std::string& text) { exhausted_.push_back(text); });
+    }
+    void TearDown() override {
+        qv::wm::reset_for_testing();
+        qvplat::reset_window_system_for_testing();
+    }
+
+    static Panel main_panel() {
+        PanelBuilder b("MAIN", qv::panel::kPanelMain);
+        b.title({"Main"});
+        return {b.build()};
+    }
+    static PanelBuilder popup_builder(const std::string& name = "POP", int16_t set = 1) {
+        PanelBuilder b(name, qv::panel::kPanelPopup);
+        b.title({"Popup"}).working_set(set).window(10, 10, 120, 60);
+        b.add_control({.type = qv::panel::kControlPushButton, .menu_number = 50, .x = 10, .y = 10, .width = 40,
+                       .height = 14},
+                      {"OK"});
+        return b;
+    }
+
+    void call(Panel& p, int16_t action) {
+        p.control().action.set(action);
+        qv::wm::Items sizes;
+        sizes.size1 = p.items.panel1.size();
+        sizes.size2 = p.items.panel2.size();
+        sizes.size3 = p.items.panel3.size();
+        sizes.size4 = p.items.panel4.size();
+        qv::wm::panel_call(p.items.panel1.data(), p.items.panel2.data(), p.items.panel3.data(),
+                           p.items.panel4.data(), sizes);
+    }
+
+    void script(const std::string& lines) {
+        std::filesystem::create_directories(home_ / "script");
+        write_file(home_ / "script" / "input", lines);
+        qvplat::reset_scripted_user();
+    }
+
+    std::vector<std::string> log_lines() {
+        std::vector<std::string> lines;
+        std::string text = read_file(home_ / "Windows" / "EVENT.LOG"), line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else if (c != '\r') {
+                line += c;
+            }
+        }
+        return lines;
+    }
+    bool logged(const std::string& piece) {
+        for (const std::string& l : log_lines())
+            if (l.find(piece) != std::string::npos) return true;
+        return false;
+    }
+
+    static qv::wm::GlobalArea& global() { return qv::wm::window_table()->global; }
+    static qv::wm::Cell& cell(int n) { return qv::wm::window_table()->cells[n - 1]; }
+
+    TempDir home_;
+    std::vector<std::string> exhausted_;
+};
+
+}  // namespace qvtest

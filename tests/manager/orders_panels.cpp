@@ -1,0 +1,33 @@
+// The main road's panels as the example program reads them.
+#include "tests/manager/orders_panels.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/support/panel_builder.h"
+
+namespace qvtest {
+
+void write_orders_panels(const std::filesystem::path& file) {
+    PanelBuilder main("MAIN", qv::panel::kPanelMain);
+    main.title({"Orders"});
+    PanelBuilder order("ORDER", qv::panel::kPanelPopup);
+    order.title({"Order"}).working_set(1).window(20, 20, 160, 60);
+    order.add_control({.type = qv::panel::kControlStatic, .x = 8, .y = 10, .width = 40, .height = 10}, {"Number:"});
+    order.add_control({.type = qv::panel::kControlEdit, .x = 50, .y = 8, .width = 60, .height = 12,
+                       .value_length = 10});
+    order.add_control({.type = qv::panel::kControlPushButton, .menu_number = kOrderButtonEvent, .x = 50, .y = 30,
+                       .width = 40, .height = 14},
+                      {"OK"});
+    std::ofstream out(file, std::ios::binary);
+    for (const BuiltPanel& items : {main.build(), order.build()}) {
+        for (const std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
+            if (item->size() > kOrdersRecordSize) throw std::runtime_error("panel item longer than its record");
+            std::vector<unsigned char> record(*item);
+            record.resize(kOrdersRecordSize, ' ');
+            out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+        }
+    }
+}
+
+}  // namespace qvtest

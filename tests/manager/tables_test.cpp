@@ -1,0 +1,280 @@
+// The window manager's rules as tables of cases, driven through the panel
+// call in this process: session modes, the close guard, the actions, the
+// pending events the event loop decodes or discards, key chords, the panel
+// timer modes, the purge, and the limits of the window table.
+#include <algorithm>
+
+#include "qvplat/ui_journal.h"
+#include "tests/manager/manager_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+
+TEST(SessionMode, CommandLineKeywordsPickTheMode) {
+    struct Case {
+        const char* line;
+        char kind;
+        int port;
+        int socket;
+        int status_port;
+    } cases[] = {
+        {"app", 'L', 0, 0, 0},
+        {"app qv_port:5000", 'D', 5000, 0, 0},
+        {"app QV_PORT:32767", 'D', 32767, 0, 0},
+        {"app QV_PORT:0", 'L', 0, 0, 0},
+        {"app QV_PORT:32768", 'L', 0, 0, 0},
+        {"app QV_PORT:70000", 'L', 0, 0, 0},
+        {"app QV_PORT:50x0", 'L', 0, 0, 0},
+        {"app QV_PORT:", 'L', 0, 0, 0},
+        {"app QV_SOCK:00000012305001 QV_PORT:6000", 'D', 6000, 0, 0},
+        {"app QV_SOCK:00000012305001", 'R', 0, 123, 5001},
+        {"app qv_sock:000000000 05001", 'L', 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        qv::wm::SessionMode mode = qv::wm::session_mode(c.line);
+        EXPECT_EQ(mode.kind, c.kind);
+        EXPECT_EQ(mode.port, c.port);
+        EXPECT_EQ(mode.socket, c.socket);
+        EXPECT_EQ(mode.status_port, c.status_port);
+    }
+}
+
+TEST(CloseGuard, AnswersACloseOfAnotherPanelOfTheBasePanelsSet) {
+    struct Case {
+        int16_t action, set, previous_type;
+        const char* name;
+        bool guarded;
+    } cases[] = {
+        {kActionClose, 1, kPanelBase, "OTHER   ", true},
+        {kActionClose, 1, kPanelBase, "BASE    ", false},
+        {kActionClose, 2, kPanelBase, "OTHER   ", false},
+        {kActionClose, 1, kPanelPopup, "OTHER   ", false},
+        {kActionDisplay, 1, kPanelBase, "OTHER   ", false},
+    };
+    qv::wm::PreviousCall previous{1, "BASE    ", 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        previous.panel_type = c.previous_type;
+        Panel1 control{};
+        control.panel_name.set(c.name);
+        control.working_set.set(c.set);
+        control.action.set(c.action);
+        EXPECT_EQ(qv::wm::close_guard(previous, control), c.guarded);
+        EXPECT_EQ(control.event.get(), c.guarded ? kEventFocus : 0);
+        if (c.guarded) {
+            EXPECT_EQ(control.action.get(), 0);
+        }
+    }
+}
+
+TEST_F(ManagerTest, ActionsByCodeReachTheirSteps) {
+    Panel main = main_panel();
+    Panel pop{popup_builder().build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    ASSERT_NE(pop.control().window.get(), 0);
+    struct Case {
+        int16_t action;
+        const char* line;
+    } cases[] = {
+        {kActionMinimize, ">Minimize Window"},  {kActionMaximize, ">Maximize Window"},
+        {kActionRestore, ">Restore Window"},    {kActionMenuUpdate, ">Menu update:"},
+        {kActionUpdateMarked, ">Unknown action:"}, {kActionRemoteAppSide, ">Unknown action:"},
+        {kActionDisplayReturn, ">Display/Return:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        call(pop, c.action);
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_EQ(pop.control().action.get(), 0) << "the action code is 0 after every call";
+    }
+    // Close the popup: MAIN is enabled again; Close MAIN ends the run.
+    EXPECT_FALSE(win::IsWindowEnabled(main.control().window.get()));
+    call(pop, kActionClose);
+    EXPECT_TRUE(win::IsWindowEnabled(main.control().window.get()));
+    win::HWND main_window = main.control().window.get();
+    call(main, kActionClose);
+    EXPECT_FALSE(win::IsWindow(main_window));
+    EXPECT_TRUE(logged("Shutting down..."));
+}
+
+// One pending event recorded by a window procedure, decoded by the loop of
+// an Activate request on the popup.
+TEST_F(ManagerTest, PendingEventsAreReturnedOrDiscarded) {
+    struct Case {
+        const char* name;
+        int16_t event, type;
+        int cell;          // 0: the popup's own cell
+        char activity;
+        int16_t returned;
+        const char* line;
+    } cases[] = {
+        {"own event", 50, 5, 0, 'A', 50, ":Event:"},
+        {"MAIN's event counts as the panel's", 60, 2, 1, 'A', 60, ":Event:"},
+        {"another cell's event", 50, 5, 7, 'A', 0, "Cell mismatch:"},
+        {"minimize", kEventMinimize, 4, 0, 'A', kEventMinimize, ">Activating:"},
+        {"focus within the set", kEventFocus, 4, 0, 'A', 0, "KillFocus N/A"},
+        {"wizard finish", kEventSheetFinish, 1, 0, 'A', kEventSheetOk, ">Closing:"},
+        {"help", kEventHelpKey, 4, 0, 'A', 0, ">Discard:"},
+        {"inactive: the event waits", 50, 5, 0, 'I', 0, "GetMessage exiting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Panel main = main_panel();
+        Panel pop{popup_builder().build()};
+        call(main, kActionDisplayReturn);
+        call(pop, kActionDisplayReturn);
+        int own = 2;
+        ASSERT_EQ(cell(own).window.get(), static_cast<uint32_t>(pop.control().window.get()));
+        global().activity.set(std::string(1, c.activity));
+        qv::wm::PendingEvent& p = global().pending;
+        p.window.set(pop.control().window.get());
+        p.message.set(qv::wm::WM_USER_RETURN_EVENT);
+        p.event.set(c.event);
+        p.event_type.set(c.type);
+        p.cell.set(static_cast<int16_t>(c.cell == 0 ? own : c.cell));
+        p.working_set.set(1);
+        call(pop, kActionActivate);
+        EXPECT_EQ(pop.event(), c.returned);
+        EXPECT_TRUE(logged(c.line));
+        if (c.event == kEventSheetFinish) {
+            EXPECT_EQ(cell(own).window_kind, qv::wm::kind::kClosed);
+        }
+        if (c.activity == 'I') {
+            EXPECT_EQ(global().pending.event.get(), 50) << "still pending";
+        }
+    }
+}
+
+TEST_F(ManagerTest, DisplayReturnTakesAPendingEventButNotAFocusEvent) {
+    for (int16_t event : {int16_t{50}, int16_t{kEventFocus}}) {
+        SCOPED_TRACE(event);
+        TearDown();
+        SetUp();
+        Panel main = main_panel();
+        Panel pop{popup_builder().build()};
+        call(main, kActionDisplayReturn);
+        call(pop, kActionDisplayReturn);
+        qv::wm::PendingEvent& p = global().pending;
+        p.window.set(pop.control().window.get());
+        p.message.set(qv::wm::WM_USER_RETURN_EVENT);
+        p.event.set(event);
+        p.event_type.set(5);
+        p.cell.set(2);
+        p.working_set.set(1);
+        call(pop, kActionDisplayReturn);
+        EXPECT_EQ(pop.event(), event == 50 ? 50 : 0);
+        EXPECT_EQ(global().pending.message.get(), 0u);
+        EXPECT_TRUE(logged("Global message(2)"));
+    }
+}
+
+TEST_F(ManagerTest, KeyChordsOpenTheVersionBoxAndTheLogDialog) {
+    Panel main = main_panel();
+    Panel pop{popup_builder().build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    script("key Ctrl+Shift+Alt+V\nkey Ctrl+Shift+Alt+L\n");
+    qvplat::clear_message_box_journal();
+    call(pop, kActionActivate);
+    EXPECT_EQ(pop.event(), 0) << "the chords are consumed";
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_EQ(boxes.size(), 2u) << boxes[0].caption << exhausted_.size() << (exhausted_.empty() ? "" : exhausted_[0]);
+    EXPECT_EQ(boxes[0].caption, "Tavolin Version Information");
+    EXPECT_NE(boxes[0].text.find("This panel is a Popup\t\t(Working-set 0001)"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[1].caption, "Tavolin System Debugging Log");
+    EXPECT_NE(boxes[1].text.find("CONTINUE logging?"), std::string::npos);
+    EXPECT_FALSE(qv::trace::log_on()) << "the box's default answer No switched the log off";
+}
+
+TEST_F(ManagerTest, PanelTimerModes) {
+    struct Case {
+        char mode;
+        int16_t first_action;
+        int16_t first_event;
+        bool killed_at_first_return;
+    } cases[] = {
+        {'2', kActionDisplay, kEventTimer, true},
+        {'1', kActionDisplay, kEventTimer, true},
+        {'3', kActionDisplayReturn, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TearDown();
+        SetUp();
+        Panel main = main_panel();
+        PanelBuilder b = popup_builder();
+        b.timer(c.mode, 3);
+        Panel pop{b.build()};
+        auto killed = [before = qvplat::read_ui_journal().size()] {
+            std::vector<std::string> j = qvplat::read_ui_journal();
+            return std::count_if(j.begin() + static_cast<std::ptrdiff_t>(before), j.end(),
+                                 [](const std::string& l) { return l.find("\tkilltimer\t") != std::string::npos; });
+        };
+        call(main, kActionDisplayReturn);
+        call(pop, c.first_action);
+        EXPECT_EQ(pop.event(), c.first_event);
+        EXPECT_EQ(killed(), c.killed_at_first_return ? 1 : 0);
+        if (c.mode == '3') {
+            call(pop, kActionActivate);
+            EXPECT_EQ(pop.event(), kEventTimer) << "the creation's timer survived the return without an event";
+            EXPECT_EQ(killed(), 1);
+        }
+    }
+}
+
+TEST_F(ManagerTest, TimerFieldOutsidePanel1SetsNoTimer) {
+    Panel main = main_panel();
+    PanelBuilder b = popup_builder();
+    b.timer('2', 1);
+    Panel pop{b.build()};
+    // The caller's Panel-1 ends before the timer field the definition names.
+    pop.items.panel1.resize(static_cast<size_t>(pop.items.timer_field));
+    put_at<int32_t>(pop.items.panel2, 12, pop.items.timer_field);
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplay);
+    EXPECT_EQ(pop.event(), 0);
+    EXPECT_EQ(exhausted_.size(), 1u) << "nothing came: no timer";
+}
+
+TEST_F(ManagerTest, FullWindowTableWarnsAndCreatesNoWindow) {
+    Panel main = main_panel();
+    Panel pop{popup_builder("POP", 2).build()};
+    call(main, kActionDisplayReturn);
+    for (int n = 2; n <= qv::wm::kCellCount; ++n) {
+        pop.control().window.set(0);
+        call(pop, kActionDisplayReturn);
+        ASSERT_NE(pop.control().window.get(), 0) << n;
+    }
+    pop.control().window.set(0);
+    qvplat::clear_message_box_journal();
+    call(pop, kActionDisplayReturn);
+    EXPECT_EQ(pop.control().window.get(), 0);
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_EQ(boxes.size(), 1u) << boxes[0].caption << boxes[0].text;
+    EXPECT_EQ(boxes[0].caption, "Tavolin (QV32) Warning!");
+}
+
+TEST_F(ManagerTest, DisplaySideHandOffIsRefusedUnderOpenWindows) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Panel handoff = main_panel();
+    std::vector<unsigned char> before = handoff.items.panel2;
+    call(handoff, kActionRemoteDisplaySide);
+    EXPECT_EQ(handoff.items.panel2, before);
+    EXPECT_EQ(global().session_role.bytes[0], 'L');
+    EXPECT_NE(cell(1).window.get(), 0u);
+    call(main, kActionClose);
+    call(handoff, kActionRemoteDisplaySide);
+    EXPECT_EQ(std::string(handoff.items.panel2.begin() + 4, handoff.items.panel2.begin() + 8), "0200");
+    EXPECT_EQ(get_at<uint32_t>(handoff.items.panel2, 0), 0u) << "no address of the process goes out";
+    EXPECT_EQ(global().session_role.bytes[0], 'C');
+}
+
+}  // namespace
+}  // namespace qvtest
