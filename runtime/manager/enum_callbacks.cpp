@@ -54,6 +54,8 @@ extern "C" int32_t QV_00P_GETMUTEXHWND(win::HWND window, win::LPARAM param) {
     win::LRESULT answer = win::SendMessageA(window, qv::wm::WM_USER_GETMUTEXHWND, 0, *number);
     trace("Result returned             (hWnd)", static_cast<uint32_t>(answer));
     if (answer == 0) return 1;
-    *number = answer;
+    // The window that answered (the handle as this process knows it: a window
+    // of another process is one of its desktop's proxies here).
+    *number = static_cast<int32_t>(window);
     return 0;
 }

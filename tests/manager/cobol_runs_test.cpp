@@ -1,0 +1,199 @@
+// Whole runs of cobc-compiled programs: the fatal boxes and the exit status
+// that end a run, and the single running copy across two processes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "qvplat/message_box.h"
+#include "tests/support/cobol.h"
+#include "tests/support/panel_builder.h"
+#include "tests/support/tempdir.h"
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv::panel;
+
+constexpr size_t kRecord = 4096;
+constexpr int kFatalStatus = 86;
+
+// Shows the panel of panels.bin: "wait" displays it and waits for an event,
+// "return" displays it without waiting, "short" passes a 100-byte Panel-2;
+// then closes it. Prints every event.
+const char* const kProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. ONEPANEL.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  P-1.
+           05 P-NAME                 PIC X(8).
+           05 P-SET                  PIC S9(4) COMP-5.
+           05 P-EVENT                PIC S9(4) COMP-5.
+           05 P-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  P-2                       PIC X(4096).
+       01  P-3                       PIC X(4096).
+       01  P-4                       PIC X(4096).
+       01  SHORT-2                   PIC X(100).
+       01  MODE-WORD                 PIC X(8).
+       01  SHOWN-EVENT               PIC -(4)9.
+       PROCEDURE DIVISION.
+           ACCEPT MODE-WORD FROM ARGUMENT-VALUE
+           OPEN INPUT PANELS
+           READ PANELS INTO P-1
+           READ PANELS INTO P-2
+           READ PANELS INTO P-3
+           READ PANELS INTO P-4
+           CLOSE PANELS
+           MOVE 1 TO P-ACTION
+           IF MODE-WORD = "wait"
+               MOVE 0 TO P-ACTION
+           END-IF
+           IF MODE-WORD = "short"
+               MOVE P-2 TO SHORT-2
+               CALL "QV32" USING P-1 SHORT-2 P-3 P-4
+           ELSE
+               CALL "QV32" USING P-1 P-2 P-3 P-4
+           END-IF
+           MOVE P-EVENT TO SHOWN-EVENT
+           DISPLAY "EVENT " SHOWN-EVENT
+           MOVE 2 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           MOVE P-EVENT TO SHOWN-EVENT
+           DISPLAY "CLOSED " SHOWN-EVENT
+           STOP RUN.
+)";
+
+void write_panel(const fs::path& file, BuiltPanel items) {
+    std::ofstream out(file, std::ios::binary);
+    for (std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
+        item->resize(kRecord, ' ');
+        out.write(reinterpret_cast<const char*>(item->data()), static_cast<std::streamsize>(item->size()));
+    }
+}
+
+BuiltPanel main_panel(bool single_copy) {
+    PanelBuilder b("MAIN", kPanelMain);
+    b.title({"Main"});
+    BuiltPanel items = b.build();
+    if (single_copy) items.panel4[4] = 'N';
+    return items;
+}
+
+class CobolRuns : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        build_dir_ = new TempDir;
+        program_ = build_cobol(build_dir_->path(), "onepanel", kProgram, {"qv32standin"});
+    }
+    static void TearDownTestSuite() { delete build_dir_; }
+
+    RunResult run_in(const fs::path& work, const fs::path& home, const std::string& mode) {
+        return run({program_.string(), mode},
+                   {{"QV_HOME", home.string()}, {"QV", "\x01"}, {"QV_32L", "\x01"}, {"QV_HEADLESS", "1"}}, work);
+    }
+
+    static TempDir* build_dir_;
+    static fs::path program_;
+};
+TempDir* CobolRuns::build_dir_ = nullptr;
+fs::path CobolRuns::program_;
+
+TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
+    ASSERT_FALSE(program_.empty());
+    struct Case {
+        const char* name;
+        const char* mode;
+        void (*spoil)(BuiltPanel&);
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"blank header", "return", [](BuiltPanel& p) { std::fill(p.panel2.begin(), p.panel2.begin() + 24, ' '); },
+         "Tavolin (QV32) FATAL error!", "contains invalid data"},
+        {"Panel-2 shorter than its header", "short", [](BuiltPanel&) {}, "Tavolin (QV32) FATAL error!",
+         "contains invalid data"},
+        {"Panel-1 length beyond the item", "return", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 12, 5000); },
+         "Tavolin (QV32) FATAL error!", "contains invalid data"},
+        {"first panel not a MAIN", "return", [](BuiltPanel& p) { put_at<int16_t>(p.panel2, 10, kPanelPopup); },
+         "Tavolin (QV32) startup error!", "Your first panel is not a MAIN"},
+        {"newer layout", "return", [](BuiltPanel& p) { put_at<int16_t>(p.panel2, 0, -9); },
+         "Tavolin (QV32): You need a newer version!", "requires a newer version of QV32.DLL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work, home;
+        BuiltPanel items = main_panel(false);
+        c.spoil(items);
+        write_panel(work / "panels.bin", items);
+        RunResult r = run_in(work.path(), home.path(), c.mode);
+        EXPECT_EQ(r.exit_code, kFatalStatus) << r.out << r.err;
+        EXPECT_EQ(r.out.find("EVENT"), std::string::npos) << "the panel call does not return";
+        std::vector<qvplat::MessageBoxEntry> boxes = qvplat::read_box_journal(home / "journal" / "messagebox.log");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        EXPECT_NE(boxes[0].text.find(c.text), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("Runtime:\tQV32.DLL V2.1.326\t(Supports level 0008)"), std::string::npos);
+    }
+}
+
+TEST_F(CobolRuns, SecondCopyGetsTheRunEndAndBringsTheFirstToTheFront) {
+    ASSERT_FALSE(program_.empty());
+    TempDir work, home;
+    write_panel(work / "panels.bin", main_panel(true));
+    fs::path go = home / "go";
+    fs::create_directories(home / "script");
+    write_file(home / "script" / "input", "waitfile " + go.string() + "\nmenu File>Exit\n");
+
+    RunResult first;
+    std::thread a([&] { first = run_in(work.path(), home.path(), "wait"); });
+    // The first copy is up once its main window is listed on the shared desktop.
+    auto listed = [&] {
+        if (!fs::exists(home / "desktop")) return false;
+        for (const auto& entry : fs::directory_iterator(home / "desktop"))
+            if (entry.path().extension() == ".list" && fs::file_size(entry.path()) > 0) return true;
+        return false;
+    };
+    for (int i = 0; i < 200 && !listed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RunResult second = run_in(work.path(), home.path(), "return");
+    write_file(go, "");
+    a.join();
+
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_NE(second.out.find("EVENT  8010"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("CLOSED  8010"), std::string::npos) << second.out;
+    EXPECT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_NE(first.out.find("EVENT  8010"), std::string::npos) << first.out;
+    std::string journal = read_file(home / "journal" / "ui.log");
+    EXPECT_NE(journal.find("\tforeground\t"), std::string::npos);
+    EXPECT_NE(journal.find("\trestore\t"), std::string::npos);
+    size_t mains = 0;
+    for (size_t at = journal.find("\tcreate\t"); at != std::string::npos; at = journal.find("\tcreate\t", at + 1))
+        if (journal.compare(journal.find('\t', at + 8) + 1, 6, "QV_02P") == 0) ++mains;
+    EXPECT_EQ(mains, 1u) << "the second copy made no window";
+}
+
+TEST_F(CobolRuns, WithoutTheSingleCopyFlagBothCopiesRun) {
+    ASSERT_FALSE(program_.empty());
+    TempDir work, home;
+    write_panel(work / "panels.bin", main_panel(false));
+    RunResult first = run_in(work.path(), home.path(), "return");
+    RunResult second = run_in(work.path(), home.path(), "return");
+    for (const RunResult* r : {&first, &second}) {
+        EXPECT_EQ(r->exit_code, 0) << r->err;
+        EXPECT_NE(r->out.find("EVENT     0"), std::string::npos) << r->out;
+    }
+}
+
+}  // namespace
+}  // namespace qvtest
