@@ -19,20 +19,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExample = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
 
-std::vector<std::string> lines_of(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::string text = read_file(file), line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    return lines;
-}
-
 size_t count_with(const std::vector<std::string>& lines, const std::string& piece) {
     return static_cast<size_t>(
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; }));
@@ -54,7 +40,7 @@ TEST(MainRoad, OrderPopupReturnsTheButtonEventAndTheTypedValue) {
     EXPECT_NE(r.out.find("ORDER 4711      "), std::string::npos) << r.out;
 
     // Windows made, MAIN disabled by the popup and enabled when it closed, all destroyed.
-    std::vector<std::string> journal = lines_of(home / "journal" / "ui.log");
+    std::vector<std::string> journal = read_lines(home / "journal" / "ui.log");
     auto handle_of = [&](const std::string& piece) {
         for (const std::string& l : journal) {
             size_t at = l.find("\tcreate\t");
@@ -75,7 +61,7 @@ TEST(MainRoad, OrderPopupReturnsTheButtonEventAndTheTypedValue) {
     EXPECT_TRUE(fs::exists(home / "snapshots" / "order.png"));
 
     // The event log at level 1: the window manager's lines, no brush or font left.
-    std::vector<std::string> log = lines_of(home / "Windows" / "EVENT.LOG");
+    std::vector<std::string> log = read_lines(home / "Windows" / "EVENT.LOG");
     EXPECT_GE(count_with(log, ":Entering QV32"), 3u);
     EXPECT_GE(count_with(log, "Request:"), 3u);
     EXPECT_GE(count_with(log, ":Event:"), 4u);

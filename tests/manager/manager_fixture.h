@@ -79,21 +79,27 @@ protected:
         qvplat::reset_scripted_user();
     }
 
-    std::vector<std::string> log_lines() {
-        std::vector<std::string> lines;
-        std::string text = read_file(home_ / "Windows" / "EVENT.LOG"), line;
-        for (char c : text) {
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else if (c != '\r') {
-                line += c;
-            }
-        }
-        return lines;
+    // A fresh process state with MAIN and `popup` shown (Display/Return).
+    void start_over_with(Panel& main, Panel& popup) {
+        TearDown();
+        SetUp();
+        call(main, qv::panel::kActionDisplayReturn);
+        call(popup, qv::panel::kActionDisplayReturn);
     }
+
+    // The pending event a window procedure of `panel` would record.
+    void pend(Panel& panel, int16_t event, int16_t type, int cell_number) {
+        qv::wm::PendingEvent& p = global().pending;
+        p.window.set(static_cast<uint32_t>(panel.control().window.get()));
+        p.message.set(qv::wm::WM_USER_RETURN_EVENT);
+        p.event.set(event);
+        p.event_type.set(type);
+        p.cell.set(static_cast<int16_t>(cell_number));
+        p.working_set.set(panel.control().working_set.get());
+    }
+
     bool logged(const std::string& piece) {
-        for (const std::string& l : log_lines())
+        for (const std::string& l : read_lines(home_ / "Windows" / "EVENT.LOG"))
             if (l.find(piece) != std::string::npos) return true;
         return false;
     }

@@ -123,22 +123,13 @@ TEST_F(ManagerTest, PendingEventsAreReturnedOrDiscarded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
         Panel main = main_panel();
         Panel pop{popup_builder().build()};
-        call(main, kActionDisplayReturn);
-        call(pop, kActionDisplayReturn);
+        start_over_with(main, pop);
         int own = 2;
         ASSERT_EQ(cell(own).window.get(), static_cast<uint32_t>(pop.control().window.get()));
         global().activity.set(std::string(1, c.activity));
-        qv::wm::PendingEvent& p = global().pending;
-        p.window.set(pop.control().window.get());
-        p.message.set(qv::wm::WM_USER_RETURN_EVENT);
-        p.event.set(c.event);
-        p.event_type.set(c.type);
-        p.cell.set(static_cast<int16_t>(c.cell == 0 ? own : c.cell));
-        p.working_set.set(1);
+        pend(pop, c.event, c.type, c.cell == 0 ? own : c.cell);
         call(pop, kActionActivate);
         EXPECT_EQ(pop.event(), c.returned);
         EXPECT_TRUE(logged(c.line));
@@ -154,19 +145,10 @@ TEST_F(ManagerTest, PendingEventsAreReturnedOrDiscarded) {
 TEST_F(ManagerTest, DisplayReturnTakesAPendingEventButNotAFocusEvent) {
     for (int16_t event : {int16_t{50}, int16_t{kEventFocus}}) {
         SCOPED_TRACE(event);
-        TearDown();
-        SetUp();
         Panel main = main_panel();
         Panel pop{popup_builder().build()};
-        call(main, kActionDisplayReturn);
-        call(pop, kActionDisplayReturn);
-        qv::wm::PendingEvent& p = global().pending;
-        p.window.set(pop.control().window.get());
-        p.message.set(qv::wm::WM_USER_RETURN_EVENT);
-        p.event.set(event);
-        p.event_type.set(5);
-        p.cell.set(2);
-        p.working_set.set(1);
+        start_over_with(main, pop);
+        pend(pop, event, 5, 2);
         call(pop, kActionDisplayReturn);
         EXPECT_EQ(pop.event(), event == 50 ? 50 : 0);
         EXPECT_EQ(global().pending.message.get(), 0u);

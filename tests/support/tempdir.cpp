@@ -35,4 +35,18 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
     out << bytes;
 }
 
+std::vector<std::string> read_lines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : read_file(file)) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return lines;
+}
+
 }  // namespace qvtest

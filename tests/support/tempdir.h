@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace qvtest {
 
@@ -23,5 +25,7 @@ private:
 // Whole-file helpers for fixtures and results.
 std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& bytes);
+// The file's lines without their CR LF or LF ends.
+std::vector<std::string> read_lines(const std::filesystem::path& file);
 
 }  // namespace qvtest
