@@ -407,6 +407,53 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
        R--1STL.
        R--1STLX.
 )"},
+        {"a value list inside an occurrence loop: loop subscript, then the list's place",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"}).subscripting();
+             b.group(kDE, "DL").line('1', 1).entry(5).occurs(2, 40);
+             b.entry(10, "V").column(1).picture("9(5)").occurs(3, 10).source_list({"WS-A", "WS-B", "WS-C"});
+             b.group(kCF, "", 2).line('1', 1).entry(5).occurs(2, 40);
+             b.entry(10, "TV").column(1).picture("9(7)").occurs(3, 10).sum({"V"});
+         },
+         "       01  WS-A PIC 9.\n       01  WS-B PIC 9.\n       01  WS-C PIC 9.\n"
+         "       01  DATA-SUB-1 PIC S9(4) COMP.\n"
+         "       01  R.\n           05  OCCURS 2.\n           10  TV PIC 9(7) OCCURS 3.\n",
+         {204, 250, 250},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           MOVE 0 TO DATA-SUB-1.
+       R--SR1L1.
+           IF DATA-SUB-1 = 2 GO TO R--SR1M1.
+           ADD 1 TO DATA-SUB-1
+           ADD WS-A TO TV IN R (DATA-SUB-1 1)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD WS-B TO TV IN R (DATA-SUB-1 2)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           ADD WS-C TO TV IN R (DATA-SUB-1 3)
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           GO TO R--SR1L1.
+       R--SR1M1.
+)"},
+        {"a counter placed in three columns is reset with one MOVE naming each place's counter",
+         [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
+             b.report("R").controls({"C1"});
+             b.group(kDE, "D1").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+             b.group(kCF, "", 2).line('1', 1).entry(5).columns({1, 10, 20}).picture("9(7)").sum({"X"});
+             b.present_when("WS-F = 1 ?");
+         },
+         "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  R--4SUM PIC 9(7).\n"
+         "       01  R--7SUM PIC 9(7).\n       01  R--8SUM PIC 9(7).\n",
+         {},
+         R"(-- summing between
+      *>SUMMING BETWEEN GROUPS
+           ADD WS-X TO R--4SUM
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
+-- conditional reset
+      *>CONDITIONAL RESETTING OF TOTALS
+           IF NOT (WS-F = 1) GO TO R--SZ1.
+           MOVE 0 TO R--4SUM R--7SUM R--8SUM.
+       R--SZ1.
+)"},
     };
     for (const Case& c : cases) {
         start();
