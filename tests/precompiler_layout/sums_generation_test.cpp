@@ -511,6 +511,27 @@ TEST_F(SumPhaseTest, LabelsStayUniqueOverTheRun) {
     EXPECT_EQ(firsts[1], "           IF NOT (WS-A = 1) GO TO R--SR2.");
 }
 
+// A counter whose printed field has fewer integer digits than the counter
+// gets a test with as many nines, with its size error action.
+TEST_F(SumPhaseTest, PrintedDigitsFewerThanTheCounterAreTested) {
+    analysis_letters();
+    break_form(0);
+    build->report("R").controls({"C1"});
+    build->group(kDE, "DL").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
+    build->group(kCF, "", 2).line('1', 1).entry(5, "T").column(1).picture("9(7)").sum({"X"});
+    run();
+    // The sum phase once more, on the counter as a printed field of 3
+    // integer positions would leave it.
+    auto& tcb = blocks->table_control;
+    change(tcb.sums, 2, [](ybrw::SumRecord& s) { s.printed_integer_digits.set(3); });
+    for (ybrw::I32* text : {&tcb.summing_between_text, &tcb.control_break_test_text}) text->set(0);
+    YBHCRN(&blocks->common, &blocks->state, &tcb);
+    const std::vector<std::vector<std::string>> expected = {
+        {"      *>SUMMING BETWEEN GROUPS", "           ADD WS-X TO T IN R", "            ON SIZE ERROR MOVE 0 TO R--1SZE.",
+         "           IF T IN R > 999 MOVE 0 TO R--1SZE."}};
+    EXPECT_EQ(pieces(tcb.summing_between_text.get()), expected);
+}
+
 // The generated loops and conditions run: an item under PRESENT WHEN in two
 // nested OCCURS is summed into every occurrence of its counter while the
 // condition holds; the cross-foot additions, in their order, total the line.
