@@ -1,8 +1,9 @@
 // The sum and control-break phase "RN" (entry YBHCRN) of the layout module:
 // it resolves the group names written after UPON, prepares the SUM operands
-// (lookup, links, widened counters, the report and group switches) and
-// generates, per report, the control-break test paragraphs into the stored
-// texts that the report procedures replay piece by piece.
+// (lookup, links, widened counters, the report and group switches, implicit
+// UPON lists, path marks) and generates, per report, the SUM, reset and
+// control-break code into six stored texts that the report procedures replay
+// piece by piece.
 //
 //   sums_phase.cpp       YBHCRN, the main line, the six texts and their pieces
 //   sums_upon.cpp        UPON names resolved to DETAIL groups, entries dropped
@@ -31,7 +32,6 @@ namespace ybrw::layout {
 // (one run): "%US<letter><n>" and "%U<n>MSP" labels stay unique over every
 // source program of the run. 32-bit, so they never wrap. A new run of the
 // process in the same address space (the tests) starts them afresh.
-void reset_sum_labels();
 struct SumLabels {
     int32_t label = 1;  // next "%US" label
     int32_t skip = 0;   // last skip label "%U<n>MSP"
@@ -76,7 +76,7 @@ private:
     bool find_item(const std::string& name, int16_t in_report, bool qualified, int16_t& item_no);
     void widen(int16_t counter_no, const SumRecord& item);
 
-    // sums_upon.cpp, implicit lists
+    // sums_upon.cpp: implicit UPON lists
     void implicit_upon_list(int16_t function_no, const FunctionRecord& f);
     std::vector<std::string> operand_words(int32_t position);
 
