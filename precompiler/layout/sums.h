@@ -38,6 +38,7 @@ struct SumLabels {
     int32_t level = 0;  // last level label "%UMC<n>" (from 0 for each source program)
 };
 SumLabels& sum_labels();
+void reset_sum_labels();
 
 // The options of the phase state block the sum phase reads.
 struct SumOptions {
