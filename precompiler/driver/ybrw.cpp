@@ -254,6 +254,12 @@ public:
         for (auto& m : loaded_)
             if (m.handle) dlclose(m.handle);
     }
+    // Whether module `name` (loaded by `entry`) holds the entry `program`.
+    bool holds(const std::string& name, const std::string& program) {
+        for (auto& m : loaded_)
+            if (m.name == name) return m.handle && dlsym(m.handle, program.c_str());
+        return false;
+    }
     // The entry named `name` of libNAME.so (lower case), or nullptr with a
     // message when the module is not there.
     void* entry(const std::string& name) {
@@ -294,6 +300,14 @@ std::string module_for(const std::string& code) {
     if (code == "RL" || code == "RS" || code == "RN") return "YBRWTB";
     if (code == "RM" || code == "RR") return "YBRWDP";
     if (code == "RO" || code == "RQ") return "YBRWGE";
+    return {};
+}
+
+// The phase program of a code that a code generation module may be built
+// without (its dispatcher leaves the code in place when it lacks it).
+std::string late_phase_program(const std::string& code) {
+    if (code == "RR") return "YBHCRR";
+    if (code == "RQ") return "YBHCRQ";
     return {};
 }
 
@@ -353,6 +367,12 @@ int run(const Options& o) {
         void* entry = modules.entry(module);
         if (!entry) {
             std::fprintf(stderr, "ybrw: phase %s needs the module %s; the run ends here\n", code.c_str(), module.c_str());
+            missing = true;
+            break;
+        }
+        if (std::string program = late_phase_program(code); !program.empty() && !modules.holds(module, program)) {
+            std::fprintf(stderr, "ybrw: phase %s (%s) is not part of this build; the run ends here\n", code.c_str(),
+                         program.c_str());
             missing = true;
             break;
         }

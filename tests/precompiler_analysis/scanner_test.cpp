@@ -14,7 +14,7 @@ const std::string kBanner =
     "       >>DATE 14 NOV 23 TIME 22 13 20 USING:\n";
 
 // A complete program passes through unchanged but for the banner; the run
-// stops at the PROCEDURE DIVISION, whose phase module is not built, with
+// stops at the PROCEDURE DIVISION, whose phase is not built, with
 // exit status 4, and the rest of the source follows what the scanner wrote:
 // the generated program compiles and runs.
 TEST_F(Scanner, CompleteProgramGetsTheBannerAndStillRuns) {
@@ -24,9 +24,7 @@ TEST_F(Scanner, CompleteProgramGetsTheBannerAndStillRuns) {
                                 "PROCEDURE DIVISION.", "    DISPLAY A.", "    STOP RUN."});
     Outcome r = ybrw(source);
     EXPECT_EQ(r.exit_code, 4) << r.err;
-    EXPECT_EQ(r.err, "ybrw: the phase module YBRWDP (" + (qvtest::library_dir() / "libybrwdp.so").string() +
-                         ") is not part of this build\nybrw: phase RR needs the module YBRWDP; the run ends here\n")
-        << r.err;
+    EXPECT_EQ(r.err, "ybrw: phase RR (YBHCRR) is not part of this build; the run ends here\n") << r.err;
     std::string expected = source;
     expected.insert(expected.find("       ENVIRONMENT"), kBanner);
     EXPECT_EQ(r.generated, expected);

@@ -1,0 +1,61 @@
+// The generated report data is valid COBOL: compiled by cobc inside a small
+// program, which then shows the lengths of the records the procedures and
+// the support routines read.
+#include <filesystem>
+
+#include "tests/precompiler_codegen/data_fixture.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace data_test {
+namespace {
+
+using Compiled = DataTest;
+
+std::string program(const std::vector<std::string>& data, const std::vector<std::string>& statements) {
+    std::string text = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. DATATEST.\n       DATA DIVISION.\n"
+                       "       WORKING-STORAGE SECTION.\n       01  KEEP-FIRST PIC X.\n";
+    for (const std::string& l : data) text += l + "\n";
+    text += "       PROCEDURE DIVISION.\n";
+    for (const std::string& s : statements) text += "           " + s + "\n";
+    return text + "           STOP RUN.\n";
+}
+
+TEST_F(Compiled, AReportWithHeadingsControlsSumsAndDatesCompilesAndHasTheContractLengths) {
+    build->file("PRT", '0');
+    build->report("SALES").page(60, 1, 3, 50, 55).controls({"K"});
+    build->group(kPH).line('2', 1).entry(5).column(1).picture("X(10)").value("TITLE");
+    build->entry(5).column(20).picture("ZZ9").source("PAGE-COUNTER");
+    build->group(kDE, "DL").line('1', 1).entry(5, "NAME-OUT").column(5).picture("X(10)").source("NAME");
+    build->entry(5).column(20).picture("ZZ,ZZ9.99").source("AMOUNT");
+    build->group(kCF, "", 2).line('1', 2).entry(5).column(20).picture("ZZZ,ZZ9.99").sum({"AMOUNT"});
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    change(blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) {
+        r.current_date_used = r.time_of_day_used = '1';
+        r.report_copies.set(2);
+    });
+    change(blocks->table_control.entries, 6, [](ybrw::EntryRecord& e) { e.run_time_width = '1'; });
+    blocks->table_control.carriage_control_flag = blocks->table_control.report_number_flag = '1';
+    common_byte(0x97) = '0';
+    run_data();
+    EXPECT_EQ(diagnostics(), std::vector<int>{30});  // the layout's: no line reaches the page limit
+    qvtest::TempDir dir;
+    std::string source = program(card_images(), {"DISPLAY LENGTH OF R--1RCA", "DISPLAY LENGTH OF R--CCVS",
+                                                 "DISPLAY LENGTH OF R--6PBK", "DISPLAY LENGTH OF R--1MRP (1)",
+                                                 "DISPLAY LENGTH OF SALES"});
+    std::filesystem::path exe = qvtest::build_cobol(dir.path(), "datatest", source, {});
+    ASSERT_FALSE(exe.empty()) << source;
+    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::istringstream out(r.out);
+    long rca, ccv, pbk, slot, area;
+    out >> rca >> ccv >> pbk >> slot >> area;
+    EXPECT_EQ(rca, 28) << r.out;  // the unit form's fixed layout
+    EXPECT_EQ(ccv, 4);
+    EXPECT_EQ(pbk % 4, 0) << r.out;
+    EXPECT_GE(slot, area) << "a save slot of a report copy holds the whole control area\n" << r.out << source;
+}
+
+}  // namespace
+}  // namespace data_test
