@@ -230,6 +230,12 @@ void begin_read(unsigned char* cb, int code, uint32_t text, uint32_t start) {
 
 void end_read(unsigned char* cb, int code) {
     Library& l = lib();
+    // Code 42 with no read of 41 open takes a phase back to the source: the
+    // read position becomes the last one in the expanded source a call left.
+    if (l.reads.empty() && code == ybstm::kReadItemsEnd) {
+        set32(cb, cb::kReadPosition, l.last_source_position);
+        return;
+    }
     if (l.reads.empty()) fail("code " + std::to_string(code) + " without an open stored-text read");
     set32(cb, cb::kReadPosition, l.reads.back().saved_position);
     l.reads.pop_back();

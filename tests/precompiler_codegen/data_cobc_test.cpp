@@ -12,9 +12,10 @@ namespace {
 
 using Compiled = DataTest;
 
-std::string program(const std::vector<std::string>& data, const std::vector<std::string>& statements) {
+std::string program(const std::vector<std::string>& data, const std::vector<std::string>& statements,
+                    const std::string& support_records = "") {
     std::string text = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. DATATEST.\n       DATA DIVISION.\n"
-                       "       WORKING-STORAGE SECTION.\n       01  KEEP-FIRST PIC X.\n";
+                       "       WORKING-STORAGE SECTION.\n       01  KEEP-FIRST PIC X.\n" + support_records;
     for (const std::string& l : data) text += l + "\n";
     text += "       PROCEDURE DIVISION.\n";
     for (const std::string& s : statements) text += "           " + s + "\n";
@@ -55,6 +56,39 @@ TEST_F(Compiled, AReportWithHeadingsControlsSumsAndDatesCompilesAndHasTheContrac
     EXPECT_EQ(ccv, 4);
     EXPECT_EQ(pbk % 4, 0) << r.out;
     EXPECT_GE(slot, area) << "a save slot of a report copy holds the whole control area\n" << r.out << source;
+}
+
+// The control area of both forms has the length of the support routines'
+// view of it (their copy members, built with the routines).
+TEST_F(Compiled, ControlAreasHaveTheLengthsOfTheSupportRoutinesViews) {
+    struct Case {
+        bool handler;
+        const char* member;
+    };
+    for (const Case& c : {Case{false, "TQ2RRCAU"}, Case{true, "TQ2RRCAH"}}) {
+        start();
+        build->file("PRT", '0');
+        build->report("SALES").page(60).group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
+        build->finish();
+        YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+        if (c.handler) {
+            int32_t call = build->text("CALL \"TQ2FPRNCTL\" USING");
+            change(blocks->table_control.report_files, 1, [&](ybrw::ReportFileRecord& f) { f.print_call_text.set(call); });
+        }
+        run_data();
+        qvtest::TempDir dir;
+        std::string view = std::string("       01  VIEW-RCA.\n           COPY ") + c.member +
+                           " REPLACING ==:T:== BY ==VIEW==.\n";
+        std::string source = program(card_images(), {"DISPLAY LENGTH OF R--1RCA", "DISPLAY LENGTH OF VIEW-RCA"}, view);
+        std::filesystem::path exe =
+            qvtest::build_cobol(dir.path(), "rcatest", source, {}, {"-I", (qvtest::library_dir() / "tq2support").string()});
+        ASSERT_FALSE(exe.empty()) << source;
+        qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+        std::istringstream out(r.out);
+        long generated = 0, routines = 0;
+        out >> generated >> routines;
+        EXPECT_EQ(generated, routines) << c.member << "\n" << r.out << source;
+    }
 }
 
 }  // namespace

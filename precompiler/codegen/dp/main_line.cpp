@@ -115,7 +115,10 @@ void DataPhase::control_area_pass() {
     }
 }
 
+// The word after the data in the source: the phases before moved the read
+// position into stored texts, code 42 takes it back to the source.
 void DataPhase::choose_next_phase() {
+    ch_.call(ybstm::kReadItemsEnd);
     std::string word = ch_.look();
     if (word == "PROCEDURE" && opt_.second_component < '2' && opt_.sp_component == '0') {
         common_.phase_subcode.set(1);
