@@ -39,7 +39,8 @@ protected:
         state_byte(0x1c1) = '\x1b';
         int16_t nine = 9;
         std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0xe2, &nine, 2);
-        for (size_t offset : {0x109, 0x10a, 0x114, 0x116, 0x119, 0x124, 0x125, 0x126, 0x130, 0x132, 0x1e6})
+        for (size_t offset : {0x109, 0x10a, 0x114, 0x116, 0x117, 0x119, 0x124, 0x125, 0x126, 0x130, 0x131, 0x132, 0x133,
+                              0x1e6})
             state_byte(offset) = '0';
         state_byte(0x11a) = '2';
         common_byte(0x97) = '1';  // no comment lines unless a test asks for them

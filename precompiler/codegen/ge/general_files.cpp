@@ -1,0 +1,212 @@
+// The procedures of report files written through a file handler (%FC to
+// close, %FO to open or close, %FP to print) and the GLOBAL request blocks
+// (%FGB ... %FGBX): of a GLOBAL report, of USE GLOBAL procedures and of GLOBAL
+// report files. Each block also gets the entry R--<n>GBE through which the
+// GLOBAL request routine runs it from a contained program.
+#include <cstring>
+
+#include "precompiler/codegen/ge/general.h"
+
+namespace ybrw::general {
+
+namespace {
+
+constexpr int32_t kBlockStart = 65536;
+constexpr int32_t kBlockEnd = 196608;
+constexpr int16_t kUseGlobalKind = 1;
+constexpr int16_t kGlobalFileKind = -1;
+
+}  // namespace
+
+void GeneralPhase::file_procedures(int16_t file_number) {
+    ReportFileRecord file = files_.read(file_number);
+    comment(">PREPARE TO CLOSE FILE");
+    define_number('N', file_number);
+    define_text('F', "%U%N");
+    area_a("%FC.");
+    int16_t first = 0;
+    int16_t kept_report = reports_.current();
+    reports_.set_current(tcb_.earlier_report_count.get());
+    while (reports_.current() < reports_.count()) {
+        const ReportRecord& r = reports_.read_next();
+        int16_t owner = r.file_entry.get();
+        bool counts = r.first_group.get() != 0 &&
+                      (owner == file_number || (file.shared_file_state == '1' && owner == file.shared_file_link.get()));
+        if (!counts) continue;
+        if (first == 0) {
+            area_b("MOVE 0 TO");
+            first = reports_.current();
+        }
+        more(" %U");
+        number(reports_.current());
+        more("RAI");
+    }
+    reports_.set_current(kept_report);
+    area_b("MOVE 9 TO %FFAI.");
+    comment(">OPEN OR CLOSE FILE");
+    area_a("%FO.");
+    area_b("MOVE 0 TO %UTMP");
+    // A file none of whose reports has groups has no control area to hand
+    // over: its handler is not called.
+    if (first != 0) {
+        item(file.print_call_text.get());
+        tcb_.support_routine_used = '1';
+        ch_.append_word(std::string(file.file_name.trimmed()));
+        more(" %U");
+        number(first);
+        more("RCA %UTMP");
+    }
+    more(".");
+    if (file.file_status_text.get() != 0) {
+        area_b("MOVE %U");
+        number(file_number);
+        more("FST TO ");
+        item(file.file_status_text.get());
+        more(".");
+    }
+    if (state_char(state_at::kTargetCompiler) == '1' && state_char(state_at::kFilePrint) != '0' && first != 0) {
+        area_a("%FP.");
+        area_b("MOVE 0 TO %UTMP");
+        area_b("%A %Q_RFH");
+        ch_.append_joined(std::string(file.print_routine_word.view()));
+        more("%Q USING ");
+        ch_.append_joined(std::string(file.file_name.trimmed()));
+        more(" %U");
+        number(first);
+        more("RCA %UTMP.");
+        if (tcb_.style_routine_state != '0') area_b("%A %Q_TQ2STYL%Q.");
+    }
+    files_.read(file_number);
+}
+
+void GeneralPhase::block_prologue(int32_t n) {
+    define_number('N', n);
+    define_text('F', "%U%N");
+    area_a("%FGB.");
+    area_b("MOVE ");
+    number(kBlockStart + n);
+    more(" TO %UTMP");
+    area_b("%A %Q%XGBLS%Q USING %UTMP %UPSW.");
+    tcb_.support_routine_used = '1';
+}
+
+void GeneralPhase::block_epilogue(int32_t n) {
+    area_b("MOVE ");
+    number(kBlockEnd + n);
+    more(" TO %UTMP");
+    area_b("%A %Q%XGBLS%Q USING %UTMP %UPSW.");
+    area_a("%FGBX.");
+    area_b("EXIT.");
+    area_a("%FGBE.");
+    area_b("ENTRY %Q%FGBE%Q");
+    area_b("PERFORM %FGB THRU %FGBX");
+    area_b("GOBACK.");
+    I32& init = state_i32(state_at::kInitializationText);
+    init.set(ch_.begin_capture(init.get()));
+    char& section_state = reinterpret_cast<char*>(&state_)[state_at::kInitializationState];
+    if (section_state < '3') {
+        if (section_state == '1') area_a("%UINIT SECTION.");
+        area_a("%UINT.");
+        section_state = '3';
+    }
+    area_b("PERFORM %FGB THRU %FGBX");
+    area_b("MOVE 0 TO %UPSW.");
+    init.set(ch_.end_capture());
+}
+
+void GeneralPhase::global_report_block() {
+    int32_t n = report_.global.get();
+    comment(">PROCESS REQUESTS FOR GLOBAL REPORT");
+    block_prologue(n);
+    area_b("MOVE %UPSW TO %UTMP");
+    area_b("MOVE 0 TO %UPSW");
+    area_b("GO TO %FGBX %FGB2 %FGB3 %FGB4");
+    int details = report_.detail_group_count.get();
+    for (int k = 5; k <= 4 + details; ++k) {
+        more(" %FGB");
+        number(k);
+    }
+    more(" DEPENDING ON %UTMP.");
+    area_a("%FGB2.");
+    area_b("PERFORM %RI");
+    area_b("GO TO %FGBT.");
+    area_a("%FGB3.");
+    area_b("PERFORM %RT");
+    area_b("GO TO %FGBT.");
+    area_a("%FGB4.");
+    if (report_.control_break_test != '0') {
+        area_b("PERFORM %RTCB THRU %RTCBX");
+        if (report_.general_subtotalling != '0') area_b("PERFORM %RSTL THRU %RSTLX");
+    }
+    area_b("GO TO %FGBT.");
+    for (int j = 1; j <= details; ++j) {
+        area_a("%FGB");
+        number(4 + j);
+        more(".");
+        area_b("PERFORM %RDE");
+        number(j);
+        more(" THRU %RDE");
+        number(j);
+        more("X");
+        if (j < details) area_b("GO TO %FGBT.");
+        else more(".");
+    }
+    area_a("%FGBT.");
+    block_epilogue(n);
+}
+
+void GeneralPhase::use_global_blocks() {
+    int16_t earliest = tcb_.earlier_assignment_count.get();
+    for (int16_t n = assignments_.count(); n > earliest && n >= 1; --n) {
+        AssignmentRecord a = assignments_.read(n);
+        if (a.global_kind.get() != kUseGlobalKind) continue;
+        comment(">PROCESS USE GLOBAL DIRECTIVES");
+        block_prologue(n);
+        area_b("IF %UPSW = 1");
+        area_b(" MOVE 0 TO %UPSW");
+        area_b(" GO TO %FGBX.");
+        area_b("PERFORM ");
+        int32_t target;
+        std::memcpy(&target, a.target.bytes, 4);
+        item(target);
+        block_epilogue(n);
+    }
+}
+
+void GeneralPhase::global_file_blocks() {
+    int16_t level = state_i16(state_at::kNestingLevel).get();
+    for (int16_t n = 1; n <= assignments_.count(); ++n) {
+        AssignmentRecord a = assignments_.read(n);
+        if (a.global_kind.get() != kGlobalFileKind || a.program_level.get() != level) continue;
+        int16_t m = a.target.get();
+        comment(">PROCESS GLOBAL FILE");
+        block_prologue(n);
+        area_b("MOVE %UPSW TO %UTMP");
+        area_b("MOVE 0 TO %UPSW");
+        area_b("GO TO %FGBX %FGB1 %FGB2 %FGB3 DEPENDING ON %UTMP.");
+        for (int k = 1; k <= 3; ++k) {
+            area_a("%FGB");
+            number(k);
+            more(".");
+            if (k < 3) {
+                area_b("MOVE ");
+                number(k);
+                more(" TO %U");
+                number(m);
+                more("FAI");
+            } else {
+                area_b("PERFORM %U");
+                number(m);
+                more("C");
+            }
+            area_b("PERFORM %U");
+            number(m);
+            more("O.");
+            if (k < 3) area_b("GO TO %FGBT.");
+        }
+        area_a("%FGBT.");
+        block_epilogue(n);
+    }
+}
+
+}  // namespace ybrw::general
