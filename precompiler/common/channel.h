@@ -76,6 +76,24 @@ public:
         set_text(word);
         call(ybstm::kAppendJoined);
     }
+    // %-letter `letter` defined as `value` (its %-letters expanded now), or
+    // as the number `n` in decimal.
+    void define_letter(char letter, std::string_view value) {
+        std::string field(32, ' ');
+        field.replace(0, std::min<size_t>(value.size(), 31), value.substr(0, 31));
+        field[31] = letter;
+        set_text(field);
+        set_line_kind(1);
+        call(ybstm::kDefineLetter);
+    }
+    void define_number(char letter, int32_t n) {
+        std::string field(32, ' ');
+        field[31] = letter;
+        set_text(field);
+        set_number(n);
+        set_line_kind(0);
+        call(ybstm::kDefineLetter);
+    }
     // Diagnostic `n` without inserts at the current line.
     void diagnostic(int n) {
         set_number(n);

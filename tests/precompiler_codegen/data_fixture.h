@@ -1,6 +1,7 @@
-// Shared pieces of the report data module's tests: a fresh run of the
-// library, report tables from the builder completed by the layout module,
-// the call of YBRWDP, and the generated data as card-image lines.
+// Shared pieces of the code generation tests (report data, general
+// procedures): the layout tests' run, blocks and table readers, the options
+// the code generation reads, the call of YBRWDP, and the generated data as
+// card-image lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "precompiler/layout/layout.h"
 #include "precompiler/rtlib/library.h"
 #include "precompiler/rtlib/rtlib.h"
+#include "tests/precompiler_layout/layout_fixture.h"
 #include "tests/support/report_tables_builder.h"
 
 namespace data_test {
@@ -23,19 +25,19 @@ using ybrw::layout::kCF;
 using ybrw::layout::kDE;
 using ybrw::layout::kPH;
 
-class DataTest : public ::testing::Test {
+class DataTest : public layout_test::LayoutTest {
 protected:
     void SetUp() override { start(); }
 
+    // A fresh run (the layout tests' start) with the options the code
+    // generation reads and the letters the earlier phases define.
     void start() {
-        zeltq2rt::begin_run({"rep.cob", "", ""});
-        blocks = std::make_unique<ybrw::PhaseBlocks>();
-        build = std::make_unique<qvtest::ReportTablesBuilder>(*blocks);
+        LayoutTest::start();
         ybrw::Channel ch(blocks->common);
         blocks->common.literal_delimiter = '"';
-        define(ch, 'Q', "\"");
-        define(ch, 'U', "R--");
-        define(ch, 'C', "COMP-5");
+        ch.define_letter('Q', "\"");
+        ch.define_letter('U', "R--");
+        ch.define_letter('C', "COMP-5");
         state_byte(0x1c1) = '\x1b';
         int16_t nine = 9;
         std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0xe2, &nine, 2);
@@ -45,14 +47,6 @@ protected:
         state_byte(0x11a) = '2';
         common_byte(0x97) = '1';  // no comment lines unless a test asks for them
         blocks->table_control.control_length_default.set(20);
-    }
-    static void define(ybrw::Channel& ch, char letter, const std::string& value) {
-        std::string field(32, ' ');
-        field.replace(0, value.size(), value);
-        field[31] = letter;
-        ch.set_text(field);
-        ch.set_line_kind(1);
-        ch.call(ybstm::kDefineLetter);
     }
     char& state_byte(size_t offset) { return reinterpret_cast<char*>(&blocks->state)[offset]; }
     char& common_byte(size_t offset) { return reinterpret_cast<char*>(&blocks->common)[offset]; }
@@ -123,30 +117,6 @@ protected:
         return out;
     }
 
-    template <typename Block>
-    auto read(Block& block, int n) {
-        block.header.current.set(static_cast<int16_t>(n));
-        int16_t op = ybtab::kRead;
-        YBPHTAB(&block, &op);
-        return block.record;
-    }
-    template <typename Block, typename Change>
-    void change(Block& block, int n, Change change_record) {
-        read(block, n);
-        change_record(block.record);
-        int16_t op = ybtab::kWriteBack;
-        YBPHTAB(&block, &op);
-    }
-    std::vector<int> diagnostics() const {
-        std::vector<int> numbers;
-        for (const auto& d : zeltq2rt::diagnostics()) numbers.push_back(d.number);
-        return numbers;
-    }
-    std::string next_phase() const { return std::string(blocks->common.next_phase.view()); }
-
-    std::unique_ptr<ybrw::PhaseBlocks> blocks;
-    std::unique_ptr<qvtest::ReportTablesBuilder> build;
-    std::string console;
 };
 
 }  // namespace data_test

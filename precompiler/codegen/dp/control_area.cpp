@@ -49,16 +49,7 @@ void DataPhase::control_area() {
     }
     ch_.set_line_from_record(report_.rd_line.bytes);
     ch_.call(ybstm::kBeginLine);
-    std::string name(report_.report_name.trimmed());
-    if (is_global_report()) {
-        area_a("01  ");
-        ch_.append_joined(name);
-        more(" GLOBAL.");
-    } else {
-        area_b("02  ");
-        ch_.append_joined(name);
-        more(".");
-    }
+    record_header(std::string(report_.report_name.trimmed()), is_global_report());
     running_length_ = 0;
     control_item(3, "%RRCA", 0);
     int at = 4;

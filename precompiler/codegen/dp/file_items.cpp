@@ -59,17 +59,8 @@ void DataPhase::report_file_items() {
         define_text('R', "  04  %U%N");
         define_text('J', std::string(1, opt_.picture_escape) + "T36");
         bool global = file.global_file != '0';
-        std::string name(file.file_name.trimmed());
-        if (global) {
-            kept().global_files = ch_.begin_capture(kept().global_files);
-            area_a("01  ");
-            ch_.append_joined(name);
-            more(" GLOBAL.");
-        } else {
-            area_b("02  ");
-            ch_.append_joined(name);
-            more(".");
-        }
+        if (global) kept().global_files = ch_.begin_capture(kept().global_files);
+        record_header(std::string(file.file_name.trimmed()), global);
         ch_.set_line_from_record(file.fd_line.bytes);
         ch_.call(ybstm::kBeginLine);
         int16_t record_size = file.record_length.get() != 0 ? file.record_length.get() : tcb_.default_record_length.get();

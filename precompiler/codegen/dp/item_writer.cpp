@@ -72,6 +72,20 @@ void DataPhase::filler(int relative, int size) {
     running_length_ += size;
 }
 
+// The head of a report's or a file's data: "01  <name> GLOBAL." in area A
+// for a GLOBAL one (a record of its own), else "02  <name>." under %UWSDA.
+void DataPhase::record_header(const std::string& name, bool global) {
+    if (global) {
+        area_a("01  ");
+        ch_.append_joined(name);
+        more(" GLOBAL.");
+    } else {
+        area_b("02  ");
+        ch_.append_joined(name);
+        more(".");
+    }
+}
+
 // A one-character or short literal VALUE of the file and report blocks: a
 // first character equal to the literal delimiter is QUOTE, an all-blank
 // value "%Q %Q", a binary zero first character no VALUE at all.

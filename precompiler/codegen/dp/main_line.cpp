@@ -68,24 +68,6 @@ int32_t DataPhase::resume(I32& handle) {
     return handle.get();
 }
 
-void DataPhase::define_text(char letter, const std::string& value) {
-    std::string field(32, ' ');
-    field.replace(0, std::min<size_t>(value.size(), 31), value.substr(0, 31));
-    field[31] = letter;
-    ch_.set_text(field);
-    ch_.set_line_kind(1);
-    ch_.call(ybstm::kDefineLetter);
-}
-
-void DataPhase::define_number(char letter, int32_t n) {
-    std::string field(32, ' ');
-    field[31] = letter;
-    ch_.set_text(field);
-    ch_.set_number(n);
-    ch_.set_line_kind(0);
-    ch_.call(ybstm::kDefineLetter);
-}
-
 void DataPhase::read_report() {
     report_ = reports_.read_next();
     report_number_ = reports_.current();

@@ -99,8 +99,8 @@ private:
     void read_report();
     void control_area_pass();
     void choose_next_phase();
-    void define_text(char letter, const std::string& value);
-    void define_number(char letter, int32_t n);
+    void define_text(char letter, const std::string& value) { ch_.define_letter(letter, value); }
+    void define_number(char letter, int32_t n) { ch_.define_number(letter, n); }
     int32_t resume(I32& handle);
     void resume_data();
     void end_capture() { ch_.end_capture(); }
@@ -112,6 +112,7 @@ private:
     void binary_picture(int size, int32_t value);
     void low_values_filler(int relative, int size);
     void filler(int relative, int size);
+    void record_header(const std::string& name, bool global);
     void literal_value(const std::string& value);
     void area_a(const std::string& text) { ch_.emit(text, zeltq2rt::line_kind::kAreaA); }
     void area_b(const std::string& text) { ch_.emit(text, zeltq2rt::line_kind::kAreaB); }

@@ -53,8 +53,8 @@ private:
     I16& state_i16(size_t offset) { return *reinterpret_cast<I16*>(reinterpret_cast<unsigned char*>(&state_) + offset); }
     I32& state_i32(size_t offset) { return *reinterpret_cast<I32*>(reinterpret_cast<unsigned char*>(&state_) + offset); }
     bool comments() const { return reinterpret_cast<const char*>(&common_)[0x97] == '0'; }
-    void define_text(char letter, const std::string& value);
-    void define_number(char letter, int32_t n);
+    void define_text(char letter, const std::string& value) { ch_.define_letter(letter, value); }
+    void define_number(char letter, int32_t n) { ch_.define_number(letter, n); }
     void comment(const std::string& text);
     void paragraph(const std::string& letters);
     void area_a(const std::string& text) { ch_.emit(text, zeltq2rt::line_kind::kAreaA); }

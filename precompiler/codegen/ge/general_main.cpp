@@ -15,24 +15,6 @@ GeneralPhase::GeneralPhase(PhaseCommonBlock& common, PhaseStateBlock& state, Tab
       entries_(reinterpret_cast<unsigned char*>(&tcb.entries)),
       assignments_(reinterpret_cast<unsigned char*>(&tcb.assignments)) {}
 
-void GeneralPhase::define_text(char letter, const std::string& value) {
-    std::string field(32, ' ');
-    field.replace(0, std::min<size_t>(value.size(), 31), value.substr(0, 31));
-    field[31] = letter;
-    ch_.set_text(field);
-    ch_.set_line_kind(1);
-    ch_.call(ybstm::kDefineLetter);
-}
-
-void GeneralPhase::define_number(char letter, int32_t n) {
-    std::string field(32, ' ');
-    field[31] = letter;
-    ch_.set_text(field);
-    ch_.set_number(n);
-    ch_.set_line_kind(0);
-    ch_.call(ybstm::kDefineLetter);
-}
-
 void GeneralPhase::comment(const std::string& text) {
     if (comments()) ch_.emit(text, zeltq2rt::line_kind::kComment);
 }
