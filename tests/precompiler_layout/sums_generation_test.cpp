@@ -595,5 +595,69 @@ TEST_F(SumPhaseTest, GeneratedSumCodeRuns) {
     EXPECT_EQ(r.out, "0000010 0000010 0000010 0000010\n0000327 0000307\n") << program;
 }
 
+// General and UPON subtotalling run: program data summed for every DETAIL
+// group (into each occurrence of a counter with OCCURS) and UPON one group
+// only; a conditional counter is reset only while its condition holds.
+TEST_F(SumPhaseTest, SubtotallingAndResettingRun) {
+    analysis_letters();
+    break_form(0);
+    build->report("R").controls({"C1"}).subscripting();
+    build->group(kDE, "D1").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-A");
+    build->group(kDE, "D2").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-B");
+    build->group(kCF, "", 2).line('1', 1).entry(5, "TA").column(1).picture("9(7)").sum({"WS-A"});
+    build->entry(5, "U").column(20).picture("9(7)").occurs(2, 10).sum({"WS-Q"});
+    build->entry(5, "V").column(50).picture("9(7)").sum({"WS-Q"}).present_when("WS-F = 1 ?");
+    run();
+    auto& tcb = blocks->table_control;
+    const auto general = pieces(tcb.general_subtotalling_text.get());
+    const auto upon = pieces(tcb.sst_text.get());
+    const auto reset = pieces(tcb.conditional_reset_text.get());
+    ASSERT_EQ(general.size(), 1u);
+    ASSERT_EQ(upon.size(), 1u);  // WS-A is printed by D1 only: summed UPON D1
+    ASSERT_EQ(reset.size(), 1u);
+    auto lines = [](const std::vector<std::string>& piece) {
+        std::string p;
+        for (const std::string& l : piece) p += l + "\n";
+        return p;
+    };
+    const std::string program = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SUBRUN.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--1SZE PIC 9 VALUE 0.
+       01  WS-A PIC 9 VALUE 4.
+       01  WS-Q PIC 9 VALUE 3.
+       01  WS-F PIC 9 VALUE 0.
+       01  DATA-SUB-1 PIC S9(4) COMP.
+       01  R.
+           05  TA PIC 9(7) VALUE 0.
+           05  U PIC 9(7) VALUE 0 OCCURS 2.
+           05  V PIC 9(7) VALUE 0.
+       PROCEDURE DIVISION.
+       MAIN-LINE.
+      * D1 printed twice, D2 once: every DETAIL sums WS-Q, D1 alone WS-A.
+           PERFORM R--1STL THRU R--1STLX
+           PERFORM R--1SST1 THRU R--1SST1X
+           PERFORM R--1STL THRU R--1STLX
+           PERFORM R--1SST1 THRU R--1SST1X
+           PERFORM R--1STL THRU R--1STLX
+           DISPLAY TA " " U (1) " " U (2) " " V
+           PERFORM RESET-V THRU RESET-V-END
+           DISPLAY V
+           MOVE 1 TO WS-F
+           PERFORM RESET-V THRU RESET-V-END
+           DISPLAY V
+           STOP RUN.
+)" + lines(general[0]) + lines(upon[0]) + "       RESET-V.\n" + lines(reset[0]) +
+                                "       RESET-V-END.\n           EXIT.\n";
+    qvtest::TempDir dir;
+    auto exe = qvtest::build_cobol(dir.path(), "subrun", program, {});
+    ASSERT_FALSE(exe.empty()) << program;
+    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "0000008 0000009 0000009 0000009\n0000009\n0000000\n") << program;
+    EXPECT_EQ(diagnostics(), (std::vector<int>{161, 163, 163})) << program;
+}
+
 }  // namespace
 }  // namespace layout_test
