@@ -33,13 +33,18 @@ std::string generated(SumPhaseTest& t, std::vector<std::vector<std::string>> (Su
     return all;
 }
 
+// A test program up to its WORKING-STORAGE items, the report's size error
+// item first.
+std::string program_head(const std::string& id) {
+    return "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. " + id +
+           ".\n       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n       01  R--1SZE PIC 9 VALUE 0.\n";
+}
+
 // Every piece placed in a paragraph of a program that declares the names
 // the statements use (as the report data will): cobc must accept it.
 void compiles(const std::string& text, const std::string& declarations, const std::string& name) {
-    std::string program = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. SUMS.\n       DATA DIVISION.\n"
-                          "       WORKING-STORAGE SECTION.\n"
-                          "       01  R--1SZE PIC 9.\n       01  R--CNO PIC S9(4) COMP.\n"
-                          "       01  R--TMP PIC S9(4) COMP.\n" +
+    std::string program = program_head("SUMS") + "       01  R--CNO PIC S9(4) COMP.\n"
+                                                 "       01  R--TMP PIC S9(4) COMP.\n" +
                           declarations + "       PROCEDURE DIVISION.\n       MAIN-LINE.\n           STOP RUN.\n";
     int paragraph = 0;
     std::istringstream lines(text);
@@ -532,6 +537,17 @@ TEST_F(SumPhaseTest, PrintedDigitsFewerThanTheCounterAreTested) {
     EXPECT_EQ(pieces(tcb.summing_between_text.get()), expected);
 }
 
+std::string piece_text(const std::vector<std::string>& piece) {
+    std::string text;
+    for (const std::string& l : piece) text += l + "\n";
+    return text;
+}
+
+// A piece placed in paragraph `name`, run by PERFORM name THRU name-END.
+std::string performable(const std::string& name, const std::vector<std::string>& piece) {
+    return "       " + name + ".\n" + piece_text(piece) + "       " + name + "-END.\n           EXIT.\n";
+}
+
 // The generated loops and conditions run: an item under PRESENT WHEN in two
 // nested OCCURS is summed into every occurrence of its counter while the
 // condition holds; the cross-foot additions, in their order, total the line.
@@ -552,17 +568,7 @@ TEST_F(SumPhaseTest, GeneratedSumCodeRuns) {
     const auto cross_foot = pieces(blocks->table_control.cross_foot_text.get());
     ASSERT_EQ(between.size(), 1u);
     ASSERT_EQ(cross_foot.size(), 1u);
-    auto paragraph = [](const std::string& name, const std::vector<std::string>& lines) {
-        std::string p = "       " + name + ".\n";
-        for (const std::string& l : lines) p += l + "\n";
-        return p + "       " + name + "-END.\n           EXIT.\n";
-    };
-    const std::string program = R"(       IDENTIFICATION DIVISION.
-       PROGRAM-ID. SUMRUN.
-       DATA DIVISION.
-       WORKING-STORAGE SECTION.
-       01  R--1SZE PIC 9 VALUE 0.
-       01  WS-X PIC 9 VALUE 5.
+    const std::string program = program_head("SUMRUN") + R"(       01  WS-X PIC 9 VALUE 5.
        01  WS-F PIC 9 VALUE 1.
        01  WS-C PIC 9 VALUE 0.
        01  WS-D PIC 9 VALUE 0.
@@ -585,7 +591,7 @@ TEST_F(SumPhaseTest, GeneratedSumCodeRuns) {
            PERFORM CROSS-FOOT THRU CROSS-FOOT-END
            DISPLAY A " " B
            STOP RUN.
-)" + paragraph("DETAIL-SUMS", between[0]) + paragraph("CROSS-FOOT", cross_foot[0]);
+)" + performable("DETAIL-SUMS", between[0]) + performable("CROSS-FOOT", cross_foot[0]);
     qvtest::TempDir dir;
     auto exe = qvtest::build_cobol(dir.path(), "sumrun", program, {});
     ASSERT_FALSE(exe.empty()) << program;
@@ -615,17 +621,7 @@ TEST_F(SumPhaseTest, SubtotallingAndResettingRun) {
     ASSERT_EQ(general.size(), 1u);
     ASSERT_EQ(upon.size(), 1u);  // WS-A is printed by D1 only: summed UPON D1
     ASSERT_EQ(reset.size(), 1u);
-    auto lines = [](const std::vector<std::string>& piece) {
-        std::string p;
-        for (const std::string& l : piece) p += l + "\n";
-        return p;
-    };
-    const std::string program = R"(       IDENTIFICATION DIVISION.
-       PROGRAM-ID. SUBRUN.
-       DATA DIVISION.
-       WORKING-STORAGE SECTION.
-       01  R--1SZE PIC 9 VALUE 0.
-       01  WS-A PIC 9 VALUE 4.
+    const std::string program = program_head("SUBRUN") + R"(       01  WS-A PIC 9 VALUE 4.
        01  WS-Q PIC 9 VALUE 3.
        01  WS-F PIC 9 VALUE 0.
        01  DATA-SUB-1 PIC S9(4) COMP.
@@ -648,8 +644,7 @@ TEST_F(SumPhaseTest, SubtotallingAndResettingRun) {
            PERFORM RESET-V THRU RESET-V-END
            DISPLAY V
            STOP RUN.
-)" + lines(general[0]) + lines(upon[0]) + "       RESET-V.\n" + lines(reset[0]) +
-                                "       RESET-V-END.\n           EXIT.\n";
+)" + piece_text(general[0]) + piece_text(upon[0]) + performable("RESET-V", reset[0]);
     qvtest::TempDir dir;
     auto exe = qvtest::build_cobol(dir.path(), "subrun", program, {});
     ASSERT_FALSE(exe.empty()) << program;
