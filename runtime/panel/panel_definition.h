@@ -156,6 +156,13 @@ QV_RECORD_SIZE(TextExtentRecord, 16);
 // Measures `text` in the default GUI font, in dialog units.
 void measure_text(std::string_view text, TextExtentRecord& extent);
 
+// QK_HEAPWALKER: records the process's allocated heap blocks in the heap
+// report record on its first call (state NUL) and traces, on every later
+// call, the blocks the record does not hold and the change of the total.
+// The record holds as many blocks as `report` has room for (at most 65,535);
+// a first call that finds more traces that the record is full.
+void heap_walker(std::span<unsigned char> report);
+
 // The trace control record of the module QV_UTIL (program "QV_UTIL", code
 // "066"), which QV_GETSTRING registers with the trace log at its first call;
 // the module's other entries pass it to the wrappers they call.

@@ -82,6 +82,8 @@ const Plain kPlain[] = {
      "0 done; 4 accepted with a warning; other codes say why the text was refused",
      "reads a typed text back into the field's value by its edit mask"},
     {"QV_MASK_INIT", true, "none", "0", "makes the edit masks read their settings again on their next call"},
+    {"QK_HEAPWALKER", false, "1 heap report record (9 + 8 per block, in/out)", "0",
+     "internal: traces the heap blocks allocated since its first call"},
     {"QV32", true, "1 Panel-1 (in/out); 2 Panel-2 (in); 3 Panel-3 (in/out); 4 Panel-4 (in/out)", "0",
      "the panel call: shows, updates or closes a panel and returns the user's event in Panel-1"},
     {"QV", false, "1 Panel-1 (in/out); 2 Panel-2 (in); 3 Panel-3 (in/out); 4 Panel-4 (in/out)", "0",

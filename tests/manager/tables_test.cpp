@@ -260,3 +260,92 @@ TEST_F(ManagerTest, DisplaySideHandOffIsRefusedUnderOpenWindows) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Help events: the file named by the MAIN name, the language number and the
+// help type; missing files give the help error box; the help never reaches
+// the application.
+TEST_F(ManagerTest, HelpEventsOpenHelpByType) {
+    struct Case {
+        const char* type;
+        const char* file;   // made in the help folder first, or null
+        const char* journal;
+        const char* box;
+    } cases[] = {
+        {"HLP", nullptr, nullptr, "WinHelp file "},
+        {"HLP", "MAIN01.HLP", "MAIN01.HLP\t0x105", nullptr},
+        {"CHM", nullptr, nullptr, "HTML Help file "},
+        {"CHM", "MAIN01.CHM", "\tHtmlHelp\t1\t", nullptr},
+        {"HTM", nullptr, "\tdocument\thtmlfile\topen\t", nullptr},
+        {"URL", nullptr, "\tdocument\tHTTP\topen\thttp://help.invalid/", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.file ? " with file" : ""));
+        std::filesystem::path folder = home_ / "help";
+        std::string location = std::string(c.type) == "URL" ? "http://help.invalid/" : folder.string();
+        Panel main = main_panel();
+        std::memcpy(main.items.panel4.data() + 90, c.type, 3);
+        std::memset(main.items.panel4.data() + 93, ' ', 121);
+        std::memcpy(main.items.panel4.data() + 93, location.data(), location.size());
+        Panel pop{popup_builder().build()};
+        start_over_with(main, pop);
+        std::filesystem::create_directories(folder);
+        if (c.file) write_file(folder / c.file, "");
+        global().last_event_panel.set("POP");
+        global().last_event_help.set("0012");
+        qvplat::clear_message_box_journal();
+        size_t before = qvplat::read_ui_journal().size();
+        pend(pop, kEventHelpKey, 4, 2);
+        call(pop, kActionActivate);
+        EXPECT_EQ(pop.event(), 0) << "help events are not the application's";
+        std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, "Tavolin Help Subsystem Error");
+            EXPECT_NE(boxes[0].text.find(c.box + (folder / "MAIN01.").string()), std::string::npos) << boxes[0].text;
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        if (c.journal) {
+            std::vector<std::string> journal = qvplat::read_ui_journal();
+            EXPECT_TRUE(std::any_of(journal.begin() + static_cast<std::ptrdiff_t>(before), journal.end(),
+                                    [&](const std::string& l) { return l.find(c.journal) != std::string::npos; }));
+        }
+        std::filesystem::remove_all(folder);
+    }
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Modality and its undoing: a popup disables the windows of its working set
+// and MAIN; showing a disabled panel again closes the popups stacked above it.
+TEST_F(ManagerTest, ShowingADisabledPanelAgainClosesThePopupsAboveIt) {
+    Panel main = main_panel();
+    Panel first{popup_builder("FIRST", 1).build()};
+    Panel second{popup_builder("SECOND", 1).build()};
+    Panel other{popup_builder("OTHER", 2).build()};
+    call(main, kActionDisplayReturn);
+    call(first, kActionDisplayReturn);
+    call(other, kActionDisplayReturn);
+    call(second, kActionDisplayReturn);
+    auto enabled = [](Panel& p) { return win::IsWindowEnabled(p.control().window.get()) != 0; };
+    EXPECT_FALSE(enabled(main));
+    EXPECT_FALSE(enabled(first));
+    EXPECT_TRUE(enabled(other)) << "another working set stays enabled";
+    EXPECT_TRUE(enabled(second));
+    win::HWND second_window = second.control().window.get();
+    call(first, kActionDisplayReturn);
+    EXPECT_TRUE(logged(">Autoclose:"));
+    EXPECT_FALSE(win::IsWindow(second_window));
+    EXPECT_TRUE(enabled(first));
+    EXPECT_FALSE(enabled(main)) << "FIRST itself still holds MAIN";
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,0 +1,122 @@
+// QK_HEAPWALKER of the module QV_UTIL: the process's heap blocks watched
+// through the trace log. The first call records every allocated block in
+// the caller's heap report record; every later call traces the blocks the
+// record does not hold and the change of the total since the first call.
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "qvplat/memory.h"
+#include "qvplat/process.h"
+#include "runtime/common/cobol_items.h"
+#include "runtime/panel/panel_definition.h"
+#include "runtime/trace/trace.h"
+
+namespace qv::panel {
+
+namespace {
+
+// The heap report record: state, count, initial total, then the blocks.
+struct HeapReportHead {
+    Text<1> state;        // NUL before the first call, "D" after it
+    unsigned char unused[2];
+    U16 count;
+    I32 initial_total;
+};
+QV_RECORD_SIZE(HeapReportHead, 9);
+
+struct HeapBlock {
+    U32 address;
+    U32 size;
+};
+QV_RECORD_SIZE(HeapBlock, 8);
+
+constexpr size_t kMaxBlocks = 65535;
+constexpr int kMaxHeaps = 50;
+
+void trace_values(std::string_view text, std::initializer_list<int32_t> values, bool hex_first_and_third) {
+    TraceControlRecord& record = util_trace_record();
+    char level = record.level.bytes[0];
+    if (level < '1' || level > '9') return;
+    TraceLine line;
+    line.blank();
+    trace::set_text(line, text);
+    int field = 1;
+    for (int32_t v : values) trace::set_value(line, field++, v);
+    if (hex_first_and_third) {
+        trace::set_flag(line, 1, 'H');
+        trace::set_flag(line, 3, 'H');
+    }
+    line.called.set("QV_UTIL");
+    std::memcpy(line.tail.bytes, record.tail(), TraceControlRecord::kTailSize);
+    trace::write_line(line);
+}
+
+}  // namespace
+
+void heap_walker(std::span<unsigned char> report) {
+    if (report.size() < sizeof(HeapReportHead)) return;
+    TraceControlRecord& record = util_trace_record();
+    if (record.first_call.bytes[0] == 'Y') trace::register_program(record);
+    auto& head = record_at<HeapReportHead>(report.data());
+    auto* blocks = reinterpret_cast<HeapBlock*>(report.data() + sizeof(HeapReportHead));
+    // The record holds as many blocks as the caller's item has room for.
+    size_t room = std::min(kMaxBlocks, (report.size() - sizeof(HeapReportHead)) / sizeof(HeapBlock));
+    if (win::GetCurrentProcess() == 0) return;
+    const bool first = head.state.bytes[0] == '\0';
+    size_t recorded = std::min<size_t>(head.count.get(), room);
+    win::HANDLE heaps[kMaxHeaps] = {};
+    win::DWORD heap_count = std::min<win::DWORD>(win::GetProcessHeaps(kMaxHeaps, heaps), kMaxHeaps);
+    int64_t total = 0, unrecorded = 0;
+    bool full_traced = false;
+    for (win::DWORD h = 0; h < heap_count; ++h) {
+        win::PROCESS_HEAP_ENTRY entry{};
+        std::memset(&entry, 0, sizeof entry);
+        while (win::HeapWalk(heaps[h], &entry)) {
+            if (entry.flags.get() != win::PROCESS_HEAP_ENTRY_BUSY) continue;
+            uint32_t address = entry.data.get(), size = entry.size.get();
+            total += size;
+            if (first) {
+                if (recorded < room) {
+                    blocks[recorded].address.set(address);
+                    blocks[recorded].size.set(size);
+                    ++recorded;
+                } else if (!full_traced) {
+                    trace_values("Heap report record full: (Blocks) ", {static_cast<int32_t>(recorded)}, false);
+                    full_traced = true;
+                }
+                head.count.set(static_cast<uint16_t>(recorded));
+                head.initial_total.set(static_cast<int32_t>(total));
+                continue;
+            }
+            bool known = std::any_of(blocks, blocks + recorded, [address](const HeapBlock& b) { return b.address.get() == address; });
+            if (known) continue;
+            unrecorded += size;
+            trace_values("Memory change:   (hMem/Size/Flags) ",
+                         {static_cast<int32_t>(address), static_cast<int32_t>(size), entry.flags.get()}, true);
+        }
+    }
+    if (head.state.bytes[0] == 'D') {
+        if (unrecorded != 0)
+            trace_values(">>Memory change:    (Total/Change) ",
+                         {static_cast<int32_t>(total), static_cast<int32_t>(total - head.initial_total.get())}, false);
+        else
+            trace_values("No Memory change:   (Total/Change) ", {static_cast<int32_t>(total), 0}, false);
+    } else {
+        trace_values("Memory snapshot:   (Initial Total) ", {static_cast<int32_t>(total)}, false);
+    }
+    head.state.set("D");
+}
+
+}  // namespace qv::panel
+
+// QK_HEAPWALKER (item 1: the heap report record, kept by the caller between
+// calls). A caller without a COBOL frame is taken to pass a record with room
+// for 65,535 blocks.
+extern "C" int QK_HEAPWALKER(void* report) {
+    if (report == nullptr) return 0;
+    size_t size = qv::size_or(qv::cobol_item_size(1, report), 9 + 8 * 65535);
+    qv::panel::heap_walker({static_cast<unsigned char*>(report), size});
+    return 0;
+}
