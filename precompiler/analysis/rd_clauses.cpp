@@ -394,6 +394,7 @@ void ReportAnalysis::control_clause(std::string_view word) {
     }
     if (count == 0) diagnostic_with(21, "CONTROL");
     multiple_controls_ = r.control_levels.get() > 2 || (r.control_levels.get() == 2 && final_given);
+    final_named_ = final_given;
 }
 
 // ---- LINE LIMIT, CODE, OVERFLOW, ALLOW, FORMAT --------------------------------------

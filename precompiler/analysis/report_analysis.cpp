@@ -224,13 +224,12 @@ void ReportAnalysis::report_body() {
     in_group_ = true;
     classify();
     if (code_ != code::kEnd && convert_level(token_) != 1) ch_->diagnostic(41);
-    skip_groups();
+    group_entries();
     finish_report();
 }
 
-// The report group entries up to the end of the report description (a new
-// RD, a SECTION or DIVISION header, the end of the source) are passed over
-// here; the group entry analysis fills the group tables from them.
+// Words up to the next RD, SECTION or DIVISION header or the end of the
+// source passed over.
 void ReportAnalysis::skip_groups() {
     for (long guard = 0; guard < 100000000; ++guard) {
         classify();

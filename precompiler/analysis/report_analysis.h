@@ -7,7 +7,11 @@
 // report_tokens.cpp the token classifier and the shared diagnostic, number
 // and operand services, report_files.cpp the report files (FD and SELECT
 // entries) and the report record set-up with its page check, rd_clauses.cpp
-// the RD entry and its clauses.
+// the RD entry and its clauses; the report group entries: group_entry.cpp
+// (entry start, clause loop, entry end, group start), group_data.cpp (data
+// clauses, STYLE, MULTIPLE PAGE), group_type.cpp (TYPE), group_position.cpp
+// (LINE, NEXT GROUP, GROUP LIMIT, COLUMN, WRAP, REPEATED, STEP, VARYING) and
+// group_operands.cpp (operands, conditions, SUM, FUNCTION).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "precompiler/analysis/channel.h"
+#include "precompiler/analysis/group_entry.h"
 #include "precompiler/analysis/group_operands.h"
 #include "precompiler/common/phase_blocks.h"
 
@@ -131,10 +136,89 @@ private:
     void write_sum_terms();
     int capture_sum_operands(int remaining);
     void write_term_operands(int terms);
+    // ---- group_entry.cpp ----
+    void group_entries();
+    void group_entry();
+    void entry_start();
+    ClauseExit dispatch();
+    ClauseExit period() { return ClauseExit::EndEntry; }
+    ClauseExit refused_clause();
+    ClauseExit not_here() { return ClauseExit::NotHere; }
+    bool entry_end();
+    bool next_entry_level();
+    void entry_size_checks(bool elementary);
+    void take_alternatives();
+    void group_start();
+    void store_entry_records();
+    void append_alternative();
+    void presence_store();
+    void pending_source_diagnostic();
+    void control_numbering();
+    // A LINE or COLUMN list being stored: the record fields of its first
+    // value and count, the list state and the position list record in hand.
+    struct ListStore {
+        char* first_kind;
+        qv::I16* first_value;
+        qv::I16* count;
+        char state = '0';
+        PositionRecord pending{};
+    };
+    void store_list_value(ListStore& list, char kind, int32_t value);
+    void end_list(ListStore& list);
+    uint32_t write_name(std::string_view name);
+
+    // ---- group_data.cpp ----
+    ClauseExit usage_clause();
+    ClauseExit justified_clause();
+    ClauseExit sign_clause();
+    ClauseExit blank_clause();
+    ClauseExit picture_clause();
+    ClauseExit occurs_clause();
+    ClauseExit entry_style_clause();
+    ClauseExit multiple_page_clause();
+
+    // ---- group_type.cpp ----
+    ClauseExit type_clause();
+    bool assign_control(int entry, int type);
+
+    // ---- group_position.cpp ----
+    ClauseExit line_clause();
+    ClauseExit next_group_clause();
+    ClauseExit group_limit_clause();
+    ClauseExit column_clause();
+    ClauseExit wrap_clause();
+    ClauseExit wrap_values(char kind);
+    int32_t wrap_column_operand();
+    ClauseExit repeated_clause();
+    ClauseExit step_clause();
+    ClauseExit varying_clause();
+    void varying_value(bool present, std::string_view item);
+
+    // ---- group_operands.cpp ----
+    ClauseExit value_clause();
+    ClauseExit literal_without_value();
+    ClauseExit source_clause();
+    ClauseExit word_without_source();
+    ClauseExit error_clause();
+    ClauseExit default_clause();
+    ClauseExit presence_clause();
+    ClauseExit function_clause();
+    ClauseExit group_clause();
+    ClauseExit sum_clause();
+    ClauseExit reset_clause();
+    ClauseExit rounded_clause();
+    ClauseExit fixed_clause();
+    ClauseExit pass_over_operands();
 
     // ---- access ----
     ReportRecord& report() { return tcb_->reports.record; }
     ReportFileRecord& file() { return tcb_->report_files.record; }
+    EntryRecord& entry() { return tcb_->entries.record; }
+    GroupRecord& group() { return tcb_->groups.record; }
+    LineRecord& line_record() { return tcb_->lines.record; }
+    RepetitionRecord& repetition() { return tcb_->repetitions.record; }
+    bool no_page() { return report().page_limit.get() == 0; }
+    bool format_given() { return report().format_letter != ' ' && report().format_letter != 0; }
     template <typename Table>
     void table(Table& t, int16_t operation) {
         qv::I16 op;
@@ -193,6 +277,8 @@ private:
         int item_size = 0, longest = 0, shortest = 0;
         bool non_national = false;
     } value_sizes_;
+    EntryContext entry_;
+    GroupContext group_;
 };
 
 }  // namespace ybrw::analysis

@@ -2,8 +2,6 @@
 // tables field by field, one table of cases per clause family, each with
 // the diagnostics it must give (line and number), and sources that must end
 // without a hang.
-#include <sstream>
-
 #include "tests/precompiler_analysis/ybrw_run.h"
 
 namespace ybrw::analysis::test {
@@ -40,7 +38,9 @@ protected:
         for (const FileCase& c : cases)
             check(c.name, program({"RD SALES.", kGroup}, c.fd, c.select), c.fields, c.diagnostics);
     }
-    static constexpr const char* kGroup = "01 TYPE DE LINE 1. 05 COLUMN 1 PIC X VALUE \"A\".";
+    static constexpr const char* kGroup = "01 TYPE DE LINE PLUS 1. 05 COLUMN 1 PIC X VALUE \"A\".";
+    // An EDI report's group: no LINE or COLUMN.
+    static constexpr const char* kEdiGroup = "01 TYPE DE. 05 PIC X VALUE \"A\".";
 };
 
 TEST_F(Analysis, PageClause) {
@@ -120,9 +120,9 @@ TEST_F(Analysis, FurtherRdClauses) {
         {"STYLE condition at the next RD", {"RD SALES STYLE BOLD UNLESS YEAR = 1", "RD OTHER.", kGroup},
          {{"styles[1].condition_kind", "\"2\""}, {"reports[2].report_name", "\"OTHER\""}},
          {"13:371", "13:39", "13:213", "14:202", "14:213"}},
-        {"FORMAT EDI ISO", {"RD SALES FORMAT IS EDI STANDARD ISO.", kGroup},
+        {"FORMAT EDI ISO", {"RD SALES FORMAT IS EDI STANDARD ISO.", kEdiGroup},
          {{"reports[1].line_limit", "512"}}, {}},
-        {"FORMAT EDI bad list", {"RD SALES FORMAT EDI STANDARD X12 DELIMITED BY \"AB\".", kGroup}, {},
+        {"FORMAT EDI bad list", {"RD SALES FORMAT EDI STANDARD X12 DELIMITED BY \"AB\".", kEdiGroup}, {},
          {"13:363", "13:201", "13:213"}},
         {"GLOBAL", {"RD SALES IS GLOBAL GLOBAL.", kGroup}, {{"reports[1].global", "1"}}, {"13:22", "13:213"}},
     });
@@ -268,7 +268,7 @@ TEST_F(Analysis, DiagnosticsFromSmallSources) {
         {"15 described twice", src({"DATA DIVISION.", "REPORT SECTION.", "RD R.", kGroup, "RD R.", kGroup}),
          {"5:202", "5:213", "7:15"}},
         {"17 header missing without S", src({"DATA DIVISION.", "RD R.", kGroup}), {"4:17", "4:202", "4:213"}},
-        {"41 first group not 01", src({"DATA DIVISION.", "REPORT SECTION.", "RD R.", "05 TYPE DE LINE 1."}),
+        {"41 first group not 01", src({"DATA DIVISION.", "REPORT SECTION.", "RD R.", "05 TYPE DE LINE PLUS 1."}),
          {"5:202", "5:213", "6:41"}},
         {"23 CODE without operand", src({"RD R CODE PAGE 60.", kGroup}, true), {"11:23", "11:213"}},
         {"36 CODE mnemonic of two characters",
@@ -280,7 +280,7 @@ TEST_F(Analysis, DiagnosticsFromSmallSources) {
         {"98 STYLE PRESENT", src({"RD R STYLE B PRESENT WHEN A = 1.", kGroup}, true), {"11:98", "11:371", "11:213"}},
         {"99 and 246 STYLE ABSENT in error", src({"RD R STYLE B ABSENT WHEN (.", kGroup}, true),
          {"11:99", "11:246", "11:201", "11:213"}},
-        {"361 PAGE with EDI", src({"RD R PAGE 60 FORMAT EDI STANDARD X12.", kGroup}, true), {"11:361"}},
+        {"361 PAGE with EDI", src({"RD R PAGE 60 FORMAT EDI STANDARD X12.", kEdiGroup}, true), {"11:361"}},
         {"276 page buffer twice",
          src({"ENVIRONMENT DIVISION.", "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
               "    SELECT P ASSIGN TO \"p\" WITH PAGE BUFFER", "    WITH RANDOM PAGE.", "DATA DIVISION.",
@@ -307,11 +307,11 @@ TEST_F(Analysis, DiagnosticsFromSmallSources) {
               "FD F2 RECORDING MODE V REPORT SALES.", "01 R PIC X(80).", "FD F1 REPORT SALES.", "REPORT SECTION.",
               "RD SALES CODE \"A\".", kGroup}),
          {"10:181", "14:25", "14:213"}},
-        {"362 equal EDI delimiters", src({"RD R FORMAT EDI STANDARD X12 DELIMITED BY \"*\" \"*\".", kGroup}, true),
+        {"362 equal EDI delimiters", src({"RD R FORMAT EDI STANDARD X12 DELIMITED BY \"*\" \"*\".", kEdiGroup}, true),
          {"11:362"}},
         {"364 EDI without a print call",
          src({"DATA DIVISION.", "FILE SECTION.", "FD P REPORT R.", "REPORT SECTION.",
-              "RD R FORMAT EDI STANDARD ISO.", kGroup}),
+              "RD R FORMAT EDI STANDARD ISO.", kEdiGroup}),
          {"7:364"}},
         {"34 and 200 CODE widths of a file without record description",
          src({"DATA DIVISION.", "FILE SECTION.", "FD P REPORT R R2.", "REPORT SECTION.", "RD R CODE \"A\".", kGroup,
@@ -332,7 +332,7 @@ TEST_F(Analysis, DiagnosticsFromSmallSources) {
 // (190); the refused SUM OVERFLOW, an error in the clause, ends the RD entry
 // up to the next keyword (201).
 TEST_F(Analysis, FirstLevelRefusesSecondLevelClauses) {
-    Outcome r = ybrw_dump(program({"RD SALES SUM OVERFLOW STOP \"X\" FORMAT EDI STANDARD ISO.", kGroup}), "1010");
+    Outcome r = ybrw_dump(program({"RD SALES SUM OVERFLOW STOP \"X\" FORMAT EDI STANDARD ISO.", kEdiGroup}), "1010");
     EXPECT_EQ(diagnostics(r.err), (std::vector<std::string>{"13:190", "13:201", "13:190"})) << r.err;
 }
 
@@ -341,14 +341,14 @@ TEST_F(Analysis, FirstLevelRefusesSecondLevelClauses) {
 TEST_F(Analysis, FlaggingLevels) {
     std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. FG.", "DATA DIVISION.", "FILE SECTION.",
                                 "FD P REPORT R.", "01 P-REC PIC X(80).", "REPORT SECTION.",
-                                "RD R LINE LIMIT 100 CONTROL X (1).", "01 TYPE DE LINE 1.", "PROCEDURE DIVISION.",
+                                "RD R LINE LIMIT 100 CONTROL X (1).", "01 TYPE DE LINE PLUS 1.", "PROCEDURE DIVISION.",
                                 "    STOP RUN."});
     Outcome one = ybrw_dump_with(source, {"--", "/FG:1"});
     EXPECT_EQ(diagnostics(one.err), (std::vector<std::string>{"5:8", "8:191"})) << one.err;
     EXPECT_NE(one.err.find("SRC.cob:8: note: 191 LINE LIMIT is an extension ZEL\n"), std::string::npos) << one.err;
     Outcome four = ybrw_dump_with(source, {"--", "/FG:4"});
     EXPECT_EQ(diagnostics(four.err),
-              (std::vector<std::string>{"5:192", "5:8", "5:193", "7:192", "8:192", "8:191", "8:193"}))
+              (std::vector<std::string>{"5:192", "5:8", "5:193", "7:192", "8:192", "8:191", "8:193", "9:192", "9:192"}))
         << four.err;
 }
 
@@ -379,7 +379,7 @@ TEST_F(Analysis, ProgramsCobcAcceptsGetNoError) {
 // gives 1, T 2, both 3).
 TEST_F(Analysis, TraceLinesFollowTheTraceLevel) {
     std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. TR.", "DATA DIVISION.", "FILE SECTION.",
-                                "FD P REPORT R.", "REPORT SECTION.", "RD R.", "01 TYPE DE LINE 1.",
+                                "FD P REPORT R.", "REPORT SECTION.", "RD R.", "01 TYPE DE LINE PLUS 1.",
                                 "PROCEDURE DIVISION.", "    STOP RUN."});
     auto has = [](const std::string& out, const std::string& line) {
         return out.find(line + "\n") != std::string::npos;

@@ -83,9 +83,9 @@ TEST(SecondProgram, TablesOfTheFirstAreEmptiedItsReportsKept) {
     static PhaseBlocks b;
     start(b, dir, fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P1.", "DATA DIVISION.", "FILE SECTION.",
                                     "FD F1 REPORT R1.", "REPORT SECTION.", "RD R1 CONTROL FINAL.",
-                                    "01 TYPE DE LINE 1.", "PROCEDURE DIVISION.", "END PROGRAM P1.",
+                                    "01 TYPE DE LINE PLUS 1.", "PROCEDURE DIVISION.", "END PROGRAM P1.",
                                     "IDENTIFICATION DIVISION.", "PROGRAM-ID. P2.", "DATA DIVISION.", "FILE SECTION.",
-                                    "FD F2 REPORT R2.", "REPORT SECTION.", "RD R2.", "01 TYPE DE LINE 1.",
+                                    "FD F2 REPORT R2.", "REPORT SECTION.", "RD R2.", "01 TYPE DE LINE PLUS 1.",
                                     "PROCEDURE DIVISION.", "    STOP RUN.", "END PROGRAM P2."}));
     auto first_module = [&] {
         frontend::run_first_module(b.common, b.state, b.command_line, b.options, b.file_run, b.report_params,

@@ -24,6 +24,10 @@ struct Field {
     size_t offset;
     Kind kind;
     size_t size;
+    // A Number field that holds a text position when the character at
+    // `kind_at` is one of `text_kinds` (an entry's content, a condition).
+    size_t kind_at = 0;
+    const char* text_kinds = nullptr;
 };
 
 #define F(Record, field, kind) Field{#field, offsetof(Record, field), Kind::kind, sizeof(Record::field)}
@@ -73,6 +77,8 @@ std::string value(const unsigned char* base, const Field& f) {
         case Kind::Number: {
             int32_t v;
             std::memcpy(&v, p, 4);
+            if (f.text_kinds != nullptr && std::strchr(f.text_kinds, static_cast<char>(base[f.kind_at])) != nullptr)
+                return canonical(static_cast<uint32_t>(v));
             std::snprintf(buffer, sizeof buffer, "%d", v);
             return buffer;
         }
@@ -146,7 +152,8 @@ const std::vector<Field> kReport = {
     F(ReportRecord, last_detail, Number), F(ReportRecord, footing, Word), F(ReportRecord, line_limit, Word),
     F(ReportRecord, line_limit_item, Handle), F(ReportRecord, code_item, Handle),
     F(ReportRecord, control_levels, Word), F(ReportRecord, controls_before, Word),
-    F(ReportRecord, functions_before, Word), F(ReportRecord, global, Word), F(ReportRecord, overflow_literal, Handle),
+    F(ReportRecord, functions_before, Word), F(ReportRecord, global, Word), F(ReportRecord, page_control_level, Word),
+    F(ReportRecord, ch_groups, Word), F(ReportRecord, cf_groups, Word), F(ReportRecord, overflow_literal, Handle),
     F(ReportRecord, sum_overflow_literal, Handle), F(ReportRecord, rd_line, Number),
     F(ReportRecord, first_entry, Word), F(ReportRecord, style_entry, Word), F(ReportRecord, code_width, Word),
     Field{"flags", kReportFlagsOffset, Kind::Chars, kReportFlagsLength},
@@ -155,6 +162,47 @@ const std::vector<Field> kReport = {
 const std::vector<Field> kControl = {
     F(ControlRecord, control_name, Handle), F(ControlRecord, name_words, Word),
     F(ControlRecord, control_counter_switch, Char), F(ControlRecord, reference_modified, Char),
+    F(ControlRecord, ch_group, Word), F(ControlRecord, cf_group, Word), F(ControlRecord, multiple_cf_place, Word),
+};
+#define TEXT_IF(Record, field, kind_field, kinds) \
+    Field{#field, offsetof(Record, field), Kind::Number, 4, offsetof(Record, kind_field), kinds}
+const std::vector<Field> kGroup = {
+    F(GroupRecord, group_name, Handle), F(GroupRecord, group_type, Word), F(GroupRecord, next_group, Word),
+    F(GroupRecord, first_entry, Word), F(GroupRecord, group_limit, Word), F(GroupRecord, next_group_value, Word),
+    F(GroupRecord, repeated_count, Word), F(GroupRecord, repeated_width, Word), F(GroupRecord, control_level, Word),
+    F(GroupRecord, cf_controls, Word), F(GroupRecord, next_group_kind, Char), F(GroupRecord, group_limit_given, Char),
+    F(GroupRecord, wrap_values, Char),
+};
+const std::vector<Field> kLine = {
+    F(LineRecord, line_value, Word), F(LineRecord, value_count, Word), F(LineRecord, wrap_after, Number),
+    F(LineRecord, wrap_to, Number), F(LineRecord, wrap_step, Word), F(LineRecord, line_kind, Char),
+};
+const std::vector<Field> kEntry = {
+    F(EntryRecord, next_entry, Word), F(EntryRecord, level, Word), F(EntryRecord, next_level, Word),
+    F(EntryRecord, line_entry, Word), F(EntryRecord, entry_line, Number), F(EntryRecord, data_name, Handle),
+    F(EntryRecord, picture, Handle), F(EntryRecord, column, Word), F(EntryRecord, column_count, Word),
+    TEXT_IF(EntryRecord, content, content_kind, "1679"), F(EntryRecord, longest_literal, Word),
+    F(EntryRecord, shortest_literal, Word), F(EntryRecord, functions_before, Word),
+    F(EntryRecord, function_count, Word), F(EntryRecord, repetition_entry, Word),
+    TEXT_IF(EntryRecord, condition, condition_kind, "1245"), F(EntryRecord, style_entry, Word),
+    F(EntryRecord, reset_level, Word), F(EntryRecord, column_kind, Char), F(EntryRecord, condition_kind, Char),
+    F(EntryRecord, after_marker, Char), F(EntryRecord, content_kind, Char), F(EntryRecord, rounded, Char),
+    F(EntryRecord, value_form, Char), F(EntryRecord, column_counter_used, Char), F(EntryRecord, fixed, Char),
+    F(EntryRecord, sum_overflow_flag, Char), F(EntryRecord, sign, Char), F(EntryRecord, justified, Char),
+    F(EntryRecord, display1, Char), F(EntryRecord, overflow_flag, Char), F(EntryRecord, error, Char),
+    F(EntryRecord, line_counter_used, Char), F(EntryRecord, function, Char), F(EntryRecord, list_content, Char),
+    F(EntryRecord, multiple_page, Char), F(EntryRecord, wrap, Char), F(EntryRecord, leading_sign, Char),
+    F(EntryRecord, trailing_sign, Char),
+};
+const std::vector<Field> kRepetition = {
+    F(RepetitionRecord, occurs_maximum, Word), F(RepetitionRecord, occurs_minimum, Word),
+    F(RepetitionRecord, varying_text, Handle), F(RepetitionRecord, depending_item, Handle),
+    F(RepetitionRecord, step, Word), F(RepetitionRecord, step_unit, Char), F(RepetitionRecord, depending_kind, Char),
+};
+const std::vector<Field> kPresence = {
+    TEXT_IF(PresenceRecord, condition, condition_kind, "1245"), TEXT_IF(PresenceRecord, source, source_kind, "1679"),
+    F(PresenceRecord, size, Word), F(PresenceRecord, style_entry, Word), F(PresenceRecord, condition_kind, Char),
+    F(PresenceRecord, source_kind, Char), F(PresenceRecord, last, Char),
 };
 
 const std::vector<Field> kStyle = {
@@ -181,6 +229,11 @@ extern "C" int YBRWTB(void* common, void* /*state*/, void* table_control) {
     dump_table("report_files", tcb.report_files, kFile);
     dump_table("reports", tcb.reports, kReport);
     dump_table("controls", tcb.controls, kControl);
+    dump_table("groups", tcb.groups, kGroup);
+    dump_table("lines", tcb.lines, kLine);
+    dump_table("entries", tcb.entries, kEntry);
+    dump_table("repetitions", tcb.repetitions, kRepetition);
+    dump_table("presence", tcb.presence, kPresence);
     dump_table("positions", tcb.positions, kPosition);
     dump_table("styles", tcb.styles, kStyle);
     dump_table("assignments", tcb.assignments, kAssignment);

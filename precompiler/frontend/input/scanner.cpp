@@ -1013,8 +1013,12 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     auto quiet = [&](const LineRecord& r, int from) {
         std::string_view text = upper_text(r, from, buf);
         if (text.find(word) != std::string_view::npos) return false;
-        // The COPY pass follows REPLACE statements (see run_copy_pass).
+        // The COPY pass follows REPLACE statements (see run_copy_pass); the
+        // REPLACE pass reads the overflow clauses of a report description,
+        // whose REPLACE is a clause word (see run_replace_pass).
         if (copy_pass && text.find("REPLACE") != std::string_view::npos) return false;
+        if (!copy_pass && (text.find("OVERFLOW") != std::string_view::npos || text.find("WRAP") != std::string_view::npos))
+            return false;
         for (const Entry& e : entries)
             if (text.find(e.key) != std::string_view::npos) return false;
         return true;
@@ -1077,15 +1081,25 @@ void InputPass::run_copy_pass() {
 void InputPass::run_replace_pass() {
     copy_pass = false;
     Pos p{0, 0};
+    // The last word read that is not IS or PROCEDURE: after OVERFLOW or WRAP
+    // (the report description's [SUM] OVERFLOW / WRAP [PROCEDURE] [IS]
+    // REPLACE [BY] literal) REPLACE is a clause word, left to the report
+    // section analysis.
+    std::string last_word;
     for (;;) {
+        Pos quiet = p;
         skip_quiet_lines(p, "REPLACE", replace_entries);
+        if (p.node != quiet.node || p.col != quiet.col) last_word.clear();
         Pos before = p;
         Token t = next_token(p);
         if (t.kind == TokKind::End) break;
-        if (t.kind == TokKind::Word && t.text == "REPLACE") {
+        if (t.kind == TokKind::Word && t.text == "REPLACE" && last_word != "OVERFLOW" && last_word != "WRAP") {
             handle_replace(t, p);
+            last_word.clear();
             continue;
         }
+        if (t.kind != TokKind::Word) last_word.clear();
+        else if (t.text != "IS" && t.text != "PROCEDURE") last_word = t.text;
         if (!replace_entries.empty() && try_match(p, before, replace_entries, false)) continue;
     }
 }
