@@ -175,6 +175,7 @@ private:
     ClauseExit picture_clause();
     ClauseExit occurs_clause();
     ClauseExit entry_style_clause();
+    bool take_clause_word();
     ClauseExit multiple_page_clause();
 
     // ---- group_type.cpp ----

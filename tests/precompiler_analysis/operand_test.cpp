@@ -30,7 +30,7 @@ protected:
             EXPECT_EQ(diagnostics(r.err), c.diagnostics) << c.name << "\n" << r.err;
         }
     }
-    static constexpr const char* kGroup = "01 TYPE DE LINE 1. 05 COLUMN 1 PIC X VALUE \"A\".";
+    static constexpr const char* kGroup = "01 TYPE DE LINE PLUS 1. 05 COLUMN 1 PIC X VALUE \"A\".";
 };
 
 // Identifiers as the CONTROL, LINE LIMIT and LAST DETAIL clauses read them:
@@ -59,7 +59,7 @@ TEST_F(Operands, IdentifierForms) {
         {"empty pair", {"RD SALES CONTROL T ().", kGroup}, {{"controls", "1"}}, {"13:27", "13:201", "13:213"}},
         {"second reference modifier ends it",
          {"RD SALES PAGE 60 LAST DETAIL L (1:2) (3:4).", kGroup},
-         {{"header.generated_code_text", "~USING ? L ( 1 : 2 ) ?\""}},
+         {{"header.generated_code_text", "~USING ? L ( 1 : 2 ) ? X ?"}},
          {"13:3", "13:201", "13:213"}},
     });
 }
