@@ -348,6 +348,21 @@ TEST_F(GroupEntries, EntryEndAndGroupStart) {
     });
 }
 
+// A reviewed golden dump of a realistic report (every group type, controls
+// with headings and footings, PAGE-COUNTER, GROUP INDICATE, SUM with RESET,
+// NEXT GROUP). cobc compiles and runs the same source with its own report
+// writer, so its printed report can become the expected output of the
+// later phases.
+TEST_F(GroupEntries, GoldenDumpOfAReportWithGroups) {
+    fs::path golden = fs::path(QV_SOURCE_DIR) / "tests" / "precompiler_analysis" / "golden";
+    Outcome r = ybrw_dump(qvtest::read_file(golden / "groups.cob"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(diagnostics(r.err), std::vector<std::string>{"16:213"}) << r.err;
+    EXPECT_EQ(r.out, qvtest::read_file(golden / "groups.dump"));
+    qvtest::write_file(dir / "GROUPS.cob", qvtest::read_file(golden / "groups.cob"));
+    EXPECT_TRUE(cobc_accepts("GROUPS.cob"));
+}
+
 // An OVERFLOW ... REPLACE clause of the RD is the report writer's, not a
 // REPLACE statement: the input pass leaves it, the analysis reads it.
 TEST_F(GroupEntries, ReplaceInAnOverflowClauseStaysInTheSource) {
