@@ -3,7 +3,11 @@
 // shown with Display and answered by the scripted user, both closed.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +22,34 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExample = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
+
+// The rectangle of the pixels that differ between two pictures of the same
+// size (x, y, width, height; width 0 when none differ).
+std::array<int, 4> changed_area(const fs::path& before, const fs::path& after) {
+    cairo_surface_t* a = cairo_image_surface_create_from_png(before.c_str());
+    cairo_surface_t* b = cairo_image_surface_create_from_png(after.c_str());
+    std::array<int, 4> area{0, 0, 0, 0};
+    int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS && cairo_surface_status(b) == CAIRO_STATUS_SUCCESS &&
+        w == cairo_image_surface_get_width(b) && h == cairo_image_surface_get_height(b)) {
+        int left = w, top = h, right = -1, bottom = -1;
+        int stride_a = cairo_image_surface_get_stride(a), stride_b = cairo_image_surface_get_stride(b);
+        const unsigned char* pa = cairo_image_surface_get_data(a);
+        const unsigned char* pb = cairo_image_surface_get_data(b);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (std::memcmp(pa + y * stride_a + x * 4, pb + y * stride_b + x * 4, 3) != 0) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        if (right >= 0) area = {left, top, right - left + 1, bottom - top + 1};
+    }
+    cairo_surface_destroy(a);
+    cairo_surface_destroy(b);
+    return area;
+}
 
 size_t count_with(const std::vector<std::string>& lines, const std::string& piece) {
     return static_cast<size_t>(
@@ -58,7 +90,12 @@ TEST(MainRoad, OrderPopupReturnsTheButtonEventAndTheTypedValue) {
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(count_with(journal, "\tdestroy\t" + order), 1u);
     EXPECT_EQ(count_with(journal, "\tdestroy\t" + main), 1u);
-    EXPECT_TRUE(fs::exists(home / "snapshots" / "order.png"));
+    // The typed "4711" is what changed on the screen: one line of four digits (6 pixels each) in the edit.
+    std::array<int, 4> typed = changed_area(home / "snapshots" / "before.png", home / "snapshots" / "order.png");
+    EXPECT_GE(typed[2], 18) << "width";
+    EXPECT_LE(typed[2], 26) << "width";
+    EXPECT_GE(typed[3], 6) << "height";
+    EXPECT_LE(typed[3], 13) << "height";
 
     // The event log at level 1: the window manager's lines, no brush or font left.
     std::vector<std::string> log = read_lines(home / "Windows" / "EVENT.LOG");
