@@ -186,5 +186,34 @@ TEST_F(Records, GlobalReportsComeLastAsRecordsOfTheirOwn) {
     EXPECT_EQ(read(blocks->table_control.reports, 1).global.get(), before + 1);
 }
 
+// Line merging: three lines one apart, 40, 30 and 20 wide, make one merged
+// line of 92 with a maximum record length of 100; with 80 the third starts a
+// set of its own, and a set of one line is not marked.
+TEST_F(Records, ConsecutiveLinesAreMergedUpToTheRecordLength) {
+    struct Case {
+        int16_t maximum;
+        std::string states;
+        int16_t first_width;
+    };
+    for (const Case& c : {Case{100, "123", 92}, Case{80, "130", 71}}) {
+        start();
+        build->report("R").group(kDE);
+        build->entry(5).line('1', 1).column(1).picture("X(40)").source("A");
+        build->entry(5).line('1', 1).column(1).picture("X(30)").source("B");
+        build->entry(5).line('1', 1).column(1).picture("X(20)").source("C");
+        build->finish();
+        YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+        auto& t = blocks->table_control;
+        t.record_area_flag = '1';
+        t.dialect_level2 = '3';
+        t.maximum_record_length.set(c.maximum);
+        run_data();
+        std::string states;
+        for (int n = 1; n <= 3; ++n) states += read(t.lines, n).merge_state;
+        EXPECT_EQ(states, c.states) << c.maximum;
+        EXPECT_EQ(read(t.lines, 1).line_data_width.get(), c.first_width) << c.maximum;
+    }
+}
+
 }  // namespace
 }  // namespace data_test

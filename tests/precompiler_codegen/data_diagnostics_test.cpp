@@ -1,0 +1,46 @@
+// Bad input to the report data phase: a diagnostic, and the data goes on
+// without an invalid item.
+#include <algorithm>
+
+#include "tests/precompiler_codegen/data_fixture.h"
+
+namespace data_test {
+namespace {
+
+using BadInput = DataTest;
+
+// A picture longer than 32 characters (the layout phase refuses them; here
+// one is set after it): 995, its edit table read up to the 32nd character.
+TEST_F(BadInput, APictureLongerThan32CharactersIsDiagnosed) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("Z(5)").source("A");
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    int32_t picture = build->item("ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ9.99");
+    change(blocks->table_control.entries, 2, [&](ybrw::EntryRecord& e) {
+        e.run_time_width = '1';
+        e.picture.set(picture);
+    });
+    run_data();
+    std::vector<int> issued = diagnostics();
+    EXPECT_NE(std::find(issued.begin(), issued.end(), 995), issued.end());
+    EXPECT_EQ(words(section("02  R--2PBK.", "02  R."))[1], "03 FILLER PICTURE S9(9) COMP-5 SYNC VALUE 524290.")
+        << data_text();  // 32 Z in one run: 63 and 12
+    EXPECT_EQ(words(section("02  R--2PBK.", "02  R.")).size(), 4u) << data_text();
+}
+
+// A line wider than the common line buffer would need a filler of a
+// negative length: 986, and no such filler is written.
+TEST_F(BadInput, ANegativeFillerIsDiagnosedAndNotWritten) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(10)").source("A");
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    blocks->table_control.line_buffer_width.set(6);
+    run_data();
+    EXPECT_EQ(diagnostics(), std::vector<int>{986});
+    EXPECT_EQ(zeltq2rt::diagnostics().at(0).text.find("4 bytes") != std::string::npos, true)
+        << zeltq2rt::diagnostics().at(0).text;
+    EXPECT_EQ(data_text().find("X(-"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace data_test
