@@ -117,9 +117,9 @@ void request_check() {
         m.panel2_size = std::max<size_t>(header().total_length.get(), sizeof(panel::Panel2Header));
     } else {
         m.current.name = std::string(p1.panel_name.view());
-        int16_t set = p1.working_set.get();
-        m.current.working_set = set > 0 ? set : 1;
-        if (set <= 0) m.current.name = std::string(p1.panel_name.view());
+        // A working set of 0 or below becomes 1, in the request and in Panel-1.
+        if (p1.working_set.get() <= 0) p1.working_set.set(1);
+        m.current.working_set = p1.working_set.get();
         m.current.window = 0;
     }
 
