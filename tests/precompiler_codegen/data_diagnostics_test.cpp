@@ -42,5 +42,18 @@ TEST_F(BadInput, ANegativeFillerIsDiagnosedAndNotWritten) {
     EXPECT_EQ(data_text().find("X(-"), std::string::npos);
 }
 
+// A report marked for sums whose counters are not in the sum table: the sum
+// area holds a filler rather than being an empty group.
+TEST_F(BadInput, ASumAreaWithoutCountersIsNoEmptyGroup) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    change(blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) { r.sum_state_switch = '1'; });
+    run_data();
+    EXPECT_EQ(words(section("03  R--1SCS.", "03  R--1SZE")),
+              (std::vector<std::string>{"03 R--1SCS.", "04 FILLER PICTURE X(4) VALUE LOW-VALUES."}))
+        << data_text();
+}
+
 }  // namespace
 }  // namespace data_test

@@ -284,6 +284,12 @@ void DataPhase::sum_counters() {
     sum_area_ = 0;
     control_item(3, "%RSCS", 0);
     sum_round(false);
+    // A report whose counters are not in the sum table still gets a sum
+    // area with an item: an empty group is no valid COBOL.
+    if (sum_area_ == 0) {
+        low_values_filler(4, 4);
+        sum_area_ = 4;
+    }
     if (int rest = sum_area_ % 4; rest != 0) {
         low_values_filler(4, 4 - rest);
         sum_area_ += 4 - rest;
