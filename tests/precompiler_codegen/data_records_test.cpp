@@ -186,6 +186,27 @@ TEST_F(Records, GlobalReportsComeLastAsRecordsOfTheirOwn) {
     EXPECT_EQ(read(blocks->table_control.reports, 1).global.get(), before + 1);
 }
 
+// Edit work fields of fields placed at run time, sizes 7 and 12: both 12
+// wide, the second redefining the first.
+TEST_F(Records, EditWorkFieldsShareTheWidestWidth) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(7)").source("A");
+    build->entry(5).column(20).picture("X(12)").source("B");
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    for (int n : {2, 3}) change(blocks->table_control.entries, n, [](ybrw::EntryRecord& e) { e.fixed_offset.set(0); });
+    change(blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) {
+        r.run_time_position = '1';
+        r.first_entry.set(1);
+    });
+    run_data();
+    EXPECT_EQ(words(section("03  R--CLN", "02  R.")),
+              (Lines{"03 R--CLN PICTURE S9(4) COMP-5 SYNC VALUE 12.", "03 R--ILN PICTURE S9(4) COMP-5 SYNC VALUE 0.",
+                     "03 R--FMC PICTURE X VALUE ZERO.", "03 FILLER PICTURE XXX.", "03 R--2TFA.",
+                     "04 R--2TFF PICTURE X(7).", "04 FILLER PICTURE X(5).", "03 R--3TFA REDEFINES R--2TFA.",
+                     "04 R--3TFF PICTURE X(12)."}))
+        << data_text();
+}
+
 // Line merging: three lines one apart, 40, 30 and 20 wide, make one merged
 // line of 92 with a maximum record length of 100; with 80 the third starts a
 // set of its own, and a set of one line is not marked.
