@@ -207,6 +207,30 @@ TEST_F(Records, EditWorkFieldsShareTheWidestWidth) {
         << data_text();
 }
 
+// A FUNCTION with a numeric result of 7 digits, 2 of them decimals, and
+// three arguments: the result field padded to a word, the argument count,
+// the result size, one length per argument and the closing filler.
+TEST_F(Records, FunctionItemsDeclareTheResultAndTheArgumentList) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    auto& calls = blocks->table_control.function_clauses;
+    calls.record = ybrw::FunctionClauseRecord{};
+    calls.record.function_text.set(build->text("FN ? 7 X ? 9 Y ? 9 Z"));
+    calls.record.result_size.set(7);
+    calls.record.result_decimals.set(2);
+    calls.record.result_field = '2';
+    int16_t op = ybtab::kAppend;
+    YBPHTAB(&calls, &op);
+    run_data();
+    EXPECT_EQ(words(section("02  R--1FIF", "02  R.")),
+              (Lines{"02 R--1FIF PICTURE S9(5)V9(2).", "02 FILLER PICTURE X(1).", "02 R--1FCA.",
+                     "03 FILLER PICTURE S9(4) COMP-5 SYNC VALUE 3.", "03 FILLER PICTURE S9(4) COMP-5 SYNC VALUE 7.",
+                     "03 R--1FCA1L PICTURE S9(4) COMP-5 SYNC VALUE 4.", "03 R--1FCA2L PICTURE S9(4) COMP-5 SYNC VALUE 0.",
+                     "03 R--1FCA3L PICTURE S9(4) COMP-5 SYNC VALUE 0.", "02 FILLER PICTURE S9(4) COMP-5 SYNC VALUE 0."}))
+        << data_text();
+}
+
 // Line merging: three lines one apart, 40, 30 and 20 wide, make one merged
 // line of 92 with a maximum record length of 100; with 80 the third starts a
 // set of its own, and a set of one line is not marked.
