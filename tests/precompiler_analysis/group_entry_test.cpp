@@ -363,6 +363,14 @@ TEST_F(GroupEntries, GoldenDumpOfAReportWithGroups) {
     EXPECT_TRUE(cobc_accepts("GROUPS.cob"));
 }
 
+// With the trace (switch T) each group start shows its type and name.
+TEST_F(GroupEntries, GroupStartsAreTraced) {
+    Outcome r = ybrw_dump_with(group_program({"01 HEAD TYPE PH LINE 3.", kItem, "01 TYPE DE LINE PLUS 1.", kItem}),
+                               {"--", "/T"});
+    EXPECT_NE(r.out.find("RK:GROUP TYPE 4 NAME HEAD\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("RK:GROUP TYPE 1\n"), std::string::npos) << r.out;
+}
+
 // An OVERFLOW ... REPLACE clause of the RD is the report writer's, not a
 // REPLACE statement: the input pass leaves it, the analysis reads it.
 TEST_F(GroupEntries, ReplaceInAnOverflowClauseStaysInTheSource) {
