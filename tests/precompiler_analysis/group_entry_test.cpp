@@ -321,6 +321,20 @@ TEST_F(GroupEntries, MultiplePage) {
     });
 }
 
+// An EDI report (FORMAT clause) has no lines, columns or group placement.
+TEST_F(GroupEntries, EdiReports) {
+    const std::string edi = "RD R FORMAT EDI STANDARD X12.";
+    run_cases({
+        {"LINE and COLUMN", {"01 TYPE DE LINE PLUS 1.", kItem}, {}, {"14:364", "15:365", "16:365"}, edi},
+        {"NEXT GROUP", {"01 TYPE DE NEXT GROUP PLUS 2.", "   05 PIC X VALUE \"A\"."},
+         {{"groups[1].next_group_kind", "\"0\""}}, {"14:364", "15:361"}, edi},
+        {"REPEATED", {"01 TYPE DE REPEATED 2.", "   05 PIC X VALUE \"A\"."}, {{"groups[1].repeated_count", "0"}},
+         {"14:364", "15:361"}, edi},
+        {"STEP", {"01 TYPE DE.", "   05 PIC X VALUE \"A\" OCCURS 2 STEP 3."}, {{"repetitions[1].step", "0"}},
+         {"14:364", "16:361"}, edi},
+    });
+}
+
 // The frame of an entry: its end (next level, sizes, records appended), the
 // group start, the FILLER rule.
 TEST_F(GroupEntries, EntryEndAndGroupStart) {
