@@ -354,6 +354,10 @@ TEST_F(GroupEntries, EntryEndAndGroupStart) {
         {"FILLER takes over an entry without size",
          {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 10.", "   05 FILLER PIC X VALUE \"A\"."},
          {{"entries", "2"}, {"entries[2].column", "10"}, {"entries[2].picture", "\"X\""}}, {}},
+        // A level-01 entry is never taken over: its group is filed already.
+        {"FILLER after a level-01 entry without size",
+         {"01 TYPE DE LINE PLUS 1 COLUMN 5.", "01 FILLER TYPE DE LINE PLUS 1.", kItem},
+         {{"entries", "3"}, {"groups", "2"}, {"groups[2].first_entry", "2"}}, {}},
         {"FILLER after an entry with size", {"01 TYPE DE LINE PLUS 1.", kItem, "   05 FILLER COLUMN 3 PIC X VALUE \"B\"."},
          {{"entries", "3"}}, {}},
         {"group item", {"01 TYPE DE LINE PLUS 1.", "   05 LINE PLUS 1.", "      10 COLUMN 1 PIC X VALUE \"A\"."},
