@@ -381,6 +381,19 @@ TEST_F(GroupEntries, GoldenDumpOfAReportWithGroups) {
     EXPECT_TRUE(cobc_accepts("GROUPS.cob"));
 }
 
+// With component S a verb in area A after an entry's period ends the REPORT
+// SECTION (the PROCEDURE DIVISION header is left out).
+TEST_F(GroupEntries, AVerbInAreaAEndsTheReportSection) {
+    std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. G2.", "DATA DIVISION.", "FILE SECTION.",
+                                "FD PRT REPORT IS R.", "WORKING-STORAGE SECTION.", "01 C PIC X(80).", "REPORT SECTION.",
+                                "RD R PAGE 60 LINE LIMIT 132.", "01 TYPE DE LINE PLUS 1.", kItem, "MOVE C TO C.",
+                                "    STOP RUN."});
+    Outcome r = ybrw_dump(source);
+    EXPECT_EQ(diagnostics(r.err), std::vector<std::string>{}) << r.err;
+    EXPECT_EQ(field_of(r.out, "entries"), "2");
+    EXPECT_EQ(field_of(r.out, "entries[2].next_entry"), "0");
+}
+
 // With the trace (switch T) each group start shows its type and name.
 TEST_F(GroupEntries, GroupStartsAreTraced) {
     Outcome r = ybrw_dump_with(group_program({"01 HEAD TYPE PH LINE 3.", kItem, "01 TYPE DE LINE PLUS 1.", kItem}),
