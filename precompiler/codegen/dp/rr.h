@@ -1,0 +1,147 @@
+// The statement rewriting phase "RR" (YBHCRR): the PROCEDURE DIVISION of the
+// current source program read word by word through the source channel,
+// ordinary source passed through, and the report statements and special
+// registers turned into plain COBOL on the generated data and procedures.
+// One `StatementRewriting` object per phase call holds the three items, the
+// tables and the working state; its members are spread over one file per
+// concern:
+//   rr_phase.cpp      the entry, the %-letters, the statement loop, the operand
+//                     reader, the statement end and the program end
+//   rr_start.cpp      the procedure division start and the procedure start
+//   rr_reports.cpp    report, group and file lookups; GENERATE, INITIATE, TERMINATE
+//   rr_registers.cpp  LINE-COUNTER, PAGE-COUNTER, PRINT-SWITCH, SUPPRESS, SET
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "precompiler/codegen/codegen.h"
+
+namespace ybrw::codegen::rr {
+
+// Entry numbers of the report verb table, in the order the parameter phase
+// files its words.
+enum ReportWord : int16_t {
+    kClose = 1,
+    kPComponentWord = 2,
+    kSuppress = 3,
+    kPageCounter = 4,
+    kReject = 5,
+    kOpen = 6,
+    kGenerate = 7,
+    kTerminate = 8,
+    kLineCounter = 9,
+    kPrintSwitch = 10,
+    kAllow = 11,
+    kSet = 12,
+    kValidate = 13,
+    kInitiate = 14,
+    kExec = 15,
+};
+
+// The phase state block fields of this phase, by offset.
+namespace st {
+inline constexpr size_t kNestingLevel = 0xe0;           // 16-bit
+inline constexpr size_t kResumePoint = 0xfa;            // 16-bit
+inline constexpr size_t kReportWriter = 0x108;          // "0" off, "1" ANSI, other full
+inline constexpr size_t kSecondComponent = 0x109;
+inline constexpr size_t kSpComponent = 0x10a;
+inline constexpr size_t kPComponent = 0x10b;
+inline constexpr size_t kFlaggingLevel = 0x11b;
+inline constexpr size_t kProcedureStart = 0x12b;
+inline constexpr size_t kReportSection = 0x12d;
+inline constexpr size_t kInitializationState = 0x12f;
+inline constexpr size_t kDeferredStatements = 0x18c;    // stored-text handles
+inline constexpr size_t kInitializationText = 0x190;
+inline constexpr size_t kSpCaptureText = 0x1b0;
+inline constexpr size_t kBannerText = 0x1ac;
+}  // namespace st
+
+// Offsets of the common block that the channel class leaves unnamed.
+inline constexpr int kPhaseEntryFlag = 0xa8;  // 16-bit
+
+class StatementRewriting {
+public:
+    StatementRewriting(PhaseCommonBlock& common, PhaseStateBlock& state, TableControlBlock& tcb);
+
+    void run();
+
+    // --- the statement loop and its framing (rr_phase.cpp)
+    void define_letters();
+    void statement_loop(bool handed_over);
+    // Reads the next operand of the statement; false at the end of its list
+    // (the word is then handed back to the statement loop).
+    bool read_operand();
+    void statement_end(char kind);
+    void program_end();
+    void placeholder();
+
+    // --- procedure division start (rr_start.cpp)
+    void procedure_division_start();
+    void procedure_start();
+
+    // --- reports, groups, files (rr_reports.cpp)
+    // Group lookup: the group table's current entry (0 = none); its report and
+    // that report's file current; `qualified` set.
+    int16_t group_lookup();
+    // Report lookup by the text field among the current program's reports.
+    int16_t report_lookup();
+    int16_t file_lookup();
+    void generate();
+    void initiate_or_terminate(bool initiate);
+
+    // --- special registers, SUPPRESS, SET (rr_registers.cpp)
+    void counter_register(bool line_counter);
+    void print_switch();
+    void suppress();
+    void set_statement();
+
+    // --- the channel, as this phase calls it
+    std::string look();                 // code 19: the word at the read position
+    std::string take(int16_t count = 1);  // code 2: pass over `count` words, the last one
+    void copy(int16_t count = 1);       // code 10: write `count` words
+    std::string skip();                 // code 7: pass over one unwritten, the next
+    void copy_through(char mark);       // code 14
+    void key_operation(int16_t op, void* table);
+    char token_class() const { return cbyte(zeltq2rt::cb::kTokenClass); }
+    char source_state() const { return cbyte(zeltq2rt::cb::kSourceState); }
+    char token_mark() const { return cbyte(zeltq2rt::cb::kTokenMark); }
+    uint32_t line() const;              // the line number field (native)
+    void set_line(uint32_t n);
+    void diagnostic(int n);             // at the line number field
+    void diagnostic_with(int n, std::string_view insert1, std::string_view insert2 = {});
+    // The first piece of a statement's output starts an area-B line, the
+    // others continue it.
+    void out(const std::string& text);
+
+    // --- state block access
+    char sw(size_t offset) const { return reinterpret_cast<const char*>(&state)[offset]; }
+    void set_sw(size_t offset, char c) { reinterpret_cast<char*>(&state)[offset] = c; }
+    int32_t handle_at(size_t offset) const;
+    void set_handle_at(size_t offset, int32_t h);
+    int16_t report_number_of_program_first() const { return int16_t(tcb.earlier_report_count.get() + 1); }
+
+    PhaseCommonBlock& common;
+    PhaseStateBlock& state;
+    TableControlBlock& tcb;
+    Channel ch;
+    Table<ReportRecord> reports;
+    Table<GroupRecord> groups;
+    Table<ReportFileRecord> files;
+
+    // Working state of a statement.
+    int32_t statement_handle = 0;
+    int32_t operand_start = 0;
+    uint32_t saved_line = 0;
+    bool output = false;
+    int operand_count = 0;
+    bool period = false;
+    bool qualified = false;
+    int16_t verb = 0;
+
+private:
+    char cbyte(int off) const { return reinterpret_cast<const char*>(&common)[off]; }
+};
+
+}  // namespace ybrw::codegen::rr

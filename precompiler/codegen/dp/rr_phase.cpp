@@ -1,0 +1,310 @@
+// The statement rewriting phase's entry YBHCRR, its %-letters, the statement
+// loop that copies the PROCEDURE DIVISION up to each report word, the operand
+// reader that the report statements share, the statement end (placeholder
+// statement, expected errors) and the program end that chooses the next phase.
+#include <cstring>
+
+#include "precompiler/codegen/dp/rr.h"
+
+namespace ybrw::codegen::rr {
+
+StatementRewriting::StatementRewriting(PhaseCommonBlock& c, PhaseStateBlock& s, TableControlBlock& t)
+    : common(c), state(s), tcb(t), ch(c), reports(t.reports), groups(t.groups), files(t.report_files) {}
+
+// --- channel calls -------------------------------------------------------
+
+std::string StatementRewriting::look() {
+    ch.call(ybstm::kLook);
+    return ch.token_length() == 0 ? std::string() : ch.text();
+}
+
+std::string StatementRewriting::take(int16_t count) {
+    ch.set_line_kind(count);
+    ch.call(ybstm::kTake);
+    return ch.token_length() == 0 ? std::string() : ch.text();
+}
+
+void StatementRewriting::copy(int16_t count) {
+    ch.set_line_kind(count);
+    ch.call(ybstm::kCopy);
+}
+
+std::string StatementRewriting::skip() {
+    ch.call(ybstm::kSkip);
+    return ch.token_length() == 0 ? std::string() : ch.text();
+}
+
+void StatementRewriting::copy_through(char mark) {
+    ch.set_text(std::string(1, mark));
+    ch.call(ybstm::kCopyThrough);
+}
+
+void StatementRewriting::key_operation(int16_t op, void* table) { YBPHSTB(&common, &op, table); }
+
+uint32_t StatementRewriting::line() const {
+    const unsigned char* b = common.line_number;
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+void StatementRewriting::set_line(uint32_t n) {
+    for (int i = 0; i < 4; ++i) common.line_number[i] = static_cast<unsigned char>(n >> (24 - 8 * i));
+}
+
+void StatementRewriting::diagnostic(int n) { ch.diagnostic(n, line()); }
+
+void StatementRewriting::diagnostic_with(int n, std::string_view insert1, std::string_view insert2) {
+    ch.set_number(n);
+    ch.call(ybstm::kOpenDiagnostic);
+    for (std::string_view insert : {insert1, insert2}) {
+        if (insert.empty()) continue;
+        ch.word(insert);
+    }
+    ch.call(ybstm::kIssueDiagnostic);
+}
+
+void StatementRewriting::out(const std::string& text) {
+    if (output)
+        ch.more(text);
+    else
+        ch.area_b(text);
+    output = true;
+}
+
+int32_t StatementRewriting::handle_at(size_t offset) const {
+    int32_t h;
+    std::memcpy(&h, reinterpret_cast<const unsigned char*>(&state) + offset, 4);
+    return h;
+}
+
+void StatementRewriting::set_handle_at(size_t offset, int32_t h) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&state) + offset, &h, 4);
+}
+
+// --- main line -----------------------------------------------------------
+
+// %Y the support routine prefix, %Q the literal delimiter, %U the prefix of
+// generated names, %X the name under which support routines are called.
+void StatementRewriting::define_letters() {
+    const Options opt = options_of(state);
+    const bool standard_prefix = opt.name_prefix == '0';
+    ch.define('Y', standard_prefix ? "TQ2" : "YBR");
+    ch.define('Q', std::string(1, common.literal_delimiter));
+    ch.define('U', "R--");
+    // Support routines are COBOL programs of the run time: their names never
+    // begin with underscores here (see DECISIONS "Report support routines").
+    ch.define('X', standard_prefix ? "%Y" : "YBR");
+}
+
+void StatementRewriting::run() {
+    common.run_state = '1';
+    define_letters();
+    int16_t entry_flag;
+    std::memcpy(&entry_flag, reinterpret_cast<unsigned char*>(&common) + kPhaseEntryFlag, 2);
+    const bool at_header = entry_flag == 1;
+    if (at_header) {
+        set_sw(st::kProcedureStart, '0');
+        procedure_division_start();
+        if (sw(st::kSecondComponent) > '1') {
+            common.run_state = '9';
+            return;
+        }
+    }
+    statement_loop(!at_header);
+    common.run_state = '9';
+}
+
+// The statement loop: the source is copied up to the next report word; each
+// turn consumes at least one word, so the loop ends at the source's end.
+void StatementRewriting::statement_loop(bool handed_over) {
+    bool at_statement = false;
+    if (sw(st::kProcedureStart) == '0')
+        procedure_start();
+    else
+        at_statement = handed_over;
+    for (;;) {
+        if (!at_statement) {
+            ch.set_line_kind(lk::kAreaA);
+            key_operation(ybstb::kCopyToKey, &state.report_verbs);
+            if (source_state() == '3' && ch.token_length() == 0) {
+                program_end();
+                return;
+            }
+            if (token_class() == '1') {
+                const std::string word = look();
+                if (word == "IDENTIFICATION" || word == "ID" || word == "END") {
+                    const int32_t kept = ch.handle_field();
+                    ch.set_line_kind(lk::kAreaB);
+                    const std::string next = skip();
+                    ch.set_handle_field(kept);
+                    if ((word == "END" && next == "PROGRAM") || (word != "END" && next == "DIVISION")) {
+                        program_end();
+                        return;
+                    }
+                }
+                copy();
+                continue;
+            }
+            const char tag = state.report_verbs.record.component_tag.bytes[0];
+            const int16_t entry = state.report_verbs.header.current.get();
+            if (tag == 'V' || tag == 'P') {
+                const char component = sw(tag == 'V' ? st::kSecondComponent : st::kPComponent);
+                if (component != '0') {
+                    common.next_phase.set(std::string(state.report_verbs.record.component_tag.view()));
+                    int16_t zero = 0;
+                    std::memcpy(reinterpret_cast<unsigned char*>(&common) + kPhaseEntryFlag, &zero, 2);
+                    return;
+                }
+            }
+            if (tag != 'R') {
+                if (entry == kExec) {
+                    // The embedded statement is not COBOL: it is copied as
+                    // it stands, report words and all, through END-EXEC.
+                    copy();
+                    for (std::string w = look(); ch.token_length() != 0 && w != "END-EXEC"; w = look()) copy();
+                    continue;
+                }
+                copy();
+                continue;
+            }
+        }
+        at_statement = false;
+        if (sw(st::kReportWriter) == '0') {
+            copy();
+            continue;
+        }
+        // The statement's first word: a copy of no word, which writes
+        // nothing, then the word passed over into the text field.
+        ch.set_line_kind(lk::kAreaB);
+        copy(0);
+        statement_handle = ch.handle_field();
+        const std::string word = take();
+        if (trace_level(common) > '2') {
+            std::string field(common.text_field.view());
+            console_line("RR:" + std::to_string(line()) + ":" + field);
+        }
+        output = false;
+        operand_count = 0;
+        period = false;
+        verb = state.report_verbs.header.current.get();
+        const char flagging = sw(st::kFlaggingLevel);
+        if ((flagging == '2' || flagging == '6') &&
+            (verb == kPageCounter || verb == kGenerate || verb == kTerminate || verb == kLineCounter ||
+             verb == kInitiate))
+            diagnostic_with(192, word);
+        saved_line = line();
+        switch (verb) {
+            case kGenerate:
+                generate();
+                statement_end('a');
+                break;
+            case kInitiate:
+            case kTerminate:
+                initiate_or_terminate(verb == kInitiate);
+                statement_end('a');
+                break;
+            case kSuppress:
+                suppress();
+                statement_end('c');
+                break;
+            case kSet:
+                set_statement();
+                statement_end('c');
+                break;
+            case kPageCounter:
+            case kLineCounter:
+                counter_register(verb == kLineCounter);
+                break;
+            case kPrintSwitch:
+                print_switch();
+                break;
+            default:
+                // OPEN, CLOSE and the words of other components stay as written.
+                ch.set_handle_field(statement_handle);
+                copy();
+                break;
+        }
+    }
+}
+
+// Operand reader: the next word is an operand unless it is a verb (the period
+// included), a nonnumeric literal, ERROR, a word in area A or the end.
+bool StatementRewriting::read_operand() {
+    operand_start = ch.handle_field();
+    std::string word = take();
+    period = false;
+    bool ended = false;
+    if (token_class() == '1') word.clear();
+    if (!word.empty() && token_mark() == '2') {
+        period = true;
+        ended = true;
+    } else if (word.empty()) {
+        ended = true;
+    } else {
+        state.verbs.header.current.set(1);
+        ch.set_text(word);
+        key_operation(ybstb::kFind, &state.verbs);
+        ended = state.verbs.header.current.get() != 0 || word == "ERROR";
+        ch.set_text(word);
+    }
+    if (ended) {
+        ch.set_handle_field(operand_start);
+        return false;
+    }
+    ++operand_count;
+    return true;
+}
+
+// Statement end: kind 'a' (GENERATE, INITIATE, TERMINATE) checks that the
+// statement named something; 'a' and 'b' read expected-error entries; every
+// kind writes the placeholder when nothing was generated.
+void StatementRewriting::statement_end(char kind) {
+    if (kind == 'a' && operand_count == 0) ch.diagnostic(137, saved_line);
+    if (kind == 'a' || kind == 'b') {
+        // Expected-error entries ("ERROR nn") belong to the test file
+        // handlers; for the files handled here they are read and dropped.
+        for (int guard = 0; guard < 1000 && look() == "ERROR"; ++guard) {
+            take();
+            const std::string number = look();
+            if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) take();
+        }
+    }
+    if (!output) placeholder();
+}
+
+void StatementRewriting::placeholder() {
+    ch.area_b(" MOVE 0 TO %UTMP");
+    output = true;
+}
+
+// Program end: the procedure division of this program has ended.
+void StatementRewriting::program_end() {
+    if (sw(st::kSecondComponent) == '1') diagnostic(2029);
+    if (sw(st::kSpComponent) == '1') {
+        set_handle_at(st::kSpCaptureText, ch.end_capture());
+        common.next_phase.set("SP");
+        return;
+    }
+    if (sw(st::kReportSection) == '0') {
+        if (source_state() != '3' || ch.token_length() != 0) {
+            int16_t resume = 6;
+            std::memcpy(reinterpret_cast<unsigned char*>(&state) + st::kResumePoint, &resume, 2);
+            common.next_phase.set("SI");
+        }
+        ch.write_text(handle_at(st::kDeferredStatements));
+        ch.set_number(handle_at(st::kDeferredStatements));
+        ch.call(ybstm::kRelease);
+        return;
+    }
+    common.next_phase.set("RO");
+}
+
+}  // namespace ybrw::codegen::rr
+
+extern "C" int YBHCRR(void* common, void* state, void* table_control) {
+    using namespace ybrw;
+    codegen::rr::StatementRewriting phase(qv::record_at<PhaseCommonBlock>(common),
+                                          qv::record_at<PhaseStateBlock>(state),
+                                          qv::record_at<TableControlBlock>(table_control));
+    phase.run();
+    return 0;
+}

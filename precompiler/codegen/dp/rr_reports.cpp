@@ -1,0 +1,212 @@
+// GENERATE, INITIATE and TERMINATE: each operand becomes a PERFORM of the
+// procedure that the report procedure phases generate for the report or its
+// DETAIL group; and the lookups of reports, groups and report files by name
+// that the other report statements share.
+#include <cstdlib>
+#include <string>
+
+#include "precompiler/codegen/dp/rr.h"
+
+namespace ybrw::codegen::rr {
+
+namespace {
+
+// A name as the tables keep it: 30 characters, trailing blanks cut.
+std::string name30(const qv::Text<30>& t) {
+    std::string s(t.view());
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string cut30(std::string s) {
+    if (s.size() > 30) s.resize(30);
+    return s;
+}
+
+// "PERFORM R--<n><name> THRU R--<n><name>X ".
+std::string perform_thru(int n, const std::string& name) {
+    const std::string p = "%U" + std::to_string(n) + name;
+    return "PERFORM " + p + " THRU " + p + "X ";
+}
+
+// The DETAIL group's procedure name: DE and its ordinal, as the report
+// procedure phase names it.
+std::string detail_name(const GroupRecord& g) {
+    const int ordinal = std::abs(int(g.control_level.get()));
+    return ordinal == 0 ? std::string("DE") : "DE" + std::to_string(ordinal);
+}
+
+}  // namespace
+
+int16_t StatementRewriting::report_lookup() {
+    const std::string name = cut30(ch.text());
+    const int16_t first = report_number_of_program_first();
+    for (int16_t r = first; r <= reports.count(); ++r)
+        if (name30(reports.read(r).report_name) == name) return r;
+    reports.set_current(0);
+    return 0;
+}
+
+int16_t StatementRewriting::file_lookup() {
+    const std::string name = cut30(ch.text());
+    for (int16_t f = 1; f <= files.count(); ++f)
+        if (name30(files.read(f).file_name) == name) return f;
+    files.set_current(0);
+    return 0;
+}
+
+int16_t StatementRewriting::group_lookup() {
+    qualified = false;
+    const std::string name = ch.text();
+    key_operation(ybstb::kFind, &tcb.groups);
+    int16_t found = groups.current();
+    const uint32_t kept_line = line();
+    const std::string next = look();
+    std::string qualifier;
+    if (next == "IN" || next == "OF") {
+        qualifier = take(2);
+        qualified = true;
+    }
+    if (found == 0) {
+        set_line(kept_line);
+        return 0;
+    }
+    bool in_named = false;
+    int16_t report = 0;
+    if (qualified) {
+        ch.set_text(qualifier);
+        report = report_lookup();
+        int16_t g = found;
+        groups.read(g);
+        for (int guard = 0; report != 0 && g != 0 && groups.rec().owning_report.get() != report && guard < 10000;
+             ++guard) {
+            ch.set_text(name);
+            key_operation(ybstb::kFindNext, &tcb.groups);
+            g = groups.current();
+        }
+        if (report != 0 && g != 0) {
+            in_named = true;
+            found = g;
+        } else {
+            diagnostic(128);
+            groups.read(found);
+        }
+    }
+    if (!in_named) {
+        report = groups.rec().owning_report.get();
+        reports.read(report);
+        if (reports.count() > 1) {
+            ch.set_text(name);
+            key_operation(ybstb::kFindNext, &tcb.groups);
+            const bool another = groups.current() != 0;
+            groups.read(found);
+            if (another) {
+                set_line(kept_line);
+                diagnostic_with(127, name30(reports.rec().report_name));
+            }
+        }
+    } else {
+        reports.read(report);
+    }
+    groups.read(found);
+    if (reports.rec().file_entry.get() != 0) files.read(reports.rec().file_entry.get());
+    set_line(kept_line);
+    return found;
+}
+
+// GENERATE: a DETAIL group (PERFORM of its procedure) or a report (summary
+// reporting: the control-break test and the subtotalling procedures).
+void StatementRewriting::generate() {
+    for (int guard = 0; guard < 100000 && read_operand(); ++guard) {
+        const bool first = operand_count == 1;
+        const std::string name = ch.text();
+        bool done = false;
+        if (group_lookup() != 0) {
+            GroupRecord& g = groups.rec();
+            if (g.group_type.get() != 1) {
+                if (!first) {
+                    ch.set_handle_field(operand_start);
+                    return;
+                }
+                ch.diagnostic(131, line());
+                continue;
+            }
+            if (reports.rec().extension_refused != '2') {
+                out(perform_thru(reports.current(), detail_name(g)));
+                if (g.generate_marker == '0') {
+                    g.generate_marker = '1';
+                    groups.write_back();
+                }
+            }
+            done = true;
+        }
+        if (!done) {
+            ch.set_text(name);
+            if (qualified || report_lookup() == 0) {
+                if (!first) {
+                    ch.set_handle_field(operand_start);
+                    return;
+                }
+                diagnostic(131);
+                continue;
+            }
+            ReportRecord& r = reports.rec();
+            const int n = reports.current();
+            if (r.control_break_test == '0') {
+                diagnostic(133);
+                continue;
+            }
+            if (sw(st::kFlaggingLevel) > '3' && r.detail_group_count.get() > 1)
+                diagnostic_with(193, ">1 DETAILS IN SUMMARY REP");
+            if (r.extension_refused != '2') {
+                out(perform_thru(n, "TCB"));
+                if (r.general_subtotalling != '0') out(perform_thru(n, "STL"));
+                if (r.allow_source_sum_corr != '0' && r.report_group_switch != '0') {
+                    int16_t g = r.first_group.get();
+                    for (int walk = 0; g != 0 && walk < 10000; ++walk) {
+                        const GroupRecord& gr = groups.read(g);
+                        if (gr.sst_switch != '0')
+                            out(perform_thru(n, "SST" + std::to_string(std::abs(int(gr.control_level.get())))));
+                        g = gr.next_group.get();
+                    }
+                }
+            }
+        }
+        ReportRecord& r = reports.rec();
+        if (r.extension_refused == '0') {
+            r.extension_refused = '1';
+            reports.write_back();
+        }
+    }
+}
+
+// INITIATE and TERMINATE: PERFORM R--<n>I or R--<n>T for each report named.
+void StatementRewriting::initiate_or_terminate(bool initiate) {
+    for (int guard = 0; guard < 100000 && read_operand(); ++guard) {
+        if (report_lookup() == 0) {
+            if (operand_count > 1) {
+                ch.set_handle_field(operand_start);
+                return;
+            }
+            diagnostic(132);
+            continue;
+        }
+        if (initiate && look() == "UPON") {
+            // An alternative file would have to be chosen at run time by
+            // its number; naming it here is refused and the phrase read over.
+            take(2);
+            diagnostic(148);
+            reports.read(reports.current());
+        }
+        const int n = reports.current();
+        out("PERFORM %U" + std::to_string(n) + (initiate ? "I " : "T "));
+        ReportRecord& r = reports.rec();
+        char& done = initiate ? r.initiate_switch : r.terminate_switch;
+        if (done == '0') {
+            done = '1';
+            reports.write_back();
+        }
+    }
+}
+
+}  // namespace ybrw::codegen::rr

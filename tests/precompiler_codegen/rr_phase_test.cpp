@@ -1,0 +1,82 @@
+// The statement rewriting phase over small PROCEDURE DIVISIONs: ordinary
+// source passed through, GENERATE, INITIATE and TERMINATE made PERFORMs, the
+// special registers renamed, the placeholder for a statement that generates
+// nothing, and the phase chosen next.
+#include "tests/precompiler_codegen/rr_fixture.h"
+
+namespace rr_test {
+namespace {
+
+class RrPhase : public RrTest {
+protected:
+    // Two reports: SALES with DETAIL groups D1 and D2, STOCK with DETAIL D1.
+    void two_reports() {
+        build->file("PRN").report("SALES").page(60, 1, 5, 50, 55).group(kDE, "D1").line('1', 1).entry(5).column(1)
+            .value("\"A\"").group(kDE, "D2").line('1', 1).entry(5).column(1).value("\"B\"");
+        build->report("STOCK").page(40).group(kDE, "D1").line('1', 1).entry(5).column(1).value("\"C\"");
+        finish();
+    }
+};
+
+TEST_F(RrPhase, OrdinarySourcePassesThroughAndTheReportProceduresFollow) {
+    build->file("PRN").report("R").group(kDE, "D").line('1', 1).entry(5).column(1).value("\"X\"");
+    finish();
+    Lines out = rewrite({
+        "       PROCEDURE DIVISION.",
+        "       MAIN-PARA.",
+        "           MOVE 1 TO A.",
+        "           EXEC SQL SELECT X INTO :GENERATE END-EXEC.",
+        "           STOP RUN.",
+    });
+    Lines expect = {"PROCEDURE DIVISION.", "MAIN-PARA.", "    MOVE 1 TO A.",
+                    "    EXEC SQL SELECT X INTO :GENERATE END-EXEC.", "    STOP RUN."};
+    Lines body(out.begin(), out.end());
+    EXPECT_EQ(body, expect) << ::testing::PrintToString(out);
+    EXPECT_EQ(phase(), "RO");
+    EXPECT_TRUE(diagnostics.empty());
+}
+
+struct Case {
+    const char* statement;
+    Lines expect;
+    std::vector<int> diagnostics;
+};
+
+TEST_F(RrPhase, ReportStatementsBecomePerforms) {
+    const Case cases[] = {
+        {"GENERATE D2 IN SALES.", {"PERFORM R--1DE2 THRU R--1DE2X ."}, {}},
+        {"GENERATE D2 D1 OF STOCK.", {"PERFORM R--1DE2 THRU R--1DE2X PERFORM R--2DE1 THRU R--2DE1X ."}, {}},
+        // Found in both reports, unqualified: the first report's group, 127 naming it.
+        {"GENERATE D1.", {"PERFORM R--1DE1 THRU R--1DE1X ."}, {127}},
+        {"GENERATE D2 OF STOCK.", {"PERFORM R--1DE2 THRU R--1DE2X ."}, {128}},
+        {"INITIATE SALES STOCK.", {"PERFORM R--1I PERFORM R--2I ."}, {}},
+        {"TERMINATE STOCK.", {"PERFORM R--2T ."}, {}},
+        {"GENERATE.", {"MOVE 0 TO R--TMP."}, {137}},
+        {"GENERATE NOSUCH.", {"MOVE 0 TO R--TMP."}, {131}},
+        {"INITIATE NOSUCH.", {"MOVE 0 TO R--TMP."}, {132}},
+        // A report without a control-break test generates nothing for GENERATE report.
+        {"GENERATE SALES.", {"MOVE 0 TO R--TMP."}, {133}},
+        // An operand after the first that names nothing ends the statement.
+        {"INITIATE SALES MOVE 1 TO A.", {"PERFORM R--1I  MOVE 1 TO A."}, {}},
+        {"MOVE LINE-COUNTER IN STOCK TO A.", {"MOVE R--2LCT TO A."}, {}},
+        {"ADD 1 TO PAGE-COUNTER OF SALES.", {"ADD 1 TO R--1PCT."}, {}},
+        {"IF PRINT-SWITCH = 1 DISPLAY A.", {"IF R--PSW = 1 DISPLAY A."}, {}},
+        {"SUPPRESS PRINTING.", {"MOVE 0 TO R--TMP."}, {134}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        two_reports();
+        Lines out = rewrite({"       PROCEDURE DIVISION.", "       P.", std::string("           ") + c.statement});
+        ASSERT_GE(out.size(), 2u) << c.statement;
+        Lines body;
+        for (size_t i = 2; i < out.size(); ++i) {
+            std::string l = out[i];
+            body.push_back(l.substr(std::min(l.size(), l.find_first_not_of(' '))));
+        }
+        EXPECT_EQ(body, c.expect) << c.statement << "\n" << ::testing::PrintToString(out);
+        EXPECT_EQ(diagnostic_numbers(), c.diagnostics) << c.statement;
+    }
+}
+
+}  // namespace
+}  // namespace rr_test
