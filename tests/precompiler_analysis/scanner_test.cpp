@@ -1,7 +1,7 @@
 // The source scanner through ybrw: the frame of the generated source
 // (banner, generated headers, SPECIAL-NAMES, the USING phrase), the rest of
-// the source written when the run ends at a phase this build lacks, the exit
-// status, and the scanner's diagnostics.
+// the source written when the run ends at a component this system lacks, the
+// exit status, and the scanner's diagnostics.
 #include "tests/precompiler_analysis/ybrw_run.h"
 
 namespace ybrw::analysis::test {
@@ -11,20 +11,20 @@ class Scanner : public YbrwRun {};
 
 const std::string kBanner =
     "       >>ZEL COBOL PRECOMPILER FOR IBM-PC\n"
-    "       >>DATE 14 NOV 23 TIME 22 13 20 USING:\n";
+    "       >>DATE 14 NOV 23 TIME 22 13 20 USING:\n"
+    "      * >>TQ2 (VELMORA REPORT WRITER) RLSE 3.72, JUN 97\n";
 
-// A complete program passes through unchanged but for the banner; the run
-// stops at the PROCEDURE DIVISION, whose phase is not built, with
-// exit status 4, and the rest of the source follows what the scanner wrote:
-// the generated program compiles and runs.
+// A complete program passes through unchanged but for the banner (with the
+// report writer's comment line); the statement rewriting passes its PROCEDURE
+// DIVISION through: the generated program compiles and runs.
 TEST_F(Scanner, CompleteProgramGetsTheBannerAndStillRuns) {
     std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. PROG1.", "ENVIRONMENT DIVISION.",
                                 "CONFIGURATION SECTION.", "SOURCE-COMPUTER. IBM-PC.", "OBJECT-COMPUTER. IBM-PC.",
                                 "DATA DIVISION.", "WORKING-STORAGE SECTION.", "01 A PIC X(5) VALUE \"HELLO\".",
                                 "PROCEDURE DIVISION.", "    DISPLAY A.", "    STOP RUN."});
-    Outcome r = ybrw(source);
-    EXPECT_EQ(r.exit_code, 4) << r.err;
-    EXPECT_EQ(r.err, "ybrw: phase RR (YBHCRR) is not part of this build; the run ends here\n") << r.err;
+    Outcome r = ybrw(source, "2000");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "") << r.err;
     std::string expected = source;
     expected.insert(expected.find("       ENVIRONMENT"), kBanner);
     EXPECT_EQ(r.generated, expected);
@@ -34,7 +34,9 @@ TEST_F(Scanner, CompleteProgramGetsTheBannerAndStillRuns) {
 }
 
 // Under component S the missing headers are generated, W-S is written out,
-// and a division header without DIVISION gets it and diagnostic 3.
+// and a division header without DIVISION gets it and diagnostic 3. The
+// PROCEDURE DIVISION goes to the SP component, which this system does not
+// have: the run ends there.
 TEST_F(Scanner, MissingHeadersAreGeneratedUnderComponentS) {
     Outcome r = ybrw(fixed({"PROGRAM-ID. P2.", "AUTHOR. SOMEONE", "    ELSE.", "ENVIRONMENT.", "INPUT-OUTPUT SECTION.",
                         "SELECT F1 ASSIGN TO \"f1.txt\".", "DATA DIVISION.", "FD F1.", "01 F1-REC PIC X(10).",
@@ -50,8 +52,9 @@ TEST_F(Scanner, MissingHeadersAreGeneratedUnderComponentS) {
                                       "OBJECT-COMPUTER.  IBM-PC.", "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
                                       "SELECT F1 ASSIGN TO \"f1.txt\".", "DATA DIVISION.", "FILE SECTION.", "FD F1.",
                                       "01 F1-REC PIC X(10).", "    WORKING-STORAGE SECTION.",
-                                      "01 A PIC X VALUE \"Z\".", "PROCEDURE DIVISION.", "MAIN-PARA.",
-                                      "    DISPLAY A.", "    STOP RUN."}));
+                                      "01 A PIC X VALUE \"Z\".", "PROCEDURE DIVISION."}));
+    EXPECT_NE(r.err.find("ybrw: phase SP belongs to a component this system does not have"), std::string::npos)
+        << r.err;
     EXPECT_TRUE(cobc_accepts("OUT.cob"));
 }
 
@@ -61,7 +64,7 @@ TEST_F(Scanner, WithoutComponentSOnlyTheBannerIsAdded) {
     std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P3.", "DATA DIVISION.",
                                 "WORKING-STORAGE SECTION.", "01 A PIC X.", "PROCEDURE DIVISION.", "    STOP RUN."});
     Outcome r = ybrw(source, "2000");
-    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(diagnostics(r.err).empty()) << r.err;
     std::string expected = source;
     expected.insert(expected.find("       DATA"), kBanner + fixed({"ENVIRONMENT DIVISION.", "CONFIGURATION SECTION.",
@@ -123,15 +126,16 @@ TEST_F(Scanner, MisplacedHeadersAndMissingPeriods) {
     EXPECT_NE(r.generated.find("DATA DIVISION.\n"), std::string::npos) << r.generated;
 }
 
-// A run that ends at the report section analysis keeps the whole rest of the
-// source, REPORT SECTION included; with errors the exit status is 1.
+// A run that ends at a component this system lacks has exit status 4; with
+// errors in the source it is 1, and the program's text is kept.
 TEST_F(Scanner, ExitStatusTellsABadSourceFromAMissingModule) {
     std::string good = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P7.", "PROCEDURE DIVISION.", "    STOP RUN."});
     EXPECT_EQ(ybrw(good).exit_code, 4);
+    EXPECT_EQ(ybrw(good, "2000").exit_code, 0);
     std::string bad = fixed({"IDENTIFICATION", "PROGRAM-ID. P7.", "PROCEDURE DIVISION.", "    STOP RUN."});
     Outcome r = ybrw(bad);
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    EXPECT_NE(r.generated.find("    STOP RUN."), std::string::npos);
+    EXPECT_NE(r.generated.find("PROGRAM-ID. P7."), std::string::npos);
 }
 
 }  // namespace

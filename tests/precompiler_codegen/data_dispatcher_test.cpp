@@ -1,6 +1,4 @@
-// The dispatcher YBRWDP: which phase each code runs, the trace lines, and
-// the statement rewriting, which this build does not hold yet: its code ends
-// the loop and is left for the driver.
+// The dispatcher YBRWDP: which phase each code runs and the trace lines.
 #include "tests/precompiler_codegen/data_fixture.h"
 
 namespace data_test {
@@ -22,14 +20,17 @@ TEST_F(Dispatcher, RunsTheReportDataPhaseForRMAndForeignCodes) {
     }
 }
 
-TEST_F(Dispatcher, TheStatementRewritingCodeIsLeftForTheDriver) {
+TEST_F(Dispatcher, TheStatementRewritingRunsForRR) {
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(5)").source("A");
     build->finish();
     blocks->common.run_options.bytes[ybrw::runopt::kTraceLevel] = '1';
+    // Keyword tables as the driver sets them up (empty here: no report word).
+    blocks->state.report_verbs.header.record_length.set(sizeof(ybrw::ReportVerbRecord));
+    blocks->state.verbs.header.record_length.set(sizeof(ybrw::KeywordRecord));
     blocks->common.next_phase.set("RR");
     run_data();
-    EXPECT_EQ(console, "");
-    EXPECT_EQ(next_phase(), "RR");
+    EXPECT_EQ(console.rfind("RR STARTED\nRR ENDED\n", 0), 0u) << console;
+    EXPECT_EQ(std::string(blocks->common.last_phase.view()), "RR");
 }
 
 TEST_F(Dispatcher, NoTraceLinesAtTraceLevelZero) {
