@@ -8,6 +8,8 @@
 //   rr_phase.cpp      the entry, the %-letters, the statement loop, the operand
 //                     reader, the statement end and the program end
 //   rr_start.cpp      the procedure division start and the procedure start
+//   rr_declaratives.cpp  the DECLARATIVES taken apart: USE BEFORE REPORTING
+//                     sections moved after the generated procedures
 //   rr_reports.cpp    report, group and file lookups; GENERATE, INITIATE, TERMINATE
 //   rr_registers.cpp  LINE-COUNTER, PAGE-COUNTER, PRINT-SWITCH, SUPPRESS, SET
 #pragma once
@@ -56,6 +58,7 @@ inline constexpr size_t kDeferredStatements = 0x18c;    // stored-text handles
 inline constexpr size_t kInitializationText = 0x190;
 inline constexpr size_t kSpCaptureText = 0x1b0;
 inline constexpr size_t kBannerText = 0x1ac;
+inline constexpr size_t kSpDeclarativesText = 0x1a8;
 }  // namespace st
 
 // Offsets of the common block that the channel class leaves unnamed.
@@ -80,6 +83,11 @@ public:
     // --- procedure division start (rr_start.cpp)
     void procedure_division_start();
     void procedure_start();
+    void declaratives();
+    void read_section_header();
+    void use_after_check();
+    void section_body();
+    void use_section_word(int16_t entry, const std::string& word);
 
     // --- reports, groups, files (rr_reports.cpp)
     // Group lookup: the group table's current entry (0 = none); its report and
@@ -139,6 +147,14 @@ public:
     bool period = false;
     bool qualified = false;
     int16_t verb = 0;
+
+    // DECLARATIVES: the section in hand.
+    bool declaratives_written = false;  // some section stayed, with the DECLARATIVES header
+    char section_kind = '0';            // "0" plain, "1" USE BEFORE REPORTING, "2" other USE
+    bool global_use = false;
+    bool declaratives_end = false;
+    int32_t section_name = 0;           // item handle of the section name in the analysis output text
+    int16_t use_report = 0;             // the USE BEFORE REPORTING section's report; 0 outside one
 
 private:
     char cbyte(int off) const { return reinterpret_cast<const char*>(&common)[off]; }

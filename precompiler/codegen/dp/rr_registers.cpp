@@ -106,6 +106,8 @@ void StatementRewriting::set_statement() {
             diagnostic(128);
             failed = true;
         }
+    } else if (use_report != 0 && reports.count() > report_number_of_program_first()) {
+        n = use_report;
     } else {
         n = report_number_of_program_first();
         if (reports.count() < n) {

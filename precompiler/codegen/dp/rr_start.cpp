@@ -18,12 +18,17 @@ std::string release_text(int16_t release) {
     return digits.substr(1, 1) + "." + digits.substr(2, 2);
 }
 
+// "A DECLARATIVES was met in this run": kept from one program to the next,
+// cleared at the run's first PROCEDURE DIVISION.
+bool declaratives_in_run = false;
+
 }  // namespace
 
 // Entered at the PROCEDURE DIVISION header.
 void StatementRewriting::procedure_division_start() {
     if (tcb.banner_switch == '0') {
         tcb.banner_switch = '1';
+        declaratives_in_run = false;
         set_handle_at(st::kBannerText, ch.capture(handle_at(st::kBannerText)));
         // A comment line: its text must not begin with ">>", which would make
         // it a compiler directive.
@@ -34,6 +39,24 @@ void StatementRewriting::procedure_division_start() {
         set_handle_at(st::kBannerText, ch.end_capture());
     }
     if (look() == "PROCEDURE") copy_through('.');
+    declaratives_written = false;
+    if (look() == "DECLARATIVES") {
+        declaratives_in_run = true;
+        declaratives();
+    }
+    const char second = sw(st::kSecondComponent);
+    if (second >= '2') {
+        int16_t flag = 1;
+        if (declaratives_written)
+            common.next_phase.set("VR");
+        else if (second == '3')
+            common.next_phase.set("VS");
+        else {
+            common.next_phase.set("VA");
+            flag = 0;
+        }
+        std::memcpy(reinterpret_cast<unsigned char*>(&common) + kPhaseEntryFlag, &flag, 2);
+    }
 }
 
 // The statement loop's first run in a program.
@@ -52,7 +75,8 @@ void StatementRewriting::procedure_start() {
             set_sw(st::kInitializationState, '1');
         } else {
             set_sw(st::kInitializationState, '2');
-            if (options_of(state).segment_number >= 0) ch.area_a("%UMAIN SECTION.");
+            const int16_t segment = options_of(state).segment_number;
+            if (segment >= 0 || (declaratives_in_run && segment != -2)) ch.area_a("%UMAIN SECTION.");
         }
         qv::I32 init;
         init.set(handle_at(st::kInitializationText));
