@@ -78,5 +78,59 @@ TEST_F(RrPhase, ReportStatementsBecomePerforms) {
     }
 }
 
+// Summary reporting: GENERATE of a report performs its control-break test,
+// its subtotalling and the summing between groups that ask for it.
+TEST_F(RrPhase, GenerateOfAReport) {
+    two_reports();
+    change_report(1, [](ybrw::ReportRecord& r) {
+        r.control_break_test = '1';
+        r.general_subtotalling = '1';
+        r.allow_source_sum_corr = '1';
+        r.report_group_switch = '1';
+    });
+    {
+        ybrw::TableView<ybrw::GroupRecord> groups(blocks->table_control.groups);
+        groups.read(2).sst_switch = '1';
+        groups.write_back();
+    }
+    Lines out = rewrite({"       PROCEDURE DIVISION.", "           GENERATE SALES."});
+    EXPECT_EQ(out[1], "    PERFORM R--1TCB THRU R--1TCBX PERFORM R--1STL THRU R--1STLX");
+    EXPECT_EQ(out[2], "    PERFORM R--1SST2 THRU R--1SST2X .");
+    EXPECT_TRUE(diagnostics.empty());
+    EXPECT_EQ(report(1).extension_refused, '1') << "the GENERATE switch is set";
+
+    // A report whose GENERATE switch is "2" gets no PERFORM and keeps it.
+    SetUp();
+    two_reports();
+    change_report(2, [](ybrw::ReportRecord& r) { r.extension_refused = '2'; });
+    out = rewrite({"       PROCEDURE DIVISION.", "           GENERATE D1 OF STOCK."});
+    EXPECT_EQ(out[1], "     MOVE 0 TO R--TMP.");
+    EXPECT_EQ(report(2).extension_refused, '2');
+}
+
+// A PROCEDURE DIVISION of 5,000 lines without report statements comes out
+// as written, line for line.
+TEST_F(RrPhase, LongProgramWithoutReportStatementsPassesThrough) {
+    two_reports();
+    const char* statements[] = {
+        "           MOVE \"GENERATE\" TO W-TEXT.",
+        "           IF W-A > 1 ADD 1 TO W-B ELSE SUBTRACT 1 FROM W-B END-IF.",
+        "           PERFORM P-1 THRU P-1-EXIT 3 TIMES.",
+        "           SET W-IX TO 1, SET W-IX UP BY 2.",
+        "           DISPLAY 'INITIATE' W-A; DISPLAY W-B.",
+        "           EXEC SQL SELECT A INTO :LINE-COUNTER FROM T END-EXEC.",
+        "           COMPUTE W-C = (W-A + 1) * 2.",
+    };
+    Lines source = {"       PROCEDURE DIVISION."}, expect = {"PROCEDURE DIVISION."};
+    for (int i = 0; i < 5000; ++i) {
+        std::string line = i % 50 == 0 ? "       P-" + std::to_string(i) + "." : statements[i % 7];
+        source.push_back(line);
+        expect.push_back(line.substr(7));
+    }
+    Lines out = rewrite(source);
+    EXPECT_EQ(out, expect);
+    EXPECT_TRUE(diagnostics.empty());
+}
+
 }  // namespace
 }  // namespace rr_test

@@ -1,6 +1,8 @@
 // SET PAGE, SET LINE and SET COLUMN rewritten as MOVE, ADD or SUBTRACT on the
 // report's generated items, with the checks of the operand and the report.
+#include "tests/precompiler_codegen/ro_skeleton.h"
 #include "tests/precompiler_codegen/rr_fixture.h"
+#include "tests/support/cobol.h"
 
 namespace rr_test {
 namespace {
@@ -73,6 +75,33 @@ TEST_F(RrSet, NeedsAPageBufferAndAReportOfTheProgram) {
     finish();  // no report at all
     EXPECT_EQ(body("SET LINE TO 5."), Lines{"MOVE 0 TO R--TMP."});
     EXPECT_EQ(diagnostic_numbers(), std::vector<int>{131});
+}
+
+// The rewritten statements are COBOL: compiled by cobc inside a program that
+// declares the generated items and stubs the generated procedures.
+TEST_F(RrSet, RewrittenStatementsCompile) {
+    one_report();
+    Lines out = rewrite({
+        "       PROCEDURE DIVISION.",
+        "       P.",
+        "           INITIATE R.",
+        "           MOVE LINE-COUNTER TO W-A.",
+        "           IF PRINT-SWITCH = 0 ADD 1 TO PAGE-COUNTER.",
+        "           SET LINE TO 12.",
+        "           SET LINE UP BY W-A.",
+        "           SET COLUMN RIGHT 3.",
+        "           SET PAGE TO HOLD.",
+        "           GENERATE D.",
+        "           SUPPRESS.",
+        "           TERMINATE R.",
+    });
+    ASSERT_TRUE(diagnostic_numbers() == std::vector<int>{134}) << ::testing::PrintToString(diagnostic_numbers());
+    Lines cards;
+    for (size_t i = 1; i < out.size(); ++i) cards.push_back("       " + out[i]);
+    std::string program = ro_test::declaring_program(
+        cards, "       01 W-A PIC 9(4) VALUE 2.\n       01 R.\n           05 COLUMN-OFFSET PIC 9(4).\n");
+    std::filesystem::path exe = qvtest::build_cobol(dir.path(), "rrset", program, {});
+    EXPECT_FALSE(exe.empty()) << program;
 }
 
 }  // namespace
