@@ -12,6 +12,7 @@
 //                     sections moved after the generated procedures
 //   rr_reports.cpp    report, group and file lookups; GENERATE, INITIATE, TERMINATE
 //   rr_registers.cpp  LINE-COUNTER, PAGE-COUNTER, PRINT-SWITCH, SUPPRESS, SET
+//   rr_files.cpp      OPEN and CLOSE split around the report files a handler runs
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,7 @@ inline constexpr size_t kSecondComponent = 0x109;
 inline constexpr size_t kSpComponent = 0x10a;
 inline constexpr size_t kPComponent = 0x10b;
 inline constexpr size_t kFlaggingLevel = 0x11b;
+inline constexpr size_t kDoubleByte = 0x116;
 inline constexpr size_t kProcedureStart = 0x12b;
 inline constexpr size_t kReportSection = 0x12d;
 inline constexpr size_t kInitializationState = 0x12f;
@@ -105,6 +107,13 @@ public:
     void suppress();
     void set_statement();
 
+    // --- OPEN and CLOSE (rr_files.cpp)
+    // OPEN: false when no mode word follows (the statement stays as written).
+    bool open_statement();
+    void file_list(bool open);
+    void pass_file_through(bool open);
+    void handled_file(bool open, int16_t f);
+
     // --- the channel, as this phase calls it
     std::string look();                 // code 19: the word at the read position
     std::string take(int16_t count = 1);  // code 2: pass over `count` words, the last one
@@ -147,6 +156,11 @@ public:
     bool period = false;
     bool qualified = false;
     int16_t verb = 0;
+    // OPEN and CLOSE.
+    int open_mode = 0;
+    int32_t mode_handle = 0;
+    bool verb_written = false;
+    bool mode_written = false;
 
     // DECLARATIVES: the section in hand.
     bool declaratives_written = false;  // some section stayed, with the DECLARATIVES header

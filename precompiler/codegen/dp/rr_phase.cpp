@@ -217,8 +217,15 @@ void StatementRewriting::statement_loop(bool handed_over) {
             case kPrintSwitch:
                 print_switch();
                 break;
+            case kOpen:
+                if (open_statement()) statement_end('b');
+                break;
+            case kClose:
+                file_list(false);
+                statement_end('b');
+                break;
             default:
-                // OPEN, CLOSE and the words of other components stay as written.
+                // The words of other components stay as written.
                 ch.set_handle_field(statement_handle);
                 copy();
                 break;

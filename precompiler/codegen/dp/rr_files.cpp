@@ -1,0 +1,170 @@
+// OPEN and CLOSE: a report file that its run-time handler writes is not
+// opened or closed by COBOL; its name becomes statements that set the file's
+// generated control items and perform its open/close procedure. The other
+// files of the statement stay in an OPEN or CLOSE of their own, written again
+// around them, so a statement that mixes both kinds is split.
+#include <string>
+
+#include "precompiler/codegen/dp/rr.h"
+
+namespace ybrw::codegen::rr {
+
+namespace {
+
+// 1 OUTPUT, 2 EXTEND, 5 INPUT, I-O or INPUT-OUTPUT; 0 no mode word.
+int mode_of(const std::string& word) {
+    if (word == "OUTPUT") return 1;
+    if (word == "EXTEND") return 2;
+    if (word == "INPUT" || word == "I-O" || word == "INPUT-OUTPUT") return 5;
+    return 0;
+}
+
+}  // namespace
+
+bool StatementRewriting::open_statement() {
+    operand_start = ch.handle_field();
+    const int mode = mode_of(look());
+    if (mode == 0) {
+        ch.set_handle_field(statement_handle);
+        copy();
+        ch.set_handle_field(operand_start);
+        output = true;
+        return false;
+    }
+    open_mode = mode;
+    mode_handle = ch.handle_field();
+    take();
+    file_list(true);
+    return true;
+}
+
+void StatementRewriting::file_list(bool open) {
+    verb_written = false;
+    mode_written = false;
+    for (int guard = 0; guard < 100000; ++guard) {
+        if (!read_operand()) {
+            look();
+            return;
+        }
+        const std::string name = ch.text();
+        if (open && mode_of(name) != 0) {
+            open_mode = mode_of(name);
+            mode_handle = operand_start;
+            mode_written = false;
+            continue;
+        }
+        const int16_t f = file_lookup();
+        if (f == 0) {
+            if (sw(st::kDoubleByte) != '0' && operand_count > 1) {
+                ch.set_handle_field(operand_start);
+                look();
+                return;
+            }
+            pass_file_through(open);
+        } else {
+            ReportFileRecord& file = files.rec();
+            const int report = file.first_report.get();
+            if (report == 0) {
+                pass_file_through(open);
+            } else {
+                if (!open && file.file_group_digit == '1') {
+                    out(" PERFORM %U" + std::to_string(report) + "FF ");
+                    verb_written = false;
+                }
+                if (file.print_mode != '0')
+                    pass_file_through(open);
+                else
+                    handled_file(open, f);
+            }
+        }
+        const int16_t current = files.current();
+        if (open) {
+            const char digit = current == 0 ? '0' : files.rec().file_group_digit;
+            if (digit != '0' && digit != '4') {
+                const std::string n = std::to_string(files.rec().first_report.get());
+                if (digit == '2' || digit == '3' || digit == '6' || digit == '7') out(" PERFORM %U" + n + "FN ");
+                if (digit == '1' || digit == '3' || digit == '5' || digit == '7') out(" PERFORM %U" + n + "FH ");
+                verb_written = false;
+            }
+            continue;
+        }
+        if (look() == "WITH") {
+            const int32_t kept = ch.handle_field();
+            const std::string after = take(2);
+            ch.set_handle_field(kept);
+            look();
+            if (after == "LOCK") {
+                // A file its handler runs has no lock: the phrase is dropped.
+                if (current == 0 || files.rec().print_mode != '0')
+                    copy(2);
+                else
+                    take(2);
+            }
+        }
+        if (current != 0 && files.rec().first_page_advancing == '1') {
+            ch.area_b("MOVE %Q1%Q TO %U" + std::to_string(current) + "SPF ");
+            output = true;
+            verb_written = false;
+        }
+    }
+}
+
+// The file stays in a COBOL OPEN or CLOSE: the verb and the mode word are
+// written again when generated statements came between.
+void StatementRewriting::pass_file_through(bool open) {
+    if (!verb_written) {
+        ch.set_handle_field(statement_handle);
+        copy();
+        verb_written = true;
+        output = true;
+    }
+    if (open && !mode_written) {
+        ch.set_handle_field(mode_handle);
+        copy();
+        mode_written = true;
+    }
+    ch.set_handle_field(operand_start);
+    copy();
+}
+
+// A report file written through its handler (file entry f).
+void StatementRewriting::handled_file(bool open, int16_t f) {
+    ReportFileRecord file = files.rec();
+    const std::string n = std::to_string(f);
+    if (output) ch.more(" ");
+    if (open && options_of(state).file_print != '0') out("PERFORM %U" + n + "P ");
+    // The file name operand: the generated literal item, or the item the
+    // source names, replayed from the analysis output text.
+    auto file_name = [&] {
+        if (file.assignment_kind == '3') {
+            ch.more("%U" + n + "FNM");
+            return;
+        }
+        ch.set_number(tcb.generated_code_text.get());
+        ch.call(ybstm::kReadText);
+        ch.set_handle_field(file.assignment_text.get());
+        copy();
+        ch.call(ybstm::kEndReadText);
+    };
+    // The address is always taken with SET ... ADDRESS OF and the length with
+    // LENGTH OF: the routine forms keep an address in four bytes.
+    if (file.assignment_kind > '2') {
+        out("SET %U" + n + "FNA TO ADDRESS OF ");
+        file_name();
+        ch.more(" ");
+    }
+    if (file.assignment_kind == '4') {
+        ch.area_b("MOVE LENGTH OF ");
+        file_name();
+        ch.more(" TO %U" + n + "FNL ");
+        output = false;
+    }
+    if (open) out("MOVE " + std::to_string(open_mode) + " TO %U" + n + "FAI ");
+    if (!open) out("PERFORM %U" + n + "C ");
+    out("PERFORM %U" + n + "O ");
+    verb_written = false;
+    mode_written = false;
+    output = true;
+}
+
+}  // namespace ybrw::codegen::rr
