@@ -15,24 +15,10 @@ protected:
             .group(kDE, "D").line('1', 1).entry(5).column(1).value("\"A\"");
         finish();
     }
-    static Lines trimmed(const Lines& lines) {
-        Lines out;
-        for (const std::string& l : lines) out.push_back(l.substr(std::min(l.size(), l.find_first_not_of(' '))));
-        return out;
-    }
     Lines deferred() {
         int32_t h;
         std::memcpy(&h, reinterpret_cast<unsigned char*>(&blocks->state) + 0x18c, 4);
-        if (h == 0) return {};
-        return trimmed(strip(zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(h), "test"))));
-    }
-    static Lines strip(const Lines& cards) {
-        Lines out;
-        for (std::string l : cards) {
-            l.erase(l.find_last_not_of(' ') + 1);
-            out.push_back(l.size() > 7 ? l.substr(7) : std::string());
-        }
-        return out;
+        return h == 0 ? Lines{} : trimmed(rendered(h));
     }
     ybrw::GroupRecord group(int16_t g) {
         ybrw::TableView<ybrw::GroupRecord> groups(blocks->table_control.groups);

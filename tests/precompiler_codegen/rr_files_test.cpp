@@ -30,13 +30,7 @@ protected:
         }
         files.write_back();
     }
-    Lines body(const char* statement) {
-        Lines out = rewrite({"       PROCEDURE DIVISION.", std::string("           ") + statement});
-        Lines b;
-        for (size_t i = 1; i < out.size(); ++i)
-            b.push_back(out[i].substr(std::min(out[i].size(), out[i].find_first_not_of(' '))));
-        return b;
-    }
+    Lines body(const char* statement) { return statement_lines(statement); }
 };
 
 TEST_F(RrFiles, OpenAndCloseSplitAroundHandledFiles) {

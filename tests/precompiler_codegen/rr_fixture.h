@@ -147,18 +147,44 @@ protected:
         std::string error;
         EXPECT_TRUE(zeltq2rt::end_run(&error)) << error;
         diagnostics = zeltq2rt::diagnostics();
-        Lines out;
+        Lines cards;
         std::string all = qvtest::read_file(dir / "prog.cbl"), line;
         for (char c : all) {
             if (c != '\n') {
                 line.push_back(c);
                 continue;
             }
-            line.erase(line.find_last_not_of(' ') + 1);
-            out.push_back(line.size() > 7 ? line.substr(7) : line.size() == 7 ? line.substr(6) : std::string());
+            cards.push_back(line);
             line.clear();
         }
+        return strip(cards);
+    }
+    // The lines generated for `statement`, written after a PROCEDURE
+    // DIVISION header and `before`, leading blanks cut.
+    Lines statement_lines(const std::string& statement, const Lines& before = {}) {
+        Lines source = {"       PROCEDURE DIVISION."};
+        source.insert(source.end(), before.begin(), before.end());
+        source.push_back("           " + statement);
+        Lines out = trimmed(rewrite(source));
+        return Lines(out.begin() + std::min(out.size(), 1 + before.size()), out.end());
+    }
+    // Card images from column 8, trailing blanks cut.
+    static Lines strip(const Lines& cards) {
+        Lines out;
+        for (std::string l : cards) {
+            l.erase(l.find_last_not_of(' ') + 1);
+            out.push_back(l.size() > 7 ? l.substr(7) : std::string());
+        }
         return out;
+    }
+    static Lines trimmed(const Lines& lines) {
+        Lines out;
+        for (const std::string& l : lines) out.push_back(l.substr(std::min(l.size(), l.find_first_not_of(' '))));
+        return out;
+    }
+    // A stored text as written, from column 8.
+    static Lines rendered(int32_t handle) {
+        return strip(zeltq2rt::detail::render_text(zeltq2rt::detail::text_of_handle(uint32_t(handle), "test")));
     }
     std::string phase() { return std::string(blocks->common.next_phase.view()); }
     std::vector<int> diagnostic_numbers() const {

@@ -66,14 +66,8 @@ TEST_F(RrPhase, ReportStatementsBecomePerforms) {
     for (const Case& c : cases) {
         SetUp();
         two_reports();
-        Lines out = rewrite({"       PROCEDURE DIVISION.", "       P.", std::string("           ") + c.statement});
-        ASSERT_GE(out.size(), 2u) << c.statement;
-        Lines body;
-        for (size_t i = 2; i < out.size(); ++i) {
-            std::string l = out[i];
-            body.push_back(l.substr(std::min(l.size(), l.find_first_not_of(' '))));
-        }
-        EXPECT_EQ(body, c.expect) << c.statement << "\n" << ::testing::PrintToString(out);
+        const Lines body = statement_lines(c.statement, {"       P."});
+        EXPECT_EQ(body, c.expect) << c.statement;
         EXPECT_EQ(diagnostic_numbers(), c.diagnostics) << c.statement;
     }
 }

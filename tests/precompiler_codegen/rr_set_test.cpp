@@ -25,12 +25,7 @@ protected:
         files.read(1).page_buffer_kind = page_buffer;
         files.write_back();
     }
-    Lines body(const char* statement) {
-        Lines out = rewrite({"       PROCEDURE DIVISION.", "       P.", std::string("           ") + statement});
-        Lines b;
-        for (size_t i = 2; i < out.size(); ++i) b.push_back(out[i].substr(std::min(out[i].size(), out[i].find_first_not_of(' '))));
-        return b;
-    }
+    Lines body(const char* statement) { return statement_lines(statement, {"       P."}); }
 };
 
 TEST_F(RrSet, TheSetTable) {

@@ -63,6 +63,13 @@ inline constexpr size_t kBannerText = 0x1ac;
 inline constexpr size_t kSpDeclarativesText = 0x1a8;
 }  // namespace st
 
+// A name as the tables keep it (30 characters), trailing blanks cut.
+inline std::string table_name(const qv::Text<30>& t) {
+    std::string s(t.view());
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
 // Offsets of the common block that the channel class leaves unnamed.
 inline constexpr int kPhaseEntryFlag = 0xa8;  // 16-bit
 

@@ -10,12 +10,6 @@ namespace ybrw::codegen::rr {
 
 namespace {
 
-std::string name30(const qv::Text<30>& t) {
-    std::string s(t.view());
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 enum Register { kPage = 1, kLine = 2, kColumn = 3 };
 enum Action { kHold = 1, kRelease, kUp, kDown, kLeft, kRight, kToValue, kToFirstDetail };
 
@@ -60,7 +54,7 @@ void StatementRewriting::counter_register(bool line_counter) {
         diagnostic(131);
     } else if (reports.count() > n) {
         set_line(kept_line);
-        diagnostic_with(127, name30(reports.read(n).report_name));
+        diagnostic_with(127, table_name(reports.read(n).report_name));
     }
     set_line(kept_line);
     ch.more(" %U" + std::to_string(n) + (line_counter ? "LCT" : "PCT"));
@@ -115,7 +109,7 @@ void StatementRewriting::set_statement() {
             failed = true;
         } else {
             reports.read(n);
-            if (reports.count() > n) diagnostic_with(127, name30(reports.rec().report_name));
+            if (reports.count() > n) diagnostic_with(127, table_name(reports.rec().report_name));
         }
     }
     if (!failed) {
@@ -223,7 +217,7 @@ void StatementRewriting::set_statement() {
                 }
                 break;
         }
-        if (column) ch.joined(name30(reports.rec().report_name));
+        if (column) ch.joined(table_name(reports.rec().report_name));
         ch.more(" ");
     }
     tcb.sum_operand_text.set(work);

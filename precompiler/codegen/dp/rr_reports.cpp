@@ -11,13 +11,6 @@ namespace ybrw::codegen::rr {
 
 namespace {
 
-// A name as the tables keep it: 30 characters, trailing blanks cut.
-std::string name30(const qv::Text<30>& t) {
-    std::string s(t.view());
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 std::string cut30(std::string s) {
     if (s.size() > 30) s.resize(30);
     return s;
@@ -42,7 +35,7 @@ int16_t StatementRewriting::report_lookup() {
     const std::string name = cut30(ch.text());
     const int16_t first = report_number_of_program_first();
     for (int16_t r = first; r <= reports.count(); ++r)
-        if (name30(reports.read(r).report_name) == name) return r;
+        if (table_name(reports.read(r).report_name) == name) return r;
     reports.set_current(0);
     return 0;
 }
@@ -50,7 +43,7 @@ int16_t StatementRewriting::report_lookup() {
 int16_t StatementRewriting::file_lookup() {
     const std::string name = cut30(ch.text());
     for (int16_t f = 1; f <= files.count(); ++f)
-        if (name30(files.read(f).file_name) == name) return f;
+        if (table_name(files.read(f).file_name) == name) return f;
     files.set_current(0);
     return 0;
 }
@@ -102,7 +95,7 @@ int16_t StatementRewriting::group_lookup() {
             groups.read(found);
             if (another) {
                 set_line(kept_line);
-                diagnostic_with(127, name30(reports.rec().report_name));
+                diagnostic_with(127, table_name(reports.rec().report_name));
             }
         }
     } else {
