@@ -62,6 +62,12 @@ TEST_F(RrPhase, ReportStatementsBecomePerforms) {
         {"ADD 1 TO PAGE-COUNTER OF SALES.", {"ADD 1 TO R--1PCT."}, {}},
         {"IF PRINT-SWITCH = 1 DISPLAY A.", {"IF R--PSW = 1 DISPLAY A."}, {}},
         {"SUPPRESS PRINTING.", {"MOVE 0 TO R--TMP."}, {134}},
+        // UPON an alternative file is refused; the INITIATE stays.
+        {"INITIATE SALES UPON PRN.", {"PERFORM R--1I ."}, {148}},
+        // Expected-error words are read over.
+        {"GENERATE D1 OF STOCK ERROR 12.", {"PERFORM R--2DE1 THRU R--2DE1X ."}, {}},
+        // Unqualified with two reports: the first, 127 naming it.
+        {"MOVE LINE-COUNTER TO A.", {"MOVE R--1LCT TO A."}, {127}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -70,6 +76,14 @@ TEST_F(RrPhase, ReportStatementsBecomePerforms) {
         EXPECT_EQ(body, c.expect) << c.statement;
         EXPECT_EQ(diagnostic_numbers(), c.diagnostics) << c.statement;
     }
+}
+
+// LINE-COUNTER in a program without reports of its own names an item that
+// nothing declares: diagnostic 131.
+TEST_F(RrPhase, CounterWithoutAReport) {
+    finish();
+    EXPECT_EQ(statement_lines("ADD 1 TO LINE-COUNTER."), Lines{"ADD 1 TO R--1LCT."});
+    EXPECT_EQ(diagnostic_numbers(), std::vector<int>{131});
 }
 
 // Summary reporting: GENERATE of a report performs its control-break test,
