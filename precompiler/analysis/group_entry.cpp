@@ -191,6 +191,7 @@ ClauseExit ReportAnalysis::dispatch() {
         }
         entry_.in_hand.kind = '0';
     }
+    if (code_ == code::kPeriod && token_ != ".") return ClauseExit::EndEntry;  // a level number after a missing period
     if (code_ >= 1 && code_ <= 50) {
         consume();
         return (this->*kClauses[code_ - 1].handler)();

@@ -1,86 +1,227 @@
-// The operands of the report group entries (VALUE and SOURCE, with their
-// forms written without the keyword), the condition clauses (PRESENT,
-// ABSENT, WHEN, UNLESS, ERROR, DEFAULT, GROUP INDICATE) and the SUM,
-// COUNT, FUNCTION, RESET, ROUNDED and FIXED clauses.
-//
-// For now: a single literal and a single identifier are taken as the
-// entry's content; the other clauses are passed over up to the next clause
-// word.
+// The operands of report group entries: VALUE and the literals written
+// without it, SOURCE and the operands written without it, with their lists
+// in the position list table; the operand capture and the arithmetic check
+// that the condition and total clauses share.
+#include <cstring>
+
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
-
 namespace {
 
-constexpr long kGuard = 10000000;
+constexpr int kSourceClause = 13;
+constexpr int kGuard = 100000;
+
+bool arithmetic_operator(std::string_view t) { return t == "+" || t == "-" || t == "*" || t == "/"; }
 
 }  // namespace
 
-ClauseExit ReportAnalysis::value_clause() {
-    ch_->look();
-    if (ch_->is("IS") || ch_->is("ARE")) ch_->take(1);
-    return literal_without_value();
+// The operand capture: the SOURCE expression scan, quietly, then the
+// operand writer. False (nothing written) when the scan found an error.
+bool ReportAnalysis::capture_operand(uint32_t* item) {
+    op_.quiet = true;
+    if (!source_expression()) return false;
+    *item = write_operand();
+    return true;
 }
 
+// An operand that is not a single identifier is a level-2 feature.
+void ReportAnalysis::arithmetic_check(char kind) {
+    if (kind != operand_kind::kIdentifier) extension_check("ARITHMETIC EXPRESSION", false);
+}
+
+ClauseExit ReportAnalysis::value_clause() {
+    entry_.list_state = '0';
+    ch_->look();
+    if (!ch_->literal() && (ch_->is("IS") || ch_->is("ARE"))) ch_->take(1);
+    return value_steps(false);
+}
+
+// Entered with the literal classified and the read position before it.
 ClauseExit ReportAnalysis::literal_without_value() {
-    classify();
-    if (code_ != code::kLiteral) return ClauseExit::Dispatch;
-    bool number = class_ == 3;
-    int length = ch_->item_length();
-    if (literal_operand()) {
-        entry_.in_hand.kind = '1';
-        entry_.in_hand.position = write_operand();
-        entry_.largest_value = entry_.smallest_value = static_cast<int16_t>(length);
-        if (number) entry().value_form = '1';
+    entry_.list_state = '0';
+    entry_.item_size = 0;
+    extension_check("OMISSION OF VALUE KEYWORD", false);
+    return value_steps(true);
+}
+
+// A number where a value may stand: the start of an expression written
+// without SOURCE (a number followed by an operator), or the next entry's
+// level number after a missing period (152). Otherwise it is a value.
+ClauseExit ReportAnalysis::number_test(bool* value) {
+    *value = false;
+    const uint32_t at = before_;
+    ch_->set_position(at);
+    ch_->skip();
+    const bool operation = ch_->length() == 1 && !ch_->literal() && arithmetic_operator(ch_->text());
+    ch_->set_position(at);
+    if (operation) {
+        entry_.clause_code = code::kUserWord;
+        classify();
+        code_ = code::kUserWord;
+        return ClauseExit::Dispatch;
     }
-    return pass_over_operands();
+    bool error = false;
+    const int number = convert_integer(token_, &error);
+    if (token_.size() <= 2 && !error && number >= 1 && number <= 99) {
+        ch_->diagnostic(152);
+        classify();
+        code_ = code::kPeriod;  // the loop head ends the entry; the number stays for the next one
+        return ClauseExit::Dispatch;
+    }
+    *value = true;
+    return ClauseExit::Dispatch;
+}
+
+ClauseExit ReportAnalysis::value_steps(bool test_number) {
+    for (int guard = 0; guard < kGuard; ++guard) {
+        classify();
+        if (test_number && code_ == code::kLiteral && class_ == 3) {
+            bool value = false;
+            const ClauseExit exit = number_test(&value);
+            if (!value) {
+                end_list(entry_.in_hand);
+                return exit;
+            }
+            classify();
+        }
+        test_number = true;
+        const bool number = code_ == code::kLiteral && class_ == 3;
+        uint32_t item = 0;
+        if (!value_literal(&item)) {
+            end_list(entry_.in_hand);
+            classify();
+            return ClauseExit::Dispatch;
+        }
+        if (number) entry().value_form = '1';
+        list_value(entry_.in_hand, item, operand_kind::kLiteral, '4');
+        classify();
+        if (code_ != code::kLiteral) break;
+        extension_check("MULTIPLE VALUE", false);
+    }
+    end_list(entry_.in_hand);
+    return ClauseExit::Dispatch;
+}
+
+// One value or operand of an entry: the operand itself while it is the
+// only one; from the second on, each goes into the position list table and
+// the operand becomes the list (`list_kind` "4" VALUE, "5" SOURCE), its
+// position holding the table's count before the list (low half) and, once
+// the list ends, the number of entries (high half).
+void ReportAnalysis::list_value(Operand& operand, uint32_t position, char kind, char list_kind) {
+    PositionRecord& p = tcb_->positions.record;
+    if (entry_.list_state == '0') {
+        operand.position = position;
+        operand.kind = kind;
+        entry_.list_state = '1';
+        return;
+    }
+    if (entry_.list_state == '1') {
+        std::memset(&p, 0, sizeof p);
+        p.value.set(static_cast<int32_t>(operand.position));
+        p.kind = operand.kind;
+        p.place = '1';
+        operand.position = static_cast<uint16_t>(tcb_->positions.header.count.get());
+        operand.kind = list_kind;
+        table(tcb_->positions, ybtab::kAppend);
+        entry_.list_state = '2';
+    } else {
+        p = pending_position_;
+        table(tcb_->positions, ybtab::kAppend);
+    }
+    std::memset(&pending_position_, 0, sizeof pending_position_);
+    pending_position_.value.set(static_cast<int32_t>(position));
+    pending_position_.kind = kind;
+    pending_position_.place = '2';
+}
+
+void ReportAnalysis::end_list(Operand& operand) {
+    if (entry_.list_state != '2') return;
+    pending_position_.place = '3';
+    tcb_->positions.record = pending_position_;
+    table(tcb_->positions, ybtab::kAppend);
+    const uint32_t before = operand.position & 0xffff;
+    const uint32_t entries = static_cast<uint32_t>(tcb_->positions.header.count.get()) - before;
+    operand.position = before | (entries << 16);
+    entry_.list_state = '1';
 }
 
 ClauseExit ReportAnalysis::source_clause() {
+    if (dialect_refusal_) dialect_check("SOURCE");
     ch_->look();
-    if (ch_->is("IS") || ch_->is("ARE")) ch_->take(1);
-    return word_without_source();
+    if (!ch_->literal() && (ch_->is("IS") || ch_->is("ARE"))) ch_->take(1);
+    entry_.working = entry_.in_hand;
+    return operand_steps();
 }
 
 ClauseExit ReportAnalysis::word_without_source() {
-    uint32_t start = ch_->position();
-    if (scan_operand()) {
-        entry_.in_hand.kind = op_.kind;
-        entry_.in_hand.position = write_operand();
-    }
-    if (ch_->position() == start) ch_->take(1);
-    return pass_over_operands();
+    extension_check("OMISSION OF SOURCE KEYWORD", false);
+    entry_.working = entry_.held_back;
+    return operand_steps();
 }
 
-ClauseExit ReportAnalysis::error_clause() { return pass_over_operands(); }
-ClauseExit ReportAnalysis::default_clause() { return pass_over_operands(); }
-ClauseExit ReportAnalysis::presence_clause() { return pass_over_operands(); }
-ClauseExit ReportAnalysis::function_clause() { return pass_over_operands(); }
-
-ClauseExit ReportAnalysis::group_clause() {
-    ch_->look();
-    if (ch_->is("LIMIT")) return group_limit_clause();
-    return pass_over_operands();
-}
-
-ClauseExit ReportAnalysis::sum_clause() {
-    entry_.in_hand.kind = '3';
-    return pass_over_operands();
-}
-
-ClauseExit ReportAnalysis::reset_clause() { return pass_over_operands(); }
-ClauseExit ReportAnalysis::rounded_clause() { return pass_over_operands(); }
-ClauseExit ReportAnalysis::fixed_clause() { return pass_over_operands(); }
-
-// Words up to the next reserved word (or the end of the description) passed
-// over without a diagnostic.
-ClauseExit ReportAnalysis::pass_over_operands() {
-    for (long guard = 0; guard < kGuard; ++guard) {
+// The operands of SOURCE, or of an operand written without it: one operand,
+// or a list of them.
+ClauseExit ReportAnalysis::operand_steps() {
+    Operand& working = entry_.working;
+    entry_.list_state = '0';
+    if (entry_.clause_code == kSourceClause) entry_.item_size = 0;
+    else if (entry_.held_back.kind != operand_kind::kNone) pending_source_diagnostic();
+    working.first_function = working.function_count = 0;
+    uint32_t end_line = ch_->line();
+    for (int guard = 0; guard < kGuard; ++guard) {
+        uint32_t item = 0;
+        if (!capture_operand(&item)) {
+            if (entry_.clause_code == kSourceClause || op_.sum_terms != 0) {
+                ch_->diagnostic(84);
+                op_.sum_terms = 0;
+                end_list(working);
+                return ClauseExit::Classify;
+            }
+            end_list(working);
+            ch_->set_position(op_.start);
+            classify();
+            return ClauseExit::Unexpected;
+        }
+        end_line = ch_->line();
+        arithmetic_check(op_.kind);
+        if (op_.kind == operand_kind::kNone) {
+            entry_.source_none = true;
+            item = 0;
+        }
+        if (op_.kind == operand_kind::kExpression) entry_.expression = true;
+        if (working.function_count == 0)
+            working.first_function = static_cast<int16_t>(tcb_->functions.header.count.get() - op_.sum_terms);
+        working.function_count = static_cast<int16_t>(working.function_count + op_.sum_terms);
+        list_value(working, item, op_.kind, '5');
+        op_.sum_terms = 0;
         classify();
-        if (reserved(code_) || code_ == code::kEnd) break;
-        consume();
+        if (!further_operand()) break;
+        entry_.clause_code = kSourceClause;
+        extension_check("MULTIPLE SOURCE", false);
     }
+    end_list(working);
+    if (entry_.clause_code == kSourceClause) entry_.in_hand = working;
+    else entry_.held_back = working;
+    ch_->set_line(end_line);
+    classify();
     return ClauseExit::Dispatch;
+}
+
+// After an operand: whether the token in hand starts another one. A number
+// followed by a word (the next entry's level number) does not.
+bool ReportAnalysis::further_operand() {
+    if (reserved(code_) || code_ == code::kEnd) return false;
+    if (code_ == code::kUserWord || code_ == 0) return true;
+    if (class_ != 3) return false;
+    const uint32_t at = before_;
+    ch_->set_position(after_);
+    ch_->look();
+    const char next = ch_->first();
+    const bool level = !ch_->literal() && (std::isalnum(static_cast<unsigned char>(next)) || next == '.');
+    ch_->set_position(at);
+    classify();
+    return !level;
 }
 
 }  // namespace ybrw::analysis

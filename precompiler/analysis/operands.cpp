@@ -73,7 +73,7 @@ bool ReportAnalysis::identifier_operand(bool continuing) {
     ch_->set_line(op_.start_line);
     if (op_.error && !op_.quiet) ch_->diagnostic(84);
     if (!op_.error && !op_.control_reference && !first_word.empty() && first_word != "NONE" &&
-        clause_code_ != kSumClause && clause_code_ != kPresenceClause && !op_.term_operand)
+        entry_.clause_code != kSumClause && entry_.clause_code != kPresenceClause && !op_.term_operand)
         control_footing_name(first_word);
     return !op_.error;
 }
@@ -156,7 +156,7 @@ void ReportAnalysis::identifier_tail() {
 // entry, outside SUM clauses, a word that names a control of the report
 // marks the identifier as a control reference.
 void ReportAnalysis::control_reference_check(bool in_parentheses) {
-    if (!in_group_ || clause_code_ == kSumClause) return;
+    if (!in_group_ || entry_.clause_code == kSumClause) return;
     if (tcb_->groups.record.group_type.get() != 3 && tcb_->entries.record.level.get() != 1) return;
     const bool controls_named = report().control_levels.get() > 1;
     if (!(controls_named || (!in_parentheses && token_ == "FINAL"))) return;
@@ -327,22 +327,23 @@ int ReportAnalysis::literal_length() const {
 
 // The VALUE literal service: the literal, its sizes for the entry, then the
 // literal written.
-bool ReportAnalysis::value_literal() {
+bool ReportAnalysis::value_literal(uint32_t* item) {
     if (!literal_operand()) return false;
     if (op_.national) tcb_->entries.record.display1 = '1';
-    else value_sizes_.non_national = true;
-    const int length = op_.literal_length;
-    if (length > value_sizes_.item_size) value_sizes_.item_size = length;
-    if (length > value_sizes_.longest) value_sizes_.longest = length;
-    if (length <= value_sizes_.shortest || value_sizes_.shortest == 0) value_sizes_.shortest = length;
-    write_operand();
+    else entry_.non_national_value = true;
+    const auto length = static_cast<int16_t>(op_.literal_length);
+    if (length > entry_.item_size) entry_.item_size = length;
+    if (length > entry_.largest_value) entry_.largest_value = length;
+    if (length <= entry_.smallest_value || entry_.smallest_value == 0) entry_.smallest_value = length;
+    *item = write_operand();
     return true;
 }
 
 // The operand writer: the operand the last scan delimited, written into the
 // capture in hand with the special registers and CONTROL IS renamed, ended
 // by "?"; the operands of its SUM and COUNT terms follow it. Returns the
-// item where the operand begins. The read position is left after it.
+// item where the operand begins. The read position is left after the
+// operand, even when the term accounting gave up on its tail (990).
 uint32_t ReportAnalysis::write_operand() {
     ch_->set_position(op_.start);
     ch_->line_kind(0);
@@ -356,7 +357,7 @@ uint32_t ReportAnalysis::write_operand() {
         ch_->set_line(op_.start_line);
         ch_->begin_line();
         if (terms != 0) {
-            if (clause_code_ != kSumClause) write_sum_terms();
+            if (entry_.clause_code != kSumClause) write_sum_terms();
             remaining = capture_sum_operands(remaining);
         }
         if (remaining > 0) {
@@ -371,6 +372,7 @@ uint32_t ReportAnalysis::write_operand() {
     }
     ch_->append_template("?");
     if (terms != 0) write_term_operands(terms);
+    ch_->set_position(op_.end);
     return item;
 }
 

@@ -114,7 +114,7 @@ private:
     void control_footing_name(const std::string& word);
     bool literal_operand(bool continuing = false);
     int literal_length() const;
-    bool value_literal();
+    bool value_literal(uint32_t* item);
     void take_stray_token();
     bool date_registers() const;
     uint32_t write_operand();
@@ -195,21 +195,33 @@ private:
     ClauseExit varying_clause();
     void varying_value(bool present, std::string_view item);
 
-    // ---- group_operands.cpp ----
+    // ---- group_operands.cpp, group_conditions.cpp, group_totals.cpp ----
+    bool capture_operand(uint32_t* item);
+    void arithmetic_check(char kind);
     ClauseExit value_clause();
     ClauseExit literal_without_value();
+    ClauseExit number_test(bool* value);
+    ClauseExit value_steps(bool test_number);
+    void list_value(Operand& operand, uint32_t position, char kind, char list_kind);
+    void end_list(Operand& operand);
     ClauseExit source_clause();
     ClauseExit word_without_source();
-    ClauseExit error_clause();
-    ClauseExit default_clause();
+    ClauseExit operand_steps();
+    bool further_operand();
+    void store_condition(char kind, uint32_t value);
     ClauseExit presence_clause();
-    ClauseExit function_clause();
+    ClauseExit after_condition(bool absent, bool just, bool group_indicate);
     ClauseExit group_clause();
+    ClauseExit when_other();
+    ClauseExit default_clause();
+    ClauseExit error_clause();
     ClauseExit sum_clause();
     ClauseExit reset_clause();
     ClauseExit rounded_clause();
     ClauseExit fixed_clause();
-    ClauseExit pass_over_operands();
+    ClauseExit mark_clause(std::string_view word, char& mark);
+    ClauseExit function_clause();
+    void append_argument_name(int clause, int argument);
 
     // ---- access ----
     ReportRecord& report() { return tcb_->reports.record; }
@@ -270,6 +282,7 @@ private:
 
     // Operand services.
     OperandState op_;
+    PositionRecord pending_position_{};  // the VALUE or SOURCE list record waiting to be appended
     char reserved_mark_ = ' ';         // keyword-table mark of the reserved word classified last
     int term_mark_ = 0;                // token count at the last point a SUM term recorded
     bool final_named_ = false;         // the CONTROL clause named FINAL

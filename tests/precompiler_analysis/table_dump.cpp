@@ -163,6 +163,7 @@ const std::vector<Field> kControl = {
     F(ControlRecord, control_name, Handle), F(ControlRecord, name_words, Word),
     F(ControlRecord, control_counter_switch, Char), F(ControlRecord, reference_modified, Char),
     F(ControlRecord, ch_group, Word), F(ControlRecord, cf_group, Word), F(ControlRecord, multiple_cf_place, Word),
+    F(ControlRecord, after_conditions, Word),
 };
 #define TEXT_IF(Record, field, kind_field, kinds) \
     Field{#field, offsetof(Record, field), Kind::Number, 4, offsetof(Record, kind_field), kinds}
@@ -181,10 +182,10 @@ const std::vector<Field> kEntry = {
     F(EntryRecord, next_entry, Word), F(EntryRecord, level, Word), F(EntryRecord, next_level, Word),
     F(EntryRecord, line_entry, Word), F(EntryRecord, entry_line, Number), F(EntryRecord, data_name, Handle),
     F(EntryRecord, picture, Handle), F(EntryRecord, column, Word), F(EntryRecord, column_count, Word),
-    TEXT_IF(EntryRecord, content, content_kind, "1679"), F(EntryRecord, longest_literal, Word),
+    TEXT_IF(EntryRecord, content, content_kind, "1367"), F(EntryRecord, longest_literal, Word),
     F(EntryRecord, shortest_literal, Word), F(EntryRecord, functions_before, Word),
     F(EntryRecord, function_count, Word), F(EntryRecord, repetition_entry, Word),
-    TEXT_IF(EntryRecord, condition, condition_kind, "1245"), F(EntryRecord, style_entry, Word),
+    TEXT_IF(EntryRecord, condition, condition_kind, "12456"), F(EntryRecord, style_entry, Word),
     F(EntryRecord, reset_level, Word), F(EntryRecord, column_kind, Char), F(EntryRecord, condition_kind, Char),
     F(EntryRecord, after_marker, Char), F(EntryRecord, content_kind, Char), F(EntryRecord, rounded, Char),
     F(EntryRecord, value_form, Char), F(EntryRecord, column_counter_used, Char), F(EntryRecord, fixed, Char),
@@ -200,7 +201,7 @@ const std::vector<Field> kRepetition = {
     F(RepetitionRecord, step, Word), F(RepetitionRecord, step_unit, Char), F(RepetitionRecord, depending_kind, Char),
 };
 const std::vector<Field> kPresence = {
-    TEXT_IF(PresenceRecord, condition, condition_kind, "1245"), TEXT_IF(PresenceRecord, source, source_kind, "1679"),
+    TEXT_IF(PresenceRecord, condition, condition_kind, "12456"), TEXT_IF(PresenceRecord, source, source_kind, "1367"),
     F(PresenceRecord, size, Word), F(PresenceRecord, style_entry, Word), F(PresenceRecord, condition_kind, Char),
     F(PresenceRecord, source_kind, Char), F(PresenceRecord, last, Char),
 };
@@ -212,6 +213,21 @@ const std::vector<Field> kStyle = {
 
 const std::vector<Field> kPosition = {F(PositionRecord, value, Number), F(PositionRecord, kind, Char),
                                       F(PositionRecord, place, Char)};
+
+const std::vector<Field> kFunction = {
+    F(FunctionRecord, operand_position, Handle), F(FunctionRecord, first_upon, Word),
+    F(FunctionRecord, tokens_before, Word), F(FunctionRecord, operand_tokens, Word),
+    F(FunctionRecord, upon_tokens, Word), F(FunctionRecord, term_start, Char), F(FunctionRecord, last_of_report, Char),
+    F(FunctionRecord, operand_kind, Char), F(FunctionRecord, count, Char),
+};
+const std::vector<Field> kUpon = {
+    F(UponRecord, name_position, Handle), F(UponRecord, upon_line, Number), F(UponRecord, first_function, Word),
+    F(UponRecord, report, Word),
+};
+const std::vector<Field> kFunctionClause = {
+    F(FunctionClauseRecord, function_text, Handle), F(FunctionClauseRecord, argument_count, Word),
+    F(FunctionClauseRecord, result_field, Char), F(FunctionClauseRecord, expression_argument, Char),
+};
 
 const std::vector<Field> kAssignment = {
     F(AssignmentRecord, name, Text), F(AssignmentRecord, global_kind, Word), F(AssignmentRecord, program_level, Word),
@@ -236,6 +252,9 @@ extern "C" int YBRWTB(void* common, void* /*state*/, void* table_control) {
     dump_table("presence", tcb.presence, kPresence);
     dump_table("positions", tcb.positions, kPosition);
     dump_table("styles", tcb.styles, kStyle);
+    dump_table("functions", tcb.functions, kFunction);
+    dump_table("upon", tcb.upon, kUpon);
+    dump_table("function_clauses", tcb.function_clauses, kFunctionClause);
     dump_table("assignments", tcb.assignments, kAssignment);
     std::fflush(stdout);
     cb->next_phase.fill(' ');
