@@ -9,8 +9,6 @@
 namespace ybrw::analysis {
 namespace {
 
-constexpr int kSourceClause = 13;
-constexpr int kStyleWord = 47;
 constexpr int kGuard = 100000;
 
 }  // namespace
@@ -166,11 +164,11 @@ ClauseExit ReportAnalysis::default_clause() {
         return value_steps(false);
     }
     if (code_ == code::kUserWord) {
-        entry_.clause_code = kSourceClause;
+        entry_.clause_code = keyword::kSource;
         entry_.working = entry_.in_hand;
         return operand_steps();
     }
-    if (code_ == kStyleWord) {
+    if (code_ == keyword::kStyle) {
         consume();
         const int style = style_clause(0);
         tcb_->presence.record.style_entry.set(static_cast<int16_t>(style));

@@ -9,10 +9,7 @@
 namespace ybrw::analysis {
 namespace {
 
-constexpr int kSourceClause = 13;
 constexpr int kGuard = 100000;
-
-bool arithmetic_operator(std::string_view t) { return t == "+" || t == "-" || t == "*" || t == "/"; }
 
 }  // namespace
 
@@ -165,14 +162,14 @@ ClauseExit ReportAnalysis::word_without_source() {
 ClauseExit ReportAnalysis::operand_steps() {
     Operand& working = entry_.working;
     entry_.list_state = '0';
-    if (entry_.clause_code == kSourceClause) entry_.item_size = 0;
+    if (entry_.clause_code == keyword::kSource) entry_.item_size = 0;
     else if (entry_.held_back.kind != operand_kind::kNone) pending_source_diagnostic();
     working.first_function = working.function_count = 0;
     uint32_t end_line = ch_->line();
     for (int guard = 0; guard < kGuard; ++guard) {
         uint32_t item = 0;
         if (!capture_operand(&item)) {
-            if (entry_.clause_code == kSourceClause || op_.sum_terms != 0) {
+            if (entry_.clause_code == keyword::kSource || op_.sum_terms != 0) {
                 ch_->diagnostic(84);
                 op_.sum_terms = 0;
                 end_list(working);
@@ -197,11 +194,11 @@ ClauseExit ReportAnalysis::operand_steps() {
         op_.sum_terms = 0;
         classify();
         if (!further_operand()) break;
-        entry_.clause_code = kSourceClause;
+        entry_.clause_code = keyword::kSource;
         extension_check("MULTIPLE SOURCE", false);
     }
     end_list(working);
-    if (entry_.clause_code == kSourceClause) entry_.in_hand = working;
+    if (entry_.clause_code == keyword::kSource) entry_.in_hand = working;
     else entry_.held_back = working;
     ch_->set_line(end_line);
     classify();

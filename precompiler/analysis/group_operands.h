@@ -6,8 +6,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace ybrw::analysis {
+
+// Keyword codes of the classifier that the operand services and the clauses
+// of this family test.
+namespace keyword {
+inline constexpr int kSource = 13;
+inline constexpr int kPresence = 14;     // PRESENT, ABSENT (class 1: WHEN, UNLESS)
+inline constexpr int kFunction = 15;     // FUNCTION, FUNC
+inline constexpr int kSum = 21;          // SUM (class 1: UPON, class 3: COUNT)
+inline constexpr int kControl = 38;
+inline constexpr int kReport = 41;
+inline constexpr int kStyle = 47;
+}  // namespace keyword
+
+inline bool arithmetic_operator(std::string_view t) { return t == "+" || t == "-" || t == "*" || t == "/"; }
 
 // Operand kinds, as the tables store them.
 namespace operand_kind {

@@ -6,16 +6,6 @@
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
-namespace {
-
-constexpr int kFunctionWord = 15;
-constexpr int kSumWord = 21;
-constexpr int kControlWord = 38;
-constexpr int kReportWord = 41;
-
-bool arithmetic_operator(std::string_view t) { return t == "+" || t == "-" || t == "*" || t == "/"; }
-
-}  // namespace
 
 // A reserved word that the keyword table marks, or FUNC, stands for a
 // data-name inside a SUM or COUNT operand (85).
@@ -44,7 +34,7 @@ bool ReportAnalysis::scan_operand(bool continuing) {
     bool after_operand = false;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
-        if (op_.term_operand && code_ != kFunctionWord) marked_word_as_name();
+        if (op_.term_operand && code_ != keyword::kFunction) marked_word_as_name();
         if (code_ == code::kEnd) break;
         if (token_ == "(" && code_ == 0) {
             if (after_operand) break;
@@ -91,7 +81,7 @@ bool ReportAnalysis::scan_operand(bool continuing) {
             if (!valid && op_.depth == 0) break;
             continue;
         }
-        if (code_ == kSumWord && class_ != 1 && !after_operand) {
+        if (code_ == keyword::kSum && class_ != 1 && !after_operand) {
             ch_->diagnostic(op_.term_operand ? 321 : 322);
             ch_->skip();
             ++op_.tokens;
@@ -132,10 +122,10 @@ bool ReportAnalysis::scan_condition() {
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
         if (code_ == code::kEnd) break;
-        const bool operand = code_ == code::kLiteral || code_ == code::kUserWord || code_ == kControlWord ||
-                             code_ == kFunctionWord;
+        const bool operand = code_ == code::kLiteral || code_ == code::kUserWord || code_ == keyword::kControl ||
+                             code_ == keyword::kFunction;
         if (operand && (previous == Operand || previous == Close || previous == ClassWord) && token_ != "ZERO") break;
-        if (reserved(code_) && code_ <= 80 && code_ != kControlWord && code_ != kFunctionWord) break;
+        if (reserved(code_) && code_ <= 80 && code_ != keyword::kControl && code_ != keyword::kFunction) break;
         const bool first = op_.tokens == 0;
         if (depth == 0 && !(code_ == 0 && token_ == ")") && !(first && token_ == "(")) op_.enclosure = '3';
         if (code_ > 80) {
@@ -168,7 +158,7 @@ bool ReportAnalysis::scan_condition() {
         } else if (code_ == code::kUserWord) {
             identifier_operand(true);
             previous = Operand;
-        } else if (code_ == kControlWord) {
+        } else if (code_ == keyword::kControl) {
             consume();
             ++op_.tokens;
             ch_->look();
@@ -177,7 +167,7 @@ bool ReportAnalysis::scan_condition() {
                 ++op_.tokens;
             }
             classify();
-            if (code_ == kReportWord) {
+            if (code_ == keyword::kReport) {
                 consume();
                 ++op_.tokens;
             } else {
@@ -212,7 +202,7 @@ void ReportAnalysis::skip_function_reference() {
     int depth = 0;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
-        if (code_ == code::kEnd || code_ == code::kPeriod || (reserved(code_) && code_ != kFunctionWord)) {
+        if (code_ == code::kEnd || code_ == code::kPeriod || (reserved(code_) && code_ != keyword::kFunction)) {
             op_.error = depth != 0 || op_.error;
             return;
         }

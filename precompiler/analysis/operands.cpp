@@ -9,14 +9,6 @@
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
-namespace {
-
-constexpr int kSumClause = 21;
-constexpr int kPresenceClause = 14;
-constexpr int kControlWord = 38;
-constexpr int kReportWord = 41;
-
-}  // namespace
 
 // CURRENT-DATE and TIME-OF-DAY are special registers only under the dialect
 // options that know them; elsewhere they are data-names.
@@ -73,7 +65,7 @@ bool ReportAnalysis::identifier_operand(bool continuing) {
     ch_->set_line(op_.start_line);
     if (op_.error && !op_.quiet) ch_->diagnostic(84);
     if (!op_.error && !op_.control_reference && !first_word.empty() && first_word != "NONE" &&
-        entry_.clause_code != kSumClause && entry_.clause_code != kPresenceClause && !op_.term_operand)
+        entry_.clause_code != keyword::kSum && entry_.clause_code != keyword::kPresence && !op_.term_operand)
         control_footing_name(first_word);
     return !op_.error;
 }
@@ -156,7 +148,7 @@ void ReportAnalysis::identifier_tail() {
 // entry, outside SUM clauses, a word that names a control of the report
 // marks the identifier as a control reference.
 void ReportAnalysis::control_reference_check(bool in_parentheses) {
-    if (!in_group_ || entry_.clause_code == kSumClause) return;
+    if (!in_group_ || entry_.clause_code == keyword::kSum) return;
     if (tcb_->groups.record.group_type.get() != 3 && tcb_->entries.record.level.get() != 1) return;
     const bool controls_named = report().control_levels.get() > 1;
     if (!(controls_named || (!in_parentheses && token_ == "FINAL"))) return;
@@ -239,7 +231,7 @@ std::vector<std::string> ReportAnalysis::item_words(uint32_t item) {
 int ReportAnalysis::resolve_control_reference() {
     tcb_->controls.header.current.set(0);
     classify();
-    if (code_ == kReportWord) {
+    if (code_ == keyword::kReport) {
         op_.start = before_;
         op_.end = after_;
         op_.error = false;
@@ -357,7 +349,7 @@ uint32_t ReportAnalysis::write_operand() {
         ch_->set_line(op_.start_line);
         ch_->begin_line();
         if (terms != 0) {
-            if (entry_.clause_code != kSumClause) write_sum_terms();
+            if (entry_.clause_code != keyword::kSum) write_sum_terms();
             remaining = capture_sum_operands(remaining);
         }
         if (remaining > 0) {

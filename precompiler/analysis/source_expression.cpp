@@ -9,15 +9,10 @@
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
-namespace {
 
-constexpr int kFunctionWord = 15;
-constexpr int kSumWord = 21;
-
-bool arithmetic_operator(std::string_view t) { return t == "+" || t == "-" || t == "*" || t == "/"; }
-
-}  // namespace
-
+// A SOURCE or SUM operand from the read position: identifiers, numeric
+// literals, NONE, FUNCTION references, operators, parentheses and SUM or
+// COUNT terms, delimited in the operand state.
 bool ReportAnalysis::source_expression() {
     const bool was_quiet = op_.quiet;
     op_.tokens = 0;
@@ -37,11 +32,11 @@ bool ReportAnalysis::source_expression() {
     int operands = 0;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
-        if (first_token && code_ != kFunctionWord) marked_word_as_name();
+        if (first_token && code_ != keyword::kFunction) marked_word_as_name();
         const bool was_first = first_token;
         first_token = false;
         if (code_ == code::kEnd) break;
-        if (code_ == kFunctionWord) {
+        if (code_ == keyword::kFunction) {
             if (after_operand && op_.depth == 0) break;
             skip_function_reference();
             op_.kind = operand_kind::kExpression;
@@ -49,7 +44,7 @@ bool ReportAnalysis::source_expression() {
             ++operands;
             continue;
         }
-        if (code_ == kSumWord && class_ != 1) {
+        if (code_ == keyword::kSum && class_ != 1) {
             if (after_operand && op_.depth == 0 && !term_met) break;
             sum_term(class_ == 3);
             term_met = true;
@@ -175,7 +170,7 @@ void ReportAnalysis::sum_term(bool count) {
         const bool further = code_ == code::kLiteral || code_ == code::kUserWord || (code_ == 0 && token_ == "(");
         if (!further) break;
     }
-    if (code_ == kSumWord && class_ == 1) upon_phrase(before_term + 1, operands);
+    if (code_ == keyword::kSum && class_ == 1) upon_phrase(before_term + 1, operands);
 }
 
 // UPON group [IN/OF report] ...: an UPON-table entry per group, the link to
