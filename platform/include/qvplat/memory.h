@@ -85,6 +85,11 @@ namespace qvplat {
 // The native pointer of a 32-bit global-memory address (0 -> null).
 inline void* address_pointer(uint32_t address) { return reinterpret_cast<void*>(static_cast<uintptr_t>(address)); }
 
+// The native pointer of `size` bytes at a 32-bit address when they lie
+// inside one live global-memory block, else null: what a 32-bit pointer
+// field of a caller's record must give before it is followed.
+void* arena_span(uint32_t address, size_t size);
+
 // Forgets this process's atom database connection (tests that switch $QV_HOME).
 void atoms_reset();
 

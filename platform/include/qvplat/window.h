@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "qvplat/display.h"
+#include "qvplat/paint.h"
 #include "qvplat/window_types.h"
 
 namespace win {
@@ -169,6 +171,16 @@ std::string describe_window_tree();
 
 // The windows created by this process and still alive, top-level first.
 std::vector<win::HWND> top_level_windows();
+
+// Hands `use` the top-level surface that `window` is drawn into, under the
+// window system's lock: the window's rectangle there (its client area when
+// `client`) and the part of it its ancestors leave visible. `repaint`
+// paints the top-level window into the surface first. False for no window.
+using WindowSurfaceUser = std::function<void(paint::Surface&, paint::Rect area, paint::Rect visible)>;
+bool with_window_surface(win::HWND window, bool client, bool repaint, const WindowSurfaceUser& use);
+
+// Paints every visible top-level window and composes them on `screen`.
+void compose_screen(paint::Screen& screen);
 
 // Saves the top-level window `window` as a PNG file (painted now).
 bool save_window_png(win::HWND window, const std::string& path);

@@ -351,3 +351,15 @@ BOOL IsBadWritePtr(void* address, uintptr_t size) {
 }
 
 }  // namespace win
+
+namespace qvplat {
+
+void* arena_span(uint32_t address, size_t size) {
+    std::lock_guard lock(g_mutex);
+    auto it = block_at(address);
+    if (address == 0 || it == g_blocks.end()) return nullptr;
+    if (uint64_t(address - it->first) + size > it->second.size) return nullptr;
+    return address_pointer(address);
+}
+
+}  // namespace qvplat

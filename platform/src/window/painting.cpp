@@ -167,6 +167,41 @@ bool save_snapshot(const std::string& name) {
 
 namespace qvplat {
 
+void compose_screen(paint::Screen& screen) {
+    wnd::Guard g(wnd::sys().lock);
+    wnd::compose_screen(screen);
+}
+
+bool with_window_surface(win::HWND h, bool client, bool repaint, const WindowSurfaceUser& use) {
+    wnd::Guard g(wnd::sys().lock);
+    auto w = wnd::peek_window(h);
+    if (!w) return false;
+    // The window's rectangle in its top-level surface, and the part of it
+    // that its ancestors' client areas leave visible.
+    paint::Rect area{0, 0, w->cx, w->cy};
+    paint::Rect visible = area;
+    auto at = w;
+    while (at->style & win::WS_CHILD) {
+        auto parent = wnd::peek_window(at->parent);
+        if (!parent) return false;
+        int prows = (parent->menu && !(parent->style & win::WS_CHILD)) ? 1 : 0;
+        paint::Rect pclient = paint::frame_layout(parent->style, parent->ex_style, parent->cx, parent->cy, prows).client;
+        int32_t dx = pclient.left + at->x, dy = pclient.top + at->y;
+        area = area.offset(dx, dy);
+        visible = visible.offset(dx, dy).intersect(pclient);
+        at = parent;
+    }
+    if (client) {
+        int rows = (w->menu && !(w->style & win::WS_CHILD)) ? 1 : 0;
+        paint::Rect inner = paint::frame_layout(w->style, w->ex_style, w->cx, w->cy, rows).client;
+        area = inner.offset(area.left, area.top);
+        visible = visible.intersect(area);
+    }
+    if (repaint) wnd::repaint_top(*at);
+    use(wnd::surface_of(*at), area, visible);
+    return true;
+}
+
 bool save_window_png(win::HWND h, const std::string& path) {
     wnd::Guard g(wnd::sys().lock);
     auto w = wnd::peek_window(h);
