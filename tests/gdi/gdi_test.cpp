@@ -113,7 +113,9 @@ TEST_F(GdiTest, SelectedObjectsAreNotDeletedAndSelectionGivesThePreviousOne) {
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
     EXPECT_EQ(DeleteObject(pen), 0);
     EXPECT_EQ(SelectObject(dc, old), pen);
+    const int pens = qvplat::gdi::live_objects(OBJ_PEN);
     EXPECT_EQ(DeleteObject(pen), 1);
+    EXPECT_EQ(qvplat::gdi::live_objects(OBJ_PEN), pens - 1);
     // A bitmap goes into one memory DC at a time.
     HDC other = CreateCompatibleDC(0);
     HBITMAP bm = CreateCompatibleBitmap(dc, 4, 4);

@@ -278,6 +278,10 @@ int get_dibits(win::HDC dc, win::HBITMAP bitmap, win::UINT start, win::UINT line
 // class backgrounds and WM_CTLCOLOR* answers may give it); false when the
 // handle is neither.
 bool brush_of(win::HBRUSH handle, paint::Brush& brush);
+// How many objects of `type` (OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP,
+// OBJ_REGION, OBJ_PAL) the process has created and not deleted; stock
+// objects and system-colour brushes are not counted.
+int live_objects(win::UINT type);
 // The text colour, back colour and back mode a DC holds; false for no DC.
 bool dc_colors(win::HDC dc, uint32_t& text, uint32_t& back, int& back_mode);
 

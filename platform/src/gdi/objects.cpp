@@ -9,6 +9,7 @@
 // Every other field is 0. Both are realised on the font model: -11 is the
 // default GUI font's em height (cell 13), 16 a cell of 16 in bold.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -37,9 +38,14 @@ constexpr StockFont kStockFonts[] = {
     {win::DEFAULT_GUI_FONT, -11, 400, 0x00, "MS Shell Dlg"},
 };
 
+// Created and not deleted objects, by object type (1 to 8).
+std::atomic<int> g_live[9];
+
 win::HGDIOBJ enter(std::shared_ptr<GdiObject> object) {
+    const win::UINT type = object->type();
     win::HGDIOBJ h = HandleTable::global().insert(std::move(object));
     if (!h) win::SetLastError(win::ERROR_NOT_ENOUGH_MEMORY);
+    else ++g_live[type];
     return h;
 }
 
@@ -168,6 +174,8 @@ paint::FontSpec font_spec(const win::LOGFONTA& lf) {
     spec.strikeout = lf.lfStrikeOut != 0;
     return spec;
 }
+
+int live_objects(win::UINT type) { return type < 9 ? g_live[type].load() : 0; }
 
 bool brush_of(win::HBRUSH handle, paint::Brush& brush) {
     if (handle >= 1 && handle <= static_cast<win::HBRUSH>(paint::kSysColorCount)) {
@@ -334,6 +342,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         return 0;
     }
     HandleTable::global().erase(object);
+    --g_live[o->type()];
     return 1;
 }
 
