@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libssl-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libsdl2-dev xvfb xauth xdotool
-  poppler-utils
+  poppler-utils libjpeg62-turbo-dev libgif-dev
   python3 openssl
 )
 

@@ -89,6 +89,9 @@ inline void* address_pointer(uint32_t address) { return reinterpret_cast<void*>(
 // inside one live global-memory block, else null: what a 32-bit pointer
 // field of a caller's record must give before it is followed.
 void* arena_span(uint32_t address, size_t size);
+// The bytes from `address` to the end of the live global-memory block that
+// holds it; 0 when no block does.
+size_t arena_room(uint32_t address);
 
 // Forgets this process's atom database connection (tests that switch $QV_HOME).
 void atoms_reset();

@@ -77,6 +77,18 @@ public:
     virtual void image(const paint::Surface& source, const paint::Rect& from, const paint::Rect& to) = 0;
 };
 
+// An icon or cursor (LoadImage, LoadIcon): not a GDI object, so DeleteObject
+// refuses it; DestroyIcon ends it.
+struct IconObject final : HandleObject {
+    const char* kind() const override { return "icon"; }
+    bool cursor = false;
+    bool shared = false;  // system icons and LR_SHARED loads: never destroyed
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first
+};
+// A copy of an icon scaled to width x height (0: as it is).
+win::HANDLE copy_icon(const IconObject& icon, int32_t width, int32_t height);
+
 enum class DcKind { Window, Client, Screen, Memory, Printer, Information };
 
 // A printer's page geometry, at its resolution.
@@ -106,6 +118,9 @@ struct DcObject final : HandleObject {
 };
 
 std::shared_ptr<DcObject> find_dc(win::HDC dc);
+// Enters a new (not stock) GDI object into the handle table and counts it
+// as live; 0 with error 8 when the table is full.
+win::HGDIOBJ enter_object(std::shared_ptr<GdiObject> object);
 // The object of type T behind `h`, else null with error 6.
 template <typename T>
 std::shared_ptr<T> find_gdi(win::HGDIOBJ h) {

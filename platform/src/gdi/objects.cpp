@@ -41,13 +41,6 @@ constexpr StockFont kStockFonts[] = {
 // Created and not deleted objects, by object type (1 to 8).
 std::atomic<int> g_live[9];
 
-win::HGDIOBJ enter(std::shared_ptr<GdiObject> object) {
-    const win::UINT type = object->type();
-    win::HGDIOBJ h = HandleTable::global().insert(std::move(object));
-    if (!h) win::SetLastError(win::ERROR_NOT_ENOUGH_MEMORY);
-    else ++g_live[type];
-    return h;
-}
 
 std::shared_ptr<BrushObject> make_brush(paint::Brush b) {
     auto o = std::make_shared<BrushObject>();
@@ -175,6 +168,14 @@ paint::FontSpec font_spec(const win::LOGFONTA& lf) {
     return spec;
 }
 
+win::HGDIOBJ enter_object(std::shared_ptr<GdiObject> object) {
+    const win::UINT type = object->type();
+    win::HGDIOBJ h = HandleTable::global().insert(std::move(object));
+    if (!h) win::SetLastError(win::ERROR_NOT_ENOUGH_MEMORY);
+    else ++g_live[type];
+    return h;
+}
+
 int live_objects(win::UINT type) { return type < 9 ? g_live[type].load() : 0; }
 
 bool brush_of(win::HBRUSH handle, paint::Brush& brush) {
@@ -207,7 +208,7 @@ win::HPALETTE create_palette(const void* logpalette, size_t size) {
     std::memcpy(p->entries.data(), static_cast<const unsigned char*>(logpalette) + sizeof head,
                 count * sizeof(win::PALETTEENTRY));
     GdiGuard g(gdi_lock());
-    return enter(std::move(p));
+    return enter_object(std::move(p));
 }
 
 }  // namespace qvplat::gdi
@@ -252,12 +253,12 @@ HPEN CreatePen(int style, int width, COLORREF color) {
         return 0;
     }
     GdiGuard g(gdi_lock());
-    return enter(make_pen(style, std::max(width, 1), color & 0xFFFFFF));
+    return enter_object(make_pen(style, std::max(width, 1), color & 0xFFFFFF));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
     GdiGuard g(gdi_lock());
-    return enter(make_brush(qvplat::paint::Brush::solid(color & 0xFFFFFF)));
+    return enter_object(make_brush(qvplat::paint::Brush::solid(color & 0xFFFFFF)));
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
@@ -266,7 +267,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
         return 0;
     }
     GdiGuard g(gdi_lock());
-    return enter(make_font(*font));
+    return enter_object(make_font(*font));
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
@@ -275,7 +276,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     r->rect = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
     if (r->rect.empty()) r->rect = {};
     GdiGuard g(gdi_lock());
-    return enter(std::move(r));
+    return enter_object(std::move(r));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -301,7 +302,7 @@ HPALETTE CreateHalftonePalette(HDC dc) {
     if (dc && !find_dc(dc)) return 0;
     auto p = std::make_shared<PaletteObject>();
     p->entries = halftone_entries();
-    return enter(std::move(p));
+    return enter_object(std::move(p));
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
@@ -320,7 +321,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
-    return enter(std::move(b));
+    return enter_object(std::move(b));
 }
 
 DWORD GetObjectType(HGDIOBJ object) {
@@ -416,6 +417,14 @@ BOOL PtInRegion(HRGN region, int x, int y) {
 
 HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT) {
     GdiGuard g(gdi_lock());
+    if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
+        auto icon = HandleTable::global().find<IconObject>(image);
+        if (!icon) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+        return copy_icon(*icon, width, height);
+    }
     auto source = find_gdi<BitmapObject>(image);
     if (!source || type != IMAGE_BITMAP) {
         if (source) SetLastError(ERROR_INVALID_PARAMETER);
@@ -437,7 +446,7 @@ HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT) {
         for (int32_t x = 0; x < w; ++x) dst[y * ds + x] = row[static_cast<int64_t>(x) * from.width() / w];
     }
     copy->surface.mark_dirty();
-    return enter(std::move(copy));
+    return enter_object(std::move(copy));
 }
 
 int32_t GetBitmapBits(HBITMAP bitmap, int32_t count, void* bits) {

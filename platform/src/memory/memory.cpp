@@ -354,12 +354,15 @@ BOOL IsBadWritePtr(void* address, uintptr_t size) {
 
 namespace qvplat {
 
-void* arena_span(uint32_t address, size_t size) {
+size_t arena_room(uint32_t address) {
     std::lock_guard lock(g_mutex);
     auto it = block_at(address);
-    if (address == 0 || it == g_blocks.end()) return nullptr;
-    if (uint64_t(address - it->first) + size > it->second.size) return nullptr;
-    return address_pointer(address);
+    if (address == 0 || it == g_blocks.end() || address - it->first >= it->second.size) return 0;
+    return it->second.size - (address - it->first);
+}
+
+void* arena_span(uint32_t address, size_t size) {
+    return size <= arena_room(address) && arena_room(address) > 0 ? address_pointer(address) : nullptr;
 }
 
 }  // namespace qvplat
