@@ -91,6 +91,14 @@ TEST_F(RegistryTest, KeysValuesAndTypesRoundTrip) {
     EXPECT_EQ(RegCloseKey(app), 0);
 }
 
+TEST_F(RegistryTest, TheDefaultValueIsNamedByANullOrAnEmptyName) {
+    uint32_t key = create(HKEY_CLASSES_ROOT, "CLSID\\{X}\\InprocServer32", nullptr);
+    set_text(key, nullptr, "C:\\control.ocx");
+    EXPECT_EQ(query_text(key, nullptr), "C:\\control.ocx");
+    EXPECT_EQ(query_text(key, ""), "C:\\control.ocx");
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, BadHandlesAndPathsAreRefusedWithTheirCodes) {
     uint32_t key = 0;
     std::string long_name(256, 'k');

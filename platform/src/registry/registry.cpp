@@ -287,7 +287,8 @@ int32_t split_path(const char* subkey, std::vector<std::string_view>* parts) {
     }
 }
 
-std::string_view value_name(const char* name) { return name ? std::string_view(name) : std::string_view(); }
+// The default (unnamed) value is the empty name; a null name stands for it.
+std::string_view value_name(const char* name) { return std::string_view(name ? name : ""); }
 
 uint32_t issue_handle(int64_t id) {
     return qvplat::HandleTable::global().insert(std::make_shared<KeyObject>(id));
