@@ -18,12 +18,8 @@ using namespace qv::wrap;
 using qv::ui::N;
 using qv::ui::R;
 using qv::ui::REC;
+using qv::ui::invalid_parameter;
 using qv::ui::record_of;
-
-int32_t invalid_parameter() {
-    win::SetLastError(win::ERROR_INVALID_PARAMETER);
-    return 0;
-}
 
 // A count of characters of item k, cut to the item; -1 (up to the NUL) kept.
 int32_t count_within(const Items& it, int k, int32_t count) {

@@ -17,12 +17,8 @@ using namespace qv::wrap;
 using qv::ui::N;
 using qv::ui::R;
 using qv::ui::REC;
+using qv::ui::invalid_parameter;
 using qv::ui::record_of;
-
-int32_t invalid_parameter() {
-    win::SetLastError(win::ERROR_INVALID_PARAMETER);
-    return 0;
-}
 
 constexpr Wrapper kBeginPaint{
     .name = "QX_BEGINPAINT",

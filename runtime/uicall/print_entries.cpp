@@ -20,11 +20,7 @@ using namespace qv::wrap;
 using qv::ui::N;
 using qv::ui::R;
 using qv::ui::REC;
-
-int32_t invalid_parameter() {
-    win::SetLastError(win::ERROR_INVALID_PARAMETER);
-    return 0;
-}
+using qv::ui::invalid_parameter;
 
 // True when every nonzero 32-bit pointer field of item k at `offsets` points
 // into a live global-memory block.

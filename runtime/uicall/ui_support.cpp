@@ -90,4 +90,9 @@ std::string_view scroll_bar_name(int32_t bar) {
     }
 }
 
+int32_t invalid_parameter() {
+    win::SetLastError(win::ERROR_INVALID_PARAMETER);
+    return 0;
+}
+
 }  // namespace qv::ui

@@ -58,6 +58,9 @@ bool is_password_edit(uint32_t window);
 // A password edit's stand-in for its text in a trace line.
 inline constexpr const char* kTextNotLogged = "<text not logged>   ";
 
+// A call refused before the platform saw it: 0 with ERROR_INVALID_PARAMETER.
+int32_t invalid_parameter();
+
 // The platform's lParam of a send: the address of the caller's item.
 inline intptr_t address_of(const wrap::Items& items, int k) { return reinterpret_cast<intptr_t>(items.addr(k)); }
 

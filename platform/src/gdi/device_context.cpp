@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "gdi_objects.h"
 #include "qvplat/display.h"
@@ -42,6 +43,27 @@ win::HGDIOBJ swap_into(win::HGDIOBJ& slot, win::HGDIOBJ object, GdiObject& now) 
 void release_selection(DcObject& dc) {
     for (win::HGDIOBJ h : {dc.pen, dc.brush, dc.font, dc.bitmap, dc.palette})
         if (auto o = HandleTable::global().find<GdiObject>(h)) --o->selected;
+}
+
+// Sets one of a DC's modes when `valid`: the previous one, else 0 (87;
+// a dead DC: 6).
+int swap_mode(win::HDC dc, int mode, bool valid, int& (*field)(DcObject&)) {
+    GdiGuard g(gdi_lock());
+    auto d = find_dc(dc);
+    if (!d) return 0;
+    if (!valid) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return std::exchange(field(*d), mode);
+}
+
+// Sets one of a DC's colours: the previous one, CLR_INVALID for a dead DC.
+win::COLORREF swap_colour(win::HDC dc, win::COLORREF colour, paint::Color& (*field)(DcObject&)) {
+    GdiGuard g(gdi_lock());
+    auto d = find_dc(dc);
+    if (!d) return win::CLR_INVALID;
+    return std::exchange(field(*d), colour & 0xFFFFFF);
 }
 
 int screen_caps(int index) {
@@ -337,12 +359,7 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-    GdiGuard g(gdi_lock());
-    auto d = find_dc(dc);
-    if (!d) return CLR_INVALID;
-    COLORREF old = d->state.back_color;
-    d->state.back_color = color & 0xFFFFFF;
-    return old;
+    return swap_colour(dc, color, [](DcObject& d) -> paint::Color& { return d.state.back_color; });
 }
 
 COLORREF GetBkColor(HDC dc) {
@@ -352,51 +369,19 @@ COLORREF GetBkColor(HDC dc) {
 }
 
 int SetBkMode(HDC dc, int mode) {
-    GdiGuard g(gdi_lock());
-    auto d = find_dc(dc);
-    if (!d) return 0;
-    if (mode != TRANSPARENT && mode != OPAQUE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    int old = d->state.back_mode;
-    d->state.back_mode = mode;
-    return old;
+    return swap_mode(dc, mode, mode == TRANSPARENT || mode == OPAQUE, [](DcObject& d) -> int& { return d.state.back_mode; });
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-    GdiGuard g(gdi_lock());
-    auto d = find_dc(dc);
-    if (!d) return CLR_INVALID;
-    COLORREF old = d->state.text_color;
-    d->state.text_color = color & 0xFFFFFF;
-    return old;
+    return swap_colour(dc, color, [](DcObject& d) -> paint::Color& { return d.state.text_color; });
 }
 
 int SetROP2(HDC dc, int mode) {
-    GdiGuard g(gdi_lock());
-    auto d = find_dc(dc);
-    if (!d) return 0;
-    if (mode < R2_BLACK || mode > R2_WHITE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    int old = d->state.rop2;
-    d->state.rop2 = mode;
-    return old;
+    return swap_mode(dc, mode, mode >= R2_BLACK && mode <= R2_WHITE, [](DcObject& d) -> int& { return d.state.rop2; });
 }
 
 int SetStretchBltMode(HDC dc, int mode) {
-    GdiGuard g(gdi_lock());
-    auto d = find_dc(dc);
-    if (!d) return 0;
-    if (mode < BLACKONWHITE || mode > HALFTONE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    int old = d->stretch_mode;
-    d->stretch_mode = mode;
-    return old;
+    return swap_mode(dc, mode, mode >= BLACKONWHITE && mode <= HALFTONE, [](DcObject& d) -> int& { return d.stretch_mode; });
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
