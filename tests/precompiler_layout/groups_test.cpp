@@ -293,15 +293,16 @@ TEST_F(LayoutTest, TheNextPhase) {
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
     run();
     EXPECT_EQ(next_phase(), "RM");
-    // A REPEATED group asks for the page-fit phase first (not linked here).
+    // A REPEATED group asks for the page-fit phase first, which then
+    // leaves the report data phase's code.
     start();
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A");
+    build->trace('1');
     build->finish();
     blocks->table_control.repeat_phase_flag = '1';
-    testing::internal::CaptureStdout();
-    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "YBRWTB: phase RS (YBHCRS) is not part of this build; the run ends\n");
+    run_module();
+    EXPECT_EQ(console, "RL STARTED\nRL ENDED\nRS STARTED\nRS ENDED\n");
+    EXPECT_EQ(next_phase(), "RM");
 }
 
 TEST_F(LayoutTest, NothingTheLayoutPhaseWritesReachesTheGeneratedProgram) {

@@ -12,6 +12,7 @@
 
 #include "precompiler/common/phase_blocks.h"
 #include "precompiler/layout/layout.h"
+#include "precompiler/rtlib/library.h"
 #include "precompiler/rtlib/rtlib.h"
 #include "tests/support/report_tables_builder.h"
 
@@ -85,6 +86,27 @@ protected:
         }
         code = ybstm::kEndReadText;
         YBPHSTM(cb, &code);
+        return all;
+    }
+    // The pieces of a stored text, each as its card-image lines (trailing
+    // blanks cut).
+    std::vector<std::vector<std::string>> pieces(int32_t handle) {
+        using namespace zeltq2rt::detail;
+        std::vector<std::vector<std::string>> all;
+        if (handle == 0) return all;
+        for (uint32_t index = text_of_handle(uint32_t(handle), "test"); all.size() < 100;) {
+            StoredText& t = text_at(index);
+            uint32_t next = t.next_piece;
+            t.next_piece = 0;
+            std::vector<std::string> lines = render_text(index);
+            t.next_piece = next;
+            for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+            all.push_back(lines);
+            if (next == 0) break;
+            index = text_of_handle(next, "test");
+        }
+        // A capture ends with an empty piece after the last end of piece.
+        if (!all.empty() && all.back().empty()) all.pop_back();
         return all;
     }
     ybrw::EntryRecord entry(int n) { return read(blocks->table_control.entries, n); }

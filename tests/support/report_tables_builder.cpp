@@ -243,6 +243,12 @@ ReportTablesBuilder& ReportTablesBuilder::next_group(char kind, int16_t value) {
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::repeated(int16_t count, int16_t step) {
+    groups_.back().repeated_count.set(count);
+    groups_.back().repeated_width.set(step != 0 ? step : int16_t(-1));
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::entry(int16_t level, const std::string& name) {
     ybrw::EntryRecord e;
     fill_flags(e, ybrw::kEntryZeroedLength);
@@ -422,6 +428,28 @@ ReportTablesBuilder& ReportTablesBuilder::subscripting() {
 ReportTablesBuilder& ReportTablesBuilder::present_when(const std::string& condition) {
     current_entry().condition.set(item(condition));
     current_entry().condition_kind = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::indicator_condition(char kind, const std::string& condition) {
+    present_when(condition);
+    current_entry().condition_kind = kind;
+    current_entry().error = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::indicator_alternatives(const std::vector<std::pair<char, std::string>>& list) {
+    current_entry().condition.set(static_cast<int32_t>(presence_.size() + 1));
+    current_entry().condition_kind = '7';
+    current_entry().error = '1';
+    for (size_t i = 0; i < list.size(); ++i) {
+        ybrw::PresenceRecord a{};
+        a.condition.set(item(list[i].second));
+        a.condition_kind = list[i].first;
+        a.source_kind = a.r15 = '0';
+        a.last = i + 1 == list.size() ? '1' : '0';
+        presence_.push_back(a);
+    }
     return *this;
 }
 

@@ -59,6 +59,8 @@ public:
     // A report group: its TYPE (ybrw::layout group type number) and 01 entry.
     ReportTablesBuilder& group(int16_t type, const std::string& name = "", int16_t control = 0);
     ReportTablesBuilder& next_group(char kind, int16_t value = 0);
+    // REPEATED `count` TIMES (0 = not given) with STEP `step` (0 = not given).
+    ReportTablesBuilder& repeated(int16_t count, int16_t step = 0);
     // An entry of the current group at `level` (5 for 05, ...).
     ReportTablesBuilder& entry(int16_t level, const std::string& name = "");
     // Clauses of the current entry.
@@ -98,6 +100,12 @@ public:
     // The report's operands are subscripted inside repetitions.
     ReportTablesBuilder& subscripting();
     ReportTablesBuilder& present_when(const std::string& condition);
+    // A presence condition held as an entry indicator (kinds "4" to "6"),
+    // which asks for the group's indicator data.
+    ReportTablesBuilder& indicator_condition(char kind, const std::string& condition);
+    // Alternative conditions held as entry indicators (presence kind "7"):
+    // per alternative its condition kind and condition text.
+    ReportTablesBuilder& indicator_alternatives(const std::vector<std::pair<char, std::string>>& list);
     ReportTablesBuilder& blank_when_zero();
     // STYLE of the current entry: `count` names separated by blanks.
     ReportTablesBuilder& style(const std::string& names, int16_t count);
