@@ -44,7 +44,10 @@ void FitPhase::indicator_data(char pass) {
             more(".");
         }
         if (depth == 0) indicator_name_line(1, entry_no, alternative);
-        if (with_condition) stored_part(condition);
+        if (with_condition) {
+            more(" ");
+            stored_part(condition);
+        }
         more("%P S9 %C");
         if (depth != 0) {
             more(" OCCURS ");

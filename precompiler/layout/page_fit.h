@@ -49,6 +49,9 @@ private:
     void define_letter(char letter, const std::string& value);
     bool comments() const { return common_.run_options.bytes[3] == '0'; }
     char state_byte(size_t offset) const { return char(reinterpret_cast<const unsigned char*>(&state_)[offset]); }
+    // A switch of the state block is off at "0", and at binary zero where
+    // the parameter phase left it unset.
+    bool state_switch(size_t offset) const { return state_byte(offset) != '0' && state_byte(offset) != '\0'; }
     void set_state_byte(size_t offset, char c) { reinterpret_cast<unsigned char*>(&state_)[offset] = static_cast<unsigned char>(c); }
     I32& state_handle(size_t offset) { return *reinterpret_cast<I32*>(reinterpret_cast<unsigned char*>(&state_) + offset); }
     void group_line() { ch_.set_line_from_record(group_.group_line.bytes); }

@@ -96,7 +96,7 @@ void FitPhase::report_pass() {
             page_fit_group();
         if (group_.repeated_width.get() != 0) repeated_group();
         if (group_.indicator_data_needed != '0') {
-            if (state_byte(FitStateBytes::kSecondComponent) != '0') indicator_data('0');
+            if (state_switch(FitStateBytes::kSecondComponent)) indicator_data('0');
             indicator_data('2');
         }
     }

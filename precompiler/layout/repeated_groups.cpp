@@ -280,7 +280,7 @@ void FitPhase::print_waiting() {
     if (own_record) line("MOVE SPACES TO %UCRC.");
     line("MOVE 0 TO REPEATED-COUNTER IN %RREB.");
     label("%RREPX.");
-    if (state_byte(FitStateBytes::kExitStatement) != '0') line("EXIT.");
+    if (state_switch(FitStateBytes::kExitStatement)) line("EXIT.");
     end_text(tcb_.repeat_print_text);
 }
 

@@ -93,7 +93,7 @@ std::string program(const std::string& id, const std::string& data, const Lines&
                        "       01  B        PIC 9 VALUE 0.\n"
                        "       01  C        PIC 9 VALUE 0.\n" +
                        (data.empty() ? std::string("       01  R--1RCR PIC X(20).\n") : "       01  R--1RCR.\n" + data) +
-                       "       PROCEDURE DIVISION.\n       MAIN-LINE.\n           STOP RUN.\n       TEST-UNIT.\n";
+                       "       PROCEDURE DIVISION.\n";
     for (const std::string& l : procedure) text += l + "\n";
     text += "       R--1N.\n           DISPLAY \"PAGE ADVANCE\".\n       R--1H.\n           DISPLAY \"HEADING\".\n"
             "       R--1M.\n       R--1MX.\n       R--1L.\n       R--1LX.\n       END PROGRAM " + id + ".\n";
@@ -289,7 +289,9 @@ TEST_F(PageFitTest, UnitTestTexts) {
         ASSERT_EQ(all.size(), 1u) << c.name;
         EXPECT_EQ(all[0], c.lines) << c.name;
         EXPECT_EQ(blocks->table_control.page_fit_used, '1') << c.name;
-        programs += program("UNIT" + std::to_string(++n), "", all[0]);
+        Lines procedure = {"       MAIN-LINE.", "           STOP RUN.", "       TEST-UNIT."};
+        procedure.insert(procedure.end(), all[0].begin(), all[0].end());
+        programs += program("UNIT" + std::to_string(++n), "", procedure);
     }
     EXPECT_EQ(syntax_errors(programs), "");
 }
@@ -303,6 +305,7 @@ TEST_F(PageFitTest, TheLoopFindsThePageBreakAtRunTime) {
     auto all = pieces(blocks->table_control.page_fit_text.get());
     ASSERT_EQ(all.size(), 1u);
     Lines procedure = {
+        "       MAIN-LINE.",
         "           PERFORM VARYING N-ITEMS FROM 0 BY 1 UNTIL N-ITEMS > 4",
         "             PERFORM VARYING C FROM 0 BY 1 UNTIL C > 1",
         "               PERFORM VARYING R--1LCT FROM 40 BY 1",
@@ -320,8 +323,6 @@ TEST_F(PageFitTest, TheLoopFindsThePageBreakAtRunTime) {
     // The page advance shows where it came.
     const std::string shown = "           DISPLAY \"PAGE ADVANCE\".";
     source.replace(source.find(shown), shown.size(), "           DISPLAY N-ITEMS \" \" C \" \" R--1LCT.");
-    const std::string stop = "           STOP RUN.\n       TEST-UNIT.\n";
-    source.replace(source.find(stop), stop.size(), "");
     qvtest::TempDir dir;
     auto exe = qvtest::build_cobol(dir.path(), "looprun", source, {});
     ASSERT_FALSE(exe.empty());
@@ -386,6 +387,235 @@ TEST_F(RepeatedTest, CountAndStep) {
         // Each at the group's line.
         for (size_t i = before; i < zeltq2rt::diagnostics().size(); ++i)
             EXPECT_EQ(zeltq2rt::diagnostics()[i].line, qvtest::ReportTablesBuilder::source_line_of(1)) << c.name;
+    }
+}
+
+// Two reports: R1 (PAGE 60, own line printing) with one group REPEATED 3
+// TIMES, R2 (no PAGE, a file with a handler call per line) with two.
+void repeated_reports(qvtest::ReportTablesBuilder& b) {
+    b.file("PRT1", '2').report("R1", 132).page(60);
+    b.group(kDE, "D1").repeated(3).line('1', 1).entry(5).column(1).picture("X(30)").source("A");
+    b.file("PRT2", '0').report("R2", 100);
+    b.group(kDE, "D2").repeated(2, 40).line('1', 1).entry(5).column(1).picture("X(20)").source("B");
+    b.group(kDE, "D3").repeated(4).line('1', 1).entry(5).column(5).picture("X(10)").source("C");
+}
+
+TEST_F(RepeatedTest, ProcedureDataAndPrintTexts) {
+    repeated_reports(*build);
+    run();
+    EXPECT_EQ(diagnostics(), (std::vector<int>{296, 296}));
+    auto& t = blocks->table_control;
+    // One piece per repeated group; report 1's single group has its values
+    // in the data, report 2's groups move theirs.
+    const std::vector<Lines> procedures = {
+        {"      *>PROCESS REPEATED GROUP", "           MOVE 5 TO R--1REDI", "           IF R--1LSZ < 0 MOVE 8 TO R--1REDI.",
+         "           IF REPEATED-COUNTER IN R--1REB NOT = 0", "            MOVE R--1LSV TO R--1LCT",
+         "            MOVE R--1RESF TO R--1FLP", "            IF R--1FLP = 0 GO TO R--1LR.",
+         "           MOVE R--1LCT TO R--1LSV.", "           IF R--1FLP = 0", "            MOVE R--1LCT TO R--1LSV.",
+         "           MOVE R--1FLP TO R--1RESF.", "       R--1LR.", "           ADD 1 TO REPEATED-COUNTER IN R--1REB."},
+        {"      *>PROCESS REPEATED GROUP", "           MOVE 2 TO R--2REGM", "           MOVE 40 TO R--2RECW",
+         "           MOVE 0 TO R--2REMG", "           MOVE 1 TO R--2RESC", "           MOVE 5 TO R--2REDI",
+         "           IF R--2LSZ < 0 MOVE 8 TO R--2REDI.", "           IF REPEATED-COUNTER IN R--2REB NOT = 0",
+         "            MOVE R--2LSV TO R--2LCT ELSE", "           MOVE R--2LCT TO R--2LSV.",
+         "           ADD 1 TO REPEATED-COUNTER IN R--2REB."},
+        {"      *>PROCESS REPEATED GROUP", "           MOVE 4 TO R--2REGM", "           MOVE 28 TO R--2RECW",
+         "           MOVE 4 TO R--2REMG", "           MOVE 1 TO R--2RESC", "           MOVE 5 TO R--2REDI",
+         "           IF R--2LSZ < 0 MOVE 8 TO R--2REDI.", "           IF REPEATED-COUNTER IN R--2REB NOT = 0",
+         "            MOVE R--2LSV TO R--2LCT ELSE", "           MOVE R--2LCT TO R--2LSV.",
+         "           ADD 1 TO REPEATED-COUNTER IN R--2REB."}};
+    EXPECT_EQ(pieces(t.repeat_procedure_text.get()), procedures);
+    auto data = pieces(t.repeat_data_text.get());
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[0], (Lines{"            03  R--1REB.",
+                              "              05  R--1RELB         PICTURE 9(9) COMP-5 VALUE 39.",
+                              "              05  R--1REUS         PICTURE 9(9) COMP-5 VALUE 0.",
+                              "              05  R--1REWK         PICTURE 9(9) COMP-5 VALUE 0.",
+                              "              05  R--1REGM         PICTURE 9(4) COMP-5 VALUE 3.",
+                              "              05  REPEATED-COUNTER PICTURE 9(4) COMP-5 VALUE 0.",
+                              "              05  R--1RECW         PICTURE 9(4) COMP-5 VALUE 51.",
+                              "              05  R--1REDI         PICTURE 9 VALUE 5.",
+                              "              05  R--1REFT         PICTURE 9 VALUE 1.",
+                              "              05  R--1RESF         PICTURE 9 VALUE 0.",
+                              "              05  R--1RESC         PICTURE 9 VALUE 1.",
+                              "              05  R--1REMG         PICTURE 9(4) COMP-5 VALUE 0.",
+                              "              05  R--1REDA.",
+                              "               06  FILLER          PICTURE X(4) OCCURS 39."}));
+    // Two groups: the values are moved, the larger waiting area is kept.
+    EXPECT_EQ(data[1][4], "              05  R--2REGM         PICTURE 9(4) COMP-5 VALUE 0.");
+    EXPECT_EQ(data[1][13], "               06  FILLER          PICTURE X(4) OCCURS 36.");
+    auto print = pieces(t.repeat_print_text.get());
+    ASSERT_EQ(print.size(), 2u);
+    EXPECT_EQ(print[0], (Lines{"      *>PRINT WAITING REPEATED GROUPS", "       R--1REP.", "           MOVE 2 TO R--1REDI.",
+                               "       R--1REPA.", "           CALL \"TQ2RELA\" USING R--1RCR R--1REB R--CLD",
+                               "           MOVE R--CRC TO R--1DAT", "           MOVE -1 TO R--1LSZ",
+                               "           PERFORM R--1L THRU R--1LX", "           IF   R--1REDI NOT = 0 GO TO R--1REPA.",
+                               "           MOVE SPACES TO R--CRC.", "           MOVE 0 TO REPEATED-COUNTER IN R--1REB.",
+                               "       R--1REPX."}));
+    EXPECT_EQ(print[1], (Lines{"      *>PRINT WAITING REPEATED GROUPS", "       R--2REP.", "           MOVE 2 TO R--2REDI.",
+                               "       R--2REPA.", "           CALL \"TQ2RELA\" USING R--2RCR R--2REB R--CLD",
+                               "           CALL \"TQ2WPRT\" USING R2 R--CLD",
+                               "           IF   R--2REDI NOT = 0 GO TO R--2REPA.",
+                               "           MOVE 0 TO REPEATED-COUNTER IN R--2REB.", "       R--2REPX."}));
+    EXPECT_EQ(t.support_routine_used, '1');
+    EXPECT_EQ(report(1).widest_line.get(), 132);
+
+    // Report 1's texts run: three repetitions prepared, then the waiting
+    // ones handed to RELA (a recording stub here, which says it printed
+    // them all), which sees the repeat data and the counter.
+    Lines procedure = {"       MAIN-LINE.",
+                       "           MOVE 1 TO R--1LCT",
+                       "           PERFORM PREPARE THRU PREPARE-X 3 TIMES",
+                       "           PERFORM R--1REP THRU R--1REPX",
+                       "           DISPLAY \"AFTER \" REPEATED-COUNTER IN R--1REB",
+                       "           STOP RUN.",
+                       "       PREPARE."};
+    procedure.insert(procedure.end(), procedures[0].begin(), procedures[0].end());
+    procedure.push_back("       PREPARE-X.");
+    procedure.insert(procedure.end(), print[0].begin(), print[0].end());
+    std::string source = program("REPRUN", [&] {
+        std::string d;
+        for (const std::string& l : data[0]) d += l + "\n";
+        return d;
+    }(), procedure);
+    source += R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TQ2RELA.
+       DATA DIVISION.
+       LINKAGE SECTION.
+       01  RCR.
+           03  REB.
+               05  LB   PIC 9(9) COMP-5.
+               05  US   PIC 9(9) COMP-5.
+               05  WK   PIC 9(9) COMP-5.
+               05  GM   PIC 9(4) COMP-5.
+               05  CNT  PIC 9(4) COMP-5.
+               05  CW   PIC 9(4) COMP-5.
+               05  DI   PIC 9.
+               05  FT   PIC 9.
+               05  SF   PIC 9.
+               05  SC   PIC 9.
+               05  MG   PIC 9(4) COMP-5.
+       01  REB2 PIC X(24).
+       01  CLD  PIC X(200).
+       PROCEDURE DIVISION USING RCR REB2 CLD.
+           DISPLAY "RELA " LENGTH OF REB " " LB " " GM " " CNT " " CW
+               " " DI " " FT " " SC " " MG
+           IF REB2 NOT = REB DISPLAY "NOT THE SAME DATA"
+           MOVE 0 TO DI
+           GOBACK.
+       END PROGRAM TQ2RELA.
+)";
+    qvtest::TempDir dir;
+    auto exe = qvtest::build_cobol(dir.path(), "reprun", source, {});
+    ASSERT_FALSE(exe.empty());
+    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "RELA 000000024 000000039 0003 0003 0051 2 1 1 0000\nAFTER 0000\n");
+}
+
+using IndicatorTest = PageFitTest;
+
+// The report data copies compiled: each item declares, whatever its depth.
+std::string indicator_program(const std::vector<Lines>& copies) {
+    std::string source = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. EIB.\n       DATA DIVISION.\n"
+                         "       WORKING-STORAGE SECTION.\n";
+    for (const Lines& copy : copies)
+        for (const std::string& l : copy) source += l + "\n";
+    return source + "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+}
+
+TEST_F(IndicatorTest, ItemsForEachCopy) {
+    struct Case {
+        const char* name;
+        void (*tables)(qvtest::ReportTablesBuilder&);
+        char second_component;
+        Lines component, report_data;
+    };
+    const Case cases[] = {
+        {"inside one OCCURS, the second component active",
+         [](qvtest::ReportTablesBuilder& b) {
+             b.report("R").page(60).group(kDE, "DL").entry(5).line('1', 1).occurs(5);
+             b.entry(10).column(1).picture("X").source("A").indicator_condition('4', "A = 1");
+         },
+         '1',
+         {"       01  R--1EIB.", "              02  R--3EID A = 1    PICTURE S9 COMP-5 OCCURS 5."},
+         {"       01  R--1EIB.", "              02  R--3EID          PICTURE S9 COMP-5 OCCURS 5."}},
+        {"five OCCURS levels: four tables",
+         [](qvtest::ReportTablesBuilder& b) {
+             b.report("R").page(60).group(kDE, "DL").entry(5).occurs(2).entry(10).occurs(2).entry(15).occurs(2);
+             b.entry(20).occurs(2).entry(25).line('1', 1).occurs(2);
+             b.entry(30).column(1).picture("X").source("A").indicator_condition('5', "A = 1");
+         },
+         '0', {},
+         {"       01  R--1EIB.", "              02  R--7EIDG1 OCCURS 2.", "               03  R--7EIDG2 OCCURS 2.",
+          "                04  R--7EIDG3 OCCURS 2.",
+          "                 05  R--7EID       PICTURE S9 COMP-5 OCCURS 2."}},
+        {"alternatives of kind 3 or below get no item",
+         [](qvtest::ReportTablesBuilder& b) {
+             b.report("R").page(60).group(kDE, "DL").line('1', 1);
+             b.entry(5).column(1).picture("X").source("A").alternatives({{'4', "A = 1"}, {'2', "A = 2"}, {'6', "A = 3"}});
+             b.entry(5).column(10).picture("X").source("B");
+         },
+         '0', {},
+         {"       01  R--1EIB.", "              02  R--2EIDM1        PICTURE S9 COMP-5.",
+          "              02  R--2EIDM3        PICTURE S9 COMP-5."}},
+    };
+    std::vector<Lines> copies;
+    for (const Case& c : cases) {
+        start();
+        analysis_letters();
+        state_byte(FitStateBytes::kSecondComponent) = c.second_component;
+        c.tables(*build);
+        run();
+        auto component = pieces(state_handle(FitStateBytes::kComponentIndicatorText).get());
+        auto report_data = pieces(state_handle(FitStateBytes::kIndicatorText).get());
+        EXPECT_EQ(component.empty() ? Lines{} : component[0], c.component) << c.name;
+        ASSERT_EQ(report_data.size(), 1u) << c.name;
+        EXPECT_EQ(report_data[0], c.report_data) << c.name;
+        EXPECT_EQ(state_byte(FitStateBytes::kSecondComponent), c.second_component == '0' ? '0' : '3') << c.name;
+        copies.push_back(report_data[0]);
+    }
+    EXPECT_EQ(syntax_errors(indicator_program(copies)), "");
+}
+
+// The waiting words of a group REPEATED 3 TIMES whose 30-byte line gives
+// 30 / 4 + 3 + 3 = 13 words a repetition, doubled for WRAP; each copy of
+// the report saves them, and a save size past 16 bits is refused (298).
+TEST_F(RepeatedTest, WaitingWordsAndTheCopiesSaveArea) {
+    struct Case {
+        const char* name;
+        char wrap;
+        int16_t copies, save_before;
+        int32_t words;
+        int16_t save_after;
+        std::vector<int> diagnostics;
+    };
+    const Case cases[] = {
+        {"plain", '0', 0, 0, 39, 0, {}},
+        {"WRAP doubles them", '1', 0, 0, 78, 0, {}},
+        {"saved with the copies", '0', 2, 10, 39, 10 + 4 * 39, {}},
+        {"a save area past 16 bits", '0', 2, 32700, 39, 32767, {298}},
+    };
+    for (const Case& c : cases) {
+        start();
+        analysis_letters();
+        build->report("R").page(60).group(kDE, "D1").repeated(3).line('1', 1);
+        build->entry(5).column(1).picture("X(30)").source("A");
+        layout_only();
+        change(blocks->table_control.groups, 1, [&](ybrw::GroupRecord& g) { g.wrap_values = c.wrap; });
+        change(blocks->table_control.reports, 1, [&](ybrw::ReportRecord& r) {
+            r.report_copies.set(c.copies);
+            r.copy_save_size.set(c.save_before);
+        });
+        const size_t before = diagnostics().size();
+        fit_only();
+        std::vector<int> issued = diagnostics_after(before);
+        issued.erase(std::remove(issued.begin(), issued.end(), 296), issued.end());
+        EXPECT_EQ(issued, c.diagnostics) << c.name;
+        auto data = pieces(blocks->table_control.repeat_data_text.get());
+        ASSERT_EQ(data.size(), 1u) << c.name;
+        EXPECT_EQ(data[0][1], "              05  R--1RELB         PICTURE 9(9) COMP-5 VALUE " + std::to_string(c.words) + ".")
+            << c.name;
+        EXPECT_EQ(report(1).copy_save_size.get(), c.save_after) << c.name;
     }
 }
 

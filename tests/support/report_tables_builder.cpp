@@ -431,17 +431,25 @@ ReportTablesBuilder& ReportTablesBuilder::present_when(const std::string& condit
     return *this;
 }
 
+// The entry asks for indicator data as the ERROR clause does: the analysis
+// marks the entry, the report and the table-control block.
+void ReportTablesBuilder::indicator_request() {
+    current_entry().error = '1';
+    reports_.back().error_used = '1';
+    b_.table_control.repeat_phase_flag = '1';
+}
+
 ReportTablesBuilder& ReportTablesBuilder::indicator_condition(char kind, const std::string& condition) {
     present_when(condition);
     current_entry().condition_kind = kind;
-    current_entry().error = '1';
+    indicator_request();
     return *this;
 }
 
 ReportTablesBuilder& ReportTablesBuilder::indicator_alternatives(const std::vector<std::pair<char, std::string>>& list) {
     current_entry().condition.set(static_cast<int32_t>(presence_.size() + 1));
     current_entry().condition_kind = '7';
-    current_entry().error = '1';
+    indicator_request();
     for (size_t i = 0; i < list.size(); ++i) {
         ybrw::PresenceRecord a{};
         a.condition.set(item(list[i].second));

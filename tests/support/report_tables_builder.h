@@ -133,6 +133,7 @@ public:
 
 private:
     ybrw::EntryRecord& current_entry();
+    void indicator_request();
     void add_operands(const std::vector<std::string>& operands, bool new_term);
 
     ybrw::PhaseBlocks& b_;
