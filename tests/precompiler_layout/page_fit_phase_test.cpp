@@ -480,6 +480,8 @@ TEST_F(RepeatedTest, ProcedureDataAndPrintTexts) {
     source += R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2RELA.
        DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  CALLS PIC 9(4) VALUE 0.
        LINKAGE SECTION.
        01  RCR.
            03  REB.
@@ -497,9 +499,11 @@ TEST_F(RepeatedTest, ProcedureDataAndPrintTexts) {
        01  REB2 PIC X(24).
        01  CLD  PIC X(200).
        PROCEDURE DIVISION USING RCR REB2 CLD.
+           ADD 1 TO CALLS
+           IF CALLS > 5 DISPLAY "CALLED AGAIN AND AGAIN" STOP RUN END-IF
            DISPLAY "RELA " LENGTH OF REB " " LB " " GM " " CNT " " CW
                " " DI " " FT " " SC " " MG
-           IF REB2 NOT = REB DISPLAY "NOT THE SAME DATA"
+           IF REB2 NOT = REB DISPLAY "NOT THE SAME DATA" END-IF
            MOVE 0 TO DI
            GOBACK.
        END PROGRAM TQ2RELA.
@@ -509,7 +513,7 @@ TEST_F(RepeatedTest, ProcedureDataAndPrintTexts) {
     ASSERT_FALSE(exe.empty());
     qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.out, "RELA 000000024 000000039 0003 0003 0051 2 1 1 0000\nAFTER 0000\n");
+    EXPECT_EQ(r.out, "RELA 24 0000000039 00003 00003 00051 2 1 1 00000\nAFTER 00000\n");
 }
 
 using IndicatorTest = PageFitTest;
