@@ -88,6 +88,23 @@ protected:
         YBPHSTM(cb, &code);
         return all;
     }
+    // Defines a %-letter as the report section analysis does.
+    void define_letter(char letter, const std::string& value) {
+        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
+        std::string field(32, ' ');
+        field.replace(0, value.size(), value);
+        field[31] = letter;
+        std::memcpy(cb + zeltq2rt::cb::kText, field.data(), 32);
+        int16_t one = 1, code = ybstm::kDefineLetter;
+        std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+        YBPHSTM(cb, &code);
+    }
+    // The %-letters the report section analysis defines that the report
+    // phases' texts use.
+    void analysis_letters() {
+        for (auto [letter, value] : {std::pair{'U', "R--"}, {'A', "CALL"}, {'K', "\""}, {'Q', "\""}, {'Y', "TQ2"}, {'X', "TQ2"}})
+            define_letter(letter, value);
+    }
     // The pieces of a stored text, each as its card-image lines (trailing
     // blanks cut).
     std::vector<std::vector<std::string>> pieces(int32_t handle) {

@@ -29,19 +29,11 @@ protected:
         LayoutTest::SetUp();
         analysis_letters();
     }
-    // The %-letters the report section analysis defines.
+    // The analysis's letters, %C and the picture escape as the phase state
+    // block holds them.
     void analysis_letters() {
-        for (auto [letter, value] : {std::pair{'U', "R--"}, {'A', "CALL"}, {'K', "\""}, {'Q', "\""}, {'Y', "TQ2"},
-                                     {'X', "TQ2"}, {'C', "COMP-5"}}) {
-            unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
-            std::string field(32, ' ');
-            field.replace(0, std::strlen(value), value);
-            field[31] = letter;
-            std::memcpy(cb + zeltq2rt::cb::kText, field.data(), 32);
-            int16_t one = 1, code = ybstm::kDefineLetter;
-            std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
-            YBPHSTM(cb, &code);
-        }
+        LayoutTest::analysis_letters();
+        define_letter('C', "COMP-5");
         reinterpret_cast<unsigned char*>(&blocks->state)[FitStateBytes::kPictureEscape] = 0x1b;
     }
     // The layout phase alone, so that a test can change what it left

@@ -24,19 +24,6 @@ public:
         LayoutTest::start();
         ybrw::layout::reset_sum_labels();
     }
-    // The %-letters the report section analysis defines.
-    void analysis_letters() {
-        for (auto [letter, value] : {std::pair{'U', "R--"}, {'A', "CALL"}, {'K', "\""}, {'Q', "\""}, {'Y', "TQ2"}, {'X', "TQ2"}}) {
-            unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
-            std::string field(32, ' ');
-            field.replace(0, std::strlen(value), value);
-            field[31] = letter;
-            std::memcpy(cb + zeltq2rt::cb::kText, field.data(), 32);
-            int16_t one = 1, code = ybstm::kDefineLetter;
-            std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
-            YBPHSTM(cb, &code);
-        }
-    }
     // An UPON entry naming `group` for function entry `function` (0 in the
     // following entries of one list); `report` negative when qualified.
     void upon(const std::string& group, int16_t function, int16_t report) {
@@ -68,26 +55,6 @@ public:
     ybrw::UponRecord upon_entry(int n) { return read(blocks->table_control.upon, n); }
     ybrw::ControlRecord control(int n) { return read(blocks->table_control.controls, n); }
 
-    // The pieces of a stored text, each as its card-image lines.
-    std::vector<std::vector<std::string>> pieces(int32_t handle) {
-        using namespace zeltq2rt::detail;
-        std::vector<std::vector<std::string>> all;
-        if (handle == 0) return all;
-        for (uint32_t index = text_of_handle(uint32_t(handle), "test"); all.size() < 100;) {
-            StoredText& t = text_at(index);
-            uint32_t next = t.next_piece;
-            t.next_piece = 0;
-            std::vector<std::string> lines = render_text(index);
-            t.next_piece = next;
-            for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-            all.push_back(lines);
-            if (next == 0) break;
-            index = text_of_handle(next, "test");
-        }
-        // A capture ends with an empty piece after the last end of piece.
-        if (!all.empty() && all.back().empty()) all.pop_back();
-        return all;
-    }
 };
 
 
