@@ -548,7 +548,7 @@ TEST_F(IndicatorTest, ItemsForEachCopy) {
         {"alternatives of kind 3 or below get no item",
          [](qvtest::ReportTablesBuilder& b) {
              b.report("R").page(60).group(kDE, "DL").line('1', 1);
-             b.entry(5).column(1).picture("X").source("A").alternatives({{'4', "A = 1"}, {'2', "A = 2"}, {'6', "A = 3"}});
+             b.entry(5).column(1).picture("X").source("A").indicator_alternatives({{'4', "A = 1"}, {'2', "A = 2"}, {'6', "A = 3"}});
              b.entry(5).column(10).picture("X").source("B");
          },
          '0', {},

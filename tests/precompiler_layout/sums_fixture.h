@@ -16,8 +16,10 @@ namespace layout_test {
 
 class SumPhaseTest : public LayoutTest {
 public:
+    using LayoutTest::analysis_letters;
     using LayoutTest::blocks;
     using LayoutTest::change;
+    using LayoutTest::pieces;
     // A fresh run: the labels of the generated code start again too.
     void SetUp() override { start(); }
     void start() {
@@ -54,7 +56,6 @@ public:
     }
     ybrw::UponRecord upon_entry(int n) { return read(blocks->table_control.upon, n); }
     ybrw::ControlRecord control(int n) { return read(blocks->table_control.controls, n); }
-
 };
 
 
