@@ -5,12 +5,15 @@
 //                             system paints them
 //   BM_DialogDirectCairo      cairo alone drawing the same rectangles (face,
 //                             edge lines) and texts with the same font
+//
+// After the benchmarks both run alternately and their ratio is printed.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <string>
 #include <vector>
 
+#include "../support/side_by_side.h"
 #include "qvplat/classic_look.h"
 
 namespace {
@@ -63,20 +66,22 @@ std::vector<Placed> dialog() {
     return out;
 }
 
+void through_painters(const std::vector<Placed>& controls, Surface& surface) {
+    {
+        DcState dc;
+        Painter(surface, dc).fill_rect(surface.rect(), sys_color(kColorBtnFace));
+    }
+    for (const Placed& c : controls) {
+        paint_window(surface, c.window, surface.rect(), FrameDesc{0, 0, c.control.style, c.ex_style, "", true, 0, {}, {}},
+                     &c.control);
+    }
+    benchmark::DoNotOptimize(surface.pixels());
+}
+
 void BM_DialogThroughPainters(benchmark::State& state) {
     std::vector<Placed> controls = dialog();
     Surface surface(620, 470, sys_color(kColorBtnFace));
-    for (auto _ : state) {
-        {
-            DcState dc;
-            Painter(surface, dc).fill_rect(surface.rect(), sys_color(kColorBtnFace));
-        }
-        for (const Placed& c : controls) {
-            paint_window(surface, c.window, surface.rect(),
-                         FrameDesc{0, 0, c.control.style, c.ex_style, "", true, 0, {}, {}}, &c.control);
-        }
-        benchmark::DoNotOptimize(surface.pixels());
-    }
+    for (auto _ : state) through_painters(controls, surface);
 }
 BENCHMARK(BM_DialogThroughPainters);
 
@@ -104,38 +109,65 @@ void text(cairo_t* cr, const Rect& r, std::string_view s) {
     cairo_show_text(cr, t.c_str());
 }
 
+void direct_cairo(const std::vector<Placed>& controls, Surface& surface, const cairo_font_options_t* options) {
+    cairo_t* cr = cairo_create(surface.cairo_surface());
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    cairo_set_font_options(cr, options);
+    rect(cr, surface.rect(), 0.75);
+    for (const Placed& c : controls) {
+        const Rect& w = c.window;
+        cairo_save(cr);
+        cairo_rectangle(cr, w.left, w.top, w.width(), w.height());
+        cairo_clip(cr);
+        rect(cr, w, c.control.kind == ControlKind::Edit || c.control.kind == ControlKind::ListBox ? 1.0 : 0.75);
+        edges(cr, w);
+        if (c.control.items.empty()) {
+            text(cr, w, c.control.text);
+        } else {
+            for (size_t i = 0; i < c.control.items.size(); ++i)
+                text(cr, w.offset(0, int32_t(i) * 13), c.control.items[i].text);
+        }
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    benchmark::DoNotOptimize(surface.pixels());
+}
+
+cairo_font_options_t* plain_font_options() {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    return options;
+}
+
 void BM_DialogDirectCairo(benchmark::State& state) {
     std::vector<Placed> controls = dialog();
     Surface surface(620, 470, sys_color(kColorBtnFace));
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(surface.cairo_surface());
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 11);
-        cairo_set_font_options(cr, options);
-        rect(cr, surface.rect(), 0.75);
-        for (const Placed& c : controls) {
-            const Rect& w = c.window;
-            cairo_save(cr);
-            cairo_rectangle(cr, w.left, w.top, w.width(), w.height());
-            cairo_clip(cr);
-            rect(cr, w, c.control.kind == ControlKind::Edit || c.control.kind == ControlKind::ListBox ? 1.0 : 0.75);
-            edges(cr, w);
-            if (c.control.items.empty()) {
-                text(cr, w, c.control.text);
-            } else {
-                for (size_t i = 0; i < c.control.items.size(); ++i)
-                    text(cr, w.offset(0, int32_t(i) * 13), c.control.items[i].text);
-            }
-            cairo_restore(cr);
-        }
-        cairo_destroy(cr);
-        benchmark::DoNotOptimize(surface.pixels());
-    }
+    cairo_font_options_t* options = plain_font_options();
+    for (auto _ : state) direct_cairo(controls, surface, options);
     cairo_font_options_destroy(options);
 }
 BENCHMARK(BM_DialogDirectCairo);
 
+// Each side repeats the dialog this often per timing, so one timing is long
+// enough to measure.
+constexpr int kDialogsPerTiming = 200;
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::vector<Placed> controls = dialog();
+    Surface surface(620, 470, sys_color(kColorBtnFace));
+    cairo_font_options_t* options = plain_font_options();
+    qv::bench::print_side_by_side(
+        "painters", [&] { for (int i = 0; i < kDialogsPerTiming; ++i) through_painters(controls, surface); },
+        "direct cairo", [&] { for (int i = 0; i < kDialogsPerTiming; ++i) direct_cairo(controls, surface, options); },
+        7, 2.0);
+    cairo_font_options_destroy(options);
+    return 0;
+}

@@ -4,6 +4,9 @@
 // must stay within three times the plain loop.
 //
 //   build/bin/window_bench
+//
+// After the benchmarks it runs the wrapper loop and the deque loop
+// alternately and prints their ratio.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -12,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "../support/side_by_side.h"
 #include "qvplat/environment.h"
 #include "qvplat/window.h"
 #include "runtime/common/trace_records.h"
@@ -51,7 +55,7 @@ Setup& setup() {
     return s;
 }
 
-void BM_DequeLoop(benchmark::State& state) {
+void deque_loop() {
     Setup& s = setup();
     struct Message {
         win::HWND hwnd;
@@ -59,18 +63,20 @@ void BM_DequeLoop(benchmark::State& state) {
         win::WPARAM wparam;
         win::LPARAM lparam;
     };
-    for (auto _ : state) {
-        std::deque<Message> queue;
-        for (int done = 0; done < kMessages; done += kBatch) {
-            for (int k = 0; k < kBatch; ++k) queue.push_back({s.window, win::WM_USER, static_cast<win::WPARAM>(k), 0});
-            while (!queue.empty()) {
-                Message m = queue.front();
-                queue.pop_front();
-                counting_proc(m.hwnd, m.message, m.wparam, m.lparam);
-            }
+    std::deque<Message> queue;
+    for (int done = 0; done < kMessages; done += kBatch) {
+        for (int k = 0; k < kBatch; ++k) queue.push_back({s.window, win::WM_USER, static_cast<win::WPARAM>(k), 0});
+        while (!queue.empty()) {
+            Message m = queue.front();
+            queue.pop_front();
+            counting_proc(m.hwnd, m.message, m.wparam, m.lparam);
         }
     }
     benchmark::DoNotOptimize(g_sum);
+}
+
+void BM_DequeLoop(benchmark::State& state) {
+    for (auto _ : state) deque_loop();
 }
 BENCHMARK(BM_DequeLoop)->Unit(benchmark::kMillisecond);
 
@@ -92,22 +98,32 @@ void BM_PlatformLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlatformLoop)->Unit(benchmark::kMillisecond);
 
-void BM_WrapperLoop(benchmark::State& state) {
+void wrapper_loop() {
     Setup& s = setup();
     int32_t zero = 0, got = 0, result = 0;
     win::MSG msg{};
-    for (auto _ : state) {
-        for (int done = 0; done < kMessages; done += kBatch) {
-            for (int k = 0; k < kBatch; ++k) win::PostMessageA(s.window, win::WM_USER, static_cast<win::WPARAM>(k), 0);
-            for (int k = 0; k < kBatch; ++k) {
-                qv::entry::QX_GETMESSAGE(&s.record, &msg, &zero, &zero, &zero, &got);
-                qv::entry::QX_DISPATCHMESSAGE(&s.record, &msg, &result);
-            }
+    for (int done = 0; done < kMessages; done += kBatch) {
+        for (int k = 0; k < kBatch; ++k) win::PostMessageA(s.window, win::WM_USER, static_cast<win::WPARAM>(k), 0);
+        for (int k = 0; k < kBatch; ++k) {
+            qv::entry::QX_GETMESSAGE(&s.record, &msg, &zero, &zero, &zero, &got);
+            qv::entry::QX_DISPATCHMESSAGE(&s.record, &msg, &result);
         }
     }
     benchmark::DoNotOptimize(g_sum);
 }
+
+void BM_WrapperLoop(benchmark::State& state) {
+    for (auto _ : state) wrapper_loop();
+}
 BENCHMARK(BM_WrapperLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    qv::bench::print_side_by_side("wrapper loop", wrapper_loop, "deque loop", deque_loop, 7, 3.0);
+    return 0;
+}

@@ -57,6 +57,8 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
     auto w = peek_window(h);
     if (!w || !(w->style & WS_VISIBLE) || visible.empty()) return;
     Rect wrect{ox, oy, ox + w->cx, oy + w->cy};
+    // Nothing of the window or its children (inside its client area) shows.
+    if (wrect.intersect(visible).empty()) return;
     std::vector<MenuItemView> menu = top && w->menu ? menu_items(w->menu) : std::vector<MenuItemView>{};
     paint::FrameDesc frame;
     frame.width = w->cx;
@@ -114,12 +116,44 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
     }
 }
 
-paint::Surface& surface_of(const Window& top) {
+// The top-level window's surface; `fresh` tells whether it was just made or
+// resized, so that no earlier picture of the window is in it.
+paint::Surface& surface_of(const Window& top, bool& fresh) {
     auto& all = surfaces();
     auto it = all.find(top.handle);
+    fresh = true;
     if (it == all.end()) it = all.emplace(top.handle, paint::Surface(top.cx, top.cy)).first;
     else if (it->second.width() != top.cx || it->second.height() != top.cy) it->second.resize(top.cx, top.cy);
+    else fresh = false;
     return it->second;
+}
+
+// Where a window shows in its top-level window's surface: the origin of its
+// window rectangle and that rectangle clipped by its ancestors' client
+// areas (empty when it or an ancestor is hidden).
+struct Placement {
+    int32_t ox = 0, oy = 0;
+    Rect visible;
+};
+
+Placement place_in_top(const Window& w) {
+    Placement at;
+    if (!(w.style & WS_CHILD)) {
+        at.visible = (w.style & WS_VISIBLE) ? Rect{0, 0, w.cx, w.cy} : Rect{};
+        return at;
+    }
+    auto parent = peek_window(w.parent);
+    if (!parent) return at;
+    Placement outer = place_in_top(*parent);
+    bool parent_top = !(parent->style & WS_CHILD);
+    int menu_rows = parent_top && parent->menu ? 1 : 0;
+    Rect client =
+        paint::frame_layout(parent->style, parent->ex_style, parent->cx, parent->cy, menu_rows).client.offset(outer.ox, outer.oy);
+    at.ox = client.left + w.x;
+    at.oy = client.top + w.y;
+    if (w.style & WS_VISIBLE)
+        at.visible = outer.visible.intersect(client).intersect(Rect{at.ox, at.oy, at.ox + w.cx, at.oy + w.cy});
+    return at;
 }
 
 HWND top_level_of(HWND h) {
@@ -128,17 +162,24 @@ HWND top_level_of(HWND h) {
     return w ? w->handle : 0;
 }
 
-// Repaints one top-level window whole into its surface.
-void repaint_top(const Window& top) {
-    paint::Surface& s = surface_of(top);
-    paint_tree(s, top.handle, s.rect(), 0, 0, true);
+// Repaints the part of a top-level window's surface where `shown` shows
+// (all of it for the top-level window itself): the whole tree is walked in
+// z-order, clipped to that part, so windows above it stay on top. A control
+// repaints its own rectangle only, so painting every control of a dialog
+// costs the controls once, not once per control.
+void repaint_top(const Window& top, const Window& shown) {
+    bool fresh = false;
+    paint::Surface& s = surface_of(top, fresh);
+    Rect part = (fresh || &shown == &top) ? s.rect() : place_in_top(shown).visible;
+    paint_tree(s, top.handle, part, 0, 0, true);
 }
 
 }  // namespace
 
 void paint_window(HWND h) {
+    auto shown = peek_window(h);
     auto top = peek_window(top_level_of(h));
-    if (top && (top->style & WS_VISIBLE)) repaint_top(*top);
+    if (shown && top && (top->style & WS_VISIBLE)) repaint_top(*top, *shown);
 }
 
 void forget_surface(HWND h) { surfaces().erase(h); }
@@ -148,7 +189,7 @@ void compose_screen(paint::Screen& screen) {
     for (auto it = sys().top_level.rbegin(); it != sys().top_level.rend(); ++it) {
         auto w = peek_window(*it);
         if (!w || !(w->style & WS_VISIBLE)) continue;
-        repaint_top(*w);
+        repaint_top(*w, *w);
         layers.push_back({&surfaces().at(*it), {w->x, w->y}});
     }
     screen.compose(layers);
@@ -206,7 +247,7 @@ bool save_window_png(win::HWND h, const std::string& path) {
     wnd::Guard g(wnd::sys().lock);
     auto w = wnd::peek_window(h);
     if (!w) return false;
-    wnd::repaint_top(*w);
+    wnd::repaint_top(*w, *w);
     return wnd::surfaces().at(h).save_png(path);
 }
 

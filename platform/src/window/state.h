@@ -3,6 +3,7 @@
 // run under it and may call back in on the same thread).
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -119,6 +120,9 @@ struct Caret {
     int hide = 1;
 };
 
+// The calling thread's id from the kernel (current_thread caches it).
+DWORD thread_id_now();
+
 struct System {
     std::recursive_mutex lock;
     std::unordered_map<std::string, std::shared_ptr<WindowClass>> classes;  // key: upper-case name
@@ -143,10 +147,21 @@ struct System {
     InputSource input_source;
 };
 
-System& sys();
+// The state is made on first use; the pointer is read on every call, so the
+// check stays inline.
+System& make_system();
+extern std::atomic<System*> g_system;
+inline System& sys() {
+    System* s = g_system.load(std::memory_order_acquire);
+    return s ? *s : make_system();
+}
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-DWORD current_thread();
+inline DWORD current_thread() {
+    constinit thread_local DWORD id = 0;
+    if (id == 0) id = thread_id_now();
+    return id;
+}
 
 // The live window behind `h`, else null with ERROR_INVALID_WINDOW_HANDLE.
 std::shared_ptr<Window> window(HWND h);

@@ -13,7 +13,9 @@
 
 namespace qvplat::wnd {
 
-System& sys() {
+constinit std::atomic<System*> g_system{nullptr};
+
+System& make_system() {
     static System* s = [] {
         auto* made = new System;
         add_error_texts({
@@ -28,13 +30,11 @@ System& sys() {
         });
         return made;
     }();
+    g_system.store(s, std::memory_order_release);
     return *s;
 }
 
-DWORD current_thread() {
-    thread_local DWORD id = static_cast<DWORD>(::syscall(SYS_gettid));
-    return id;
-}
+DWORD thread_id_now() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
 
 std::shared_ptr<Window> peek_window(HWND h) {
     auto w = HandleTable::global().find<Window>(h);
