@@ -1,21 +1,27 @@
 // Times a measured loop against its baseline alternately in one process and
 // prints the ratio of their best times. Alternating keeps the load of other
-// work on the machine from favouring either side, so the ratio holds where
+// work on the machine from favouring either side, and the thread's CPU time
+// leaves out the time it waits for a processor, so the ratio holds where
 // absolute times do not.
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace qv::bench {
 
+inline double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 inline double best_seconds_of(const std::function<void()>& run, double best) {
-    auto start = std::chrono::steady_clock::now();
+    double start = thread_seconds();
     run();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return std::min(best, took.count());
+    return std::min(best, thread_seconds() - start);
 }
 
 // Runs both `rounds` times, alternating, and prints one line:
@@ -29,7 +35,7 @@ inline double print_side_by_side(const char* measured_name, const std::function<
         best_measured = best_seconds_of(measured, best_measured);
     }
     double ratio = best_measured / best_baseline;
-    std::printf("side by side, best of %d: %s %.3f ms / %s %.3f ms = %.2fx (limit %.1fx)\n", rounds, measured_name,
+    std::printf("side by side, best of %d (thread CPU time): %s %.3f ms / %s %.3f ms = %.2fx (limit %.1fx)\n", rounds, measured_name,
                 best_measured * 1e3, baseline_name, best_baseline * 1e3, ratio, limit);
     return ratio;
 }
