@@ -128,32 +128,26 @@ paint::Surface& surface_of(const Window& top, bool& fresh) {
     return it->second;
 }
 
-// Where a window shows in its top-level window's surface: the origin of its
-// window rectangle and that rectangle clipped by its ancestors' client
-// areas (empty when it or an ancestor is hidden).
+// Where a window shows in its top-level window's surface: that top-level
+// window (null when a parent on the way is gone), the window's rectangle
+// there and that rectangle clipped by its ancestors' client areas.
 struct Placement {
-    int32_t ox = 0, oy = 0;
+    std::shared_ptr<Window> top;
+    Rect area;
     Rect visible;
 };
 
-Placement place_in_top(const Window& w) {
-    Placement at;
-    if (!(w.style & WS_CHILD)) {
-        at.visible = (w.style & WS_VISIBLE) ? Rect{0, 0, w.cx, w.cy} : Rect{};
-        return at;
-    }
-    auto parent = peek_window(w.parent);
-    if (!parent) return at;
-    Placement outer = place_in_top(*parent);
-    bool parent_top = !(parent->style & WS_CHILD);
-    int menu_rows = parent_top && parent->menu ? 1 : 0;
-    Rect client =
-        paint::frame_layout(parent->style, parent->ex_style, parent->cx, parent->cy, menu_rows).client.offset(outer.ox, outer.oy);
-    at.ox = client.left + w.x;
-    at.oy = client.top + w.y;
-    if (w.style & WS_VISIBLE)
-        at.visible = outer.visible.intersect(client).intersect(Rect{at.ox, at.oy, at.ox + w.cx, at.oy + w.cy});
-    return at;
+Placement place_in_top(const std::shared_ptr<Window>& w) {
+    if (!(w->style & WS_CHILD)) return {w, Rect{0, 0, w->cx, w->cy}, Rect{0, 0, w->cx, w->cy}};
+    auto parent = peek_window(w->parent);
+    if (!parent) return {};
+    Placement outer = place_in_top(parent);
+    if (!outer.top) return {};
+    int menu_rows = parent->menu && !(parent->style & WS_CHILD) ? 1 : 0;
+    Rect client = paint::frame_layout(parent->style, parent->ex_style, parent->cx, parent->cy, menu_rows)
+                      .client.offset(outer.area.left, outer.area.top);
+    Rect area{client.left + w->x, client.top + w->y, client.left + w->x + w->cx, client.top + w->y + w->cy};
+    return {outer.top, area, outer.visible.intersect(client).intersect(area)};
 }
 
 HWND top_level_of(HWND h) {
@@ -167,10 +161,10 @@ HWND top_level_of(HWND h) {
 // z-order, clipped to that part, so windows above it stay on top. A control
 // repaints its own rectangle only, so painting every control of a dialog
 // costs the controls once, not once per control.
-void repaint_top(const Window& top, const Window& shown) {
+void repaint_top(const Window& top, const std::shared_ptr<Window>& shown) {
     bool fresh = false;
     paint::Surface& s = surface_of(top, fresh);
-    Rect part = (fresh || &shown == &top) ? s.rect() : place_in_top(shown).visible;
+    Rect part = (fresh || shown.get() == &top) ? s.rect() : place_in_top(shown).visible;
     paint_tree(s, top.handle, part, 0, 0, true);
 }
 
@@ -179,7 +173,7 @@ void repaint_top(const Window& top, const Window& shown) {
 void paint_window(HWND h) {
     auto shown = peek_window(h);
     auto top = peek_window(top_level_of(h));
-    if (shown && top && (top->style & WS_VISIBLE)) repaint_top(*top, *shown);
+    if (shown && top && (top->style & WS_VISIBLE)) repaint_top(*top, shown);
 }
 
 void forget_surface(HWND h) { surfaces().erase(h); }
@@ -189,7 +183,7 @@ void compose_screen(paint::Screen& screen) {
     for (auto it = sys().top_level.rbegin(); it != sys().top_level.rend(); ++it) {
         auto w = peek_window(*it);
         if (!w || !(w->style & WS_VISIBLE)) continue;
-        repaint_top(*w, *w);
+        repaint_top(*w, w);
         layers.push_back({&surfaces().at(*it), {w->x, w->y}});
     }
     screen.compose(layers);
@@ -219,27 +213,19 @@ bool with_window_surface(win::HWND h, bool client, bool repaint, const WindowSur
     if (!w) return false;
     // The window's rectangle in its top-level surface, and the part of it
     // that its ancestors' client areas leave visible.
-    paint::Rect area{0, 0, w->cx, w->cy};
-    paint::Rect visible = area;
-    auto at = w;
-    while (at->style & win::WS_CHILD) {
-        auto parent = wnd::peek_window(at->parent);
-        if (!parent) return false;
-        int prows = (parent->menu && !(parent->style & win::WS_CHILD)) ? 1 : 0;
-        paint::Rect pclient = paint::frame_layout(parent->style, parent->ex_style, parent->cx, parent->cy, prows).client;
-        int32_t dx = pclient.left + at->x, dy = pclient.top + at->y;
-        area = area.offset(dx, dy);
-        visible = visible.offset(dx, dy).intersect(pclient);
-        at = parent;
-    }
+    wnd::Placement placed = wnd::place_in_top(w);
+    if (!placed.top) return false;
+    paint::Rect area = placed.area;
+    paint::Rect visible = placed.visible;
     if (client) {
         int rows = (w->menu && !(w->style & win::WS_CHILD)) ? 1 : 0;
         paint::Rect inner = paint::frame_layout(w->style, w->ex_style, w->cx, w->cy, rows).client;
         area = inner.offset(area.left, area.top);
         visible = visible.intersect(area);
     }
-    if (repaint) wnd::repaint_top(*at);
-    use(wnd::surface_of(*at), area, visible);
+    bool fresh = false;
+    if (repaint) wnd::repaint_top(*placed.top, placed.top);
+    use(wnd::surface_of(*placed.top, fresh), area, visible);
     return true;
 }
 
@@ -247,7 +233,7 @@ bool save_window_png(win::HWND h, const std::string& path) {
     wnd::Guard g(wnd::sys().lock);
     auto w = wnd::peek_window(h);
     if (!w) return false;
-    wnd::repaint_top(*w, *w);
+    wnd::repaint_top(*w, w);
     return wnd::surfaces().at(h).save_png(path);
 }
 
