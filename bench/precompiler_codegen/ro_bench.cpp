@@ -81,8 +81,8 @@ void BM_ReportProcedures(benchmark::State& state) {
 // The generated procedures in a program that declares every name they use.
 std::string generated_program() {
     Run run = laid_out_tables();
-    ybrw::codegen::Channel ch(run.blocks->common);
-    const int32_t handle = ch.capture(0);
+    ybrw::Channel ch(run.blocks->common);
+    const int32_t handle = ch.begin_capture(0);
     YBHCRO(&run.blocks->common, &run.blocks->state, &run.blocks->table_control);
     ch.end_capture();
     return ro_test::declaring_program(

@@ -5,6 +5,7 @@
 // and the code generation modules.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 namespace ybrw {
 
 namespace cbo = zeltq2rt::cb;
+namespace lk = zeltq2rt::line_kind;
 
 class Channel {
 public:
@@ -32,6 +34,7 @@ public:
     void set_handle_field(int32_t v) { set32(cbo::kReadPosition, v); }
     int32_t new_item() const { return get32(cbo::kNewItem); }
     int16_t token_length() const { return get16(cbo::kTokenLength); }
+    int16_t item_length() const { return get16(cbo::kItemLength); }
     char source_state() const { return char(cb_[cbo::kSourceState]); }
     void set_line_kind(int16_t kind) { set16(cbo::kCount, kind); }
     void set_token_mark(char c) { cb_[cbo::kTokenMark] = static_cast<unsigned char>(c); }
@@ -64,6 +67,12 @@ public:
     // Template text (code 28), %-letters expanded by the channel. `kind`:
     // line kind before it (1 continues the line).
     void emit(std::string_view text, int16_t kind = 1);
+    // Output lines: a template text that starts a line in area A, area B, a
+    // comment line, or continues the line.
+    void area_a(std::string_view text) { emit(text, lk::kAreaA); }
+    void area_b(std::string_view text) { emit(text, lk::kAreaB); }
+    void comment(std::string_view text) { emit(text, lk::kComment); }
+    void more(std::string_view text) { emit(text, lk::kContinue); }
     void emit_number(int32_t n) {
         set_number(n);
         call(ybstm::kNumber);
@@ -103,6 +112,16 @@ public:
     void diagnostic(int n, std::string_view insert1, std::string_view insert2 = {});
     // Diagnostic `n` with a number insert.
     void diagnostic_number(int n, int32_t insert);
+    // Diagnostic `n` at the source line `line` (native order, as the records keep it).
+    void diagnostic_at(int n, uint32_t line) {
+        set_line(line);
+        diagnostic(n);
+    }
+    // The generated lines that follow belong to source line `line` (code 31).
+    void source_line(uint32_t line) {
+        set_line(line);
+        call(ybstm::kBeginLine);
+    }
 
     // Stored texts.
     int32_t begin_capture(int32_t text) {
@@ -127,6 +146,49 @@ public:
         call(ybstm::kReadText);
     }
     void end_read() { call(ybstm::kEndReadText); }
+    // A handle from the tables: a whole stored text (below 0x00100000) or an
+    // item of a text (a read position).
+    static bool is_text_handle(int32_t h) { return h > 0 && h < 0x00100000; }
+    // What a handle from the tables stands for, written here: a stored text
+    // whole, or the items from a position up to the "?" end mark.
+    void stored(int32_t handle) {
+        if (is_text_handle(handle))
+            write_text(handle);
+        else
+            text_up_to_mark(handle);
+    }
+    // Reads from what a handle stands for (a stored text from its start, or a
+    // text from the item); `end_read_at` goes back to the earlier reading.
+    void read_at(int32_t handle) {
+        if (is_text_handle(handle)) {
+            begin_read(handle);
+        } else {
+            set_handle_field(handle);
+            call(ybstm::kReadItems);
+        }
+    }
+    void end_read_at(int32_t handle) { call(is_text_handle(handle) ? ybstm::kEndReadText : ybstm::kReadItemsEnd); }
+    // A stored item (one token, code 10) or a stored text up to its "?" end
+    // mark (code 13), written at the current place; the read position is kept.
+    void item(int32_t handle) {
+        int32_t kept = handle_field();
+        set_handle_field(handle);
+        copy_token();
+        set_handle_field(kept);
+    }
+    void text_up_to_mark(int32_t handle) {
+        int32_t kept = handle_field();
+        set_handle_field(handle);
+        copy_up_to('?');
+        set_handle_field(kept);
+    }
+    // The next piece of a captured text placed here (code 30); the handle of
+    // the piece after it is stored back.
+    void play_piece(I32& handle) {
+        set_number(handle.get());
+        call(ybstm::kInsertionPoint);
+        handle.set(number());
+    }
     // The item `count` items on in the text being read (code 2): the read
     // position passes over them; "" at the end.
     std::string fetch(int16_t count = 1) {

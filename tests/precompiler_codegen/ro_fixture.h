@@ -112,16 +112,16 @@ protected:
         p.reports.read(1);
         p.files.read(p.report().file_entry.get());
         p.groups.read(p.report().first_group.get());
-        p.ch.define('U', "R--");
-        p.ch.define('Y', "TQ2");
-        p.ch.define('X', "%Y");
+        p.ch.define_letter('U', "R--");
+        p.ch.define_letter('Y', "TQ2");
+        p.ch.define_letter('X', "%Y");
         p.ch.define_number('N', 1);
-        p.ch.define('R', "%U%N");
+        p.ch.define_letter('R', "%U%N");
         p.group_names();
         p.g.next_to_fetch = int16_t(entry_number);
         p.fetch_entry();
-        ybrw::codegen::Channel ch(blocks->common);
-        int32_t handle = ch.capture(0);
+        ybrw::Channel ch(blocks->common);
+        int32_t handle = ch.begin_capture(0);
         step(p);
         ch.end_capture();
         return render(handle);
@@ -152,8 +152,8 @@ protected:
     // the earlier phases leave one piece per report or group.
     int32_t pieces(const std::vector<std::string>& texts) {
         unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
-        ybrw::codegen::Channel ch(blocks->common);
-        int32_t handle = ch.capture(0);
+        ybrw::Channel ch(blocks->common);
+        int32_t handle = ch.begin_capture(0);
         for (const std::string& t : texts) {
             ch.area_b(t);
             int16_t code = ybstm::kIssueDiagnostic;
@@ -176,7 +176,7 @@ protected:
     }
     // The words of stored text `handle`, joined by blanks.
     std::string words(int32_t handle) {
-        ybrw::codegen::Channel ch(blocks->common);
+        ybrw::Channel ch(blocks->common);
         ch.begin_read(handle);
         std::string all;
         for (int guard = 0; guard < 100; ++guard) {

@@ -118,8 +118,8 @@ TEST_F(RoPresenceTest, CopiesOfARepeatedEntryCountTheirOccurrences) {
     finish();
     const int32_t k = build->item("K");
     // The list as the layout phase captures it: one statement a line, each ended by "?".
-    ybrw::codegen::Channel ch(blocks->common);
-    const int32_t list = ch.capture(0);
+    ybrw::Channel ch(blocks->common);
+    const int32_t list = ch.begin_capture(0);
     for (const char* statement : {"MOVE 1 TO W ?", "ADD 1 TO W ?", "MOVE 0 TO W ?"}) ch.area_b(statement);
     ch.end_capture();
     change(blocks->table_control.repetitions, 1, [&](ybrw::RepetitionRecord& r) {

@@ -84,8 +84,8 @@ TEST_F(RoWalkTest, CountersKeptPerControlNumberAreSubscripted) {
 
 TEST_F(RoWalkTest, ComputedFunctionArguments) {
     detail();
-    ybrw::codegen::Channel ch(blocks->common);
-    const int32_t expressions = ch.capture(0);
+    ybrw::Channel ch(blocks->common);
+    const int32_t expressions = ch.begin_capture(0);
     // Per computed argument: its name, then its expression up to "?".
     ch.area_b("R--ARG1 A * 2 ?");
     ch.end_capture();

@@ -15,11 +15,11 @@ int32_t ReportProcedures::column_statements() {
         ch.area_b("IF COLUMN-COUNTER");
         for (int k = 1; k <= g.column_offsets; ++k) {
             ch.more(" - %UCMD");
-            ch.number(k);
+            ch.emit_number(k);
         }
         if (counted) ch.more(" + %UFCT");
         ch.more(" NOT < ");
-        ch.number(e.fixed_offset.get());
+        ch.emit_number(e.fixed_offset.get());
         ch.more(" MOVE 1 TO %RERR.");
     }
     int32_t c = e.column.get() - (e.implicit_entry_kind != '0' ? 1 : 0);
@@ -31,14 +31,14 @@ int32_t ReportProcedures::column_statements() {
             ch.area_b("ADD ");
             for (int k = 1; k <= g.column_offsets; ++k) {
                 ch.more("%UCMD");
-                ch.number(k);
+                ch.emit_number(k);
                 ch.more(" ");
             }
-            ch.number(c);
+            ch.emit_number(c);
             ch.more(" GIVING COLUMN-COUNTER");
         } else {
             ch.area_b("MOVE ");
-            ch.number(c);
+            ch.emit_number(c);
             ch.more(" TO COLUMN-COUNTER");
         }
         return c;
@@ -51,30 +51,30 @@ int32_t ReportProcedures::column_statements() {
                 ch.area_b("IF ");
                 ch.stored(r.depending_item.get());
                 ch.more(" NOT > ");
-                ch.number(r.occurs_maximum.get());
+                ch.emit_number(r.occurs_maximum.get());
                 ch.more(" AND NOT < ");
-                ch.number(r.occurs_minimum.get());
+                ch.emit_number(r.occurs_minimum.get());
                 ch.area_b("ADD ");
                 ch.stored(r.depending_item.get());
                 ch.more(" TO COLUMN-COUNTER");
                 ch.more(" ELSE ADD ");
-                ch.number(r.occurs_maximum.get());
+                ch.emit_number(r.occurs_maximum.get());
                 ch.more(" TO COLUMN-COUNTER");
             } else {
                 ch.area_b("IF ");
                 ch.stored(r.depending_item.get());
                 ch.more(" NOT < ");
-                ch.number(r.occurs_minimum.get());
+                ch.emit_number(r.occurs_minimum.get());
                 ch.more(" AND NOT > ");
-                ch.number(r.occurs_maximum.get());
+                ch.emit_number(r.occurs_maximum.get());
                 ch.area_b("MOVE ");
                 ch.stored(r.depending_item.get());
                 ch.more(" TO %UTMP");
                 ch.area_b("ELSE MOVE ");
-                ch.number(r.occurs_maximum.get());
+                ch.emit_number(r.occurs_maximum.get());
                 ch.more(" TO %UTMP.");
                 ch.area_b("MULTIPLY ");
-                ch.number(c);
+                ch.emit_number(c);
                 ch.more(" BY %UTMP");
                 ch.area_b("ADD %UTMP");
                 ch.more(" TO COLUMN-COUNTER");
@@ -84,7 +84,7 @@ int32_t ReportProcedures::column_statements() {
     }
     if (c != 0) {
         ch.area_b("ADD ");
-        ch.number(c);
+        ch.emit_number(c);
         ch.more(" TO COLUMN-COUNTER");
     }
     return c;
@@ -94,7 +94,7 @@ void ReportProcedures::field_count() {
     const EntryRecord& e = entry();
     const bool sized = e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0';
     ch.area_b("ADD ");
-    ch.number(sized ? g.item_size : 1);
+    ch.emit_number(sized ? g.item_size : 1);
     ch.more(" TO %UFCT");
 }
 

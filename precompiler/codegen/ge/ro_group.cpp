@@ -28,21 +28,21 @@ void ReportProcedures::group_procedure() {
     if (trace_level(common) > '1')
         console_line("RO:GROUP " + (gr.group_name.get() == 0 ? std::string("(NONAME)") : ch.fetch_at(gr.group_name.get())));
     if (type == 1 && gr.generate_marker == '0' && gr.group_layout_kind == '0' && report().global.get() == 0)
-        ch.diagnostic(146, uint32_t(gr.group_line.get()));
+        ch.diagnostic_at(146, uint32_t(gr.group_line.get()));
     group_names();
     if (comments_wanted(common)) {
         if (gr.group_name.get() == 0) {
             ch.comment(">");
         } else {
             ch.comment(">GROUP");
-            ch.word(ch.fetch_at(gr.group_name.get()));
+            ch.append_word(ch.fetch_at(gr.group_name.get()));
         }
     }
     if (opt.segment_number >= 0) {
         ch.area_a("%L-GRP SECTION");
         if (opt.segment_number > 0) {
             ch.more(" ");
-            ch.number(opt.segment_number);
+            ch.emit_number(opt.segment_number);
         }
         ch.more(".");
     }
@@ -60,9 +60,9 @@ void ReportProcedures::group_procedure() {
         if (type == 1 && report().general_subtotalling != '0') ch.area_b("PERFORM %RSTL THRU %RSTLX.");
         if (group().sst_switch != '0') {
             ch.area_b("PERFORM %RSST");
-            ch.number(n);
+            ch.emit_number(n);
             ch.more(" THRU %RSST");
-            ch.number(n);
+            ch.emit_number(n);
             ch.more("X.");
         }
     } else if (summing) {
@@ -75,7 +75,7 @@ void ReportProcedures::group_procedure() {
         ch.area_b("MOVE ");
         ch.stored(report().code_item.get());
         ch.more(" TO CODE-VALUE IN ");
-        ch.joined(report().report_name.view());
+        ch.append_joined(report().report_name.view());
         ch.more(".");
     }
     if (group().line_count.get() != 0) first_line_positioning();
@@ -89,13 +89,13 @@ void ReportProcedures::group_procedure() {
 // with an ordinal, its number.
 void ReportProcedures::group_names() {
     const int n = std::abs(int(group().control_level.get()));
-    ch.define('H', type_code(group().group_type.get()));
+    ch.define_letter('H', type_code(group().group_type.get()));
     if (n == 0) {
-        ch.define('L', "%R%H");
+        ch.define_letter('L', "%R%H");
     } else {
-        ch.define('G', "%R%H");
+        ch.define_letter('G', "%R%H");
         ch.define_number('H', n);
-        ch.define('L', "%G%H");
+        ch.define_letter('L', "%G%H");
     }
 }
 
@@ -110,14 +110,14 @@ void ReportProcedures::entry_tests(int n) {
         ch.area_b("IF ");
         ch.stored(rr.last_detail.get());
         ch.more(" > ");
-        ch.number(w);
+        ch.emit_number(w);
         ch.more(" OR ");
         ch.stored(rr.last_detail.get());
         ch.more(" < ");
-        ch.number(rr.first_detail.get());
+        ch.emit_number(rr.first_detail.get());
         ch.area_b(" MOVE 3 TO %RERR");
         ch.area_b(" MOVE ");
-        ch.number(w);
+        ch.emit_number(w);
         ch.more(" TO ");
         ch.stored(rr.last_detail.get());
         ch.more(".");
@@ -143,12 +143,12 @@ void ReportProcedures::entry_tests(int n) {
         ch.area_b("IF REPEATED-COUNTER IN %RREB NOT = 0");
         if (repeated > 1 && step != 0) {
             ch.area_b("AND %RRID NOT = ");
-            ch.number(group_number());
+            ch.emit_number(group_number());
         }
         ch.area_b(" PERFORM %RREP THRU %RREPX.");
         if (repeated > 1) {
             ch.area_b("MOVE ");
-            ch.number(group_number());
+            ch.emit_number(group_number());
             ch.more(" TO %RRID.");
         }
     }
@@ -162,7 +162,7 @@ void ReportProcedures::file_status_name() {
         ch.stored(file().file_status_text.get());
     } else {
         ch.more("%U");
-        ch.number(files.current());
+        ch.emit_number(files.current());
         ch.more("FST");
     }
 }
@@ -180,7 +180,7 @@ void ReportProcedures::use_procedure() {
         ch.stored(gr.use_procedure_name.get());
     } else {
         ch.area_b("MOVE ");
-        ch.number(131072 + (gr.use_procedure_name.get() & 0xFFFF));
+        ch.emit_number(131072 + (gr.use_procedure_name.get() & 0xFFFF));
         ch.more(" TO %UTMP");
         ch.area_b("MOVE 0 TO %UPSW");
         ch.area_b("%A %Q%XGBLS%Q USING %UTMP %UPSW");
@@ -226,9 +226,9 @@ void ReportProcedures::summing_after_use() {
     if (g.switch_tests > 1) switch_test(2);
     if (group().sst_switch != '0') {
         ch.area_b("PERFORM %RSST");
-        ch.number(n);
+        ch.emit_number(n);
         ch.more(" THRU %RSST");
-        ch.number(n);
+        ch.emit_number(n);
         ch.more("X.");
     }
     if (group().summing_between_switch != '0') ch.play_piece(tcb.summing_between_text);
@@ -243,7 +243,7 @@ void ReportProcedures::closing_paragraphs() {
         !(opt.compatibility != '0' && gr.group_type.get() == 3 && gr.control_level.get() == 1)) {
         ch.area_b("MOVE LOW-VALUES TO");
         ch.more(" %U");
-        ch.number(group_number());
+        ch.emit_number(group_number());
         ch.more("SCB");
         if (gr.cf_controls.get() != 0) ch.more(" (%UCNO)");
         ch.more(".");
@@ -262,7 +262,7 @@ void ReportProcedures::closing_paragraphs() {
     }
     if (status && handler) {
         ch.area_b("MOVE %U");
-        ch.number(files.current());
+        ch.emit_number(files.current());
         ch.more("FST TO ");
         ch.stored(file().file_status_text.get());
         ch.more(".");
@@ -278,7 +278,7 @@ void ReportProcedures::switch_test(int value) {
         ch.more(" NOT = 0");
     } else {
         ch.more(" = ");
-        ch.number(value);
+        ch.emit_number(value);
     }
     ch.area_b(" MOVE 0 TO %UPSW");
     ch.area_b(g.resume_at_y ? " GO TO %LY." : " GO TO %LX.");

@@ -36,7 +36,7 @@ Level* ReportProcedures::innermost() {
 void ReportProcedures::column_setting() {
     g.column_mode = true;
     ch.area_b("MOVE ");
-    ch.number(g.line_right_end - g.counted_width);
+    ch.emit_number(g.line_right_end - g.counted_width);
     ch.more(" TO COLUMN-COUNTER.");
 }
 
@@ -77,7 +77,7 @@ void ReportProcedures::open_loop() {
     if (r.varying_text.get() != 0) append_varying_piece(r.varying_text.get(), 1);
     if (r.variable_step != '0' && e.column_kind == '1') {
         ch.area_b("MOVE COLUMN-COUNTER TO %UCMD");
-        ch.number(g.column_offsets);
+        ch.emit_number(g.column_offsets);
     }
     if (e.line_entry.get() != 0 && line().repeat_by_occurrence != '0') return;
     const int depth_digit = r.vertical_step_depth - '0';
@@ -90,7 +90,7 @@ void ReportProcedures::open_loop() {
             ch.area_b("MOVE ");
             ch.more(e.column_kind == '1' ? "%RLCT" : "ZERO");
             ch.more(" TO %ULMD");
-            ch.number(depth_digit);
+            ch.emit_number(depth_digit);
         }
     }
     if (r.counter_name.get() == 0) return;
@@ -98,23 +98,23 @@ void ReportProcedures::open_loop() {
     ch.item(r.counter_name.get());
     ch.more(".");
     ch.area_a("%U");
-    ch.number(entry_number());
+    ch.emit_number(entry_number());
     ch.more("OL.");
     if (r.depending_kind != '0') {
         ch.area_b("IF (");
         ch.item(r.counter_name.get());
         ch.more(" = ");
-        ch.number(r.occurs_maximum.get());
+        ch.emit_number(r.occurs_maximum.get());
         ch.more(") OR (");
         ch.item(r.counter_name.get());
         ch.more(" = ");
         ch.stored(r.depending_item.get());
         if (r.occurs_minimum.get() > 0) {
             ch.more(" AND NOT < ");
-            ch.number(r.occurs_minimum.get());
+            ch.emit_number(r.occurs_minimum.get());
         }
         ch.more(") GO TO %U");
-        ch.number(entry_number());
+        ch.emit_number(entry_number());
         ch.more("OM.");
     }
     ch.area_b("ADD 1 TO ");
@@ -152,7 +152,7 @@ void ReportProcedures::close_loop(const Level& l) {
         ch.area_b("IF ");
         ch.item(r.counter_name.get());
         ch.more(" < ");
-        ch.number(l.count);
+        ch.emit_number(l.count);
     }
     if (r.varying_text.get() != 0) append_varying_piece(r.varying_text.get(), 2);
     const int depth_digit = r.vertical_step_depth - '0';
@@ -162,7 +162,7 @@ void ReportProcedures::close_loop(const Level& l) {
         w = step;
         if (r.nesting_depth.get() < g.line_origin && depth_digit == 0) w -= l.extent - (l.column_kind > '1' ? 1 : 0);
         ch.area_b("ADD ");
-        ch.number(depth_digit == 0 ? w : step);
+        ch.emit_number(depth_digit == 0 ? w : step);
         ch.more(" TO ");
         if (depth_digit == 0) {
             ch.more("%RLCT");
@@ -170,10 +170,10 @@ void ReportProcedures::close_loop(const Level& l) {
         } else {
             w = 0;
             ch.more("%ULMD");
-            ch.number(depth_digit);
+            ch.emit_number(depth_digit);
             if (l.column_kind == '1') {
                 ch.area_b("MOVE %ULMD");
-                ch.number(depth_digit);
+                ch.emit_number(depth_digit);
                 ch.more(" TO %RLCT");
                 if (file().print_mode == '5') positioning_call();
             }
@@ -181,30 +181,30 @@ void ReportProcedures::close_loop(const Level& l) {
     }
     if (r.variable_step != '0') {
         ch.area_b("ADD ");
-        ch.number(step);
+        ch.emit_number(step);
         ch.more(" TO %UCMD");
-        ch.number(g.column_offsets);
+        ch.emit_number(g.column_offsets);
         if (l.column_kind == '1') {
             ch.area_b("MOVE %UCMD");
-            ch.number(g.column_offsets);
+            ch.emit_number(g.column_offsets);
             ch.more(" TO COLUMN-COUNTER");
         }
     }
     ch.area_b("GO TO %U");
-    ch.number(l.entry);
+    ch.emit_number(l.entry);
     ch.more("OL.");
     if (r.depending_kind != '0') {
         ch.area_a("%U");
-        ch.number(l.entry);
+        ch.emit_number(l.entry);
         ch.more("OM.");
         if (down_the_page && w != 0) {
             ch.area_b("SUBTRACT ");
-            ch.number(w);
+            ch.emit_number(w);
             ch.more(" FROM %RLCT.");
         }
         if (r.variable_step != '0') {
             ch.area_b("MOVE 0 TO %UCMD");
-            ch.number(g.column_offsets);
+            ch.emit_number(g.column_offsets);
             ch.more(".");
         }
         if (r.identifier_counter != '0') {
@@ -223,11 +223,11 @@ void ReportProcedures::close_presence_range(const Level& l) {
                              e.content_kind == '1' && line().repetition_fit != '0' && line().occurrence_column != '0');
     if (!skip_label) {
         ch.area_a("%U");
-        ch.number(l.entry);
+        ch.emit_number(l.entry);
         ch.more("PL.");
         if ((l.indicator_kind == '2' || l.indicator_kind == '4') && g.occurrence_depth > 0) {
             ch.area_b("MOVE 1 TO %U");
-            ch.number(l.entry);
+            ch.emit_number(l.entry);
             ch.more("GII.");
         }
     }
@@ -248,9 +248,9 @@ void ReportProcedures::close_copy_set() {
 // Closing a column save: the saved line or column plus the extent.
 void ReportProcedures::column_save(const Level& l) {
     ch.area_b("ADD ");
-    ch.number(l.extent);
+    ch.emit_number(l.extent);
     ch.more(" %UCSV");
-    ch.number(g.save_slot);
+    ch.emit_number(g.save_slot);
     ch.more(" GIVING ");
     if (line_open()) {
         ch.more("COLUMN-COUNTER");
@@ -288,14 +288,14 @@ void ReportProcedures::field_move() {
     if (e.variable_size != '0' && e.column_kind > '6') {
         const int32_t w = e.column_kind == '7' ? (size - 1) / 2 : size - 1;
         ch.area_b("SUBTRACT ");
-        ch.number(w);
+        ch.emit_number(w);
         ch.more(" FROM COLUMN-COUNTER");
     }
     if (line().wrap_step.get() != 0) {
         wrapped_field_call();
     } else {
         length_moves();
-        ch.define('Y', file().print_call_text.get() == 0 ? "%XCHNF" : "%XCHMV");
+        ch.define_letter('Y', file().print_call_text.get() == 0 ? "%XCHNF" : "%XCHMV");
         support_call(ch, state, tcb);
         ch.more(" %UCCA ");
         line_image_name();
@@ -303,10 +303,10 @@ void ReportProcedures::field_move() {
     }
     if (e.display1 != '0') {
         ch.area_b("ADD ");
-        ch.number(size);
+        ch.emit_number(size);
         ch.more(" TO %UFCT");
         ch.area_b("SUBTRACT ");
-        ch.number(size);
+        ch.emit_number(size);
         ch.more(" FROM COLUMN-COUNTER");
     }
 }
@@ -315,18 +315,18 @@ void ReportProcedures::length_moves() {
     const EntryRecord& e = entry();
     if (e.implicit_entry_kind != '0') {
         ch.area_b("MOVE ");
-        ch.joined(std::string(1, e.implicit_entry_kind));
+        ch.append_joined(std::string(1, e.implicit_entry_kind));
         ch.more(" TO %UFMC");
     }
     ch.area_b("MOVE ");
-    ch.number(e.longest_literal.get() * (e.display1 != '0' ? 2 : 1));
+    ch.emit_number(e.longest_literal.get() * (e.display1 != '0' ? 2 : 1));
     ch.more(" TO %UILN");
 }
 
 void ReportProcedures::wrapped_field_call() {
     const bool wraps = line().wrap_step.get() != 0;
     length_moves();
-    ch.define('Y', wraps ? "%XLWRP" : "%XVARF");
+    ch.define_letter('Y', wraps ? "%XLWRP" : "%XVARF");
     support_call(ch, state, tcb);
     ch.more(" %UCCA");
     if (wraps) ch.more(" %UOVA");

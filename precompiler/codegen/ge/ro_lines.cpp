@@ -24,7 +24,7 @@ void ReportProcedures::page_advance_clause() {
     if (type == 2 && c > 0 && rr.ch_page == '2') ch.area_b("IF %UCBL = 0");
     if (c > 0) {
         ch.area_b("MOVE ");
-        ch.number(c);
+        ch.emit_number(c);
         ch.more(" TO %UCBL");
     }
     g.control_break_advance = rr.ch_page != '0' && (type == 1 || c > 0);
@@ -37,7 +37,7 @@ void ReportProcedures::page_advance_call() {
     if (report().code_identifier == '2' && (type == 1 || type == 2 || group().use_procedure_switch != '0'))
         ch.area_b(" MOVE 1 TO %UCPF");
     ch.area_b(" PERFORM %R");
-    ch.joined(std::string(1, page_advance_letter));
+    ch.append_joined(std::string(1, page_advance_letter));
     page_advance_letter = 'N';
 }
 
@@ -69,7 +69,7 @@ int32_t ReportProcedures::fit_line_number() {
     lines.set_current(kept_line_number);
     line() = kept_line;
     if (found >= 0) return found;
-    ch.diagnostic(945, uint32_t(entry().entry_line.get()));
+    ch.diagnostic_at(945, uint32_t(entry().entry_line.get()));
     return 0;
 }
 
@@ -89,13 +89,13 @@ void ReportProcedures::page_fit_test() {
     if (k != '1' && k != '7') {
         if (k != '4') {
             fit_head();
-            ch.number(l);
+            ch.emit_number(l);
         }
         page_advance_clause();
         ch.more(".");
         if (g.control_break_advance && two_stage) {
             fit_head();
-            ch.number(l);
+            ch.emit_number(l);
             page_advance_call();
             ch.more(".");
         }
@@ -114,7 +114,7 @@ void ReportProcedures::page_fit_test() {
     } else if (entry().subtract_advance != '0') {
         if (!g.control_break_advance) {
             ch.area_b("SUBTRACT ");
-            ch.number(l);
+            ch.emit_number(l);
             ch.more(" FROM %RLCT");
         }
         ch.more(".");
@@ -145,7 +145,7 @@ void ReportProcedures::relative_fit_condition(int32_t line_number, bool repeated
     }
     if (rr.variable_last_detail == '0' || gr.group_limit_given != '0') {
         fit_head();
-        ch.number(gr.group_limit.get() - k);
+        ch.emit_number(gr.group_limit.get() - k);
         return;
     }
     if (gr.group_type.get() == 3) k -= rr.footing.get();
@@ -156,12 +156,12 @@ void ReportProcedures::relative_fit_condition(int32_t line_number, bool repeated
     }
     if (k < 0) {
         ch.area_b("ADD ");
-        ch.number(-k);
+        ch.emit_number(-k);
         ch.more(" ");
         ch.stored(rr.last_detail.get());
     } else {
         ch.area_b("SUBTRACT ");
-        ch.number(k);
+        ch.emit_number(k);
         ch.more(" FROM ");
         ch.stored(rr.last_detail.get());
     }
@@ -196,9 +196,9 @@ void ReportProcedures::position_line() {
             ch.area_b("GO TO");
             for (int k = 1; k <= count; ++k) {
                 ch.more(" %U");
-                ch.number(g.line_entry);
+                ch.emit_number(g.line_entry);
                 ch.more("SL");
-                ch.number(k);
+                ch.emit_number(k);
             }
             ch.more(" DEPENDING ON ");
             if (g.occurrence_depth > 0 && g.occurrence_depth <= kStackLevels)
@@ -216,12 +216,12 @@ void ReportProcedures::position_line() {
         k += position_number(k);
         if (k <= count) {
             ch.area_b("GO TO %U");
-            ch.number(g.line_entry);
+            ch.emit_number(g.line_entry);
             ch.more("SLX.");
         }
     }
     ch.area_a("%U");
-    ch.number(g.line_entry);
+    ch.emit_number(g.line_entry);
     ch.more("SLX.");
     g.line_number_index = g.line_number_count;
 }
@@ -259,9 +259,9 @@ int ReportProcedures::position_number(int k) {
             PositionRecord current = element;
             for (int label = k;; ++label) {
                 ch.area_a("%U");
-                ch.number(g.line_entry);
+                ch.emit_number(g.line_entry);
                 ch.more("SL");
-                ch.number(label);
+                ch.emit_number(label);
                 ch.more(".");
                 if (current.place == '3' || label >= count) break;
                 PositionRecord next = values.read(int16_t(base + label + 1));
@@ -274,18 +274,18 @@ int ReportProcedures::position_number(int k) {
     g.line_value = number;
     if (g.line_number_kind == '3') {
         ch.area_b("IF %RPSN NOT < ");
-        ch.number(number);
+        ch.emit_number(number);
         ch.more(" MOVE 5 TO %RERR.");
     }
     if (line().wrap_step.get() != 0) {
         auto wrap_value = [&](int32_t v) {
             if ((v >> 16) == 0)
-                ch.number(v);
+                ch.emit_number(v);
             else
                 ch.stored(v);
         };
         ch.area_b("MOVE ");
-        ch.number(line().wrap_step.get());
+        ch.emit_number(line().wrap_step.get());
         ch.more(" TO %UOFN");
         ch.area_b("MOVE ");
         wrap_value(line().wrap_after.get());
@@ -309,7 +309,7 @@ void ReportProcedures::line_advance(int32_t n) {
     const ReportRecord& rr = report();
     const int16_t type = group().group_type.get();
     const bool device5 = file().print_mode == '5';
-    if (g.capture_requested) tcb.line_capture_text.set(ch.capture(tcb.line_capture_text.get()));
+    if (g.capture_requested) tcb.line_capture_text.set(ch.begin_capture(tcb.line_capture_text.get()));
     const char kind = g.line_number_kind;
     bool absolute_move = false;
     if (kind != '1') {
@@ -317,10 +317,10 @@ void ReportProcedures::line_advance(int32_t n) {
         const int terms = line().vertical_step_depth - '0';
         if (terms > 0 && terms <= 9) {
             ch.area_b("ADD ");
-            ch.number(n);
+            ch.emit_number(n);
             for (int k = 1; k <= terms; ++k) {
                 ch.more(" %ULMD");
-                ch.number(k);
+                ch.emit_number(k);
             }
             ch.more(" GIVING %RLCT");
             if (device5) positioning_call();
@@ -391,7 +391,7 @@ void ReportProcedures::line_advance(int32_t n) {
     }
     if (g.capture_requested) {
         ch.call(ybstm::kIssueDiagnostic);
-        const int32_t next_piece = ch.number_field();
+        const int32_t next_piece = ch.number();
         ch.end_capture();
         tcb.line_capture_text.set(next_piece);
         g.capture_requested = false;
@@ -401,7 +401,7 @@ void ReportProcedures::line_advance(int32_t n) {
 void ReportProcedures::relative_step(int32_t n) {
     if (n < 0) {
         ch.area_b("SUBTRACT ");
-        ch.number(-n);
+        ch.emit_number(-n);
         ch.more(" FROM %RLCT.");
     } else if (n > 0) {
         advance_by(n);
@@ -410,7 +410,7 @@ void ReportProcedures::relative_step(int32_t n) {
 
 void ReportProcedures::move_to_line(int32_t n) {
     ch.area_b("MOVE ");
-    ch.number(n);
+    ch.emit_number(n);
     ch.more(" TO %RLCT");
     if (file().print_mode == '5' && n != 1) positioning_call();
     ch.more(".");
@@ -418,7 +418,7 @@ void ReportProcedures::move_to_line(int32_t n) {
 
 void ReportProcedures::advance_by(int32_t n) {
     ch.area_b("ADD ");
-    ch.number(n);
+    ch.emit_number(n);
     ch.more(" TO %RLCT");
     if (file().print_mode == '5' && n > 3) positioning_call();
     ch.more(".");
@@ -428,7 +428,7 @@ void ReportProcedures::move_to_last_detail_plus(int32_t n) {
     ch.area_b("ADD ");
     ch.stored(report().last_detail.get());
     ch.more(" ");
-    ch.number(n);
+    ch.emit_number(n);
     ch.more(" GIVING %RLCT");
     if (file().print_mode == '5') positioning_call();
     ch.more(".");
@@ -443,7 +443,7 @@ void ReportProcedures::fixed_group_position() {
     } else if (type == 4) {
         if (rr.report_heading_kind == '2') {
             ch.area_b("IF %RLCT > ");
-            ch.number(rr.first_detail.get() - 1);
+            ch.emit_number(rr.first_detail.get() - 1);
         }
         move_to_line(rr.heading.get() - 1);
     } else if (type == 7 && (rr.report_footing_kind == '1' || rr.page_footing_switch != '0')) {
@@ -470,7 +470,7 @@ void ReportProcedures::size_statements() {
     if (!repeated_set && report().report_mode != '0') {
         if (ln.region_kind == '0') {
             ch.area_b("MOVE ");
-            ch.number(ln.line_data_width.get());
+            ch.emit_number(ln.line_data_width.get());
             ch.more(" TO %UBYC.");
         }
         return;
@@ -479,11 +479,11 @@ void ReportProcedures::size_statements() {
     if (ln.direct_print != '0' && ln.line_data_width.get() < tcb.line_buffer_width.get()) {
         const bool plain_file = file().print_mode == '0' && file().print_call_text.get() == 0;
         ch.area_b("MOVE ");
-        ch.number(ln.line_data_width.get() + (plain_file ? 1 : 0));
+        ch.emit_number(ln.line_data_width.get() + (plain_file ? 1 : 0));
         ch.more(" TO %RLSZ");
         if (ln.line_spacing_flag != '0') {
             ch.more(" MOVE ");
-            ch.number(ln.highest_column.get());
+            ch.emit_number(ln.highest_column.get());
             ch.more(" TO %RHDP");
         }
         ch.more(".");

@@ -28,7 +28,7 @@ void ReportProcedures::print_line() {
         ch.area_b("IF COLUMN-COUNTER");
         if (counted) ch.more(" + %UFCT");
         ch.more(" > ");
-        ch.number(rr.line_limit.get());
+        ch.emit_number(rr.line_limit.get());
         ch.more(" MOVE 2 TO %RERR.");
     }
     bool printed = false;
@@ -41,14 +41,14 @@ void ReportProcedures::print_line() {
         if (ln.wrap_step.get() != 0) {
             ch.area_b("MOVE 1 TO %UCID.");
             ch.area_a("%U");
-            ch.number(lines.current());
+            ch.emit_number(lines.current());
             ch.more("OV.");
-            ch.define('Y', "%XLWRP");
+            ch.define_letter('Y', "%XLWRP");
             support_call(ch, state, tcb);
             if (opt.routine_list != '0') {
-                ch.define('Y', "%XCHMV");
+                ch.define_letter('Y', "%XCHMV");
                 record_routine(ch, state);
-                ch.define('Y', "%XVARF");
+                ch.define_letter('Y', "%XVARF");
                 record_routine(ch, state);
             }
             ch.more(" %UCCA %UOVA %UZRO ");
@@ -95,13 +95,13 @@ void ReportProcedures::print_line() {
         if (printed) {
             if (ln.wrap_step.get() != 0) {
                 ch.area_b("GO TO %U");
-                ch.number(lines.current());
+                ch.emit_number(lines.current());
                 ch.more("OV");
             }
             ch.more(".");
             if (g.pending_advance != 0) {
                 ch.area_b("ADD ");
-                ch.number(g.pending_advance);
+                ch.emit_number(g.pending_advance);
                 ch.more(" TO %RPSN");
                 advance_by(g.pending_advance);
                 g.pending_advance = 0;
@@ -114,7 +114,7 @@ void ReportProcedures::print_line() {
             ch.item(g.line_image_name);
         } else {
             ch.more(ln.line_record_flag != '0' ? "%UFDL" : "%UFD");
-            ch.number(g.line_entry);
+            ch.emit_number(g.line_entry);
         }
         ch.more(".");
     }
@@ -147,7 +147,7 @@ void ReportProcedures::positioning_output() {
     if (file().print_mode == '5') positioning_call();
     if (report().report_mode != '0') {
         ch.area_b("MOVE ");
-        ch.number(file().smallest_record_length.get());
+        ch.emit_number(file().smallest_record_length.get());
         ch.more(" TO %UBYC");
     }
     if (file().print_mode != '1') {
@@ -163,25 +163,25 @@ void ReportProcedures::line_image_name() {
         return;
     }
     ch.more("%UFD");
-    ch.number(g.line_entry);
+    ch.emit_number(g.line_entry);
     if (line().repeat_by_occurrence != '0' && g.line_number_index > 1) {
         ch.more("J");
-        ch.number(g.line_number_index);
+        ch.emit_number(g.line_number_index);
     }
 }
 
 void ReportProcedures::line_source() {
     if (line().merge_state == '3') {
         ch.more("%UMLN");
-        ch.number(g.first_line_entry);
+        ch.emit_number(g.first_line_entry);
     } else if (line().repeat_by_occurrence != '0' && g.line_number_index > 1) {
         ch.more("%UFDL");
-        ch.number(g.line_entry);
+        ch.emit_number(g.line_entry);
         ch.more("J");
-        ch.number(g.line_number_index);
+        ch.emit_number(g.line_number_index);
     } else if (g.line_image_name == 0) {
         ch.more("%UFDL");
-        ch.number(g.line_entry);
+        ch.emit_number(g.line_entry);
     } else {
         ch.item(g.line_image_name);
     }
@@ -193,7 +193,7 @@ void ReportProcedures::column_size() {
 
 void ReportProcedures::record_target() {
     ch.more(" TO %U");
-    ch.number(files.current());
+    ch.emit_number(files.current());
     ch.more(file().code_width.get() > 0 || file().print_mode == '5' ? "DAT" : "REC");
 }
 
@@ -203,13 +203,13 @@ void ReportProcedures::handler_call() {
     ch.stored(file().print_call_text.get());
     std::string name(file().file_name.view());
     name.erase(name.find_last_not_of(' ') + 1);
-    ch.word(name);
+    ch.append_word(name);
     ch.more(" %RRCA");
     tcb.support_routine_used = '1';
 }
 
 void ReportProcedures::repeated_group_call() {
-    ch.define('Y', "%XRELA");
+    ch.define_letter('Y', "%XRELA");
     support_call(ch, state, tcb);
     ch.more(" %RRCR %RREB ");
 }
@@ -238,12 +238,12 @@ void ReportProcedures::clear_fields() {
             written = true;
             if ((elementary_entry || repetition().occurs_maximum.get() != 0) && e.run_time_width == '0') {
                 ch.more(" %UGFD");
-                ch.number(n);
+                ch.emit_number(n);
             } else if (e.data_name.get() == 0) {
                 ch.more(" %UFD");
-                ch.number(n);
+                ch.emit_number(n);
             } else {
-                ch.word(ch.fetch_at(e.data_name.get()));
+                ch.append_word(ch.fetch_at(e.data_name.get()));
             }
         }
         if (e.next_level.get() <= line_level) break;
@@ -258,7 +258,7 @@ void ReportProcedures::clear_fields() {
     if (written)
         ch.more(".");
     else
-        ch.diagnostic(988, uint32_t(back.entry_line.get()));
+        ch.diagnostic_at(988, uint32_t(back.entry_line.get()));
 }
 
 // An entry reached while no line number is in force is written as a record of
@@ -270,19 +270,19 @@ void ReportProcedures::direct_record_write() {
     if (!handler_file(file())) {
         if (report().report_mode != '0') {
             ch.area_b("MOVE ");
-            ch.number(e.fixed_offset.get());
+            ch.emit_number(e.fixed_offset.get());
             ch.more(" TO %UBYC");
         }
         ch.area_b("MOVE %UFDL");
-        ch.number(entry_number());
+        ch.emit_number(entry_number());
         record_target();
         ch.area_b("WRITE %U");
-        ch.number(files.current());
+        ch.emit_number(files.current());
         ch.more("REC AFTER 0");
     } else {
         handler_call();
         ch.more(" %UFD");
-        ch.number(entry_number());
+        ch.emit_number(entry_number());
     }
     if (conditional)
         ch.area_b("END-IF.");

@@ -29,7 +29,7 @@ ReportProcedures::ReportProcedures(PhaseCommonBlock& common_block, PhaseStateBlo
 
 void ReportProcedures::run() {
     if (reports.count() == 0) return;
-    ch.define('U', "R--");
+    ch.define_letter('U', "R--");
     define_prefixes();
     if (comments_wanted(common)) {
         ch.emit(">", lk::kFirstComment);
@@ -49,11 +49,11 @@ void ReportProcedures::run() {
 // takes such names neither as a program's name nor as a copy member's.
 void ReportProcedures::define_prefixes() {
     if (opt.name_prefix != '0') {
-        ch.define('X', "YBR");
+        ch.define_letter('X', "YBR");
         return;
     }
-    ch.define('Y', "TQ2");
-    ch.define('X', "%Y");
+    ch.define_letter('Y', "TQ2");
+    ch.define_letter('X', "%Y");
 }
 
 // The reports of the current program follow the earlier programs' entries in
@@ -67,7 +67,7 @@ void ReportProcedures::report_procedures() {
         if (file().print_call_text.get() != 0 && opt.routine_list != '0') record_handler_routines();
         if (comments_wanted(common)) {
             ch.comment(">REPORT ");
-            ch.joined(std::string(report().report_name.view()) + "  ");
+            ch.append_joined(std::string(report().report_name.view()) + "  ");
         }
         if (trace_level(common) > '1') console_line("RO:REPORT " + std::string(report().report_name.view()));
         // Each group is read once: the chain ends at 0 or after as many groups as the table holds.
@@ -76,7 +76,7 @@ void ReportProcedures::report_procedures() {
             groups.read(next);
             next = group().next_group.get();
             ch.define_number('N', group().owning_report.get());
-            ch.define('R', "%U%N");
+            ch.define_letter('R', "%U%N");
             if (group().group_layout_kind != '1') group_procedure();
         }
         if (report().control_break_test != '0') ch.play_piece(tcb.control_break_test_text);
@@ -98,7 +98,7 @@ void ReportProcedures::record_handler_routines() {
     }
     ch.end_read_at(handler);
     if (called.empty()) return;
-    ch.define('Y', called);
+    ch.define_letter('Y', called);
     record_routine(ch, state);
 }
 

@@ -77,7 +77,7 @@ void ReportProcedures::presence_test() {
         ch.area_a("%U%SPL.");
         if ((e.after_marker == '2' || e.after_marker == '4') && g.occurrence_depth > 0) {
             ch.area_b("MOVE 1 TO %U");
-            ch.number(entry_number());
+            ch.emit_number(entry_number());
             ch.more("GII.");
         }
     }
@@ -100,7 +100,7 @@ void ReportProcedures::condition_test(char kind, int32_t value, bool inverted, i
         ch.more("%U%IEID");
         if (entry().condition_kind > '6') {
             ch.more("M");
-            ch.number(alternative);
+            ch.emit_number(alternative);
         }
         if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);
         if (inverted) ch.more(" NOT");
@@ -123,7 +123,7 @@ void ReportProcedures::byte_count_adjust(bool choice, int32_t alternative_size) 
         }
         if (w != 0) {
             ch.area_b("SUBTRACT ");
-            ch.number(w);
+            ch.emit_number(w);
             ch.more(" FROM %UBYC");
         }
     } else {
@@ -132,7 +132,7 @@ void ReportProcedures::byte_count_adjust(bool choice, int32_t alternative_size) 
         if (w < line().highest_column.get()) {
             if (!g.column_mode && file().print_mode == '0' && file().print_call_text.get() == 0) ++w;
             ch.area_b("MOVE ");
-            ch.number(w);
+            ch.emit_number(w);
             ch.more(g.column_mode ? " TO COLUMN-COUNTER" : " TO %RLSZ");
         }
     }
@@ -155,7 +155,7 @@ void ReportProcedures::value_choice() {
         e.content_kind = alt.source_kind;
         e.content.set(alt.source.get());
         if (e.longest_literal.get() > 1) e.occurrence_copy = '1';
-        if (alt.style_entry.get() != 0) ch.diagnostic(360, uint32_t(e.entry_line.get()));
+        if (alt.style_entry.get() != 0) ch.diagnostic_at(360, uint32_t(e.entry_line.get()));
         if ((e.content_kind == '1' || e.content_kind == '2') && e.picture.get() == 0 && e.variable_size != '0') {
             ch.fetch_at(e.content.get());
             e.longest_literal.set(ch.item_length());
@@ -170,25 +170,25 @@ void ReportProcedures::value_choice() {
                        kind_inverts(alt.condition_kind, alt.condition.get()) != has_operand, c);
         if (has_operand) {
             ch.more(" GO TO %UMCH");
-            ch.number(c);
+            ch.emit_number(c);
             ch.more(".");
             alternative_value();
         }
         if (alt.last == '0' || e.content_kind == '0') {
             ch.area_b("GO TO %UMCX");
-            ch.number(entry_number());
+            ch.emit_number(entry_number());
             ch.more(".");
         }
         if (has_operand) {
             ch.area_a("%UMCH");
-            ch.number(c);
+            ch.emit_number(c);
             ch.more(".");
         }
         if (alt.last != '0') break;
         ++c;
     }
     ch.area_a("%UMCX");
-    ch.number(entry_number());
+    ch.emit_number(entry_number());
     ch.more(".");
 }
 

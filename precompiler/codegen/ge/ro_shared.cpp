@@ -29,7 +29,7 @@ void ReportProcedures::next_group_handling() {
     if (n != 0) {
         if (gr.group_type.get() == 3 && n != 1) {
             ch.area_b("IF %RCBK < ");
-            ch.number(n);
+            ch.emit_number(n);
             ch.more(" GO TO %LW.");
             paragraph_w = true;
         }
@@ -37,13 +37,13 @@ void ReportProcedures::next_group_handling() {
             t = rr.variable_last_detail == '0' ? rr.footing.get() : rr.page_limit.get();
         } else if (kind == '2' || kind == '3') {
             ch.area_b("IF %RLCT NOT < ");
-            ch.number(v);
+            ch.emit_number(v);
             ch.area_b(" MOVE ");
-            ch.number(gr.group_limit.get());
+            ch.emit_number(gr.group_limit.get());
             ch.more(" TO %RLCT");
             if (device5) positioning_call();
             ch.more(" MOVE ");
-            ch.number(v);
+            ch.emit_number(v);
             ch.more(" TO %RSNG ELSE");
             t = v;
         } else {
@@ -60,18 +60,18 @@ void ReportProcedures::next_group_handling() {
         if (rr.page_limit.get() != 0 &&
             ((type == 6 && rr.first_detail_given != '0' && e >= rr.first_detail.get()) ||
              (type == 5 && e > rr.page_limit.get())))
-            ch.diagnostic(113, uint32_t(gr.group_line.get()));
+            ch.diagnostic_at(113, uint32_t(gr.group_line.get()));
         if (kind == '1') {
             advance_by(v);
             move_target = false;
         } else {
-            if (v <= own_end) ch.diagnostic(112, uint32_t(gr.group_line.get()));
+            if (v <= own_end) ch.diagnostic_at(112, uint32_t(gr.group_line.get()));
             t = v;
         }
     }
     if (move_target) {
         ch.area_b("MOVE ");
-        ch.number(t);
+        ch.emit_number(t);
         ch.more(" TO %RLCT");
         if (device5)
             positioning_output();
@@ -96,7 +96,7 @@ void ReportProcedures::indicator_setting() {
                 if (!written) ch.area_b("MOVE 1 TO");
                 written = true;
                 ch.more(" %U");
-                ch.number(entry_number());
+                ch.emit_number(entry_number());
                 ch.more("GII");
             }
             next = e.next_entry.get();
@@ -106,7 +106,7 @@ void ReportProcedures::indicator_setting() {
     if (written)
         ch.more(".");
     else
-        ch.diagnostic(985, uint32_t(group().group_line.get()));
+        ch.diagnostic_at(985, uint32_t(group().group_line.get()));
     if (kept != 0) entries.read(kept);
 }
 
@@ -138,7 +138,7 @@ void ReportProcedures::indicator_reset(int control) {
             EntryRecord& e = entries.read(next);
             if (e.condition_kind == '3' && e.occurrence_copy != '2' && e.condition.get() % 1000 == control) {
                 ch.more(" %U");
-                ch.number(entry_number());
+                ch.emit_number(entry_number());
                 ch.more("GII");
                 ++found;
             }
@@ -160,7 +160,7 @@ void ReportProcedures::multiple_footing_code() {
         ControlRecord& c = controls.read(int16_t(base + k));
         if (c.cf_group.get() != group_number() || c.after_conditions.get() == 0) continue;
         ch.area_b("IF %UCNO = ");
-        ch.number(c.multiple_cf_place.get());
+        ch.emit_number(c.multiple_cf_place.get());
         indicator_reset(k);
     }
 }

@@ -34,17 +34,17 @@ void ReportProcedures::value() {
             ch.more(" + (");
             ch.item(g.subscripts[size_t(d)]);
             ch.more(" * ");
-            ch.number(multiplier);
+            ch.emit_number(multiplier);
             ch.more(")");
             constant += multiplier;
         }
         ch.more(" - ");
-        ch.number(constant);
+        ch.emit_number(constant);
     }
     ch.area_b("GO TO");
     for (int32_t k = 1; k <= count; ++k) {
         ch.more(" %U");
-        ch.number(before + k);
+        ch.emit_number(before + k);
         ch.more("Q");
     }
     ch.more(" DEPENDING ON ");
@@ -55,7 +55,7 @@ void ReportProcedures::value() {
     ch.more(".");
     for (int32_t k = 1; k <= count; ++k) {
         ch.area_a("%U");
-        ch.number(before + k);
+        ch.emit_number(before + k);
         ch.more("Q.");
         const PositionRecord element = values.read(int16_t(before + k));
         if (element.value.get() != 0) {
@@ -67,12 +67,12 @@ void ReportProcedures::value() {
         }
         if (k < count) {
             ch.area_b("GO TO %U");
-            ch.number(before);
+            ch.emit_number(before);
             ch.more("QX.");
         }
     }
     ch.area_a("%U");
-    ch.number(before);
+    ch.emit_number(before);
     ch.more("QX.");
 }
 
@@ -113,7 +113,7 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
         } else {
             ch.item(operand);
             ch.more(" IN ");
-            ch.joined(rr.report_name.view());
+            ch.append_joined(rr.report_name.view());
         }
         source_line_of_entry();
         if (g.occurrence_depth != 0 || (e.occurrence_copy == '0' && group().cf_controls.get() != 0)) {
@@ -149,7 +149,7 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
         field_move();
     } else if (entry().implicit_entry_kind != '0' && line().region_kind != '0' && !g.column_mode) {
         ch.area_b("ADD ");
-        ch.number(entry().longest_literal.get());
+        ch.emit_number(entry().longest_literal.get());
         ch.more(" TO %UFCT");
     }
     ch.more(".");
@@ -184,7 +184,7 @@ void ReportProcedures::source(int32_t operand) {
         const SumRecord& sum = sums.rec();
         if (sum.function_count.get() == 0 || sum.extra_dimension_size.get() == 0) continue;
         if (sum.counter_group.get() != group_number()) {
-            ch.diagnostic(160, uint32_t(entry().entry_line.get()));
+            ch.diagnostic_at(160, uint32_t(entry().entry_line.get()));
             continue;
         }
         // IN / OF qualifiers stay with the name.
@@ -282,17 +282,17 @@ void ReportProcedures::function_call() {
     if (call.argument_count.get() != 0 || (opt.name_prefix == '0' && opt.target_compiler == '4'))
         argument_preparation(f, call, arguments);
     const std::string name = ch.fetch_at(call.function_text.get());
-    ch.define('H', name);
+    ch.define_letter('H', name);
     // The user's routine: "R" + argument count + name, or "QJ" + name (also
     // for the target that would put "__" in front, which no program name can start with).
     if (opt.name_prefix != '0' || opt.target_compiler == '4') {
         ch.define_number('F', arguments);
-        ch.define('Y', "R%F%H");
+        ch.define_letter('Y', "R%F%H");
     } else {
-        ch.define('Y', "QJ%H");
+        ch.define_letter('Y', "QJ%H");
     }
     ch.area_b("%A %K%Y%K USING %U");
-    ch.number(f);
+    ch.emit_number(f);
     ch.more("FCA");
     if (opt.routine_list != '0') record_routine(ch, state);
     tcb.support_routine_used = '1';
@@ -303,7 +303,7 @@ void ReportProcedures::function_call() {
         target();
     } else {
         ch.more(" %U");
-        ch.number(f);
+        ch.emit_number(f);
         ch.more("FIF");
     }
     ch.read_at(call.function_text.get());
@@ -323,7 +323,7 @@ void ReportProcedures::function_call() {
     ch.end_read_at(call.function_text.get());
     if (call.result_field != '0') {
         ch.area_b("MOVE %U");
-        ch.number(f);
+        ch.emit_number(f);
         ch.more("FIF TO ");
         target();
     }
@@ -351,7 +351,7 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
                 if (name == argument) {
                     // The expression keeps the blank that stands before it in the text.
                     ch.area_b("COMPUTE ");
-                    ch.joined(argument);
+                    ch.append_joined(argument);
                     ch.more(" =");
                     ch.copy_up_to('?');
                     found = true;
@@ -360,7 +360,7 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
                 ch.skip_through('?');
             }
             ch.end_read();
-            if (!found) ch.diagnostic(992, uint32_t(entry().entry_line.get()));
+            if (!found) ch.diagnostic_at(992, uint32_t(entry().entry_line.get()));
             continue;
         }
         if (kind == "1") continue;
@@ -373,9 +373,9 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
         ch.set_handle_field(after);
         if (!by_routine) ch.more(" TO");
         ch.more(" %U");
-        ch.number(f);
+        ch.emit_number(f);
         ch.more("FCA");
-        ch.number(arguments);
+        ch.emit_number(arguments);
         ch.more("L");
     }
     ch.end_read_at(call.function_text.get());

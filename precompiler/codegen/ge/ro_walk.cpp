@@ -56,7 +56,7 @@ void ReportProcedures::walk() {
         ch.area_b("MOVE ");
         ch.stored(rr.code_item.get());
         ch.more(" TO CODE-VALUE IN ");
-        ch.joined(rr.report_name.view());
+        ch.append_joined(rr.report_name.view());
         ch.more(".");
     }
     const LineRecord first_line = line();
@@ -119,7 +119,7 @@ void ReportProcedures::walk_entry() {
         ch.area_b("MOVE ");
         ch.more(line_open() ? "COLUMN-COUNTER" : "%RLCT");
         ch.more(" TO %UCSV");
-        ch.joined(std::string(1, e.fixed));
+        ch.append_joined(std::string(1, e.fixed));
         ch.more(".");
         g.save_slot = e.fixed - '0';
         push_level('2');
@@ -231,7 +231,7 @@ void ReportProcedures::after_last_entry() {
         column_save(g.levels[size_t(g.open_loops - 1)]);
     if (gr.overflow_check != '0' && gr.group_type.get() != 4) {
         ch.area_b("IF %RLCT > ");
-        ch.number(gr.group_limit.get());
+        ch.emit_number(gr.group_limit.get());
         ch.more(" MOVE 6 TO %RERR.");
     }
     if (report().first_line_flag != '0' && gr.group_type.get() < 4 && gr.line_count.get() != 0)
