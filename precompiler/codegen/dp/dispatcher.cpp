@@ -3,9 +3,9 @@
 // statement rewriting "RR" and the report data phase (the default: any other
 // code), for as long as each leaves a code of this module, then returns with
 // the code the last phase chose.
-#include <cstdio>
 #include <string>
 
+#include "precompiler/codegen/codegen.h"
 #include "precompiler/codegen/dp/report_data.h"
 
 // The statement rewriting joins this module with its sources; until then the
@@ -14,27 +14,17 @@
 // one this build does not hold.
 extern "C" int YBHCRR(void* common, void* state, void* table_control) __attribute__((weak));
 
-namespace {
-
-void console_line(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-}  // namespace
-
 extern "C" int YBRWDP(void* common_item, void* state_item, void* table_control_item) {
     auto& common = qv::record_at<ybrw::PhaseCommonBlock>(common_item);
-    bool tracing = common.run_options.bytes[ybrw::runopt::kTraceLevel] != '0';
+    bool tracing = ybrw::codegen::trace_level(common) != '0';
     do {
         std::string code(common.next_phase.view());
         if (code == "RR" && YBHCRR == nullptr) break;
         common.next_phase.fill(' ');
-        if (tracing) console_line(code + " STARTED");
+        if (tracing) ybrw::codegen::console_line(code + " STARTED");
         if (code == "RR") YBHCRR(common_item, state_item, table_control_item);
         else YBHCRM(common_item, state_item, table_control_item);
-        if (tracing) console_line(code + " ENDED");
+        if (tracing) ybrw::codegen::console_line(code + " ENDED");
         common.last_phase.set(code);
     } while (common.next_phase == "RM" || common.next_phase == "RR");
     return 0;
