@@ -221,14 +221,6 @@ public:
         return fetch();
     }
 
-    // The statement rewriting's spellings of the calls above.
-    void number(int32_t n) { emit_number(n); }
-    void word(std::string_view w) { append_word(w); }
-    void joined(std::string_view w) { append_joined(w); }
-    void define(char letter, std::string_view value) { define_letter(letter, value); }
-    int32_t capture(int32_t text) { return begin_capture(text); }
-    void diagnostic(int n, uint32_t line) { diagnostic_at(n, line); }
-
 private:
     std::string described() const { return token_length() == 0 ? std::string() : text(); }
     void marked(int16_t code, char mark) {

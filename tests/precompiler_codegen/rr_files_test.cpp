@@ -20,10 +20,10 @@ protected:
         if (name_kind == '4') {
             // The file name item, kept by the analysis in its output text.
             ybrw::codegen::Channel ch(blocks->common);
-            int32_t text = ch.capture(blocks->table_control.generated_code_text.get());
+            int32_t text = ch.begin_capture(blocks->table_control.generated_code_text.get());
             int32_t item;
             std::memcpy(&item, reinterpret_cast<unsigned char*>(&blocks->common) + zeltq2rt::cb::kNewItem, 4);
-            ch.word("W-NAME");
+            ch.append_word("W-NAME");
             blocks->table_control.generated_code_text.set(ch.end_capture());
             (void)text;
             f.assignment_text.set(item);

@@ -21,7 +21,7 @@ void StatementRewriting::declaratives() {
     read_section_header();
     for (int guard = 0; !declaratives_end && guard < 100000; ++guard) {
         if (section_kind != '1') {
-            if (capture_other) set_handle_at(st::kSpCaptureText, ch.capture(handle_at(st::kSpCaptureText)));
+            if (capture_other) set_handle_at(st::kSpCaptureText, ch.begin_capture(handle_at(st::kSpCaptureText)));
             for (int inner = 0; !declaratives_end && section_kind != '1' && inner < 100000; ++inner) {
                 if (header_pending != 0) {
                     ch.set_handle_field(header_pending);
@@ -38,7 +38,7 @@ void StatementRewriting::declaratives() {
             if (capture_other) set_handle_at(st::kSpCaptureText, ch.end_capture());
         } else {
             const size_t text = sw(st::kSpComponent) == '1' ? st::kSpDeclarativesText : st::kDeferredStatements;
-            set_handle_at(text, ch.capture(handle_at(text)));
+            set_handle_at(text, ch.begin_capture(handle_at(text)));
             for (int inner = 0; inner < 100000; ++inner) {
                 section_body();
                 read_section_header();
@@ -56,7 +56,7 @@ void StatementRewriting::declaratives() {
         if (skip() == ".") take();
         return;
     }
-    if (capture_other) set_handle_at(st::kSpCaptureText, ch.capture(handle_at(st::kSpCaptureText)));
+    if (capture_other) set_handle_at(st::kSpCaptureText, ch.begin_capture(handle_at(st::kSpCaptureText)));
     copy();
     ch.set_line_kind(lk::kAreaB);
     ch.call(ybstm::kCopyAndLook);
@@ -80,7 +80,7 @@ void StatementRewriting::read_section_header() {
         ch.set_handle_field(kept);
         return;
     }
-    tcb.generated_code_text.set(ch.capture(tcb.generated_code_text.get()));
+    tcb.generated_code_text.set(ch.begin_capture(tcb.generated_code_text.get()));
     ch.more(" ");
     section_name = 0;
     {

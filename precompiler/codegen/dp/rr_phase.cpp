@@ -50,14 +50,14 @@ void StatementRewriting::set_line(uint32_t n) {
     for (int i = 0; i < 4; ++i) common.line_number[i] = static_cast<unsigned char>(n >> (24 - 8 * i));
 }
 
-void StatementRewriting::diagnostic(int n) { ch.diagnostic(n, line()); }
+void StatementRewriting::diagnostic(int n) { ch.diagnostic_at(n, line()); }
 
 void StatementRewriting::diagnostic_with(int n, std::string_view insert1, std::string_view insert2) {
     ch.set_number(n);
     ch.call(ybstm::kOpenDiagnostic);
     for (std::string_view insert : {insert1, insert2}) {
         if (insert.empty()) continue;
-        ch.word(insert);
+        ch.append_word(insert);
     }
     ch.call(ybstm::kIssueDiagnostic);
 }
@@ -87,12 +87,12 @@ void StatementRewriting::set_handle_at(size_t offset, int32_t h) {
 void StatementRewriting::define_letters() {
     const Options opt = options_of(state);
     const bool standard_prefix = opt.name_prefix == '0';
-    ch.define('Y', standard_prefix ? "TQ2" : "YBR");
-    ch.define('Q', std::string(1, common.literal_delimiter));
-    ch.define('U', "R--");
+    ch.define_letter('Y', standard_prefix ? "TQ2" : "YBR");
+    ch.define_letter('Q', std::string(1, common.literal_delimiter));
+    ch.define_letter('U', "R--");
     // Support routines are COBOL programs of the run time: their names never
     // begin with underscores here (see DECISIONS "Report support routines").
-    ch.define('X', standard_prefix ? "%Y" : "YBR");
+    ch.define_letter('X', standard_prefix ? "%Y" : "YBR");
 }
 
 void StatementRewriting::run() {
@@ -265,7 +265,7 @@ bool StatementRewriting::read_operand() {
 // statement named something; 'a' and 'b' read expected-error entries; every
 // kind writes the placeholder when nothing was generated.
 void StatementRewriting::statement_end(char kind) {
-    if (kind == 'a' && operand_count == 0) ch.diagnostic(137, saved_line);
+    if (kind == 'a' && operand_count == 0) ch.diagnostic_at(137, saved_line);
     if (kind == 'a' || kind == 'b') {
         // Expected-error entries ("ERROR nn") belong to the test file
         // handlers; for the files handled here they are read and dropped.

@@ -163,7 +163,7 @@ void StatementRewriting::set_statement() {
             diagnostic(283);
             failed = true;
         } else {
-            work = ch.capture(work);
+            work = ch.begin_capture(work);
             copy();
             const std::string after = look();
             if (after == "IN" || after == "OF") copy(2);
@@ -183,8 +183,8 @@ void StatementRewriting::set_statement() {
         }
     } else if (!failed && action == kToFirstDetail) {
         const int16_t first_detail = reports.rec().first_detail.get();
-        work = ch.capture(work);
-        ch.number(first_detail == 0 ? 1 : first_detail);
+        work = ch.begin_capture(work);
+        ch.emit_number(first_detail == 0 ? 1 : first_detail);
         work = ch.end_capture();
     }
 
@@ -217,7 +217,7 @@ void StatementRewriting::set_statement() {
                 }
                 break;
         }
-        if (column) ch.joined(table_name(reports.rec().report_name));
+        if (column) ch.append_joined(table_name(reports.rec().report_name));
         ch.more(" ");
     }
     tcb.sum_operand_text.set(work);

@@ -121,7 +121,7 @@ void StatementRewriting::generate() {
                     ch.set_handle_field(operand_start);
                     return;
                 }
-                ch.diagnostic(131, line());
+                ch.diagnostic_at(131, line());
                 continue;
             }
             if (reports.rec().extension_refused != '2') {

@@ -29,12 +29,12 @@ void StatementRewriting::procedure_division_start() {
     if (tcb.banner_switch == '0') {
         tcb.banner_switch = '1';
         declaratives_in_run = false;
-        set_handle_at(st::kBannerText, ch.capture(handle_at(st::kBannerText)));
+        set_handle_at(st::kBannerText, ch.begin_capture(handle_at(st::kBannerText)));
         // A comment line: its text must not begin with ">>", which would make
         // it a compiler directive.
         ch.comment(sw(st::kReportWriter) == '1' ? " >>TQ1 (ANSI" : " >>TQ2 (VELMORA");
         ch.more(" REPORT WRITER) RLSE ");
-        ch.joined(release_text(state.release_number.get()));
+        ch.append_joined(release_text(state.release_number.get()));
         ch.more(", JUN 97");
         set_handle_at(st::kBannerText, ch.end_capture());
     }
@@ -63,7 +63,7 @@ void StatementRewriting::procedure_division_start() {
 void StatementRewriting::procedure_start() {
     set_sw(st::kProcedureStart, '1');
     if (sw(st::kSpComponent) == '1') {
-        set_handle_at(st::kSpCaptureText, ch.capture(handle_at(st::kSpCaptureText)));
+        set_handle_at(st::kSpCaptureText, ch.begin_capture(handle_at(st::kSpCaptureText)));
         return;
     }
     if (sw(st::kInitializationState) == '0') {
