@@ -16,6 +16,35 @@ bool ReportAnalysis::marked_word_as_name() {
     return true;
 }
 
+// Parentheses, arithmetic operators and other punctuation (code 0) inside an operand or expression: taken and
+// counted, or the end of the operand (a "(" after an operand, a ")" or other punctuation outside parentheses;
+// other punctuation there is an error).
+ReportAnalysis::Punctuation ReportAnalysis::take_punctuation(bool& after_operand) {
+    if (code_ != 0) return Punctuation::None;
+    if (token_ == "(") {
+        if (after_operand) return Punctuation::Ends;
+        ++op_.depth;
+        op_.kind = operand_kind::kExpression;
+    } else if (token_ == ")") {
+        if (op_.depth == 0) return Punctuation::Ends;
+        --op_.depth;
+        after_operand = true;
+    } else if (arithmetic_operator(token_)) {
+        op_.kind = operand_kind::kExpression;
+        after_operand = false;
+    } else {
+        if (op_.depth == 0) {
+            op_.error = true;
+            return Punctuation::Ends;
+        }
+        after_operand = false;
+    }
+    consume();
+    ++op_.tokens;
+    return Punctuation::Taken;
+}
+
+
 // An operand: identifiers, literals, + - * / and parentheses. With
 // `continuing` the SOURCE expression scan in hand goes on counting.
 bool ReportAnalysis::scan_operand(bool continuing) {
@@ -36,39 +65,9 @@ bool ReportAnalysis::scan_operand(bool continuing) {
         classify();
         if (op_.term_operand && code_ != keyword::kFunction) marked_word_as_name();
         if (code_ == code::kEnd) break;
-        if (token_ == "(" && code_ == 0) {
-            if (after_operand) break;
-            consume();
-            ++op_.tokens;
-            ++op_.depth;
-            op_.kind = operand_kind::kExpression;
-            continue;
-        }
-        if (token_ == ")" && code_ == 0) {
-            if (op_.depth == 0) break;
-            consume();
-            ++op_.tokens;
-            --op_.depth;
-            after_operand = true;
-            continue;
-        }
-        if (code_ == 0 && arithmetic_operator(token_)) {
-            consume();
-            ++op_.tokens;
-            op_.kind = operand_kind::kExpression;
-            after_operand = false;
-            continue;
-        }
-        if (code_ == 0) {
-            if (op_.depth == 0) {
-                op_.error = true;
-                break;
-            }
-            consume();
-            ++op_.tokens;
-            after_operand = false;
-            continue;
-        }
+        const Punctuation punctuation = take_punctuation(after_operand);
+        if (punctuation == Punctuation::Taken) continue;
+        if (punctuation == Punctuation::Ends) break;
         if (code_ == code::kLiteral || code_ == code::kUserWord) {
             if (after_operand && op_.depth == 0) break;
             const bool first = op_.tokens == counted;

@@ -124,6 +124,8 @@ private:
     void append_generated_name(int report_number, std::string_view suffix);
     int control_phrase();
     bool marked_word_as_name();
+    enum class Punctuation { None, Taken, Ends };
+    Punctuation take_punctuation(bool& after_operand);
     bool scan_operand(bool continuing = false);
     bool scan_condition();
     void skip_function_reference();

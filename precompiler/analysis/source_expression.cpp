@@ -53,39 +53,9 @@ bool ReportAnalysis::source_expression() {
             continue;
         }
         if (reserved(code_)) break;
-        if (code_ == 0 && token_ == "(") {
-            if (after_operand) break;
-            consume();
-            ++op_.tokens;
-            ++op_.depth;
-            op_.kind = operand_kind::kExpression;
-            continue;
-        }
-        if (code_ == 0 && token_ == ")") {
-            if (op_.depth == 0) break;
-            consume();
-            ++op_.tokens;
-            --op_.depth;
-            after_operand = true;
-            continue;
-        }
-        if (code_ == 0 && arithmetic_operator(token_)) {
-            consume();
-            ++op_.tokens;
-            op_.kind = operand_kind::kExpression;
-            after_operand = false;
-            continue;
-        }
-        if (code_ == 0) {
-            if (op_.depth == 0) {
-                op_.error = true;
-                break;
-            }
-            consume();
-            ++op_.tokens;
-            after_operand = false;
-            continue;
-        }
+        const Punctuation punctuation = take_punctuation(after_operand);
+        if (punctuation == Punctuation::Taken) continue;
+        if (punctuation == Punctuation::Ends) break;
         if (after_operand && op_.depth == 0) break;
         if (was_first && code_ == code::kUserWord && token_ == "NONE") {
             consume();
