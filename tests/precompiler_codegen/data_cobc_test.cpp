@@ -91,5 +91,44 @@ TEST_F(Compiled, ControlAreasHaveTheLengthsOfTheSupportRoutinesViews) {
     }
 }
 
+// The control block of a file written through a handler has the length of
+// the file handler's view of it, with the assigned name's length and
+// address and with a DD-style name; the common line record's words have
+// the length the printers read.
+TEST_F(Compiled, FileBlocksHaveTheLengthOfTheFileHandlersView) {
+    for (char name_kind : {'4', '0'}) {
+        start();
+        build->file("PRT", '0');
+        build->report("SALES").page(60).group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
+        build->finish();
+        YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+        int32_t call = build->text("CALL \"TQ2FCTL\" USING");
+        change(blocks->table_control.report_files, 1, [&](ybrw::ReportFileRecord& f) {
+            f.print_call_text.set(call);
+            f.assignment_kind = name_kind;
+        });
+        blocks->table_control.printer_routine_switch = '1';
+        run_data();
+        qvtest::TempDir dir;
+        std::string view = "       01  VIEW-FCB.\n           COPY TQ2UFCB REPLACING ==:T:== BY ==VIEW==.\n"
+                           "       COPY TQ2UCLD.\n";
+        std::string source = program(card_images(),
+                                     {"DISPLAY LENGTH OF PRT", "DISPLAY LENGTH OF VIEW-FCB",
+                                      "DISPLAY LENGTH OF VIEW-NAME-PART", "DISPLAY LENGTH OF VIEW-DDNAME",
+                                      "DISPLAY LENGTH OF R--CLH", "DISPLAY LENGTH OF TQ2-UCLD-HEAD"},
+                                     view);
+        std::filesystem::path exe =
+            qvtest::build_cobol(dir.path(), "fcbtest", source, {}, {"-I", (qvtest::library_dir() / "tq2support").string()});
+        ASSERT_FALSE(exe.empty()) << source;
+        qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+        std::istringstream out(r.out);
+        long generated = 0, routines = 0, name_part = 0, dd_name = 0, line_head = 0, routines_line_head = 0;
+        out >> generated >> routines >> name_part >> dd_name >> line_head >> routines_line_head;
+        EXPECT_EQ(generated, name_kind == '0' ? routines - name_part + dd_name : routines) << r.out << source;
+        EXPECT_EQ(generated, name_kind == '0' ? 64 : 68) << r.out;
+        EXPECT_EQ(line_head, routines_line_head) << "the common line record's width and flag words\n" << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace data_test

@@ -21,8 +21,9 @@ const char kRepeatClient[] = R"(       IDENTIFICATION DIVISION.
        01  R--WSDA.
            02  R--TMP   PIC S9(9) COMP-5 SYNC VALUE 0.
        01  R--CLD.
-           02  R--CLH   PIC S9(9) COMP-5 SYNC VALUE 40.
-           02  R--CLH2  PIC S9(9) COMP-5 SYNC VALUE 256.
+           02  R--CLH.
+            03  FILLER  PIC S9(4) COMP-5 SYNC VALUE 40.
+            03  R--CLH2 PIC S9(4) COMP-5 SYNC VALUE 256.
            02  R--CRC   PIC X(40).
        01  GUARD        PIC X(4) VALUE "####".
        01  R--1FD1      PIC X(12).

@@ -29,9 +29,9 @@ std::filesystem::path build_client(const std::filesystem::path& dir, const std::
     return build_cobol(dir, name, source, {}, {"-fno-static-call", "-I", support_dir().string()});
 }
 
-RunResult run_client(const std::filesystem::path& program) {
-    return run({program.string()}, {{"COB_LIBRARY_PATH", (support_dir() / "modules").string()}},
-               program.parent_path());
+RunResult run_client(const std::filesystem::path& program, std::map<std::string, std::string> env) {
+    env["COB_LIBRARY_PATH"] = (support_dir() / "modules").string();
+    return run({program.string()}, env, program.parent_path());
 }
 
 }  // namespace qvtest

@@ -23,7 +23,7 @@ std::string fill(std::string text, const std::vector<std::pair<std::string, std:
 std::filesystem::path build_client(const std::filesystem::path& dir, const std::string& name,
                                    const std::string& source);
 
-// Runs a client with the support modules on COB_LIBRARY_PATH.
-RunResult run_client(const std::filesystem::path& program);
+// Runs a client with the support modules on COB_LIBRARY_PATH and `env`.
+RunResult run_client(const std::filesystem::path& program, std::map<std::string, std::string> env = {});
 
 }  // namespace qvtest

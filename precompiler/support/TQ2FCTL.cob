@@ -1,0 +1,340 @@
+      * File handler of report files written through a handler call:
+      * generated programs call it with the file's control block, the
+      * report's control area and a line (or a work item), after any
+      * operands of the file's MODE ... USING clause. The device word
+      * in the block picks the output: PRNT prints the report's pages
+      * (each line at LINE-COUNTER, blank lines up to it, a form feed
+      * before every page after the first, the CODE value before each
+      * line); TEST does the same and keeps each call's outcome for the
+      * expected-outcome routine; TEDI keeps the outcomes and writes
+      * each non-blank line as a segment of its own, without positions.
+      * What a call does, in this order: a pending file action in the
+      * block (1 OUTPUT, 2 EXTEND, 5 INPUT or I-O, 9 close), a pending
+      * report action in the control area (6 INITIATE, 8 TERMINATE),
+      * else the line is written (a 4-byte item of binary zero only
+      * moves to LINE-COUNTER). The action is reset to "0" once done;
+      * the file status goes into the block, the line printed on into
+      * the print position. Wrong items, an unknown device or action
+      * are told on standard error with RETURN-CODE 16.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TQ2FCTL.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY TQ2TSOUT.
+       COPY TQ2ERTXT.
+       COPY TQ2FHWS.
+       01  TQ2-FH-WORK.
+           05  TQ2-FH-NARG            BINARY-LONG.
+           05  TQ2-FH-PARM            BINARY-LONG.
+           05  TQ2-FH-AT              BINARY-LONG.
+           05  TQ2-FH-BLOCK-SIZE      BINARY-LONG.
+           05  TQ2-FH-AREA-SIZE       BINARY-LONG.
+           05  TQ2-FH-RC              BINARY-LONG.
+           05  TQ2-FH-SLACK           BINARY-LONG.
+           05  TQ2-FH-KEEP-OUTCOME    PIC X.
+           05  TQ2-FH-NUMBER          PIC -(5)9.
+           05  TQ2-FH-PTR             USAGE POINTER.
+           05  TQ2-FH-PTR-NUM REDEFINES TQ2-FH-PTR
+                                      BINARY-DOUBLE UNSIGNED.
+           05  TQ2-FH-ARGS.
+               10  TQ2-FH-ARG-PTR     USAGE POINTER OCCURS 11.
+       LINKAGE SECTION.
+       01  TQ2-FH-ARG1                PIC X.
+       01  TQ2-FH-ARG2                PIC X.
+       01  TQ2-FH-ARG3                PIC X.
+       01  TQ2-FH-ARG4                PIC X.
+       01  TQ2-FH-ARG5                PIC X.
+       01  TQ2-FH-ARG6                PIC X.
+       01  TQ2-FH-ARG7                PIC X.
+       01  TQ2-FH-ARG8                PIC X.
+       01  TQ2-FH-ARG9                PIC X.
+       01  TQ2-FH-ARG10               PIC X.
+       01  TQ2-FH-ARG11               PIC X.
+       01  TQ2-FH-BLOCK.
+           COPY TQ2UFCB REPLACING ==:T:== BY ==TQ2-FB==.
+       01  TQ2-FH-AREA.
+           COPY TQ2RRCAH REPLACING ==:T:== BY ==TQ2-FR==.
+       COPY TQ2FHLNK.
+       01  TQ2-FH-ASSIGNED            PIC X(1024).
+       PROCEDURE DIVISION USING TQ2-FH-ARG1 TQ2-FH-ARG2 TQ2-FH-ARG3
+               TQ2-FH-ARG4 TQ2-FH-ARG5 TQ2-FH-ARG6 TQ2-FH-ARG7
+               TQ2-FH-ARG8 TQ2-FH-ARG9 TQ2-FH-ARG10 TQ2-FH-ARG11.
+       TQ2-FH-MAIN.
+           MOVE 0 TO TQ2-FH-RC
+           CALL "C$NARG" USING TQ2-FH-NARG
+           IF TQ2-FH-NARG < 3 OR TQ2-FH-NARG > 11
+               DISPLAY "report file handler: the file's control block,"
+                   " the report control area and a line or work item"
+                   " are needed" UPON SYSERR
+               MOVE 16 TO RETURN-CODE
+               GOBACK
+           END-IF
+           PERFORM TQ2-FH-TAKE-ARGUMENTS
+           IF TQ2-FH-RC NOT = 0
+               MOVE TQ2-FH-RC TO RETURN-CODE
+               GOBACK
+           END-IF
+           EVALUATE TQ2-FB-DEVICE
+               WHEN "PRNT"
+                   MOVE "P" TO TQ2-FH-KIND
+                   MOVE "N" TO TQ2-FH-KEEP-OUTCOME
+               WHEN "TEST"
+                   MOVE "P" TO TQ2-FH-KIND
+                   MOVE "Y" TO TQ2-FH-KEEP-OUTCOME
+               WHEN "TEDI"
+                   MOVE "E" TO TQ2-FH-KIND
+                   MOVE "Y" TO TQ2-FH-KEEP-OUTCOME
+               WHEN OTHER
+                   DISPLAY "report file handler: no handler for the"
+                       " device " QUOTE TQ2-FB-DEVICE QUOTE UPON SYSERR
+                   MOVE 16 TO RETURN-CODE
+                   GOBACK
+           END-EVALUATE
+           EVALUATE TRUE
+               WHEN TQ2-FB-FAI = "1" OR "2" OR "5"
+                   PERFORM TQ2-FH-OPEN
+                   MOVE "0" TO TQ2-FB-FAI
+               WHEN TQ2-FB-FAI = "9"
+                   PERFORM TQ2-FH-CLOSE
+                   MOVE "0" TO TQ2-FB-FAI
+               WHEN TQ2-FB-FAI NOT = "0"
+                   DISPLAY "report file handler: unknown file action "
+                       QUOTE TQ2-FB-FAI QUOTE UPON SYSERR
+                   MOVE 16 TO RETURN-CODE
+                   GOBACK
+               WHEN TQ2-FR-RAI = "6"
+                   PERFORM TQ2-FH-NEEDS-OPEN
+                   MOVE "0" TO TQ2-FR-RAI
+               WHEN TQ2-FR-RAI = "8"
+                   PERFORM TQ2-FH-TERMINATE
+                   MOVE "0" TO TQ2-FR-RAI
+               WHEN TQ2-FR-RAI NOT = "0"
+                   DISPLAY "report file handler: unknown report action "
+                       QUOTE TQ2-FR-RAI QUOTE UPON SYSERR
+                   MOVE 16 TO RETURN-CODE
+                   GOBACK
+               WHEN OTHER
+                   PERFORM TQ2-FH-LINE
+           END-EVALUATE
+           IF TQ2-FH-KEEP-OUTCOME = "Y"
+               PERFORM TQ2-FH-KEEP
+           END-IF
+           MOVE TQ2-FH-RC TO RETURN-CODE
+           GOBACK.
+      *
+      * TQ2-FH-TAKE-ARGUMENTS: the last three arguments as the file's
+      * control block, the control area (both past the slack cobc puts
+      * before their first binary item) and the item; their sizes are
+      * checked against the items read from them.
+       TQ2-FH-TAKE-ARGUMENTS.
+           SET TQ2-FH-ARG-PTR (1) TO ADDRESS OF TQ2-FH-ARG1
+           SET TQ2-FH-ARG-PTR (2) TO ADDRESS OF TQ2-FH-ARG2
+           SET TQ2-FH-ARG-PTR (3) TO ADDRESS OF TQ2-FH-ARG3
+           SET TQ2-FH-ARG-PTR (4) TO ADDRESS OF TQ2-FH-ARG4
+           SET TQ2-FH-ARG-PTR (5) TO ADDRESS OF TQ2-FH-ARG5
+           SET TQ2-FH-ARG-PTR (6) TO ADDRESS OF TQ2-FH-ARG6
+           SET TQ2-FH-ARG-PTR (7) TO ADDRESS OF TQ2-FH-ARG7
+           SET TQ2-FH-ARG-PTR (8) TO ADDRESS OF TQ2-FH-ARG8
+           SET TQ2-FH-ARG-PTR (9) TO ADDRESS OF TQ2-FH-ARG9
+           SET TQ2-FH-ARG-PTR (10) TO ADDRESS OF TQ2-FH-ARG10
+           SET TQ2-FH-ARG-PTR (11) TO ADDRESS OF TQ2-FH-ARG11
+           SUBTRACT 2 FROM TQ2-FH-NARG GIVING TQ2-FH-AT
+           MOVE TQ2-FH-AT TO TQ2-FH-PARM
+           CALL "C$PARAMSIZE" USING TQ2-FH-PARM
+               GIVING TQ2-FH-BLOCK-SIZE
+           SET TQ2-FH-PTR TO TQ2-FH-ARG-PTR (TQ2-FH-AT)
+           MOVE FUNCTION MOD (TQ2-FH-PTR-NUM, 2) TO TQ2-FH-SLACK
+           SET TQ2-FH-PTR UP BY TQ2-FH-SLACK
+           SUBTRACT TQ2-FH-SLACK FROM TQ2-FH-BLOCK-SIZE
+           SET ADDRESS OF TQ2-FH-BLOCK TO TQ2-FH-PTR
+           ADD 1 TO TQ2-FH-AT
+           MOVE TQ2-FH-AT TO TQ2-FH-PARM
+           CALL "C$PARAMSIZE" USING TQ2-FH-PARM GIVING TQ2-FH-AREA-SIZE
+           SET TQ2-FH-PTR TO TQ2-FH-ARG-PTR (TQ2-FH-AT)
+           COMPUTE TQ2-FH-SLACK =
+               FUNCTION MOD (4 - FUNCTION MOD (TQ2-FH-PTR-NUM, 4), 4)
+           SET TQ2-FH-PTR UP BY TQ2-FH-SLACK
+           SUBTRACT TQ2-FH-SLACK FROM TQ2-FH-AREA-SIZE
+           SET ADDRESS OF TQ2-FH-AREA TO TQ2-FH-PTR
+           ADD 1 TO TQ2-FH-AT
+           MOVE TQ2-FH-AT TO TQ2-FH-PARM
+           CALL "C$PARAMSIZE" USING TQ2-FH-PARM GIVING TQ2-FH-ITEM-SIZE
+           SET ADDRESS OF TQ2-FH-ITEM TO TQ2-FH-ARG-PTR (TQ2-FH-AT)
+           IF TQ2-FH-BLOCK-SIZE < 64
+               DISPLAY "report file handler: the file's control block"
+                   " is too short" UPON SYSERR
+               MOVE 16 TO TQ2-FH-RC
+               EXIT PARAGRAPH
+           END-IF
+           IF TQ2-FH-AREA-SIZE < LENGTH OF TQ2-FH-AREA
+               OR TQ2-FR-RAI NOT NUMERIC
+               DISPLAY "report file handler: the report control area"
+                   " has no handler block" UPON SYSERR
+               MOVE 16 TO TQ2-FH-RC
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FR-CODE-LEN TO TQ2-FH-CODE-LENGTH
+           IF TQ2-FH-CODE-LENGTH < 0 OR TQ2-FH-CODE-LENGTH >
+                   TQ2-FH-AREA-SIZE - LENGTH OF TQ2-FH-AREA
+               DISPLAY "report file handler: the CODE value does not"
+                   " fit the report control area" UPON SYSERR
+               MOVE 16 TO TQ2-FH-RC
+               EXIT PARAGRAPH
+           END-IF
+           SET TQ2-FH-PTR TO ADDRESS OF TQ2-FH-AREA
+           SET TQ2-FH-PTR UP BY LENGTH OF TQ2-FH-AREA
+           SET ADDRESS OF TQ2-FH-CODE-VALUE TO TQ2-FH-PTR.
+      *
+      * TQ2-FH-OPEN: the assigned file opened for the block's action
+      * (a file extended after lines starts its first page anew); a
+      * report file is written, never read.
+       TQ2-FH-OPEN.
+           IF TQ2-FB-OPEN = "O"
+               MOVE "41" TO TQ2-FB-FST
+               EXIT PARAGRAPH
+           END-IF
+           PERFORM TQ2-FH-ASSIGNED-NAME
+           EVALUATE TRUE
+               WHEN TQ2-FH-NAME = SPACES
+                   MOVE "31" TO TQ2-FH-STATUS
+               WHEN TQ2-FB-FAI = "1"
+                   PERFORM TQ2-FH-CREATE
+               WHEN TQ2-FB-FAI = "2"
+                   PERFORM TQ2-FH-EXTEND
+               WHEN OTHER
+                   MOVE "37" TO TQ2-FH-STATUS
+           END-EVALUATE
+           MOVE TQ2-FH-STATUS TO TQ2-FB-FST
+           IF TQ2-FH-STATUS = "00"
+               MOVE TQ2-FH-HANDLE TO TQ2-FB-HANDLE
+               MOVE TQ2-FH-WRITTEN TO TQ2-FB-WRITTEN
+               MOVE TQ2-FH-PAGE-LINE TO TQ2-FB-PAGE-LINE
+               MOVE "O" TO TQ2-FB-OPEN
+           END-IF.
+      *
+      * TQ2-FH-EXTEND: the file TQ2-FH-NAME opened to write after its
+      * end; it must exist.
+       TQ2-FH-EXTEND.
+           MOVE "00" TO TQ2-FH-STATUS
+           CALL "CBL_CHECK_FILE_EXIST" USING TQ2-FH-NAME TQ2-FH-DETAILS
+           IF RETURN-CODE NOT = 0
+               MOVE 0 TO RETURN-CODE
+               MOVE "35" TO TQ2-FH-STATUS
+               EXIT PARAGRAPH
+           END-IF
+           MOVE 3 TO TQ2-FH-ACCESS
+           CALL "CBL_OPEN_FILE" USING TQ2-FH-NAME TQ2-FH-ACCESS
+               TQ2-FH-DENY TQ2-FH-DEVICE TQ2-FH-HANDLE
+           IF RETURN-CODE NOT = 0
+               PERFORM TQ2-FH-FAILED
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FH-FILE-SIZE TO TQ2-FH-WRITTEN
+           MOVE 0 TO TQ2-FH-PAGE-LINE
+           IF TQ2-FH-WRITTEN > 0
+               MOVE 1 TO TQ2-FH-PAGE-LINE
+           END-IF.
+      *
+      * TQ2-FH-ASSIGNED-NAME: the name the file is assigned to, from
+      * the address and length in the block, or its DD-style name (the
+      * block is then 4 bytes shorter, besides the 64-byte copies).
+       TQ2-FH-ASSIGNED-NAME.
+           MOVE SPACES TO TQ2-FH-NAME
+           IF FUNCTION MOD (TQ2-FH-BLOCK-SIZE, 64) = 0
+               MOVE TQ2-FB-DDNAME TO TQ2-FH-NAME
+               EXIT PARAGRAPH
+           END-IF
+           IF TQ2-FB-FNA = NULL OR TQ2-FB-FNL < 1
+               OR TQ2-FB-FNL > LENGTH OF TQ2-FH-NAME
+               EXIT PARAGRAPH
+           END-IF
+           SET ADDRESS OF TQ2-FH-ASSIGNED TO TQ2-FB-FNA
+           MOVE TQ2-FH-ASSIGNED (1:TQ2-FB-FNL) TO TQ2-FH-NAME.
+      *
+      * TQ2-FH-CLOSE: the file closed.
+       TQ2-FH-CLOSE.
+           IF TQ2-FB-OPEN NOT = "O"
+               MOVE "42" TO TQ2-FB-FST
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FB-HANDLE TO TQ2-FH-HANDLE
+           CALL "CBL_CLOSE_FILE" USING TQ2-FH-HANDLE
+           MOVE 0 TO RETURN-CODE
+           MOVE LOW-VALUES TO TQ2-FB-HANDLER-STATE
+           MOVE "00" TO TQ2-FB-FST.
+      *
+      * TQ2-FH-NEEDS-OPEN: status 48 unless the file is open.
+       TQ2-FH-NEEDS-OPEN.
+           IF TQ2-FB-OPEN = "O"
+               MOVE "00" TO TQ2-FB-FST
+           ELSE
+               MOVE "48" TO TQ2-FB-FST
+           END-IF.
+      *
+      * TQ2-FH-TERMINATE: the report ends; a printer tells the report's
+      * run-time error, as TERMINATE does for files without a handler.
+       TQ2-FH-TERMINATE.
+           PERFORM TQ2-FH-NEEDS-OPEN
+           IF TQ2-FH-KEEP-OUTCOME = "Y" OR TQ2-FR-ERR = 0
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FR-ERR TO TQ2-FH-NUMBER
+           IF TQ2-FR-ERR > 0 AND TQ2-FR-ERR < 16
+               DISPLAY ">>REPORT WRITER RUN-TIME ERROR "
+                   FUNCTION TRIM (TQ2-FH-NUMBER) ": "
+                   FUNCTION TRIM (TQ2-ER-TEXT (TQ2-FR-ERR)) UPON SYSERR
+           ELSE
+               DISPLAY ">>REPORT WRITER RUN-TIME ERROR "
+                   FUNCTION TRIM (TQ2-FH-NUMBER)
+                   ": unknown error number" UPON SYSERR
+           END-IF.
+      *
+      * TQ2-FH-LINE: the line (or only the move to LINE-COUNTER) put
+      * out; nothing is written for a report not initiated (run-time
+      * error 14) or a file not open (status 48).
+       TQ2-FH-LINE.
+           IF TQ2-FR-PSN < 0
+               MOVE 14 TO TQ2-FR-ERR
+               EXIT PARAGRAPH
+           END-IF
+           PERFORM TQ2-FH-NEEDS-OPEN
+           IF TQ2-FB-FST NOT = "00"
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FR-LSZ TO TQ2-FH-LSZ
+           PERFORM TQ2-FH-LINE-TEXT
+           MOVE TQ2-FH-LSZ TO TQ2-FR-LSZ
+           MOVE TQ2-FR-LCT TO TQ2-FH-LCT
+           MOVE TQ2-FR-PSN TO TQ2-FH-PSN
+           MOVE TQ2-FB-HANDLE TO TQ2-FH-HANDLE
+           MOVE TQ2-FB-WRITTEN TO TQ2-FH-WRITTEN
+           MOVE TQ2-FB-PAGE-LINE TO TQ2-FH-PAGE-LINE
+           PERFORM TQ2-FH-PRINT
+           MOVE TQ2-FH-WRITTEN TO TQ2-FB-WRITTEN
+           MOVE TQ2-FH-PAGE-LINE TO TQ2-FB-PAGE-LINE
+           MOVE TQ2-FH-PSN TO TQ2-FR-PSN
+           MOVE TQ2-FH-STATUS TO TQ2-FB-FST.
+      *
+      * TQ2-FH-KEEP: the call's outcome for the expected-outcome
+      * routine: the report's run-time error number, or a file status
+      * other than "00" as a message of kind 3 with the status as code.
+       TQ2-FH-KEEP.
+           MOVE "Y" TO TQ2-TO-SEEN
+           IF TQ2-FB-FST = "00"
+               MOVE 4 TO TQ2-TO-KIND
+               MOVE TQ2-FR-ERR TO TQ2-TO-CODE
+               MOVE 0 TO TQ2-TO-LENGTH
+               MOVE SPACES TO TQ2-TO-TEXT
+           ELSE
+               MOVE 3 TO TQ2-TO-KIND
+               MOVE 0 TO TQ2-TO-CODE
+               IF TQ2-FB-FST IS NUMERIC
+                   MOVE TQ2-FB-FST TO TQ2-FH-STATUS-NUMBER
+                   MOVE TQ2-FH-STATUS-NUMBER TO TQ2-TO-CODE
+               END-IF
+               MOVE SPACES TO TQ2-TO-TEXT
+               STRING "FILE STATUS " TQ2-FB-FST DELIMITED BY SIZE
+                   INTO TQ2-TO-TEXT
+               MOVE 14 TO TQ2-TO-LENGTH
+           END-IF.
+       COPY TQ2FHPUT.

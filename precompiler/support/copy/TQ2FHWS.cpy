@@ -1,0 +1,33 @@
+      * Work items of the report printers (the file handler and the
+      * waiting-line print): the line's place and the page state in
+      * hand, the item's text, the output file, and a buffer that holds
+      * a form feed, the most blank lines, a CODE value and a line.
+       01  TQ2-FH-PRINT-WORK.
+           05  TQ2-FH-KIND            PIC X.
+           05  TQ2-FH-ONLY-POSITION   PIC X.
+           05  TQ2-FH-LCT             BINARY-LONG.
+           05  TQ2-FH-PSN             BINARY-LONG.
+           05  TQ2-FH-LSZ             BINARY-LONG.
+           05  TQ2-FH-PAGE-LINE       BINARY-LONG.
+           05  TQ2-FH-WRITTEN         BINARY-DOUBLE.
+           05  TQ2-FH-STATUS          PIC XX.
+           05  TQ2-FH-STATUS-NUMBER   PIC 99.
+           05  TQ2-FH-ITEM-SIZE       BINARY-LONG.
+           05  TQ2-FH-TEXT-AT         BINARY-LONG.
+           05  TQ2-FH-TEXT-LENGTH     BINARY-LONG.
+           05  TQ2-FH-CODE-LENGTH     BINARY-LONG.
+           05  TQ2-FH-BLANKS          BINARY-LONG.
+           05  TQ2-FH-USED            BINARY-LONG.
+       01  TQ2-FH-FILE.
+           05  TQ2-FH-NAME            PIC X(1024).
+           05  TQ2-FH-ACCESS          PIC X COMP-X.
+           05  TQ2-FH-DENY            PIC X COMP-X VALUE 0.
+           05  TQ2-FH-DEVICE          PIC X COMP-X VALUE 0.
+           05  TQ2-FH-HANDLE          PIC X(4).
+           05  TQ2-FH-OFFSET          PIC X(8) COMP-X.
+           05  TQ2-FH-COUNT           PIC X(4) COMP-X.
+           05  TQ2-FH-FLAGS           PIC X COMP-X VALUE 0.
+           05  TQ2-FH-DETAILS.
+               10  TQ2-FH-FILE-SIZE   PIC X(8) COMP-X.
+               10  FILLER             PIC X(8).
+       01  TQ2-FH-BUFFER              PIC X(85536).
