@@ -113,6 +113,26 @@ TEST_F(General, GenerateWithoutInitiateOrTerminateIsDiagnosed) {
     EXPECT_EQ(diagnostics(), (std::vector<int>{142, 143}));
 }
 
+// A file with a handler: INITIATE, TERMINATE and the open-or-close procedure
+// call the handler with its whole call text, the file's block, the report's
+// control area and the work item.
+TEST_F(General, HandlerFilesCallTheirHandlerWithTheWholeCallText) {
+    segment(-1);
+    build->file("PRT", '0').report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    int32_t call = build->item("CALL \"TQ2FCTL\" USING ?");
+    change(blocks->table_control.report_files, 1, [&](ybrw::ReportFileRecord& f) { f.print_call_text.set(call); });
+    Lines all = run_general();
+    const std::string handler = "CALL \"TQ2FCTL\" USING PRT R--1RCA R--TMP.";
+    EXPECT_EQ(between(all, "R--1I.", "R--1T."),
+              (Lines{"R--1I.", "MOVE 0 TO R--1ERR.", "MOVE 6 TO R--1RAI", "MOVE 0 TO R--TMP", handler,
+                     "MOVE 0 TO R--1PSN R--1LCT", "MOVE 1 TO R--1PCT."}));
+    EXPECT_EQ(between(all, "R--1T.", "R--1C."), (Lines{"R--1T.", "MOVE 8 TO R--1RAI", "MOVE 0 TO R--TMP", handler,
+                                                      "MOVE -1 TO R--1PSN."}));
+    EXPECT_EQ(between(all, "R--1O.", "R--RW-END."), (Lines{"R--1O.", "MOVE 0 TO R--TMP", handler}));
+}
+
 // Each recorded routine is copied once, after the program, as a program of
 // its own under its full name; the program gets its END PROGRAM first.
 TEST_F(General, SupportRoutinesAreCopiedOnceAfterTheProgram) {

@@ -61,6 +61,8 @@ private:
     void area_b(const std::string& text) { ch_.emit(text, zeltq2rt::line_kind::kAreaB); }
     void more(const std::string& text) { ch_.emit(text); }
     void number(int32_t n) { ch_.emit_number(n); }
+    // The file's handler call text (up to its end mark), starting a line.
+    void handler_text(int32_t handle);
     void item(int32_t handle);        // the stored item (request 10)
     void name(const Text<30>& text);  // a 30-character name, trailing blanks cut
     void record_routine(const std::string& name);

@@ -49,7 +49,7 @@ void GeneralPhase::file_procedures(int16_t file_number) {
     // A file none of whose reports has groups has no control area to hand
     // over: its handler is not called.
     if (first != 0) {
-        item(file.print_call_text.get());
+        handler_text(file.print_call_text.get());
         tcb_.support_routine_used = '1';
         ch_.append_word(std::string(file.file_name.trimmed()));
         more(" %U");

@@ -26,6 +26,11 @@ void GeneralPhase::item(int32_t handle) {
     ch_.copy_token();
 }
 
+void GeneralPhase::handler_text(int32_t handle) {
+    area_b("");
+    ch_.stored(handle);
+}
+
 void GeneralPhase::name(const Text<30>& text) { ch_.append_joined(std::string(text.trimmed())); }
 
 void GeneralPhase::source_line() {

@@ -195,7 +195,7 @@ void GeneralPhase::handler_call(int action) {
     number(action);
     more(" TO %RRAI");
     area_b("MOVE 0 TO %UTMP");
-    item(files_.rec().print_call_text.get());
+    handler_text(files_.rec().print_call_text.get());
     ch_.append_word(std::string(files_.rec().file_name.trimmed()));
     more(" %RRCA %UTMP.");
 }
