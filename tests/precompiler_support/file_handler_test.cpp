@@ -198,30 +198,39 @@ TEST(ReportFileHandler, PrintsThePagesOfAReport) {
         "fst 00 fai 0 rai 0 psn +0000000003 err +00000 rc +000000000\n"
         "fst 00 fai 0 rai 0 psn +0000000003 err +00002 rc +000000000\n"   // TERMINATE
         "fst 00 fai 0 rai 0 psn -0000000001 err +00002 rc +000000000\n";  // CLOSE
+    // The handler CALLed as a module, or copied in after the program as the
+    // general procedures copy it.
     struct Case {
         const char* block_lead;
         const char* area_lead;
         int code_length;
+        const char* library;
         const char* page_image;
     };
     const Case cases[] = {
-        {"", "", 0,
+        {"", "", 0, nullptr,
          "\n   SALES REPORT\n\nNORTH        12\n*COUNTED*\n\n\nSOUTH         7\n"
          "\f\nA1   B1\nTOTAL        19\n"},
-        {"           02  SHIFT-1 PIC X.", "           03  SHIFT-2 PIC S9(4) COMP-5 SYNC.", 2,
+        {"           02  SHIFT-1 PIC X.", "           03  SHIFT-2 PIC S9(4) COMP-5 SYNC.", 2, "TQ2SLIB",
          "\nAB   SALES REPORT\n\nABNORTH        12\nAB*COUNTED*\n\n\nABSOUTH         7\n"
          "\f\nABA1   B1\nABTOTAL        19\n"},
-        {"           02  SHIFT-1 PIC XXX.", "           03  SHIFT-2 PIC X.", 3,
+        {"           02  SHIFT-1 PIC XXX.", "           03  SHIFT-2 PIC X.", 3, "PHSLIBA",
          "\nAB    SALES REPORT\n\nAB NORTH        12\nAB *COUNTED*\n\n\nAB SOUTH         7\n"
          "\f\nAB A1   B1\nAB TOTAL        19\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.block_lead) + " / " + c.area_lead);
         TempDir dir;
-        std::filesystem::path program = build_client(
-            dir.path(), "fhprint", client("PRNT", kReportRun, c.block_lead, c.area_lead, c.code_length, "sales.lst"));
+        std::string source = client("PRNT", kReportRun, c.block_lead, c.area_lead, c.code_length, "sales.lst");
+        std::map<std::string, std::string> env;
+        if (c.library) {
+            source += std::string("       END PROGRAM FHCLIENT.\n       COPY TQ2FCTL IN ") + c.library +
+                      ".\n       END PROGRAM TQ2FCTL.\n";
+            env["COB_LIBRARY_PATH"] = "\x01";
+        }
+        std::filesystem::path program = build_client(dir.path(), "fhprint", source);
         if (program.empty()) continue;
-        RunResult result = run_client(program);
+        RunResult result = c.library ? run({program.string()}, env, dir.path()) : run_client(program);
         EXPECT_EQ(result.out, calls);
         EXPECT_NE(result.err.find(">>REPORT WRITER RUN-TIME ERROR 2: a line is wider than the report's line limit"),
                   std::string::npos)
