@@ -31,7 +31,9 @@ TEST_F(RrProgram, TheNextPhase) {
     };
     const Case cases[] = {
         {"reports follow", '1', {"       END PROGRAM A."}, "RO", 0, {}},
-        {"no REPORT SECTION: the scan goes on", '0', {"       END PROGRAM A."}, "SI", 6, {}},
+        {"no REPORT SECTION: END PROGRAM copied here", '0', {"       END PROGRAM A."}, "  ", 0, {"END PROGRAM A."}},
+        {"no REPORT SECTION: the scan goes on", '0', {"       END PROGRAM A.", "       ID DIVISION."}, "SI", 6,
+         {"END PROGRAM A."}},
         {"next program", '0', {"       IDENTIFICATION DIVISION."}, "SI", 6, {}},
         {"ID DIVISION", '0', {"       ID DIVISION."}, "SI", 6, {}},
         {"end of the source", '0', {}, "  ", 0, {}},

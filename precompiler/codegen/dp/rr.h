@@ -13,6 +13,9 @@
 //   rr_reports.cpp    report, group and file lookups; GENERATE, INITIATE, TERMINATE
 //   rr_registers.cpp  LINE-COUNTER, PAGE-COUNTER, PRINT-SWITCH, SUPPRESS, SET
 //   rr_files.cpp      OPEN and CLOSE split around the report files a handler runs
+//   rr_global.cpp     GLOBAL names of containing programs (GBLS calls), the
+//                     start and END PROGRAM of a program without REPORT SECTION
+//   rr_expected.cpp   expected-error entries after a report statement
 #pragma once
 
 #include <cstdint>
@@ -46,22 +49,36 @@ enum ReportWord : int16_t {
 // The phase state block fields of this phase, by offset.
 namespace st {
 inline constexpr size_t kNestingLevel = 0xe0;           // 16-bit
+inline constexpr size_t kExpectedErrorCounter = 0xe6;   // 16-bit
+inline constexpr size_t kFileControlText = 0xfc;        // stored-text handles
+inline constexpr size_t kFileSectionText = 0x100;
 inline constexpr size_t kResumePoint = 0xfa;            // 16-bit
 inline constexpr size_t kReportWriter = 0x108;          // "0" off, "1" ANSI, other full
 inline constexpr size_t kSecondComponent = 0x109;
 inline constexpr size_t kSpComponent = 0x10a;
 inline constexpr size_t kPComponent = 0x10b;
 inline constexpr size_t kFlaggingLevel = 0x11b;
+inline constexpr size_t kNestedProgram = 0x11f;
 inline constexpr size_t kDoubleByte = 0x116;
 inline constexpr size_t kProcedureStart = 0x12b;
 inline constexpr size_t kReportSection = 0x12d;
 inline constexpr size_t kInitializationState = 0x12f;
-inline constexpr size_t kDeferredStatements = 0x18c;    // stored-text handles
+inline constexpr size_t kDataDeclarations = 0x188;      // stored-text handles
+inline constexpr size_t kDeferredStatements = 0x18c;
 inline constexpr size_t kInitializationText = 0x190;
 inline constexpr size_t kSpCaptureText = 0x1b0;
 inline constexpr size_t kBannerText = 0x1ac;
 inline constexpr size_t kSpDeclarativesText = 0x1a8;
+inline constexpr size_t kPictureEscape = 0x1c1;
 }  // namespace st
+
+// GLOBAL kinds of the file assignment table: a report file, a USE GLOBAL
+// procedure, a report; a DETAIL group is this base plus its ordinal; a name
+// of an ended program is withdrawn (0).
+inline constexpr int16_t kGlobalFile = -1;
+inline constexpr int16_t kGlobalWithdrawn = 0;
+inline constexpr int16_t kGlobalReport = 2;
+inline constexpr int16_t kGlobalDetailBase = 4;
 
 // A name as the tables keep it (30 characters), trailing blanks cut.
 inline std::string table_name(const qv::Text<30>& t) {
@@ -72,6 +89,7 @@ inline std::string table_name(const qv::Text<30>& t) {
 
 // Offsets of the common block that the channel class leaves unnamed.
 inline constexpr int kPhaseEntryFlag = 0xa8;  // 16-bit
+inline constexpr int kListingSwitches = 0x06;  // two characters
 
 class StatementRewriting {
 public:
@@ -106,7 +124,26 @@ public:
     int16_t report_lookup();
     int16_t file_lookup();
     void generate();
+    enum class GlobalOutcome { kDone, kNotFound, kNoBreakTest, kNextStatement };
+    GlobalOutcome generate_global(const std::string& name);
     void initiate_or_terminate(bool initiate);
+
+    // --- GLOBAL names and programs without REPORT SECTION (rr_global.cpp)
+    // The last file assignment entry of `kind` named `name` (0 = none);
+    // kGlobalDetailBase asks for any DETAIL group.
+    int16_t global_entry(const std::string& name, int16_t kind);
+    // GENERATE of a GLOBAL DETAIL group, IN/OF `qualifier` when not empty.
+    int16_t global_detail(const std::string& name, const std::string& qualifier);
+    // The request `request` for the GLOBAL entry `entry` through the GLOBAL
+    // request routine.
+    void gbls_call(int16_t entry, int16_t request);
+    void declare_wsda();
+    void reportless_program_start();
+    bool report_clause_in_files();
+    void reportless_program_end();
+
+    // --- expected-error entries (rr_expected.cpp)
+    void expected_errors();
 
     // --- special registers, SUPPRESS, SET (rr_registers.cpp)
     void counter_register(bool line_counter);
@@ -145,6 +182,8 @@ public:
     int32_t handle_at(size_t offset) const;
     void set_handle_at(size_t offset, int32_t h);
     int16_t report_number_of_program_first() const { return int16_t(tcb.earlier_report_count.get() + 1); }
+    int16_t state_i16(size_t offset) const;
+    void set_state_i16(size_t offset, int16_t v);
 
     PhaseCommonBlock& common;
     PhaseStateBlock& state;
@@ -153,6 +192,7 @@ public:
     Table<ReportRecord> reports;
     Table<GroupRecord> groups;
     Table<ReportFileRecord> files;
+    Table<AssignmentRecord> assignments;
 
     // Working state of a statement.
     int32_t statement_handle = 0;
@@ -162,6 +202,9 @@ public:
     int operand_count = 0;
     bool period = false;
     bool qualified = false;
+    std::string qualifier_name;      // the report name after IN or OF of the last group lookup
+    int16_t global_report = 0;       // file assignment entry of the GLOBAL report the lookup found; 0 = a local one
+    bool global_search_off = false;  // the next report lookup looks at this program's reports only
     int16_t verb = 0;
     // OPEN and CLOSE.
     int open_mode = 0;

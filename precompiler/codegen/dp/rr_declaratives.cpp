@@ -107,7 +107,6 @@ void StatementRewriting::read_section_header() {
             } else if (word == "BEFORE" && take() == "REPORTING") {
                 section_kind = '1';
                 const std::string group_name = take();
-                Table<AssignmentRecord> assignments(tcb.assignments);
                 if (global_use) {
                     assignments.clear_record();
                     assignments.rec().name.set(group_name);
@@ -135,9 +134,7 @@ void StatementRewriting::read_section_header() {
                             assignments.rec().name.set(group_name);
                         }
                         assignments.rec().global_kind.set(1);
-                        int16_t level;
-                        std::memcpy(&level, reinterpret_cast<unsigned char*>(&state) + st::kNestingLevel, 2);
-                        assignments.rec().program_level.set(level);
+                        assignments.rec().program_level.set(state_i16(st::kNestingLevel));
                         std::memcpy(&assignments.rec().target, &section_name, 4);
                         assignments.append();
                         tcb.use_global_switch = '2';

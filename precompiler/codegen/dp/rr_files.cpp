@@ -54,7 +54,14 @@ void StatementRewriting::file_list(bool open) {
             continue;
         }
         const int16_t f = file_lookup();
-        if (f == 0) {
+        const int16_t global = f == 0 ? global_entry(name.substr(0, 30), kGlobalFile) : 0;
+        if (global != 0) {
+            // A GLOBAL report file of a containing program: its request
+            // block opens or closes it (request: the open mode + 1, or 4).
+            gbls_call(global, int16_t(open ? open_mode + 1 : 4));
+            verb_written = false;
+            mode_written = false;
+        } else if (f == 0) {
             if (sw(st::kDoubleByte) != '0' && operand_count > 1) {
                 ch.set_handle_field(operand_start);
                 look();
@@ -95,7 +102,7 @@ void StatementRewriting::file_list(bool open) {
             look();
             if (after == "LOCK") {
                 // A file its handler runs has no lock: the phrase is dropped.
-                if (current == 0 || files.rec().print_mode != '0')
+                if (global == 0 && (current == 0 || files.rec().print_mode != '0'))
                     copy(2);
                 else
                     take(2);

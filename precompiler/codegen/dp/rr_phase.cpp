@@ -9,7 +9,14 @@
 namespace ybrw::codegen::rr {
 
 StatementRewriting::StatementRewriting(PhaseCommonBlock& c, PhaseStateBlock& s, TableControlBlock& t)
-    : common(c), state(s), tcb(t), ch(c), reports(t.reports), groups(t.groups), files(t.report_files) {}
+    : common(c),
+      state(s),
+      tcb(t),
+      ch(c),
+      reports(t.reports),
+      groups(t.groups),
+      files(t.report_files),
+      assignments(t.assignments) {}
 
 // --- channel calls -------------------------------------------------------
 
@@ -80,6 +87,16 @@ void StatementRewriting::set_handle_at(size_t offset, int32_t h) {
     std::memcpy(reinterpret_cast<unsigned char*>(&state) + offset, &h, 4);
 }
 
+int16_t StatementRewriting::state_i16(size_t offset) const {
+    int16_t v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&state) + offset, 2);
+    return v;
+}
+
+void StatementRewriting::set_state_i16(size_t offset, int16_t v) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&state) + offset, &v, 2);
+}
+
 // --- main line -----------------------------------------------------------
 
 // %Y the support routine prefix, %Q the literal delimiter, %U the prefix of
@@ -90,6 +107,7 @@ void StatementRewriting::define_letters() {
     ch.define_letter('Y', standard_prefix ? "TQ2" : "YBR");
     ch.define_letter('Q', std::string(1, common.literal_delimiter));
     ch.define_letter('U', "R--");
+    ch.define_letter('A', "CALL");
     // Support routines are COBOL programs of the run time: their names never
     // begin with underscores here (see DECISIONS "Report support routines").
     ch.define_letter('X', standard_prefix ? "%Y" : "YBR");
@@ -137,6 +155,7 @@ void StatementRewriting::statement_loop(bool handed_over) {
                     const std::string next = skip();
                     ch.set_handle_field(kept);
                     if ((word == "END" && next == "PROGRAM") || (word != "END" && next == "DIVISION")) {
+                        if (word == "END" && sw(st::kReportSection) == '0') reportless_program_end();
                         program_end();
                         return;
                     }
@@ -266,21 +285,15 @@ bool StatementRewriting::read_operand() {
 // kind writes the placeholder when nothing was generated.
 void StatementRewriting::statement_end(char kind) {
     if (kind == 'a' && operand_count == 0) ch.diagnostic_at(137, saved_line);
-    if (kind == 'a' || kind == 'b') {
-        // Expected-error entries ("ERROR nn") belong to the test file
-        // handlers; for the files handled here they are read and dropped.
-        for (int guard = 0; guard < 1000 && look() == "ERROR"; ++guard) {
-            take();
-            const std::string number = look();
-            if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) take();
-        }
-    }
+    if ((kind == 'a' || kind == 'b') && (period || look() == "ERROR")) expected_errors();
     if (!output) placeholder();
 }
 
 void StatementRewriting::placeholder() {
     ch.area_b(" MOVE 0 TO %UTMP");
     output = true;
+    // A program without REPORT SECTION has no report data that declares it.
+    if (sw(st::kReportSection) == '0') declare_wsda();
 }
 
 // Program end: the procedure division of this program has ended.
@@ -293,8 +306,7 @@ void StatementRewriting::program_end() {
     }
     if (sw(st::kReportSection) == '0') {
         if (source_state() != '3' || ch.token_length() != 0) {
-            int16_t resume = 6;
-            std::memcpy(reinterpret_cast<unsigned char*>(&state) + st::kResumePoint, &resume, 2);
+            set_state_i16(st::kResumePoint, 6);
             common.next_phase.set("SI");
         }
         ch.write_text(handle_at(st::kDeferredStatements));

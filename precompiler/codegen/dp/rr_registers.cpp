@@ -92,10 +92,12 @@ void StatementRewriting::set_statement() {
     if (sw(st::kFlaggingLevel) > '0') diagnostic_with(191, "SET PAGE/LINE/COLUMN", "ZEL");
 
     bool failed = false;
+    bool global = false;
     int16_t n = 0;
     if (word == "IN" || word == "OF") {
         take(2);
         n = report_lookup();
+        global = global_report != 0;
         if (n == 0) {
             diagnostic(128);
             failed = true;
@@ -114,7 +116,8 @@ void StatementRewriting::set_statement() {
     }
     if (!failed) {
         ReportRecord& r = reports.read(n);
-        if (r.file_entry.get() != 0 && files.read(r.file_entry.get()).page_buffer_kind == '0') {
+        // A GLOBAL report's file is its container's, not in this program's table.
+        if (!global && r.file_entry.get() != 0 && files.read(r.file_entry.get()).page_buffer_kind == '0') {
             diagnostic(282);
             failed = true;
         }

@@ -32,12 +32,22 @@ std::string detail_name(const GroupRecord& g) {
 }  // namespace
 
 int16_t StatementRewriting::report_lookup() {
+    global_report = 0;
+    const bool global_search = !global_search_off;
+    global_search_off = false;
     const std::string name = cut30(ch.text());
     const int16_t first = report_number_of_program_first();
     for (int16_t r = first; r <= reports.count(); ++r)
         if (table_name(reports.read(r).report_name) == name) return r;
     reports.set_current(0);
-    return 0;
+    // A GLOBAL report of a containing program, the innermost first.
+    const int16_t e = global_search ? global_entry(name, kGlobalReport) : 0;
+    if (e == 0) return 0;
+    const int16_t r = assignments.rec().target.get();
+    if (r < 1 || r > reports.count()) return 0;
+    global_report = e;
+    reports.read(r);
+    return r;
 }
 
 int16_t StatementRewriting::file_lookup() {
@@ -50,6 +60,7 @@ int16_t StatementRewriting::file_lookup() {
 
 int16_t StatementRewriting::group_lookup() {
     qualified = false;
+    qualifier_name.clear();
     const std::string name = ch.text();
     key_operation(ybstb::kFind, &tcb.groups);
     int16_t found = groups.current();
@@ -58,6 +69,7 @@ int16_t StatementRewriting::group_lookup() {
     std::string qualifier;
     if (next == "IN" || next == "OF") {
         qualifier = take(2);
+        qualifier_name = cut30(qualifier);
         qualified = true;
     }
     if (found == 0) {
@@ -107,6 +119,36 @@ int16_t StatementRewriting::group_lookup() {
     return found;
 }
 
+// GENERATE of a name that is neither a DETAIL group nor a report of this
+// program: a GLOBAL DETAIL group (IN/OF its report), or unqualified a GLOBAL
+// report, of a containing program.
+StatementRewriting::GlobalOutcome StatementRewriting::generate_global(const std::string& name) {
+    const bool first = operand_count == 1;
+    const GlobalOutcome none = first ? GlobalOutcome::kNotFound : GlobalOutcome::kNextStatement;
+    if (assignments.count() == 0) return none;
+    auto refused = [&](int16_t entry) {
+        int16_t e = entry;
+        for (assignments.read(e); assignments.rec().global_kind.get() != kGlobalReport && e < assignments.count();)
+            assignments.read(++e);
+        const int16_t r = assignments.rec().target.get();
+        return r >= 1 && r <= reports.count() && reports.read(r).extension_refused == '2';
+    };
+    const int16_t detail = global_detail(name, qualifier_name);
+    if (detail != 0) {
+        const int16_t request = assignments.read(detail).global_kind.get();
+        if (!refused(detail)) gbls_call(detail, request);
+        output = true;
+        return GlobalOutcome::kDone;
+    }
+    if (qualified) return none;
+    const int16_t report = global_entry(name, kGlobalReport);
+    if (report == 0) return none;
+    if (assignments.rec().break_copy == '0') return GlobalOutcome::kNoBreakTest;
+    if (!refused(report)) gbls_call(report, 4);
+    output = true;
+    return GlobalOutcome::kDone;
+}
+
 // GENERATE: a DETAIL group (PERFORM of its procedure) or a report (summary
 // reporting: the control-break test and the subtotalling procedures).
 void StatementRewriting::generate() {
@@ -134,13 +176,20 @@ void StatementRewriting::generate() {
             done = true;
         }
         if (!done) {
-            ch.set_text(name);
-            if (qualified || report_lookup() == 0) {
-                if (!first) {
+            int16_t local = 0;
+            if (!qualified) {
+                ch.set_text(name);
+                global_search_off = true;
+                local = report_lookup();
+            }
+            if (local == 0) {
+                const GlobalOutcome g = generate_global(cut30(name));
+                if (g == GlobalOutcome::kDone) continue;
+                if (g == GlobalOutcome::kNextStatement) {
                     ch.set_handle_field(operand_start);
                     return;
                 }
-                diagnostic(131);
+                diagnostic(g == GlobalOutcome::kNoBreakTest ? 133 : 131);
                 continue;
             }
             ReportRecord& r = reports.rec();
@@ -182,6 +231,10 @@ void StatementRewriting::initiate_or_terminate(bool initiate) {
                 return;
             }
             diagnostic(132);
+            continue;
+        }
+        if (global_report != 0) {
+            gbls_call(global_report, initiate ? 2 : 3);
             continue;
         }
         if (initiate && look() == "UPON") {

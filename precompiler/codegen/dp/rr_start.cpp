@@ -38,6 +38,7 @@ void StatementRewriting::procedure_division_start() {
         ch.more(", JUN 97");
         set_handle_at(st::kBannerText, ch.end_capture());
     }
+    if (sw(st::kReportSection) == '0') reportless_program_start();
     if (look() == "PROCEDURE") copy_through('.');
     declaratives_written = false;
     if (look() == "DECLARATIVES") {
