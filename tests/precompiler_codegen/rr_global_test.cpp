@@ -4,6 +4,7 @@
 // request code; the program gets R--WSDA once; its END PROGRAM headers
 // withdraw the GLOBAL names of each level they close.
 #include "tests/precompiler_codegen/rr_fixture.h"
+#include "tests/support/cobol.h"
 
 namespace rr_test {
 namespace {
@@ -143,10 +144,11 @@ TEST_F(RrGlobal, NamesThatAreNotGlobal) {
 
 // The contained program starts with the container's report out of its own
 // reach (the earlier report count covers it) and with the container's groups
-// and files gone; its report clauses in files give diagnostic 4, else 1.
+// and files gone; report clauses in its files give diagnostic 4, else its
+// first report statement gets note 1.
 TEST_F(RrGlobal, StartOfAProgramWithoutReportSection) {
     container();
-    rewrite({"       PROCEDURE DIVISION.", "           STOP RUN."});
+    rewrite({"       PROCEDURE DIVISION.", "           STOP RUN.", "           INITIATE R."});
     EXPECT_EQ(blocks->table_control.earlier_report_count.get(), 1);
     EXPECT_EQ(blocks->table_control.earlier_assignment_count.get(), 3);
     EXPECT_EQ(blocks->table_control.groups.header.count.get(), 0);
@@ -154,6 +156,7 @@ TEST_F(RrGlobal, StartOfAProgramWithoutReportSection) {
     EXPECT_EQ(blocks->table_control.use_global_switch, '0');
     EXPECT_EQ(diagnostic_numbers(), std::vector<int>{1});
     EXPECT_EQ(diagnostics.at(0).severity, zeltq2rt::Severity::Information);
+    EXPECT_EQ(diagnostics.at(0).line, 3u);  // at the first report statement
 
     struct Case {
         const char* file_control;
@@ -161,10 +164,10 @@ TEST_F(RrGlobal, StartOfAProgramWithoutReportSection) {
         int diagnostic;
     };
     const Case cases[] = {
-        {"SELECT F ASSIGN TO \"X\" ACCESS MODE IS SEQUENTIAL.", "FD F. 01 F-REC PIC X(80).", 1},
+        {"SELECT F ASSIGN TO \"X\" ACCESS MODE IS SEQUENTIAL.", "FD F. 01 F-REC PIC X(80).", 0},
         {"SELECT F ASSIGN TO \"X\" MODE IS PRNT.", "", 4},
         {"SELECT F ASSIGN TO \"X\".", "FD F LABEL RECORDS ARE STANDARD REPORT IS R.", 4},
-        {"SELECT F ASSIGN TO \"X\".", "FD F. 01 F-REC PIC X(80) VALUE \"REPORT\".", 1},
+        {"SELECT F ASSIGN TO \"X\".", "FD F. 01 F-REC PIC X(80) VALUE \"REPORT\".", 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -174,7 +177,9 @@ TEST_F(RrGlobal, StartOfAProgramWithoutReportSection) {
         std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0xfc, &fc, 4);
         std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0x100, &fs, 4);
         Lines out = rewrite({"       PROCEDURE DIVISION.", "           STOP RUN."});
-        EXPECT_EQ(diagnostic_numbers(), std::vector<int>{c.diagnostic}) << c.file_control << " " << c.file_section;
+        // An ordinary program gets no diagnostic (note 1 waits for a report statement).
+        EXPECT_EQ(diagnostic_numbers(), c.diagnostic == 0 ? std::vector<int>{} : std::vector<int>{c.diagnostic})
+            << c.file_control << " " << c.file_section;
         EXPECT_EQ(trimmed(out).back(), "STOP RUN.") << c.file_control;
     }
 }
@@ -224,6 +229,52 @@ TEST_F(RrGlobal, PlaceholderInAProgramWithoutReportsIsDeclared) {
     EXPECT_EQ(out, Lines{"MOVE 0 TO R--TMP."});
     EXPECT_EQ(declarations().size(), 3u);
     EXPECT_EQ(diagnostic_numbers(), (std::vector<int>{1, 131}));
+}
+
+// The rewritten contained program run by cobc: its requests reach the
+// container's block of entry 2 through the GLOBAL request routine and the
+// block's entry R--2GBE, which shows the request code it was handed.
+TEST_F(RrGlobal, ContainedProgramRunsTheContainersBlock) {
+    container();
+    Lines out = rewrite({"       PROCEDURE DIVISION.", "           INITIATE R", "           GENERATE D D",
+                         "           TERMINATE R", "           GOBACK.", "       END PROGRAM INNER.",
+                         "       END PROGRAM OUTER."});
+    std::string program = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. OUTER.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  R--WSDA.
+           02  R--TMP PIC S9(9) COMP-5.
+           02  R--PSW PIC S9(9) COMP-5.
+       01  W-SHOW PIC 9.
+       PROCEDURE DIVISION.
+           CALL "INNER"
+           STOP RUN.
+       R--2GB.
+           MOVE 65538 TO R--TMP
+           CALL "TQ2GBLS" USING R--TMP R--PSW.
+           MOVE R--PSW TO W-SHOW
+           DISPLAY W-SHOW
+           MOVE 196610 TO R--TMP
+           CALL "TQ2GBLS" USING R--TMP R--PSW.
+       R--2GBX.
+           EXIT.
+       R--2GBE.
+           ENTRY "R--2GBE"
+           PERFORM R--2GB THRU R--2GBX
+           GOBACK.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. INNER.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+)";
+    for (const std::string& card : declarations()) program += "       " + card + "\n";
+    for (const std::string& card : out) program += "       " + card + "\n";
+    auto exe = qvtest::build_cobol(dir.path(), "rrglobal", program, {}, {"-fno-static-call"});
+    ASSERT_FALSE(exe.empty()) << program;
+    qvtest::RunResult r = qvtest::run(
+        {exe.string()}, {{"COB_LIBRARY_PATH", (qvtest::library_dir() / "tq2support" / "modules").string()}}, dir.path());
+    EXPECT_EQ(r.out, "2\n5\n5\n3\n") << r.err << program;
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ inline std::string table_name(const qv::Text<30>& t) {
     return s;
 }
 
+// A program without REPORT SECTION and without report clauses in its files
+// gets note 1 at its first report statement.
+inline bool reportless_note_due = false;
+
 // Offsets of the common block that the channel class leaves unnamed.
 inline constexpr int kPhaseEntryFlag = 0xa8;  // 16-bit
 inline constexpr int kListingSwitches = 0x06;  // two characters

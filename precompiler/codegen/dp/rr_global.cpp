@@ -84,14 +84,19 @@ void StatementRewriting::reportless_program_start() {
     // analysis and the report data phase define for programs with reports.
     ch.define_letter('C', state.switch_s != '1' ? "COMP-5" : state.level_char == '2' ? "COMP-4" : "BINARY");
     ch.define_letter('P', std::string(1, sw(st::kPictureEscape)) + "T36PICTURE");
-    diagnostic(report_clause_in_files() ? 4 : 1);
+    look();
+    const uint32_t header_line = line();
+    reportless_note_due = false;
+    if (report_clause_in_files())
+        ch.diagnostic_at(4, header_line);
+    else
+        reportless_note_due = true;
 }
 
 // Whether a SELECT entry carries a report clause (MODE, PAGE, DUPLICATED;
 // ACCESS MODE is none) or, when none does, an FD or SD entry a REPORT clause.
 bool StatementRewriting::report_clause_in_files() {
     const int32_t kept = ch.handle_field();
-    const uint32_t kept_line = line();
     bool found = false;
     if (handle_at(st::kFileControlText) != 0) {
         ch.set_handle_field(handle_at(st::kFileControlText));
@@ -120,7 +125,6 @@ bool StatementRewriting::report_clause_in_files() {
     }
     ch.set_handle_field(kept);
     look();
-    set_line(kept_line);
     return found;
 }
 

@@ -121,6 +121,7 @@ void StatementRewriting::run() {
     const bool at_header = entry_flag == 1;
     if (at_header) {
         set_sw(st::kProcedureStart, '0');
+        reportless_note_due = false;
         procedure_division_start();
         if (sw(st::kSecondComponent) > '1') {
             common.run_state = '9';
@@ -211,6 +212,10 @@ void StatementRewriting::statement_loop(bool handed_over) {
              verb == kInitiate))
             diagnostic_with(192, word);
         saved_line = line();
+        if (reportless_note_due) {
+            reportless_note_due = false;
+            diagnostic(1);
+        }
         switch (verb) {
             case kGenerate:
                 generate();
