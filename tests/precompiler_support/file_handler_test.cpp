@@ -199,13 +199,14 @@ TEST(ReportFileHandler, PrintsThePagesOfAReport) {
         "fst 00 fai 0 rai 0 psn +0000000003 err +00002 rc +000000000\n"   // TERMINATE
         "fst 00 fai 0 rai 0 psn -0000000001 err +00002 rc +000000000\n";  // CLOSE
     // The handler CALLed as a module, or copied in after the program as the
-    // general procedures copy it.
+    // general procedures copy it; under the "YBR" prefix with binary items.
     struct Case {
         const char* block_lead;
         const char* area_lead;
         int code_length;
         const char* library;
         const char* page_image;
+        bool ybr = false;
     };
     const Case cases[] = {
         {"", "", 0, nullptr,
@@ -217,12 +218,19 @@ TEST(ReportFileHandler, PrintsThePagesOfAReport) {
         {"           02  SHIFT-1 PIC XXX.", "           03  SHIFT-2 PIC X.", 3, "PHSLIBA",
          "\nAB    SALES REPORT\n\nAB NORTH        12\nAB *COUNTED*\n\n\nAB SOUTH         7\n"
          "\f\nAB A1   B1\nAB TOTAL        19\n"},
+        {"", "           03  SHIFT-2 PIC S9(4) COMP-5 SYNC.", 0, nullptr,
+         "\n   SALES REPORT\n\nNORTH        12\n*COUNTED*\n\n\nSOUTH         7\n\f\nA1   B1\nTOTAL        19\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.block_lead) + " / " + c.area_lead);
         TempDir dir;
         std::string source = client("PRNT", kReportRun, c.block_lead, c.area_lead, c.code_length, "sales.lst");
         std::map<std::string, std::string> env;
+        if (c.ybr) {
+            for (auto [from, to] : {std::pair{"COMP-5", "BINARY"}, std::pair{"\"TQ2FCTL\"", "\"YBRFCTL\""}})
+                for (size_t at = source.find(from); at != std::string::npos; at = source.find(from, at))
+                    source.replace(at, std::string(from).size(), to);
+        }
         if (c.library) {
             source += std::string("       END PROGRAM FHCLIENT.\n       COPY TQ2FCTL IN ") + c.library +
                       ".\n       END PROGRAM TQ2FCTL.\n";
@@ -231,7 +239,14 @@ TEST(ReportFileHandler, PrintsThePagesOfAReport) {
         std::filesystem::path program = build_client(dir.path(), "fhprint", source);
         if (program.empty()) continue;
         RunResult result = c.library ? run({program.string()}, env, dir.path()) : run_client(program);
-        EXPECT_EQ(result.out, calls);
+        std::string expected = calls;
+        if (c.ybr) {
+            // BINARY items show one digit fewer than COMP-5 ones.
+            for (const char* shown : {"psn +0", "psn -0", "err +0"})
+                for (size_t at = expected.find(shown); at != std::string::npos; at = expected.find(shown, at + 1))
+                    expected.erase(at + 5, 1);
+        }
+        EXPECT_EQ(result.out, expected);
         EXPECT_NE(result.err.find(">>REPORT WRITER RUN-TIME ERROR 2: a line is wider than the report's line limit"),
                   std::string::npos)
             << result.err;
