@@ -32,6 +32,7 @@
            05  TQ2-FH-RC              BINARY-LONG.
            05  TQ2-FH-SLACK           BINARY-LONG.
            05  TQ2-FH-KEEP-OUTCOME    PIC X.
+           05  TQ2-FH-HANDLER-BLOCK   PIC X.
            05  TQ2-FH-NUMBER          PIC -(5)9.
            05  TQ2-FH-PTR             USAGE POINTER.
            05  TQ2-FH-PTR-NUM REDEFINES TQ2-FH-PTR
@@ -166,15 +167,22 @@
                MOVE 16 TO TQ2-FH-RC
                EXIT PARAGRAPH
            END-IF
-           IF TQ2-FH-AREA-SIZE < LENGTH OF TQ2-FH-AREA
-               OR TQ2-FR-RAI NOT NUMERIC
+           MOVE "N" TO TQ2-FH-HANDLER-BLOCK
+           IF TQ2-FH-AREA-SIZE NOT < LENGTH OF TQ2-FH-AREA
+               IF TQ2-FR-RAI IS NUMERIC
+                   MOVE "Y" TO TQ2-FH-HANDLER-BLOCK
+               END-IF
+           END-IF
+           IF TQ2-FH-HANDLER-BLOCK = "N"
                DISPLAY "report file handler: the report control area"
                    " has no handler block" UPON SYSERR
                MOVE 16 TO TQ2-FH-RC
                EXIT PARAGRAPH
            END-IF
            MOVE TQ2-FR-CODE-LEN TO TQ2-FH-CODE-LENGTH
-           IF TQ2-FH-CODE-LENGTH < 0 OR TQ2-FH-CODE-LENGTH >
+           IF TQ2-FH-CODE-LENGTH < 0
+               OR TQ2-FH-CODE-LENGTH > LENGTH OF TQ2-FH-CODE-VALUE
+               OR TQ2-FH-CODE-LENGTH >
                    TQ2-FH-AREA-SIZE - LENGTH OF TQ2-FH-AREA
                DISPLAY "report file handler: the CODE value does not"
                    " fit the report control area" UPON SYSERR

@@ -61,7 +61,7 @@ const char kData[] = R"(       IDENTIFICATION DIVISION.
             04  FILLER  PIC X VALUE "0".
             04  R--1HDP PIC X VALUE "0".
             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 60.
-            04  FILLER  PIC S9(4) COMP-5 SYNC VALUE @CODELEN@.
+            04  CODE-LEN PIC S9(4) COMP-5 SYNC VALUE @CODELEN@.
             04  R--1ERR PIC S9(4) COMP-5 SYNC VALUE 0.
             04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 0.
             04  R--1RNM PIC S9(4) COMP-5 SYNC VALUE 0.
@@ -367,6 +367,9 @@ const char kStatusRun[] = R"(           SET R--1FNA TO ADDRESS OF R--1FNM
            PERFORM SHOW-CALL
            CALL "TQ2FCTL" USING PRINT-FILE R--CLD R--FD2
            PERFORM SHOW-CALL
+           MOVE 9 TO CODE-LEN
+           PERFORM PRINT-LINE
+           MOVE 0 TO CODE-LEN
            MOVE 9 TO R--1FAI
            PERFORM CALL-HANDLER
            STOP RUN.
@@ -397,6 +400,7 @@ TEST(ReportFileHandler, TellsFileStatusesAndRefusesWrongCalls) {
         "fst 00 fai 0 rai 0 psn +0000000001 err +00000 rc +000000016\n"   // two items
         "fst 00 fai 0 rai 0 psn +0000000001 err +00000 rc +000000016\n"   // short block
         "fst 00 fai 0 rai 0 psn +0000000001 err +00000 rc +000000016\n"   // no handler block
+        "fst 00 fai 0 rai 0 psn +0000000001 err +00000 rc +000000016\n"   // CODE value past the area
         "fst 00 fai 0 rai 0 psn +0000000001 err +00000 rc +000000000\n";  // CLOSE
     TempDir dir;
     std::filesystem::path program = build_client(dir.path(), "fhstatus", client("PRNT", kStatusRun, "", "", 0, "run.lst"));
@@ -405,7 +409,8 @@ TEST(ReportFileHandler, TellsFileStatusesAndRefusesWrongCalls) {
     EXPECT_EQ(result.out, calls);
     for (const char* message : {"unknown file action \"3\"", "unknown report action \"7\"",
                                 "the file's control block, the report control area and a line",
-                                "the file's control block is too short", "the report control area has no handler block"})
+                                "the file's control block is too short", "the report control area has no handler block",
+                                "the CODE value does not fit the report control area"})
         EXPECT_NE(result.err.find(message), std::string::npos) << message << "\n" << result.err;
     EXPECT_EQ(read_file(dir.path() / "run.lst"), "FIRST RUN\n\fSECOND RUN\n");
 }

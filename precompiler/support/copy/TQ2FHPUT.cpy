@@ -31,6 +31,9 @@
                    MOVE TQ2-UCLD-WIDTH TO TQ2-FH-TEXT-LENGTH
                END-IF
            END-IF
+           IF TQ2-FH-TEXT-LENGTH > LENGTH OF TQ2-FH-ITEM
+               MOVE LENGTH OF TQ2-FH-ITEM TO TQ2-FH-TEXT-LENGTH
+           END-IF
            IF TQ2-FH-LSZ > 0
                IF TQ2-FH-LSZ < TQ2-FH-TEXT-LENGTH
                    MOVE TQ2-FH-LSZ TO TQ2-FH-TEXT-LENGTH
