@@ -199,7 +199,8 @@ TEST(ReportFileHandler, PrintsThePagesOfAReport) {
         "fst 00 fai 0 rai 0 psn +0000000003 err +00002 rc +000000000\n"   // TERMINATE
         "fst 00 fai 0 rai 0 psn -0000000001 err +00002 rc +000000000\n";  // CLOSE
     // The handler CALLed as a module, or copied in after the program as the
-    // general procedures copy it; under the "YBR" prefix with binary items.
+    // general procedures copy it; under the "YBR" prefix with binary items,
+    // by the name the made-up print record calls.
     struct Case {
         const char* block_lead;
         const char* area_lead;
@@ -227,7 +228,7 @@ TEST(ReportFileHandler, PrintsThePagesOfAReport) {
         std::string source = client("PRNT", kReportRun, c.block_lead, c.area_lead, c.code_length, "sales.lst");
         std::map<std::string, std::string> env;
         if (c.ybr) {
-            for (auto [from, to] : {std::pair{"COMP-5", "BINARY"}, std::pair{"\"TQ2FCTL\"", "\"YBRFCTL\""}})
+            for (auto [from, to] : {std::pair{"COMP-5", "BINARY"}, std::pair{"\"TQ2FCTL\"", "\"YBRFHCTL\""}})
                 for (size_t at = source.find(from); at != std::string::npos; at = source.find(from, at))
                     source.replace(at, std::string(from).size(), to);
         }
