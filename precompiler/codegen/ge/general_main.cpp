@@ -26,9 +26,19 @@ void GeneralPhase::item(int32_t handle) {
     ch_.copy_token();
 }
 
+// The call text is copied item by item up to its "?" end mark: it lies in the
+// analysis output text, which later phases have added pieces to, and there a
+// copy of the stretch in one request (code 14) kept only its first item.
 void GeneralPhase::handler_text(int32_t handle) {
     area_b("");
-    ch_.stored(handle);
+    int32_t kept = ch_.handle_field();
+    ch_.set_handle_field(handle);
+    for (int guard = 0; guard < 256; ++guard) {
+        std::string t = ch_.look();
+        if (t.empty() || t == "?") break;
+        ch_.copy_token();
+    }
+    ch_.set_handle_field(kept);
 }
 
 void GeneralPhase::name(const Text<30>& text) { ch_.append_joined(std::string(text.trimmed())); }
