@@ -5,13 +5,17 @@
 #include <mutex>
 #include <string>
 
+#include "runtime/panelwnd/panel_window.h"
+
 namespace qv::wm {
 
 namespace {
 
+// The panel window's procedure is the run time's own; the frame classes get
+// theirs from their modules.
 struct ProcedureTable {
     std::mutex lock;
-    std::map<std::string, win::WindowProcedure, std::less<>> procedures;
+    std::map<std::string, win::WindowProcedure, std::less<>> procedures{{"QV_20P", &panelwnd::window_procedure}};
 };
 
 ProcedureTable& table() {

@@ -56,7 +56,9 @@ protected:
     static PanelBuilder popup_builder(const std::string& name = "POP", int16_t set = 1) {
         PanelBuilder b(name, qv::panel::kPanelPopup);
         b.title({"Popup"}).working_set(set).window(10, 10, 120, 60);
-        b.add_control({.type = qv::panel::kControlPushButton, .menu_number = 50, .x = 10, .y = 10, .width = 40,
+        int button = b.add_menu({.use_mark = 'B', .level = 1, .event = 50});
+        b.add_control({.type = qv::panel::kControlPushButton, .menu_number = static_cast<int16_t>(button), .x = 10,
+                       .y = 10, .width = 40,
                        .height = 14},
                       {"OK"});
         return b;

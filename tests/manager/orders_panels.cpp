@@ -8,6 +8,10 @@
 
 namespace qvtest {
 
+namespace {
+constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000;
+}  // namespace
+
 void write_orders_panels(const std::filesystem::path& file) {
     PanelBuilder main("MAIN", qv::panel::kPanelMain);
     main.title({"Orders"});
@@ -15,9 +19,11 @@ void write_orders_panels(const std::filesystem::path& file) {
     order.title({"Order"}).working_set(1).window(20, 20, 160, 60);
     order.add_control({.type = qv::panel::kControlStatic, .x = 8, .y = 10, .width = 40, .height = 10}, {"Number:"});
     order.add_control({.type = qv::panel::kControlEdit, .x = 50, .y = 8, .width = 60, .height = 12,
-                       .value_length = 10});
-    order.add_control({.type = qv::panel::kControlPushButton, .menu_number = kOrderButtonEvent, .x = 50, .y = 30,
-                       .width = 40, .height = 14},
+                       .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+    // The button's event is that of its entry in the menu table.
+    int button = order.add_menu({.use_mark = 'B', .level = 1, .event = kOrderButtonEvent});
+    order.add_control({.type = qv::panel::kControlPushButton, .menu_number = static_cast<int16_t>(button), .x = 50,
+                       .y = 30, .width = 40, .height = 14, .style = kTabStop},
                       {"OK"});
     std::ofstream out(file, std::ios::binary);
     for (const BuiltPanel& items : {main.build(), order.build()}) {

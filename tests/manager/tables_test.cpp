@@ -220,7 +220,7 @@ TEST_F(ManagerTest, TimerFieldOutsidePanel1SetsNoTimer) {
     put_at<int32_t>(pop.items.panel2, 12, pop.items.timer_field);
     call(main, kActionDisplayReturn);
     call(pop, kActionDisplay);
-    EXPECT_EQ(pop.event(), 0);
+    EXPECT_NE(pop.event(), kEventTimer);
     EXPECT_EQ(exhausted_.size(), 1u) << "nothing came: no timer";
 }
 

@@ -212,6 +212,7 @@ BuiltPanel PanelBuilder::build(const BuildOptions& options) const {
     r1.language.set(language_);
     r1.field.set(0);
     r1.insert_position.set(0);
+    r1.message_kind.fill('\0');  // a binary zero: no program message
     r1.window_x.set(x_);
     r1.window_y.set(y_);
     r1.window_width.set(width_);

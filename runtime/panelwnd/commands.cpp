@@ -1,0 +1,420 @@
+// Commands and notifications of the controls: the dispatch by control type,
+// edit, button, list box and combo box codes, reading a field back into
+// Panel-4, the HOT test and the selection event.
+#include <algorithm>
+#include <cstring>
+
+#include "qvplat/controls.h"
+#include "qvplat/window.h"
+#include "runtime/panelwnd/panel_window.h"
+
+namespace qv::panelwnd {
+
+namespace {
+
+constexpr int kFirstId = 100;
+constexpr uint16_t kUserGetText = 0x0201, kUserFull = 0x0202, kUserHot = 0x0203;
+
+const char* type_name(int16_t type) {
+    switch (type) {
+        case 1: return "Edit Control";
+        case 3: return "Multiline edit";
+        case 20: return "V-Edit Control";
+        case 2: return "Checkbox";
+        case 4: return "Radiobutton";
+        case 5: return "Listbox";
+        case 6: return "Combobox";
+        case 7: return "Static";
+        case 8: return "Pushbutton";
+        case 9: return "Static image";
+        case 10: return "Groupbox";
+        case 17: return "Treeview";
+        case 16: return "Listview";
+        case 18: return "Horizontal line";
+        case 19: return "Vertical line";
+        case 22: return "Selector";
+        default: return "Unknown";
+    }
+}
+
+// True when the foreground window belongs to this process (the user did
+// not switch to another application).
+bool foreground_is_ours(const Message& m) {
+    win::DWORD ours = 0, theirs = 0;
+    win::GetWindowThreadProcessId(m.window, &ours);
+    win::HWND foreground = win::GetForegroundWindow();
+    if (foreground == 0) return true;
+    win::GetWindowThreadProcessId(foreground, &theirs);
+    return ours == theirs;
+}
+
+void set_action(Control& c, char action) {
+    if (c.attribute != nullptr) c.attribute[0] = static_cast<unsigned char>(action);
+}
+
+void hot_event(Message& m, Control& c, int32_t offset) {
+    set_action(c, 'H');
+    record_event(*m.cell, m.window, c.field() + offset, wm::kTypeFieldHot);
+}
+
+// EN_USER-FULL and EN_USER-HOT, shared by edits and combo boxes.
+bool user_code(Message& m, Control& c, uint16_t code, bool immediate_counts) {
+    if (code == kUserFull) {
+        field_contents(m, c.number + kFirstId);
+        hot_event(m, c, panel::kEventHotFullBase);
+        return true;
+    }
+    if (code == kUserHot) {
+        field_contents(m, c.number + kFirstId);
+        if (c.option(0) || (immediate_counts && c.option(11)) || (c.option(1) && c.paint_status() == 'M'))
+            hot_event(m, c, panel::kEventHotReturnBase);
+        return true;
+    }
+    return false;
+}
+
+void edit_command(Message& m, Control& c, uint16_t code) {
+    if (user_code(m, c, code, true)) return;
+    switch (code) {
+        case 0x0100: {
+            GlobalArea& g = *m.global;
+            g.edited_panel_window.set(m.window);
+            g.edited_control.set(static_cast<win::HWND>(m.lparam));
+            g.edited_control_id.set(static_cast<int16_t>((c.number + kFirstId) % 10000));
+            break;
+        }
+        case 0x0200:
+            // Where the focus went: a window of this panel ("S") or another.
+            m.cell->hot_return.set(win::GetParent(win::GetFocus()) == m.window ? "S" : "D");
+            if (foreground_is_ours(m)) {
+                m.global->edited_panel_window.set(0);
+                m.global->edited_control.set(0);
+                m.global->edited_control_id.set(0);
+                field_contents(m, c.number + kFirstId);
+                hot_test(m, c);
+            }
+            break;
+        case kUserGetText:
+            field_contents(m, c.number + kFirstId);
+            break;
+        default:
+            break;
+    }
+    default_processing(m);
+}
+
+void push_button_click(Message& m, Control& c) {
+    Items items = items_of(*m.cell);
+    int16_t menu = c.entry->menu_number.get();
+    int16_t event = 0;
+    std::span<unsigned char> entry =
+        menu >= 1 && menu <= items.header().menu_count.get() && items.header().menu_table.get() > 0
+            ? Items::slice(items.p2, items.size2, items.header().menu_table.get() + int64_t{menu - 1} * 20, 20)
+            : std::span<unsigned char>();
+    if (!entry.empty()) event = reinterpret_cast<const panel::MenuEntry*>(entry.data())->event.get();
+    trace("Posting event(11)    (Panel/Event)", {name_of(*m.cell), event, "BN_CLICKED"});
+    trace("Suppress Hot on BN_CLICKED");
+    m.cell->hot_state.set("1");
+    win::HWND focus = win::GetFocus();
+    win::HWND button = win::GetDlgItem(m.window, c.number + kFirstId);
+    if (focus != 0 && focus == button) {
+        m.cell->focus_window.set(button);
+        trace("Button had focus            (hWnd)", {static_cast<int32_t>(button)});
+    } else if (focus != 0) {
+        int id = win::GetDlgCtrlID(focus);
+        if (id - kFirstId >= 1 && id - kFirstId <= control_count(items)) {
+            field_contents(m, id);
+            Control focused = resolve(m, id);
+            hot_test(m, focused);
+        }
+    }
+    std::string_view persistent = m.cell->status_message.view();
+    size_t first = persistent.find_first_not_of(' ');
+    if (first == std::string_view::npos || static_cast<unsigned char>(persistent[first]) < ' ') clear_message_parts(m);
+    record_event(*m.cell, m.window, event, wm::kTypePushbutton);
+}
+
+void selector_click(Message& m, Control& c) {
+    int32_t event = c.field() + panel::kEventSelectorBase;
+    trace("BN_CLICKED (Selector)   (Event ID)", {event});
+    win::HWND focus = win::GetFocus();
+    if (focus != 0 && focus != win::GetDlgItem(m.window, c.number + kFirstId)) {
+        int id = win::GetDlgCtrlID(focus);
+        if (id - kFirstId >= 1 && id - kFirstId <= control_count(items_of(*m.cell))) {
+            field_contents(m, id);
+            Control focused = resolve(m, id);
+            hot_test(m, focused);
+        }
+    }
+    record_event(*m.cell, m.window, event, wm::kTypePushbutton);
+}
+
+void button_command(Message& m, Control& c, uint16_t code) {
+    if (code == 0) {
+        if (c.type() == panel::kControlPushButton) {
+            push_button_click(m, c);
+        } else if (c.type() == panel::kControlSelector) {
+            selector_click(m, c);
+        } else if (c.type() == panel::kControlCheckBox || c.type() == panel::kControlRadio) {
+            // The value follows the button's check state.
+            if (!c.value.empty()) {
+                auto state = win::SendMessageA(win::GetDlgItem(m.window, c.number + kFirstId), 0x00F0, 0, 0);
+                c.value[0] = static_cast<unsigned char>('0' + std::clamp<win::LRESULT>(state, 0, 2));
+                mark_modified(m, c);
+            }
+            m.cell->hot_return.set("S");
+            hot_test(m, c);
+        }
+    } else if (code == 7 && c.type() == panel::kControlSelector && foreground_is_ours(m)) {
+        trace("WM_COMMAND (KillFocus)", {"Selector"});
+        hot_test(m, c);
+    }
+    default_processing(m);
+}
+
+void list_box_command(Message& m, Control& c, uint16_t code) {
+    if (code == 1) {
+        list_selection_changed(m, c);
+    } else if (code == 5 && foreground_is_ours(m)) {
+        trace("WM_COMMAND (KillFocus)", {"Listbox"});
+        hot_test(m, c);
+    }
+    default_processing(m);
+}
+
+void combo_selection_changed(Message& m, Control& c) {
+    ListArea area = list_area(m, c, false);
+    std::fill(area.selection.begin(), area.selection.end(), 0);
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    auto index = win::SendMessageA(window, 0x0147, 0, 0);
+    auto item = static_cast<int32_t>(win::SendMessageA(window, 0x0150, static_cast<win::WPARAM>(index), 0));
+    if (item < 1 || item > area.count) return;
+    area.selection[static_cast<size_t>(item - 1)] = 'S';
+    std::string_view text = area.item(item);
+    std::string current = value_text(c);
+    std::string padded(text.substr(0, current.size()));
+    padded.resize(current.size(), ' ');
+    if (padded != current) {
+        store_value(c, text);
+        mark_modified(m, c);
+        if (c.option(6)) selection_event(m, c);
+    }
+    trace("CBN_SELCHANGE       (Select flags)",
+          {std::string(reinterpret_cast<const char*>(area.selection.data()), std::min<size_t>(area.selection.size(), 20))});
+    default_processing(m);
+}
+
+void combo_command(Message& m, Control& c, uint16_t code) {
+    if (user_code(m, c, code, false)) return;
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    switch (code) {
+        case 1:
+            combo_selection_changed(m, c);
+            return;
+        case 3:
+            win::SendMessageA(window, wm::WM_USER_SETFOCUS, 0, 0);
+            break;
+        case 4:
+            combo_read_back(m, c);
+            if (foreground_is_ours(m)) hot_test(m, c);
+            break;
+        case 5:
+        case 6: {
+            ListArea area = list_area(m, c, false);
+            std::fill(area.selection.begin(), area.selection.end(), 0);
+            if (code == 5) win::SendMessageA(window, wm::WM_USER_TESTCBFULL, 0, 0);
+            break;
+        }
+        case kUserGetText:
+            combo_read_back(m, c);
+            break;
+        default:
+            break;
+    }
+    default_processing(m);
+}
+
+}  // namespace
+
+void control_command(Message& m) {
+    int id = static_cast<int>(m.wparam & 0xFFFF);
+    auto code = static_cast<uint16_t>(m.wparam >> 16);
+    Control c = resolve(m, id);
+    if (c.number == 0) return;
+    trace("WM_COMMAND Control  (hWnd/ID/Code)",
+          {static_cast<int32_t>(m.lparam), id, code, type_name(c.type())});
+    switch (c.type()) {
+        case panel::kControlEdit:
+        case panel::kControlMultiLine:
+        case panel::kControlValidatedEdit:
+            edit_command(m, c, code);
+            return;
+        case panel::kControlCheckBox:
+        case panel::kControlRadio:
+        case panel::kControlPushButton:
+        case panel::kControlGroupBox:
+        case panel::kControlSelector:
+            button_command(m, c, code);
+            return;
+        case panel::kControlListBox:
+            list_box_command(m, c, code);
+            return;
+        case panel::kControlComboBox:
+            combo_command(m, c, code);
+            return;
+        case panel::kControlStatic:
+        case panel::kControlImage:
+        case panel::kControlDateTime:
+        case panel::kControlListView:
+        case panel::kControlTreeView:
+        case panel::kControlLineH:
+        case panel::kControlLineV:
+            return;
+        default:
+            default_processing(m);
+            return;
+    }
+}
+
+void control_notification(Message& m) {
+    const auto* header = reinterpret_cast<const win::NMHDR*>(m.lparam);
+    int id = static_cast<int>(header->idFrom.get());
+    auto code = static_cast<int32_t>(header->code.get());
+    Control c = resolve(m, id);
+    if (c.number == 0) return;
+    trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});
+    switch (c.type()) {
+        case panel::kControlEdit:
+        case panel::kControlMultiLine:
+            trace("Edit control notify       (Type)", {c.type()});
+            field_contents(m, id);
+            if ((c.format_kind == 'D' || c.format_kind == 'T') && code == -7) {
+                if (c.option(3)) hot_test(m, c);
+            } else {
+                hot_test(m, c);
+            }
+            default_processing(m);
+            return;
+        case panel::kControlValidatedEdit:
+            default_processing(m);
+            return;
+        case panel::kControlSelector:
+            trace("WM_NOTIFY  (Selector)");
+            return;
+        case panel::kControlCheckBox:
+        case panel::kControlRadio:
+        case panel::kControlListBox:
+        case panel::kControlComboBox:
+        case panel::kControlStatic:
+        case panel::kControlPushButton:
+        case panel::kControlImage:
+        case panel::kControlGroupBox:
+        case panel::kControlDateTime:
+        case panel::kControlLineH:
+        case panel::kControlLineV:
+        case panel::kControlTreeView:
+        case panel::kControlListView:
+            return;
+        default:
+            default_processing(m);
+            return;
+    }
+}
+
+void control_command_request(Message& m) {
+    Items items = items_of(*m.cell);
+    auto number = static_cast<int>(m.wparam);
+    if (number < 1 || number > control_count(items)) return;
+    const panel::ControlEntry* e = entry_at(items, number);
+    trace("Control command    (COTDEX/PAGEID)", {number, e->page.get()});
+}
+
+void field_contents(Message& m, int id) {
+    trace("FIELD-GET-CONTENTS(1)");
+    Control c = resolve(m, id);
+    trace("FIELD-GET-CONTENTS(2)");
+    if (c.number == 0) return;
+    switch (c.type()) {
+        case panel::kControlEdit:
+        case panel::kControlMultiLine:
+        case panel::kControlValidatedEdit:
+            read_back(m, c);
+            return;
+        case panel::kControlComboBox:
+            combo_read_back(m, c);
+            return;
+        default:
+            return;
+    }
+}
+
+void mark_modified(Message& m, Control& c) {
+    if (c.attribute != nullptr) c.attribute[4] = 'M';
+    (void)m;
+}
+
+void read_back(Message& m, Control& c) {
+    if (c.option(12) || c.value.empty()) return;
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    if (window == 0) return;
+    std::string previous = display_text(m, c, value_text(c));
+    std::vector<char> buffer(32768, '\0');
+    win::GetWindowTextA(window, buffer.data(), static_cast<int>(buffer.size()));
+    std::string typed(buffer.data());
+    char status = static_cast<char>(m.cell->hot_state.bytes[0]);
+    if (status != '1' && status != '3') {
+        m.cell->hot_state.set("H");
+        trace("ENable Hot events  (Get Item Text) ");
+    }
+    if (typed == previous) return;
+    m.cell->validation_error.set(0);
+    std::string text = typed;
+    int mark = parse_text(m, c, text);
+    mark_modified(m, c);
+    store_value(c, text);
+    if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
+    if (mark == 'D') {
+        trace("Invalid date");
+        win::PostMessageA(m.window, 0x0028, window, 1);
+        beep(0x40);
+        return;
+    }
+    win::SetWindowTextA(window, display_text(m, c, value_text(c)).c_str());
+}
+
+void hot_test(Message& m, Control& c) {
+    Cell& cell = *m.cell;
+    m.global->left_button_window.set(0);
+    char status = static_cast<char>(cell.hot_state.bytes[0]);
+    if (status != 'H') {
+        trace("Hot-test                (DISabled) ", {std::string(1, status)});
+        return;
+    }
+    trace("Hot-test                 (Enabled) ");
+    if (cell.validation_error.get() != 0) return;
+    trace("Hot-test       (Validation passed) ");
+    if (cell.hot_return.bytes[0] != 'S') return;
+    trace("Hot-test         (Focus hwnd same) ");
+    if (cell.focus_origin.bytes[0] == 'P') return;
+    trace("Hot-test            (User changed) ");
+    if (!(c.option(0) || (c.option(1) && c.paint_status() == 'M'))) return;
+    set_action(c, 'H');
+    int32_t event = c.field() + panel::kEventHotReturnBase;
+    trace("Hot Return   (VATDEX/hWnd/EventID) ", {c.field(), static_cast<int32_t>(cell.focus_window.get()), event});
+    record_event(cell, m.window, event, wm::kTypeFieldHot);
+}
+
+void selection_event(Message& m, Control& c) {
+    char status = static_cast<char>(m.cell->hot_state.bytes[0]);
+    if (status != 'H') {
+        trace("Hot-test SELCHANGE      (DISabled) ", {std::string(1, status)});
+        return;
+    }
+    trace("Hot-test SELCHANGE       (Enabled) ");
+    set_action(c, 'H');
+    int32_t event = -(c.field() + panel::kEventHotFullBase);
+    trace("Hot Selchange(VATDEX/hWnd/EventID) ", {c.field(), static_cast<int32_t>(c.window), event});
+    record_event(*m.cell, m.window, event, wm::kTypeFieldHot);
+}
+
+}  // namespace qv::panelwnd

@@ -1,0 +1,320 @@
+// QV_20P, the window and dialog procedure of every panel window: the cell
+// found through the window, the checks of the cell and the panel items, the
+// nesting counter, the message trace and the dispatch table.
+#include <cstring>
+
+#include "qvplat/files.h"
+#include "qvplat/memory.h"
+#include "qvplat/menu.h"
+#include "qvplat/window.h"
+#include "runtime/common/export.h"
+#include "runtime/panelwnd/panel_window.h"
+
+namespace qv::panelwnd {
+
+namespace {
+
+constexpr int kDialogUserLong = 8;
+
+Cell* cell_at(win::HWND window, int index) {
+    auto address = static_cast<uint32_t>(win::GetWindowLongA(window, index));
+    return reinterpret_cast<Cell*>(static_cast<uintptr_t>(address));
+}
+
+bool readable(const void* address, size_t size) {
+    return address != nullptr && !win::IsBadReadPtr(address, size);
+}
+
+// Steps 2 to 5: the cell and its items. Returns the cell, or null when the
+// message has no cell (none found, unreadable, or the names differ).
+Cell* checked_cell(win::HWND window) {
+    Cell* cell = cell_at(window, kDialogUserLong);
+    if (cell == nullptr) cell = cell_at(window, win::GWL_USERDATA);
+    if (cell == nullptr) return nullptr;
+    if (!readable(cell, sizeof(Cell))) {
+        trace(">>>>> Window Extra Is Invalid!!!");
+        return nullptr;
+    }
+    bool name_ok = true;
+    auto* p1 = cell->panel1.get<unsigned char>();
+    auto* p2 = cell->panel2.get<unsigned char>();
+    if (!readable(p1, 150)) {
+        cell->hot_state.set("I");
+        trace(">> Panel-1 Is Invalid!!!");
+    } else if (cell->hot_state.bytes[0] != 'I' && std::memcmp(p1, cell->panel_name.bytes, 8) != 0) {
+        cell->hot_state.set("I");
+        name_ok = false;
+        trace(">> Panel NAME mismatch!!! (P1/WG-)", {std::string_view(reinterpret_cast<char*>(p1), 8),
+                                                     cell->panel_name.view()});
+    }
+    auto invalid = [&](const void* address, size_t size, const char* text) {
+        if (readable(address, size)) return;
+        cell->hot_state.set("I");
+        trace(text);
+    };
+    invalid(p2, 180, ">>>>> Panel-2 Is Invalid!!!");
+    invalid(cell->panel3.get(), 1, ">>>>> Panel-3 Is Invalid!!!");
+    int32_t length4 = cell->panel4_copy_length.get();
+    invalid(cell->panel4.get(), static_cast<size_t>(length4 > 0 ? length4 : 1), ">>>>> Panel-4 Is Invalid!!!");
+    return name_ok ? cell : nullptr;
+}
+
+void raise_nesting(wm::ClassSettings& settings) {
+    char* d = reinterpret_cast<char*>(settings.nesting.bytes);
+    bool digits = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
+    int depth = digits ? ((d[0] - '0') * 10 + (d[1] - '0') + 1) % 100 : 1;
+    d[0] = static_cast<char>('0' + depth / 10);
+    d[1] = static_cast<char>('0' + depth % 10);
+    set_trace_depth(d);
+}
+
+void lower_nesting(wm::ClassSettings& settings) {
+    char* d = reinterpret_cast<char*>(settings.nesting.bytes);
+    bool digits = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
+    int depth = digits ? (d[0] - '0') * 10 + (d[1] - '0') : 0;
+    if (depth > 0) --depth;
+    d[0] = static_cast<char>('0' + depth / 10);
+    d[1] = static_cast<char>('0' + depth % 10);
+    set_trace_depth(d);
+}
+
+bool cancelled(const Cell& cell) {
+    char s = static_cast<char>(cell.hot_state.bytes[0]);
+    return s == 'C' || s == 'I';
+}
+
+void set_panel1_event(Message& m, int16_t event) {
+    Items items = items_of(*m.cell);
+    items.control_record().event.set(event);
+}
+
+void focus_event(Message& m, const char* text) {
+    trace(text, {name_of(*m.cell), panel::kEventFocus, "(KillFocus)"});
+    record_event(*m.cell, m.window, panel::kEventFocus, wm::kTypeInternal);
+}
+
+void mdi_set_menu(Message& m, win::HMENU menu, win::HMENU window_menu) {
+    win::SendMessageA(m.global->mdi_client.get(), 0x0230, menu, static_cast<win::LPARAM>(window_menu));
+    win::DrawMenuBar(m.global->main_window.get());
+}
+
+void activate_app(Message& m) {
+    if (m.wparam == 0) {
+        m.global->deactivated_window.set(m.window);
+        m.global->activity.set("I");
+    } else {
+        m.global->activity.set("A");
+        if (m.global->main_window.get() != 0)
+            win::SetWindowPos(m.global->main_window.get(), 0, 0, 0, m.cell->max_width.get(),
+                              m.cell->max_height.get(), 0x0001 | 0x0002 | 0x0010 | 0x0020);
+    }
+    default_processing(m);
+}
+
+void mdi_activate(Message& m) {
+    if (static_cast<win::HWND>(m.lparam) == m.window) {
+        if (m.cell->menu.get() != 0 && win::IsMenu(m.cell->menu.get()))
+            win::SendMessageA(m.global->mdi_client.get(), 0x0230, m.cell->menu.get(),
+                              static_cast<win::LPARAM>(m.cell->window_menu.get()));
+        set_panel1_event(m, panel::kEventNull);
+        win::DrawMenuBar(m.global->main_window.get());
+    } else {
+        win::SendMessageA(m.global->mdi_client.get(), 0x0230, m.global->main_menu.get(), 0);
+        focus_event(m, "Posting event(1)     (Panel/Event)");
+        win::DrawMenuBar(m.global->main_window.get());
+    }
+    default_processing(m);
+}
+
+void nc_activate(Message& m) {
+    Items items = items_of(*m.cell);
+    if (m.wparam != 0) {
+        items.control_record().event.set(panel::kEventNull);
+        m.global->focus_panel.set(items.control_record().panel_name.view());
+        m.global->focus_working_set.set(m.cell->working_set.get());
+        trace("Activate:   (Panel/Set/hWnd/Event)",
+              {name_of(*m.cell), m.cell->working_set.get(), static_cast<int32_t>(m.window), "(SetFocus)"});
+    } else {
+        m.cell->returned_mark.set(" ");
+        focus_event(m, "Posting event(3)(Panel/hWnd/Event)");
+    }
+    default_processing(m);
+}
+
+void window_moved(Message& m) {
+    if (m.cell->panel_type.get() == panel::kPanelPopup) {
+        win::RECT r{};
+        win::GetWindowRect(m.window, &r);
+        Items items = items_of(*m.cell);
+        if (items.size1 >= sizeof(panel::Panel1)) {
+            items.control_record().window_x.set(r.left.get());
+            items.control_record().window_y.set(r.top.get());
+        } else {
+            trace("Position outside Panel-1", {static_cast<int32_t>(items.size1)});
+        }
+        m.cell->window_x.set(r.left.get());
+        m.cell->window_y.set(r.top.get());
+    }
+    default_processing(m);
+}
+
+// Handlers that run without the cell checks of the others.
+bool unchecked_handler(Message& m) {
+    switch (m.message) {
+        case win::WM_NCCREATE:
+            attach_window(m);
+            default_processing(m);
+            if (m.cell == nullptr) m.result = win::DefWindowProcA(m.window, m.message, m.wparam, m.lparam);
+            return true;
+        case win::WM_CREATE:
+            if (m.cell == nullptr) attach_window(m);
+            if (m.cell != nullptr) set_up_window(m);
+            return true;
+        case win::WM_INITDIALOG:
+            set_up_dialog(m);
+            return true;
+        case 0x0085: case 0x0083: case 0x0047: case 0x0007:
+            default_processing(m);
+            return true;
+        case win::WM_DESTROY:
+            if (m.cell != nullptr) tear_down(m);
+            return true;
+        case win::WM_NCDESTROY:
+            if (m.cell != nullptr) tear_down_last(m);
+            return true;
+        case win::WM_MOVE:
+            if (m.cell != nullptr && !cancelled(*m.cell)) window_moved(m);
+            else default_processing(m);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void dispatch(Message& m) {
+    if (unchecked_handler(m)) return;
+    if (m.cell == nullptr || cancelled(*m.cell)) {
+        default_processing(m);
+        return;
+    }
+    Cell& c = *m.cell;
+    switch (m.message) {
+        case win::WM_ACTIVATEAPP: activate_app(m); return;
+        case win::WM_COMMAND: command(m); return;
+        case win::WM_NOTIFY: notify(m); return;
+        case 0x0136: dialog_background(m); return;
+        case win::WM_CONTEXTMENU: default_processing(m); return;
+        case 0x0222: mdi_activate(m); return;
+        case 0x0022:
+            if (c.menu.get() != 0 && win::IsMenu(c.menu.get())) mdi_set_menu(m, c.menu.get(), c.window_menu.get());
+            default_processing(m);
+            return;
+        case 0x0024: min_max_info(m); return;
+        case win::WM_SETFONT:
+            trace("Saving font                (hFont)", {static_cast<int32_t>(m.wparam)});
+            c.panel_font.set(m.wparam);
+            default_processing(m);
+            return;
+        case win::WM_KEYDOWN:
+            if (c.accelerator_mark.bytes[0] == 'A') accelerator_check(m, m.wparam, false);
+            else default_processing(m);
+            return;
+        case win::WM_SYSKEYDOWN:
+            if (c.accelerator_mark.bytes[0] == 'A' && (m.lparam & (1 << 29))) accelerator_check(m, m.wparam, true);
+            else default_processing(m);
+            return;
+        case 0x0053:
+            if (m.global->help_type.view() == std::string_view("\0\0\0", 3)) {
+                default_processing(m);
+            } else {
+                trace("Posting QVID-HELPKEY (Panel/Event)", {name_of(c), panel::kEventHelpKey, "(Help)"});
+                record_event(c, m.window, panel::kEventHelpKey, wm::kTypeInternal);
+            }
+            return;
+        case win::WM_SYSCOMMAND: system_command(m); return;
+        case win::WM_SIZE:
+            if (c.panel_type.get() != panel::kPanelBase && c.panel_type.get() != panel::kPanelEmbedded)
+                size_scroll_bars(m);
+            move_status_bar(m);
+            default_processing(m);
+            return;
+        case win::WM_VSCROLL: scroll(m, true); return;
+        case win::WM_HSCROLL: scroll(m, false); return;
+        case win::WM_MOUSEACTIVATE: m.result = 1; return;
+        case win::WM_NCACTIVATE: nc_activate(m); return;
+        case win::WM_ACTIVATE: activate(m); return;
+        case wm::WM_USER_PANEL_UPDATE: panel_update(m); return;
+        case wm::WM_USER_MAIN_MENU_EV:
+            c.focus_origin.set("P");
+            trace("Menu event (Focus via program");
+            m.result = 0;
+            return;
+        case wm::WM_USER_CONTROL_CMD: control_command_request(m); return;
+        case wm::WM_USER_MENU_UPDATE:
+            if (c.menu.get() != 0) {
+                win::SetMenu(menu_window(c), c.menu.get());
+                win::DrawMenuBar(menu_window(c));
+            }
+            m.result = 0;
+            return;
+        case wm::WM_USER_FORCE_POST:
+            set_panel1_event(m, panel::kEventNull);
+            focus_event(m, "Posting event(4)     (Panel/Event)");
+            return;
+        case wm::WM_USER_DISABLE_HOT:
+            c.hot_state.set("3");
+            trace("Disable Hot events");
+            return;
+        case wm::WM_USER_ENABLE_HOT:
+            c.hot_state.set("H");
+            trace("ENable Hot events USER-ENABLE-HOT");
+            return;
+        default:
+            default_processing(m);
+            return;
+    }
+}
+
+}  // namespace
+
+win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    register_trace_once();
+    Message m;
+    m.window = window;
+    m.message = message;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    m.cell = checked_cell(window);
+    wm::ClassSettings* settings = nullptr;
+    if (m.cell != nullptr) {
+        settings = m.cell->class_settings.get<wm::ClassSettings>();
+        m.global = m.cell->global_area.get<GlobalArea>();
+        if (settings != nullptr) raise_nesting(*settings);
+        if (m.global != nullptr) {
+            win::SYSTEMTIME now{};
+            win::GetSystemTime(&now);
+            std::memcpy(m.global->system_time, &now, sizeof m.global->system_time);
+        }
+    }
+    trace_message(m);
+    if (m.cell != nullptr && m.global != nullptr) {
+        Cell& c = *m.cell;
+        if (c.hot_state.bytes[0] == 'I') {
+            c.hot_state.set("C");
+            record_cancel(c, window);
+        } else if (c.dcell.get() == 0 && c.working_set.get() == 1) {
+            std::memcpy(m.global->base_panel_name.bytes, c.panel1.get<unsigned char>(), 8);
+        }
+    } else {
+        m.cell = nullptr;
+    }
+    dispatch(m);
+    if (settings != nullptr) lower_nesting(*settings);
+    return m.result;
+}
+
+}  // namespace qv::panelwnd
+
+extern "C" win::LRESULT QV_20P(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    return qv::panelwnd::window_procedure(window, message, wparam, lparam);
+}

@@ -1,0 +1,169 @@
+// The panel window's pending event (record event, the cancel record), its
+// default processing and result rule by window kind, and its trace step.
+#include <cstdio>
+#include <cstring>
+
+#include "qvplat/controls.h"
+#include "runtime/panelwnd/panel_window.h"
+#include "runtime/trace/trace.h"
+
+namespace qv::panelwnd {
+
+namespace {
+
+struct TraceState {
+    TraceControlRecord record;
+    TraceLine line;
+    bool registered = false;
+};
+
+TraceState& trace_state() {
+    static TraceState s;
+    return s;
+}
+
+}  // namespace
+
+// ---- trace ------------------------------------------------------------------
+
+void register_trace_once() {
+    TraceState& s = trace_state();
+    if (s.registered) return;
+    trace::init_control_record(s.record, "QV_20P00", "020");
+    trace::register_program(s.record);
+    s.registered = true;
+}
+
+void set_trace_depth(const char digits[2]) {
+    std::memcpy(trace_state().record.program.bytes + 6, digits, 2);
+}
+
+bool tracing() {
+    char level = trace_state().record.level.bytes[0];
+    return level >= '1' && level <= '9';
+}
+
+namespace {
+
+void write(TraceLine& line) {
+    TraceState& s = trace_state();
+    std::memcpy(line.called.bytes, s.record.program.bytes, 8);
+    std::memcpy(line.tail.bytes, s.record.tail(), TraceControlRecord::kTailSize);
+    line.gap2.bytes[0] = ' ';
+    trace::write_line(line);
+}
+
+}  // namespace
+
+void trace(std::string_view text, std::initializer_list<TraceValue> values) {
+    if (!tracing()) return;
+    TraceLine& line = trace_state().line;
+    line.blank();
+    trace::set_text(line, text);
+    int field = 1;
+    for (const TraceValue& v : values) {
+        if (field > 5) break;
+        if (v.is_text)
+            trace::set_value_text(line, field, v.text);
+        else
+            trace::set_value(line, field, v.number);
+        ++field;
+    }
+    write(line);
+}
+
+std::string name_of(const Cell& cell) {
+    std::string_view name = cell.panel_name.view();
+    return std::string(name.substr(0, name.find_last_not_of(' ') + 1));
+}
+
+void trace_message(const Message& m) {
+    if (!tracing()) return;
+    TraceLine& line = trace_state().line;
+    line.blank();
+    std::optional<char> level =
+        trace::name_message(line, static_cast<int32_t>(m.window), static_cast<int32_t>(m.message),
+                            static_cast<int32_t>(m.wparam), static_cast<int32_t>(m.lparam));
+    if (level && (*level == '1' || *level == '2')) return;
+    if (m.cell != nullptr) trace::set_value_text(line, 5, name_of(*m.cell));
+    write(line);
+}
+
+// ---- events -----------------------------------------------------------------
+
+void record_event(Cell& cell, win::HWND window, int32_t event_number, int16_t type) {
+    GlobalArea& g = *cell.global_area.get<GlobalArea>();
+    auto event = static_cast<int16_t>(event_number % 10000);
+    int16_t cell_number = cell.cell_number.get();
+    int16_t set = cell.working_set.get();
+    g.last_event_panel.set(cell.panel_name.view());
+    g.last_event_help.set("0000");
+    wm::PendingEvent& p = g.pending;
+    if (p.message.get() != 0 && type != wm::kTypeReplace) {
+        trace("Pending (hWnd/Cell/Set/Event/Pend)",
+              {static_cast<int32_t>(window), cell_number, set, event, p.event.get()});
+    } else if (event == panel::kEventFocus &&
+               (cell.returned_mark.bytes[0] == 'C' || window != g.current_window.get())) {
+        trace("Suppress (hWnd/Cell/Set/Event/chW)",
+              {static_cast<int32_t>(window), cell_number, set, event, static_cast<int32_t>(g.current_window.get())});
+    } else {
+        trace("Global msg:  (hWnd/Cell/Set/Event)", {static_cast<int32_t>(window), cell_number, set, event});
+        win::HWND target = cell.window_kind == wm::kind::kPage ? cell.owner_window.get() : window;
+        p.window.set(target);
+        p.message.set(wm::WM_USER_RETURN_EVENT);
+        p.event.set(event);
+        p.event_type.set(type);
+        p.cell.set(cell_number);
+        p.working_set.set(set);
+    }
+    cell.returned_mark.set(" ");
+}
+
+void record_cancel(Cell& cell, win::HWND window) {
+    GlobalArea& g = *cell.global_area.get<GlobalArea>();
+    trace("CANCEL! (hWnd/Cell/Set/Page/Event)", {static_cast<int32_t>(window), cell.cell_number.get(),
+                                                 cell.working_set.get(), cell.page_number.get(), 0});
+    wm::PendingEvent& p = g.pending;
+    p.window.set(window);
+    p.message.set(wm::WM_USER_CANCEL);
+    p.event.set(0);
+    p.event_type.set(wm::kTypeInternal);
+    p.cell.set(cell.cell_number.get());
+    p.working_set.set(cell.working_set.get());
+}
+
+bool is_dialog_kind(const Cell& cell) {
+    return cell.window_kind == wm::kind::kDialog || cell.window_kind == wm::kind::kPage;
+}
+
+void default_processing(Message& m) {
+    if (m.cell == nullptr) return;
+    switch (m.cell->window_kind) {
+        case wm::kind::kPanelWindow:
+            m.result = win::DefDlgProcA(m.window, m.message, m.wparam, m.lparam);
+            break;
+        case wm::kind::kMdiChild:
+            m.result = win::DefMDIChildProcA(m.window, m.message, m.wparam, m.lparam);
+            break;
+        default:
+            break;
+    }
+}
+
+void result_by_kind(Message& m) {
+    if (m.cell == nullptr) return;
+    switch (m.cell->window_kind) {
+        case wm::kind::kPanelWindow:
+        case wm::kind::kMdiChild:
+            m.result = 0;
+            break;
+        case wm::kind::kDialog:
+        case wm::kind::kPage:
+            m.result = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace qv::panelwnd

@@ -1,0 +1,525 @@
+// Filling the controls from the panel items: values formatted through the
+// edit masks, edits, buttons, statics, list and combo boxes, with the repaint
+// test against the copies the window manager keeps; and the update pass that
+// refills a shown panel and chooses its active control.
+#include <algorithm>
+#include <cstring>
+
+#include "qvplat/controls.h"
+#include "qvplat/memory.h"
+#include "qvplat/window.h"
+#include "runtime/masks/masks.h"
+#include "runtime/panelwnd/panel_window.h"
+#include "runtime/panelwnd/window_state.h"
+
+namespace qv::panelwnd {
+
+namespace {
+
+constexpr int kFirstId = 100;
+constexpr size_t kTextBuffer = 32767;
+
+bool numeric_kind(unsigned char kind) { return kind <= 18; }
+bool template_kind(unsigned char kind) {
+    return kind == 'A' || kind == 'B' || kind == 'C' || kind == '9' || kind == 'S';
+}
+
+// The mask record of mask number `number`: its text and a NUL, or 16 NULs.
+std::vector<unsigned char> mask_record(const Message& m, unsigned char number) {
+    std::vector<unsigned char> record(16, 0);
+    if (number == 0) return record;
+    Items items = items_of(*m.cell);
+    if (number > items.header().mask_count.get() || items.header().mask_table.get() <= 0) return record;
+    std::span<unsigned char> entry = Items::slice(items.p2, items.size2, items.header().mask_table.get() + 6 * (number - 1), 6);
+    if (entry.empty()) return record;
+    uint32_t offset;
+    int16_t length;
+    std::memcpy(&offset, entry.data(), 4);
+    std::memcpy(&length, entry.data() + 4, 2);
+    std::span<unsigned char> text = Items::slice(items.p2, items.size2, int64_t{offset} - 1, std::min<int16_t>(length, 1023));
+    if (text.empty()) return record;
+    record.assign(text.begin(), text.end());
+    record.push_back(0);
+    if (record.size() < 16) record.resize(16, 0);
+    return record;
+}
+
+std::span<const unsigned char> locale_of(const Message& m) {
+    return {reinterpret_cast<const unsigned char*>(&m.global->locale), sizeof m.global->locale};
+}
+
+std::string trimmed(std::string_view text) {
+    size_t end = text.size();
+    while (end > 1 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+    if (end == 1 && (text[0] == ' ' || text[0] == '\0')) end = 0;
+    return std::string(text.substr(0, end));
+}
+
+// The repaint test: at creation, while the deferral state repaints
+// everything, without copies, or when the value or the attribute record
+// differs from the copy the window manager made at the last return.
+bool needs_repaint(const Message& m, const Control& c, bool creating) {
+    if (c.paint_status() == 'N') return false;
+    if (creating) return true;
+    const WindowState* state = find_window_state(m.window);
+    if (state != nullptr && state->deferral == '2') return true;
+    const Cell& cell = *m.cell;
+    if (cell.panel4_copy.get() == 0) return true;
+    if (!c.value.empty()) {
+        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.panel4_copy.get())));
+        size_t at = static_cast<size_t>(c.entry->data_position.get() - 1);
+        if (copy == nullptr || at + c.value.size() > static_cast<size_t>(cell.panel4_copy_length.get()) ||
+            std::memcmp(copy + at, c.value.data(), c.value.size()) != 0)
+            return true;
+    }
+    if (c.attribute != nullptr && cell.attribute_copy.get() != 0) {
+        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.attribute_copy.get())));
+        size_t at = static_cast<size_t>(c.field() - 1) * panel::kFieldAttributeSize;
+        if (copy == nullptr || std::memcmp(copy + at, c.attribute, 3) != 0) return true;
+    }
+    return false;
+}
+
+void set_text(Message& m, const Control& c, const std::string& text) {
+    win::SetDlgItemTextA(m.window, c.number + kFirstId, text.c_str());
+}
+
+void fill_edit(Message& m, Control& c, bool creating) {
+    if (!needs_repaint(m, c, creating)) return;
+    std::string text = display_text(m, c, value_text(c));
+    if (c.option(12)) {
+        auto style = static_cast<uint32_t>(c.entry->style.get());
+        for (char& ch : text) {
+            if (style & 0x0008) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            else if (style & 0x0010) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        text = " " + text.substr(0, kTextBuffer - 1);
+    }
+    set_text(m, c, text);
+}
+
+void fill_multiline(Message& m, Control& c, bool creating) {
+    if (!needs_repaint(m, c, creating)) return;
+    trace("Raw Data-ML  (Data/Pointer/Length)",
+          {value_text(c).substr(0, 20), c.entry->data_position.get(), c.entry->data_length.get()});
+    set_text(m, c, trimmed(value_text(c)));
+}
+
+void fill_push_button(Message& m, Control& c, FillPass& pass, bool creating) {
+    if (!creating) refresh_label(m, c);
+    Items items = items_of(*m.cell);
+    char state[2] = {0, 0};
+    int16_t menu = c.entry->menu_number.get();
+    if (menu >= 1 && menu <= items.header().menu_count.get() && items.header().menu_table.get() > 0) {
+        std::span<unsigned char> entry = Items::slice(items.p2, items.size2,
+                                                      items.header().menu_table.get() + int64_t{menu - 1} * 20, 20);
+        if (!entry.empty()) {
+            const auto& e = *reinterpret_cast<const panel::MenuEntry*>(entry.data());
+            if (e.state_position.get() > 0) {
+                std::span<unsigned char> s = Items::slice(items.p1, items.size1, e.state_position.get() - 1, 2);
+                if (!s.empty()) std::memcpy(state, s.data(), 2);
+                else trace("Menu state outside Panel-1", {menu});
+            }
+        }
+    }
+    trace("Pushbutton Update (Idx/Enable/Chk)", {menu, std::string(1, state[0]), std::string(1, state[1])});
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    if (state[0] == 'Y') {
+        win::EnableWindow(window, 0);
+        return;
+    }
+    if (static_cast<uint32_t>(c.entry->style.get()) & 0x00010000)
+        m.cell->tab_stop_count.set(static_cast<int16_t>(m.cell->tab_stop_count.get() + 1));
+    pass.enabled_note = true;
+    if (state[0] == 'F') pass.focus_button = window;
+    win::EnableWindow(window, 1);
+}
+
+void fill_selector(Message& m, Control& c, bool creating) {
+    std::string text = display_text(m, c, value_text(c));
+    if (needs_repaint(m, c, creating)) set_text(m, c, text);
+}
+
+void fill_list_box(Message& m, Control& c) {
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
+    bool multiple = (static_cast<uint32_t>(c.entry->style.get()) & 0x0008) != 0;
+    ListArea area = list_area(m, c, true);
+    trace("Clearing listbox            (hWnd)", {static_cast<int32_t>(window)});
+    win::SendMessageA(window, 0x0184, 0, 0);
+    Control item_control = c;
+    for (int i = 1; i <= area.count; ++i) {
+        unsigned char& selected = area.selection[static_cast<size_t>(i - 1)];
+        if (area.empty_item(i)) {
+            selected = 0;
+            continue;
+        }
+        std::string text = display_text(m, item_control, area.item(i));
+        auto index = static_cast<win::WPARAM>(win::SendMessageA(window, 0x0180, 0, reinterpret_cast<win::LPARAM>(text.c_str())));
+        win::SendMessageA(window, 0x019A, index, i);
+        if (selected == 'S')
+            win::SendMessageA(window, multiple ? 0x0185 : 0x0186, multiple ? 1 : index, multiple ? static_cast<win::LPARAM>(index) : 0);
+        else if (multiple)
+            win::SendMessageA(window, 0x0185, 0, static_cast<win::LPARAM>(index));
+        if (tracing()) trace("Listbox Insert     (String/Select)", {text.substr(0, 20), std::string(1, static_cast<char>(selected))});
+    }
+    win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
+    win::InvalidateRect(window, nullptr, 1);
+}
+
+void fill_combo_box(Message& m, Control& c) {
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
+    ListArea area = list_area(m, c, true);
+    trace("Clearing COMBOBOX            (hWnd)", {static_cast<int32_t>(window)});
+    win::SendMessageA(window, 0x014B, 0, 0);
+    std::string value = display_text(m, c, value_text(c));
+    win::SendMessageA(window, win::WM_SETTEXT, 0, reinterpret_cast<win::LPARAM>(value.c_str()));
+    for (int i = 1; i <= area.count; ++i) {
+        unsigned char& selected = area.selection[static_cast<size_t>(i - 1)];
+        if (area.empty_item(i)) {
+            selected = 0;
+            continue;
+        }
+        std::string text = display_text(m, c, area.item(i));
+        auto index = static_cast<win::WPARAM>(win::SendMessageA(window, 0x0143, 0, reinterpret_cast<win::LPARAM>(text.c_str())));
+        win::SendMessageA(window, 0x0151, index, i);
+        if (selected == 'S') win::SendMessageA(window, 0x014E, index, 0);
+        if (tracing()) trace("COMBOBOX Insert     (String/Select)", {text.substr(0, 20), std::string(1, static_cast<char>(selected))});
+    }
+    combo_read_back(m, c);
+    win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
+    win::InvalidateRect(window, nullptr, 1);
+}
+
+}  // namespace
+
+std::string value_text(const Control& c) {
+    return std::string(reinterpret_cast<const char*>(c.value.data()), c.value.size());
+}
+
+void store_value(Control& c, std::string_view text) {
+    if (c.value.empty()) return;
+    text = text.substr(0, text.find('\0'));
+    size_t n = std::min(text.size(), c.value.size());
+    std::memcpy(c.value.data(), text.data(), n);
+    std::memset(c.value.data() + n, ' ', c.value.size() - n);
+}
+
+std::string display_text(const Message& m, const Control& c, std::string_view value) {
+    unsigned char kind = c.format_kind;
+    auto length = static_cast<int16_t>(std::min<size_t>(value.size(), masks::kMaxDisplay));
+    if (kind == 'H') {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string text;
+        for (size_t i = 0; i < value.size() && i < 10922; ++i) {
+            auto b = static_cast<unsigned char>(value[i]);
+            text += digits[b >> 4];
+            text += digits[b & 15];
+            text += ' ';
+        }
+        return text;
+    }
+    bool masked = numeric_kind(kind) || kind == 'N' || kind == 'U' || kind == 'D' || kind == 'T';
+    std::vector<unsigned char> mask = mask_record(m, c.mask_number);
+    if (template_kind(kind)) masked = c.mask_number != 0 && mask.size() > 1 && mask[1] != 0;
+    if (!masked) return template_kind(kind) ? trimmed(value) : std::string(value);
+    std::vector<char> text(static_cast<size_t>(std::max<int16_t>(length, 1)) + masks::kMaxDisplay + 1, '\0');
+    std::memcpy(text.data(), value.data(), static_cast<size_t>(length));
+    masks::MaskItems call{.text = {text.data(), text.size()},
+                          .kind = kind,
+                          .length = length,
+                          .locale = locale_of(m),
+                          .mask = {mask.data(), mask.size()},
+                          .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
+    masks::format(call);
+    return std::string(text.data());
+}
+
+int parse_text(Message& m, const Control& c, std::string& text) {
+    unsigned char kind = c.format_kind;
+    int length = c.entry->data_length.get();
+    char mark = 0;
+    if (kind == 'H') {
+        std::string digits;
+        for (char ch : text)
+            if (ch != ' ') digits += ch;
+        std::string value(static_cast<size_t>(std::max(length, 0)), '\0');
+        auto hex = [](char ch) { return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1; };
+        for (size_t i = 0; i < value.size() && 2 * i + 1 < digits.size(); ++i) {
+            int hi = hex(digits[2 * i]), lo = hex(digits[2 * i + 1]);
+            value[i] = hi < 0 || lo < 0 ? '\0' : static_cast<char>(hi * 16 + lo);
+        }
+        text = value;
+        return 0;
+    }
+    std::vector<unsigned char> mask = mask_record(m, c.mask_number);
+    bool has_placeholder = c.mask_number != 0 && mask.size() > 1 && mask[1] != 0;
+    if (template_kind(kind) && !has_placeholder) {
+        if (text.empty()) text = " ";
+        if (static_cast<int>(text.size()) > length) mark = 'T';
+        return mark;
+    }
+    if (text.empty()) text = template_kind(kind) ? " " : "0";
+    std::vector<char> area(std::max<size_t>(text.size(), static_cast<size_t>(std::max(length, 0))) + masks::kWorkArea + 1, '\0');
+    std::memcpy(area.data(), text.data(), text.size());
+    masks::MaskItems call{.text = {area.data(), area.size()},
+                          .kind = kind,
+                          .length = static_cast<int16_t>(length),
+                          .locale = locale_of(m),
+                          .mask = {mask.data(), mask.size()},
+                          .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
+    int code = masks::parse(call);
+    text.assign(area.data(), ::strnlen(area.data(), area.size()));
+    if (text.empty() && template_kind(kind)) text = " ";
+    if (code == masks::kTooManyCharacters || code == masks::kDigitsDropped) mark = 'T';
+    if (code == masks::kInvalidDateTime) mark = 'D';
+    if (mark != 0 && !template_kind(kind)) {
+        m.cell->hot_state.set("2");
+        m.cell->validation_error.set(c.window);
+    }
+    return mark;
+}
+
+ListArea list_area(const Message& m, const Control& c, bool reset_count) {
+    ListArea area;
+    if (c.descriptor.size() < 20) return area;
+    int32_t offset;
+    int16_t count, length;
+    std::memcpy(&offset, c.descriptor.data(), 4);
+    std::memcpy(&count, c.descriptor.data() + 16, 2);
+    std::memcpy(&length, c.descriptor.data() + 18, 2);
+    if (count <= 0 || length <= 0) return area;
+    Items items = items_of(*m.cell);
+    std::span<unsigned char> whole =
+        Items::slice(items.p3, items.size3, offset, 2 + int64_t{count} + int64_t{count} * length);
+    if (whole.empty()) {
+        trace("List area outside Panel-3", {offset, count, length});
+        return area;
+    }
+    if (reset_count) std::memcpy(whole.data(), &count, 2);
+    area.count = count;
+    area.item_length = length;
+    area.selection = whole.subspan(2, static_cast<size_t>(count));
+    area.items = whole.subspan(2 + static_cast<size_t>(count));
+    return area;
+}
+
+std::string_view ListArea::item(int i) const {
+    return {reinterpret_cast<const char*>(items.data()) + static_cast<size_t>(i - 1) * item_length,
+            static_cast<size_t>(item_length)};
+}
+
+bool ListArea::empty_item(int i) const {
+    char first = item(i)[0];
+    return first == ' ' || first == '\0';
+}
+
+void list_selection_changed(Message& m, Control& c) {
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    ListArea area = list_area(m, c, false);
+    std::fill(area.selection.begin(), area.selection.end(), 0);
+    auto selected = static_cast<int32_t>(win::SendMessageA(window, 0x0190, 0, 0));
+    if (selected < 0) selected = 1;
+    int found = 0;
+    for (int index = 0; index < area.count && found < selected; ++index) {
+        if (win::SendMessageA(window, 0x0187, static_cast<win::WPARAM>(index), 0) <= 0) continue;
+        auto data = static_cast<int32_t>(win::SendMessageA(window, 0x0199, static_cast<win::WPARAM>(index), 0));
+        if (data >= 1 && data <= area.count) {
+            area.selection[static_cast<size_t>(data - 1)] = 'S';
+            ++found;
+        }
+    }
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", selected % 10000);
+    store_value(c, digits);
+    mark_modified(m, c);
+    if (c.option(6)) selection_event(m, c);
+    trace("LBN_SELCHANGE       (Select flags)",
+          {std::string(reinterpret_cast<const char*>(area.selection.data()), std::min<size_t>(area.selection.size(), 20))});
+}
+
+void combo_read_back(Message& m, Control& c) {
+    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    std::vector<char> buffer(kTextBuffer + 1, '\0');
+    win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(kTextBuffer),
+                      reinterpret_cast<win::LPARAM>(buffer.data()));
+    std::string text(buffer.data());
+    parse_text(m, c, text);
+    text = text.substr(0, text.find('\0'));
+    std::string current = value_text(c);
+    std::string padded = text.substr(0, current.size());
+    padded.resize(current.size(), ' ');
+    if (padded == current) return;
+    store_value(c, text);
+    mark_modified(m, c);
+}
+
+void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
+    switch (c.type()) {
+        case panel::kControlEdit:
+        case panel::kControlValidatedEdit:
+            fill_edit(m, c, creating);
+            break;
+        case panel::kControlMultiLine:
+            fill_multiline(m, c, creating);
+            break;
+        case panel::kControlSelector:
+            fill_selector(m, c, creating);
+            break;
+        case panel::kControlCheckBox:
+            if (!creating) refresh_label(m, c);
+            if (needs_repaint(m, c, creating)) set_button_state(m, c, true);
+            break;
+        case panel::kControlRadio:
+            if (!creating) refresh_label(m, c);
+            set_button_state(m, c, needs_repaint(m, c, creating));
+            break;
+        case panel::kControlStatic:
+            if (!creating) refresh_label(m, c);
+            break;
+        case panel::kControlPushButton:
+            fill_push_button(m, c, pass, creating);
+            break;
+        case panel::kControlListBox:
+            if (creating || c.paint_status() != 'N') fill_list_box(m, c);
+            break;
+        case panel::kControlComboBox:
+            if (creating || c.paint_status() != 'N') fill_combo_box(m, c);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- the update pass ----------------------------------------------------------
+
+void update_pass(Message& m) {
+    Cell& cell = *m.cell;
+    Items items = items_of(cell);
+    cell.focus_origin.set(" ");
+    trace("Focus change via other", {name_of(cell)});
+    cell.validation_error.set(0);
+    trace("Field Update      (hWndActiveCtrl)", {static_cast<int32_t>(cell.focus_window.get()), name_of(cell)});
+    std::memset(m.global->insert_point, 0, sizeof m.global->insert_point);
+    cell.insert_control.set(0);
+    cell.initial_focus.set(0);
+    cell.tab_stop_count.set(0);
+    int count = control_count(items);
+    bool found = false, hot = false;
+    for (int n = 1; n <= count && !found; ++n) {
+        const panel::ControlEntry* e = entry_at(items, n);
+        unsigned char* a = attribute_record(items, e->field_number.get());
+        if (a == nullptr) continue;
+        if (a[0] == 'C' || a[0] == 'I' || a[0] == 'X') found = true;
+        else if (a[0] == 'H' && e->field_number.get() == items.control_record().field.get()) hot = true;
+    }
+    int16_t current = items.control_record().field.get();
+    if (!found && !hot && current >= 1 && current <= items.header().field_count.get())
+        if (unsigned char* a = attribute_record(items, current)) a[0] = 'C';
+    WindowState& state = window_state(m.window);
+    if (state.deferral == '1') state.deferral = '2';
+
+    FillPass pass;
+    win::HWND error_control = 0, cursor_control = 0;
+    for (int n = 1; n <= count; ++n) {
+        const panel::ControlEntry* e = entry_at(items, n);
+        if (e->page.get() == cell.page_number.get()) {
+            trace("Updating controls  (COTDEX/PAGEID)", {n, e->page.get()});
+            Control c = resolve(m, n + kFirstId);
+            fill_control(m, c, pass, false);
+            apply_attributes(m, c, &pass.enabled_note);
+            if (c.attribute != nullptr && !c.option(12) && c.window != 0) {
+                char action = c.action();
+                if (action == 'E' && error_control == 0) {
+                    error_control = c.window;
+                    trace("HWNDACTIVECONTROL-E      (ID/hWnd)", {c.field(), static_cast<int32_t>(c.window)});
+                } else if ((action == 'C' || action == 'I' || action == 'X') && cursor_control == 0) {
+                    cursor_control = c.window;
+                    trace("HWNDACTIVECONTROL-C      (ID/hWnd)", {c.field(), static_cast<int32_t>(c.window)});
+                    if (action == 'I' && (c.type() == panel::kControlEdit || c.type() == panel::kControlMultiLine ||
+                                          c.type() == panel::kControlValidatedEdit))
+                        cell.insert_control.set(c.window);
+                }
+            }
+        }
+        unsigned char* a = attribute_record(items, e->field_number.get());
+        if (a != nullptr && cell.window_kind == wm::kind::kDialog) {
+            trace("Reset attributes(UPD)(CtrlID/Page)", {n + kFirstId, e->page.get()});
+            a[0] = 0;
+            a[4] = 0;
+        }
+    }
+    if (state.deferral == '2') state.deferral = '3';
+
+    trace("WG-HWNDACTIVECONTROL        (hWnd)", {static_cast<int32_t>(cell.focus_window.get())});
+    win::HWND before = cell.focus_window.get();
+    bool enabled = false;
+    int16_t action = items.control_record().action.get();
+    bool post_allowed = action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet &&
+                        cell.window_kind == wm::kind::kDialog;
+    if (pass.focus_button != 0) {
+        cell.focus_window.set(pass.focus_button);
+        trace("HWNDBUTTONSETFOCUS          (hWnd)", {static_cast<int32_t>(pass.focus_button)});
+        enabled = true;
+    } else {
+        if (error_control != 0 || cursor_control != 0) {
+            win::HWND active = error_control != 0 ? error_control : cursor_control;
+            trace(error_control != 0 ? "WG-HWNDACTIVECONTROL-E      (hWnd)" : "WG-HWNDACTIVECONTROL-C      (hWnd)",
+                  {static_cast<int32_t>(active)});
+            cell.focus_window.set(active);
+        }
+        win::HWND active = cell.focus_window.get();
+        if (active != 0) {
+            trace("Set active control(1)       (hWnd)", {static_cast<int32_t>(active)});
+            enabled = win::IsWindowEnabled(active) != 0;
+            if (!enabled) {
+                active = win::GetNextDlgTabItem(m.window, active, 0);
+                cell.focus_window.set(active);
+                trace("Find next active control    (hWnd)", {static_cast<int32_t>(active)});
+            }
+            if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
+                if (active == cell.insert_control.get()) {
+                    int16_t offset = items.control_record().insert_position.get();
+                    std::memcpy(m.global->insert_point, &active, 4);
+                    m.global->insert_point[4] = 'Y';
+                    std::memcpy(m.global->insert_point + 5, &offset, 2);
+                    std::memcpy(m.global->insert_point + 7, &offset, 2);
+                    trace("Set insert point-2   (hWnd/Offset)", {static_cast<int32_t>(active), offset});
+                }
+                if (post_allowed && win::PostMessageA(m.window, 0x0028, active, 1)) {
+                    enabled = true;
+                    trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});
+                }
+            }
+        }
+    }
+    if (cell.focus_window.get() != before) {
+        trace("Focus change via program  (Update)", {name_of(cell)});
+        cell.focus_origin.set("P");
+    }
+    win::HWND active = cell.focus_window.get();
+    if (active != 0 && pass.enabled_note && enabled) {
+        int id = win::GetDlgCtrlID(active);
+        const panel::ControlEntry* e = entry_at(items, id - kFirstId);
+        unsigned char* a = e != nullptr ? attribute_record(items, e->field_number.get()) : nullptr;
+        if (a != nullptr) {
+            trace("Set attrib: Active  (ID/Attr/Page)", {id, "A", e->page.get()});
+            a[0] = 'A';
+        } else if (e != nullptr && post_allowed) {
+            trace("Set active if button");
+            win::PostMessageA(m.window, 0x0028, active, 1);
+        }
+    } else if (post_allowed) {
+        trace("Let Windows set active fld");
+        win::PostMessageA(m.window, 0x0028, 0, 0);
+    }
+    if (cell.title_language.get() != m.global->language.get()) {
+        trace("LANGUAGE-CHANGE");
+        win::InvalidateRect(m.window, nullptr, 1);
+    }
+    trace("Field update     (Tabbable Fields)", {cell.tab_stop_count.get(), name_of(cell)});
+    cell.refresh_flag.set("C");
+}
+
+}  // namespace qv::panelwnd

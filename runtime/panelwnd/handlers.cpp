@@ -1,0 +1,204 @@
+// The larger message handlers of the panel window: commands and
+// notifications routed to the controls, the dialog and control colours,
+// system commands (minimize, close), activation, the panel update, the
+// tooltip text.
+#include <cstring>
+
+#include "qvplat/window.h"
+#include "runtime/panelwnd/panel_window.h"
+#include "runtime/panelwnd/window_state.h"
+
+namespace qv::panelwnd {
+
+namespace {
+
+constexpr int kFirstId = 100;
+constexpr int32_t kTooltipNeedText = -520;
+constexpr int32_t kDateTimeChange = -759;
+
+// TTN_NEEDTEXT: the field help of a field control, the tooltip string of a
+// push button; the text lives in the window's state until the next request.
+void tooltip_text(Message& m) {
+    trace("Tooltip display request");
+    auto* info = reinterpret_cast<unsigned char*>(m.lparam);
+    uint32_t tool;
+    std::memcpy(&tool, info + 4, 4);
+    int id = win::GetDlgCtrlID(tool);
+    Items items = items_of(*m.cell);
+    const panel::ControlEntry* e = entry_at(items, id - kFirstId);
+    if (e == nullptr) return;
+    int16_t type = e->type.get();
+    std::string text;
+    int number = 0;
+    if (type == panel::kControlPushButton) {
+        number = e->menu_number.get();
+        text = panel_text(m, panel::kStringTooltip, number);
+    } else if (type != panel::kControlStatic && type != panel::kControlGroupBox && type != panel::kControlLineH &&
+               type != panel::kControlLineV && type >= 1 && type <= 22) {
+        number = e->field_number.get();
+        text = panel_text(m, panel::kStringFieldHelp, number);
+    } else {
+        return;
+    }
+    std::string& buffer = window_state(m.window).tooltip;
+    buffer = text;
+    auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer.c_str()));
+    std::memcpy(info + 12, &address, 4);
+    std::memset(info + 96, 0, 4);
+    result_by_kind(m);
+    trace("Tooltip  (Msg/Idx/IDFrom/ID)", {text.substr(0, 20), number, static_cast<int32_t>(tool), id});
+}
+
+}  // namespace
+
+void command(Message& m) {
+    auto id = static_cast<int16_t>(m.wparam & 0xFFFF);
+    if (m.lparam != 0 && id > kFirstId) {
+        control_command(m);
+    } else if (id == 1 || id == 2) {
+        accelerator_check(m, id == 1 ? 0x0D : 0x1B, false);
+    } else {
+        default_processing(m);
+    }
+}
+
+void notify(Message& m) {
+    const auto& header = *reinterpret_cast<const win::NMHDR*>(m.lparam);
+    auto code = static_cast<int32_t>(header.code.get());
+    int number = static_cast<int>(header.idFrom.get()) - kFirstId;
+    bool in_range = number >= 1 && number <= control_count(items_of(*m.cell));
+    if (tracing()) trace("Notify:", {static_cast<int32_t>(header.hwndFrom.get()), static_cast<int32_t>(header.idFrom.get()), code, name_of(*m.cell)});
+    if (code == kTooltipNeedText) {
+        tooltip_text(m);
+    } else if (code == kDateTimeChange) {
+        trace("DTN-DATETIMECHANGE");
+        trace("Hot Return is Invalid   (DTP Ctrl)");
+        m.cell->hot_return.set("D");
+        if (in_range) control_notification(m);
+        else default_processing(m);
+    } else if (code <= -200 && code >= -209) {
+        m.global->left_button_window.set(0);
+        default_processing(m);
+    } else if (in_range) {
+        control_notification(m);
+    } else {
+        default_processing(m);
+    }
+}
+
+void dialog_background(Message& m) {
+    Items items = items_of(*m.cell);
+    unsigned char colour = items.header().background_colour;
+    if (items.header().layout_version.get() == 1 || colour == 0) {
+        default_processing(m);
+        return;
+    }
+    int16_t colours = items.header().colour_count.get();
+    int32_t table = items.header().colour_table.get();
+    if (colours > 0 && table > 0) {
+        std::span<unsigned char> base = Items::slice(items.p2, items.size2, table, 2);
+        WindowState* state = find_window_state(m.window);
+        if (base.empty() || state == nullptr) return default_processing(m);
+        int16_t base_value;
+        std::memcpy(&base_value, base.data(), 2);
+        int index = colour + base_value - 1;
+        if (index < 0 || index >= static_cast<int>(state->brushes.size())) return default_processing(m);
+        m.result = static_cast<win::LRESULT>(state->brushes[static_cast<size_t>(index)]);
+    } else if (colour <= wm::kColourBrushCount) {
+        m.result = static_cast<win::LRESULT>(m.global->colour_brushes[colour - 1].get());
+    } else {
+        default_processing(m);
+    }
+}
+
+void system_command(Message& m) {
+    Cell& c = *m.cell;
+    switch (m.wparam) {
+        case 0xF020:
+            trace("SC_MINIMIZE", {static_cast<int32_t>(m.window), static_cast<int32_t>(m.wparam)});
+            default_processing(m);
+            m.global->focus_panel.set("");
+            m.global->focus_working_set.set(1);
+            trace("Activate:        (Panel/Set/Event)", {"", 1, "(Minimize)"});
+            record_event(c, m.window, panel::kEventMinimize, wm::kTypeSysmenu);
+            return;
+        case 0xF060:
+            trace("SC_CLOSE", {static_cast<int32_t>(m.window), static_cast<int32_t>(m.wparam)});
+            if (m.window == m.global->current_window.get()) {
+                trace("Posting event(2)     (Panel/Event)", {name_of(c), panel::kEventClose, "(Close)"});
+                record_event(c, m.window, panel::kEventClose, wm::kTypeSysmenu);
+                result_by_kind(m);
+            } else {
+                trace("PENDING event(2)     (Panel/Event)", {name_of(c), panel::kEventClose});
+                c.pending_panel_event.set(panel::kEventClose);
+                m.result = 0;
+            }
+            return;
+        case 0xF100: {
+            auto key = static_cast<uint32_t>(m.lparam);
+            if (key < 256 && std::isalpha(static_cast<int>(key))) key = static_cast<uint32_t>(std::toupper(static_cast<int>(key)));
+            accelerator_check(m, key, true);
+            return;
+        }
+        default:
+            trace("SC_OTHER", {static_cast<int32_t>(m.window), static_cast<int32_t>(m.wparam)});
+            default_processing(m);
+            return;
+    }
+}
+
+void activate(Message& m) {
+    Cell& c = *m.cell;
+    auto state = m.wparam & 0xFFFF;
+    win::HWND active = c.focus_window.get();
+    if ((state == 1 || state == 2) && c.refresh_flag.bytes[0] != 'P' && c.window_kind == wm::kind::kDialog &&
+        active != 0) {
+        trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});
+        int16_t action = items_of(c).control_record().action.get();
+        if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet) {
+            if (c.working_set.get() == m.global->activated_working_set.get())
+                win::PostMessageA(m.window, 0x0028, active, 1);
+            else
+                win::SendMessageA(m.window, 0x0028, active, 1);
+        }
+    }
+    m.global->activated_working_set.set(c.working_set.get());
+    default_processing(m);
+}
+
+void panel_update(Message& m) {
+    Cell& c = *m.cell;
+    Items items = items_of(c);
+    if (c.panel_type.get() == panel::kPanelPopup) {
+        win::ShowWindow(m.window, 9);
+        const panel::Panel1& p1 = items.control_record();
+        if (p1.window_x.get() != c.window_x.get() || p1.window_y.get() != c.window_y.get())
+            win::SetWindowPos(m.window, 0, p1.window_x.get(), p1.window_y.get(), 0, 0, 0x0001 | 0x0004 | 0x0010);
+    }
+    int16_t language = m.global->language.get();
+    if (language != c.title_language.get() && language < items.header().language_count.get()) {
+        win::SetWindowTextA(m.global->main_window.get(), panel_text(m, panel::kStringWindowTitle, 1).c_str());
+        assign_status_parts(m);
+        show_program_message(m);
+        update_pass(m);
+        c.title_language.set(language);
+    } else {
+        update_pass(m);
+        assign_status_parts(m);
+        show_program_message(m);
+    }
+    if (c.pending_panel_event.get() != 0) {
+        int32_t event = c.pending_panel_event.get() % 10000;
+        trace("Posting event(D)     (Panel/Event)", {name_of(c), event, "(Close)"});
+        record_event(c, m.window, event, wm::kTypeSysmenu);
+        c.pending_panel_event.set(0);
+        result_by_kind(m);
+    }
+}
+
+void accelerator_check(Message& m, uint32_t key, bool alt) {
+    trace("Checking menu events...", {name_of(*m.cell), static_cast<int32_t>(key), alt ? "Alt" : ""});
+    default_processing(m);
+}
+
+}  // namespace qv::panelwnd

@@ -1,0 +1,213 @@
+// The panel window procedure QV_20P: the typed interface its files share and
+// the operations the field and list-view procedures call.
+//
+// Files: entry.cpp (QV_20P: the checks, nesting counter and dispatch),
+// events.cpp (record event, default processing, result rule, trace step),
+// setup.cpp (attach, set-up and teardown of window kinds 2, 4, 5 and 8),
+// controls.cpp (resolution, field attributes, the creation pass),
+// fills.cpp (the fills of every control family and the update pass),
+// commands.cpp (control commands and notifications, read-back, HOT test),
+// handlers.cpp (system commands, activation, panel update, accelerators),
+// status.cpp (status-bar parts, program messages and their boxes),
+// scrolling.cpp (scroll bars and size limits).
+//
+// Every message works on one `Message`: the window, the message and its two
+// parameters, the result, and the cell the window leads to. Everything that
+// lasts lives in the cell, the global area or the panel items; the few
+// things that belong to the run time and not to the application (saved
+// window procedures, per-window working state) live in a table keyed by the
+// panel window (`WindowState`).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "qvplat/window_types.h"
+#include "runtime/common/panel_records.h"
+#include "runtime/common/window_table.h"
+
+namespace qv::panelwnd {
+
+using wm::Cell;
+using wm::GlobalArea;
+
+// One message in hand.
+struct Message {
+    win::HWND window = 0;
+    win::UINT message = 0;
+    win::WPARAM wparam = 0;
+    win::LPARAM lparam = 0;
+    win::LRESULT result = 0;
+    Cell* cell = nullptr;         // null: the message has no cell
+    GlobalArea* global = nullptr;
+};
+
+// The panel items of a cell with the bytes each may be read in: Panel-2 as
+// its header gives its length, Panel-1, -3 and -4 as the definition gives
+// them (the window manager has checked the caller's items against these).
+struct Items {
+    unsigned char* p1 = nullptr;
+    unsigned char* p2 = nullptr;
+    unsigned char* p3 = nullptr;
+    unsigned char* p4 = nullptr;
+    size_t size1 = 0, size2 = 0, size3 = 0, size4 = 0;
+
+    const panel::Panel2Header& header() const { return *reinterpret_cast<const panel::Panel2Header*>(p2); }
+    panel::Panel1& control_record() const { return *reinterpret_cast<panel::Panel1*>(p1); }
+    // A span of an item, empty when [offset, offset + length) is not inside it.
+    static std::span<unsigned char> slice(unsigned char* base, size_t size, int64_t offset, int64_t length);
+};
+Items items_of(const Cell& cell);
+
+// ---- events.cpp ----------------------------------------------------------
+// Records `event` of `type` for the window of `cell` (5.102 rules: the first
+// event wins, type 10 replaces, a focus event of a suppressed or not current
+// window is dropped); a page records with its sheet window. Event numbers are
+// reduced modulo 10000.
+void record_event(Cell& cell, win::HWND window, int32_t event, int16_t type);
+// The cancel record of an invalid cell, written without the checks.
+void record_cancel(Cell& cell, win::HWND window);
+// Default processing by window kind; sets m.result where a default
+// procedure runs.
+void default_processing(Message& m);
+// Kinds "4" and "2": 0; kinds "5" and "8": 1.
+void result_by_kind(Message& m);
+bool is_dialog_kind(const Cell& cell);
+
+// Trace lines of QV_20P (levels "1" to "9").
+struct TraceValue {
+    TraceValue(int32_t number) : number(number) {}
+    TraceValue(std::string_view text) : text(text), is_text(true) {}
+    TraceValue(const char* text) : text(text), is_text(true) {}
+    TraceValue(const std::string& text) : text(text), is_text(true) {}
+    int32_t number = 0;
+    std::string_view text;
+    bool is_text = false;
+};
+bool tracing();
+void trace(std::string_view text, std::initializer_list<TraceValue> values = {});
+// The program name of the trace record: "QV_20P" and the nesting digits.
+void set_trace_depth(const char digits[2]);
+void register_trace_once();
+void trace_message(const Message& m);
+std::string name_of(const Cell& cell);
+
+// ---- setup.cpp -----------------------------------------------------------
+void attach_window(Message& m);      // WM_NCCREATE, WM_CREATE without a cell
+void set_up_window(Message& m);      // WM_CREATE
+void set_up_dialog(Message& m);      // WM_INITDIALOG
+void tear_down(Message& m);          // WM_DESTROY
+void tear_down_last(Message& m);     // WM_NCDESTROY
+// The window whose menu bar holds the panel's menu.
+win::HWND menu_window(const Cell& cell);
+
+// ---- controls.cpp --------------------------------------------------------
+// The control in hand, found from its identifier (entry number + 100).
+struct Control {
+    int number = 0;                               // entry number, 1-based; 0: none
+    const panel::ControlEntry* entry = nullptr;
+    win::HWND window = 0;
+    unsigned char* attribute = nullptr;           // 5-byte field attribute record, or null
+    std::span<const unsigned char> descriptor;    // the bytes of its descriptor inside Panel-2
+    std::span<unsigned char> value;               // its value in Panel-4 (empty: none or outside)
+    uint16_t options = 0;                         // bit 0 = 0x8000
+    unsigned char format_kind = 0;
+    unsigned char mask_number = 0;
+
+    int16_t type() const { return entry ? entry->type.get() : 0; }
+    int field() const { return entry ? entry->field_number.get() : 0; }
+    bool option(int bit) const { return (options >> (15 - bit)) & 1; }
+    char action() const { return attribute ? static_cast<char>(attribute[0]) : 0; }
+    char protection() const { return attribute ? static_cast<char>(attribute[3]) : 0; }
+    char paint_status() const { return attribute ? static_cast<char>(attribute[4]) : 0; }
+};
+// The control of identifier `id` of the cell's panel (number 0 when none).
+Control resolve(const Message& m, int id);
+int control_count(const Items& items);
+const panel::ControlEntry* entry_at(const Items& items, int number);
+unsigned char* attribute_record(const Items& items, int field);
+void create_controls(Message& m);
+void apply_attributes(Message& m, const Control& c, bool* enabled_note);
+void set_button_state(Message& m, Control& c, bool repaint);
+void refresh_label(Message& m, const Control& c);
+std::string panel_text(const Message& m, int16_t type, int number);
+
+// ---- fills.cpp -----------------------------------------------------------
+struct FillPass {
+    win::HWND focus_button = 0;   // a push button whose state asks for the focus
+    bool enabled_note = false;
+};
+void fill_control(Message& m, Control& c, FillPass& pass, bool creating);
+void update_pass(Message& m);
+// Value text, formatted for display / parsed back (5.135).
+std::string display_text(const Message& m, const Control& c, std::string_view value);
+// The text of an item of a list, tree or combo, formatted by its kind.
+int parse_text(Message& m, const Control& c, std::string& text);
+// Stores `text` into the field's value, blank-padded or cut.
+void store_value(Control& c, std::string_view text);
+std::string value_text(const Control& c);
+// The list area of a list or combo box in Panel-3.
+struct ListArea {
+    std::span<unsigned char> selection;   // one byte per item
+    std::span<unsigned char> items;       // count x item length
+    int count = 0;
+    int item_length = 0;
+    std::string_view item(int i) const;   // 1-based
+    bool empty_item(int i) const;
+};
+ListArea list_area(const Message& m, const Control& c, bool reset_count);
+// Sets the list box selection bytes from the control and the field's count.
+void list_selection_changed(Message& m, Control& c);
+void combo_read_back(Message& m, Control& c);
+
+// ---- commands.cpp --------------------------------------------------------
+void control_command(Message& m);          // WM_COMMAND from a control
+void control_notification(Message& m);     // WM_NOTIFY from a control
+void control_command_request(Message& m);  // WM_USER_CONTROL_CMD
+void field_contents(Message& m, int id);   // read the field of `id` back
+void read_back(Message& m, Control& c);
+void hot_test(Message& m, Control& c);
+void mark_modified(Message& m, Control& c);
+void selection_event(Message& m, Control& c);
+
+// ---- handlers.cpp --------------------------------------------------------
+void command(Message& m);                  // WM_COMMAND
+void notify(Message& m);                   // WM_NOTIFY
+void system_command(Message& m);           // WM_SYSCOMMAND
+void activate(Message& m);                 // WM_ACTIVATE
+void panel_update(Message& m);             // WM_USER_PANEL_UPDATE
+void dialog_background(Message& m);        // WM_CTLCOLORDLG
+// The accelerator check of `key` (IDOK as Enter, IDCANCEL as Escape).
+void accelerator_check(Message& m, uint32_t key, bool alt);
+
+// ---- status.cpp ----------------------------------------------------------
+void assign_status_parts(Message& m);
+void show_program_message(Message& m);
+void clear_message_parts(Message& m);
+void move_status_bar(Message& m);
+// Shows `text` in the errors part, else in a box (the field-exit messages).
+void show_field_message(Message& m, std::string_view text);
+// A run-time message box; returns its answer.
+int message_box(Message& m, std::string_view text, std::string_view caption, uint32_t style);
+void beep(uint32_t type);
+// The status-bar part edges for `widths` (average characters, kind 0 = -1).
+struct StatusCellSpec {
+    int width;
+    int kind;
+};
+void status_edges(std::span<const StatusCellSpec> cells, int char_width, int32_t* edges, int& count);
+
+// ---- scrolling.cpp -------------------------------------------------------
+void size_scroll_bars(Message& m);
+void scroll(Message& m, bool vertical);
+void min_max_info(Message& m);
+// The new scroll position of a step (SB_ codes), clamped to 0..range.
+int32_t scroll_step(int code, int32_t position, int32_t range, int32_t thumb);
+
+// The panel window procedure (also reachable as QV_20P).
+win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+
+}  // namespace qv::panelwnd

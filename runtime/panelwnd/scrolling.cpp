@@ -1,0 +1,125 @@
+// A panel's own scroll bars (pixels: a line is one pixel, a page a tenth of
+// the range) and the size limit of its window.
+#include "qvplat/window.h"
+#include "runtime/panelwnd/panel_window.h"
+
+namespace qv::panelwnd {
+
+namespace {
+
+struct Axis {
+    I32& range;
+    I32& position;
+    I32& step;
+    int bar;
+};
+
+Axis vertical(Cell& c) { return {c.vscroll_max, c.vscroll_pos, c.vscroll_step, win::SB_VERT}; }
+Axis horizontal(Cell& c) { return {c.hscroll_max, c.hscroll_pos, c.hscroll_step, win::SB_HORZ}; }
+
+void scroll_content(Message& m, const Axis& axis, int32_t amount) {
+    if (amount != 0) {
+        bool is_vertical = axis.bar == win::SB_VERT;
+        win::ScrollWindow(m.window, is_vertical ? 0 : amount, is_vertical ? amount : 0, nullptr, nullptr);
+        win::UpdateWindow(m.window);
+    }
+}
+
+void fit_bar(Message& m, const Axis& axis, bool needed, int32_t range) {
+    int32_t amount = 0;
+    if (needed) {
+        axis.range.set(range);
+        if (axis.position.get() >= range) {
+            amount = axis.position.get() - range;
+            axis.position.set(range);
+        }
+        if (axis.position.get() < 0) axis.position.set(0);
+    } else {
+        amount = axis.position.get();
+        axis.range.set(0);
+        axis.position.set(0);
+    }
+    scroll_content(m, axis, amount);
+    win::SetScrollRange(m.window, axis.bar, 0, axis.range.get(), 0);
+    win::SetScrollPos(m.window, axis.bar, axis.position.get(), 1);
+}
+
+}  // namespace
+
+int32_t scroll_step(int code, int32_t position, int32_t range, int32_t thumb) {
+    switch (code) {
+        case 0: return -1;
+        case 1: return 1;
+        case 2: return range / -10;
+        case 3: return range / 10;
+        case 4:
+        case 5: return static_cast<int16_t>(thumb) - position;
+        default: return 0;
+    }
+}
+
+void size_scroll_bars(Message& m) {
+    Cell& c = *m.cell;
+    auto w = static_cast<int32_t>(static_cast<int16_t>(m.lparam & 0xFFFF));
+    auto h = static_cast<int32_t>(static_cast<int16_t>((m.lparam >> 16) & 0xFFFF));
+    int32_t cw = c.content_width.get(), ch = c.content_height.get();
+    int32_t v = m.global->metrics.vscroll_width.get(), b = m.global->metrics.hscroll_height.get();
+    c.client_width.set(w);
+    c.client_height.set(h);
+    trace("Size (W/H/ContW/ContH)", {w, h, cw, ch});
+    bool both_own = w + v == cw && h + b == ch;
+    bool vertical_needed = h < ch && !(both_own || (w == cw && h + b == ch));
+    fit_bar(m, vertical(c), vertical_needed, ch - h);
+    trace("Size (W/H/ContW/ContH)", {w, h, cw, ch});
+    bool horizontal_needed = w < cw && !(both_own || (w + v == cw && h == ch));
+    fit_bar(m, horizontal(c), horizontal_needed, cw - w);
+}
+
+void scroll(Message& m, bool is_vertical) {
+    Cell& c = *m.cell;
+    Axis axis = is_vertical ? vertical(c) : horizontal(c);
+    int32_t position = axis.position.get(), range = axis.range.get();
+    int32_t step = scroll_step(static_cast<int>(m.wparam & 0xFFFF), position, range,
+                               static_cast<int32_t>(m.wparam >> 16));
+    axis.step.set(step);
+    int32_t next = position + step, amount = 0;
+    if (next == range) {
+        axis.position.set(range);
+        amount = -step;
+    } else if (next < 0) {
+        if (position > 0) {
+            amount = position;
+            axis.position.set(0);
+        }
+    } else if (next > range) {
+        if (position < range) {
+            amount = position - range;
+            axis.position.set(range);
+        }
+    } else {
+        axis.position.set(next);
+        amount = -step;
+    }
+    win::SetScrollPos(m.window, axis.bar, axis.position.get(), 1);
+    scroll_content(m, axis, amount);
+    result_by_kind(m);
+}
+
+void min_max_info(Message& m) {
+    Cell& c = *m.cell;
+    win::RECT client{};
+    win::GetClientRect(m.window, &client);
+    c.client_width.set(client.right.get());
+    c.client_height.set(client.bottom.get());
+    auto& info = *reinterpret_cast<win::MINMAXINFO*>(m.lparam);
+    info.ptMaxSize.x.set(c.max_width.get());
+    info.ptMaxSize.y.set(c.max_height.get());
+    int32_t track_width = c.max_width.get(), track_height = c.max_height.get();
+    if (c.client_width.get() < c.base_width.get()) track_height += m.global->metrics.hscroll_height.get();
+    if (c.client_height.get() < c.base_height.get()) track_width += m.global->metrics.vscroll_width.get();
+    info.ptMaxTrackSize.x.set(track_width);
+    info.ptMaxTrackSize.y.set(track_height);
+    result_by_kind(m);
+}
+
+}  // namespace qv::panelwnd

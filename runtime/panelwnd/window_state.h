@@ -1,0 +1,32 @@
+// What the panel window keeps per window that is the run time's and not the
+// application's: the brushes made from the colour table, the sizing-border
+// mark, the update deferral state and the values of the pass in hand.
+// Panel-2 stays read-only after intake (two windows may share one
+// definition), so none of this is written into it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qvplat/window_types.h"
+
+namespace qv::panelwnd {
+
+struct WindowState {
+    std::vector<win::HBRUSH> brushes;   // one per colour of the colour table, 0 when not made
+    char sizing_border = 'F';           // "R" the window has a sizing border
+    // The list-view deferral of the update pass: 0 none, '1' a list view
+    // waits for records, '2' the pass after it repaints every control, '3'
+    // that pass has run.
+    char deferral = 0;
+    std::string tooltip;                // the text of the last tooltip request
+};
+
+// The state of `window`, made on first use.
+WindowState& window_state(win::HWND window);
+// The state of `window`, or null when it has none.
+WindowState* find_window_state(win::HWND window);
+void forget_window_state(win::HWND window);
+
+}  // namespace qv::panelwnd

@@ -1,0 +1,316 @@
+// The panel window procedure: its event rules, scroll steps and status-bar
+// edges as tables, and whole panels through the panel call with the
+// scripted user: fields filled from the panel items, read back and turned
+// into events.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "qvplat/controls.h"
+#include "qvplat/message_box.h"
+#include "qvplat/window.h"
+#include "runtime/panelwnd/panel_window.h"
+#include "tests/manager/manager_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+using qv::wm::Cell;
+using qv::wm::GlobalArea;
+
+constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000;
+
+// ---- record event: a cell and a global area of its own --------------------
+
+struct EventBench {
+    GlobalArea global{};
+    Cell cell{};
+    EventBench() {
+        std::memset(&global, 0, sizeof global);
+        std::memset(&cell, 0, sizeof cell);
+        cell.global_area.set(&global);
+        cell.cell_number.set(3);
+        cell.working_set.set(2);
+        cell.window_kind = qv::wm::kind::kDialog;
+        cell.panel_name.set("FORM    ");
+        global.current_window.set(40);
+    }
+    qv::wm::PendingEvent& pending() { return global.pending; }
+};
+
+TEST(RecordEvent, FirstEventWinsTypeTenReplacesFocusEventsObeyTheirRules) {
+    struct Case {
+        const char* what;
+        bool pending_before;
+        char suppression;
+        uint32_t window;
+        int32_t event;
+        int16_t type;
+        int16_t expected_event;   // 0: nothing recorded (the pending one stays)
+    };
+    const Case cases[] = {
+        {"first event", false, ' ', 40, 1003, 6, 1003},
+        {"second event dropped", true, ' ', 40, 1004, 6, 0},
+        {"type 10 replaces", true, ' ', 40, 8054, 10, 8054},
+        {"focus event of the current window", false, ' ', 40, 8901, 4, 8901},
+        {"focus event while suppressed", false, 'C', 40, 8901, 4, 0},
+        {"focus event of another window", false, ' ', 41, 8901, 4, 0},
+        {"events above 9999 reduced", false, ' ', 40, 18003, 1, 8003},
+    };
+    for (const Case& c : cases) {
+        EventBench b;
+        if (c.pending_before) {
+            b.pending().message.set(qv::wm::WM_USER_RETURN_EVENT);
+            b.pending().event.set(8901);
+        }
+        b.cell.returned_mark.bytes[0] = static_cast<unsigned char>(c.suppression);
+        qv::panelwnd::record_event(b.cell, c.window, c.event, c.type);
+        int16_t expected = c.expected_event != 0 ? c.expected_event : (c.pending_before ? 8901 : 0);
+        EXPECT_EQ(b.pending().event.get(), expected) << c.what;
+        if (c.expected_event != 0) {
+            EXPECT_EQ(b.pending().message.get(), qv::wm::WM_USER_RETURN_EVENT) << c.what;
+            EXPECT_EQ(b.pending().event_type.get(), c.type) << c.what;
+            EXPECT_EQ(b.pending().cell.get(), 3) << c.what;
+            EXPECT_EQ(b.pending().working_set.get(), 2) << c.what;
+        }
+        EXPECT_EQ(b.cell.returned_mark.bytes[0], ' ') << c.what;
+        EXPECT_EQ(b.global.last_event_help.view(), "0000") << c.what;
+    }
+}
+
+TEST(RecordEvent, APageRecordsWithItsSheetWindow) {
+    EventBench b;
+    b.cell.window_kind = qv::wm::kind::kPage;
+    b.cell.owner_window.set(77);
+    qv::panelwnd::record_event(b.cell, 40, 8022, 1);
+    EXPECT_EQ(b.pending().window.get(), 77u);
+}
+
+TEST(ResultRule, DialogsAnswerOneWindowsZero) {
+    EventBench b;
+    qv::panelwnd::Message m;
+    m.cell = &b.cell;
+    for (auto [kind, result] : {std::pair{qv::wm::kind::kDialog, 1}, {qv::wm::kind::kPage, 1},
+                                {qv::wm::kind::kPanelWindow, 0}, {qv::wm::kind::kMdiChild, 0}}) {
+        b.cell.window_kind = kind;
+        m.result = 7;
+        qv::panelwnd::result_by_kind(m);
+        EXPECT_EQ(m.result, result) << kind;
+    }
+}
+
+// ---- scroll steps and status-bar edges ---------------------------------------
+
+TEST(ScrollStep, LinesPagesAndThumb) {
+    struct Case {
+        int code;
+        int32_t position, range, thumb, step;
+    };
+    const Case cases[] = {
+        {1, 0, 25, 0, 1},   {0, 5, 25, 0, -1},   {3, 0, 25, 0, 2},     {2, 5, 25, 0, -2},
+        {2, 5, 9, 0, 0},    {3, 0, 9, 0, 0},     {5, 4, 100, 30, 26},  {4, 4, 100, 0xFFFF, -5},
+        {8, 4, 100, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::panelwnd::scroll_step(c.code, c.position, c.range, c.thumb), c.step) << c.code << " " << c.range;
+}
+
+TEST(StatusEdges, WidthsTimesTheUnitKindZeroToTheEnd) {
+    const qv::panelwnd::StatusCellSpec cells[] = {{10, 7}, {20, 3}, {5, 0}};
+    int32_t edges[31];
+    int count = 0;
+    qv::panelwnd::status_edges(cells, 8, edges, count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(edges[0], 80);
+    EXPECT_EQ(edges[1], 240);
+    EXPECT_EQ(edges[2], -1);
+
+    std::vector<qv::panelwnd::StatusCellSpec> many(40, {1, 3});
+    qv::panelwnd::status_edges(many, 8, edges, count);
+    EXPECT_EQ(count, 31);
+}
+
+// ---- whole panels through the panel call --------------------------------------
+
+// A list area in Panel-3: the count word, one selection byte per item, the items.
+void put_list(BuiltPanel& items, int control, const std::vector<std::string>& entries, int length,
+              const std::string& selection) {
+    size_t at = static_cast<size_t>(items.data_areas[static_cast<size_t>(control - 1)]);
+    int16_t count = static_cast<int16_t>(entries.size());
+    put_at<int16_t>(items.panel3, at, count);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        items.panel3[at + 2 + i] = i < selection.size() ? static_cast<unsigned char>(selection[i]) : 0;
+        std::string text = entries[i];
+        text.resize(static_cast<size_t>(length), ' ');
+        std::memcpy(items.panel3.data() + at + 2 + entries.size() + i * static_cast<size_t>(length), text.data(),
+                    text.size());
+    }
+}
+
+// The descriptor bytes after the 8-byte head: count at 16, item length at 18,
+// A list box's item format kind at 20.
+std::vector<unsigned char> list_descriptor(int16_t count, int16_t length, unsigned char kind = 'A') {
+    std::vector<unsigned char> d(14, 0);
+    std::memcpy(d.data() + 8, &count, 2);
+    std::memcpy(d.data() + 10, &length, 2);
+    d[12] = kind;
+    return d;
+}
+
+class PanelWindowTest : public ManagerTest {
+protected:
+    // FORM: a numeric HOT edit (field 1), a check box (2), a multi-select list
+    // box with selection events (3), a combo box (4) and an OK button.
+    static Panel form() {
+        PanelBuilder b("FORM", kPanelPopup);
+        b.title({"Form"}).working_set(1).window(10, 10, 200, 140).fields(4);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = 0x8000});
+        b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
+                       .style = kTabStop | 3, .value_length = 1},
+                      {"Urgent"});
+        b.add_control({.type = kControlListBox, .field_number = 3, .x = 10, .y = 50, .width = 60, .height = 40,
+                       .style = kTabStop | kBorder | 0x0008 | 0x0001, .value_length = 4, .data_length = 2 + 3 + 3 * 8,
+                       .extension = list_descriptor(3, 8), .options = 0x0200});
+        b.add_control({.type = kControlComboBox, .field_number = 4, .x = 80, .y = 10, .width = 60, .height = 60,
+                       .style = kTabStop | 3, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 100,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel p{b.build()};
+        put_list(p.items, 3, {"Red", "Green", "Blue"}, 8, "");
+        put_list(p.items, 4, {"Alpha", "Beta", "Gamma"}, 8, "");
+        return p;
+    }
+    std::string value(Panel& p, int control) {
+        size_t at = static_cast<size_t>(p.items.values[static_cast<size_t>(control - 1)]);
+        const ControlEntry& e = *reinterpret_cast<const ControlEntry*>(
+            p.items.panel2.data() + p.items.header.control_table.get() + (control - 1) * sizeof(ControlEntry));
+        return std::string(reinterpret_cast<const char*>(p.items.panel4.data() + at),
+                           static_cast<size_t>(e.data_length.get()));
+    }
+    std::string list_bytes(Panel& p, int control, size_t count) {
+        size_t at = static_cast<size_t>(p.items.data_areas[static_cast<size_t>(control - 1)]);
+        return std::string(reinterpret_cast<const char*>(p.items.panel3.data() + at + 2), count);
+    }
+};
+
+TEST_F(PanelWindowTest, FieldsAreReadBackAndTurnedIntoEvents) {
+    setenv("QV_20P00", "1F", 1);
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    int16_t blocks = global().objects.memory_blocks.get();
+    script("text \"12.5\"\nkey Tab\n"
+           "click \"Urgent\"\nselect 103 \"Green\"\n"
+           "select 104 \"Beta\"\nclick \"OK\"\n");
+    call(f, kActionDisplay);
+    EXPECT_EQ(f.event(), 1001) << "HOT edit left with Tab";
+    EXPECT_NE(value(f, 1).find("125"), std::string::npos) << value(f, 1);
+
+    call(f, kActionDisplay);
+    EXPECT_EQ(f.event(), -4003) << "list selection event";
+    EXPECT_EQ(value(f, 2), "1");
+    EXPECT_EQ(value(f, 3), "0001");
+    EXPECT_EQ(list_bytes(f, 3, 3), std::string("\0S\0", 3));
+
+    call(f, kActionDisplay);
+    EXPECT_EQ(f.event(), 77) << "push button";
+    EXPECT_EQ(value(f, 4), "Beta    ");
+    EXPECT_EQ(list_bytes(f, 4, 3), std::string("\0S\0", 3));
+
+    call(f, kActionClose);
+    EXPECT_EQ(global().objects.memory_blocks.get(), blocks) << "copies released";
+    EXPECT_TRUE(logged("Global msg:"));
+    EXPECT_TRUE(logged("Posting event(11)"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(qv::wm::window_table()->settings[19].nesting.bytes), 2), "00");
+    unsetenv("QV_20P00");
+}
+
+TEST_F(PanelWindowTest, AnUpdateRefillsTheControlsFromThePanelItems) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    win::HWND window = static_cast<win::HWND>(f.control().window.get());
+    char text[64] = {};
+    win::GetDlgItemTextA(window, 104, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    std::memcpy(f.items.panel4.data() + f.items.values[3], "Gamma   ", 8);
+    std::memcpy(f.items.panel4.data() + f.items.values[1], "1", 1);
+    call(f, kActionDisplayReturn);
+    win::GetDlgItemTextA(window, 104, text, sizeof text);
+    EXPECT_STREQ(text, "Gamma");
+    EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window, 102), 0x00F0, 0, 0), 1);
+    call(f, kActionClose);
+}
+
+TEST_F(PanelWindowTest, AStatusMessageWithoutAMessagePartBecomesAnErrorBox) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    f.control().message.set("Amount missing");
+    int16_t kind = 1;
+    std::memcpy(f.control().message_kind.bytes, &kind, 2);
+    call(f, kActionDisplayReturn);
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, "Error/FORM");
+    EXPECT_EQ(boxes.back().text, "Amount missing");
+    EXPECT_EQ(f.control().message_kind.bytes[0], 0);
+    call(f, kActionClose);
+}
+
+TEST_F(PanelWindowTest, AMessageBoxAnswerReplacesThePendingEvent) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    pend(f, 1001, 6, f.control().working_set.get());
+    qvplat::queue_box_answers({7});
+    f.control().message.set("Save?");
+    f.control().message_kind.bytes[0] = '3';
+    f.control().message_kind.bytes[1] = '4';
+    win::SendMessageA(static_cast<win::HWND>(f.control().window.get()), qv::wm::WM_USER_PANEL_UPDATE, 0, 0);
+    EXPECT_EQ(global().pending.event.get(), 8054);
+    EXPECT_EQ(global().pending.event_type.get(), 10);
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().style, 0x14u) << "stop icon, Yes and No";
+    std::memset(&global().pending, 0, sizeof global().pending);
+    call(f, kActionClose);
+}
+
+TEST_F(PanelWindowTest, ANameMismatchRecordsTheCancel) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    win::HWND window = static_cast<win::HWND>(f.control().window.get());
+    f.control().panel_name.set("OTHER   ");
+    win::SendMessageA(window, qv::wm::WM_USER_ENABLE_HOT, 0, 0);
+    EXPECT_EQ(global().pending.message.get(), 0u) << "the mismatch itself records nothing";
+    f.control().panel_name.set("FORM    ");
+    win::SendMessageA(window, qv::wm::WM_USER_ENABLE_HOT, 0, 0);
+    EXPECT_EQ(global().pending.message.get(), static_cast<uint32_t>(qv::wm::WM_USER_CANCEL));
+    std::memset(&global().pending, 0, sizeof global().pending);
+}
+
+TEST_F(PanelWindowTest, CloseBoxOfTheCurrentWindowGives8003Once) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    script("syscommand close\n");
+    call(f, kActionDisplay);
+    EXPECT_EQ(f.event(), 8003);
+    script("click \"OK\"\n");
+    call(f, kActionDisplay);
+    EXPECT_EQ(f.event(), 77) << "the close is not recorded again";
+    call(f, kActionClose);
+}
+
+}  // namespace
+}  // namespace qvtest
