@@ -85,7 +85,7 @@ void edit_command(Message& m, Control& c, uint16_t code) {
         }
         case 0x0200:
             // Where the focus went: a window of this panel ("S") or another.
-            m.cell->hot_return.set(win::GetParent(win::GetFocus()) == m.window ? "S" : "D");
+            m.cell->hot_return.set(win::IsChild(m.window, win::GetFocus()) ? "S" : "D");
             if (foreground_is_ours(m)) {
                 m.global->edited_panel_window.set(0);
                 m.global->edited_control.set(0);

@@ -132,10 +132,6 @@ void record_cancel(Cell& cell, win::HWND window) {
     p.working_set.set(cell.working_set.get());
 }
 
-bool is_dialog_kind(const Cell& cell) {
-    return cell.window_kind == wm::kind::kDialog || cell.window_kind == wm::kind::kPage;
-}
-
 void default_processing(Message& m) {
     if (m.cell == nullptr) return;
     switch (m.cell->window_kind) {

@@ -75,7 +75,6 @@ void record_cancel(Cell& cell, win::HWND window);
 void default_processing(Message& m);
 // Kinds "4" and "2": 0; kinds "5" and "8": 1.
 void result_by_kind(Message& m);
-bool is_dialog_kind(const Cell& cell);
 
 // Trace lines of QV_20P (levels "1" to "9").
 struct TraceValue {

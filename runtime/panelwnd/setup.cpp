@@ -106,7 +106,7 @@ void size_window(Message& m, const Items& items) {
 }
 
 // A Base panel's title on the main window and the main window's largest size.
-void base_panel_frame(Message& m, const Items& items) {
+void base_panel_frame(Message& m) {
     Cell& c = *m.cell;
     win::HWND main = m.global->main_window.get();
     std::string title = panel_text(m, panel::kStringWindowTitle, 1);
@@ -122,7 +122,6 @@ void base_panel_frame(Message& m, const Items& items) {
     trace("Adjusted MAX      (OrigX/Y/NewX/Y)", {c.content_width.get(), c.content_height.get(), width, height});
     if (width > m.global->main_max_width.get()) m.global->main_max_width.set(width);
     if (height > m.global->main_max_height.get()) m.global->main_max_height.set(height);
-    (void)items;
 }
 
 }  // namespace
@@ -208,7 +207,7 @@ void set_up_dialog(Message& m) {
             win::SetWindowPos(m.window, 0, p1.window_x.get(), p1.window_y.get(), 0, 0, 0x0001 | 0x0004 | 0x0010);
         }
         create_controls(m);
-        if (items.header().panel_type.get() == panel::kPanelBase) base_panel_frame(m, items);
+        if (items.header().panel_type.get() == panel::kPanelBase) base_panel_frame(m);
         if (c.menu.get() != 0) win::SetMenu(menu_window(c), c.menu.get());
         assign_status_parts(m);
         show_program_message(m);

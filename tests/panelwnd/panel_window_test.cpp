@@ -11,6 +11,7 @@
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/panelwnd/form_panel.h"
 
 namespace qvtest {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 using namespace qv::panel;
 using qv::wm::Cell;
 using qv::wm::GlobalArea;
-
-constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000;
 
 // ---- record event: a cell and a global area of its own --------------------
 
@@ -133,58 +132,9 @@ TEST(StatusEdges, WidthsTimesTheUnitKindZeroToTheEnd) {
 
 // ---- whole panels through the panel call --------------------------------------
 
-// A list area in Panel-3: the count word, one selection byte per item, the items.
-void put_list(BuiltPanel& items, int control, const std::vector<std::string>& entries, int length,
-              const std::string& selection) {
-    size_t at = static_cast<size_t>(items.data_areas[static_cast<size_t>(control - 1)]);
-    int16_t count = static_cast<int16_t>(entries.size());
-    put_at<int16_t>(items.panel3, at, count);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        items.panel3[at + 2 + i] = i < selection.size() ? static_cast<unsigned char>(selection[i]) : 0;
-        std::string text = entries[i];
-        text.resize(static_cast<size_t>(length), ' ');
-        std::memcpy(items.panel3.data() + at + 2 + entries.size() + i * static_cast<size_t>(length), text.data(),
-                    text.size());
-    }
-}
-
-// The descriptor bytes after the 8-byte head: count at 16, item length at 18,
-// A list box's item format kind at 20.
-std::vector<unsigned char> list_descriptor(int16_t count, int16_t length, unsigned char kind = 'A') {
-    std::vector<unsigned char> d(14, 0);
-    std::memcpy(d.data() + 8, &count, 2);
-    std::memcpy(d.data() + 10, &length, 2);
-    d[12] = kind;
-    return d;
-}
-
 class PanelWindowTest : public ManagerTest {
 protected:
-    // FORM: a numeric HOT edit (field 1), a check box (2), a multi-select list
-    // box with selection events (3), a combo box (4) and an OK button.
-    static Panel form() {
-        PanelBuilder b("FORM", kPanelPopup);
-        b.title({"Form"}).working_set(1).window(10, 10, 200, 140).fields(4);
-        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = 0x8000});
-        b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
-                       .style = kTabStop | 3, .value_length = 1},
-                      {"Urgent"});
-        b.add_control({.type = kControlListBox, .field_number = 3, .x = 10, .y = 50, .width = 60, .height = 40,
-                       .style = kTabStop | kBorder | 0x0008 | 0x0001, .value_length = 4, .data_length = 2 + 3 + 3 * 8,
-                       .extension = list_descriptor(3, 8), .options = 0x0200});
-        b.add_control({.type = kControlComboBox, .field_number = 4, .x = 80, .y = 10, .width = 60, .height = 60,
-                       .style = kTabStop | 3, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
-                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
-        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 100,
-                       .width = 40, .height = 14, .style = kTabStop},
-                      {"OK"});
-        Panel p{b.build()};
-        put_list(p.items, 3, {"Red", "Green", "Blue"}, 8, "");
-        put_list(p.items, 4, {"Alpha", "Beta", "Gamma"}, 8, "");
-        return p;
-    }
+    static Panel form() { return {form_panel()}; }
     std::string value(Panel& p, int control) {
         size_t at = static_cast<size_t>(p.items.values[static_cast<size_t>(control - 1)]);
         const ControlEntry& e = *reinterpret_cast<const ControlEntry*>(
