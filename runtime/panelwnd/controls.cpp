@@ -234,13 +234,46 @@ void set_button_state(Message& m, Control& c, bool repaint) {
     win::CheckRadioButton(m.window, first + kFirstId, last + kFirstId, c.number + kFirstId);
 }
 
+void note_marked_control(Message& m, const Control& c, win::HWND window, MarkedControls& marks) {
+    if (c.attribute == nullptr || c.option(12) || window == 0) return;
+    char action = c.action();
+    if (action == 'E' && marks.error == 0) {
+        marks.error = window;
+        trace("HWNDACTIVECONTROL-E      (ID/hWnd)", {c.field(), static_cast<int32_t>(window)});
+    } else if ((action == 'C' || action == 'I' || action == 'X') && marks.cursor == 0) {
+        marks.cursor = window;
+        trace("HWNDACTIVECONTROL-C      (ID/hWnd)", {c.field(), static_cast<int32_t>(window)});
+        if (action == 'I' && is_edit_type(c.type())) {
+            m.cell->insert_control.set(window);
+            trace("WG-HWNDACTIVECONTROL-I   (ID/hWnd)", {c.field(), static_cast<int32_t>(window)});
+        }
+    }
+}
+
+win::HWND marked_active_control(const MarkedControls& marks) {
+    if (marks.error == 0 && marks.cursor == 0) return 0;
+    win::HWND active = marks.error != 0 ? marks.error : marks.cursor;
+    trace(marks.error != 0 ? "WG-HWNDACTIVECONTROL-E      (hWnd)" : "WG-HWNDACTIVECONTROL-C      (hWnd)",
+          {static_cast<int32_t>(active)});
+    return active;
+}
+
+void caret_request(Message& m, win::HWND window, char mark) {
+    int16_t offset = items_of(*m.cell).control_record().insert_position.get();
+    unsigned char* request = m.global->insert_point;
+    std::memcpy(request, &window, 4);
+    request[4] = static_cast<unsigned char>(mark);
+    std::memcpy(request + 5, &offset, 2);
+    std::memcpy(request + 7, &offset, 2);
+    trace("Set insert point-2   (hWnd/Offset)", {static_cast<int32_t>(window), offset});
+}
+
 // ---- the creation pass ------------------------------------------------------
 
 namespace {
 
 struct CreationPass {
-    win::HWND error_control = 0;
-    win::HWND cursor_control = 0;
+    MarkedControls marks;
     FillPass fill;
 };
 
@@ -409,19 +442,7 @@ void create_one(Message& m, int number, CreationPass& pass) {
     if (e.field_number.get() > 0 && c.attribute != nullptr) {
         char action = c.action();
         trace("Current field:    (ID/Attrib)", {e.field_number.get(), std::string(1, action)});
-        if (!c.option(12) && window != 0) {
-            if (action == 'E' && pass.error_control == 0) {
-                pass.error_control = window;
-                trace("HWNDACTIVECONTROL-E      (ID/hWnd)", {e.field_number.get(), static_cast<int32_t>(window)});
-            } else if ((action == 'C' || action == 'I' || action == 'X') && pass.cursor_control == 0) {
-                pass.cursor_control = window;
-                trace("HWNDACTIVECONTROL-C      (ID/hWnd)", {e.field_number.get(), static_cast<int32_t>(window)});
-                if (action == 'I' && is_edit_type(type)) {
-                    cell.insert_control.set(window);
-                    trace("WG-HWNDACTIVECONTROL-I   (ID/hWnd)", {e.field_number.get(), static_cast<int32_t>(window)});
-                }
-            }
-        }
+        note_marked_control(m, c, window, pass.marks);
     }
 }
 
@@ -503,10 +524,7 @@ void create_controls(Message& m) {
         active = pass.fill.focus_button;
         trace("HWNDBUTTONSETFOCUS          (hWnd)", {static_cast<int32_t>(active)});
         cell.focus_window.set(active);
-    } else if (pass.error_control != 0 || pass.cursor_control != 0) {
-        active = pass.error_control != 0 ? pass.error_control : pass.cursor_control;
-        trace(pass.error_control != 0 ? "WG-HWNDACTIVECONTROL-E      (hWnd)" : "WG-HWNDACTIVECONTROL-C      (hWnd)",
-              {static_cast<int32_t>(active)});
+    } else if ((active = marked_active_control(pass.marks)) != 0) {
         trace("Set active control(1)       (hWnd)", {static_cast<int32_t>(active)});
         if (!win::IsWindowEnabled(active)) {
             active = win::GetNextDlgTabItem(m.window, active, 0);
@@ -515,14 +533,7 @@ void create_controls(Message& m) {
         cell.focus_window.set(active);
         int16_t action = items.control_record().action.get();
         if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
-            if (active == cell.insert_control.get()) {
-                int16_t offset = items.control_record().insert_position.get();
-                std::memcpy(m.global->insert_point, &active, 4);
-                m.global->insert_point[4] = 'C';
-                std::memcpy(m.global->insert_point + 5, &offset, 2);
-                std::memcpy(m.global->insert_point + 7, &offset, 2);
-                trace("Set insert point-2   (hWnd/Offset)", {static_cast<int32_t>(active), offset});
-            }
+            if (active == cell.insert_control.get()) caret_request(m, active, 'C');
             if (cell.window_kind == wm::kind::kDialog) {
                 win::PostMessageA(m.window, 0x0028, active, 1);
                 trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});

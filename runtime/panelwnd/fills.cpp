@@ -421,7 +421,7 @@ void update_pass(Message& m) {
     if (state.deferral == '1') state.deferral = '2';
 
     FillPass pass;
-    win::HWND error_control = 0, cursor_control = 0;
+    MarkedControls marks;
     for (int n = 1; n <= count; ++n) {
         const panel::ControlEntry* e = entry_at(items, n);
         if (e->page.get() == cell.page_number.get()) {
@@ -429,19 +429,7 @@ void update_pass(Message& m) {
             Control c = resolve(m, n + kFirstId);
             fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
-            if (c.attribute != nullptr && !c.option(12) && c.window != 0) {
-                char action = c.action();
-                if (action == 'E' && error_control == 0) {
-                    error_control = c.window;
-                    trace("HWNDACTIVECONTROL-E      (ID/hWnd)", {c.field(), static_cast<int32_t>(c.window)});
-                } else if ((action == 'C' || action == 'I' || action == 'X') && cursor_control == 0) {
-                    cursor_control = c.window;
-                    trace("HWNDACTIVECONTROL-C      (ID/hWnd)", {c.field(), static_cast<int32_t>(c.window)});
-                    if (action == 'I' && (c.type() == panel::kControlEdit || c.type() == panel::kControlMultiLine ||
-                                          c.type() == panel::kControlValidatedEdit))
-                        cell.insert_control.set(c.window);
-                }
-            }
+            note_marked_control(m, c, c.window, marks);
         }
         unsigned char* a = attribute_record(items, e->field_number.get());
         if (a != nullptr && cell.window_kind == wm::kind::kDialog) {
@@ -463,12 +451,7 @@ void update_pass(Message& m) {
         trace("HWNDBUTTONSETFOCUS          (hWnd)", {static_cast<int32_t>(pass.focus_button)});
         enabled = true;
     } else {
-        if (error_control != 0 || cursor_control != 0) {
-            win::HWND active = error_control != 0 ? error_control : cursor_control;
-            trace(error_control != 0 ? "WG-HWNDACTIVECONTROL-E      (hWnd)" : "WG-HWNDACTIVECONTROL-C      (hWnd)",
-                  {static_cast<int32_t>(active)});
-            cell.focus_window.set(active);
-        }
+        if (win::HWND marked = marked_active_control(marks)) cell.focus_window.set(marked);
         win::HWND active = cell.focus_window.get();
         if (active != 0) {
             trace("Set active control(1)       (hWnd)", {static_cast<int32_t>(active)});
@@ -479,14 +462,7 @@ void update_pass(Message& m) {
                 trace("Find next active control    (hWnd)", {static_cast<int32_t>(active)});
             }
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
-                if (active == cell.insert_control.get()) {
-                    int16_t offset = items.control_record().insert_position.get();
-                    std::memcpy(m.global->insert_point, &active, 4);
-                    m.global->insert_point[4] = 'Y';
-                    std::memcpy(m.global->insert_point + 5, &offset, 2);
-                    std::memcpy(m.global->insert_point + 7, &offset, 2);
-                    trace("Set insert point-2   (hWnd/Offset)", {static_cast<int32_t>(active), offset});
-                }
+                if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
                 if (post_allowed && win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;
                     trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});

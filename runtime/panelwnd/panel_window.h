@@ -129,6 +129,19 @@ int control_count(const Items& items);
 const panel::ControlEntry* entry_at(const Items& items, int number);
 unsigned char* attribute_record(const Items& items, int field);
 void create_controls(Message& m);
+// The error and cursor controls of a creation or update pass: the first
+// field marked "E", the first marked "C", "I" or "X" (an "I" edit also
+// becomes the insert control).
+struct MarkedControls {
+    win::HWND error = 0;
+    win::HWND cursor = 0;
+};
+void note_marked_control(Message& m, const Control& c, win::HWND window, MarkedControls& marks);
+// The error control, else the cursor control, else 0.
+win::HWND marked_active_control(const MarkedControls& marks);
+// The caret request of the global area for `window` at the insert offset of
+// Panel-1, with mark "C" (creation) or "Y" (update).
+void caret_request(Message& m, win::HWND window, char mark);
 void apply_attributes(Message& m, const Control& c, bool* enabled_note);
 void set_button_state(Message& m, Control& c, bool repaint);
 void refresh_label(Message& m, const Control& c);
