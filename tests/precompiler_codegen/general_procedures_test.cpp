@@ -91,7 +91,7 @@ TEST_F(General, PageAdvanceAndLinePrintingOfAPrinterFile) {
               (Lines{"R--1N.", "IF R--1PSN NOT = 0", "ADD 1 TO R--1PCT.", "MOVE 0 TO R--1PSN.", "MOVE 1 TO R--1LCT.",
                      "PERFORM R--1M THRU R--1MX."}));
     EXPECT_EQ(between(all, "R--1L.", "R--1M."),
-              (Lines{"R--1L.", "IF R--1PSN = 0", "GO TO R--1LD.", "SUBTRACT R--1PSN FROM R--1LCT GIVING R--ADV",
+              (Lines{"R--1L.", "IF R--1PSN = 0", "GO TO R--1LD.", "MOVE R--1LCT TO R--ADV", "SUBTRACT R--1PSN FROM R--ADV",
                      "IF R--ADV NOT NEGATIVE GO TO R--1LF.", "R--1LD.", "WRITE R--1REC AFTER PAGE.", "GO TO R--1LX.",
                      "R--1LF.", "WRITE R--1REC AFTER R--ADV.", "R--1LX.", "MOVE R--1LCT TO R--1PSN."}));
     EXPECT_EQ(between(all, "R--1M.", "R--RW-END."),

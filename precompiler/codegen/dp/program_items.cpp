@@ -65,7 +65,9 @@ void DataPhase::second_half() {
     usage_check();
     for (int i = 1; i <= digit(tcb_.horizontal_repetition_depth); ++i) control_item(2, "%UCMD" + digits(i), 4);
     value_switch_off_ = true;
-    if (no_handler_file_) control_item(2, "%UADV", 2);
+    // A word, as the line counters: the line advance is computed by binary
+    // arithmetic (cobc moves and subtracts words of one size natively).
+    if (no_handler_file_) control_item(2, "%UADV", 4);
     if (tcb_.page_fit_used != '0') {
         control_item(2, "%UCNT", 2);
         control_item(2, "%UCND", 2);

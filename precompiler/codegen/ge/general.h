@@ -84,6 +84,7 @@ private:
     std::string line_part();
     void write_record(bool after_page, bool period);
     void print_and_flush();
+    void advance_from(const std::string& minus);
     void print_line();
     void position();
     void record_preparation();

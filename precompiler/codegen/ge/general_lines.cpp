@@ -44,6 +44,14 @@ void GeneralPhase::print_and_flush() {
     area_b("MOVE SPACES TO %UCRC.");
 }
 
+// The lines to advance: the line counter less `minus`. A MOVE and a
+// SUBTRACT on words compile to native arithmetic; SUBTRACT ... GIVING went
+// through cobc's decimal arithmetic on every printed line.
+void GeneralPhase::advance_from(const std::string& minus) {
+    area_b("MOVE %RLCT TO %UADV");
+    area_b("SUBTRACT" + minus + " FROM %UADV");
+}
+
 void GeneralPhase::print_line() {
     const ReportFileRecord& file = files_.rec();
     char device = file.print_mode;
@@ -64,7 +72,7 @@ void GeneralPhase::print_line() {
         more(".");
     }
     if (first_page) area_b("MOVE %Q0%Q TO %FSPF");
-    area_b("SUBTRACT %RPSN FROM %RLCT GIVING %UADV");
+    advance_from(" %RPSN");
     if (paged) {
         area_b("IF %UADV NOT NEGATIVE GO TO %RLF.");
         paragraph("LD");
@@ -79,7 +87,8 @@ void GeneralPhase::print_line() {
             area_b("IF %RLCT = 1 ");
             more("GO TO %RLX.");
             area_b("MOVE %UTMP TO %UBYC");
-            area_b("SUBTRACT 1 FROM %RLCT GIVING %UADV.");
+            advance_from(" 1");
+            more(".");
         } else {
             area_b("GO TO %RLX.");
         }
@@ -128,7 +137,8 @@ void GeneralPhase::position() {
     write_record(true, false);
     area_b("MOVE 1 TO %RPSN.");
     if (file.print_mode == '5') {
-        area_b("SUBTRACT %RPSN FROM %RLCT GIVING %UADV.");
+        advance_from(" %RPSN");
+        more(".");
         paragraph("MA");
         area_b("IF %UADV > 3");
         area_b(" SUBTRACT 3 FROM %UADV");
