@@ -1,5 +1,7 @@
 // The built-in classes (standard controls, the MDI client, dialogs).
 #include "control_support.h"
+#include "listview.h"
+#include "treeview.h"
 
 namespace qvplat::wnd {
 
@@ -27,6 +29,9 @@ void register_builtin_control_classes() {
     register_system_class("ScrollBar", 0, plain_proc, 0, 0, 0);
     register_system_class("MDIClient", 0, mdiclient_proc, 0, 0, COLOR_BTNSHADOW + 1);
     register_system_class("#32770", 0x8002, dialog_class_proc, DLGWINDOWEXTRA, 0, COLOR_BTNFACE + 1);
+    register_system_class(WC_LISTVIEWA, 0, listview_proc, 0, 0, COLOR_WINDOW + 1);
+    register_system_class(WC_HEADERA, 0, header_proc, 0, 0, COLOR_BTNFACE + 1);
+    register_system_class(WC_TREEVIEWA, 0, treeview_proc, 0, 0, COLOR_WINDOW + 1);
 }
 
 bool control_hides_text(const Window& w) { return is_edit(w) && (w.style & ES_PASSWORD); }

@@ -98,7 +98,8 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
     } else {
         paint::DcState state;
         paint::Painter painter(surface, state, visible);
-        painter.fill_rect(client.intersect(visible), background(*w));
+        if (!(w->control && w->control->paint(*w, painter, client)))
+            painter.fill_rect(client.intersect(visible), background(*w));
     }
     paint::paint_window(surface, wrect, visible, frame, is_control ? &control : nullptr);
     if (!menu.empty()) {
@@ -109,7 +110,10 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
         paint::paint_menu_bar(painter, layout.menu_bar.offset(ox, oy), bar);
     }
     Rect inside = visible.intersect(client);
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+    // A copy: a control painting itself may notify its parent, which may
+    // create or destroy windows meanwhile.
+    const std::vector<HWND> children = w->children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto c = peek_window(*it);
         if (!c) continue;
         paint_tree(surface, *it, inside, client.left + c->x, client.top + c->y, false);

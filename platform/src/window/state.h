@@ -17,6 +17,8 @@
 
 namespace qvplat::paint {
 class Screen;
+class Painter;
+struct Rect;
 }
 
 namespace qvplat::wnd {
@@ -40,9 +42,15 @@ struct WindowClass {
     int windows = 0;  // live windows of the class
 };
 
+struct Window;
+
 // State a standard control keeps beside its window.
 struct ControlState {
     virtual ~ControlState() = default;
+    // Controls that draw themselves (the common controls) paint their client
+    // area `client` (surface coordinates) here and answer true; the painter
+    // may touch no more than the visible part of the window.
+    virtual bool paint(Window&, paint::Painter&, const paint::Rect&) { return false; }
 };
 
 struct ScrollBar {
