@@ -169,6 +169,16 @@ TEST_F(ListViewTest, RunTimeSequenceAnswersAndNotifies) {
     auto* at = low<POINT>();
     EXPECT_EQ(send(LVM_GETITEMPOSITION, static_cast<WPARAM>(top + 1), lp(at)), 1);
     EXPECT_EQ(at->y.get(), bounds.bottom.get());
+    // Hit tests: a cell of the second row shown, and above the rows (on the header).
+    auto* hit = low<LVHITTESTINFO>();
+    hit->pt.x.set(130);
+    hit->pt.y.set(bounds.bottom.get() + 2);
+    EXPECT_EQ(send(LVM_SUBITEMHITTEST, 0, lp(hit)), top + 1);
+    EXPECT_EQ(hit->iSubItem.get(), 1);
+    EXPECT_EQ(hit->flags.get(), LVHT_ONITEMLABEL);
+    hit->pt.y.set(2);
+    EXPECT_EQ(send(LVM_HITTEST, 0, lp(hit)), -1);
+    EXPECT_EQ(hit->flags.get(), LVHT_ABOVE);
     // The view changes through the style: the header shows in the report view only.
     HWND header = static_cast<HWND>(send(LVM_GETHEADER));
     SetWindowLongA(list_, GWL_STYLE, static_cast<int32_t>((GetWindowLongA(list_, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_LIST));
@@ -184,7 +194,7 @@ TEST_F(ListViewTest, UserClicksAndKeysNotifyInOrder) {
     send(LVM_SETITEMCOUNT, 30);
     RECT header_rect{};
     GetClientRect(static_cast<HWND>(send(LVM_GETHEADER)), &header_rect);
-    script("click " + point_of_row(2) + "\n" + "dblclick " + point_of_row(2) + "\n" + "key End\n" + "key Home\n" +
+    script("click " + point_of_row(2) + "\n" + "dblclick " + point_of_row(2) + "\n" + "key End\n" + "key Home\n" + "key Shift+Down\n" +
            "rclick " + point_of_row(4, 150) + "\n" + "click " + std::to_string(10 + 120 + 40) + ",15\n");
     run_loop();
     constexpr uint32_t kSel = LVIS_SELECTED, kFoc = LVIS_FOCUSED;
@@ -192,6 +202,11 @@ TEST_F(ListViewTest, UserClicksAndKeysNotifyInOrder) {
         Note n;
         n.code = LVN_KEYDOWN;
         n.action = vk;
+        return n;
+    };
+    auto range = [](int from, int to) {
+        Note n = changed(LVN_ODSTATECHANGED, from, LVIS_SELECTED, 0);
+        n.sub = to;
         return n;
     };
     auto click = [](UINT code, int item, int sub) {
@@ -209,8 +224,12 @@ TEST_F(ListViewTest, UserClicksAndKeysNotifyInOrder) {
         changed(LVN_ITEMCHANGED, 2, 0, kFoc), changed(LVN_ITEMCHANGED, 29, kSel | kFoc, 0),
         key(VK_HOME), changed(LVN_ITEMCHANGED, -1, 0, kSel), changed(LVN_ITEMCHANGING, 0, kSel | kFoc, 0),
         changed(LVN_ITEMCHANGED, 29, 0, kFoc), changed(LVN_ITEMCHANGED, 0, kSel | kFoc, 0),
+        // Shift+Down: the Shift key, then the range from the mark as one state change.
+        key(VK_SHIFT), key(VK_DOWN), changed(LVN_ITEMCHANGED, -1, 0, kSel), range(0, 1),
+        changed(LVN_ITEMCHANGING, 1, kSel | kFoc, kSel), changed(LVN_ITEMCHANGED, 0, kSel, kSel | kFoc),
+        changed(LVN_ITEMCHANGED, 1, kSel | kFoc, kSel),
         changed(LVN_ITEMCHANGED, -1, 0, kSel), changed(LVN_ITEMCHANGING, 4, kSel | kFoc, 0),
-        changed(LVN_ITEMCHANGED, 0, 0, kFoc), changed(LVN_ITEMCHANGED, 4, kSel | kFoc, 0), click(NM_RCLICK, 4, 1),
+        changed(LVN_ITEMCHANGED, 1, 0, kFoc), changed(LVN_ITEMCHANGED, 4, kSel | kFoc, 0), click(NM_RCLICK, 4, 1),
         click(LVN_COLUMNCLICK, -1, 1)};
     EXPECT_EQ(parent_.notes, expected);
     EXPECT_EQ(parent_.app_selected, std::set<int32_t>{4});
