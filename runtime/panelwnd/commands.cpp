@@ -301,6 +301,9 @@ void control_notification(Message& m) {
         case panel::kControlSelector:
             trace("WM_NOTIFY  (Selector)");
             return;
+        case panel::kControlTreeView:
+            tree_notification(m, c, code);
+            return;
         case panel::kControlCheckBox:
         case panel::kControlRadio:
         case panel::kControlListBox:
@@ -312,7 +315,6 @@ void control_notification(Message& m) {
         case panel::kControlDateTime:
         case panel::kControlLineH:
         case panel::kControlLineV:
-        case panel::kControlTreeView:
         case panel::kControlListView:
             return;
         default:

@@ -198,6 +198,23 @@ std::string value_text(const Control& c) {
     return std::string(reinterpret_cast<const char*>(c.value.data()), c.value.size());
 }
 
+int read_number(const Control& c) {
+    std::string_view value(reinterpret_cast<const char*>(c.value.data()), c.value.size());
+    if (value.size() > 4) value = value.substr(value.size() - 4);
+    int number = 0;
+    for (char ch : value) number = number * 10 + (ch >= '0' && ch <= '9' ? ch - '0' : 0);
+    return number;
+}
+
+void store_number(Control& c, int number) {
+    if (c.value.empty()) return;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%010d", std::clamp(number, 0, 9999));
+    size_t n = std::min(c.value.size(), size_t{10});
+    std::memset(c.value.data(), '0', c.value.size());
+    std::memcpy(c.value.data() + c.value.size() - n, digits + 10 - n, n);
+}
+
 void store_value(Control& c, std::string_view text) {
     if (c.value.empty()) return;
     text = text.substr(0, text.find('\0'));
@@ -330,9 +347,7 @@ void list_selection_changed(Message& m, Control& c) {
             ++found;
         }
     }
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04d", selected % 10000);
-    store_value(c, digits);
+    store_number(c, selected);
     mark_modified(m, c);
     if (c.option(6)) selection_event(m, c);
     trace("LBN_SELCHANGE       (Select flags)",
@@ -386,6 +401,9 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
             break;
         case panel::kControlComboBox:
             if (creating || c.paint_status() != 'N') fill_combo_box(m, c);
+            break;
+        case panel::kControlTreeView:
+            if (creating || c.paint_status() != 'N') fill_tree(m, c);
             break;
         default:
             break;

@@ -40,9 +40,10 @@ void tooltip_text(Message& m) {
     } else {
         return;
     }
-    std::string& buffer = window_state(m.window).tooltip;
-    buffer = text;
-    auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer.c_str()));
+    char* buffer = shared_text_buffer();
+    if (buffer == nullptr) return;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    uint32_t address = shared_text_address();
     std::memcpy(info + 12, &address, 4);
     std::memset(info + 96, 0, 4);
     result_by_kind(m);
@@ -135,6 +136,7 @@ void system_command(Message& m) {
             }
             return;
         case 0xF100: {
+            // A letter upper-cased; any other character unchanged.
             auto key = static_cast<uint32_t>(m.lparam);
             if (key < 256 && std::isalpha(static_cast<int>(key))) key = static_cast<uint32_t>(std::toupper(static_cast<int>(key)));
             accelerator_check(m, key, true);
@@ -196,9 +198,75 @@ void panel_update(Message& m) {
     }
 }
 
+AcceleratorKey accelerator_key(int number) {
+    static constexpr uint8_t kBlockModifiers[8] = {1, 17, 25, 29, 21, 9, 13, 5};
+    static constexpr uint8_t kNamedKeys[19] = {0x08, 0x03, 0x2E, 0x28, 0x23, 0x0D, 0x1B, 0x24, 0x2D, 0x25,
+                                               0x21, 0x22, 0x13, 0x2C, 0x27, 0x20, 0x00, 0x09, 0x26};
+    if (number < 1 || number > 712) return {};
+    int position = (number - 1) % 89 + 1;
+    uint32_t key = position <= 19   ? kNamedKeys[position - 1]
+                   : position <= 45 ? 0x41 + (position - 20)
+                   : position <= 55 ? 0x30 + (position - 46)
+                   : position <= 79 ? 0x70 + (position - 56)
+                                    : 0x60 + (position - 80);
+    return {kBlockModifiers[(number - 1) / 89], key};
+}
+
+void note_accelerators(Message& m) {
+    Items items = items_of(*m.cell);
+    int count = items.header().menu_table.get() > 0 ? items.header().menu_count.get() : 0;
+    for (int n = 1; n <= count; ++n) {
+        std::span<unsigned char> entry =
+            Items::slice(items.p2, items.size2, items.header().menu_table.get() + int64_t{n - 1} * 20, 20);
+        if (!entry.empty() && reinterpret_cast<const panel::MenuEntry*>(entry.data())->accelerator.get() > 0) {
+            m.cell->accelerator_mark.set("A");
+            return;
+        }
+    }
+}
+
 void accelerator_check(Message& m, uint32_t key, bool alt) {
-    trace("Checking menu events...", {name_of(*m.cell), static_cast<int32_t>(key), alt ? "Alt" : ""});
-    default_processing(m);
+    Cell& c = *m.cell;
+    Items items = items_of(c);
+    int count = items.header().menu_table.get() > 0 ? items.header().menu_count.get() : 0;
+    bool matched = false;
+    if (count > 0) trace("Checking menu events...", {name_of(c)});
+    for (int n = 1; n <= count && !matched; ++n) {
+        std::span<unsigned char> bytes =
+            Items::slice(items.p2, items.size2, items.header().menu_table.get() + int64_t{n - 1} * 20, 20);
+        if (bytes.empty()) {
+            trace("Menu entry outside Panel-2", {n});
+            break;
+        }
+        const auto& entry = *reinterpret_cast<const panel::MenuEntry*>(bytes.data());
+        if (entry.state_position.get() > 0) {
+            std::span<unsigned char> state = Items::slice(items.p1, items.size1, entry.state_position.get() - 1, 2);
+            if (!state.empty() && state[0] == 'Y') {
+                trace("Menu Item disabled", {n});
+                continue;
+            }
+        }
+        AcceleratorKey wanted = accelerator_key(entry.accelerator.get());
+        if (wanted.modifiers == 0 || wanted.key != key) continue;
+        int modifiers = 1;
+        if (win::GetKeyState(0x11) & 0x80) modifiers += 8;
+        if (win::GetKeyState(0x10) & 0x80) modifiers += 4;
+        if ((win::GetKeyState(0x12) & 0x80) || alt) modifiers += 16;
+        if (modifiers != wanted.modifiers) continue;
+        matched = true;
+        GlobalArea& g = *m.global;
+        trace("Found menu event     (hDlg/CtrlID)", {static_cast<int32_t>(g.edited_panel_window.get()), g.edited_control_id.get()});
+        if (g.edited_panel_window.get() == m.window && g.edited_control_id.get() != 0)
+            field_contents(m, g.edited_control_id.get());
+        if (c.validation_error.get() == 0) {
+            c.focus_origin.set("P");
+            trace("Posting event(5)     (Panel/Event)", {name_of(c), entry.event.get(), "(MenuEvent)"});
+            trace("Focus change via program   (Accel)");
+            record_event(c, m.window, entry.event.get(), wm::kTypeAccelerator);
+        }
+    }
+    if (matched) m.result = 0;
+    else default_processing(m);
 }
 
 }  // namespace qv::panelwnd

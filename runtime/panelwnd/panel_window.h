@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qvplat/window_types.h"
 #include "runtime/common/panel_records.h"
@@ -161,6 +162,10 @@ int parse_text(Message& m, const Control& c, std::string& text);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);
 std::string value_text(const Control& c);
+// The field as a number: its last four characters (blanks as zeros), and a
+// number stored right-aligned and zero-filled in the value length.
+int read_number(const Control& c);
+void store_number(Control& c, int number);
 // The list area of a list or combo box in Panel-3.
 struct ListArea {
     std::span<unsigned char> selection;   // one byte per item
@@ -174,6 +179,15 @@ ListArea list_area(const Message& m, const Control& c, bool reset_count);
 // Sets the list box selection bytes from the control and the field's count.
 void list_selection_changed(Message& m, Control& c);
 void combo_read_back(Message& m, Control& c);
+
+// ---- tree.cpp --------------------------------------------------------------
+// The parent of each item (1-based item number, 0 the root) by the level
+// rules; only shown items (`shown` empty: all) become parents. The level
+// state starts afresh for every fill, so a first item deeper than 0 is a
+// top-level item.
+std::vector<int> tree_parents(std::span<const int> levels, std::span<const char> shown = {});
+void fill_tree(Message& m, Control& c);
+void tree_notification(Message& m, Control& c, int32_t code);
 
 // ---- commands.cpp --------------------------------------------------------
 void control_command(Message& m);          // WM_COMMAND from a control
@@ -192,8 +206,20 @@ void system_command(Message& m);           // WM_SYSCOMMAND
 void activate(Message& m);                 // WM_ACTIVATE
 void panel_update(Message& m);             // WM_USER_PANEL_UPDATE
 void dialog_background(Message& m);        // WM_CTLCOLORDLG
-// The accelerator check of `key` (IDOK as Enter, IDCANCEL as Escape).
+// The accelerator check of `key` (IDOK as Enter, IDCANCEL as Escape): the
+// first menu entry whose accelerator key and modifiers match records its
+// event (type 8), after the edited field is read back; withheld while a
+// validation error stands.
 void accelerator_check(Message& m, uint32_t key, bool alt);
+// Entry `number` (1 to 712) of the accelerator key table: its modifier byte
+// (1 + 4 Shift + 8 Ctrl + 16 Alt) and virtual key; modifiers 0 for none.
+struct AcceleratorKey {
+    int modifiers = 0;
+    uint32_t key = 0;
+};
+AcceleratorKey accelerator_key(int number);
+// Sets the cell's accelerator switch when a menu entry names an accelerator.
+void note_accelerators(Message& m);
 
 // ---- status.cpp ----------------------------------------------------------
 void assign_status_parts(Message& m);

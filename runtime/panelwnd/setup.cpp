@@ -162,6 +162,7 @@ void set_up_window(Message& m) {
     Cell& c = *m.cell;
     c.menu_mode.set(c.menu.get() != 0 ? "M" : "X");
     c.toolbar_mode.set("M");
+    note_accelerators(m);
     assign_status_parts(m);
     show_program_message(m);
     if (c.menu.get() != 0) win::SetMenu(menu_window(c), c.menu.get());
@@ -184,6 +185,7 @@ void set_up_dialog(Message& m) {
     Items items = items_of(c);
     create_brushes(m);
     if (items.header().panel_type.get() == panel::kPanelBase) m.global->base_panel_window.set(m.window);
+    note_accelerators(m);
     if (c.menu.get() == 0) c.menu_mode.set("X");
     else c.menu_mode.set(c.panel_type.get() == panel::kPanelPopup ? "D" : "M");
     c.toolbar_mode.set("M");

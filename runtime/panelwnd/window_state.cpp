@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "qvplat/memory.h"
+
 namespace qv::panelwnd {
 
 namespace {
@@ -24,5 +26,15 @@ WindowState* find_window_state(win::HWND window) {
 }
 
 void forget_window_state(win::HWND window) { table().erase(window); }
+
+uint32_t shared_text_address() {
+    thread_local uint32_t address = [] {
+        win::HANDLE block = win::GlobalAlloc(win::GMEM_ZEROINIT, kSharedTextSize);
+        return block != 0 ? win::GlobalLock(block) : 0;
+    }();
+    return address;
+}
+
+char* shared_text_buffer() { return static_cast<char*>(qvplat::address_pointer(shared_text_address())); }
 
 }  // namespace qv::panelwnd

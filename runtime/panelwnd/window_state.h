@@ -5,8 +5,8 @@
 // definition), so none of this is written into it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "qvplat/window_types.h"
@@ -20,7 +20,6 @@ struct WindowState {
     // waits for records, '2' the pass after it repaints every control, '3'
     // that pass has run.
     char deferral = 0;
-    std::string tooltip;                // the text of the last tooltip request
 };
 
 // The state of `window`, made on first use.
@@ -28,5 +27,14 @@ WindowState& window_state(win::HWND window);
 // The state of `window`, or null when it has none.
 WindowState* find_window_state(win::HWND window);
 void forget_window_state(win::HWND window);
+
+// The procedure's text buffer (32,767 characters and a NUL) in the low arena,
+// so that its 32-bit address can go into the records that controls and
+// tooltips read (item texts, tooltip texts). One per thread, kept for the
+// thread's life.
+inline constexpr size_t kSharedTextSize = 32768;
+char* shared_text_buffer();
+// Its 32-bit address.
+uint32_t shared_text_address();
 
 }  // namespace qv::panelwnd

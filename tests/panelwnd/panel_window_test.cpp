@@ -130,6 +130,62 @@ TEST(StatusEdges, WidthsTimesTheUnitKindZeroToTheEnd) {
     EXPECT_EQ(count, 31);
 }
 
+TEST(TreeParents, LevelsPlaceEachItemBelowTheNearestItemOfTheLevelAbove) {
+    struct Case {
+        const char* what;
+        std::vector<int> levels;
+        std::vector<char> shown;
+        std::vector<int> parents;
+    };
+    const Case cases[] = {
+        {"levels 0,1,2,1,0,1", {0, 1, 2, 1, 0, 1}, {}, {0, 1, 2, 1, 0, 5}},
+        {"three levels deeper goes beside", {0, 1, 3, 3}, {}, {0, 1, 1, 3}},
+        {"a first item deeper than 0 is top level", {2, 3}, {}, {0, 0}},
+        {"a hidden item is nobody's parent", {0, 1, 1, 2}, {1, 1, 0, 1}, {0, 1, 1, 2}},
+        {"levels out of range are top level", {0, 1, 100, 1}, {}, {0, 1, 0, 3}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::tree_parents(c.levels, c.shown), c.parents) << c.what;
+}
+
+TEST(FieldNumbers, RightAlignedZeroFilledReadFromTheLastFour) {
+    struct Case {
+        std::string before;
+        int number;
+        std::string stored;
+        int read;
+    };
+    const Case cases[] = {
+        {"    ", 3, "0003", 3}, {"      ", 3, "000003", 3}, {"  ", 12, "12", 12}, {"  ", 2, "02", 2},
+        {"0003  ", 0, "000000", 0},
+    };
+    for (const Case& c : cases) {
+        std::string value = c.before;
+        qv::panelwnd::Control control;
+        control.value = {reinterpret_cast<unsigned char*>(value.data()), value.size()};
+        qv::panelwnd::store_number(control, c.number);
+        EXPECT_EQ(value, c.stored);
+        EXPECT_EQ(qv::panelwnd::read_number(control), c.read) << c.stored;
+    }
+    std::string spaced = "   3";
+    qv::panelwnd::Control control;
+    control.value = {reinterpret_cast<unsigned char*>(spaced.data()), spaced.size()};
+    EXPECT_EQ(qv::panelwnd::read_number(control), 3) << "blanks count as zeros";
+}
+
+TEST(AcceleratorKeys, EightBlocksOfEightyNineKeys) {
+    struct Case {
+        int number, modifiers;
+        uint32_t key;
+    };
+    const Case cases[] = {{1, 1, 0x08}, {6, 1, 0x0D}, {186, 25, 0x24}, {114, 17, 0x46},
+                          {445 + 38, 9, 0x53}, {712, 5, 0x69}, {89, 1, 0x69}, {0, 0, 0}, {713, 0, 0}};
+    for (const Case& c : cases) {
+        qv::panelwnd::AcceleratorKey k = qv::panelwnd::accelerator_key(c.number);
+        EXPECT_EQ(k.modifiers, c.modifiers) << c.number;
+        EXPECT_EQ(k.key, c.key) << c.number;
+    }
+}
+
 // ---- whole panels through the panel call --------------------------------------
 
 class PanelWindowTest : public ManagerTest {
@@ -247,6 +303,22 @@ TEST_F(PanelWindowTest, ANameMismatchRecordsTheCancel) {
     win::SendMessageA(window, qv::wm::WM_USER_ENABLE_HOT, 0, 0);
     EXPECT_EQ(global().pending.message.get(), static_cast<uint32_t>(qv::wm::WM_USER_CANCEL));
     std::memset(&global().pending, 0, sizeof global().pending);
+}
+
+TEST_F(PanelWindowTest, EnterMatchesAnAcceleratorAfterTheEditIsRead) {
+    PanelBuilder b("KEYS", kPanelPopup);
+    b.title({"Keys"}).working_set(1).window(10, 10, 120, 60).fields(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    b.add_menu({.use_mark = 'K', .level = 1, .event = 55, .accelerator = 6});
+    Panel keys{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("text \"abc\"\nkey Enter\n");
+    call(keys, kActionDisplay);
+    EXPECT_EQ(keys.event(), 55);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys.items.panel4.data() + keys.items.values[0]), 6), "abc   ");
+    call(keys, kActionClose);
 }
 
 TEST_F(PanelWindowTest, CloseBoxOfTheCurrentWindowGives8003Once) {
