@@ -1,4 +1,4 @@
-// The panel call's own cost (trace level 0), with the stand-in panel window:
+// The panel call's own cost (trace level 0), with the panel window QV_20P:
 //  - 10,000 Display/Return updates of a shown popup of 50 edit fields through
 //    QV32, against sending WM_USER_PANEL_UPDATE straight to its window and
 //    dispatching the paint messages the update leaves (target: at most 2

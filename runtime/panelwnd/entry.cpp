@@ -25,37 +25,67 @@ bool readable(const void* address, size_t size) {
     return address != nullptr && !win::IsBadReadPtr(address, size);
 }
 
+// A cell is one of the window table's cells, at its start.
+bool is_table_cell(const Cell* cell) {
+    wm::WindowTable* table = wm::window_table();
+    if (table == nullptr) return false;
+    auto at = reinterpret_cast<uintptr_t>(cell);
+    auto first = reinterpret_cast<uintptr_t>(&table->cells[0]);
+    return at >= first && at < first + sizeof table->cells && (at - first) % sizeof(Cell) == 0;
+}
+
+// The item addresses and length last found readable, per cell: probing the
+// process's mappings costs a file read, so it is done again only when the
+// cell names other items.
+struct CheckedItems {
+    const void* p1 = nullptr;
+    const void* p2 = nullptr;
+    const void* p3 = nullptr;
+    const void* p4 = nullptr;
+    int32_t length4 = -1;
+    bool operator==(const CheckedItems&) const = default;
+};
+
+CheckedItems& last_checked(const Cell* cell) {
+    thread_local CheckedItems checked[wm::kCellCount];
+    auto first = reinterpret_cast<uintptr_t>(&wm::window_table()->cells[0]);
+    return checked[(reinterpret_cast<uintptr_t>(cell) - first) / sizeof(Cell)];
+}
+
 // Steps 2 to 5: the cell and its items. Returns the cell, or null when the
-// message has no cell (none found, unreadable, or the names differ).
+// message has no cell (none found, not a cell of the table, or the names
+// differ).
 Cell* checked_cell(win::HWND window) {
     Cell* cell = cell_at(window, kDialogUserLong);
     if (cell == nullptr) cell = cell_at(window, win::GWL_USERDATA);
     if (cell == nullptr) return nullptr;
-    if (!readable(cell, sizeof(Cell))) {
+    if (!is_table_cell(cell)) {
         trace(">>>>> Window Extra Is Invalid!!!");
         return nullptr;
     }
-    bool name_ok = true;
     auto* p1 = cell->panel1.get<unsigned char>();
-    auto* p2 = cell->panel2.get<unsigned char>();
-    if (!readable(p1, 150)) {
+    CheckedItems now{p1, cell->panel2.get(), cell->panel3.get(), cell->panel4.get(), cell->panel4_copy_length.get()};
+    CheckedItems& before = last_checked(cell);
+    bool probe = !(now == before);
+    bool valid = true;
+    auto invalid = [&](const void* address, size_t size, const char* text) {
+        if (!probe || readable(address, size)) return;
         cell->hot_state.set("I");
-        trace(">> Panel-1 Is Invalid!!!");
-    } else if (cell->hot_state.bytes[0] != 'I' && std::memcmp(p1, cell->panel_name.bytes, 8) != 0) {
+        valid = false;
+        trace(text);
+    };
+    invalid(p1, 150, ">> Panel-1 Is Invalid!!!");
+    bool name_ok = true;
+    if (valid && cell->hot_state.bytes[0] != 'I' && std::memcmp(p1, cell->panel_name.bytes, 8) != 0) {
         cell->hot_state.set("I");
         name_ok = false;
         trace(">> Panel NAME mismatch!!! (P1/WG-)", {std::string_view(reinterpret_cast<char*>(p1), 8),
                                                      cell->panel_name.view()});
     }
-    auto invalid = [&](const void* address, size_t size, const char* text) {
-        if (readable(address, size)) return;
-        cell->hot_state.set("I");
-        trace(text);
-    };
-    invalid(p2, 180, ">>>>> Panel-2 Is Invalid!!!");
-    invalid(cell->panel3.get(), 1, ">>>>> Panel-3 Is Invalid!!!");
-    int32_t length4 = cell->panel4_copy_length.get();
-    invalid(cell->panel4.get(), static_cast<size_t>(length4 > 0 ? length4 : 1), ">>>>> Panel-4 Is Invalid!!!");
+    invalid(now.p2, 180, ">>>>> Panel-2 Is Invalid!!!");
+    invalid(now.p3, 1, ">>>>> Panel-3 Is Invalid!!!");
+    invalid(now.p4, static_cast<size_t>(now.length4 > 0 ? now.length4 : 1), ">>>>> Panel-4 Is Invalid!!!");
+    before = valid ? now : CheckedItems{};
     return name_ok ? cell : nullptr;
 }
 

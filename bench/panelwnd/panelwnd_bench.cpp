@@ -1,0 +1,196 @@
+// The panel window's own cost (trace off), each side by side with the same
+// work done through the window system directly:
+//  - a popup of 200 controls (100 edits with values, 50 statics and 50 push
+//    buttons with captions) shown through the panel call and closed, against
+//    a dialog whose procedure creates the same windows with their classes,
+//    styles, font and texts and is destroyed (target: at most 2 times);
+//  - a list box of 10,000 items refilled by the panel update, against
+//    LB_RESETCONTENT and 10,000 LB_ADDSTRING and LB_SETITEMDATA (target: at
+//    most 1.5 times).
+//
+//   build/bin/panelwnd_bench
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/support/side_by_side.h"
+#include "qvplat/controls.h"
+#include "qvplat/environment.h"
+#include "qvplat/window.h"
+#include "runtime/common/window_table.h"
+#include "runtime/manager/front_door.h"
+#include "tests/support/panel_builder.h"
+#include "tests/support/standin_windows.h"
+
+namespace {
+
+constexpr int kListItems = 10000;
+constexpr int kItemLength = 8;
+constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000;
+
+struct Panel {
+    qvtest::BuiltPanel items;
+    void call(int16_t action) {
+        items.control_record().action.set(action);
+        qv::wm::Items sizes;
+        sizes.size1 = items.panel1.size();
+        sizes.size2 = items.panel2.size();
+        sizes.size3 = items.panel3.size();
+        sizes.size4 = items.panel4.size();
+        qv::wm::panel_call(items.panel1.data(), items.panel2.data(), items.panel3.data(), items.panel4.data(), sizes);
+    }
+    win::HWND window() { return static_cast<win::HWND>(items.control_record().window.get()); }
+};
+
+// Where a control of the 200 lies, its type and caption.
+struct Place {
+    int16_t type;
+    int32_t x, y;
+    std::string caption;
+};
+
+std::vector<Place> places() {
+    std::vector<Place> out;
+    for (int i = 0; i < 200; ++i) {
+        int16_t type = i < 100 ? qv::panel::kControlEdit : i < 150 ? qv::panel::kControlStatic : qv::panel::kControlPushButton;
+        out.push_back({type, 4 + (i % 10) * 60, 4 + (i / 10) * 14, type == qv::panel::kControlEdit ? "" : "Label " + std::to_string(i)});
+    }
+    return out;
+}
+
+Panel big_panel() {
+    qvtest::PanelBuilder p("BIG", qv::panel::kPanelPopup);
+    p.title({"Big"}).working_set(1).window(0, 0, 620, 300).fields(100);
+    int16_t field = 0;
+    for (const Place& c : places()) {
+        bool edit = c.type == qv::panel::kControlEdit;
+        p.add_control({.type = c.type, .field_number = static_cast<int16_t>(edit ? ++field : 0), .x = c.x, .y = c.y,
+                       .width = 56, .height = 12, .style = edit ? kTabStop | kBorder : kTabStop,
+                       .value_length = static_cast<int16_t>(edit ? 10 : 0), .format_kind = 'A'},
+                      {c.caption});
+    }
+    Panel panel{p.build()};
+    for (int i = 0; i < 100; ++i)
+        std::memcpy(panel.items.panel4.data() + panel.items.values[static_cast<size_t>(i)], "Value text", 10);
+    return panel;
+}
+
+Panel list_panel() {
+    qvtest::PanelBuilder p("LIST", qv::panel::kPanelPopup);
+    p.title({"List"}).working_set(1).window(0, 0, 200, 200).fields(1);
+    std::vector<unsigned char> descriptor(14, 0);
+    int16_t count = kListItems, length = kItemLength;
+    std::memcpy(descriptor.data() + 8, &count, 2);
+    std::memcpy(descriptor.data() + 10, &length, 2);
+    descriptor[12] = 'A';
+    p.add_control({.type = qv::panel::kControlListBox, .field_number = 1, .x = 4, .y = 4, .width = 150, .height = 150,
+                   .style = kTabStop | 0x0001, .value_length = 4, .data_length = 2 + kListItems * (1 + kItemLength),
+                   .extension = descriptor});
+    Panel panel{p.build()};
+    size_t at = static_cast<size_t>(panel.items.data_areas[0]);
+    std::memcpy(panel.items.panel3.data() + at, &count, 2);
+    for (int i = 0; i < kListItems; ++i) {
+        panel.items.panel3[at + 2 + static_cast<size_t>(i)] = 0;
+        char text[16];
+        std::snprintf(text, sizeof text, "Item%04d", i % 10000);
+        std::memcpy(panel.items.panel3.data() + at + 2 + kListItems + static_cast<size_t>(i) * kItemLength, text, kItemLength);
+    }
+    return panel;
+}
+
+// The baseline dialog: its procedure creates the 200 windows.
+win::HFONT baseline_font = 0;
+
+win::LRESULT baseline_dialog(win::HWND dialog, win::UINT message, win::WPARAM, win::LPARAM) {
+    if (message != win::WM_INITDIALOG) return 0;
+    int id = 101;
+    for (const Place& c : places()) {
+        win::RECT r{};
+        r.left.set(c.x);
+        r.top.set(c.y);
+        r.right.set(56);
+        r.bottom.set(12);
+        win::MapDialogRect(dialog, &r);
+        const char* klass = c.type == qv::panel::kControlEdit ? "Edit" : c.type == qv::panel::kControlStatic ? "Static" : "button";
+        uint32_t style = win::WS_CHILD | win::WS_VISIBLE | (c.type == qv::panel::kControlEdit ? kTabStop | kBorder : kTabStop);
+        win::HWND w = win::CreateWindowExA(0, klass, c.caption.c_str(), style, r.left.get(), r.top.get(), r.right.get(),
+                                           r.bottom.get(), dialog, static_cast<win::HMENU>(id++), 0, nullptr);
+        win::SendMessageA(w, win::WM_SETFONT, baseline_font, 0);
+        if (c.type == qv::panel::kControlEdit) win::SetWindowTextA(w, "Value text");
+    }
+    return 1;
+}
+
+std::vector<unsigned char> dialog_template() {
+    std::vector<unsigned char> t(64, 0);
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(t.data() + at, &v, 2); };
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(t.data() + at, &v, 4); };
+    put16(0, 1);
+    put16(2, 0xFFFF);
+    put32(12, 0x00CF0000u | 0x10000000u | 0x40u);
+    put16(22, 620);
+    put16(24, 300);
+    return t;
+}
+
+}  // namespace
+
+int main() {
+    auto home = std::filesystem::temp_directory_path() / ("qvpanelwndbench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    qvplat::set_env("QV_HOME", home.string());
+    qvplat::set_env("QV_HEADLESS", "1");
+    qvplat::unset_env("QV");
+    qvplat::unset_env("QV_20P00");
+    qvplat::set_input_exhausted_handler([](const std::string&) {});
+    qvtest::install_standin_windows();
+    qvtest::PanelBuilder m("MAIN", qv::panel::kPanelMain);
+    m.title({"Main"});
+    Panel main{m.build()};
+    main.call(qv::panel::kActionDisplayReturn);
+
+    Panel big = big_panel();
+    std::vector<unsigned char> tmpl = dialog_template();
+    auto flush = [] {
+        win::MSG msg{};
+        while (win::PeekMessageA(&msg, 0, 0, 0, 1) > 0) win::DispatchMessageA(&msg);
+    };
+    qv::bench::print_side_by_side(
+        "200-control panel shown and closed", [&] {
+            big.call(qv::panel::kActionDisplayReturn);
+            big.call(qv::panel::kActionClose);
+        },
+        "same windows made directly", [&] {
+            win::HWND d = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
+                                                          qvplat::procedure_token(&baseline_dialog), 0, tmpl.size());
+            flush();
+            win::DestroyWindow(d);
+            flush();
+        },
+        20, 2.0);
+
+    Panel list = list_panel();
+    list.call(qv::panel::kActionDisplayReturn);
+    win::HWND box = win::GetDlgItem(list.window(), 101);
+    qv::bench::print_side_by_side(
+        "10,000-item list box refilled by the update", [&] {
+            win::SendMessageA(list.window(), qv::wm::WM_USER_PANEL_UPDATE, 0, 0);
+        },
+        "bare reset and add loop", [&] {
+            win::SendMessageA(box, 0x0184, 0, 0);
+            char text[16];
+            for (int i = 0; i < kListItems; ++i) {
+                std::snprintf(text, sizeof text, "Item%04d", i % 10000);
+                auto index = static_cast<win::WPARAM>(win::SendMessageA(box, 0x0180, 0, reinterpret_cast<win::LPARAM>(text)));
+                win::SendMessageA(box, 0x019A, index, i + 1);
+            }
+        },
+        20, 1.5);
+    list.call(qv::panel::kActionClose);
+    main.call(qv::panel::kActionClose);
+    std::filesystem::remove_all(home);
+    return 0;
+}
