@@ -67,6 +67,8 @@ protected:
     HWND elsewhere_ = 0;
 };
 
+LPARAM client_point(int x, int y) { return static_cast<LPARAM>((x & 0xFFFF) | (y << 16)); }
+
 Note changed(UINT code, int item, uint32_t new_state, uint32_t old_state) {
     Note n;
     n.code = code;
@@ -326,6 +328,45 @@ TEST_F(ListViewTest, LabelEditsEndByEnterEscAndAClickElsewhere) {
         EXPECT_EQ(send(LVM_GETEDITCONTROL), 0);
         EXPECT_FALSE(IsWindow(edit));
     }
+}
+
+TEST_F(ListViewTest, AClickOnTheFocusedRowEditsTypingFindsAndDividersSetWidths) {
+    add_columns({{"Name", 120}, {"Amount", 80}});
+    send(LVM_SETITEMCOUNT, 40);
+    std::string find_text;
+    UINT find_flags = 0;
+    int32_t find_start = -1;
+    parent_.answer = [&](const NMHDR& hdr, LPARAM l) -> LRESULT {
+        if (hdr.code.get() != LVN_ODFINDITEMA) return -1;
+        const auto& f = *reinterpret_cast<const NMLVFINDITEMA*>(l);
+        find_text = reinterpret_cast<const char*>(static_cast<uintptr_t>(f.lvfi.psz.get()));
+        find_flags = f.lvfi.flags.get();
+        find_start = f.iStart.get();
+        return 17;
+    };
+    // A second click on the focused, selected row edits its label once the double-click time has passed.
+    script("click " + point_of_row(3) + "\nclick " + point_of_row(3) + "\nwait 600\ntext \"Lyon\"\nkey Enter\ntext \"K\"\n");
+    run_loop();
+    std::vector<Note> edits;
+    for (const Note& n : parent_.notes)
+        if (n.code == LVN_BEGINLABELEDITA || n.code == LVN_ENDLABELEDITA) edits.push_back(n);
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[1].text, "Lyon");
+    EXPECT_EQ(edits[1].item, 3);
+    // A typed character asks the parent to find a row from the one after the focus.
+    EXPECT_EQ(find_text, "K");
+    EXPECT_EQ(find_start, 4);
+    EXPECT_TRUE(find_flags & LVFI_STRING);
+    EXPECT_EQ(send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 17);
+    // Dragging the divider after the first column changes its width, read back from the list view.
+    HWND header = static_cast<HWND>(send(LVM_GETHEADER));
+    SendMessageA(header, WM_LBUTTONDOWN, 1, client_point(120, 5));
+    SendMessageA(header, WM_MOUSEMOVE, 1, client_point(150, 5));
+    SendMessageA(header, WM_LBUTTONUP, 0, client_point(150, 5));
+    EXPECT_EQ(send(LVM_GETCOLUMNWIDTH, 0), 150);
+    auto* r = low<RECT>();
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMRECT, 1, lp(r)), 1);
+    EXPECT_EQ(r->left.get(), 150);
 }
 
 TEST_F(ListViewTest, CustomDrawColoursAndTheCallbackSelectionShowInThePng) {

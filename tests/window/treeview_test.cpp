@@ -147,6 +147,25 @@ TEST_F(TreeViewTest, RunTimeSequenceInsertsWalksSelectsAndExpands) {
     }
     EXPECT_EQ(send(TVM_GETNEXTITEM, TVGN_CARET, 0), 0);
     EXPECT_EQ(send(TVM_GETCOUNT), 5);
+    // A callback text is asked of the parent each time it is wanted.
+    auto* in = low<TVINSERTSTRUCTA>();
+    in->hParent.set(customers_);
+    in->hInsertAfter.set(TVI_LAST);
+    in->item.mask.set(TVIF_TEXT | TVIF_PARAM);
+    in->item.pszText.set(LPSTR_TEXTCALLBACKA);
+    in->item.lParam.set(42);
+    auto asked = static_cast<uint32_t>(send(TVM_INSERTITEMA, 0, lp(in)));
+    ASSERT_NE(asked, 0u);
+    parent_.answer = [](const NMHDR& hdr, LPARAM l) -> LRESULT {
+        if (hdr.code.get() != TVN_GETDISPINFOA) return -1;
+        auto& d = *reinterpret_cast<NMTVDISPINFOA*>(l);
+        std::snprintf(reinterpret_cast<char*>(static_cast<uintptr_t>(d.item.pszText.get())),
+                      static_cast<size_t>(d.item.cchTextMax.get()), "Asked %d", d.item.lParam.get());
+        return 0;
+    };
+    EXPECT_EQ(text_of(asked), "Asked 42");
+    parent_.answer = nullptr;
+    send(TVM_DELETEITEM, 0, static_cast<LPARAM>(asked));
     parent_.notes.clear();
     EXPECT_EQ(send(TVM_DELETEITEM, 0, static_cast<LPARAM>(TVI_ROOT)), 1);
     EXPECT_EQ(send(TVM_GETCOUNT), 0);
