@@ -401,6 +401,9 @@ TEST_F(ListViewTest, CustomDrawColoursAndTheCallbackSelectionShowInThePng) {
     std::string png = (home_.path() / "list.png").string();
     ASSERT_TRUE(qvplat::save_window_png(top_, png));
     EXPECT_EQ(stages.front(), CDDS_PREPAINT);
+    // The callback-mask state read back is the parent's.
+    EXPECT_EQ(send(LVM_GETITEMSTATE, 6, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED);
+    EXPECT_EQ(send(LVM_GETITEMSTATE, 5, LVIS_SELECTED), 0);
     EXPECT_NE(std::find(stages.begin(), stages.end(), CDDS_ITEMPREPAINT | CDDS_SUBITEM), stages.end());
 
     cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());

@@ -138,13 +138,14 @@ struct DisplayRequest {
     Notification<NMLVDISPINFOA> info;
     LowRecord buffer{kTextLimit};
 
-    bool ask(Window& w, int32_t row, int32_t column, UINT state_mask, std::string& text, uint32_t& state) {
+    // `text` null: only the state is asked for.
+    bool ask(Window& w, int32_t row, int32_t column, UINT state_mask, std::string* text, uint32_t& state) {
         if (!info.valid() || !buffer.get()) return false;
         info.clear();
         auto* text_buffer = static_cast<char*>(buffer.get());
         text_buffer[0] = '\0';
         LVITEMA& item = info->item;
-        item.mask.set(LVIF_TEXT | (state_mask ? LVIF_STATE : 0));
+        item.mask.set((text ? LVIF_TEXT : 0) | (state_mask ? LVIF_STATE : 0));
         item.iItem.set(row);
         item.iSubItem.set(column);
         item.stateMask.set(state_mask);
@@ -153,15 +154,28 @@ struct DisplayRequest {
         info.send(w, LVN_GETDISPINFOA);
         if (destroyed(w)) return false;
         uint32_t at = item.pszText.get();
-        if (at == buffer.address()) {
-            text.assign(text_buffer, strnlen(text_buffer, kTextLimit));
-        } else {
-            text = record_text(at, kMaxLabelText);  // the parent pointed at a text of its own
-        }
+        // The parent wrote into the buffer, or pointed at a text of its own.
+        if (text)
+            *text = at == buffer.address() ? std::string(text_buffer, strnlen(text_buffer, kTextLimit))
+                                           : record_text(at, kMaxLabelText);
         state = item.state.get() & state_mask;
         return true;
     }
 };
+
+// The state bits `wanted` of a row: the control's own, and those of the
+// callback mask as the parent answers them. False when the control went away.
+bool asked_state(Window& w, ListViewState& s, int32_t row, uint32_t wanted, uint32_t& state) {
+    state = (s.selected.contains(row) ? LVIS_SELECTED : 0) | (s.focus == row ? LVIS_FOCUSED : 0);
+    if (wanted & s.callback_mask) {
+        DisplayRequest request;
+        uint32_t asked = 0;
+        if (!request.ask(w, row, 0, wanted & s.callback_mask, nullptr, asked)) return false;
+        state = (state & ~s.callback_mask) | asked;
+    }
+    state &= wanted;
+    return true;
+}
 
 }  // namespace
 
@@ -194,7 +208,7 @@ bool lv_fetch(Window& w, ListViewState& s, int32_t first, int32_t last) {
         auto row = static_cast<int32_t>(first + static_cast<int32_t>(r));
         for (size_t col = 0; col < columns; ++col) {
             uint32_t got = 0;
-            if (!request.ask(w, row, static_cast<int32_t>(col), col == 0 ? s.callback_mask : 0, c.texts[r * columns + col], got))
+            if (!request.ask(w, row, static_cast<int32_t>(col), col == 0 ? s.callback_mask : 0, &c.texts[r * columns + col], got))
                 return false;
             if (col == 0) c.states[r] = got;
         }
@@ -502,7 +516,7 @@ HWND begin_label_edit(Window& w, ListViewState& s, int32_t row) {
     DisplayRequest request;
     std::string text;
     uint32_t ignored = 0;
-    if (!request.ask(w, row, 0, 0, text, ignored)) return 0;
+    if (!request.ask(w, row, 0, 0, &text, ignored)) return 0;
     RECT r;
     item_rect(w, s, row, 0, LVIR_LABEL, r);
     HWND edit = create_label_edit(w, r.left.get(), r.top.get(), std::max(r.right.get() - r.left.get(), 40),
@@ -642,17 +656,9 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return set_row_state(*w, s, index, item.state.get(), item.stateMask.get()) ? 1 : 0;
         }
         case LVM_GETITEMSTATE: {
-            if (!valid_row(s, index)) return 0;
-            uint32_t own = (s.selected.contains(index) ? LVIS_SELECTED : 0) | (s.focus == index ? LVIS_FOCUSED : 0);
-            uint32_t wanted = static_cast<uint32_t>(lp);
-            if (wanted & s.callback_mask) {
-                DisplayRequest request;
-                std::string text;
-                uint32_t asked = 0;
-                if (!request.ask(*w, index, 0, wanted & s.callback_mask, text, asked)) return 0;
-                own = (own & ~s.callback_mask) | asked;
-            }
-            return static_cast<LRESULT>(own & wanted);
+            uint32_t state = 0;
+            if (!valid_row(s, index) || !asked_state(*w, s, index, static_cast<uint32_t>(lp), state)) return 0;
+            return static_cast<LRESULT>(state);
         }
         case LVM_GETITEMA: {
             if (!lp) return 0;
@@ -664,12 +670,13 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 DisplayRequest request;
                 std::string text;
                 uint32_t ignored = 0;
-                if (!request.ask(*w, row, item.iSubItem.get(), 0, text, ignored)) return 0;
+                if (!request.ask(*w, row, item.iSubItem.get(), 0, &text, ignored)) return 0;
                 if (!copy_to_record(item.pszText.get(), item.cchTextMax.get(), text)) return 0;
             }
             if (mask & LVIF_STATE) {
-                uint32_t own = (s.selected.contains(row) ? LVIS_SELECTED : 0) | (s.focus == row ? LVIS_FOCUSED : 0);
-                item.state.set(own & item.stateMask.get());
+                uint32_t state = 0;
+                if (!asked_state(*w, s, row, item.stateMask.get(), state)) return 0;
+                item.state.set(state);
             }
             return 1;
         }

@@ -266,7 +266,9 @@ uint32_t next_item(TreeViewState& s, WPARAM flag, uint32_t h) {
         case TVGN_ROOT: return s.roots.empty() ? 0 : s.roots.front();
         case TVGN_CARET: return s.caret;
         case TVGN_DROPHILITE: return s.drop;
-        case TVGN_FIRSTVISIBLE: rows = s.visible_rows(); return s.top < static_cast<int32_t>(rows.size()) ? rows[static_cast<size_t>(s.top)] : 0;
+        case TVGN_FIRSTVISIBLE:
+            rows = s.visible_rows();
+            return s.top < static_cast<int32_t>(rows.size()) ? rows[static_cast<size_t>(s.top)] : 0;
         case TVGN_LASTVISIBLE: rows = s.visible_rows(); return rows.empty() ? 0 : rows.back();
         default: break;
     }
@@ -394,7 +396,8 @@ std::string TreeViewState::text_of(Window& w, const TreeNode& n) {
     note.send(w, TVN_GETDISPINFOA);
     if (destroyed(w)) return {};
     uint32_t at = note->item.pszText.get();
-    if (at == buffer.address()) return std::string(static_cast<const char*>(buffer.get()), strnlen(static_cast<const char*>(buffer.get()), kTextLimit));
+    const auto* own = static_cast<const char*>(buffer.get());
+    if (at == buffer.address()) return std::string(own, strnlen(own, kTextLimit));
     return record_text(at, kTextLimit);
 }
 
@@ -495,9 +498,14 @@ LRESULT treeview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (!s.label.edit) return 0;
             s.end_label_edit(*w, wp != 0);
             return 1;
-        case TVM_SETBKCOLOR: { auto previous = s.bk_color; s.bk_color = static_cast<paint::Color>(lp); invalidate(*w); return static_cast<LRESULT>(previous); }
+        case TVM_SETBKCOLOR: case TVM_SETTEXTCOLOR: {
+            paint::Color& colour = m == TVM_SETBKCOLOR ? s.bk_color : s.text_color;
+            paint::Color previous = colour;
+            colour = static_cast<paint::Color>(lp);
+            invalidate(*w);
+            return static_cast<LRESULT>(previous);
+        }
         case TVM_GETBKCOLOR: return static_cast<LRESULT>(s.bk_color);
-        case TVM_SETTEXTCOLOR: { auto previous = s.text_color; s.text_color = static_cast<paint::Color>(lp); invalidate(*w); return static_cast<LRESULT>(previous); }
         case TVM_GETTEXTCOLOR: return static_cast<LRESULT>(s.text_color);
         case WM_SETREDRAW:
             s.redraw = wp != 0;
