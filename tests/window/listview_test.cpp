@@ -327,6 +327,8 @@ TEST_F(ListViewTest, LabelEditsEndByEnterEscAndAClickElsewhere) {
         EXPECT_EQ(parent_.notes, (std::vector<Note>{begin, end}));
         EXPECT_EQ(send(LVM_GETEDITCONTROL), 0);
         EXPECT_FALSE(IsWindow(edit));
+        // The focus goes back to the list view, or stays where the click put it.
+        EXPECT_EQ(GetFocus(), c.ending.find("click") == std::string::npos ? list_ : elsewhere_);
     }
 }
 
