@@ -131,7 +131,11 @@ inline win::LRESULT parent_notify(const win::NMHDR& hdr, win::LPARAM lp) {
             const auto& d = *reinterpret_cast<const NMLVDISPINFOA*>(lp);
             n.item = d.item.iItem.get();
             n.null_text = d.item.pszText.get() == 0;
-            if (!n.null_text) n.text = reinterpret_cast<const char*>(static_cast<uintptr_t>(d.item.pszText.get()));
+            if (!n.null_text) {
+                n.text = reinterpret_cast<const char*>(static_cast<uintptr_t>(d.item.pszText.get()));
+                // The run time reads a whole field's length from the text.
+                EXPECT_NE(qvplat::arena_span(d.item.pszText.get(), 256), nullptr);
+            }
             p.notes.push_back(n);
             return code == LVN_ENDLABELEDITA ? 1 : 0;
         }
@@ -139,7 +143,10 @@ inline win::LRESULT parent_notify(const win::NMHDR& hdr, win::LPARAM lp) {
             const auto& d = *reinterpret_cast<const NMTVDISPINFOA*>(lp);
             n.item = static_cast<int32_t>(d.item.hItem.get());
             n.null_text = d.item.pszText.get() == 0;
-            if (!n.null_text) n.text = reinterpret_cast<const char*>(static_cast<uintptr_t>(d.item.pszText.get()));
+            if (!n.null_text) {
+                n.text = reinterpret_cast<const char*>(static_cast<uintptr_t>(d.item.pszText.get()));
+                EXPECT_NE(qvplat::arena_span(d.item.pszText.get(), 256), nullptr);
+            }
             p.notes.push_back(n);
             return code == TVN_ENDLABELEDITA ? 1 : 0;
         }

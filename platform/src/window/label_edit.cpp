@@ -5,6 +5,9 @@
 // the owner to end the edit).
 #include "label_edit.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "control_support.h"
 #include "notification.h"
 
@@ -44,6 +47,11 @@ LRESULT label_edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+LabelText::LabelText(const std::string& text)
+    : size_(static_cast<int32_t>(std::max<size_t>(text.size() + 1, 1024))), buffer_(static_cast<uint32_t>(size_)) {
+    if (buffer_.get()) std::memcpy(buffer_.get(), text.c_str(), text.size() + 1);
+}
 
 HWND create_label_edit(Window& owner, int32_t x, int32_t y, int32_t cx, int32_t cy, const std::string& text) {
     HWND edit = win::CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, x, y, cx, cy,

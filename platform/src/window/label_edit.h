@@ -23,6 +23,20 @@ struct LabelEdit {
     bool ending = false;  // the end notification is under way
 };
 
+// The label's text in the low arena, handed out with the begin and end
+// notifications: at least 1,024 bytes, zeros after the text, so that a parent
+// may read a whole field's length from it.
+class LabelText {
+public:
+    explicit LabelText(const std::string& text);
+    uint32_t address() const { return buffer_.address(); }
+    int32_t size() const { return size_; }
+
+private:
+    int32_t size_;
+    LowRecord buffer_;
+};
+
 // Makes the edit child of `owner` at the client rectangle (x, y, cx, cy)
 // holding `text`, hidden until `show_label_edit`; 0 when it cannot.
 HWND create_label_edit(Window& owner, int32_t x, int32_t y, int32_t cx, int32_t cy, const std::string& text);

@@ -524,12 +524,11 @@ HWND begin_label_edit(Window& w, ListViewState& s, int32_t row) {
     if (!edit) return 0;
     s.label = {edit, row, false};
     Notification<NMLVDISPINFOA> n;
-    LowRecord buffer(static_cast<uint32_t>(text.size() + 1));
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    LabelText buffer(text);
     n->item.mask.set(LVIF_TEXT);
     n->item.iItem.set(row);
     n->item.pszText.set(buffer.address());
-    n->item.cchTextMax.set(static_cast<int32_t>(text.size() + 1));
+    n->item.cchTextMax.set(buffer.size());
     LRESULT refused = n.send(w, LVN_BEGINLABELEDITA);
     if (destroyed(w)) return 0;
     if (s.label.edit != edit) return 0;  // ended meanwhile
@@ -548,12 +547,11 @@ void ListViewState::end_label_edit(Window& owner, bool cancel) {
     label.ending = true;
     std::string text = label_edit_text(label.edit);
     Notification<NMLVDISPINFOA> n;
-    LowRecord buffer(static_cast<uint32_t>(text.size() + 1));
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    LabelText buffer(text);
     n->item.mask.set(LVIF_TEXT);
     n->item.iItem.set(label.item);
     n->item.pszText.set(cancel ? 0 : buffer.address());
-    n->item.cchTextMax.set(cancel ? 0 : static_cast<int32_t>(text.size() + 1));
+    n->item.cchTextMax.set(cancel ? 0 : buffer.size());
     n.send(owner, LVN_ENDLABELEDITA);
     if (destroyed(owner)) return;
     close_label_edit(owner, label);

@@ -326,12 +326,11 @@ HWND begin_label_edit(Window& w, TreeViewState& s, uint32_t h) {
     if (!edit) return 0;
     s.label = {edit, static_cast<int32_t>(h), false};
     Notification<NMTVDISPINFOA> note;
-    LowRecord buffer(static_cast<uint32_t>(text.size() + 1));
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    LabelText buffer(text);
     describe(s, h, note->item);
     note->item.mask.set(TVIF_HANDLE | TVIF_STATE | TVIF_PARAM | TVIF_TEXT);
     note->item.pszText.set(buffer.address());
-    note->item.cchTextMax.set(static_cast<int32_t>(text.size() + 1));
+    note->item.cchTextMax.set(buffer.size());
     LRESULT refused = note.send(w, TVN_BEGINLABELEDITA);
     if (destroyed(w) || s.label.edit != edit) return 0;
     if (refused) {
@@ -407,12 +406,11 @@ void TreeViewState::end_label_edit(Window& owner, bool cancel) {
     auto h = static_cast<uint32_t>(label.item);
     std::string text = label_edit_text(label.edit);
     Notification<NMTVDISPINFOA> note;
-    LowRecord buffer(static_cast<uint32_t>(text.size() + 1));
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    LabelText buffer(text);
     describe(*this, h, note->item);
     note->item.mask.set(TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT);
     note->item.pszText.set(cancel ? 0 : buffer.address());
-    note->item.cchTextMax.set(cancel ? 0 : static_cast<int32_t>(text.size() + 1));
+    note->item.cchTextMax.set(cancel ? 0 : buffer.size());
     LRESULT keep = note.send(owner, TVN_ENDLABELEDITA);
     if (destroyed(owner)) return;
     if (TreeNode* n = node(h); n && keep && !cancel && !n->text_callback) n->text = text;
