@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
@@ -16,8 +17,6 @@ namespace qv::panelwnd {
 namespace {
 
 constexpr int kFirstId = 100;
-constexpr uint32_t kTreeRoot = 0xFFFF0000u, kTreeFirst = 0xFFFF0001u, kTreeLast = 0xFFFF0002u,
-                   kTreeSort = 0xFFFF0003u;
 
 // The tree descriptor's fields.
 struct TreeDescriptor {
@@ -79,13 +78,6 @@ int16_t item_level(const unsigned char* item) {
     return level;
 }
 
-// The 32-bit record of an inserted item: parent, insert position, TVITEM.
-struct InsertRecord {
-    uint32_t parent, insert_after, mask, item, state, state_mask, text, text_max, image, selected_image, children,
-        data;
-};
-static_assert(sizeof(InsertRecord) == 48);
-
 }  // namespace
 
 std::vector<int> tree_parents(std::span<const int> levels, std::span<const char> shown) {
@@ -126,11 +118,11 @@ void fill_tree(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
     trace("Clearing treeview       (hWndTree)", {static_cast<int32_t>(window)});
-    win::SendMessageA(window, 0x1101, 0, static_cast<win::LPARAM>(kTreeRoot));
+    win::SendMessageA(window, win::TVM_DELETEITEM, 0, static_cast<win::LPARAM>(win::TVI_ROOT));
     TreeDescriptor d = descriptor_of(c);
     TreeArea area = tree_area(m, d);
     if (area.count_word == nullptr) return;
-    uint32_t order = d.order == 'F' ? kTreeFirst : d.order == 'A' ? kTreeSort : kTreeLast;
+    uint32_t order = d.order == 'F' ? win::TVI_FIRST : d.order == 'A' ? win::TVI_SORT : win::TVI_LAST;
     int selected = read_number(c);
     int16_t count;
     std::memcpy(&count, area.count_word, 2);
@@ -146,7 +138,7 @@ void fill_tree(Message& m, Control& c) {
         shown[static_cast<size_t>(i - 1)] = d.text_length > 0 && item[3] != ' ' && item[3] != '\0';
     }
     std::vector<int> parents = tree_parents(levels, shown);
-    std::vector<uint32_t> handles(static_cast<size_t>(d.count) + 1, kTreeRoot);
+    std::vector<uint32_t> handles(static_cast<size_t>(d.count) + 1, win::TVI_ROOT);
     char* text = shared_text_buffer();
     Control item_control = c;
     for (int i = 1; i <= d.count; ++i) {
@@ -155,24 +147,26 @@ void fill_tree(Message& m, Control& c) {
         if (!shown[static_cast<size_t>(i - 1)] || text == nullptr) continue;
         std::string shown = display_text(m, item_control, raw).substr(0, kSharedTextSize - 1);
         std::memcpy(text, shown.c_str(), shown.size() + 1);
-        InsertRecord r{};
+        win::TVINSERTSTRUCTA r{};
+        std::memset(&r, 0, sizeof r);
         int parent = parents[static_cast<size_t>(i - 1)];
-        r.parent = parent > 0 ? handles[static_cast<size_t>(parent)] : kTreeRoot;
-        r.insert_after = order;
-        r.mask = 0x000D;
-        r.state = item[0] == 'E' ? 0x0020 : 0;
-        r.state_mask = 0x00FF;
-        r.text = shared_text_address();
-        r.data = static_cast<uint32_t>(i);
+        r.hParent.set(parent > 0 ? handles[static_cast<size_t>(parent)] : win::TVI_ROOT);
+        r.hInsertAfter.set(order);
+        r.item.mask.set(0x000D);
+        r.item.state.set(item[0] == 'E' ? 0x0020 : 0);
+        r.item.stateMask.set(0x00FF);
+        r.item.pszText.set(shared_text_address());
+        r.item.lParam.set(i);
         handles[static_cast<size_t>(i)] = static_cast<uint32_t>(
-            win::SendMessageA(window, 0x1100, 0, reinterpret_cast<win::LPARAM>(&r)));
+            win::SendMessageA(window, win::TVM_INSERTITEMA, 0, reinterpret_cast<win::LPARAM>(&r)));
         unsigned char& mark = area.selection[static_cast<size_t>(i - 1)];
         if (mark == 'S' || mark == 'Y' || i == selected) {
             mark = 'S';
-            win::SendMessageA(window, 0x110B, 9, static_cast<win::LPARAM>(handles[static_cast<size_t>(i)]));
+            win::SendMessageA(window, win::TVM_SELECTITEM, win::TVGN_CARET,
+                              static_cast<win::LPARAM>(handles[static_cast<size_t>(i)]));
         }
         trace("Tree Insert   (String/Level/Mask)", {shown.substr(0, 20), levels[static_cast<size_t>(i - 1)],
-                                                    static_cast<int32_t>(r.state)});
+                                                    static_cast<int32_t>(r.item.state.get())});
     }
     win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
     win::InvalidateRect(window, nullptr, 1);
@@ -180,28 +174,26 @@ void fill_tree(Message& m, Control& c) {
 
 void tree_notification(Message& m, Control& c, int32_t code) {
     TreeDescriptor d = descriptor_of(c);
-    const auto* record = reinterpret_cast<const unsigned char*>(m.lparam);
     switch (code) {
-        case -3:
+        case static_cast<int32_t>(win::NM_DBLCLK):
             if (d.double_click_event != 0) {
                 trace("Posting event(12)    (Panel/Event)", {name_of(*m.cell), d.double_click_event, "(DblClick)"});
                 record_event(*m.cell, m.window, d.double_click_event, wm::kTypeFieldOther);
             }
             return;
-        case -402:
+        case static_cast<int32_t>(win::TVN_SELCHANGEDA):
         case -451: {
-            uint32_t action, old_item, new_item;
-            std::memcpy(&action, record + 12, 4);
-            if (action != 1 && action != 2) return;
-            std::memcpy(&old_item, record + 52, 4);
-            std::memcpy(&new_item, record + 92, 4);
-            trace("Clearing/Setting Selection", {static_cast<int32_t>(old_item), static_cast<int32_t>(new_item)});
+            const auto& n = *reinterpret_cast<const win::NMTREEVIEWA*>(m.lparam);
+            if (n.action.get() != 1 && n.action.get() != 2) return;
+            int32_t old_item = n.itemOld.lParam.get(), new_item = n.itemNew.lParam.get();
+            trace("Clearing/Setting Selection", {old_item, new_item});
             TreeArea area = tree_area(m, d);
             if (area.count_word == nullptr) return;
-            if (old_item >= 1 && old_item <= area.selection.size()) area.selection[old_item - 1] = 0;
-            if (new_item >= 1 && new_item <= area.selection.size()) {
-                area.selection[new_item - 1] = 'S';
-                store_number(c, static_cast<int>(new_item));
+            auto in_table = [&](int32_t item) { return item >= 1 && static_cast<size_t>(item) <= area.selection.size(); };
+            if (in_table(old_item)) area.selection[static_cast<size_t>(old_item - 1)] = 0;
+            if (in_table(new_item)) {
+                area.selection[static_cast<size_t>(new_item - 1)] = 'S';
+                store_number(c, new_item);
             }
             default_processing(m);
             if (old_item >= 1) {
@@ -217,12 +209,14 @@ void tree_notification(Message& m, Control& c, int32_t code) {
         }
         case -411:
         case -460: {
-            uint32_t text_address, data;
-            std::memcpy(&text_address, record + 28, 4);
-            std::memcpy(&data, record + 48, 4);
+            const auto& n = *reinterpret_cast<const win::NMTVDISPINFOA*>(m.lparam);
+            uint32_t text_address = n.item.pszText.get();
+            int32_t data = n.item.lParam.get();
             TreeArea area = tree_area(m, d);
-            if (text_address == 0 || area.count_word == nullptr || data < 1 || data > area.selection.size()) return;
-            unsigned char* text_field = area.item(static_cast<int>(data)) + 3;
+            if (text_address == 0 || area.count_word == nullptr || data < 1 ||
+                static_cast<size_t>(data) > area.selection.size())
+                return;
+            unsigned char* text_field = area.item(data) + 3;
             std::memset(text_field, ' ', static_cast<size_t>(d.text_length));
             std::string text;
             auto length = static_cast<size_t>(d.text_length);
