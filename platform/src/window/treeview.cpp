@@ -74,7 +74,11 @@ LRESULT notify_tree(Window& w, TreeViewState& s, UINT code, UINT action, uint32_
     return n.send(w, code);
 }
 
+// The scroll bar and the top row follow the rows a user can see; while
+// redrawing is off (a run of inserts) this waits for WM_SETREDRAW TRUE.
 void relayout(Window& w, TreeViewState& s) {
+    invalidate(w);
+    if (!s.redraw) return;
     auto rows = static_cast<int32_t>(s.visible_rows().size());
     int32_t page = tv_page(w);
     bool want_v = rows > page;
@@ -84,7 +88,6 @@ void relayout(Window& w, TreeViewState& s) {
     }
     s.top = std::clamp(s.top, 0, std::max(0, rows - page));
     w.scroll[SB_VERT] = {0, std::max(0, rows - page), s.top};
-    invalidate(w);
 }
 
 void ensure_visible(Window& w, TreeViewState& s, uint32_t h) {
@@ -179,30 +182,18 @@ uint32_t insert(Window& w, TreeViewState& s, const TVINSERTSTRUCTA& in) {
     return handle;
 }
 
-void forget(TreeViewState& s, uint32_t h, std::vector<std::pair<uint32_t, int32_t>>& gone) {
+using Gone = std::vector<std::pair<uint32_t, int32_t>>;  // handle and lParam of each item taken away
+
+void forget(TreeViewState& s, uint32_t h, Gone& gone) {
     TreeNode& n = s.nodes.at(h);
     for (uint32_t c : n.children) forget(s, c, gone);
     gone.push_back({h, n.param});
     s.nodes.erase(h);
 }
 
-bool remove(Window& w, TreeViewState& s, uint32_t h) {
-    if (h == 0 || h == TVI_ROOT) {
-        if (s.label.edit) s.end_label_edit(w, true);
-        std::vector<uint32_t> roots = s.roots;
-        for (uint32_t r : roots)
-            if (!remove(w, s, r)) return false;
-        return true;
-    }
-    TreeNode* n = s.node(h);
-    if (!n) return false;
-    if (s.label.edit && s.label.item == static_cast<int32_t>(h)) s.end_label_edit(w, true);
-    n = s.node(h);
-    if (!n) return false;
-    std::vector<uint32_t>& siblings = n->parent ? s.nodes.at(n->parent).children : s.roots;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), h));
-    std::vector<std::pair<uint32_t, int32_t>> gone;
-    forget(s, h, gone);
+// Items `gone` are out of the tree: the caret and drop target leave them,
+// then the parent hears TVN_DELETEITEM for each.
+bool tell_deleted(Window& w, TreeViewState& s, const Gone& gone) {
     for (const auto& [handle, param] : gone) {
         if (handle == s.caret) s.caret = 0;
         if (handle == s.drop) s.drop = 0;
@@ -218,6 +209,25 @@ bool remove(Window& w, TreeViewState& s, uint32_t h) {
         if (destroyed(w)) return false;
     }
     return true;
+}
+
+bool remove(Window& w, TreeViewState& s, uint32_t h) {
+    Gone gone;
+    if (h == 0 || h == TVI_ROOT) {
+        if (s.label.edit) s.end_label_edit(w, true);
+        if (destroyed(w)) return false;
+        std::vector<uint32_t> roots;
+        roots.swap(s.roots);
+        for (uint32_t r : roots) forget(s, r, gone);
+        return tell_deleted(w, s, gone);
+    }
+    if (s.label.edit && s.label.item == static_cast<int32_t>(h)) s.end_label_edit(w, true);
+    TreeNode* n = s.node(h);
+    if (destroyed(w) || !n) return false;
+    std::vector<uint32_t>& siblings = n->parent ? s.nodes.at(n->parent).children : s.roots;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), h));
+    forget(s, h, gone);
+    return tell_deleted(w, s, gone);
 }
 
 LRESULT get_item(Window& w, TreeViewState& s, LPARAM lp) {
