@@ -126,9 +126,9 @@ TEST_F(General, HandlerFilesCallTheirHandlerWithTheWholeCallText) {
     Lines all = run_general();
     const std::string handler = "CALL \"TQ2FCTL\" USING PRT R--1RCA R--TMP.";
     EXPECT_EQ(between(all, "R--1I.", "R--1T."),
-              (Lines{"R--1I.", "MOVE 0 TO R--1ERR.", "MOVE 6 TO R--1RAI", "MOVE 0 TO R--TMP", handler,
+              (Lines{"R--1I.", "MOVE 0 TO R--1ERR.", "MOVE \"6\" TO R--1RAI", "MOVE 0 TO R--TMP", handler,
                      "MOVE 0 TO R--1PSN R--1LCT", "MOVE 1 TO R--1PCT."}));
-    EXPECT_EQ(between(all, "R--1T.", "R--1C."), (Lines{"R--1T.", "MOVE 8 TO R--1RAI", "MOVE 0 TO R--TMP", handler,
+    EXPECT_EQ(between(all, "R--1T.", "R--1C."), (Lines{"R--1T.", "MOVE \"8\" TO R--1RAI", "MOVE 0 TO R--TMP", handler,
                                                       "MOVE -1 TO R--1PSN."}));
     EXPECT_EQ(between(all, "R--1O.", "R--RW-END."), (Lines{"R--1O.", "MOVE 0 TO R--TMP", handler}));
 }

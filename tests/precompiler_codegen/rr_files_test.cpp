@@ -41,16 +41,16 @@ TEST_F(RrFiles, OpenAndCloseSplitAroundHandledFiles) {
     };
     const Case cases[] = {
         {'0', '3', '0', '0', '1', "OPEN OUTPUT RF.",
-         {"PERFORM R--1P SET R--1FNA TO ADDRESS OF R--1FNM MOVE 1 TO", "R--1FAI PERFORM R--1O ."}},
+         {"PERFORM R--1P SET R--1FNA TO ADDRESS OF R--1FNM MOVE \"1\" TO", "R--1FAI PERFORM R--1O ."}},
         {'0', '3', '0', '0', '0', "OPEN OUTPUT A RF B.",
-         {"OPEN OUTPUT A SET R--1FNA TO ADDRESS OF R--1FNM MOVE 1 TO", "R--1FAI PERFORM R--1O", "OPEN OUTPUT B."}},
+         {"OPEN OUTPUT A SET R--1FNA TO ADDRESS OF R--1FNM MOVE \"1\" TO", "R--1FAI PERFORM R--1O", "OPEN OUTPUT B."}},
         {'0', '4', '0', '0', '0', "OPEN EXTEND RF.",
-         {"SET R--1FNA TO ADDRESS OF W-NAME", "MOVE LENGTH OF W-NAME TO R--1FNL", "MOVE 2 TO R--1FAI PERFORM R--1O ."}},
+         {"SET R--1FNA TO ADDRESS OF W-NAME", "MOVE LENGTH OF W-NAME TO R--1FNL", "MOVE \"2\" TO R--1FAI PERFORM R--1O ."}},
         {'0', '3', '0', '1', '0', "CLOSE RF.",
          {"SET R--1FNA TO ADDRESS OF R--1FNM PERFORM R--1C PERFORM R--1O", "MOVE \"1\" TO R--1SPF ."}},
         {'0', '3', '0', '0', '0', "CLOSE RF WITH LOCK.", {"SET R--1FNA TO ADDRESS OF R--1FNM PERFORM R--1C PERFORM", "R--1O ."}},
         {'0', '3', '3', '0', '0', "OPEN OUTPUT RF.",
-         {"SET R--1FNA TO ADDRESS OF R--1FNM MOVE 1 TO R--1FAI PERFORM", "R--1O  PERFORM R--1FN  PERFORM R--1FH ."}},
+         {"SET R--1FNA TO ADDRESS OF R--1FNM MOVE \"1\" TO R--1FAI", "PERFORM R--1O  PERFORM R--1FN  PERFORM R--1FH ."}},
         // A file COBOL writes, and files that are no report files, stay as written.
         {'2', '3', '0', '0', '0', "OPEN INPUT X OUTPUT RF.", {"OPEN INPUT X OUTPUT RF."}},
         {'2', '3', '0', '0', '0', "CLOSE X RF WITH LOCK.", {"CLOSE X RF WITH LOCK."}},

@@ -166,7 +166,7 @@ void StatementRewriting::handled_file(bool open, int16_t f) {
         ch.more(" TO %U" + n + "FNL ");
         output = false;
     }
-    if (open) out("MOVE " + std::to_string(open_mode) + " TO %U" + n + "FAI ");
+    if (open) out("MOVE %Q" + std::to_string(open_mode) + "%Q TO %U" + n + "FAI ");
     if (!open) out("PERFORM %U" + n + "C ");
     out("PERFORM %U" + n + "O ");
     verb_written = false;

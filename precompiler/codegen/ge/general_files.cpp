@@ -34,7 +34,7 @@ void GeneralPhase::file_procedures(int16_t file_number) {
                       (owner == file_number || (file.shared_file_state == '1' && owner == file.shared_file_link.get()));
         if (!counts) continue;
         if (first == 0) {
-            area_b("MOVE 0 TO");
+            area_b("MOVE %Q0%Q TO");
             first = reports_.current();
         }
         more(" %U");
@@ -42,7 +42,7 @@ void GeneralPhase::file_procedures(int16_t file_number) {
         more("RAI");
     }
     reports_.set_current(kept_report);
-    area_b("MOVE 9 TO %FFAI.");
+    area_b("MOVE %Q9%Q TO %FFAI.");
     comment(">OPEN OR CLOSE FILE");
     area_a("%FO.");
     area_b("MOVE 0 TO %UTMP");
@@ -189,9 +189,9 @@ void GeneralPhase::global_file_blocks() {
             number(k);
             more(".");
             if (k < 3) {
-                area_b("MOVE ");
+                area_b("MOVE %Q");
                 number(k);
-                more(" TO %U");
+                more("%Q TO %U");
                 number(m);
                 more("FAI");
             } else {

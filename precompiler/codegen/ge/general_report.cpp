@@ -191,9 +191,9 @@ void GeneralPhase::report_number_switch() {
 }
 
 void GeneralPhase::handler_call(int action) {
-    area_b("MOVE ");
+    area_b("MOVE %Q");
     number(action);
-    more(" TO %RRAI");
+    more("%Q TO %RRAI");
     area_b("MOVE 0 TO %UTMP");
     handler_text(files_.rec().print_call_text.get());
     ch_.append_word(std::string(files_.rec().file_name.trimmed()));
