@@ -97,7 +97,8 @@ inline win::LRESULT parent_notify(const win::NMHDR& hdr, win::LPARAM lp) {
             n.sub = h.iTo.get();
             break;
         }
-        case LVN_ITEMCHANGING: case LVN_ITEMCHANGED: case LVN_COLUMNCLICK: case LVN_DELETEALLITEMS: {
+        case LVN_ITEMCHANGING: case LVN_ITEMCHANGED: case LVN_COLUMNCLICK: case LVN_DELETEALLITEMS:
+        case LVN_BEGINDRAG: {
             const auto& l = *reinterpret_cast<const NMLISTVIEW*>(lp);
             n.item = l.iItem.get();
             n.sub = l.iSubItem.get();

@@ -369,6 +369,21 @@ TEST_F(ListViewTest, AClickOnTheFocusedRowEditsTypingFindsAndDividersSetWidths) 
     auto* r = low<RECT>();
     ASSERT_EQ(SendMessageA(header, HDM_GETITEMRECT, 1, lp(r)), 1);
     EXPECT_EQ(r->left.get(), 150);
+    // The left button held on a row and moved further than the drag distance: LVN_BEGINDRAG, once.
+    parent_.notes.clear();
+    auto dragged = static_cast<int32_t>(send(LVM_GETTOPINDEX) + 2);
+    RECT shown = item_rect(dragged);
+    int32_t y = (shown.top.get() + shown.bottom.get()) / 2;
+    send(WM_LBUTTONDOWN, 1, client_point(30, y));
+    send(WM_MOUSEMOVE, 1, client_point(32, y + 2));
+    send(WM_MOUSEMOVE, 1, client_point(40, y + 6));
+    send(WM_MOUSEMOVE, 1, client_point(60, y + 20));
+    send(WM_LBUTTONUP, 0, client_point(60, y + 20));
+    std::vector<Note> drags;
+    for (const Note& n : parent_.notes)
+        if (n.code == LVN_BEGINDRAG) drags.push_back(n);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].item, dragged);
 }
 
 TEST_F(ListViewTest, CustomDrawColoursAndTheCallbackSelectionShowInThePng) {

@@ -121,6 +121,8 @@ namespace {
 constexpr int32_t kTextLimit = 260;       // the text buffer handed out with a display request
 constexpr int32_t kMaxLabelText = 1024;   // the longest text read from a caller's own buffer
 constexpr uintptr_t kEditTimerId = 0x4C56;
+constexpr WPARAM kLeftButtonDown = 0x0001;  // MK_LBUTTON in a mouse message's wParam
+constexpr int32_t kDragDistance = 4;        // pixels the mouse moves before a drag begins
 
 ListViewState& state(Window& w) { return state_of<ListViewState>(w); }
 
@@ -800,6 +802,11 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             int32_t column = lv_report(*w) ? column_at(s, x) : 0;
             if (row >= 0 && column < 0 && !(s.ex_style & LVS_EX_FULLROWSELECT)) row = -1;
             bool again = m == WM_LBUTTONDOWN && row >= 0 && row == s.focus && s.selected.contains(row);
+            if (m == WM_LBUTTONDOWN) {
+                s.drag_row = row;
+                s.drag_x = x;
+                s.drag_y = y;
+            }
             if (row >= 0) {
                 if (!(m == WM_RBUTTONDOWN && s.selected.contains(row)))
                     user_select(*w, s, row, key_held(VK_SHIFT), key_held(VK_CONTROL));
@@ -815,6 +822,21 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 s.edit_timer = win::SetTimer(h, kEditTimerId, 500, 0);
             return 0;
         }
+        case WM_MOUSEMOVE: {
+            // The left button held on a row and moved further than the drag
+            // distance: the parent may start dragging it.
+            int32_t x = static_cast<int16_t>(lp & 0xFFFF), y = static_cast<int16_t>((lp >> 16) & 0xFFFF);
+            if (s.drag_row < 0 || !(wp & kLeftButtonDown) || (std::abs(x - s.drag_x) <= kDragDistance &&
+                                                            std::abs(y - s.drag_y) <= kDragDistance))
+                return win::DefWindowProcA(h, m, wp, lp);
+            int32_t row = s.drag_row;
+            s.drag_row = -1;
+            if (s.edit_timer) win::KillTimer(h, kEditTimerId);
+            s.edit_timer = 0;
+            notify_list(*w, LVN_BEGINDRAG, row, 0, 0, 0, 0, s.drag_x, s.drag_y);
+            return 0;
+        }
+        case WM_LBUTTONUP: s.drag_row = -1; return win::DefWindowProcA(h, m, wp, lp);
         case WM_TIMER:
             if (wp != kEditTimerId) return win::DefWindowProcA(h, m, wp, lp);
             win::KillTimer(h, kEditTimerId);
