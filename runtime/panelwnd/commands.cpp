@@ -355,6 +355,106 @@ void mark_modified(Message& m, Control& c) {
     (void)m;
 }
 
+namespace {
+
+constexpr size_t kCompareWidth = 101;
+
+std::string trimmed_end(std::string_view text) {
+    size_t end = text.find_last_not_of(" \0", std::string_view::npos, 2);
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// A parsed numeric value as a signed number: digits, the last one possibly a
+// sign character of the locale block.
+int64_t signed_value(const Message& m, std::string_view text) {
+    const auto* signs = reinterpret_cast<const unsigned char*>(m.global->locale.sign_characters.bytes);
+    int64_t value = 0;
+    bool negative = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto ch = static_cast<unsigned char>(text[i]);
+        int digit = ch >= '0' && ch <= '9' ? ch - '0' : -1;
+        if (i + 1 == text.size() && digit < 0) {
+            if (ch >= signs[qv::LocaleBlock::kNegativeZero] && ch <= signs[qv::LocaleBlock::kNegativeNine]) {
+                digit = ch - signs[qv::LocaleBlock::kNegativeZero];
+                negative = true;
+            } else if (ch >= signs[qv::LocaleBlock::kPositiveZero] && ch <= signs[qv::LocaleBlock::kPositiveNine]) {
+                digit = ch - signs[qv::LocaleBlock::kPositiveZero];
+            }
+        }
+        if (digit >= 0) value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+std::string parsed(Message& m, const Control& c, std::string text) {
+    text = trimmed_end(text);
+    parse_text(m, c, text);
+    text = text.substr(0, text.find('\0'));
+    text.resize(kCompareWidth, ' ');
+    return text;
+}
+
+// The check of a validated edit against its value table in Panel-3: single
+// values and ranges "low<delimiter>high". On failure the allowed values are
+// shown, the field keeps its value and the focus goes back to it.
+bool validate(Message& m, Control& c, win::HWND window, const std::string& typed) {
+    m.cell->validation_error.set(0);
+    if (c.descriptor.size() < 21) return true;
+    int16_t count, length;
+    int32_t base;
+    std::memcpy(&base, c.descriptor.data(), 4);
+    std::memcpy(&count, c.descriptor.data() + 16, 2);
+    std::memcpy(&length, c.descriptor.data() + 18, 2);
+    char delimiter = static_cast<char>(c.descriptor[20]);
+    Items items = items_of(*m.cell);
+    std::span<unsigned char> table =
+        count > 0 && length > 0
+            ? Items::slice(items.p3, items.size3, int64_t{base} + 2 + count, int64_t{count} * length)
+            : std::span<unsigned char>();
+    if (table.empty()) {
+        trace("Value table outside Panel-3", {base, count, length});
+        return true;
+    }
+    std::string value = parsed(m, c, typed);
+    trace("Validation  (Raw string/Size/Base) ", {typed.substr(0, 20), length, base});
+    bool numeric = c.format_kind <= 18;
+    std::string message;
+    bool passed = false;
+    for (int i = 0; i < count && !passed; ++i) {
+        std::string_view entry(reinterpret_cast<const char*>(table.data()) + static_cast<size_t>(i) * length,
+                               static_cast<size_t>(length));
+        if (entry[0] == '\0') continue;
+        size_t split = delimiter != 0 ? entry.find(delimiter) : std::string_view::npos;
+        std::string low(entry.substr(0, split));
+        std::string high = split == std::string_view::npos ? low : std::string(entry.substr(split + 1));
+        if (message.size() < 120) {
+            std::string l = trimmed_end(low), h = trimmed_end(high);
+            message += l.empty() ? " Space" : " " + l;
+            if (split != std::string_view::npos) message += h.empty() ? " Space" : std::string(1, delimiter) + h;
+        }
+        std::string lo = parsed(m, c, low), hi = parsed(m, c, high);
+        if (numeric) {
+            int64_t v = signed_value(m, trimmed_end(value)), a = signed_value(m, trimmed_end(lo)),
+                    b = signed_value(m, trimmed_end(hi));
+            passed = v >= std::min(a, b) && v <= std::max(a, b);
+        } else {
+            passed = value >= std::min(lo, hi) && value <= std::max(lo, hi);
+        }
+    }
+    if (passed) {
+        trace("VALIDATION PASSED");
+        return true;
+    }
+    show_field_message(m, message);
+    trace("VALIDATION FAILED");
+    beep(0x40);
+    m.cell->validation_error.set(window);
+    win::PostMessageA(m.window, 0x0028, window, 1);
+    return false;
+}
+
+}  // namespace
+
 void read_back(Message& m, Control& c) {
     if (c.option(12) || c.value.empty()) return;
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
@@ -370,6 +470,10 @@ void read_back(Message& m, Control& c) {
     }
     if (typed == previous) return;
     m.cell->validation_error.set(0);
+    if (c.type() == panel::kControlValidatedEdit && !validate(m, c, window, typed)) {
+        win::SetWindowTextA(window, previous.c_str());
+        return;
+    }
     std::string text = typed;
     int mark = parse_text(m, c, text);
     mark_modified(m, c);

@@ -254,6 +254,25 @@ TEST_F(PanelWindowTest, AnUpdateRefillsTheControlsFromThePanelItems) {
     call(f, kActionClose);
 }
 
+TEST_F(PanelWindowTest, AFieldMarkedInErrorGetsTheFocusAndTheMarksAreReset) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    size_t attributes = static_cast<size_t>(f.items.attribute_area);
+    f.items.panel1[attributes + 3 * 5] = 'E';   // field 4, the combo box
+    f.items.panel1[attributes + 1 * 5] = 'C';   // field 2 asks for the cursor: the error wins
+    script("wait 1\n");
+    call(f, kActionDisplay);
+    win::HWND window = static_cast<win::HWND>(f.control().window.get());
+    win::HWND combo = win::GetDlgItem(window, 104);
+    win::HWND focus = win::GetFocus();
+    EXPECT_TRUE(focus == combo || win::IsChild(combo, focus)) << "focus on the field in error";
+    EXPECT_EQ(f.items.panel1[attributes + 3 * 5], 'A') << "the active field's mark";
+    EXPECT_EQ(f.items.panel1[attributes + 1 * 5], 0) << "a dialog's marks are reset";
+    call(f, kActionClose);
+}
+
 TEST_F(PanelWindowTest, AStatusMessageWithoutAMessagePartBecomesAnErrorBox) {
     Panel main = main_panel();
     Panel f = form();
@@ -374,6 +393,81 @@ TEST_F(PanelWindowTest, TreeItemsBelowTheirLevelsAndTheClickEvent) {
     EXPECT_EQ(value(), "0003");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + at + 2), 6), std::string("\0\0S\0\0\0", 6));
     call(tree, kActionClose);
+}
+
+// A validated HOT edit (field 1) with its value table, and a plain edit after it.
+Panel validated_panel(unsigned char kind, int16_t length, const std::vector<std::string>& entries) {
+    PanelBuilder b("VAL", kPanelPopup);
+    b.title({"Val"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    const auto count = static_cast<int16_t>(entries.size());
+    const int16_t entry_length = 5;
+    std::vector<unsigned char> d(13, 0);
+    std::memcpy(d.data() + 8, &count, 2);
+    std::memcpy(d.data() + 10, &entry_length, 2);
+    d[12] = '-';
+    b.add_control({.type = kControlValidatedEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = length,
+                   .data_length = 2 + count * (1 + entry_length), .extension = d, .format_kind = kind,
+                   .options = 0x8000});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    size_t at = static_cast<size_t>(p.items.data_areas[0]);
+    put_at<int16_t>(p.items.panel3, at, count);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string e = entries[i];
+        e.resize(entry_length, ' ');
+        std::memcpy(p.items.panel3.data() + at + 2 + entries.size() + i * entry_length, e.data(), e.size());
+    }
+    return p;
+}
+
+TEST_F(PanelWindowTest, ValidatedEditsAcceptListedValuesAndShowTheListOtherwise) {
+    struct Case {
+        unsigned char kind;
+        int16_t length;
+        std::vector<std::string> entries;
+        const char* typed;
+        bool passes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {'A', 1, {"Y", "N"}, "X", false, " Y N"},
+        {'A', 1, {"Y", "N"}, "N", true, ""},
+        {0, 2, {"1-10"}, "5", true, ""},
+        {0, 2, {"1-10"}, "11", false, " 1-10"},
+        {0, 2, {"10-1"}, "5", true, ""},
+        {'A', 1, {" ", "Y"}, "X", false, " Space Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        Panel main = main_panel();
+        Panel val = validated_panel(c.kind, c.length, c.entries);
+        call(main, kActionDisplayReturn);
+        script(std::string("text \"") + c.typed + "\"\nkey Tab\n");
+        call(val, kActionDisplay);
+        std::string value(reinterpret_cast<const char*>(val.items.panel4.data() + val.items.values[0]),
+                          static_cast<size_t>(c.length));
+        std::vector<qvplat::MessageBoxEntry> boxes;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+            if (box.caption.rfind("Error!", 0) == 0) boxes.push_back(box);
+        if (c.passes) {
+            EXPECT_EQ(val.event(), 1001);
+            EXPECT_NE(value, std::string(static_cast<size_t>(c.length), ' '));
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            EXPECT_NE(val.event(), 1001) << "no HOT event while the value is refused";
+            EXPECT_EQ(value, std::string(static_cast<size_t>(c.length), ' ')) << "the field keeps its value";
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().text, c.message);
+            EXPECT_EQ(boxes.back().caption, "Error!     VAL");
+            win::HWND window = static_cast<win::HWND>(val.control().window.get());
+            EXPECT_EQ(win::GetFocus(), win::GetDlgItem(window, 101)) << "the focus is back in the field";
+        }
+        call(val, kActionClose);
+    }
 }
 
 TEST_F(PanelWindowTest, CloseBoxOfTheCurrentWindowGives8003Once) {
