@@ -457,6 +457,24 @@ TEST_F(ListViewTest, BadInputGetsAnErrorAnswerAndNoWrite) {
     column->mask.set(LVCF_TEXT);
     column->pszText.set(addr(guarded));
     column->cchTextMax.set(0);
+    auto sub_rect = [](int sub_item) {
+        auto* r = low<RECT>();
+        r->top.set(sub_item);
+        r->left.set(LVIR_LABEL);
+        return r;
+    };
+    auto item_of = [&](int row, int sub_item) {
+        auto* item = low<LVITEMA>();
+        item->mask.set(LVIF_TEXT);
+        item->iItem.set(row);
+        item->iSubItem.set(sub_item);
+        item->pszText.set(addr(low_text("")));
+        item->cchTextMax.set(64);
+        return item;
+    };
+    auto* zero_item = item_of(1, 0);
+    zero_item->pszText.set(addr(guarded));
+    zero_item->cchTextMax.set(0);
     struct Case {
         const char* what;
         UINT message;
@@ -479,6 +497,11 @@ TEST_F(ListViewTest, BadInputGetsAnErrorAnswerAndNoWrite) {
         {"position without a record", LVM_GETITEMPOSITION, 1, 0, 0},
         {"ensure visible past the count", LVM_ENSUREVISIBLE, 10, 0, 0},
         {"edit a row past the count", LVM_EDITLABELA, 10, 0, 0},
+        {"rectangle of column -1", LVM_GETSUBITEMRECT, 1, lp(sub_rect(-1)), 0},
+        {"rectangle of a column past the last", LVM_GETSUBITEMRECT, 1, lp(sub_rect(2)), 0},
+        {"text of a column past the last", LVM_GETITEMA, 0, lp(item_of(1, 2)), 0},
+        {"text of the last column", LVM_GETITEMA, 0, lp(item_of(1, 1)), 1},
+        {"text into 0 bytes", LVM_GETITEMA, 0, lp(zero_item), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -455,8 +455,13 @@ LRESULT hit_test(const Window& w, const ListViewState& s, LPARAM lp, bool sub_it
 }
 
 // The rectangle of a row (or of one of its cells) in client coordinates.
+// A cell's column: 0, or one of the columns there are.
+bool valid_sub_item(const ListViewState& s, int32_t sub_item) {
+    return sub_item == 0 || (sub_item > 0 && sub_item < static_cast<int32_t>(s.columns.size()));
+}
+
 bool item_rect(const Window& w, const ListViewState& s, int32_t row, int32_t sub_item, int code, RECT& out) {
-    if (!valid_row(s, row)) return false;
+    if (!valid_row(s, row) || !valid_sub_item(s, sub_item)) return false;
     int32_t top = lv_header_height(w) + (row - s.top) * lv_row_height();
     int32_t left = -s.hscroll, right = left + (lv_report(w) ? lv_total_width(s) : 0);
     if (!lv_report(w)) {
@@ -465,7 +470,6 @@ bool item_rect(const Window& w, const ListViewState& s, int32_t row, int32_t sub
         right = cx;
     }
     if (sub_item > 0 || code == LVIR_LABEL) {
-        if (sub_item >= static_cast<int32_t>(s.columns.size()) && !s.columns.empty()) return false;
         for (int32_t c = 0; c < sub_item; ++c) left += s.columns[static_cast<size_t>(c)].width;
         right = left + (s.columns.empty() ? 0 : s.columns[static_cast<size_t>(sub_item)].width);
     }
@@ -664,7 +668,7 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (!lp) return 0;
             auto& item = *reinterpret_cast<LVITEMA*>(lp);
             int32_t row = item.iItem.get();
-            if (!valid_row(s, row)) return 0;
+            if (!valid_row(s, row) || !valid_sub_item(s, item.iSubItem.get())) return 0;
             uint32_t mask = item.mask.get();
             if (mask & LVIF_TEXT) {
                 DisplayRequest request;
