@@ -411,8 +411,19 @@ void create_one(Message& m, int number, CreationPass& pass) {
                                             r.right.get(), r.bottom.get(), m.window,
                                             static_cast<win::HMENU>(line ? 0 : id), m.global->instance.get(), nullptr);
     if (window != 0) {
+        // Font number 0, or one past the font table or not made: the panel font.
         win::HFONT font = cell.panel_font.get();
-        win::SendMessageA(window, win::WM_SETFONT, font, 0);
+        const WindowState* state = find_window_state(m.window);
+        if (e.font_number > 0 && state != nullptr && e.font_number <= state->fonts.size() &&
+            state->fonts[e.font_number - 1u] != 0)
+            font = state->fonts[e.font_number - 1u];
+        if (is_edit_type(type)) {
+            auto margins = static_cast<uint32_t>(win::SendMessageA(window, 0x00D4, 0, 0));
+            win::SendMessageA(window, win::WM_SETFONT, font, 0);
+            win::SendMessageA(window, 0x00D3, 3, static_cast<win::LPARAM>(margins));
+        } else {
+            win::SendMessageA(window, win::WM_SETFONT, font, 0);
+        }
         if (type == panel::kControlPushButton)
             register_tooltip(m, panel::kStringTooltip, e.menu_number.get(), window, r);
         else if (type != panel::kControlStatic && type != panel::kControlGroupBox && !line)

@@ -4,7 +4,7 @@
 // controls created; at WM_DESTROY every brush and memory block released with
 // the global counts lowered, at WM_NCDESTROY the menu.
 #include <algorithm>
-#include <map>
+#include <cstring>
 
 #include "qvplat/gdi.h"
 #include "qvplat/memory.h"
@@ -27,6 +27,7 @@ T* pointer_at(uint32_t address) {
 }
 
 void count(I16& counter, int delta) { counter.set(static_cast<int16_t>(std::max(0, counter.get() + delta))); }
+void count_up(I16& counter) { count(counter, 1); }
 
 // The colour table of Panel-2: a 16-bit base value, then three bytes per
 // colour; the brushes the run time makes live in the window's state.
@@ -45,7 +46,7 @@ void create_brushes(Message& m) {
         const unsigned char* rgb = table.data() + 2 + 3 * i;
         win::HBRUSH brush = win::CreateSolidBrush(rgb[0] | (rgb[1] << 8) | (rgb[2] << 16));
         state.brushes.push_back(brush);
-        if (brush != 0) count(m.global->objects.brushes, 1);
+        if (brush != 0) count_up(m.global->objects.brushes);
     }
 }
 
@@ -59,6 +60,66 @@ void delete_brushes(Message& m) {
         }
     }
     state->brushes.clear();
+}
+
+// The font table of Panel-2 (52-byte entries): one font per entry, its size
+// scaled from the design font to the measured one. The handles live in the
+// window's state.
+void create_fonts(Message& m) {
+    Items items = items_of(*m.cell);
+    const panel::Panel2Header& h = items.header();
+    int16_t count = h.font_count.get();
+    if (count <= 0 || h.font_table.get() <= 0) return;
+    std::span<unsigned char> table = Items::slice(items.p2, items.size2, h.font_table.get(), int64_t{count} * 52);
+    if (table.empty()) {
+        trace("Font table outside Panel-2", {h.font_table.get(), count});
+        return;
+    }
+    int32_t measured_height, measured_width;
+    std::memcpy(&measured_height, m.global->text_metrics, 4);
+    std::memcpy(&measured_width, m.global->text_metrics + 20, 4);
+    WindowState& state = window_state(m.window);
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* e = table.data() + 52 * i;
+        auto word = [&](int at) {
+            int16_t v;
+            std::memcpy(&v, e + at, 2);
+            return static_cast<int32_t>(v);
+        };
+        win::LOGFONTA font{};
+        std::memset(&font, 0, sizeof font);
+        int32_t width = word(2), height = word(0);
+        if (h.design_char_width.get() > 0) width = width * measured_width / h.design_char_width.get();
+        if (h.design_char_height.get() > 0) height = height * measured_height / h.design_char_height.get();
+        font.lfHeight.set(height);
+        font.lfWidth.set(width);
+        font.lfEscapement.set(word(4));
+        font.lfOrientation.set(word(6));
+        font.lfWeight.set(word(8));
+        font.lfItalic = (e[10] & 0x80) ? 1 : 0;
+        font.lfUnderline = (e[10] & 0x40) ? 1 : 0;
+        font.lfStrikeOut = (e[10] & 0x20) ? 1 : 0;
+        font.lfCharSet = e[11];
+        font.lfOutPrecision = e[12];
+        font.lfClipPrecision = e[13];
+        font.lfQuality = e[14];
+        font.lfPitchAndFamily = e[15];
+        std::memcpy(font.lfFaceName, e + 16, 31);
+        win::HFONT handle = win::CreateFontIndirectA(&font);
+        state.fonts.push_back(handle);
+        if (handle != 0) count_up(m.global->objects.fonts);
+    }
+}
+
+void delete_fonts(Message& m) {
+    WindowState* state = find_window_state(m.window);
+    if (state == nullptr) return;
+    for (win::HFONT& font : state->fonts)
+        if (font != 0 && win::DeleteObject(font)) {
+            count(m.global->objects.fonts, -1);
+            font = 0;
+        }
+    state->fonts.clear();
 }
 
 void release_block(Message& m, U32& handle, const char* text) {
@@ -167,6 +228,7 @@ void set_up_window(Message& m) {
     show_program_message(m);
     if (c.menu.get() != 0) win::SetMenu(menu_window(c), c.menu.get());
     create_brushes(m);
+    create_fonts(m);
     create_controls(m);
     default_processing(m);
 }
@@ -208,6 +270,7 @@ void set_up_dialog(Message& m) {
             const panel::Panel1& p1 = items.control_record();
             win::SetWindowPos(m.window, 0, p1.window_x.get(), p1.window_y.get(), 0, 0, 0x0001 | 0x0004 | 0x0010);
         }
+        create_fonts(m);
         create_controls(m);
         if (items.header().panel_type.get() == panel::kPanelBase) base_panel_frame(m);
         if (c.menu.get() != 0) win::SetMenu(menu_window(c), c.menu.get());
@@ -233,6 +296,7 @@ void tear_down(Message& m) {
         if (c.panel4_copy.get() == 0) c.panel4_copy_length.set(0);
     }
     release_block(m, c.attribute_copy, "Release attribute copy     (Panel)");
+    delete_fonts(m);
     if (c.panel_type.get() == panel::kPanelBase && m.global->base_panel_window.get() == m.window)
         m.global->base_panel_window.set(0);
     default_processing(m);

@@ -15,6 +15,7 @@ namespace qv::panelwnd {
 
 struct WindowState {
     std::vector<win::HBRUSH> brushes;   // one per colour of the colour table, 0 when not made
+    std::vector<win::HFONT> fonts;      // one per entry of the font table, 0 when not made
     char sizing_border = 'F';           // "R" the window has a sizing border
     // The list-view deferral of the update pass: 0 none, '1' a list view
     // waits for records, '2' the pass after it repaints every control, '3'

@@ -273,6 +273,44 @@ TEST_F(PanelWindowTest, AFieldMarkedInErrorGetsTheFocusAndTheMarksAreReset) {
     call(f, kActionClose);
 }
 
+// Appends a table to a built plain Panel-2 and points the header at it.
+int32_t append_table(BuiltPanel& items, const std::vector<unsigned char>& table) {
+    auto at = static_cast<int32_t>(items.panel2.size());
+    items.panel2.insert(items.panel2.end(), table.begin(), table.end());
+    put_at<uint32_t>(items.panel2, 2, static_cast<uint32_t>(items.panel2.size()));
+    return at;
+}
+
+TEST_F(PanelWindowTest, BrushesAndFontsAreMadeAtSetUpAndReleasedAtTeardown) {
+    Panel main = main_panel();
+    PanelBuilder b("LOOK", kPanelPopup);
+    b.title({"Look"}).working_set(1).window(10, 10, 120, 60).fields(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .font_number = 1, .format_kind = 'A'});
+    Panel look{b.build()};
+    std::vector<unsigned char> colours = {0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    put_at<int32_t>(look.items.panel2, 144, append_table(look.items, colours));
+    put_at<int16_t>(look.items.panel2, 264, 3);
+    std::vector<unsigned char> font(52, 0);
+    put_at<int16_t>(font, 0, -16);
+    put_at<int16_t>(font, 8, 700);
+    std::memcpy(font.data() + 16, "DejaVu Sans", 11);
+    put_at<int32_t>(look.items.panel2, 136, append_table(look.items, font));
+    put_at<int16_t>(look.items.panel2, 256, 1);
+    call(main, kActionDisplayReturn);
+    qv::wm::ObjectCounts before = global().objects;
+    call(look, kActionDisplayReturn);
+    EXPECT_EQ(global().objects.brushes.get(), before.brushes.get() + 3);
+    EXPECT_EQ(global().objects.fonts.get(), before.fonts.get() + 1);
+    win::HWND edit = win::GetDlgItem(static_cast<win::HWND>(look.control().window.get()), 101);
+    EXPECT_NE(static_cast<uint32_t>(win::SendMessageA(edit, win::WM_GETFONT, 0, 0)), cell(2).panel_font.get())
+        << "the field's own font";
+    call(look, kActionClose);
+    EXPECT_EQ(global().objects.brushes.get(), before.brushes.get());
+    EXPECT_EQ(global().objects.fonts.get(), before.fonts.get());
+    EXPECT_EQ(global().objects.memory_blocks.get(), before.memory_blocks.get());
+}
+
 TEST_F(PanelWindowTest, AStatusMessageWithoutAMessagePartBecomesAnErrorBox) {
     Panel main = main_panel();
     Panel f = form();
