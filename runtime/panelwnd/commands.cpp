@@ -286,6 +286,7 @@ void control_notification(Message& m) {
     switch (c.type()) {
         case panel::kControlEdit:
         case panel::kControlMultiLine:
+        case panel::kControlValidatedEdit:
             trace("Edit control notify       (Type)", {c.type()});
             field_contents(m, id);
             if ((c.format_kind == 'D' || c.format_kind == 'T') && code == -7) {
@@ -293,9 +294,6 @@ void control_notification(Message& m) {
             } else {
                 hot_test(m, c);
             }
-            default_processing(m);
-            return;
-        case panel::kControlValidatedEdit:
             default_processing(m);
             return;
         case panel::kControlSelector:
@@ -457,6 +455,10 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
 
 void read_back(Message& m, Control& c) {
     if (c.option(12) || c.value.empty()) return;
+    if (c.format_kind == 'D' || c.format_kind == 'T') {
+        read_date_picker(m, c);
+        return;
+    }
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     if (window == 0) return;
     std::string previous = display_text(m, c, value_text(c));

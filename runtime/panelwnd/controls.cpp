@@ -277,12 +277,6 @@ struct CreationPass {
     FillPass fill;
 };
 
-uint32_t date_picker_style(uint32_t style, unsigned char kind) {
-    style &= 0xFFFF0000u;
-    if (kind == 'T') style |= 0x0009;
-    return style;
-}
-
 // Class, style and text of a control by its type; false when it makes no window.
 bool control_class(Message& m, const Control& c, std::string& klass, uint32_t& style, uint32_t& ex_style,
                    std::string& text, const char*& name) {
@@ -292,7 +286,7 @@ bool control_class(Message& m, const Control& c, std::string& klass, uint32_t& s
         case panel::kControlValidatedEdit:
             if (picker_kind(c.format_kind)) {
                 klass = "SysDateTimePick32";
-                style = date_picker_style(style, c.format_kind);
+                style = date_picker_style(m, c, style);
                 name = "Date Picker";
             } else if (c.option(12)) {
                 klass = "Static";
@@ -429,6 +423,7 @@ void create_one(Message& m, int number, CreationPass& pass) {
         else if (type != panel::kControlStatic && type != panel::kControlGroupBox && !line)
             register_tooltip(m, panel::kStringFieldHelp, e.field_number.get(), window, r);
     }
+    if (klass == "SysDateTimePick32") set_time_format(m, c, window);
     if (type == panel::kControlPushButton && (style & 0x0001)) {
         cell.default_button.set("Y");
         win::SendMessageA(m.window, 0x0401, static_cast<win::WPARAM>(id), 0);

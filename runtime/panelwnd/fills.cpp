@@ -86,6 +86,10 @@ void set_text(Message& m, const Control& c, const std::string& text) {
 
 void fill_edit(Message& m, Control& c, bool creating) {
     if (!needs_repaint(m, c, creating)) return;
+    if (c.format_kind == 'D' || c.format_kind == 'T') {
+        fill_date_picker(m, c);
+        return;
+    }
     std::string text = display_text(m, c, value_text(c));
     if (c.option(12)) {
         auto style = static_cast<uint32_t>(c.entry->style.get());
@@ -196,6 +200,12 @@ void fill_combo_box(Message& m, Control& c) {
 
 std::string value_text(const Control& c) {
     return std::string(reinterpret_cast<const char*>(c.value.data()), c.value.size());
+}
+
+uint16_t mask_options(const Message& m, const Control& c) {
+    if (c.mask_number == 0) return 0;
+    std::vector<unsigned char> mask = mask_record(m, c.mask_number);
+    return static_cast<uint16_t>((mask[0] << 8) | mask[1]);
 }
 
 int read_number(const Control& c) {

@@ -180,6 +180,15 @@ ListArea list_area(const Message& m, const Control& c, bool reset_count);
 void list_selection_changed(Message& m, Control& c);
 void combo_read_back(Message& m, Control& c);
 
+// The 16 option bits of the control's mask (option 1 = 0x8000), 0 without one.
+uint16_t mask_options(const Message& m, const Control& c);
+
+// ---- date_picker.cpp -------------------------------------------------------
+uint32_t date_picker_style(const Message& m, const Control& c, uint32_t style);
+void set_time_format(Message& m, const Control& c, win::HWND window);
+void fill_date_picker(Message& m, Control& c);
+void read_date_picker(Message& m, Control& c);
+
 // ---- tree.cpp --------------------------------------------------------------
 // The parent of each item (1-based item number, 0 the root) by the level
 // rules; only shown items (`shown` empty: all) become parents. The level

@@ -29,10 +29,15 @@ void forget_window_state(win::HWND window) { table().erase(window); }
 
 uint32_t shared_text_address() {
     thread_local uint32_t address = [] {
-        win::HANDLE block = win::GlobalAlloc(win::GMEM_ZEROINIT, kSharedTextSize);
+        win::HANDLE block = win::GlobalAlloc(win::GMEM_ZEROINIT, kSharedTextSize + 16);
         return block != 0 ? win::GlobalLock(block) : 0;
     }();
     return address;
+}
+
+uint32_t shared_time_address() {
+    uint32_t text = shared_text_address();
+    return text != 0 ? text + static_cast<uint32_t>(kSharedTextSize) : 0;
 }
 
 char* shared_text_buffer() { return static_cast<char*>(qvplat::address_pointer(shared_text_address())); }

@@ -37,5 +37,8 @@ inline constexpr size_t kSharedTextSize = 32768;
 char* shared_text_buffer();
 // Its 32-bit address.
 uint32_t shared_text_address();
+// The procedure's system-time record (16 bytes, a SYSTEMTIME) in the low
+// arena beside the text buffer, for the date pickers.
+uint32_t shared_time_address();
 
 }  // namespace qv::panelwnd
