@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libsdl2-dev xvfb xauth xdotool
   poppler-utils libjpeg62-turbo-dev libgif-dev
   python3 openssl
+  python3-aiosmtpd lighttpd curl
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "runtime/manager/manager.h"
 #include "runtime/manager/procedures.h"
 #include "runtime/syscall/api.h"
+#include "runtime/winfunc/service.h"
 
 extern "C" int QV_MASK_INIT();
 extern "C" int32_t QV_00P_GETMUTEXHWND(win::HWND window, win::LPARAM param);
@@ -167,6 +168,9 @@ void reset_run_state() {
     std::memset(&t.global, 0, kGlobalAreaClearedSize);
     std::memset(t.settings, 0, sizeof t.settings);
     GlobalArea& g = t.global;
+    // The function service reads the session role, the main window, the
+    // instance and the registry key from here.
+    qv::entry::QX_WINAPI_INIT(&g);
     g.instance.set(win::GetModuleHandleA(nullptr));
     if (g.instance.get() == 0)
         fatal_exit("Tavolin (QV32) fatal error!", "Initialization failed (hInstance=0)!", "Cannot continue...", "");

@@ -90,6 +90,13 @@ const Plain kPlain[] = {
      "internal: QV32, and the end of the run when the run-end event -8010 comes back"},
     {"QVWINAPI", false, "1 API control block (265, in/out); 2-7 the function's items", "the function's",
      "internal: a numbered Windows function through the function service"},
+    {"QVWAPI", true, "1 API control block (265, in/out: function code in, return code, status, message out); 2-7 "
+     "the function's items", "0; the outcome is in the control block",
+     "runs a numbered Windows function here or on the display side of a remote session"},
+    {"QK_WINAPI", true, "as QVWAPI", "0; the outcome is in the control block", "the same service as QVWAPI"},
+    {"QX_WINAPI", false, "as QVWAPI", "0", "internal: the function service for the window manager and the edit masks"},
+    {"QX_WINAPI_INIT", false, "1 the window manager's global area (in)", "0",
+     "internal: the window manager hands the function service its global area once"},
     {"QV_NIO", true, "1 network request block (2006, in/out); 2 data buffer (in/out)", "0; the outcome is in the block",
      "the network transport of a remote display session"},
     {"QV_CRYPT", true, "1 crypto control block (281, in/out); 2 buffer (in/out)", "0; the outcome is in the block",

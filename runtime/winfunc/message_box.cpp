@@ -5,24 +5,13 @@
 #include <string_view>
 
 #include "qvplat/message_box.h"
+#include "runtime/uicall/common_dialog_entries.h"
 #include "runtime/common/winfunc_records.h"
 #include "runtime/winfunc/service.h"
 
 namespace qv::winfunc {
 
 namespace {
-
-// The text trim of a blank-padded field: trailing spaces and NULs go, the
-// first character always stays (a field of spaces becomes one space), and
-// the text ends at its first NUL.
-template <size_t N>
-std::string trimmed_text(const Text<N>& field) {
-    std::string_view v = field.view();
-    size_t end = N;
-    while (end > 1 && (v[end - 1] == ' ' || v[end - 1] == '\0')) --end;
-    v = v.substr(0, end);
-    return std::string(v.substr(0, v.find('\0')));
-}
 
 // The code of a column of the style table, or 0 for a code not in it.
 template <size_t N>
@@ -52,16 +41,14 @@ int16_t answer_code(int answer) {
 
 }  // namespace
 
-Ending message_box_function(ApiControlBlock& block, const FunctionItems& items) {
-    std::span<unsigned char> given = items.area(2, sizeof(MessageBoxRecord));
-    if (given.empty()) return Ending::Common;
-    MessageBoxRecord& box = record_at<MessageBoxRecord>(given.data());
+Ending message_box_function(Call& c) {
+    MessageBoxRecord& box = *c.items.record<MessageBoxRecord>(2);
 
     constexpr size_t kMaxText = 2048;
     const Text<200>* lines[] = {&box.line1, &box.line2, &box.line3, &box.line4};
-    std::string text = trimmed_text(box.line1);
+    std::string text = text_trim(box.line1).text;
     for (size_t k = 1; k < 4; ++k) {
-        std::string line = trimmed_text(*lines[k]);
+        std::string line = text_trim(*lines[k]).text;
         text += line.empty() ? ' ' : '\r';
         text += line;
     }
@@ -69,11 +56,15 @@ Ending message_box_function(ApiControlBlock& block, const FunctionItems& items) 
     const uint32_t style = style_part(kButtons, box.buttons.get()) + style_part(kIcons, box.icon.get()) +
                            style_part(kDefaults, box.default_button.get()) +
                            style_part(kModality, box.modality.get());
-    const int answer = win::MessageBoxA(static_cast<win::HWND>(box.owner.get()), text.c_str(),
-                                        trimmed_text(box.caption).c_str(), style);
+    int32_t owner = box.owner.get(), answer = 0;
+    auto kind = static_cast<int32_t>(style);
+    std::string caption = text_item(text_trim(box.caption).text);
+    text = text_item(text);
+    entry::QX_MESSAGEBOX(&c.record, &owner, text.data(), caption.data(), &kind, &answer);
     box.answer.set(answer_code(answer));
-    block.status.set(0);
-    block.message.fill('\0');
+    // A box that could not be shown answers as OK, but the call fails with
+    // the captured error, so that the caller learns it was never asked.
+    if (answer == 0) c.block.return_code.set(0);
     return Ending::Common;
 }
 

@@ -1,36 +1,40 @@
-// The body every call of the Windows function service runs, and its table
-// of functions.
+// The body every call of the Windows function service runs, its entries
+// (QVWAPI, QK_WINAPI, QX_WINAPI, QX_WINAPI_INIT) and its module state.
 #include "runtime/winfunc/service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
-#include "runtime/common/winfunc_records.h"
+#include "runtime/common/cobol_items.h"
+#include "runtime/common/export.h"
+#include "runtime/common/window_table.h"
+#include "runtime/remote/transport.h"
 #include "runtime/syscall/api.h"
 #include "runtime/trace/trace.h"
+#include "runtime/winfunc/remote_policy.h"
 
 namespace qv::winfunc {
 
 namespace {
 
-constexpr Function kFunctions[] = {
-    {80, "FUNC-MESSAGE-BOX", Forwarding::Role, {sizeof(MessageBoxRecord), 1, 1, 1, 1, 1}, message_box_function},
-    {1008, "FUNC-OPEN-DOCUMENT", Forwarding::Marker, {4, 100, 20, 1024, 1530, 4}, open_document_function},
-};
-
-// The module's state, kept per calling thread: its trace registration and
-// the four bytes of the control block as the caller passed them (the
-// execute-here marker is tested on them once sessions forward).
+// The module's state, kept per calling thread: the global area, the length
+// table, the trace registration, the file fetcher of the display side.
 struct ServiceState {
     TraceControlRecord record;
-    unsigned char incoming_return_code[4] = {};
+    wm::GlobalArea* global = nullptr;
+    BeI32 lengths[7];
     bool registered = false;
+    std::unique_ptr<remote::FileFetcher> fetcher;
 };
 
 ServiceState fresh_state() {
     ServiceState fresh;
     trace::init_control_record(fresh.record, "QVWAPI", "699", "13.06.39JAN 12, 2006");
+    for (BeI32& length : fresh.lengths) length.set(1);
+    fresh.lengths[0].set(sizeof(ApiControlBlock));
     return fresh;
 }
 
@@ -39,10 +43,17 @@ ServiceState& state() {
     return s;
 }
 
+std::atomic<Forwarder*> installed_forwarder{nullptr};
+
+constexpr size_t kLargestRecord = 32'000;
+
 void prepare(ServiceState& s) {
-    if (s.registered) return;
-    trace::register_program(s.record);
-    s.registered = true;
+    if (!s.registered) {
+        trace::register_program(s.record);
+        s.registered = true;
+    }
+    for (size_t k = 1; k < 7; ++k) s.lengths[k].set(1);
+    s.lengths[0].set(sizeof(ApiControlBlock));
 }
 
 void common_end(ApiControlBlock& block) {
@@ -54,44 +65,228 @@ void common_end(ApiControlBlock& block) {
     block.message.fill('\0');
 }
 
+int32_t count_of(FunctionItems& items, const CountRule& rule) {
+    std::span<unsigned char> area = items.area(rule.count_item, rule.offset + 4u);
+    int32_t count;
+    std::memcpy(&count, area.data() + rule.offset, 4);
+    return count;
+}
+
+// The caller's counts must lie within the items they count.
+bool counts_fit(Call& c) {
+    for (const CountRule& rule : c.function.counts) {
+        if (rule.count_item == 0) continue;
+        int32_t count = count_of(c.items, rule);
+        size_t room = c.items.size(rule.counted_item);
+        if (count >= 0 && static_cast<size_t>(count) <= room) continue;
+        refuse(c.block, std::string(c.function.name) + ": the count " + std::to_string(count) + " in item " +
+                            std::to_string(rule.count_item) + " does not fit item " +
+                            std::to_string(rule.counted_item) + " (" + std::to_string(room) + " bytes).");
+        c.block.status.set(0);
+        return false;
+    }
+    return true;
+}
+
+// Ending A: the call goes whole to the display side.
+void forward(Call& c, ServiceState& s) {
+    Forwarder* forwarder = installed_forwarder.load();
+    const size_t limit = forwarder ? forwarder->item_limit() : 0;
+    for (int k = 2; k <= 7; ++k) {
+        int32_t entry = c.function.lengths[k - 2];
+        if (entry == kCounted) entry = count_of(c.items, c.function.counts[0]);
+        s.lengths[k - 1].set(entry);
+    }
+    if (forwarder == nullptr) {
+        refuse(c.block, std::string(c.function.name) + ": the remote session is down; nothing was sent.");
+        c.block.status.set(0);
+        return;
+    }
+    ForwardedCall call;
+    unsigned char unused[7][1] = {};
+    call.items[0] = {reinterpret_cast<unsigned char*>(&c.block), sizeof(ApiControlBlock)};
+    call.lengths[0].set(sizeof(ApiControlBlock));
+    for (int k = 2; k <= 7; ++k) {
+        size_t entry = static_cast<size_t>(s.lengths[k - 1].get());
+        if (entry > limit) {
+            refuse(c.block, std::string(c.function.name) + ": item " + std::to_string(k) + " of " +
+                                std::to_string(entry) + " bytes is more than a remote session carries (" +
+                                std::to_string(limit) + ").");
+            c.block.status.set(0);
+            return;
+        }
+        std::span<unsigned char> item = c.items.given(k, entry);
+        if (!c.items.present(k)) item = {unused[k - 1], std::min<size_t>(entry, 1)};
+        call.items[k - 1] = item;
+        call.lengths[k - 1].set(static_cast<int32_t>(item.size()));
+    }
+    ApiControlBlock sent = c.block;
+    ForwardOutcome outcome = forwarder->forward(call);
+    if (outcome == ForwardOutcome::Answered) return;
+    c.block = sent;
+    refuse(c.block, std::string(c.function.name) + (outcome == ForwardOutcome::SessionDown
+                                                         ? ": the remote session is down; nothing was sent."
+                                                         : ": the remote session failed; no answer came."));
+    c.block.status.set(0);
+}
+
+bool forwarded(const Call& c) {
+    if (c.role() != 'S') return false;
+    switch (c.function.forwarding) {
+    case Forwarding::Never: return false;
+    case Forwarding::Role: return true;
+    case Forwarding::Marker: return !c.marker;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::span<unsigned char> FunctionItems::area(int k, size_t want) const {
-    if (k < 2 || k > 7 || item[k] == nullptr) return {};
-    return {static_cast<unsigned char*>(item[k]), want};
+// ---- items -------------------------------------------------------------------
+
+void FunctionItems::set(int k, Item item) {
+    if (k >= 2 && k <= 7) item_[k] = item.data ? item : Item{};
 }
+
+bool FunctionItems::present(int k) const { return k >= 2 && k <= 7 && item_[k].data != nullptr; }
+
+size_t FunctionItems::size(int k) const { return present(k) ? item_[k].size : 0; }
+
+std::span<unsigned char> FunctionItems::area(int k, size_t want) {
+    if (!present(k)) return {};
+    auto* bytes = static_cast<unsigned char*>(item_[k].data);
+    if (item_[k].size >= want) return {bytes, want};
+    for (auto& [item, copy] : copies_) {
+        if (item != k) continue;
+        if (copy.size() < want) copy.resize(want, 0);
+        return {copy.data(), want};
+    }
+    // Room for the largest record at once, so that a later, longer view of the
+    // same item keeps the copy where the earlier views point.
+    std::vector<unsigned char> copy;
+    copy.reserve(std::max<size_t>(want, kLargestRecord));
+    copy.resize(want, 0);
+    std::memcpy(copy.data(), bytes, item_[k].size);
+    copies_.emplace_back(k, std::move(copy));
+    return {copies_.back().second.data(), want};
+}
+
+std::span<unsigned char> FunctionItems::given(int k, size_t max) const {
+    if (!present(k)) return {};
+    return {static_cast<unsigned char*>(item_[k].data), std::min(max, item_[k].size)};
+}
+
+void FunctionItems::write_back() {
+    for (auto& [k, copy] : copies_) std::memcpy(item_[k].data, copy.data(), item_[k].size);
+    copies_.clear();
+}
+
+// ---- the call ----------------------------------------------------------------
+
+char Call::role() const {
+    if (global == nullptr) return 'L';
+    char r = global->session_role.bytes[0];
+    return r == 'S' || r == 'C' ? r : 'L';
+}
+
+std::string Call::fetch(const std::string& name) const {
+    ServiceState& s = state();
+    auto* block = global ? global->request_block.get<remote::NetworkRequestBlock>() : nullptr;
+    if (block == nullptr) return {};
+    if (!s.fetcher) s.fetcher = std::make_unique<remote::FileFetcher>();
+    char item[1024] = {};
+    std::memcpy(item, name.data(), std::min(name.size(), sizeof item - 1));
+    s.fetcher->fetch(*block, item);
+    return std::string(item, ::strnlen(item, sizeof item));
+}
+
+void set_forwarder(Forwarder* forwarder) { installed_forwarder.store(forwarder); }
 
 void reset_thread_state_for_testing() { state() = fresh_state(); }
 
-const Function* find_function(int16_t code) {
-    auto found = std::find_if(std::begin(kFunctions), std::end(kFunctions),
-                              [code](const Function& f) { return f.code == code; });
-    return found == std::end(kFunctions) ? nullptr : found;
+void run_service(ApiControlBlock& block, const Item (&given)[6]) {
+    ServiceState& s = state();
+    int32_t incoming = block.return_code.get();
+    block.return_code.set(1);
+    block.message.fill(' ');
+    const Function* function = find_function(block.function_code.get());
+    if (function == nullptr) return common_end(block);
+
+    prepare(s);
+    FunctionItems items;
+    for (int k = 2; k <= 7; ++k) items.set(k, given[k - 2]);
+    Call c{block, items, *function, s.record, s.global, incoming == kExecuteHere};
+    for (int k = 2; k <= function->needs + 1; ++k) {
+        if (items.present(k)) continue;
+        refuse(block, std::string(function->name) + ": item " + std::to_string(k) + " is missing.");
+        block.status.set(0);
+        return;
+    }
+    if (!counts_fit(c)) return;
+    if (forwarded(c)) return forward(c, s);
+    if (c.role() == 'C' && !remote_function_allowed(function->code)) {
+        refuse(block, std::string(function->name) + ": not run for a remote application (setting " +
+                          kRemoteFunctionsSetting + ").");
+        block.status.set(0);
+        return;
+    }
+    Ending ending = function->body(c);
+    items.write_back();
+    if (ending == Ending::Common) common_end(block);
 }
 
 }  // namespace qv::winfunc
 
+namespace {
+
+// An exported entry's items: from a COBOL caller only those it passed, each
+// with its size; from any other caller as they come.
+void run_exported(void* block, void* const (&items)[6]) {
+    if (block == nullptr) return;
+    const int count = qv::cobol_item_count();
+    qv::winfunc::Item given[6];
+    for (int k = 0; k < 6; ++k) {
+        if (count >= 0 && k + 2 > count) continue;
+        size_t size = qv::cobol_item_size(k + 2, items[k]);
+        given[k] = {items[k], size > 0 ? size : qv::winfunc::kUnknownSize};
+    }
+    size_t block_size = qv::cobol_item_size(1, block);
+    if (block_size > 0 && block_size < sizeof(qv::ApiControlBlock)) return;
+    qv::winfunc::run_service(qv::record_at<qv::ApiControlBlock>(block), given);
+}
+
+}  // namespace
+
 namespace qv::entry {
 
-int QX_WINAPI(void* block_item, void* item2, void* item3, void* item4, void* item5, void* item6, void* item7) {
-    using namespace qv::winfunc;
-    if (block_item == nullptr) return 0;
-    auto& block = record_at<ApiControlBlock>(block_item);
-    ServiceState& s = state();
-    std::memcpy(s.incoming_return_code, block.return_code.bytes, sizeof s.incoming_return_code);
-    block.return_code.set(1);
-    block.message.fill(' ');
+int QX_WINAPI(void* block, void* item2, void* item3, void* item4, void* item5, void* item6, void* item7) {
+    if (block == nullptr) return 0;
+    const winfunc::Item given[6] = {{item2}, {item3}, {item4}, {item5}, {item6}, {item7}};
+    winfunc::run_service(record_at<ApiControlBlock>(block), given);
+    return 0;
+}
 
-    Ending ending = Ending::Common;
-    if (const Function* function = find_function(block.function_code.get())) {
-        prepare(s);
-        FunctionItems items;
-        void* const given[] = {item2, item3, item4, item5, item6, item7};
-        std::copy(std::begin(given), std::end(given), items.item + 2);
-        ending = function->body(block, items);
-    }
-    if (ending == Ending::Common) common_end(block);
+int QX_WINAPI_INIT(void* global_area) {
+    winfunc::state().global = static_cast<wm::GlobalArea*>(global_area);
     return 0;
 }
 
 }  // namespace qv::entry
+
+extern "C" QV_EXPORT int QVWAPI(void* block, void* item2, void* item3, void* item4, void* item5, void* item6,
+                                void* item7) {
+    run_exported(block, {item2, item3, item4, item5, item6, item7});
+    return 0;
+}
+
+extern "C" QV_EXPORT int QK_WINAPI(void* block, void* item2, void* item3, void* item4, void* item5, void* item6,
+                                   void* item7) {
+    run_exported(block, {item2, item3, item4, item5, item6, item7});
+    return 0;
+}
+
+extern "C" int QX_WINAPI_INIT(void* global_area) { return qv::entry::QX_WINAPI_INIT(global_area); }
+
+extern "C" int QX_WINAPI(void* block, void* item2, void* item3, void* item4, void* item5, void* item6, void* item7) {
+    return qv::entry::QX_WINAPI(block, item2, item3, item4, item5, item6, item7);
+}

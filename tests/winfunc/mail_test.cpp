@@ -1,0 +1,158 @@
+// Function 1009 against a real SMTP server (aiosmtpd, multi-line EHLO) and
+// against a scripted server for the refusals 001-006, split replies and a
+// server that never answers; fields that would inject commands are refused.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/winfunc/function_records.h"
+#include "tests/winfunc/peer_process.h"
+#include "tests/winfunc/winfunc_fixture.h"
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPeers = fs::path(QV_WINFUNC_TEST_DIR) / "peers";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MailTest : public WinfuncTest {
+protected:
+    void SetUp() override {
+        WinfuncTest::SetUp();
+        mail_ = std::make_unique<qv::winfunc::MailRequest>();
+        std::memset(mail_.get(), ' ', sizeof *mail_);
+        mail_->sender_name.set("Payroll Office");
+        mail_->sender_address.set("payroll@example.org");
+        mail_->server.set("127.0.0.1");
+        mail_->recipient_name.set("Ann Smith");
+        mail_->recipient_address.set("ann@example.org");
+        mail_->subject.set("Pay  slip 12");
+        mail_->body.set("Dear Ann,\r\n.\r\nYour slip is ready.");
+    }
+    void port(uint16_t p) { mail_->port.set(std::to_string(p)); }
+    void send() { call(1009, mail_.get()); }
+    // A scripted server for one connection; its record of what it received.
+    uint16_t scripted(const std::string& scenario) {
+        uint16_t p = free_low_port();
+        record_ = home() / ("record-" + scenario + std::to_string(++peers_));
+        EXPECT_TRUE(peer_.start({"/usr/bin/python3", (kPeers / "scripted_peer.py").string(), "smtp", scenario,
+                                 std::to_string(p), record_.string()},
+                                {}, p, record_.string()));
+        port(p);
+        return p;
+    }
+
+    std::unique_ptr<qv::winfunc::MailRequest> mail_;
+    PeerProcess peer_;
+    fs::path record_;
+    int peers_ = 0;
+};
+
+TEST_F(MailTest, RealServerReceivesTheMail) {
+    uint16_t p = free_low_port();
+    fs::path sink = home() / "sink";
+    ASSERT_TRUE(peer_.start({"/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + std::to_string(p), "-c",
+                             "smtp_sink.Sink"},
+                            {"PYTHONPATH=" + kPeers.string(), "QV_SMTP_SINK=" + sink.string()}, p));
+    port(p);
+    std::string long_line(1200, 'x');
+    mail_->body.set("Dear Ann,\r\n.\r\nbare\nfeed\r\n" + long_line + "\r\n." + std::string(1100, 'y'));
+    send();
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(block_.status.get(), 0);
+    std::string got = slurp(sink);
+    EXPECT_NE(got.find("EHLO example.org\nMAIL FROM:payroll@example.org\nRCPT TO:ann@example.org\nDATA\n"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("\r\nTo: \"Ann Smith\" <ann@example.org>\r\nFrom: Payroll Office <payroll@example.org>\r\n"
+                       "Subject: Pay  slip 12\r\nUser-Agent: Tavolin SMTP API Agent V 1.0 \r\n\r\n"
+                       "Dear Ann,\r\n.\r\nbare\r\nfeed\r\n" +
+                       std::string(998, 'x') + "\r\n" + std::string(202, 'x') + "\r\n." + std::string(996, 'y') +
+                       "\r\n" + std::string(104, 'y') + "\r\n\r\nEND\n"),
+              std::string::npos)
+        << "the server takes the stuffed dots off again: " << got;
+    EXPECT_NE(got.find("\nDATA\nDate: "), std::string::npos);
+}
+
+TEST_F(MailTest, ScriptedServerTranscript) {
+    mail_->recipient_name.fill(' ');
+    mail_->sender_name.fill(' ');
+    scripted("ok");
+    send();
+    EXPECT_EQ(rc(), 1) << message();
+    peer_.finish(5);
+    std::string got = slurp(record_);
+    EXPECT_EQ(got.substr(0, got.find("Date: ")),
+              "EHLO example.org\r\nMAIL FROM:<payroll@example.org> \r\nRCPT TO:<ann@example.org>\r\nDATA\r\n");
+    EXPECT_NE(got.find("\r\nTo: <ann@example.org>\r\nFrom:  <payroll@example.org>\r\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("\r\nDear Ann,\r\n..\r\nYour slip is ready.\r\n\r\n.\r\nQUIT\r\n"), std::string::npos) << got;
+}
+
+TEST_F(MailTest, RefusalsBySenderAndServer) {
+    struct Case {
+        const char* scenario;
+        const char* message;
+    } cases[] = {
+        {"greet3", "Unexpected response 001 220 when connecting to 127.0.0.1"},
+        {"ehlo500", "500-127.0.0.1 Refuses connect from us 002 500 5.5.1 what"},
+        {"mail550", "550-127.0.0.1 Declines mail from us 003 550 5.7.1 sender refused"},
+        {"rcpt550", "550-Unacceptable recipient 004 550 5.1.1 no such user"},
+        {"data451", "451-SMTP data not accepted 005 451 4.3.0 try later"},
+        {"end554", "SMTP data not accepted 006"},
+    };
+    for (const Case& c : cases) {
+        scripted(c.scenario);
+        send();
+        EXPECT_EQ(rc(), 0) << c.scenario;
+        EXPECT_EQ(block_.status.get(), 1) << c.scenario;
+        EXPECT_EQ(message(), c.message) << c.scenario;
+        peer_.stop();
+    }
+}
+
+TEST_F(MailTest, SilentServerTimesOut) {
+    setenv("QVWAPI_NET_TIMEOUT", "1", 1);
+    scripted("silent");
+    auto started = std::chrono::steady_clock::now();
+    send();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(message(), "FUNC-SEND-MAIL: no reply from 127.0.0.1 within the wait (setting QVWAPI_NET_TIMEOUT).");
+}
+
+TEST_F(MailTest, InjectionAndBadPortAreRefusedBeforeAnythingIsSent) {
+    port(9);  // nothing listens there; a refusal must come before any connect
+    struct Case {
+        const char* what;
+        std::function<void(qv::winfunc::MailRequest&)> spoil;
+    } cases[] = {
+        {"recipient", [](auto& m) { m.recipient_address.set("a@b>\r\nRCPT TO:<c@d"); }},
+        {"subject", [](auto& m) { m.subject.set("Hi\r\nBcc: x@y"); }},
+        {"sender name", [](auto& m) { m.sender_name.set("A\nB"); }},
+        {"nul in sender", [](auto& m) { m.sender_address.set(std::string("a\0b@c", 5)); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        port(9);
+        c.spoil(*mail_);
+        send();
+        EXPECT_EQ(rc(), 0) << c.what;
+        EXPECT_EQ(message(),
+                  "FUNC-SEND-MAIL: a name, address or the subject holds CR, LF or NUL; nothing was sent.")
+            << c.what;
+    }
+    mail_->port.set("9a");
+    send();
+    EXPECT_EQ(message(), "FUNC-SEND-MAIL: the port is not digits.");
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,0 +1,131 @@
+// Function 1008: the command registered under HKEY_CLASSES_ROOT for the
+// document's type and verb, started with one argument per placeholder (a
+// recording program writes its arguments to a file), and the lookup messages.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "qvplat/registry.h"
+#include "tests/winfunc/winfunc_fixture.h"
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenDocumentTest : public WinfuncTest {
+protected:
+    void SetUp() override {
+        WinfuncTest::SetUp();
+        recorder_ = home() / "record args.sh";
+        std::ofstream(recorder_) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$QV_ARGS_OUT.tmp\"\n"
+                                    "mv \"$QV_ARGS_OUT.tmp\" \"$QV_ARGS_OUT\"\n";
+        ::chmod(recorder_.c_str(), 0755);
+        setenv("QV_ARGS_OUT", (home() / "args").c_str(), 1);
+        setenv("QV_RECORDER", recorder_.c_str(), 1);
+        set_default(".txt", "txtfile");
+        set_default("txtfile\\shell\\open\\command", "\"" + recorder_.string() + "\" \"%1\" %2");
+        set_default("viewfile\\shell\\open\\command", "%QV_RECORDER% --view");
+        std::memset(type_, 0, sizeof type_);
+        put(verb_, "open");
+        std::memset(params_, ' ', sizeof params_);
+    }
+    void TearDown() override {
+        unsetenv("QV_ARGS_OUT");
+        unsetenv("QV_RECORDER");
+        WinfuncTest::TearDown();
+    }
+    void set_default(const std::string& path, const std::string& value) {
+        uint32_t key = 0;
+        ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, 0x3F, nullptr, &key, nullptr), 0);
+        win::RegSetValueExA(key, nullptr, 0, win::REG_SZ, reinterpret_cast<const unsigned char*>(value.c_str()),
+                            static_cast<uint32_t>(value.size() + 1));
+        win::RegCloseKey(key);
+    }
+    void open(const std::string& document) {
+        put(document_, document, '\0');
+        int32_t show = 1;
+        call(1008, &show, type_, verb_, document_, params_);
+    }
+    // The arguments the recording program got (waits for it at most 5 seconds).
+    std::string arguments() {
+        fs::path out = home() / "args";
+        for (int k = 0; k < 100 && !fs::exists(out); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        fs::remove(out);
+        return s.str();
+    }
+
+    fs::path recorder_;
+    char type_[100], verb_[20], document_[1024], params_[1530];
+};
+
+TEST_F(OpenDocumentTest, FillsOneArgumentPerPlaceholder) {
+    std::memcpy(params_, "x\" \"y  z", 8);
+    open("/data/Reports/Mixed Case.txt");
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_GT(block_.status.get(), 31);
+    EXPECT_EQ(std::string(type_, 8), std::string("txtfile\0", 8));
+    EXPECT_EQ(arguments(), "[/data/Reports/Mixed Case.txt]\n[x\" \"y  z]\n") << "the name as given, quotes stay inside";
+    EXPECT_EQ(message().rfind("LAUNCH: ", 0), 0u);
+}
+
+TEST_F(OpenDocumentTest, CommandWithoutPlaceholderGetsTheNameAndParameters) {
+    put(type_, "viewfile");
+    std::memset(params_, 0, sizeof params_);
+    std::memset(params_, ' ', 255);
+    std::memcpy(params_ + 255, "second", 6);
+    open("/tmp/a b.pdf");
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(arguments(), "[--view]\n[/tmp/a b.pdf]\n[ ]\n[second]\n") << "an all-blank parameter is one space";
+}
+
+// On the display side a URL of any scheme is opened as it is; a file would
+// be fetched from the application side first (here there is no session, so
+// a fetched name would come back empty).
+TEST_F(OpenDocumentTest, DisplaySideOpensUrlsWithoutFetching) {
+    hand_over('C');
+    setenv("QVWAPI_REMOTE_FUNCTIONS", "1008", 1);
+    put(type_, "viewfile");
+    std::memset(params_, 0, sizeof params_);
+    open("https://Example.org/Case/Path");
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(arguments(), "[--view]\n[https://Example.org/Case/Path]\n");
+    open("/on/the/application/side.pdf");
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(arguments(), "[--view]\n");
+}
+
+TEST_F(OpenDocumentTest, LookupMessages) {
+    struct Case {
+        std::string type, verb, document, message;
+    } cases[] = {
+        {"", "open", "/tmp/noext", "No default application found for filetype: /TMP/NOEXT"},
+        {"", "open", "/tmp/x.zzz", "No default application found for filetype: .ZZZ"},
+        {"", "print", "/tmp/x.txt",
+         "Requested verb (print) is undefined for application: txtfile\\shell\\print\\command"},
+        {"   ", "open", "/tmp/x.txt", "APP COMMAND entry is not present in registry."},
+    };
+    for (const Case& c : cases) {
+        std::memset(type_, 0, sizeof type_);
+        if (!c.type.empty()) put(type_, c.type);
+        put(verb_, c.verb);
+        open(c.document);
+        EXPECT_EQ(rc(), 0) << c.document;
+        EXPECT_EQ(message(), c.message);
+    }
+    set_default("emptyfile\\shell\\open\\command", "");
+    put(type_, "emptyfile");
+    put(verb_, "open");
+    open("/tmp/x.txt");
+    EXPECT_EQ(message(), "(Default) for verb is empty in the registry.");
+}
+
+}  // namespace
+}  // namespace qvtest

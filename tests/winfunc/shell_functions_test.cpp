@@ -1,0 +1,105 @@
+// The folder browser (answered by the scripted user) and shortcut files
+// through the service: flags, the chosen path, a cancel, and a shortcut made
+// on the desktop or in a folder with its write-backs and COM outcome.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/winfunc/function_records.h"
+#include "tests/winfunc/winfunc_fixture.h"
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShellTest : public WinfuncTest {
+protected:
+    void answer(const std::string& line) {
+        fs::create_directories(home() / "script");
+        std::ofstream(home() / "script/browse", std::ios::app) << line << "\n";
+    }
+    std::string slurp(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(ShellTest, BrowseForAFolder) {
+    fs::create_directories(home() / "books");
+    qv::winfunc::BrowseRequest request;
+    std::memset(&request, ' ', sizeof request);
+    request.owner.set(0);
+    char title[300] = "Where are the books?";
+    char folder[1024] = {};
+    answer((home() / "books").string());
+    call(1010, &request, title, folder);
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(std::string(folder), (home() / "books").string());
+    EXPECT_EQ(std::string(folder + std::strlen(folder), 1024 - std::strlen(folder)),
+              std::string(1024 - std::strlen(folder), '\0'));
+    answer("CANCEL");
+    call(1010, &request, title, folder);
+    EXPECT_EQ(rc(), 1);
+    EXPECT_EQ(std::string(folder, 1024), std::string(1024, '\0'));
+}
+
+TEST_F(ShellTest, ShortcutInAFolderWithItsCorrections) {
+    fs::create_directories(home() / "links");
+    qv::winfunc::ShortcutRequest r;
+    std::memset(&r, ' ', sizeof r);
+    r.show_command.set(9);
+    r.name.set("Payroll");
+    r.folder.set((home() / "links").string() + "\\");
+    r.working_directory.set("/srv/payroll");
+    r.target.set("/usr/bin/payroll");
+    r.arguments.set("--month 12");
+    r.icon_file.set("/usr/share/icons/payroll.png");
+    r.icon_index.set(0);
+    call(1013, &r);
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(message(), "Operation completed ok");
+    EXPECT_EQ(r.show_command.get(), 1);
+    EXPECT_EQ(r.icon_index.get(), 1);
+    fs::path link = home() / "links" / "Payroll.lnk";
+    ASSERT_TRUE(fs::exists(link)) << "one separator between folder and name";
+    std::string entry = slurp(link);
+    EXPECT_NE(entry.find("/usr/bin/payroll"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("--month 12"), std::string::npos) << entry;
+    // A blank name.
+    r.name.fill(' ');
+    call(1013, &r);
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_TRUE(fs::exists(home() / "links" / "YOU FORGOT THE NAME.lnk"));
+    // A folder that is not there: the save's failure fails the call.
+    r.folder.set((home() / "nowhere").string());
+    call(1013, &r);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_NE(block_.status.get(), 0);
+    EXPECT_NE(message(), "Operation completed ok");
+}
+
+TEST_F(ShellTest, ShortcutOnTheDesktop) {
+    const std::string real_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    fs::create_directories(home() / "Desktop");
+    qv::winfunc::ShortcutRequest r;
+    std::memset(&r, ' ', sizeof r);
+    r.show_command.set(1);
+    r.name.set("Ledger");
+    r.folder.fill('\0');
+    r.target.set("/usr/bin/ledger");
+    call(1013, &r);
+    EXPECT_EQ(rc(), 1) << message();
+    std::string folder(r.folder.view().substr(0, r.folder.view().find('\0')));
+    EXPECT_FALSE(folder.empty());
+    EXPECT_EQ(folder, (home() / "Desktop").string());
+    EXPECT_TRUE(fs::exists(home() / "Desktop" / "Ledger.lnk")) << folder;
+    setenv("HOME", real_home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace qvtest
