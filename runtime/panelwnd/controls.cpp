@@ -374,7 +374,7 @@ void register_tooltip(Message& m, int16_t type, int number, win::HWND control, c
     put(24, static_cast<uint32_t>(r.right.get()));
     put(28, static_cast<uint32_t>(r.bottom.get()));
     put(36, 0xFFFFFFFFu);
-    win::SendMessageA(m.global->tooltip.get(), 0x0404, 0, reinterpret_cast<win::LPARAM>(tool));
+    win::SendMessageA(m.global->tooltip.get(), 0x0404, 0, static_cast<win::LPARAM>(low_copy(tool, sizeof tool)));
 }
 
 void create_one(Message& m, int number, CreationPass& pass) {

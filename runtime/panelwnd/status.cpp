@@ -8,6 +8,7 @@
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
+#include "runtime/panelwnd/window_state.h"
 
 namespace qv::panelwnd {
 
@@ -65,7 +66,7 @@ void set_part(Message& m, int part, const std::string& text) {
     if (part <= 0 || m.cell->status_bar.get() == 0) return;
     trace("SB:Update statusbar    (Text/Cell)", {text.substr(0, 20), part});
     win::SendMessageA(m.cell->status_bar.get(), 0x0401, static_cast<win::WPARAM>(part - 1),
-                      reinterpret_cast<win::LPARAM>(text.c_str()));
+                      static_cast<win::LPARAM>(low_copy(text.c_str(), text.size() + 1)));
 }
 
 int part(const Cell& c, int slot) { return c.status_slots[slot].get(); }
@@ -170,7 +171,8 @@ void assign_status_parts(Message& m) {
     int32_t unit;
     std::memcpy(&unit, m.global->text_metrics + 20, 4);
     status_edges(specs, unit, edges, count);
-    win::SendMessageA(c.status_bar.get(), 0x0404, static_cast<win::WPARAM>(count), reinterpret_cast<win::LPARAM>(edges));
+    win::SendMessageA(c.status_bar.get(), 0x0404, static_cast<win::WPARAM>(count),
+                      static_cast<win::LPARAM>(low_copy(edges, sizeof(int32_t) * static_cast<size_t>(count))));
 }
 
 void show_program_message(Message& m) {

@@ -1,6 +1,8 @@
 // The per-window state table of the panel window procedure.
 #include "runtime/panelwnd/window_state.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "qvplat/memory.h"
@@ -38,6 +40,13 @@ uint32_t shared_text_address() {
 uint32_t shared_time_address() {
     uint32_t text = shared_text_address();
     return text != 0 ? text + static_cast<uint32_t>(kSharedTextSize) : 0;
+}
+
+uint32_t low_copy(const void* data, size_t size) {
+    char* buffer = shared_text_buffer();
+    if (buffer == nullptr) return 0;
+    std::memcpy(buffer, data, std::min(size, kSharedTextSize));
+    return shared_text_address();
 }
 
 char* shared_text_buffer() { return static_cast<char*>(qvplat::address_pointer(shared_text_address())); }

@@ -37,6 +37,9 @@ inline constexpr size_t kSharedTextSize = 32768;
 char* shared_text_buffer();
 // Its 32-bit address.
 uint32_t shared_text_address();
+// Copies `size` bytes (at most the buffer) into the text buffer and returns
+// its 32-bit address: records and texts sent to the common controls.
+uint32_t low_copy(const void* data, size_t size);
 // The procedure's system-time record (16 bytes, a SYSTEMTIME) in the low
 // arena beside the text buffer, for the date pickers.
 uint32_t shared_time_address();
