@@ -10,6 +10,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/process.h"
 #include "qvplat/window.h"
+#include "runtime/common/palette.h"
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/procedures.h"
@@ -25,13 +26,6 @@ namespace {
 
 // The 216 colours of the run time's colour table: blue cycles fastest, each
 // run of six shares one red and green pair.
-constexpr uint8_t kBlueLevels[6] = {0, 64, 102, 128, 204, 255};
-constexpr uint8_t kRedGreen[36][2] = {
-    {0, 0},     {64, 0},    {0, 64},    {64, 64},   {102, 64},  {102, 0},   {128, 0},   {128, 64},  {204, 64},
-    {204, 0},   {255, 0},   {255, 64},  {255, 102}, {255, 128}, {255, 204}, {255, 255}, {204, 255}, {128, 255},
-    {102, 255}, {64, 255},  {0, 255},   {0, 204},   {64, 204},  {64, 128},  {0, 128},   {0, 102},   {64, 102},
-    {102, 102}, {128, 128}, {204, 204}, {128, 204}, {102, 204}, {102, 128}, {204, 128}, {128, 102}, {204, 102}};
-
 // The name after the last "/" or "\" of a path.
 std::string after_last_separator(const std::string& path) {
     size_t at = path.find_last_of("/\\");
@@ -128,9 +122,8 @@ bool first_copy() {
 void make_brushes() {
     GlobalArea& g = global();
     for (int i = 0; i < kColourBrushCount; ++i) {
-        uint8_t red = kRedGreen[i / 6][0], green = kRedGreen[i / 6][1], blue = kBlueLevels[i % 6];
-        if (i == 178) red = green = blue = 192;
-        uint32_t brush = gdi::create_solid_brush(red, green, blue);
+        Rgb colour = palette_colour(i + 1);
+        uint32_t brush = gdi::create_solid_brush(colour.red, colour.green, colour.blue);
         g.colour_brushes[i].set(brush);
         if (brush != 0) g.objects.brushes.set(static_cast<int16_t>(g.objects.brushes.get() + 1));
     }

@@ -232,6 +232,12 @@ void dispatch(Message& m) {
         case win::WM_ACTIVATEAPP: activate_app(m); return;
         case win::WM_COMMAND: command(m); return;
         case win::WM_NOTIFY: notify(m); return;
+        case 0x0133: case 0x0134:
+            control_colour(m, m.global->edit_brush.get(), 5);
+            return;
+        case 0x0135: case 0x0138:
+            control_colour(m, m.global->button_brush.get(), 15);
+            return;
         case 0x0136: dialog_background(m); return;
         case win::WM_CONTEXTMENU: default_processing(m); return;
         case 0x0222: mdi_activate(m); return;

@@ -9,7 +9,8 @@
 // commands.cpp (control commands and notifications, read-back, HOT test),
 // handlers.cpp (system commands, activation, panel update, accelerators),
 // status.cpp (status-bar parts, program messages and their boxes),
-// scrolling.cpp (scroll bars and size limits).
+// scrolling.cpp (scroll bars and size limits), colours.cpp (control
+// colours), date_picker.cpp (date and time pickers), tree.cpp (tree views).
 //
 // Every message works on one `Message`: the window, the message and its two
 // parameters, the result, and the cell the window leads to. Everything that
@@ -229,6 +230,12 @@ struct AcceleratorKey {
 AcceleratorKey accelerator_key(int number);
 // Sets the cell's accelerator switch when a menu entry names an accelerator.
 void note_accelerators(Message& m);
+
+// ---- colours.cpp ----------------------------------------------------------
+// WM_CTLCOLOR* of a control: `default_brush` and `system_colour` are the
+// message family's (edit and list brush with COLOR_WINDOW, button and static
+// brush with COLOR_BTNFACE).
+void control_colour(Message& m, uint32_t default_brush, int system_colour);
 
 // ---- status.cpp ----------------------------------------------------------
 void assign_status_parts(Message& m);

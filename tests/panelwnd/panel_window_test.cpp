@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "qvplat/controls.h"
+#include "qvplat/gdi.h"
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -309,6 +310,36 @@ TEST_F(PanelWindowTest, BrushesAndFontsAreMadeAtSetUpAndReleasedAtTeardown) {
     EXPECT_EQ(global().objects.brushes.get(), before.brushes.get());
     EXPECT_EQ(global().objects.fonts.get(), before.fonts.get());
     EXPECT_EQ(global().objects.memory_blocks.get(), before.memory_blocks.get());
+}
+
+TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    size_t attributes = static_cast<size_t>(f.items.attribute_area);
+    put_at<int16_t>(f.items.panel1, attributes + 1, 0x1E);       // field 1: yellow on dark blue
+    put_at<int16_t>(f.items.panel1, attributes + 5 + 1, 7);      // field 2: light grey on black
+    call(f, kActionDisplayReturn);
+    win::HWND window = static_cast<win::HWND>(f.control().window.get());
+    win::HDC dc = win::CreateCompatibleDC(0);
+    struct Case {
+        int id;
+        win::UINT message;
+        uint32_t text, background, brush;
+    };
+    const Case cases[] = {
+        {101, 0x0133, 0x0000FFFF, 0x00800000, global().colour_brushes[3].get()},
+        {102, 0x0138, 0x00C0C0C0, 0x00000000, global().colour_brushes[0].get()},
+    };
+    for (const Case& c : cases) {
+        auto brush = static_cast<uint32_t>(
+            win::SendMessageA(window, c.message, dc, static_cast<win::LPARAM>(win::GetDlgItem(window, c.id))));
+        EXPECT_EQ(brush, c.brush) << c.id;
+        EXPECT_EQ(win::SetTextColor(dc, 1), c.text) << c.id;
+        EXPECT_EQ(win::SetBkColor(dc, 1), c.background) << c.id;
+    }
+    win::DeleteDC(dc);
+    call(f, kActionClose);
 }
 
 TEST_F(PanelWindowTest, AStatusMessageWithoutAMessagePartBecomesAnErrorBox) {
