@@ -1,5 +1,5 @@
 // The FORM panel shown by a COBOL program compiled with cobc: the scripted
-// user types, tabs, clicks, picks and closes; the program prints each event
+// user types, tabs, clicks, picks, presses the selector and closes; the program prints each event
 // with the values the panel window put into Panel-4 and Panel-3, then marks
 // the amount in error with a program message and shows the panel again.
 #include <gtest/gtest.h>
@@ -134,7 +134,7 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
     {
         std::ofstream script(home / "script" / "input");
         script << "snapshot start\ntext \"12.5\"\nkey Tab\nclick \"Urgent\"\nselect 103 \"Green\"\n"
-                  "select 104 \"Beta\"\nsnapshot chosen\nclick \"OK\"\nsyscommand close\n";
+                  "select 104 \"Beta\"\nsnapshot chosen\nclick \"OK\"\nclick \"Pick\"\nsyscommand close\n";
     }
     RunResult r = run({program.string()},
                       {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_20P00", "1F"}, {"QV_HEADLESS", "1"}},
@@ -146,14 +146,15 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
         if (next == std::string::npos) next = r.out.size();
         if (r.out.compare(at, 6, "EVENT ") == 0) lines.push_back(r.out.substr(at, next - at));
     }
-    ASSERT_EQ(lines.size(), 4u) << r.out;
+    ASSERT_EQ(lines.size(), 5u) << r.out;
     EXPECT_EQ(lines[0].substr(0, 11), "EVENT  1001") << "the HOT amount left with Tab";
     EXPECT_NE(lines[0].find("125"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].substr(0, 11), "EVENT -4003") << "the list's selection event";
     EXPECT_NE(lines[1].find("CHECK 1 LIST 0001 SEL .S."), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2].substr(0, 11), "EVENT    77") << "the push button";
     EXPECT_NE(lines[2].find("COMBO Beta    |"), std::string::npos) << lines[2];
-    EXPECT_EQ(lines[3].substr(0, 11), "EVENT  8003") << "the close box";
+    EXPECT_EQ(lines[3].substr(0, 11), "EVENT  6009") << "the selector button of field 9";
+    EXPECT_EQ(lines[4].substr(0, 11), "EVENT  8003") << "the close box";
 
     // The program message of the second display: no message part, so an error box.
     std::vector<qvplat::MessageBoxEntry> boxes = qvplat::read_box_journal(home / "journal" / "messagebox.log");

@@ -1,6 +1,9 @@
 // The FORM panel the panel window tests show: a numeric HOT edit (field 1),
 // a check box (2), a multi-select list box with selection events (3), a
-// combo box (4) and an OK button whose menu entry gives event 77.
+// combo box (4) and an OK button whose menu entry gives event 77; then an
+// output-only upper-case field (5), a multi-line edit (6), two radio
+// buttons (7, 8), a selector button (9), a static, a group box, two lines
+// and a type-14 field (10) that makes no window.
 #pragma once
 
 #include <cstring>
@@ -43,7 +46,7 @@ inline std::vector<unsigned char> list_descriptor(int16_t count, int16_t length,
 inline BuiltPanel form_panel() {
     using namespace qv::panel;
     PanelBuilder b("FORM", kPanelPopup);
-    b.title({"Form"}).working_set(1).window(10, 10, 200, 140).fields(4);
+    b.title({"Form"}).working_set(1).window(10, 10, 210, 150);
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = 0x8000});
     b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
@@ -59,7 +62,33 @@ inline BuiltPanel form_panel() {
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 100,
                    .width = 40, .height = 14, .style = kTabStop},
                   {"OK"});
+    b.add_control({.type = kControlEdit, .field_number = 5, .x = 150, .y = 10, .width = 40, .height = 12,
+                   .style = 0x0008, .value_length = 6, .format_kind = 'A', .options = 0x0008});
+    b.add_control({.type = kControlMultiLine, .field_number = 6, .x = 150, .y = 30, .width = 40, .height = 30,
+                   .style = kTabStop | kBorder | 0x0004, .value_length = 20});
+    b.add_control({.type = kControlRadio, .field_number = 7, .x = 150, .y = 70, .width = 40, .height = 10,
+                   .style = kTabStop | 0x00020000 | 9, .value_length = 1},
+                  {"Air"});
+    b.add_control({.type = kControlRadio, .field_number = 8, .x = 150, .y = 82, .width = 40, .height = 10,
+                   .style = 9, .value_length = 1},
+                  {"Sea"});
+    b.add_control({.type = kControlSelector, .field_number = 9, .x = 150, .y = 100, .width = 40, .height = 14,
+                   .style = kTabStop, .value_length = 6, .format_kind = 'A'});
+    b.add_control({.type = kControlStatic, .x = 10, .y = 120, .width = 40, .height = 10}, {"Notes"});
+    b.add_control({.type = kControlGroupBox, .x = 145, .y = 62, .width = 50, .height = 34}, {"Group"});
+    b.add_control({.type = kControlLineH, .x = 10, .y = 132, .width = 180, .height = 1});
+    b.add_control({.type = kControlLineV, .x = 196, .y = 10, .width = 1, .height = 120});
+    b.add_control({.type = 14, .field_number = 10, .value_length = 8});
+    b.fields(10);
     BuiltPanel p = b.build();
+    auto put_value = [&](int control, const char* text) {
+        std::memcpy(p.panel4.data() + p.values[static_cast<size_t>(control - 1)], text, std::strlen(text));
+    };
+    put_value(6, "Shown ");
+    put_value(7, "line one");
+    put_value(8, "1");
+    put_value(9, "0");
+    put_value(10, "Pick  ");
     put_list(p, 3, {"Red", "Green", "Blue"}, 8, "");
     put_list(p, 4, {"Alpha", "Beta", "Gamma"}, 8, "");
     return p;

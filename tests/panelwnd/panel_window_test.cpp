@@ -237,6 +237,38 @@ TEST_F(PanelWindowTest, FieldsAreReadBackAndTurnedIntoEvents) {
     unsetenv("QV_20P00");
 }
 
+TEST_F(PanelWindowTest, EveryKindIsCreatedWithItsClassAndContents) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    win::HWND window = static_cast<win::HWND>(f.control().window.get());
+    struct Case {
+        int id;
+        const char* klass;
+        const char* text;
+    };
+    const Case cases[] = {
+        {101, "Edit", "0.00"},      {102, "Button", "Urgent"}, {103, "ListBox", ""},   {104, "ComboBox", ""},
+        {105, "Button", "OK"},      {106, "Static", " SHOWN"}, {107, "Edit", "line one"}, {108, "Button", "Air"},
+        {109, "Button", "Sea"},     {110, "Button", "Pick"},   {111, "Static", "Notes"}, {112, "Button", "Group"},
+    };
+    for (const Case& c : cases) {
+        win::HWND control = win::GetDlgItem(window, c.id);
+        ASSERT_NE(control, 0u) << c.id;
+        char klass[64] = {}, text[64] = {};
+        win::GetClassNameA(control, klass, sizeof klass);
+        win::GetWindowTextA(control, text, sizeof text);
+        EXPECT_STRCASEEQ(klass, c.klass) << c.id;
+        EXPECT_STREQ(text, c.text) << c.id;
+    }
+    EXPECT_EQ(win::GetDlgItem(window, 115), 0u) << "type 14 makes no window";
+    EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window, 108), 0x00F0, 0, 0), 1) << "Air checked";
+    EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window, 109), 0x00F0, 0, 0), 0);
+    EXPECT_EQ(value(f, 6), "Shown ") << "the output-only value is not changed";
+    call(f, kActionClose);
+}
+
 TEST_F(PanelWindowTest, AnUpdateRefillsTheControlsFromThePanelItems) {
     Panel main = main_panel();
     Panel f = form();
