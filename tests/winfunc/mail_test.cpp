@@ -96,6 +96,17 @@ TEST_F(MailTest, ScriptedServerTranscript) {
     EXPECT_NE(got.find("\r\nDear Ann,\r\n..\r\nYour slip is ready.\r\n\r\n.\r\nQUIT\r\n"), std::string::npos) << got;
 }
 
+TEST_F(MailTest, SenderWithoutDomainGreetsWithTheHostName) {
+    mail_->sender_address.set("payroll");
+    scripted("ok");
+    send();
+    EXPECT_EQ(rc(), 1) << message();
+    peer_.finish(5);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    EXPECT_EQ(slurp(record_).rfind("EHLO " + std::string(host) + "\r\nMAIL FROM:<payroll> \r\n", 0), 0u);
+}
+
 TEST_F(MailTest, RefusalsBySenderAndServer) {
     struct Case {
         const char* scenario;
