@@ -269,6 +269,50 @@ TEST_F(PanelWindowTest, EveryKindIsCreatedWithItsClassAndContents) {
     call(f, kActionClose);
 }
 
+// The offset of control `control`'s entry in Panel-2.
+size_t entry_of(const BuiltPanel& p, int control) {
+    return static_cast<size_t>(p.header.control_table.get()) + static_cast<size_t>(control - 1) * sizeof(ControlEntry);
+}
+
+TEST_F(PanelWindowTest, OffsetsOutsideTheItemsAreSkipped) {
+    struct Case {
+        const char* what;
+        void (*spoil)(BuiltPanel&);
+    };
+    const Case cases[] = {
+        {"list area past Panel-3",
+         [](BuiltPanel& p) {
+             size_t descriptor = static_cast<size_t>(p.header.extension_table.get() +
+                                                     get_at<int32_t>(p.panel2, entry_of(p, 3) + 4));
+             put_at<int32_t>(p.panel2, descriptor, 0x7FFFFF00);
+         }},
+        {"value past Panel-4", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, entry_of(p, 1) + 8, 1000000); }},
+        {"descriptor past Panel-2", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, entry_of(p, 4) + 4, 0x7FFFFFF0); }},
+        {"attribute area past Panel-1", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 36, 1000000); }},
+        {"menu state past Panel-1",
+         [](BuiltPanel& p) { put_at<int32_t>(p.panel2, static_cast<size_t>(p.header.menu_table.get()) + 16, 999999); }},
+        {"status cells past Panel-2",
+         [](BuiltPanel& p) {
+             put_at<int32_t>(p.panel2, 132, static_cast<int32_t>(p.panel2.size()) - 4);
+             put_at<int16_t>(p.panel2, 260, 40);
+         }},
+        {"control count past the table", [](BuiltPanel& p) { put_at<int16_t>(p.panel2, 200, 30000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Panel main = main_panel();
+        Panel f = form();
+        c.spoil(f.items);
+        call(main, kActionDisplayReturn);
+        script("text \"7\"\nkey Tab\nclick \"OK\"\n");
+        call(f, kActionDisplay);
+        EXPECT_NE(f.control().window.get(), 0);
+        call(f, kActionClose);
+    }
+}
+
 TEST_F(PanelWindowTest, AnUpdateRefillsTheControlsFromThePanelItems) {
     Panel main = main_panel();
     Panel f = form();
