@@ -112,6 +112,24 @@ void dialog_background(Message& m) {
     }
 }
 
+void context_menu(Message& m) {
+    if (static_cast<win::HWND>(m.wparam) == m.window) return default_processing(m);
+    int id = win::GetDlgCtrlID(static_cast<win::HWND>(m.wparam));
+    if (id <= 0) {
+        m.result = 0;
+        return;
+    }
+    const panel::ControlEntry* e = entry_at(items_of(*m.cell), id - kFirstId);
+    if (e == nullptr || e->menu_number.get() == 0) return default_processing(m);
+    trace("Forward context menu to control");
+    if (e->type.get() == panel::kControlTreeView) {
+        win::SendMessageA(static_cast<win::HWND>(m.wparam), win::WM_CONTEXTMENU, m.wparam, m.lparam);
+        m.result = 0;
+    } else {
+        default_processing(m);
+    }
+}
+
 void system_command(Message& m) {
     Cell& c = *m.cell;
     switch (m.wparam) {

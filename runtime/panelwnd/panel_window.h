@@ -213,6 +213,9 @@ void selection_event(Message& m, Control& c);
 void command(Message& m);                  // WM_COMMAND
 void notify(Message& m);                   // WM_NOTIFY
 void system_command(Message& m);           // WM_SYSCOMMAND
+// WM_CONTEXTMENU: a tree view with a context menu gets the message; the
+// panel's own context menu belongs to the menus, which are not built here.
+void context_menu(Message& m);
 void activate(Message& m);                 // WM_ACTIVATE
 void panel_update(Message& m);             // WM_USER_PANEL_UPDATE
 void dialog_background(Message& m);        // WM_CTLCOLORDLG

@@ -324,7 +324,12 @@ TEST_F(PanelWindowTest, AnUpdateRefillsTheControlsFromThePanelItems) {
     EXPECT_STREQ(text, "");
     std::memcpy(f.items.panel4.data() + f.items.values[3], "Gamma   ", 8);
     std::memcpy(f.items.panel4.data() + f.items.values[1], "1", 1);
+    std::memcpy(f.items.panel4.data() + f.items.values[8], "1", 1);   // Sea checked: Air is cleared
+    std::memcpy(f.items.panel4.data() + f.items.values[7], "X", 1);   // not "1" or "2": rewritten as "0"
     call(f, kActionDisplayReturn);
+    EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window, 109), 0x00F0, 0, 0), 1);
+    EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window, 108), 0x00F0, 0, 0), 0);
+    EXPECT_EQ(f.items.panel4[static_cast<size_t>(f.items.values[7])], '0');
     win::GetDlgItemTextA(window, 104, text, sizeof text);
     EXPECT_STREQ(text, "Gamma");
     EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window, 102), 0x00F0, 0, 0), 1);
