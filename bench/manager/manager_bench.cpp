@@ -24,6 +24,7 @@
 #include "runtime/common/window_table.h"
 #include "runtime/manager/front_door.h"
 #include "tests/support/panel_builder.h"
+#include "tests/support/panel_call.h"
 #include "tests/support/standin_windows.h"
 
 namespace {
@@ -33,15 +34,7 @@ constexpr int kKeyLines = 10000;  // ten keys a line
 
 struct Panel {
     qvtest::BuiltPanel items;
-    void call(int16_t action) {
-        items.control_record().action.set(action);
-        qv::wm::Items sizes;
-        sizes.size1 = items.panel1.size();
-        sizes.size2 = items.panel2.size();
-        sizes.size3 = items.panel3.size();
-        sizes.size4 = items.panel4.size();
-        qv::wm::panel_call(items.panel1.data(), items.panel2.data(), items.panel3.data(), items.panel4.data(), sizes);
-    }
+    void call(int16_t action) { qvtest::call_panel(items, action); }
     win::HWND window() { return static_cast<win::HWND>(items.control_record().window.get()); }
 };
 

@@ -17,6 +17,7 @@
 #include "runtime/manager/front_door.h"
 #include "runtime/trace/trace.h"
 #include "tests/support/panel_builder.h"
+#include "tests/support/panel_call.h"
 #include "tests/support/standin_windows.h"
 #include "tests/support/tempdir.h"
 
@@ -64,16 +65,7 @@ protected:
         return b;
     }
 
-    void call(Panel& p, int16_t action) {
-        p.control().action.set(action);
-        qv::wm::Items sizes;
-        sizes.size1 = p.items.panel1.size();
-        sizes.size2 = p.items.panel2.size();
-        sizes.size3 = p.items.panel3.size();
-        sizes.size4 = p.items.panel4.size();
-        qv::wm::panel_call(p.items.panel1.data(), p.items.panel2.data(), p.items.panel3.data(),
-                           p.items.panel4.data(), sizes);
-    }
+    void call(Panel& p, int16_t action) { call_panel(p.items, action); }
 
     void script(const std::string& lines) {
         std::filesystem::create_directories(home_ / "script");
