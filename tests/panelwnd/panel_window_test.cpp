@@ -620,6 +620,42 @@ TEST_F(PanelWindowTest, ValidatedEditsAcceptListedValuesAndShowTheListOtherwise)
     }
 }
 
+TEST_F(PanelWindowTest, WindowMessagesRecordTheirEvents) {
+    struct Case {
+        const char* what;
+        win::UINT message;
+        win::WPARAM wparam;
+        bool help_type;
+        int16_t event, type;
+    };
+    const Case cases[] = {
+        {"minimize", win::WM_SYSCOMMAND, 0xF020, false, 8903, 1},
+        {"close box", win::WM_SYSCOMMAND, 0xF060, false, 8003, 1},
+        {"help key with a help type", 0x0053, 0, true, 9023, 4},
+        {"help key without", 0x0053, 0, false, 0, 0},
+        {"forced post", qv::wm::WM_USER_FORCE_POST, 0, false, 8901, 4},
+        {"other system command", win::WM_SYSCOMMAND, 0xF012, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Panel main = main_panel();
+        Panel f = form();
+        call(main, kActionDisplayReturn);
+        call(f, kActionDisplayReturn);
+        std::memset(&global().pending, 0, sizeof global().pending);
+        global().help_type.set(c.help_type ? "HLP" : std::string_view("\0\0\0", 3));
+        cell(2).returned_mark.set(" ");
+        win::HWND window = static_cast<win::HWND>(f.control().window.get());
+        win::SendMessageA(window, c.message, c.wparam, 0);
+        EXPECT_EQ(global().pending.event.get(), c.event);
+        EXPECT_EQ(global().pending.event_type.get(), c.type);
+        std::memset(&global().pending, 0, sizeof global().pending);
+        call(f, kActionClose);
+    }
+}
+
 TEST_F(PanelWindowTest, CloseBoxOfTheCurrentWindowGives8003Once) {
     Panel main = main_panel();
     Panel f = form();
