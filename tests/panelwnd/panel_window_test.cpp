@@ -474,19 +474,22 @@ TEST_F(PanelWindowTest, ANameMismatchRecordsTheCancel) {
     std::memset(&global().pending, 0, sizeof global().pending);
 }
 
-TEST_F(PanelWindowTest, EnterMatchesAnAcceleratorAfterTheEditIsRead) {
+TEST_F(PanelWindowTest, EnterAndAltFMatchAcceleratorsAfterTheEditIsRead) {
     PanelBuilder b("KEYS", kPanelPopup);
     b.title({"Keys"}).working_set(1).window(10, 10, 120, 60).fields(1);
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
     b.add_menu({.use_mark = 'K', .level = 1, .event = 55, .accelerator = 6});
+    b.add_menu({.use_mark = 'K', .level = 1, .event = 66, .accelerator = 89 + 25});   // Alt+F
     Panel keys{b.build()};
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
-    script("text \"abc\"\nkey Enter\n");
+    script("text \"abc\"\nkey Enter\nkey Alt+F\n");
     call(keys, kActionDisplay);
     EXPECT_EQ(keys.event(), 55);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys.items.panel4.data() + keys.items.values[0]), 6), "abc   ");
+    call(keys, kActionDisplay);
+    EXPECT_EQ(keys.event(), 66) << "Alt+F through the system menu key";
     call(keys, kActionClose);
 }
 
