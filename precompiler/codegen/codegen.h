@@ -1,15 +1,18 @@
 // What the two code generation modules (YBRWGE in ge/, YBRWDP in dp/) share
 // beyond the phases' common channel and tables (precompiler/common/channel.h):
 // the phase state block fields that choose the generated forms, the console
-// line of the traces, and the support routine call with the recording of the
-// routine's name. Header-only, so that either module can use it without a link
+// line of the traces, the support routine call with the recording of the
+// routine's name, and the end of a program (END PROGRAM headers, copies of
+// the recorded routines). Header-only, so that either module can use it without a link
 // between them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "precompiler/common/channel.h"
 #include "precompiler/common/phase_blocks.h"
@@ -92,6 +95,97 @@ inline void support_call(Channel& ch, PhaseStateBlock& state, TableControlBlock&
     ch.area_b("%A %K%Y%K USING");
     tcb.support_routine_used = '1';
     if (options_of(state).routine_list != '0') record_routine(ch, state);
+}
+
+// --------------------------------------------------------------------------
+// The end of a program's generated text: the END PROGRAM headers that follow
+// and, at the end of the source, the copies of the recorded support routines.
+// Used by the general procedures after a program with reports and by the
+// statement rewriting after a program without REPORT SECTION.
+
+// Copies the END PROGRAM headers at the read position (one per program that
+// ends there); each withdraws the GLOBAL names of the nesting level it closes
+// (file assignment kind 0) and lowers the level.
+inline void end_program_headers(Channel& ch, const PhaseCommonBlock& common, PhaseStateBlock& state,
+                                TableControlBlock& tcb) {
+    Table<AssignmentRecord> assignments(tcb.assignments);
+    I16& level = state.program_depth;
+    for (int programs = 0; programs < 1000 && ch.look() == "END"; ++programs) {
+        if (level.get() > 0) {
+            for (int16_t n = assignments.count(); n >= 1; --n) {
+                AssignmentRecord& a = assignments.read(n);
+                if (a.program_level.get() != level.get()) continue;
+                a.global_kind.set(0);
+                assignments.write_back();
+            }
+            level.set(static_cast<int16_t>(level.get() - 1));
+        }
+        for (int guard = 0; guard < 1000; ++guard) {
+            const std::string token = ch.look();
+            if (token.empty()) return;
+            ch.set_line_kind(1);
+            ch.call(ybstm::kCopy);
+            if (token == ".") break;
+            ch.look();
+            if (common.token_class.bytes[0] == '1') break;
+        }
+    }
+}
+
+// Each routine of the routine list once, as a program of its own under its
+// full name ("COPY <name> IN <library>." and "END PROGRAM <name>."): a copy
+// nested in one program is out of reach of the next, and a name cut to 8
+// characters misses its CALL. The list is released.
+inline void copy_recorded_routines(Channel& ch, const PhaseCommonBlock& common, PhaseStateBlock& state) {
+    std::vector<std::string> names;
+    ch.begin_read(routine_list_handle(state));
+    for (int guard = 0; guard < 10000; ++guard) {
+        const std::string recorded = ch.fetch();
+        if (recorded.empty()) break;
+        // The handlers of printer and test files are no members of the copy libraries.
+        if (recorded.rfind("QJFH", 0) == 0 && (recorded.compare(4, 4, "PRNT") == 0 || recorded.compare(4, 4, "TEST") == 0))
+            continue;
+        if (std::find(names.begin(), names.end(), recorded) == names.end()) names.push_back(recorded);
+    }
+    ch.end_read();
+    const bool suppress = options_of(state).routine_list != '2';
+    for (const std::string& routine : names) {
+        ch.area_a("COPY ");
+        ch.append_joined(routine);
+        if (state.copy_library_switch == '0') {
+            ch.more(common.literal_delimiter == '"' ? " IN PHSLIBQ" : " IN PHSLIBA");
+            if (suppress) ch.more(" SUPPRESS");
+        } else {
+            ch.more(" IN TQ2SLIB");
+        }
+        ch.more(".");
+        ch.area_a("END PROGRAM ");
+        ch.append_joined(routine);
+        ch.more(".");
+    }
+    ch.release(routine_list_handle(state));
+    set_routine_list_handle(state, 0);
+}
+
+// The end of the current program in the source: its END PROGRAM headers, and
+// when the source ends there the recorded support routines, after an END
+// PROGRAM header of the program's own when the source gives none. True when
+// the source has ended.
+inline bool finish_program(Channel& ch, const PhaseCommonBlock& common, PhaseStateBlock& state,
+                           TableControlBlock& tcb) {
+    const bool own_end = ch.look() == "END";
+    if (own_end) end_program_headers(ch, common, state, tcb);
+    const bool ended = ch.token_length() == 0;
+    if (ended && tcb.support_routine_used != '0' && options_of(state).routine_list != '0' &&
+        routine_list_handle(state) != 0) {
+        if (!own_end) {
+            ch.area_a("END PROGRAM ");
+            ch.append_joined(std::string(state.program_name.trimmed()));
+            ch.more(".");
+        }
+        copy_recorded_routines(ch, common, state);
+    }
+    return ended;
 }
 
 }  // namespace ybrw::codegen

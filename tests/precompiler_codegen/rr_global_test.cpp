@@ -221,6 +221,33 @@ TEST_F(RrGlobal, EndProgramHeadersWithdrawTheirNames) {
     EXPECT_EQ(diagnostic_numbers(), (std::vector<int>{1, 132}));
 }
 
+// The last program of a source has no REPORT SECTION: the support routines
+// that earlier programs recorded are copied after it, behind an END PROGRAM
+// header of its own when the source gives none.
+TEST_F(RrGlobal, RoutinesRecordedEarlierAreCopiedAfterTheLastProgram) {
+    for (bool own_end : {false, true}) {
+        SetUp();
+        container();
+        level(1);
+        set_state(0x133, '1');  // the routine list is kept
+        blocks->state.copy_library_switch = '1';
+        blocks->state.program_name.set("LASTP");
+        blocks->table_control.support_routine_used = '1';
+        ybrw::codegen::Channel ch(blocks->common);
+        ch.begin_capture(0);
+        ch.more(" TQ2ERNF TQ2CTMV TQ2ERNF");
+        int32_t list = ch.end_capture();
+        std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0x1b4, &list, 4);
+        Lines source = {"       PROCEDURE DIVISION.", "           STOP RUN."};
+        if (own_end) source.push_back("       END PROGRAM LASTP.");
+        Lines out = trimmed(rewrite(source));
+        EXPECT_EQ(out, (Lines{"PROCEDURE DIVISION.", "STOP RUN.", "END PROGRAM LASTP.", "COPY TQ2ERNF IN TQ2SLIB.",
+                              "END PROGRAM TQ2ERNF.", "COPY TQ2CTMV IN TQ2SLIB.", "END PROGRAM TQ2CTMV."}))
+            << own_end;
+        EXPECT_EQ(phase(), "  ");
+    }
+}
+
 // The placeholder of a program without REPORT SECTION names R--TMP, which
 // the program then declares.
 TEST_F(RrGlobal, PlaceholderInAProgramWithoutReportsIsDeclared) {

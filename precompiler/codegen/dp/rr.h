@@ -14,7 +14,7 @@
 //   rr_registers.cpp  LINE-COUNTER, PAGE-COUNTER, PRINT-SWITCH, SUPPRESS, SET
 //   rr_files.cpp      OPEN and CLOSE split around the report files a handler runs
 //   rr_global.cpp     GLOBAL names of containing programs (GBLS calls), the
-//                     start and END PROGRAM of a program without REPORT SECTION
+//                     start of a program without REPORT SECTION
 //   rr_expected.cpp   expected-error entries after a report statement
 #pragma once
 
@@ -144,7 +144,6 @@ public:
     void declare_wsda();
     void reportless_program_start();
     bool report_clause_in_files();
-    void reportless_program_end();
 
     // --- expected-error entries (rr_expected.cpp)
     void expected_errors();

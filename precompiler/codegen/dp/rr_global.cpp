@@ -4,8 +4,8 @@
 // becomes a call of the GLOBAL request routine with the number of its file
 // assignment entry and a request code, which runs the container's request
 // block. A program without REPORT SECTION starts with the reports of earlier
-// programs out of its own reach, and at its END PROGRAM headers the GLOBAL
-// names of every program that ends are withdrawn.
+// programs out of its own reach (its END PROGRAM headers, which withdraw the
+// GLOBAL names of each program that ends, are copied by the program end).
 #include <cstring>
 #include <string>
 
@@ -126,34 +126,6 @@ bool StatementRewriting::report_clause_in_files() {
     ch.set_handle_field(kept);
     look();
     return found;
-}
-
-// The END PROGRAM headers that end a program without REPORT SECTION (and
-// the containing programs that end with it): the deferred statements placed,
-// the GLOBAL names of each ending level withdrawn, the headers copied.
-void StatementRewriting::reportless_program_end() {
-    ch.write_text(handle_at(st::kDeferredStatements));
-    ch.release(handle_at(st::kDeferredStatements));
-    for (int programs = 0; programs < 1000 && look() == "END"; ++programs) {
-        const int16_t level = state_i16(st::kNestingLevel);
-        if (level > 0) {
-            for (int16_t n = assignments.count(); n >= 1; --n) {
-                AssignmentRecord& a = assignments.read(n);
-                if (a.program_level.get() != level) continue;
-                a.global_kind.set(kGlobalWithdrawn);
-                assignments.write_back();
-            }
-            set_state_i16(st::kNestingLevel, int16_t(level - 1));
-        }
-        for (int guard = 0; guard < 1000; ++guard) {
-            const std::string w = look();
-            if (w.empty()) return;
-            copy();
-            if (w == ".") break;
-            look();
-            if (token_class() == '1') break;
-        }
-    }
 }
 
 }  // namespace ybrw::codegen::rr

@@ -156,7 +156,6 @@ void StatementRewriting::statement_loop(bool handed_over) {
                     const std::string next = skip();
                     ch.set_handle_field(kept);
                     if ((word == "END" && next == "PROGRAM") || (word != "END" && next == "DIVISION")) {
-                        if (word == "END" && sw(st::kReportSection) == '0') reportless_program_end();
                         program_end();
                         return;
                     }
@@ -310,13 +309,14 @@ void StatementRewriting::program_end() {
         return;
     }
     if (sw(st::kReportSection) == '0') {
-        if (source_state() != '3' || ch.token_length() != 0) {
+        // The program has no report procedures: the USE BEFORE REPORTING
+        // sections go here, before its END PROGRAM headers.
+        ch.write_text(handle_at(st::kDeferredStatements));
+        ch.release(handle_at(st::kDeferredStatements));
+        if (!finish_program(ch, common, state, tcb)) {
             set_state_i16(st::kResumePoint, 6);
             common.next_phase.set("SI");
         }
-        ch.write_text(handle_at(st::kDeferredStatements));
-        ch.set_number(handle_at(st::kDeferredStatements));
-        ch.call(ybstm::kRelease);
         return;
     }
     common.next_phase.set("RO");
