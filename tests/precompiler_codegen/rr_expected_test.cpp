@@ -24,15 +24,10 @@ protected:
         ybrw::codegen::Channel(blocks->common).define_letter('C', "COMP-5");  // as the report analysis does
     }
     Lines declarations() {
-        int32_t h;
-        std::memcpy(&h, reinterpret_cast<unsigned char*>(&blocks->state) + 0x188, 4);
+        int32_t h = state_value<int32_t>(0x188);
         return h == 0 ? Lines{} : trimmed(rendered(h));
     }
-    int16_t counter() {
-        int16_t n;
-        std::memcpy(&n, reinterpret_cast<unsigned char*>(&blocks->state) + 0xe6, 2);
-        return n;
-    }
+    int16_t counter() { return state_value<int16_t>(0xe6); }
 };
 
 TEST_F(RrExpected, EntriesOnATestFileBecomeItems) {

@@ -48,6 +48,17 @@ protected:
     void set_state(size_t offset, char c) { reinterpret_cast<char*>(&blocks->state)[offset] = c; }
     char state_at(size_t offset) { return reinterpret_cast<char*>(&blocks->state)[offset]; }
     void entry_flag(int16_t v) { std::memcpy(reinterpret_cast<unsigned char*>(&blocks->common) + 0xa8, &v, 2); }
+    // A binary field of the phase state block (handles, counters, levels).
+    template <typename T>
+    T state_value(size_t offset) {
+        T v;
+        std::memcpy(&v, reinterpret_cast<unsigned char*>(&blocks->state) + offset, sizeof v);
+        return v;
+    }
+    template <typename T>
+    void set_state_value(size_t offset, T v) {
+        std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + offset, &v, sizeof v);
+    }
 
     // The verb table and the report verb table, filed in the parameter
     // phase's order with the report words tagged "RR" (VALIDATE, ALLOW and

@@ -44,20 +44,11 @@ protected:
         ybrw::TableView<ybrw::AssignmentRecord> a(blocks->table_control.assignments);
         return a.read(n);
     }
-    void level(int16_t n) { std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0xe0, &n, 2); }
-    int16_t level() {
-        int16_t n;
-        std::memcpy(&n, reinterpret_cast<unsigned char*>(&blocks->state) + 0xe0, 2);
-        return n;
-    }
-    int32_t state_handle(size_t offset) {
-        int32_t h;
-        std::memcpy(&h, reinterpret_cast<unsigned char*>(&blocks->state) + offset, 4);
-        return h;
-    }
+    void level(int16_t n) { set_state_value(0xe0, n); }
+    int16_t level() { return state_value<int16_t>(0xe0); }
     // The data declarations text, from column 8.
     Lines declarations() {
-        int32_t h = state_handle(0x188);
+        int32_t h = state_value<int32_t>(0x188);
         return h == 0 ? Lines{} : rendered(h);
     }
     // A stored text holding `text`, as the scan keeps the FILE-CONTROL and
@@ -174,8 +165,8 @@ TEST_F(RrGlobal, StartOfAProgramWithoutReportSection) {
         container();
         int32_t fc = stored_text(c.file_control);
         int32_t fs = *c.file_section ? stored_text(c.file_section) : 0;
-        std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0xfc, &fc, 4);
-        std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0x100, &fs, 4);
+        set_state_value(0xfc, fc);
+        set_state_value(0x100, fs);
         Lines out = rewrite({"       PROCEDURE DIVISION.", "           STOP RUN."});
         // An ordinary program gets no diagnostic (note 1 waits for a report statement).
         EXPECT_EQ(diagnostic_numbers(), c.diagnostic == 0 ? std::vector<int>{} : std::vector<int>{c.diagnostic})
@@ -237,7 +228,7 @@ TEST_F(RrGlobal, RoutinesRecordedEarlierAreCopiedAfterTheLastProgram) {
         ch.begin_capture(0);
         ch.more(" TQ2ERNF TQ2CTMV TQ2ERNF");
         int32_t list = ch.end_capture();
-        std::memcpy(reinterpret_cast<unsigned char*>(&blocks->state) + 0x1b4, &list, 4);
+        set_state_value(0x1b4, list);
         Lines source = {"       PROCEDURE DIVISION.", "           STOP RUN."};
         if (own_end) source.push_back("       END PROGRAM LASTP.");
         Lines out = trimmed(rewrite(source));

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -182,11 +183,22 @@ public:
     // --- state block access
     char sw(size_t offset) const { return reinterpret_cast<const char*>(&state)[offset]; }
     void set_sw(size_t offset, char c) { reinterpret_cast<char*>(&state)[offset] = c; }
-    int32_t handle_at(size_t offset) const;
-    void set_handle_at(size_t offset, int32_t h);
+    // Binary fields of the phase state block, native order.
+    template <typename T>
+    T state_value(size_t offset) const {
+        T v;
+        std::memcpy(&v, reinterpret_cast<const unsigned char*>(&state) + offset, sizeof v);
+        return v;
+    }
+    template <typename T>
+    void set_state_value(size_t offset, T v) {
+        std::memcpy(reinterpret_cast<unsigned char*>(&state) + offset, &v, sizeof v);
+    }
+    int32_t handle_at(size_t offset) const { return state_value<int32_t>(offset); }
+    void set_handle_at(size_t offset, int32_t h) { set_state_value(offset, h); }
     int16_t report_number_of_program_first() const { return int16_t(tcb.earlier_report_count.get() + 1); }
-    int16_t state_i16(size_t offset) const;
-    void set_state_i16(size_t offset, int16_t v);
+    int16_t state_i16(size_t offset) const { return state_value<int16_t>(offset); }
+    void set_state_i16(size_t offset, int16_t v) { set_state_value(offset, v); }
 
     PhaseCommonBlock& common;
     PhaseStateBlock& state;

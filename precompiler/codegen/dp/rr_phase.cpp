@@ -77,26 +77,6 @@ void StatementRewriting::out(const std::string& text) {
     output = true;
 }
 
-int32_t StatementRewriting::handle_at(size_t offset) const {
-    int32_t h;
-    std::memcpy(&h, reinterpret_cast<const unsigned char*>(&state) + offset, 4);
-    return h;
-}
-
-void StatementRewriting::set_handle_at(size_t offset, int32_t h) {
-    std::memcpy(reinterpret_cast<unsigned char*>(&state) + offset, &h, 4);
-}
-
-int16_t StatementRewriting::state_i16(size_t offset) const {
-    int16_t v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&state) + offset, 2);
-    return v;
-}
-
-void StatementRewriting::set_state_i16(size_t offset, int16_t v) {
-    std::memcpy(reinterpret_cast<unsigned char*>(&state) + offset, &v, 2);
-}
-
 // --- main line -----------------------------------------------------------
 
 // %Y the support routine prefix, %Q the literal delimiter, %U the prefix of
