@@ -431,6 +431,12 @@ ReportTablesBuilder& ReportTablesBuilder::present_when(const std::string& condit
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::absent_when(const std::string& condition) {
+    present_when(condition);
+    current_entry().condition_kind = '2';
+    return *this;
+}
+
 // The entry asks for indicator data as the ERROR clause does: the analysis
 // marks the entry, the report and the table-control block.
 void ReportTablesBuilder::indicator_request() {

@@ -100,6 +100,7 @@ public:
     // The report's operands are subscripted inside repetitions.
     ReportTablesBuilder& subscripting();
     ReportTablesBuilder& present_when(const std::string& condition);
+    ReportTablesBuilder& absent_when(const std::string& condition);
     // A presence condition held as an entry indicator (kinds "4" to "6"),
     // which asks for the group's indicator data.
     ReportTablesBuilder& indicator_condition(char kind, const std::string& condition);
