@@ -6,10 +6,12 @@
 // agree.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/precompiler_analysis/ybrw_run.h"
 #include "precompiler/rtlib/rtlib.h"
+#include "precompiler/layout/layout.h"
 #include "tests/support/report_tables_builder.h"
 
 namespace layout_test {
@@ -121,6 +123,81 @@ TEST_F(Contract, TheBuilderMakesTheReportRecordsTheAnalysisLeaves) {
             } else if (name != "reports[1].first_group") {  // the builder's groups are not in this source
                 EXPECT_EQ(builder[name], analysis[name]) << c.rd << ": " << name;
             }
+        }
+    }
+}
+
+// The fields of group, entry, line and repetition records the layout phase
+// reads, each "<table>[<n>].<field>", for `groups`, `entries`, `lines` and
+// `repetitions` records of a dump.
+std::vector<std::string> group_entry_fields(int groups, int entries, int lines, int repetitions) {
+    std::vector<std::string> names;
+    auto add = [&](const char* table, int count, std::initializer_list<const char*> fields) {
+        for (int n = 1; n <= count; ++n)
+            for (const char* f : fields) names.push_back(std::string(table) + "[" + std::to_string(n) + "]." + f);
+    };
+    add("groups", groups, {"group_name", "group_type", "next_group", "first_entry", "next_group_value",
+                           "control_level", "next_group_kind", "repeated_count", "repeated_width"});
+    add("entries", entries, {"next_entry", "level", "next_level", "line_entry", "data_name", "picture", "column",
+                             "column_count", "content", "longest_literal", "shortest_literal", "repetition_entry",
+                             "condition", "column_kind", "condition_kind", "content_kind", "value_form", "sign",
+                             "display1", "multiple_page", "wrap", "list_content", "function_count"});
+    add("lines", lines, {"line_value", "value_count", "line_kind", "wrap_step"});
+    add("repetitions", repetitions, {"occurs_maximum", "occurs_minimum", "step", "depending_item"});
+    return names;
+}
+
+// A picture as the dump shows it: its words without the blanks between them.
+std::string joined(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+TEST_F(Contract, TheBuilderMakesTheGroupsAndEntriesTheAnalysisLeaves) {
+    struct Case {
+        std::vector<std::string> rd;
+        void (*make)(qvtest::ReportTablesBuilder&);
+        int groups, entries, lines, repetitions;
+    };
+    const Case cases[] = {
+        {{"RD SALES PAGE LIMIT 60.", "01 DL TYPE DE.", "05 LINE PLUS 1.", "10 COLUMN 1 PIC X(4) SOURCE WS-KEY.",
+          "10 COLUMN 10 PIC ZZ9 VALUE 5."},
+         [](auto& b) {
+             b.report("SALES").page(60).group(ybrw::layout::kDE, "DL").entry(5).line('1', 1);
+             b.entry(10).column(1).picture("X(4)").source("WS-KEY").entry(10).column(10).picture("ZZ9").numeric_value("5");
+         },
+         1, 4, 1, 0},
+        {{"RD SALES PAGE LIMIT 60.", "01 DL TYPE DE.", "05 LINE PLUS 1 COLUMN 1 PIC X(4) SOURCE WS-KEY.",
+          "05 LINE PLUS 2 PRESENT WHEN WS-KEY = SPACE.", "10 COLUMN 1 PIC X(4) SOURCE WS-KEY.",
+          "05 LINE 9 ABSENT WHEN WS-KEY = SPACE.", "10 COLUMN 1 PIC X(4) SOURCE WS-KEY."},
+         [](auto& b) {
+             b.report("SALES").page(60).group(ybrw::layout::kDE, "DL");
+             b.entry(5).line('1', 1).column(1).picture("X(4)").source("WS-KEY");
+             b.entry(5).line('1', 2).present_when("WS-KEY = SPACE").entry(10).column(1).picture("X(4)").source("WS-KEY");
+             b.entry(5).line('2', 9).absent_when("WS-KEY = SPACE").entry(10).column(1).picture("X(4)").source("WS-KEY");
+         },
+         1, 6, 3, 0},
+        {{"RD SALES PAGE LIMIT 60.", "01 DL TYPE DE LINE PLUS 1.", "05 COLUMN 5 PIC X OCCURS 3 STEP 4 VALUE \"A\".",
+          "05 COLUMN 30 PIC X(4) SOURCE WS-KEY.", "01 TYPE PH LINE 2.", "05 COLUMN 10 20 30 PIC X VALUE \"-\"."},
+         [](auto& b) {
+             b.report("SALES").page(60).group(ybrw::layout::kDE, "DL").line('1', 1);
+             b.entry(5).column(5).picture("X").occurs(3, 4).value("A");
+             b.entry(5).column(30).picture("X(4)").source("WS-KEY");
+             b.group(ybrw::layout::kPH).line('2', 2).entry(5).columns({10, 20, 30}).picture("X").value("-");
+         },
+         2, 5, 2, 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> names = group_entry_fields(c.groups, c.entries, c.lines, c.repetitions);
+        auto analysis = fields_of(ybrw_dump(program(c.rd)).out, names);
+        start();
+        build->file("PRT");
+        c.make(*build);
+        auto builder = fields_of(builder_dump(), names);
+        for (const std::string& name : names) {
+            const bool picture = name.find(".picture") != std::string::npos;
+            EXPECT_EQ(picture ? joined(builder[name]) : builder[name], picture ? joined(analysis[name]) : analysis[name])
+                << c.rd[1] << ": " << name;
         }
     }
 }

@@ -231,6 +231,7 @@ ReportTablesBuilder& ReportTablesBuilder::group(int16_t type, const std::string&
         if (type == 3) r.cf_groups.set(int16_t(r.cf_groups.get() + 1));
         if (type == 2) r.ch_groups.set(int16_t(r.ch_groups.get() + 1));
     }
+    if (!name.empty()) g.group_name.set(item(name));
     groups_.push_back(g);
     group_report_.push_back(static_cast<int>(reports_.size()));
     entry(1, name);
@@ -304,6 +305,8 @@ ReportTablesBuilder& ReportTablesBuilder::columns(const std::vector<int16_t>& va
     current_entry().column.set(add_positions(list));
     current_entry().column_count.set(static_cast<int16_t>(values.size()));
     current_entry().column_kind = '2';
+    // The analysis gives a COLUMN list an empty repetition record of its own.
+    occurs(0);
     return *this;
 }
 
@@ -336,6 +339,13 @@ ReportTablesBuilder& ReportTablesBuilder::source_text(const std::string& text) {
 ReportTablesBuilder& ReportTablesBuilder::value(const std::string& literal) {
     current_entry().content.set(item("\"" + literal + "\""));
     current_entry().content_kind = '1';
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::numeric_value(const std::string& digits) {
+    current_entry().content.set(item(digits));
+    current_entry().content_kind = '1';
+    current_entry().value_form = '1';
     return *this;
 }
 
@@ -400,6 +410,7 @@ ReportTablesBuilder& ReportTablesBuilder::occurs(int16_t count, int16_t step) {
     ybrw::RepetitionRecord r;
     fill_flags(r, ybrw::kRepetitionZeroedLength);
     r.occurs_maximum.set(count);
+    r.occurs_minimum.set(count);
     r.step.set(step);
     repetitions_.push_back(r);
     current_entry().repetition_entry.set(static_cast<int16_t>(repetitions_.size()));

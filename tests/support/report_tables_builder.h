@@ -74,6 +74,8 @@ public:
     // SOURCE: the operand text as the analysis stores it, ended by "?".
     ReportTablesBuilder& source(const std::string& operand);
     ReportTablesBuilder& value(const std::string& literal);
+    // A numeric VALUE literal (its digits, not quoted).
+    ReportTablesBuilder& numeric_value(const std::string& digits);
     // A list of SOURCE operands, one (or a run) per place of the entry.
     ReportTablesBuilder& source_list(const std::vector<std::string>& operands);
     // The operand text of the current entry (after sum_terms: the
