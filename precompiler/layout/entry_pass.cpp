@@ -146,6 +146,7 @@ void Phase::entry_pass() {
             ch.diagnostic(168);
             ew.reset_control = 0;
         }
+        if (e.function != '0') function_layout(e);
         if (e.rounded != '0') rounded_check(e);
     }
     if (e.after_marker != '0') group_indicate_check(e);

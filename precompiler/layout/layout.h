@@ -180,6 +180,8 @@ public:
     Table<FunctionRecord> functions;
     Table<OperandListRecord> operand_lists;
     Table<StyleRecord> styles;
+    Table<FunctionClauseRecord> function_clauses;
+    Table<PresenceRecord> presence;
 
     // The current report, file and group, as numbers and as copies of
     // their records (the table blocks hold one current record each, and
@@ -299,6 +301,7 @@ public:
     void multiply_entry(EntryRecord& e, int16_t entry_no);
     void clear_repetition(EntryRecord& e);
     void insert_separator(EntryRecord& e, int16_t entry_no);
+    void function_layout(const EntryRecord& e);
 
     // edi.cpp
     template <typename Pieces>

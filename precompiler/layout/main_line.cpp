@@ -46,6 +46,8 @@ Phase::Phase(PhaseCommonBlock& common_block, PhaseStateBlock& state, TableContro
       functions(bytes(tcb.functions)),
       operand_lists(bytes(tcb.operand_lists)),
       styles(bytes(tcb.styles)),
+      function_clauses(bytes(tcb.function_clauses)),
+      presence(bytes(tcb.presence)),
       stack_(stack_block_) {
     int16_t length = kLevelContextRecord;
     std::memcpy(stack_block_, &length, 2);

@@ -1,7 +1,8 @@
 // Entries printed at several places of their line (several COLUMN numbers,
 // or OCCURS with a STEP): the check of a SUM list against the repetitions
 // around the entry, and the multiplication of the entry into one entry per
-// place, each with its own column and (for a SUM list) its own operands.
+// place, each with its own column and (for a SUM list) its own operands;
+// the result field of the FUNCTION an entry prints.
 #include <algorithm>
 #include <cstring>
 
@@ -88,8 +89,10 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         places = ew.has_repetition && ew.occurs > 0 ? ew.occurs : list_count(e.content.get());
         step = ew.step;
         if (e.repetition_entry.get() != 0) {
+            // Each place prints once: none of them spans the occurrences.
             clear_repetition(e);
-            ew.has_repetition = false;
+            ew.has_repetition = ew.depending = false;
+            ew.occurs = ew.occurs_minimum = ew.step = 0;
         }
     }
     if (places <= 1) return;
@@ -166,6 +169,38 @@ void Phase::clear_repetition(EntryRecord& e) {
         repetitions.write_back();
     }
     e.repetition_entry.set(0);
+}
+
+// The result field of each FUNCTION the entry prints takes the entry's
+// picture: its digits and decimals for a numeric picture ("2"), its
+// positions for any other ("1"). Without a picture the function writes
+// straight into the field ("0").
+void Phase::function_layout(const EntryRecord& e) {
+    const PictureCounts& p = ew.picture;
+    auto record = [&](int32_t number) {
+        if (number <= 0 || number > function_clauses.count()) return;
+        FunctionClauseRecord& f = function_clauses.read(int16_t(number));
+        if (e.picture.get() == 0) {
+            f.result_field = '0';
+        } else if (p.numeric) {
+            f.result_size.set(int16_t(p.integer_digits + p.decimal_digits));
+            f.result_decimals.set(int16_t(p.decimal_digits));
+            f.result_field = '2';
+        } else {
+            f.result_size.set(e.longest_literal.get());
+            f.result_decimals.set(0);
+            f.result_field = '1';
+        }
+        function_clauses.write_back();
+    };
+    if (e.content_kind == '9') record(e.content.get());
+    if (e.content_kind != '8') return;
+    int16_t n = int16_t(e.condition.get());
+    for (int guard = presence.count(); guard > 0 && n > 0 && n <= presence.count(); --guard, ++n) {
+        const PresenceRecord alternative = presence.read(n);
+        if (alternative.source_kind == '9') record(alternative.source.get());
+        if (alternative.last != '0') break;
+    }
 }
 
 }  // namespace ybrw::layout

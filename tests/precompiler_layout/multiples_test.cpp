@@ -42,6 +42,40 @@ TEST_F(Multiples, SeveralColumnsGiveOneEntryPerPlace) {
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
+TEST_F(Multiples, OccursWithStepGivesAPlaceEverySteps) {
+    // OCCURS 4 STEP 8 COLUMN 5 over a list of four operands.
+    build->report("R").group(kDE).line('1', 1).entry(5).column(5).picture("X").occurs(4, 8)
+        .source_list({"A", "B", "C", "D"});
+    run();
+    auto p = places(2);
+    ASSERT_EQ(p.size(), 4u);
+    const std::vector<std::pair<int, std::string>> expected = {{5, "A"}, {13, "B"}, {21, "C"}, {29, "D"}};
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(p[i].first, expected[i].first);
+        EXPECT_EQ(item_text(p[i].second), expected[i].second);
+    }
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+TEST_F(Multiples, AFunctionsResultFieldTakesTheEntrysPicture) {
+    struct Case {
+        const char* picture;
+        int16_t size, decimals;
+        char field;
+    };
+    const Case cases[] = {{"9(5)V99", 7, 2, '2'}, {"ZZ,ZZ9.99", 7, 2, '2'}, {"X(8)", 8, 0, '1'}, {"", 0, 0, '0'}};
+    for (const Case& c : cases) {
+        start();
+        build->report("R").group(kDE).line('1', 1).entry(5).column(1).function_call("TODAY");
+        if (*c.picture) build->picture(c.picture);
+        run();
+        const ybrw::FunctionClauseRecord f = read(blocks->table_control.function_clauses, 1);
+        EXPECT_EQ(f.result_size.get(), c.size) << c.picture;
+        EXPECT_EQ(f.result_decimals.get(), c.decimals) << c.picture;
+        EXPECT_EQ(f.result_field, c.field) << c.picture;
+    }
+}
+
 TEST_F(Multiples, AListOfOperandsIsDealtOverThePlaces) {
     build->report("R").group(kDE).line('1', 1).entry(5).columns({10, 20, 30}).picture("X(3)").source_list({"A", "B", "C"});
     run();

@@ -119,7 +119,7 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
          },
          "       01  WS-A PIC 9.\n       01  WS-B PIC 9.\n       01  WS-C PIC 9.\n"
          "       01  R.\n           05  TV PIC 9(7) OCCURS 3.\n",
-         {204, 250, 250},
+         {204},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
            ADD WS-A TO TV IN R (1)
@@ -423,7 +423,7 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
          "       01  WS-A PIC 9.\n       01  WS-B PIC 9.\n       01  WS-C PIC 9.\n"
          "       01  DATA-SUB-1 PIC S9(4) COMP.\n"
          "       01  R.\n           05  OCCURS 2.\n           10  TV PIC 9(7) OCCURS 3.\n",
-         {204, 250, 250},
+         {204},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
            MOVE 0 TO DATA-SUB-1.

@@ -349,6 +349,18 @@ ReportTablesBuilder& ReportTablesBuilder::numeric_value(const std::string& digit
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::function_call(const std::string& name) {
+    ybrw::FunctionClauseRecord f{};
+    f.function_text.set(item(name + " ?"));
+    f.result_field = '0';
+    f.expression_argument = '0';
+    function_clauses_.push_back(f);
+    current_entry().content.set(static_cast<int32_t>(function_clauses_.size()));
+    current_entry().content_kind = '9';
+    current_entry().function = '1';
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::sum(const std::vector<std::string>& operands) {
     current_entry().content_kind = '3';
     add_operands(operands, false);
@@ -544,6 +556,7 @@ void ReportTablesBuilder::finish() {
     append_all(t.functions, functions_);
     append_all(t.positions, positions_);
     append_all(t.presence, presence_);
+    append_all(t.function_clauses, function_clauses_);
     append_all(t.styles, styles_);
 }
 

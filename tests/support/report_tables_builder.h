@@ -76,6 +76,8 @@ public:
     ReportTablesBuilder& value(const std::string& literal);
     // A numeric VALUE literal (its digits, not quoted).
     ReportTablesBuilder& numeric_value(const std::string& digits);
+    // FUNCTION name: a function clause of its own, no arguments.
+    ReportTablesBuilder& function_call(const std::string& name);
     // A list of SOURCE operands, one (or a run) per place of the entry.
     ReportTablesBuilder& source_list(const std::vector<std::string>& operands);
     // The operand text of the current entry (after sum_terms: the
@@ -151,6 +153,7 @@ private:
     std::vector<ybrw::LineRecord> lines_;
     std::vector<ybrw::RepetitionRecord> repetitions_;
     std::vector<ybrw::FunctionRecord> functions_;
+    std::vector<ybrw::FunctionClauseRecord> function_clauses_;
     std::vector<ybrw::StyleRecord> styles_;
     std::vector<ybrw::PresenceRecord> presence_;
     int16_t add_style(const std::string& names, int16_t count);
