@@ -5,6 +5,12 @@
 // level "1" or "2" message.
 #include "runtime/uicall/messages.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/window.h"
@@ -176,6 +182,50 @@ int32_t send_paragraph(Call& c, intptr_t lparam, const MessageLineForm& form, wi
     return r;
 }
 
+// Common-control messages whose lParam is a record in the caller's area:
+// when the area is shorter than the record (its size field, or wParam
+// entries), the message is answered with the control's refusal and never
+// sent, so that the control reads and writes nothing past the area. The
+// numbers are the class's own, so each row names its class.
+struct RecordRule {
+    const char* cls;
+    win::UINT message;
+    size_t fixed;      // bytes the record takes
+    size_t per_entry;  // bytes per wParam entry (an array)
+    bool size_field;   // the record's first 32 bits give its size
+    win::LRESULT refusal;
+};
+constexpr RecordRule kRecordRules[] = {
+    {win::TOOLTIPS_CLASSA, win::TTM_ADDTOOLA, 4, 0, true, 0},
+    {win::TOOLTIPS_CLASSA, win::TTM_DELTOOLA, 4, 0, true, 0},
+    {win::STATUSCLASSNAMEA, win::SB_SETPARTS, 0, 4, false, 0},
+    {win::TOOLBARCLASSNAMEA, win::TB_ADDBITMAP, sizeof(win::TBADDBITMAP), 0, false, -1},
+    {win::TOOLBARCLASSNAMEA, win::TB_ADDBUTTONSA, 0, sizeof(win::TBBUTTON), false, 0},
+    {win::DATETIMEPICK_CLASSA, win::DTM_GETSYSTEMTIME, sizeof(win::SYSTEMTIME), 0, false, win::GDT_ERROR},
+    {win::DATETIMEPICK_CLASSA, win::DTM_SETSYSTEMTIME, sizeof(win::SYSTEMTIME), 0, false, 0},
+};
+
+// False (with the answer) when the caller's area cannot hold the record the message carries.
+bool record_fits(win::HWND target, win::UINT message, win::WPARAM wparam, const void* area, size_t size,
+                 win::LRESULT& refusal) {
+    char cls[64] = {};
+    for (const RecordRule& rule : kRecordRules) {
+        if (rule.message != message) continue;
+        if (!cls[0] && win::GetClassNameA(target, cls, sizeof cls) == 0) return true;
+        if (strcasecmp(cls, rule.cls) != 0) continue;
+        if (rule.message == win::DTM_SETSYSTEMTIME && wparam == static_cast<win::WPARAM>(win::GDT_NONE)) return true;
+        size_t needed = rule.fixed + rule.per_entry * wparam;
+        if (rule.size_field && size >= 4) {
+            uint32_t declared;
+            std::memcpy(&declared, area, sizeof declared);
+            needed = std::max<size_t>(needed, declared);
+        }
+        refusal = rule.refusal;
+        return size >= needed;
+    }
+    return true;
+}
+
 constexpr Wrapper kSendMessage{
     .name = "QX_SENDMESSAGE",
     .items = {item::record(), item::number(), item::number(), item::number(), item::area(), item::result()},
@@ -192,6 +242,10 @@ constexpr Wrapper kSendMessage{
             int32_t length = win::SendMessageA(c.items.u32(2), length_message, wparam, 0);
             if (length >= 0 && static_cast<size_t>(length) + 1 > c.items.size(5)) return win::LB_ERR;
         }
+        win::LRESULT refusal = 0;
+        if (!record_fits(c.items.u32(2), message, wparam, reinterpret_cast<const void*>(address_of(c.items, 5)),
+                         c.items.size(5), refusal))
+            return refusal;
         return send_paragraph(c, address_of(c.items, 5), kSendForm, wparam);
     },
     .fail = FailTest::Never,

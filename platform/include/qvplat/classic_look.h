@@ -236,6 +236,16 @@ struct ControlDesc {
 };
 void paint_control(Painter& painter, const ControlDesc& control);
 
+// Pieces of the classic look that the common controls draw with too.
+// One ring of a bevel just inside `r`: `top_left` on the top and left
+// sides, `bottom_right` on the others; `r` shrinks by one pixel on each side.
+void paint_ring(Painter& p, Rect& r, Color top_left, Color bottom_right);
+// An arrow glyph, pointing `dir` (0 up, 1 down, 2 left, 3 right), centred in `r`.
+void paint_arrow(Painter& p, const Rect& r, int dir, Color ink);
+// A raised button-face box (scroll buttons and boxes, the combo button);
+// pushed, it is sunken.
+void paint_raised_box(Painter& p, Rect r, bool pushed = false);
+
 // Paints one window as the window system shows it: the frame with the
 // window's top-left at `window.left/top` of the surface, then, for a
 // control, its client area (control->rect is set to the client rectangle),

@@ -9,6 +9,7 @@
 // out are built there too.
 #pragma once
 
+#include "qvplat/files.h"  // SYSTEMTIME
 #include "qvplat/window_types.h"
 
 namespace win {
@@ -350,5 +351,120 @@ struct NMTVDISPINFOA {
 QV_RECORD_SIZE(NMTVDISPINFOA, 52);
 
 using NMTVKEYDOWN = NMKEY16;
+
+}  // namespace win
+
+namespace win {
+
+// ---- date and time picker, progress bar, status bar, toolbar, tooltips ---------
+
+
+inline constexpr const char* DATETIMEPICK_CLASSA = "SysDateTimePick32";
+inline constexpr const char* PROGRESS_CLASSA = "msctls_progress32";
+inline constexpr const char* STATUSCLASSNAMEA = "msctls_statusbar32";
+inline constexpr const char* TOOLBARCLASSNAMEA = "ToolbarWindow32";
+inline constexpr const char* TOOLTIPS_CLASSA = "tooltips_class32";
+
+// Date and time picker ("SysDateTimePick32").
+inline constexpr DWORD DTS_SHORTDATEFORMAT = 0x0, DTS_UPDOWN = 0x1, DTS_SHOWNONE = 0x2, DTS_LONGDATEFORMAT = 0x4,
+                       DTS_TIMEFORMAT = 0x9, DTS_SHORTDATECENTURYFORMAT = 0xC;
+inline constexpr UINT DTM_GETSYSTEMTIME = 0x1001, DTM_SETSYSTEMTIME = 0x1002, DTM_SETFORMATA = 0x1005,
+                      DTM_SETFORMAT = DTM_SETFORMATA;
+inline constexpr LRESULT GDT_ERROR = -1, GDT_VALID = 0, GDT_NONE = 1;
+inline constexpr UINT DTN_DATETIMECHANGE = 0u - 759;
+
+struct NMDATETIMECHANGE {
+    NMHDR nmhdr;
+    qv::U32 dwFlags;  // GDT_VALID or GDT_NONE
+    SYSTEMTIME st;
+};
+QV_RECORD_SIZE(NMDATETIMECHANGE, 32);
+QV_FIELD_AT(NMDATETIMECHANGE, dwFlags, 12);
+QV_FIELD_AT(NMDATETIMECHANGE, st, 16);
+
+// Progress bar ("msctls_progress32"): range 0 to 100.
+inline constexpr UINT PBM_SETPOS = 0x0402, PBM_DELTAPOS = 0x0403, PBM_GETPOS = 0x0408;
+
+// Placement of the bars along their parent's edge (status bar, toolbar).
+inline constexpr DWORD CCS_TOP = 0x1, CCS_BOTTOM = 0x3, CCS_NORESIZE = 0x4, CCS_NOPARENTALIGN = 0x8,
+                       CCS_NODIVIDER = 0x40;
+
+// Status bar ("msctls_statusbar32"). SB_SETTEXT's wParam: the part in the
+// low byte, the drawing type in the high byte.
+inline constexpr UINT SB_SETTEXTA = 0x0401, SB_SETTEXT = SB_SETTEXTA, SB_SETPARTS = 0x0404;
+inline constexpr WPARAM SBT_NOBORDERS = 0x0100, SBT_POPOUT = 0x0200, SBT_OWNERDRAW = 0x1000;
+inline constexpr WPARAM kStatusMaxParts = 256;
+
+// Toolbar ("ToolbarWindow32").
+inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x100;
+inline constexpr UINT TB_ADDBITMAP = 0x0413, TB_ADDBUTTONSA = 0x0414, TB_ADDBUTTONS = TB_ADDBUTTONSA,
+                      TB_DELETEBUTTON = 0x0416, TB_BUTTONSTRUCTSIZE = 0x041E, TB_AUTOSIZE = 0x0421,
+                      TB_SETPARENT = 0x0425;
+inline constexpr uint8_t TBSTATE_CHECKED = 0x1, TBSTATE_PRESSED = 0x2, TBSTATE_ENABLED = 0x4,
+                         TBSTATE_HIDDEN = 0x8;
+inline constexpr uint8_t TBSTYLE_BUTTON = 0x0, TBSTYLE_SEP = 0x1;
+// TBADDBITMAP's instance for the common controls' own images, and their identifier.
+inline constexpr uint32_t HINST_COMMCTRL = 0xFFFFFFFF, IDB_STD_SMALL_COLOR = 0;
+// The standard small images, in their order.
+inline constexpr int32_t STD_CUT = 0, STD_COPY = 1, STD_PASTE = 2, STD_UNDO = 3, STD_REDOW = 4, STD_DELETE = 5,
+                         STD_FILENEW = 6, STD_FILEOPEN = 7, STD_FILESAVE = 8, STD_PRINTPRE = 9,
+                         STD_PROPERTIES = 10, STD_HELP = 11, STD_FIND = 12, STD_REPLACE = 13, STD_PRINT = 14;
+
+struct TBBUTTON {
+    qv::I32 iBitmap;
+    qv::I32 idCommand;
+    uint8_t fsState;
+    uint8_t fsStyle;
+    uint8_t bReserved[2];
+    qv::U32 dwData;
+    qv::I32 iString;
+};
+QV_RECORD_SIZE(TBBUTTON, 20);
+QV_FIELD_AT(TBBUTTON, fsState, 8);
+QV_FIELD_AT(TBBUTTON, dwData, 12);
+
+struct TBADDBITMAP {
+    qv::U32 hInst;  // HINST_COMMCTRL, or 0 with a bitmap handle in nID
+    qv::U32 nID;
+};
+QV_RECORD_SIZE(TBADDBITMAP, 8);
+
+// Tooltips ("tooltips_class32").
+inline constexpr DWORD TTS_ALWAYSTIP = 0x1, TTS_NOPREFIX = 0x2;
+inline constexpr UINT TTM_ADDTOOLA = 0x0404, TTM_ADDTOOL = TTM_ADDTOOLA, TTM_DELTOOLA = 0x0405,
+                      TTM_DELTOOL = TTM_DELTOOLA;
+inline constexpr uint32_t TTF_IDISHWND = 0x1, TTF_SUBCLASS = 0x10;
+inline constexpr UINT TTN_NEEDTEXTA = 0u - 520, TTN_NEEDTEXT = TTN_NEEDTEXTA;
+// A TOOLINFO's size field: 40 (no lParam), 44 or 48 bytes.
+inline constexpr uint32_t kToolInfoV1Size = 40, kToolInfoV3Size = 48;
+
+// The tool record (the 44-byte form; the first 40 bytes are the oldest one).
+// Addresses (lpszText) are 32-bit values in the low arena.
+struct TOOLINFO {
+    qv::U32 cbSize;
+    qv::U32 uFlags;
+    qv::U32 hwnd;  // the window that gets TTN_NEEDTEXT
+    qv::U32 uId;   // with TTF_IDISHWND: the tool's window
+    RECT rect;     // in hwnd's client coordinates (without TTF_IDISHWND)
+    qv::U32 hinst;
+    qv::U32 lpszText;  // a text, or LPSTR_TEXTCALLBACKA
+    qv::U32 lParam;
+};
+QV_RECORD_SIZE(TOOLINFO, 44);
+QV_FIELD_AT(TOOLINFO, rect, 16);
+QV_FIELD_AT(TOOLINFO, lpszText, 36);
+
+// TTN_NEEDTEXT: the receiver points lpszText at a text (or fills szText).
+struct NMTTDISPINFO {
+    NMHDR hdr;
+    qv::U32 lpszText;
+    char szText[80];
+    qv::U32 hinst;
+    qv::U32 uFlags;
+    qv::U32 lParam;
+};
+QV_RECORD_SIZE(NMTTDISPINFO, 108);
+QV_FIELD_AT(NMTTDISPINFO, szText, 16);
+QV_FIELD_AT(NMTTDISPINFO, hinst, 96);
 
 }  // namespace win

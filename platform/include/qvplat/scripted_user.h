@@ -11,6 +11,7 @@
 //                       End, Left, Right, Up, Down, PgUp, PgDn
 //   text "STRING"       types the characters
 //   click TARGET        left button; `rclick` right, `dblclick` double
+//   hover TARGET        the mouse moves there (no button)
 //   select TARGET N|"item"  a list or combo box item chosen as by the mouse
 //   menu Path>To>Item   a command of the active window's menu bar
 //   syscommand close|minimize|maximize|restore|keymenu

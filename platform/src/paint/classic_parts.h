@@ -22,13 +22,6 @@ private:
     int back_mode_;
 };
 
-// One ring of a bevel just inside `r`: `top_left` on the top and left
-// sides, `bottom_right` on the others; `r` shrinks by one pixel on each side.
-void paint_ring(Painter& p, Rect& r, Color top_left, Color bottom_right);
-// An arrow glyph, pointing `dir` (0 up, 1 down, 2 left, 3 right), centred in `r`.
-void paint_arrow(Painter& p, const Rect& r, int dir, Color ink);
-// A raised button-face box (scroll buttons and boxes, the combo button).
-void paint_raised_box(Painter& p, Rect r, bool pushed = false);
 // A whole scroll bar: two arrow buttons, the dithered track and the box.
 void paint_scroll_bar(Painter& p, const Rect& bar, bool vertical, const ScrollState& state);
 // Text that cannot be used: embossed, highlight under grey.

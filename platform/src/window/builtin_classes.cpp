@@ -1,4 +1,5 @@
 // The built-in classes (standard controls, the MDI client, dialogs).
+#include "bars.h"
 #include "control_support.h"
 #include "listview.h"
 #include "treeview.h"
@@ -32,6 +33,11 @@ void register_builtin_control_classes() {
     register_system_class(WC_LISTVIEWA, 0, listview_proc, 0, 0, COLOR_WINDOW + 1);
     register_system_class(WC_HEADERA, 0, header_proc, 0, 0, COLOR_BTNFACE + 1);
     register_system_class(WC_TREEVIEWA, 0, treeview_proc, 0, 0, COLOR_WINDOW + 1);
+    register_system_class(DATETIMEPICK_CLASSA, 0, datetime_picker_proc, 0, 0, COLOR_WINDOW + 1);
+    register_system_class(PROGRESS_CLASSA, 0, progress_bar_proc, 0, 0, COLOR_BTNFACE + 1);
+    register_system_class(STATUSCLASSNAMEA, 0, status_bar_proc, 0, 0, COLOR_BTNFACE + 1);
+    register_system_class(TOOLBARCLASSNAMEA, 0, toolbar_proc, 0, 0, COLOR_BTNFACE + 1);
+    register_system_class(TOOLTIPS_CLASSA, 0, tooltips_proc, 0, 0, COLOR_INFOBK + 1);
 }
 
 bool control_hides_text(const Window& w) { return is_edit(w) && (w.style & ES_PASSWORD); }

@@ -237,16 +237,21 @@ bool type_character(char c) {
 }
 
 
-void click(const Target& t, const std::string& how) {
-    HWND top = t.window;
-    for (auto w = peek_window(top); w && (w->style & WS_CHILD); w = peek_window(w->parent)) top = w->parent;
-    if (top != sys().active) win::SetForegroundWindow(top);
+// The cursor moves to the target.
+void move_cursor(const Target& t) {
     POINT p{};
     p.x.set(t.x);
     p.y.set(t.y);
     win::ClientToScreen(t.window, &p);
     sys().cursor_x = p.x.get();
     sys().cursor_y = p.y.get();
+}
+
+void click(const Target& t, const std::string& how) {
+    HWND top = t.window;
+    for (auto w = peek_window(top); w && (w->style & WS_CHILD); w = peek_window(w->parent)) top = w->parent;
+    if (top != sys().active) win::SetForegroundWindow(top);
+    move_cursor(t);
     LPARAM at = client_lparam(t.x, t.y);
     if (how == "rclick") {
         user_input(t.window, WM_RBUTTONDOWN, 2, at);
@@ -291,6 +296,13 @@ bool run(const std::string& line, std::string& why) {
         Target t;
         if (!resolve(rest, t)) return (why = "no window " + rest, false);
         click(t, verb);
+        return true;
+    }
+    if (verb == "hover") {
+        Target t;
+        if (!resolve(rest, t)) return (why = "no window " + rest, false);
+        move_cursor(t);
+        user_input(t.window, WM_MOUSEMOVE, 0, client_lparam(t.x, t.y));
         return true;
     }
     if (verb == "select") {
