@@ -177,9 +177,10 @@ struct PickerState final : ControlState {
 
 // The picture the style asks for, in the user's locale.
 std::string style_picture(DWORD style) {
+    // The century form shares its bits with the long date and time forms, so it goes first.
     LCTYPE type = LOCALE_SSHORTDATE;
     if ((style & DTS_SHORTDATECENTURYFORMAT) == DTS_SHORTDATECENTURYFORMAT) type = LOCALE_SSHORTDATE;
-    else if (style & 0x8) type = LOCALE_STIMEFORMAT;
+    else if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) type = LOCALE_STIMEFORMAT;
     else if (style & DTS_LONGDATEFORMAT) type = LOCALE_SLONGDATE;
     char text[128] = {};
     win::GetLocaleInfoA(LOCALE_USER_DEFAULT, type, text, sizeof text);
