@@ -157,7 +157,8 @@ TEST_F(BarsTest, ToolbarFollowsTheFramesSequenceAndCommandsAClick) {
     TBADDBITMAP no_bitmap{};
     no_bitmap.nID.set(12345);
     TBBUTTON new_button = button(STD_FILENEW, 8201), open_button = button(STD_FILEOPEN, 8202),
-             own_button = button(15 + 2, 8203);
+             own_button = button(15 + 2, 8203), disabled = button(STD_FILESAVE, 8204);
+    disabled.fsState = 0;
     struct Step {
         UINT message;
         WPARAM wparam;
@@ -174,6 +175,7 @@ TEST_F(BarsTest, ToolbarFollowsTheFramesSequenceAndCommandsAClick) {
         {TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&new_button), 1},
         {TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&open_button), 1},
         {TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&own_button), 1},
+        {TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&disabled), 1},
         {TB_ADDBUTTONS, 1, 0, 0},
         {TB_AUTOSIZE, 0, 0, 0},
     };
@@ -192,6 +194,9 @@ TEST_F(BarsTest, ToolbarFollowsTheFramesSequenceAndCommandsAClick) {
     EXPECT_GT(count_colour(s, {3, 6, 20, 21}, paint::rgb(255, 255, 255)), 60);
     EXPECT_GT(count_colour(s, {26, 6, 43, 21}, paint::rgb(255, 255, 0)), 20);
     EXPECT_GT(count_colour(s, {49, 6, 66, 21}, paint::rgb(255, 0, 0)), 200);
+    // The disabled save button: embossed in shadow, none of its navy.
+    EXPECT_EQ(count_colour(s, {72, 6, 89, 21}, kNavy), 0);
+    EXPECT_GT(count_colour(s, {72, 6, 89, 21}, kShadow), 50);
 
     // A click on the open button, and the tooltip of the new one after the hover delay.
     RECT on_screen{};
@@ -200,6 +205,7 @@ TEST_F(BarsTest, ToolbarFollowsTheFramesSequenceAndCommandsAClick) {
     world().tip_text = "New window";
     run_script("click " + std::to_string(x + 34) + "," + std::to_string(y) + "\n"
                "click " + std::to_string(x + 200) + "," + std::to_string(y) + "\n"  // no button there
+               "click " + std::to_string(x + 80) + "," + std::to_string(y) + "\n"   // the disabled one
                "hover " + std::to_string(x + 11) + "," + std::to_string(y) + "\n"
                "wait 600\n");
     ASSERT_EQ(world().commands.size(), 1u);
@@ -212,7 +218,7 @@ TEST_F(BarsTest, ToolbarFollowsTheFramesSequenceAndCommandsAClick) {
     // Restoring the toolbar: every button deleted from the first, until refused.
     int deleted = 0;
     while (SendMessageA(bar, TB_DELETEBUTTON, 0, 0) && deleted < 10) ++deleted;
-    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(deleted, 4);
     DestroyWindow(frame);
 }
 

@@ -147,13 +147,20 @@ TEST_F(BarsTest, TimePickerTypesTheHourKeepingTheMarkerAndTakesAOrP) {
     SendMessageA(pick, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
     SetFocus(pick);
     world().notes.clear();
+    RECT r{};
+    GetWindowRect(pick, &r);
+    std::string up_button = std::to_string(r.right.get() - 5) + "," + std::to_string(r.top.get() + 5);
+    std::string hour_field = std::to_string(r.left.get() + 6) + "," + std::to_string(r.top.get() + 12);
     run_script("text \"09\"\n"  // 09 PM, on to the minutes
                "key Down\n"     // 04
                "key Right\n"    // the marker
-               "text \"a\"\n");
+               "text \"a\"\n"   // AM
+               "click " + up_button + "\n"  // the up-down button steps the marker: PM
+               "click " + hour_field + "\n"  // the hour field
+               "key Up\n");
     std::vector<std::pair<int, int>> reported;
     for (const Note& n : notes_of(DTN_DATETIMECHANGE)) reported.push_back({n.st.hour.get(), n.st.minute.get()});
-    EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{21, 5}, {21, 4}, {9, 4}}));
+    EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{21, 5}, {21, 4}, {9, 4}, {21, 4}, {22, 4}}));
 }
 
 TEST_F(BarsTest, DatePickerDestroyedByItsParentWhileNotifyingStopsThere) {
