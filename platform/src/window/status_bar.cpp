@@ -113,7 +113,8 @@ LRESULT status_bar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case SB_SETTEXT: {
             size_t part = wp & 0xFF;
             if (part >= s.parts.size()) return 0;
-            s.parts[part].text = lp ? reinterpret_cast<const char*>(lp) : "";
+            // An owner-drawn part's lParam is the owner's value, not a text.
+            s.parts[part].text = lp && !(wp & SBT_OWNERDRAW) ? reinterpret_cast<const char*>(lp) : "";
             s.parts[part].type = wp & kDrawingTypes;
             invalidate(*w);
             return 1;
