@@ -23,7 +23,9 @@
 #include "qvplat/window.h"
 #include "tests/syscall/trace_fixture.h"
 
-namespace qvtest {
+// Its own namespace: the other fixtures of this test program have a Note
+// and a parent_proc of their own.
+namespace qvtest::bars {
 
 struct Note {
     win::HWND from = 0;
@@ -176,4 +178,4 @@ inline win::SYSTEMTIME date_time(int y, int mo, int d, int h = 0, int mi = 0, in
     return st;
 }
 
-}  // namespace qvtest
+}  // namespace qvtest::bars

@@ -9,7 +9,7 @@
 #include "qvplat/gdi.h"
 #include "qvplat/image.h"
 
-namespace qvtest {
+namespace qvtest::bars {
 namespace {
 
 using namespace win;
@@ -346,4 +346,4 @@ TEST_F(BarsTest, ASnapshotShowsEachControlsPixels) {
 }
 
 }  // namespace
-}  // namespace qvtest
+}  // namespace qvtest::bars

@@ -6,7 +6,7 @@
 #include "bars_fixture.h"
 #include "qvplat/font_metrics.h"
 
-namespace qvtest {
+namespace qvtest::bars {
 namespace {
 
 using namespace win;
@@ -176,4 +176,4 @@ TEST_F(BarsTest, DatePickerDestroyedByItsParentWhileNotifyingStopsThere) {
 }
 
 }  // namespace
-}  // namespace qvtest
+}  // namespace qvtest::bars
