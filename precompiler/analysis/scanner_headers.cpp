@@ -354,7 +354,9 @@ void Scanner::comment_paragraphs() {
 
 // The banner at the head of the generated source: the product line, the
 // options (unless the source computer is the personal computer), and the
-// run's date and time with the insertion point for the USING line.
+// run's date and time with the insertion point for the USING line. Its
+// lines are comment lines whose text begins with a blank: a text beginning
+// ">>" would be a compiler directive, which the COBOL compiler warns about.
 void Scanner::banner() {
     auto piece = [&](std::string_view text) {
         std::string field(text);
@@ -363,12 +365,12 @@ void Scanner::banner() {
         ch_->append_joined(field);
     };
     ch_->line_kind(3);
-    ch_->append_template(">>");
+    ch_->append_template(" >>");
     ch_->append_template("ZEL COBOL PRECOMPILER FOR ");
     piece(state_->source_computer.view());
     if (state_->source_computer.view() != "IBM-PC          ") {
         ch_->line_kind(3);
-        ch_->append_template(">>");
+        ch_->append_template(" >>");
         ch_->append_template(" ");
         piece(std::string_view(reinterpret_cast<const char*>(state_->option_area), 32));
         piece(std::string_view(reinterpret_cast<const char*>(state_->option_area) + 32, 8));
@@ -382,7 +384,7 @@ void Scanner::banner() {
     std::snprintf(date, sizeof date, "%02d %s %02d", (d / 10000) % 100, month_name.c_str(), d % 100);
     std::snprintf(time, sizeof time, "%02d %02d %02d", (t / 10000) % 100, (t / 100) % 100, t % 100);
     ch_->line_kind(3);
-    ch_->append_template(">>");
+    ch_->append_template(" >>");
     ch_->append_template("DATE ");
     piece(date);
     ch_->append_template(" TIME ");

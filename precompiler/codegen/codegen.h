@@ -49,8 +49,8 @@ inline Options options_of(const PhaseStateBlock& state) {
     const auto* b = reinterpret_cast<const unsigned char*>(&state);
     int16_t segment;
     std::memcpy(&segment, b + 0xd4, 2);
-    return Options{segment,         char(b[0x117]), char(b[0x119]), char(b[0x11a]), char(b[0x130]),
-                   char(b[0x131]), char(b[0x133]), char(b[0x1e2]), char(b[0x1e6])};
+    return Options{segment,         char(b[0x117]), char(b[0x119]), char(b[0x11a]), state_flag(b[0x130]),
+                   char(b[0x131]), char(b[0x133]), state_flag(b[0x1e2]), char(b[0x1e6])};
 }
 
 // The routine list's stored-text handle (phase state block +0x1b4).

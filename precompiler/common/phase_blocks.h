@@ -395,6 +395,11 @@ QV_RECORD_SIZE(OptionBlock, kOptionBlockSize);
 // The one-byte counts of the option block (line width, CTRLEN) as numbers:
 // 0 stands for 256.
 inline int16_t byte_count(unsigned char value) { return value == 0 ? int16_t(256) : int16_t(value); }
+
+// A flag character of the phase state block that the parameter phase may
+// leave binary zero (the name prefix, the double underscore switch): zero
+// counts as "0", off.
+inline char state_flag(unsigned char value) { return value == 0 ? '0' : char(value); }
 QV_FIELD_AT(OptionBlock, cc_marker, 5);
 QV_FIELD_AT(OptionBlock, quote_char, 8);
 QV_FIELD_AT(OptionBlock, expansion, 12);

@@ -10,8 +10,8 @@ namespace {
 class Scanner : public YbrwRun {};
 
 const std::string kBanner =
-    "       >>ZEL COBOL PRECOMPILER FOR IBM-PC\n"
-    "       >>DATE 14 NOV 23 TIME 22 13 20 USING:\n"
+    "      * >>ZEL COBOL PRECOMPILER FOR IBM-PC\n"
+    "      * >>DATE 14 NOV 23 TIME 22 13 20 USING:\n"
     "      * >>TQ2 (VELMORA REPORT WRITER) RLSE 3.72, JUN 97\n";
 
 // A complete program passes through unchanged but for the banner (with the

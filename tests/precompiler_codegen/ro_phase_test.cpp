@@ -64,12 +64,13 @@ TEST_F(RoPhaseTest, PreambleDependsOnCommentsAndSegment) {
     group(1, [](ybrw::GroupRecord& g) { g.group_layout_kind = '1'; });
     blocks->table_control.generated_code_text.set(pieces({"DISPLAY \"ANALYSIS\""}));
     comments(true);
+    // The analysis output text is read by the group procedures, never written out.
     EXPECT_EQ(generate(), (Lines{">", ">REPORT WRITER GENERATED PROCEDURES", "R--RW-START.", "    GO TO R--RW-END.",
-                                 "    DISPLAY \"ANALYSIS\"", ">REPORT SALES"}));
+                                 ">REPORT SALES"}));
     EXPECT_EQ(next_phase(), "RQ");
     comments(false);
     segment(0);
-    EXPECT_EQ(generate(), (Lines{"    DISPLAY \"ANALYSIS\""}));
+    EXPECT_EQ(generate(), Lines{});
 }
 
 TEST_F(RoPhaseTest, SupportRoutinePrefixFollowsTheOptions) {

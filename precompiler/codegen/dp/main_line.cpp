@@ -38,7 +38,7 @@ Options Options::from(const PhaseCommonBlock& common, const PhaseStateBlock& sta
     o.target_compiler = char(s[0x11a]);
     o.decimal_comma = char(s[0x124]);
     o.default_sign = char(s[0x125]);
-    o.name_prefix = char(s[0x130]);
+    o.name_prefix = state_flag(s[0x130]);
     o.carriage_position = char(s[0x132]);
     o.picture_escape = char(s[0x1c1]);
     o.file_print = char(s[0x1e6]);
@@ -145,6 +145,7 @@ void DataPhase::run() {
     if (functions_.count() != 0) function_items();
     second_half();
     end_capture();
+    file_entries();
     ch_.begin_read(tcb_.generated_code_text.get());
     resume(state_.ws_end_point);
     control_area_pass();

@@ -11,6 +11,7 @@
 //   fields.cpp          field descriptions, edit tables, group indicate items
 //   control_area.cpp    each report's control area and its sum counters
 //   file_items.cpp      report file control blocks, first-page switches, file name literals
+//   file_entries.cpp    the FD and SELECT entries put back, report files' %GREC records
 //   merging.cpp         line merging and the GLOBAL entries of the file assignment table
 // The dispatcher YBRWDP is in dispatcher.cpp.
 #pragma once
@@ -183,6 +184,24 @@ private:
     void file_name_literals();
     void file_character(const std::string& size, const std::string& value);
     void report_file_items();
+
+    // FD and SELECT entries (file_entries.cpp).
+    void file_entries();
+    std::vector<int32_t> pieces_of(int32_t text);
+    void refill(int32_t piece, int32_t rewritten);
+    int16_t file_named(const std::string& name);
+    int16_t file_of_select(int16_t ordinal);
+    void fd_piece(int32_t piece);
+    void handler_file_diagnostics(const ReportFileRecord& file);
+    void copy_fd_clauses();
+    void report_file_record(const ReportFileRecord& file, int16_t f);
+    void select_entries();
+    void select_clauses();
+    void select_operands_dropped();
+    std::string word_here();
+    std::string word_after();
+    bool literal_here();
+    void pass_word();
 
     // Merging and GLOBAL entries (merging.cpp).
     int16_t next_line_start(int16_t& cursor, bool& mergeable);

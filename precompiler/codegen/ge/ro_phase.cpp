@@ -39,8 +39,11 @@ void ReportProcedures::run() {
         ch.area_a("%URW-START.");
         ch.area_b("GO TO %URW-END.");
     }
-    ch.write_text(tcb.generated_code_text.get());
+    // The analysis output text is read from here on (its items are the
+    // operands the group procedures copy); it is not itself program text.
+    ch.begin_read(tcb.generated_code_text.get());
     report_procedures();
+    ch.end_read();
     common.next_phase.set("RQ");
 }
 
