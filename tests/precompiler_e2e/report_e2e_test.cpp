@@ -2,9 +2,15 @@
 // SECTION (reports/<case>.cob) that ybrw turns into plain COBOL with its
 // default options, cobc compiles (-debug -Wall) and the program runs; the
 // report file it writes (report.out) must equal the hand-written page image
-// reports/<case>.txt line by line, form feeds and all.
+// reports/<case>.txt line by line, form feeds and all. cobc writes the
+// advance before each record, so a form feed follows the text of the line
+// before it, and a line printed on line 1 without a page advance ("AFTER 0")
+// begins with a carriage return.
+//
+// Also here: the FD and SELECT entries of report files as they come back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -19,6 +25,7 @@ namespace fs = std::filesystem;
 
 const char* const kCases[] = {
     "page_limits",
+    "report_files",
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -35,18 +42,25 @@ std::string shown(const std::string& line) {
     return out;
 }
 
-class Report : public ::testing::TestWithParam<const char*> {
+class Precompiled : public ::testing::Test {
 protected:
     qvtest::TempDir dir;
     const fs::path cases = QV_REPORT_CASES;
     const fs::path support = qvtest::library_dir() / "tq2support";
 
+    qvtest::RunResult ybrw(const std::string& name) {
+        return qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", name + ".cob", "--output",
+                            name + ".cbl", "--listing", name + ".lst"},
+                           {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir.path());
+    }
+};
+
+class Report : public Precompiled, public ::testing::WithParamInterface<const char*> {
+protected:
     // ybrw, cobc and the run; the report file's text ("" after a failure).
     std::string report_of(const std::string& name) {
         fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
-        auto r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", name + ".cob", "--output",
-                              name + ".cbl", "--listing", name + ".lst"},
-                             {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir.path());
+        auto r = ybrw(name);
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return "";
         auto compiled = qvtest::run({"/usr/bin/cobc", "-x", "-debug", "-Wall", "-I", support.string(), "-o", name,
@@ -77,6 +91,78 @@ TEST_P(Report, PrintsItsPageImage) {
             break;
         }
     }
+}
+
+const char kFileEntries[] =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. FILES2.\n"
+    "       ENVIRONMENT DIVISION.\n"
+    "       INPUT-OUTPUT SECTION.\n"
+    "       FILE-CONTROL.\n"
+    "           SELECT IN-FILE ASSIGN TO \"in.dat\"\n"
+    "               ACCESS MODE IS SEQUENTIAL.\n"
+    "           SELECT HND ASSIGN TO \"handled.out\"\n"
+    "               MODE IS PRNT RESERVE 2 AREAS.\n"
+    "           SELECT PRN ASSIGN TO \"report.out\"\n"
+    "               LOCK MODE IS EXCLUSIVE\n"
+    "               FIRST PAGE WITH ADVANCING.\n"
+    "       DATA DIVISION.\n"
+    "       FILE SECTION.\n"
+    "       FD  IN-FILE\n"
+    "           DATA RECORD IS IN-REC.\n"
+    "       01  IN-REC        PIC X(20).\n"
+    "       FD  HND\n"
+    "           CODE-SET IS ASCII\n"
+    "           REPORTS ARE LIST-B.\n"
+    "       FD  PRN\n"
+    "           LABEL RECORDS ARE OMITTED\n"
+    "           REPORT IS LIST-A\n"
+    "           RECORD CONTAINS 41 CHARACTERS.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "       01  W-X           PIC X.\n"
+    "       REPORT SECTION.\n"
+    "       RD  LIST-A.\n"
+    "       01  A-LINE TYPE DETAIL LINE PLUS 1.\n"
+    "           02  COLUMN 1  PIC X(20) SOURCE IN-REC.\n"
+    "       RD  LIST-B.\n"
+    "       01  B-LINE TYPE DETAIL LINE PLUS 1.\n"
+    "           02  COLUMN 1  PIC X(20) SOURCE IN-REC.\n"
+    "       PROCEDURE DIVISION.\n"
+    "           STOP RUN.\n";
+
+// Each entry comes back where it stood: the ordinary file's as written; the
+// handler file's SELECT and FD dropped, with 184 (a SELECT clause the
+// handler cannot take) and 185 (an FD clause it ignores); the report file's
+// SELECT without FIRST PAGE (but with the MODE of LOCK), its FD without the
+// REPORT clause and with the record the report lines are written from.
+TEST_F(Precompiled, FileEntriesComeBackRewrittenInPlace) {
+    qvtest::write_file(dir / "files.cob", kFileEntries);
+    auto r = ybrw("files");
+    EXPECT_NE(r.err.find("files.cob:18: error: 184 "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("files.cob:18: warning: 185 "), std::string::npos) << r.err;
+    std::vector<std::string> generated = lines_of(qvtest::read_file(dir / "files.cbl"));
+    auto from = std::find(generated.begin(), generated.end(), "       FILE-CONTROL.");
+    auto to = std::find(from, generated.end(), "       WORKING-STORAGE SECTION.");
+    ASSERT_NE(to, generated.end());
+    std::vector<std::string> entries(from, to);
+    std::vector<std::string> want = {
+        "       FILE-CONTROL.",
+        "           SELECT IN-FILE ASSIGN TO \"in.dat\"",
+        "               ACCESS MODE IS SEQUENTIAL.",
+        "           SELECT PRN ASSIGN TO \"report.out\"",
+        "               LOCK MODE IS EXCLUSIVE.",
+        "       DATA DIVISION.",
+        "       FILE SECTION.",
+        "       FD  IN-FILE",
+        "           DATA RECORD IS IN-REC.",
+        "       01  IN-REC        PIC X(20).",
+        "       FD  PRN",
+        "           LABEL RECORDS ARE OMITTED",
+        "           RECORD CONTAINS 41 CHARACTERS.",
+        "       01  R--3REC.",
+        "              05  R--3RCH          PICTURE X OCCURS 41.",
+    };
+    EXPECT_EQ(entries, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::ValuesIn(kCases),

@@ -126,6 +126,9 @@ void GeneralPhase::run() {
         ch_.release(deferred.get());
     }
     common_.next_phase.fill(' ');
+    // The phases before may leave the read position in a stored text (an
+    // operand they copied): code 42 takes it back to where the source stands.
+    ch_.call(ybstm::kReadItemsEnd);
     bool own_end = ch_.look() == "END";
     if (own_end) end_program_headers();
     bool ended = ch_.token_length() == 0;
