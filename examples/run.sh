@@ -3,7 +3,8 @@
 # each with tracing and the event log on (QV=2F) in a fresh QV_HOME under
 # the build folder, and prints the EVENT.LOG and the message boxes they
 # produced. The panel example orders/ runs when the tests' stand-in run
-# time is built (its script: orders/input; its picture: snapshots/order.png).
+# time is built (its script: orders/input; its picture: snapshots/order.png);
+# the report example report/ when ybrw is built.
 set -euo pipefail
 build=$(cd "${1:?usage: examples/run.sh <build-dir>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +29,17 @@ if [ -f "$build/lib/libqv32standin.so" ] && [ -x "$build/bin/manager_example_pan
   "$build/bin/manager_example_panels" "$bin/orders-run"
   echo "== orders"
   (cd "$bin/orders-run" && QV_HOME="$home" QV_HEADLESS=1 QV_32L=1F "$bin/orders")
+fi
+# The report writer's example (examples/report): ybrw turns its REPORT
+# SECTION into plain COBOL, cobc compiles it, the run writes sales.txt.
+if [ -x "$build/bin/ybrw" ]; then
+  mkdir -p "$bin/report"
+  "$build/bin/ybrw" --input "$here/report/sales.cob" --output "$bin/report/sales.cbl" \
+    --listing "$bin/report/sales.lst"
+  support=$("$build/bin/ybrw" --support-dir)
+  cobc -x -I "$support" -o "$bin/report/sales" "$bin/report/sales.cbl"
+  echo "== report/sales (sales.txt)"
+  (cd "$bin/report" && COB_LIBRARY_PATH="$support/modules" ./sales && cat sales.txt)
 fi
 echo "== EVENT.LOG ($home/Windows/EVENT.LOG)"
 cat "$home/Windows/EVENT.LOG"

@@ -24,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kCases[] = {
-    "page_limits",
-    "report_files",
+    "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
 };
 
 std::vector<std::string> lines_of(const std::string& text) {

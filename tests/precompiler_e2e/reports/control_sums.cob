@@ -1,0 +1,58 @@
+      * Sales by region: a CONTROL FOOTING per region with the sum of its
+      * amounts, and a CONTROL FOOTING FINAL with the grand total.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SUMS.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PRN ASSIGN TO "report.out"
+               ORGANIZATION IS LINE SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PRN
+           REPORT IS SALES.
+       WORKING-STORAGE SECTION.
+       01  W-DATA.
+           02  FILLER PIC X(9) VALUE "NORTH0100".
+           02  FILLER PIC X(9) VALUE "NORTH0250".
+           02  FILLER PIC X(9) VALUE "SOUTH0075".
+           02  FILLER PIC X(9) VALUE "SOUTH0020".
+           02  FILLER PIC X(9) VALUE "SOUTH0005".
+           02  FILLER PIC X(9) VALUE "WEST 1000".
+       01  W-TABLE REDEFINES W-DATA.
+           02  W-ROW OCCURS 6.
+               03  W-REGION PIC X(5).
+               03  W-AMOUNT PIC 9(4).
+       01  W-I          PIC 99 VALUE 0.
+       01  W-CUR-REGION PIC X(5).
+       01  W-CUR-AMOUNT PIC 9(4).
+       REPORT SECTION.
+       RD  SALES
+           CONTROLS ARE FINAL W-CUR-REGION
+           PAGE LIMIT 30
+           HEADING 1
+           FIRST DETAIL 3.
+       01  TYPE PAGE HEADING.
+           02  LINE 1.
+               03  COLUMN 1  PIC X(6) VALUE "REGION".
+               03  COLUMN 12 PIC X(6) VALUE "AMOUNT".
+       01  S-LINE TYPE DETAIL LINE PLUS 1.
+           02  COLUMN 1  PIC X(5) SOURCE W-CUR-REGION.
+           02  COLUMN 12 PIC Z,ZZ9 SOURCE W-CUR-AMOUNT.
+       01  TYPE CONTROL FOOTING W-CUR-REGION LINE PLUS 1.
+           02  COLUMN 3  PIC X(5) VALUE "TOTAL".
+           02  COLUMN 11 PIC ZZ,ZZ9 SUM W-CUR-AMOUNT.
+       01  TYPE CONTROL FOOTING FINAL LINE PLUS 2.
+           02  COLUMN 1  PIC X(11) VALUE "GRAND TOTAL".
+           02  COLUMN 13 PIC ZZ,ZZ9 SUM W-CUR-AMOUNT.
+       PROCEDURE DIVISION.
+           OPEN OUTPUT PRN.
+           INITIATE SALES.
+           PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > 6
+               MOVE W-REGION (W-I) TO W-CUR-REGION
+               MOVE W-AMOUNT (W-I) TO W-CUR-AMOUNT
+               GENERATE S-LINE
+           END-PERFORM.
+           TERMINATE SALES.
+           CLOSE PRN.
+           STOP RUN.
