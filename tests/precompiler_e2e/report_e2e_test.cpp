@@ -5,7 +5,9 @@
 // reports/<case>.txt line by line, form feeds and all. cobc writes the
 // advance before each record, so a form feed follows the text of the line
 // before it, and a line printed on line 1 without a page advance ("AFTER 0")
-// begins with a carriage return.
+// begins with a carriage return. A report file written through a file handler
+// (handler_*) gets the handler's page image: blank lines up to each line, a
+// form feed before the first line of every page after the first.
 //
 // Also here: the FD and SELECT entries of report files as they come back.
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 
 const char* const kCases[] = {
     "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
+    "handler_prnt", "handler_test",
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -72,7 +75,10 @@ protected:
                                {{"COB_LIBRARY_PATH", (support / "modules").string()}, {"LD_PRELOAD", "\x01"}},
                                dir.path());
         EXPECT_EQ(ran.exit_code, 0) << ran.out << ran.err;
-        EXPECT_EQ(ran.out, "") << "the run displays nothing";
+        // What the run displays: the expected-outcome lines of a test handler's
+        // file (reports/<case>.stdout), else nothing.
+        fs::path shown_lines = cases / (name + ".stdout");
+        EXPECT_EQ(ran.out, fs::exists(shown_lines) ? qvtest::read_file(shown_lines) : "");
         if (!fs::exists(dir / "report.out")) return "(no report file)";
         return qvtest::read_file(dir / "report.out");
     }
