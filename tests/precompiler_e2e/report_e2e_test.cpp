@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 const char* const kCases[] = {
     "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
-    "handler_prnt", "handler_test",
+    "handler_prnt", "handler_code", "handler_test", "handler_tedi",
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
