@@ -51,6 +51,13 @@ TEST_F(BarsTest, DatePickerAnswersSetAndGetAsThePanelWindowSendsThem) {
     EXPECT_EQ(SendMessageA(pick, DTM_GETSYSTEMTIME, 0, 0), GDT_ERROR);
     // The program's own settings are not reported back to it.
     EXPECT_TRUE(notes_of(DTN_DATETIMECHANGE).empty());
+    // No date shows no text at all, not even the separators.
+    SendMessageA(pick, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+    qvplat::paint::Surface blank = client_pixels(pick);
+    int ink = 0;
+    for (int32_t y = 0; y < blank.height(); ++y)
+        for (int32_t x = 0; x < blank.width() - 16; ++x) ink += blank.pixel(x, y) == 0;
+    EXPECT_EQ(ink, 0);
 }
 
 // The picker's text row, as the pixels in the window-text colour per column.

@@ -204,10 +204,10 @@ void set_picture(Window& w, PickerState& s, const char* picture) {
         if (editable(s.segments[i].kind)) s.current = static_cast<int>(i);
 }
 
-// The text a segment shows now.
+// The text a segment shows now; with no date, nothing (separators neither).
 std::string segment_text(const PickerState& s, const Segment& seg, bool current) {
-    if (seg.kind == Field::Literal) return seg.picture;
     if (s.none) return std::string();
+    if (seg.kind == Field::Literal) return seg.picture;
     if (current && !s.typed.empty()) return s.typed;
     SYSTEMTIME st = s.value.system_time();
     char text[64] = {};
