@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kFirstId = 100;
 constexpr uint16_t kUserGetText = 0x0201, kUserFull = 0x0202, kUserHot = 0x0203;
+constexpr int32_t kPickerKillFocus = -8;
+
+// Where the focus went when a field lost it: a window of this panel ("S") or another.
+void note_focus_target(Message& m) { m.cell->hot_return.set(win::IsChild(m.window, win::GetFocus()) ? "S" : "D"); }
 
 const char* type_name(int16_t type) {
     switch (type) {
@@ -84,8 +88,7 @@ void edit_command(Message& m, Control& c, uint16_t code) {
             break;
         }
         case 0x0200:
-            // Where the focus went: a window of this panel ("S") or another.
-            m.cell->hot_return.set(win::IsChild(m.window, win::GetFocus()) ? "S" : "D");
+            note_focus_target(m);
             if (foreground_is_ours(m)) {
                 m.global->edited_panel_window.set(0);
                 m.global->edited_control.set(0);
@@ -289,6 +292,8 @@ void control_notification(Message& m) {
         case panel::kControlValidatedEdit:
             trace("Edit control notify       (Type)", {c.type()});
             field_contents(m, id);
+            // A picker leaving the focus is an edit leaving it.
+            if ((c.format_kind == 'D' || c.format_kind == 'T') && code == kPickerKillFocus) note_focus_target(m);
             if ((c.format_kind == 'D' || c.format_kind == 'T') && code == -7) {
                 if (c.option(3)) hot_test(m, c);
             } else {
