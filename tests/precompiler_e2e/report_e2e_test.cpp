@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 const char* const kCases[] = {
     "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
     "handler_prnt", "handler_code", "handler_test", "handler_tedi",
+    // Programs in one source: a contained program printing its container's
+    // GLOBAL report; two programs with reports of their own and one without.
+    "nested_global", "two_programs",
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
