@@ -12,6 +12,7 @@
 
 #include "qvplat/common_dialogs.h"
 #include "qvplat/message_box.h"
+#include "qvplat/property_sheet.h"
 #include "runtime/syscall/error_capture.h"
 #include "runtime/uicall/ui_support.h"
 
@@ -100,6 +101,21 @@ constexpr Wrapper kPrintDlg{
     .bad = {">PrintDlg", {}},
     .after = keep_untraced_failure,
     .dialog_error = extended_error,
+};
+
+// The header is declared as one byte: only its address is used, and the
+// header, its pages and texts are as large as the caller made them.
+constexpr Wrapper kPropertySheet{
+    .name = "QX_PROPERTYSHEET",
+    .items = {REC, item::area(1), R},
+    .pre_text = "PropertySheet",
+    .call = [](Call& c) {
+        return static_cast<int32_t>(win::PropertySheetA(reinterpret_cast<const win::PROPSHEETHEADERA*>(c.items.addr(2))));
+    },
+    .fail = FailTest::MinusOne,
+    .capture = Capture::Always,
+    .ok = {"PropertySheet             (hWndPS)", {val::result(1, 'H')}},
+    .bad = {">PropertySheet", {}},
 };
 
 constexpr Wrapper kInitCommonControls{

@@ -10,6 +10,7 @@
     X(QX_GETOPENFILENAME, 3, LOCAL, kGetOpenFileName, Traced)            \
     X(QX_GETSAVEFILENAME, 3, EXPORT, kGetSaveFileName, Traced)           \
     X(QX_PRINTDLG, 3, LOCAL, kPrintDlg, Traced)                          \
+    X(QX_PROPERTYSHEET, 3, LOCAL, kPropertySheet, Traced)                \
     X(QX_INITCOMMONCONTROLS, 1, LOCAL, kInitCommonControls, Traced)      \
     X(QX_INITCOMMONCONTROLSEX, 3, LOCAL, kInitCommonControlsEx, Traced)  \
     X(QX_MESSAGEBOX, 6, EXPORT, kMessageBox, Traced)                     \

@@ -13,6 +13,9 @@
 //   click TARGET        left button; `rclick` right, `dblclick` double
 //   hover TARGET        the mouse moves there (no button)
 //   select TARGET N|"item"  a list or combo box item chosen as by the mouse
+//   sheet ok|cancel|apply|help|back|next|finish  a button of the active
+//                       property sheet or wizard, clicked
+//   tab N               the tab N (from 0) of the active window's tab control
 //   menu Path>To>Item   a command of the active window's menu bar
 //   syscommand close|minimize|maximize|restore|keymenu
 //   move X Y / resize W H   the active window, ending in WM_EXITSIZEMOVE

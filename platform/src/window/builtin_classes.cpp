@@ -2,6 +2,7 @@
 #include "bars.h"
 #include "control_support.h"
 #include "listview.h"
+#include "qvplat/property_sheet.h"
 #include "treeview.h"
 
 namespace qvplat::wnd {
@@ -38,6 +39,7 @@ void register_builtin_control_classes() {
     register_system_class(STATUSCLASSNAMEA, 0, status_bar_proc, 0, 0, COLOR_BTNFACE + 1);
     register_system_class(TOOLBARCLASSNAMEA, 0, toolbar_proc, 0, 0, COLOR_BTNFACE + 1);
     register_system_class(TOOLTIPS_CLASSA, 0, tooltips_proc, 0, 0, COLOR_INFOBK + 1);
+    register_system_class(WC_TABCONTROLA, 0, tab_control_proc, 0, 0, COLOR_BTNFACE + 1);
 }
 
 bool control_hides_text(const Window& w) { return is_edit(w) && (w.style & ES_PASSWORD); }

@@ -53,6 +53,7 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 LRESULT combobox_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 LRESULT dialog_class_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 LRESULT mdiclient_proc(HWND h, UINT m, WPARAM w, LPARAM l);
+LRESULT tab_control_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 
 // A user choosing item `index` of a list box or combo box (the scripted
 // user's "select"): selection, text and the notifications a click gives.

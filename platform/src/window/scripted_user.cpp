@@ -16,6 +16,7 @@
 #include "control_support.h"
 #include "qvplat/home.h"
 #include "qvplat/menu.h"
+#include "qvplat/property_sheet.h"
 #include "qvplat/script.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
@@ -116,6 +117,13 @@ struct Target {
     int32_t x = 0, y = 0;  // client coordinates
 };
 
+// The middle of a window's client area.
+Target centre_of(HWND h) {
+    RECT r{};
+    win::GetClientRect(h, &r);
+    return {h, r.right.get() / 2, r.bottom.get() / 2};
+}
+
 // TARGET: identifier, "text" or X,Y.
 bool resolve(const std::string& spec, Target& t) {
     HWND top = active_top();
@@ -140,10 +148,7 @@ bool resolve(const std::string& spec, Target& t) {
         t.window = find_descendant(top, [&](const Window& w) { return (w.style & WS_CHILD) && static_cast<long>(w.id) == id; });
     }
     if (!t.window) return false;
-    RECT r{};
-    win::GetClientRect(t.window, &r);
-    t.x = r.right.get() / 2;
-    t.y = r.bottom.get() / 2;
+    t = centre_of(t.window);
     return true;
 }
 
@@ -303,6 +308,30 @@ bool run(const std::string& line, std::string& why) {
         if (!resolve(rest, t)) return (why = "no window " + rest, false);
         move_cursor(t);
         user_input(t.window, WM_MOUSEMOVE, 0, client_lparam(t.x, t.y));
+        return true;
+    }
+    if (verb == "sheet") {
+        static const std::pair<const char*, int> buttons[] = {
+            {"ok", IDOK}, {"cancel", IDCANCEL}, {"apply", IDC_SHEET_APPLY}, {"help", IDHELP},
+            {"back", IDC_SHEET_BACK}, {"next", IDC_SHEET_NEXT}, {"finish", IDC_SHEET_FINISH}};
+        for (const auto& [name, id] : buttons) {
+            if (lower(rest) != name) continue;
+            HWND b = win::GetDlgItem(active_top(), id);
+            if (!b) return (why = "the active window has no " + rest + " button", false);
+            click(centre_of(b), verb);
+            return true;
+        }
+        return (why = "unknown sheet button " + rest, false);
+    }
+    if (verb == "tab") {
+        HWND tab = find_descendant(active_top(), [](const Window& w) { return is_class(w, "SYSTABCONTROL32"); });
+        RECT r{};
+        char* end = nullptr;
+        long index = std::strtol(rest.c_str(), &end, 10);
+        if (!tab || !end || *end || !win::SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                                       reinterpret_cast<LPARAM>(&r)))
+            return (why = "no tab " + rest, false);
+        click({tab, (r.left.get() + r.right.get()) / 2, (r.top.get() + r.bottom.get()) / 2}, verb);
         return true;
     }
     if (verb == "select") {

@@ -1,0 +1,624 @@
+// PropertySheetA: a property sheet or wizard as a dialog window that holds
+// a tab control (sheets only), one child dialog per page from the page's
+// in-memory template, and its buttons. The sheet's logic is its dialog
+// procedure, so that a window procedure put over it which hands everything
+// to DefDlgProc keeps it working. Pages hear of activation and buttons
+// through WM_NOTIFY with a PSHNOTIFY in global memory and answer through
+// DWL_MSGRESULT.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "control_support.h"
+#include "notification.h"
+#include "qvplat/last_error.h"
+#include "qvplat/memory.h"
+#include "qvplat/property_sheet.h"
+#include "qvplat/ui_journal.h"
+
+namespace qvplat::wnd {
+namespace {
+
+constexpr size_t kMaxPages = 255;
+constexpr size_t kMaxTemplate = 0x10000;
+constexpr size_t kMaxText = 1024;
+constexpr int32_t kMargin = 7, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
+constexpr int kLineId = 0x3026;  // a wizard's etched line above the buttons
+constexpr DWORD DS_3DLOOK = 0x4, WS_EX_CONTROLPARENT = 0x10000, WS_EX_DLGMODALFRAME = 0x1;
+
+// ---- what the caller's records say ---------------------------------------------
+
+struct PageSpec {
+    uint32_t address = 0;  // the caller's PROPSHEETPAGE
+    DWORD flags = 0;
+    HINSTANCE instance = 0;
+    uint32_t resource = 0;
+    std::vector<unsigned char> dialog;  // the page's template, made a child dialog
+    std::string title;
+    bool has_title = false;
+    WNDPROC procedure = 0;
+};
+
+struct SheetSpec {
+    DWORD flags = 0;
+    HWND owner = 0;
+    HINSTANCE instance = 0;
+    std::string caption;
+    uint32_t start = 0;
+    WNDPROC callback = 0;
+    std::vector<PageSpec> pages;
+    bool failed = false;  // set while building when a page cannot be made
+    DWORD error = 0;
+
+    bool wizard() const { return flags & (PSH_WIZARD | PSH_WIZARD97_OLD | PSH_WIZARD_LITE); }
+};
+
+// Text at a caller's 32-bit address, which must lie in global memory.
+bool caller_text(uint32_t address, std::string& out) {
+    size_t room = arena_room(address);
+    if (!room) return false;
+    const char* p = static_cast<const char*>(address_pointer(address));
+    out.assign(p, strnlen(p, std::min(room, kMaxText)));
+    return true;
+}
+
+bool is_extended_template(const std::vector<unsigned char>& t) {
+    return t.size() >= 26 && t[0] == 1 && t[1] == 0 && t[2] == 0xFF && t[3] == 0xFF;
+}
+
+uint32_t read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+void write32(unsigned char* p, uint32_t v) {
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+// A page's template as a child dialog inside the sheet: the frame styles
+// go, WS_CHILD and DS_CONTROL come.
+bool read_page_template(PageSpec& page) {
+    size_t room = std::min(arena_room(page.resource), kMaxTemplate);
+    if (!room) return false;
+    const auto* p = static_cast<const unsigned char*>(address_pointer(page.resource));
+    page.dialog.assign(p, p + room);
+    if (!is_extended_template(page.dialog)) return true;  // the dialog reader refuses it later
+    constexpr DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE | DS_MODALFRAME | DS_CENTER;
+    write32(page.dialog.data() + 8, read32(page.dialog.data() + 8) & ~WS_EX_DLGMODALFRAME);
+    write32(page.dialog.data() + 12, (read32(page.dialog.data() + 12) & ~frame) | WS_CHILD | DS_CONTROL);
+    return true;
+}
+
+bool read_spec(const PROPSHEETHEADERA* header, SheetSpec& spec) {
+    if (!header || header->dwSize.get() < sizeof(PROPSHEETHEADERA)) return false;
+    spec.flags = header->dwFlags.get();
+    spec.owner = header->hwndParent.get();
+    spec.instance = header->hInstance.get();
+    spec.start = header->nStartPage.get();
+    size_t count = header->nPages.get();
+    if (!(spec.flags & PSH_PROPSHEETPAGE) || count == 0 || count > kMaxPages) return false;
+    if (header->pszCaption.get() && !caller_text(header->pszCaption.get(), spec.caption)) return false;
+    if (spec.flags & PSH_USECALLBACK) {
+        spec.callback = header->pfnCallback.get();
+        if (spec.callback && !is_window_procedure(spec.callback)) return false;
+    }
+    uint32_t at = header->ppsp.get();
+    for (size_t k = 0; k < count; ++k) {
+        const auto* psp = static_cast<const PROPSHEETPAGEA*>(arena_span(at, sizeof(PROPSHEETPAGEA)));
+        if (!psp || psp->dwSize.get() < sizeof(PROPSHEETPAGEA) || !arena_span(at, psp->dwSize.get())) return false;
+        PageSpec page;
+        page.address = at;
+        page.flags = psp->dwFlags.get();
+        page.instance = psp->hInstance.get();
+        page.resource = psp->pResource.get();
+        page.procedure = psp->pfnDlgProc.get();
+        if (!(page.flags & PSP_DLGINDIRECT) || !read_page_template(page)) return false;
+        if (page.procedure && !is_window_procedure(page.procedure)) return false;
+        page.has_title = (page.flags & PSP_USETITLE) && psp->pszTitle.get();
+        if (page.has_title && !caller_text(psp->pszTitle.get(), page.title)) return false;
+        spec.pages.push_back(std::move(page));
+        at += psp->dwSize.get();
+    }
+    return true;
+}
+
+// ---- the sheet's templates -----------------------------------------------------
+
+class TemplateWriter {
+public:
+    void u16(uint16_t v) {
+        bytes.push_back(static_cast<unsigned char>(v));
+        bytes.push_back(static_cast<unsigned char>(v >> 8));
+    }
+    void u32(uint32_t v) {
+        u16(static_cast<uint16_t>(v));
+        u16(static_cast<uint16_t>(v >> 16));
+    }
+    void text(std::string_view t) {
+        for (char c : t) u16(static_cast<unsigned char>(c));
+        u16(0);
+    }
+    std::vector<unsigned char> bytes;
+};
+
+constexpr const char* kFace = "MS Shell Dlg";
+
+// The plain template the pre-create callback reads and may change: style,
+// extended style, item count, x, y, cx, cy, menu, class, title, font.
+std::vector<unsigned char> plain_template(DWORD style, DWORD ex_style) {
+    TemplateWriter w;
+    w.u32(style);
+    w.u32(ex_style);
+    for (int k = 0; k < 5; ++k) w.u16(0);  // no items; placed and sized after the pages
+    w.u16(0);  // menu
+    w.u16(0);  // class
+    w.u16(0);  // title (the caption is set apart)
+    w.u16(8);
+    w.text(kFace);
+    return w.bytes;
+}
+
+std::vector<unsigned char> extended_template(DWORD style, DWORD ex_style, const std::string& title) {
+    TemplateWriter w;
+    w.u16(1);
+    w.u16(0xFFFF);
+    w.u32(0);
+    w.u32(ex_style);
+    w.u32(style | DS_SETFONT);
+    for (int k = 0; k < 5; ++k) w.u16(0);
+    w.u16(0);
+    w.u16(0);
+    w.text(title);
+    w.u16(8);
+    w.u16(400);
+    w.u16(0);  // italic, character set
+    w.text(kFace);
+    return w.bytes;
+}
+
+// ---- the running sheet ---------------------------------------------------------
+
+struct Page {
+    HWND window = 0;
+    DWORD flags = 0;
+    uint32_t resource = 0;
+    bool changed = false;
+};
+
+struct SheetState final : ControlState {
+    DWORD flags = 0;
+    bool wizard = false, modeless = false;
+    bool closed = false;  // a modeless sheet after OK, Cancel or Finish
+    WNDPROC callback = 0;
+    std::vector<Page> pages;
+    int32_t current = -1;
+    HWND tab = 0;
+    WPARAM wizard_buttons = PSWIZB_BACK | PSWIZB_NEXT;
+};
+
+SheetState* sheet_of(HWND sheet) {
+    auto w = peek_window(sheet);
+    return w ? dynamic_cast<SheetState*>(w->control.get()) : nullptr;
+}
+
+const char* notification_name(UINT code) {
+    switch (code) {
+        case PSN_SETACTIVE: return "PSN_SETACTIVE";
+        case PSN_KILLACTIVE: return "PSN_KILLACTIVE";
+        case PSN_APPLY: return "PSN_APPLY";
+        case PSN_RESET: return "PSN_RESET";
+        case PSN_HELP: return "PSN_HELP";
+        case PSN_WIZBACK: return "PSN_WIZBACK";
+        case PSN_WIZNEXT: return "PSN_WIZNEXT";
+        case PSN_WIZFINISH: return "PSN_WIZFINISH";
+        default: return "PSN_QUERYCANCEL";
+    }
+}
+
+// Tells page `k`; the page's answer (DWL_MSGRESULT), 0 when it is gone.
+int32_t notify_page(HWND sheet, int32_t k, UINT code, int32_t lparam) {
+    SheetState* s = sheet_of(sheet);
+    auto w = peek_window(sheet);
+    if (!s || !w || k < 0 || k >= static_cast<int32_t>(s->pages.size())) return 0;
+    HWND page = s->pages[static_cast<size_t>(k)].window;
+    if (!peek_window(page)) return 0;
+    Notification<PSHNOTIFY> note;
+    if (!note.valid()) return 0;
+    note->lParam.set(lparam);
+    auto answer = static_cast<int32_t>(send_notify(*w, page, code, &*note));
+    journal_ui("sheet", {hex_field(sheet), notification_name(code), std::to_string(k), std::to_string(lparam),
+                         std::to_string(answer)});
+    return answer;
+}
+
+void call_back(WNDPROC callback, HWND sheet, UINT message, LPARAM lparam) {
+    if (callback) call_window_procedure(callback, sheet, message, 0, lparam);
+}
+
+HWND button(HWND sheet, int id) { return win::GetDlgItem(sheet, id); }
+
+void show_button(HWND sheet, int id, bool shown, bool enabled) {
+    HWND b = button(sheet, id);
+    if (!b) return;
+    win::ShowWindow(b, shown ? SW_SHOWNA : SW_HIDE);
+    win::EnableWindow(b, enabled ? 1 : 0);
+}
+
+// Back, Next and Finish as the page asked (PSM_SETWIZBUTTONS): Finish takes
+// Next's place unless the wizard shows both.
+void update_wizard_buttons(HWND sheet, SheetState& s) {
+    WPARAM b = s.wizard_buttons;
+    bool finish = b & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH);
+    bool both = s.flags & PSH_WIZARDHASFINISH;
+    show_button(sheet, IDC_SHEET_BACK, true, b & PSWIZB_BACK);
+    show_button(sheet, IDC_SHEET_NEXT, both || !finish, (b & PSWIZB_NEXT) != 0);
+    show_button(sheet, IDC_SHEET_FINISH, both || finish, (b & PSWIZB_FINISH) != 0);
+    win::SendMessageA(sheet, DM_SETDEFID, finish && !both ? IDC_SHEET_FINISH : IDC_SHEET_NEXT, 0);
+}
+
+void show_page(HWND sheet, SheetState& s, int32_t k) {
+    int32_t before = s.current;
+    s.current = k;  // the page asks the sheet for the current page while it is activated
+    notify_page(sheet, k, PSN_SETACTIVE, 0);
+    if (sheet_of(sheet) != &s) return;
+    if (before >= 0 && before != k) win::ShowWindow(s.pages[static_cast<size_t>(before)].window, SW_HIDE);
+    HWND page = s.pages[static_cast<size_t>(k)].window;
+    win::ShowWindow(page, SW_SHOWNA);
+    if (s.tab) win::SendMessageA(s.tab, TCM_SETCURSEL, static_cast<WPARAM>(k), 0);
+    HWND help = button(sheet, IDHELP);
+    if (help) win::EnableWindow(help, (s.pages[static_cast<size_t>(k)].flags & PSP_HASHELP) ? 1 : 0);
+    if (s.wizard) update_wizard_buttons(sheet, s);
+    HWND first = win::GetNextDlgTabItem(page, 0, 0);
+    if (!first) return;
+    if (auto w = peek_window(sheet)) w->dialog_focus = first;
+    if (win::IsWindowVisible(sheet) && sys().active == sheet) win::SetFocus(first);
+}
+
+// Leaves the current page for page `k`: false when the page keeps the
+// user (PSN_KILLACTIVE answered non-zero).
+bool turn_to(HWND sheet, int32_t k) {
+    SheetState* s = sheet_of(sheet);
+    if (!s || k < 0 || k >= static_cast<int32_t>(s->pages.size()) || s->closed) return false;
+    if (k == s->current) return true;
+    if (s->current >= 0 && notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0) return false;
+    if ((s = sheet_of(sheet)) == nullptr) return false;
+    show_page(sheet, *s, k);
+    return true;
+}
+
+void close_sheet(HWND sheet, intptr_t result) {
+    SheetState* s = sheet_of(sheet);
+    if (!s) return;
+    if (s->modeless) {
+        s->closed = true;
+        s->current = -1;
+        return;
+    }
+    win::EndDialog(sheet, result);
+}
+
+// PSN_APPLY to every page; false when one finds its data bad.
+bool apply(HWND sheet, int32_t lparam) {
+    SheetState* s = sheet_of(sheet);
+    if (!s || s->closed) return false;
+    if (notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0) return false;
+    for (int32_t k = 0; (s = sheet_of(sheet)) != nullptr && k < static_cast<int32_t>(s->pages.size()); ++k) {
+        int32_t answer = notify_page(sheet, k, PSN_APPLY, lparam);
+        if (answer == PSNRET_INVALID) turn_to(sheet, k);
+        if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) return false;
+    }
+    if (!s) return false;
+    for (Page& p : s->pages) p.changed = false;
+    show_button(sheet, IDC_SHEET_APPLY, true, false);
+    return true;
+}
+
+void cancel(HWND sheet, bool close_box) {
+    SheetState* s = sheet_of(sheet);
+    if (!s || s->closed) return;
+    if (notify_page(sheet, s->current, PSN_QUERYCANCEL, 0) != 0) return;
+    for (int32_t k = 0; (s = sheet_of(sheet)) != nullptr && k < static_cast<int32_t>(s->pages.size()); ++k)
+        notify_page(sheet, k, PSN_RESET, close_box ? 1 : 0);
+    close_sheet(sheet, 0);
+}
+
+// Back or Next: the page's answer picks where to go (-1 stays, 0 the
+// neighbour, else the page made from that template address).
+void wizard_step(HWND sheet, int step) {
+    SheetState* s = sheet_of(sheet);
+    if (!s || s->closed) return;
+    int32_t answer = notify_page(sheet, s->current, step < 0 ? PSN_WIZBACK : PSN_WIZNEXT, 0);
+    if (answer == -1 || (s = sheet_of(sheet)) == nullptr) return;
+    int32_t target = s->current + step;
+    if (answer != 0) {
+        target = -1;
+        for (size_t k = 0; k < s->pages.size(); ++k)
+            if (s->pages[k].resource == static_cast<uint32_t>(answer)) target = static_cast<int32_t>(k);
+    }
+    turn_to(sheet, target);
+}
+
+void command(HWND sheet, int id) {
+    SheetState* s = sheet_of(sheet);
+    if (!s) return;
+    journal_ui("sheet", {hex_field(sheet), "button", std::to_string(id)});
+    switch (id) {
+        case IDOK:
+            if (apply(sheet, 1)) close_sheet(sheet, 1);
+            break;
+        case IDCANCEL: cancel(sheet, false); break;
+        case IDC_SHEET_APPLY: apply(sheet, 0); break;
+        case IDHELP: notify_page(sheet, s->current, PSN_HELP, 0); break;
+        case IDC_SHEET_BACK: wizard_step(sheet, -1); break;
+        case IDC_SHEET_NEXT: wizard_step(sheet, 1); break;
+        case IDC_SHEET_FINISH:
+            if (notify_page(sheet, s->current, PSN_WIZFINISH, 0) == 0) close_sheet(sheet, 1);
+            break;
+        default: break;
+    }
+}
+
+// A button pressed as the user would: only when it is there and enabled.
+bool press(HWND sheet, int id) {
+    HWND b = button(sheet, id);
+    if (!b || !win::IsWindowVisible(b) || !win::IsWindowEnabled(b)) return false;
+    win::SendMessageA(sheet, WM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(b));
+    return true;
+}
+
+int button_of(WPARAM which) {
+    static const int ids[] = {IDC_SHEET_BACK, IDC_SHEET_NEXT, IDC_SHEET_FINISH, IDOK, IDC_SHEET_APPLY, IDCANCEL, IDHELP};
+    return which < std::size(ids) ? ids[which] : 0;
+}
+
+// The sheet's part of the message loop: Enter and Esc are the sheet's
+// default button and Cancel; other keys go to the dialog (the current page
+// or the sheet) that holds the message's window.
+bool sheet_dialog_message(HWND sheet, SheetState& s, MSG* msg) {
+    if (!msg) return false;
+    HWND target = msg->hwnd.get();
+    if (target != sheet && !win::IsChild(sheet, target)) return false;
+    UINT m = msg->message.get();
+    WPARAM key = msg->wParam.get();
+    bool enter_or_esc = key == VK_RETURN || key == VK_ESCAPE;
+    if ((m == WM_KEYDOWN || m == WM_CHAR) && enter_or_esc &&
+        !(send(target, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg)) & DLGC_WANTALLKEYS)) {
+        if (m == WM_CHAR) return true;
+        if (key == VK_ESCAPE) press(sheet, IDCANCEL);
+        else press(sheet, static_cast<int>(win::SendMessageA(sheet, DM_GETDEFID, 0, 0) & 0xFFFF));
+        return true;
+    }
+    HWND page = s.current >= 0 ? s.pages[static_cast<size_t>(s.current)].window : 0;
+    if (page && (target == page || win::IsChild(page, target))) return win::IsDialogMessageA(page, msg) != 0;
+    return win::IsDialogMessageA(sheet, msg) != 0;
+}
+
+// The answer of a sheet message (through DWL_MSGRESULT).
+LRESULT answer(HWND sheet, LRESULT value) {
+    win::SetWindowLongA(sheet, DWL_MSGRESULT, static_cast<int32_t>(value));
+    return 1;
+}
+
+LRESULT sheet_message(HWND sheet, SheetState& s, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+        case PSM_SETCURSEL: return answer(sheet, turn_to(sheet, static_cast<int32_t>(wp)) ? 1 : 0);
+        case PSM_CHANGED:
+        case PSM_UNCHANGED: {
+            bool any = false;
+            for (Page& p : s.pages) {
+                if (p.window == static_cast<HWND>(wp)) p.changed = m == PSM_CHANGED;
+                any = any || p.changed;
+            }
+            if (!(s.flags & PSH_NOAPPLYNOW)) show_button(sheet, IDC_SHEET_APPLY, true, any);
+            return answer(sheet, 1);
+        }
+        case PSM_SETWIZBUTTONS:
+            s.wizard_buttons = static_cast<WPARAM>(lp);
+            if (s.wizard) update_wizard_buttons(sheet, s);
+            return answer(sheet, 1);
+        case PSM_PRESSBUTTON: return answer(sheet, press(sheet, button_of(wp)) ? 1 : 0);
+        case PSM_GETTABCONTROL: return answer(sheet, static_cast<LRESULT>(s.tab));
+        case PSM_GETCURRENTPAGEHWND:
+            return answer(sheet, s.closed || s.current < 0 ? 0 : s.pages[static_cast<size_t>(s.current)].window);
+        case PSM_ISDIALOGMESSAGE: return answer(sheet, sheet_dialog_message(sheet, s, reinterpret_cast<MSG*>(lp)));
+        default: return 0;
+    }
+}
+
+// ---- building the sheet inside its WM_INITDIALOG --------------------------------
+
+HWND make_control(HWND sheet, const char* cls, const char* text, DWORD style, int id, int32_t x, int32_t y,
+                  int32_t cx, int32_t cy) {
+    HWND c = win::CreateWindowExA(0, cls, text, style | WS_CHILD, x, y, cx, cy, sheet, static_cast<UINT>(id), 0,
+                                  nullptr);
+    if (c) send(c, WM_SETFONT, 0, 0);
+    return c;
+}
+
+void add_tab(HWND tab, int32_t k, const std::string& title) {
+    LowRecord item(sizeof(TCITEMA)), text(static_cast<uint32_t>(title.size() + 1));
+    if (!item.get() || !text.get()) return;
+    std::memcpy(text.get(), title.c_str(), title.size() + 1);
+    auto& t = *static_cast<TCITEMA*>(item.get());
+    t.mask.set(TCIF_TEXT);
+    t.pszText.set(text.address());
+    win::SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(k), item.lparam());
+}
+
+struct ButtonSpec {
+    int id;
+    const char* text;
+    bool shown;
+};
+
+// The buttons right-aligned in a row at `y`; a wizard's Finish takes Next's
+// place unless the wizard shows both.
+void make_buttons(HWND sheet, const SheetState& s, int32_t client_cx, int32_t y) {
+    bool help = s.flags & PSH_HASHELP, both = s.flags & PSH_WIZARDHASFINISH;
+    std::vector<ButtonSpec> row;
+    if (s.wizard)
+        row = {{IDC_SHEET_BACK, "< &Back", true}, {IDC_SHEET_NEXT, "&Next >", true},
+               {IDC_SHEET_FINISH, "Finish", both}, {IDCANCEL, "Cancel", true}, {IDHELP, "&Help", help}};
+    else
+        row = {{IDOK, "OK", true}, {IDCANCEL, "Cancel", true},
+               {IDC_SHEET_APPLY, "&Apply", !(s.flags & PSH_NOAPPLYNOW)}, {IDHELP, "&Help", help}};
+    int32_t places = 0;
+    for (const ButtonSpec& b : row) places += b.shown ? 1 : 0;
+    int32_t x = client_cx - kMargin - places * kButtonWidth - (places - 1) * kButtonGap, next_x = x;
+    for (const ButtonSpec& b : row) {
+        if (b.id == IDC_SHEET_NEXT) next_x = x;
+        int32_t at = b.shown ? x : next_x;
+        DWORD style = WS_TABSTOP | (b.shown ? WS_VISIBLE : 0) |
+                      ((b.id == IDOK || b.id == IDC_SHEET_NEXT) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        make_control(sheet, "Button", b.text, style, b.id, at, y, kButtonWidth, kButtonHeight);
+        if (b.shown) x += kButtonWidth + kButtonGap;
+    }
+    if (!s.wizard) {
+        show_button(sheet, IDC_SHEET_APPLY, !(s.flags & PSH_NOAPPLYNOW), false);
+        win::SendMessageA(sheet, DM_SETDEFID, IDOK, 0);
+    }
+}
+
+bool build(HWND sheet, SheetSpec& spec) {
+    auto owned = std::make_unique<SheetState>();
+    SheetState& s = *owned;
+    s.flags = spec.flags;
+    s.wizard = spec.wizard();
+    s.modeless = spec.flags & PSH_MODELESS;
+    s.callback = spec.callback;
+    if (auto w = peek_window(sheet)) w->control = std::move(owned);
+    int32_t page_cx = 0, page_cy = 0;
+    std::vector<std::string> titles;
+    for (size_t k = 0; k < spec.pages.size(); ++k) {
+        PageSpec& p = spec.pages[k];
+        HWND page = win::CreateDialogIndirectParamA(p.instance, p.dialog.data(), sheet, p.procedure,
+                                                    static_cast<LPARAM>(p.address), p.dialog.size());
+        if (!page || !sheet_of(sheet)) {
+            spec.error = win::GetLastError() ? win::GetLastError() : win::ERROR_INVALID_DATA;
+            return false;
+        }
+        auto pw = peek_window(page);
+        page_cx = std::max(page_cx, pw->cx);
+        page_cy = std::max(page_cy, pw->cy);
+        s.pages.push_back({page, p.flags, p.resource, false});
+        titles.push_back(p.has_title ? p.title : pw->text);
+    }
+    // The tab control after the pages, so that it lies below them.
+    if (!s.wizard) {
+        s.tab = make_control(sheet, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, IDC_SHEET_TAB, 0, 0, 0, 0);
+        for (size_t k = 0; k < titles.size(); ++k) add_tab(s.tab, static_cast<int32_t>(k), titles[k]);
+    }
+    // The pages in the tab's display area (in a wizard at the margin, above
+    // an etched line), the buttons below.
+    int32_t page_x = kMargin, page_y = kMargin, body_cx = page_cx, body_bottom = kMargin + page_cy;
+    if (s.tab) {
+        RECT r{};
+        r.right.set(page_cx);
+        r.bottom.set(page_cy);
+        win::SendMessageA(s.tab, TCM_ADJUSTRECT, 1, reinterpret_cast<LPARAM>(&r));
+        body_cx = r.right.get() - r.left.get();
+        int32_t tab_cy = r.bottom.get() - r.top.get();
+        win::MoveWindow(s.tab, kMargin, kMargin, body_cx, tab_cy, 0);
+        page_x = kMargin - r.left.get();
+        page_y = kMargin - r.top.get();
+        body_bottom = kMargin + tab_cy;
+    }
+    int32_t client_cx = std::max(body_cx, 4 * kButtonWidth + 3 * kButtonGap) + 2 * kMargin;
+    if (s.wizard) {
+        make_control(sheet, "Static", "", WS_VISIBLE | SS_ETCHEDHORZ, kLineId, kMargin, body_bottom + kMargin,
+                     client_cx - 2 * kMargin, 2);
+        body_bottom += kMargin + 2;
+    }
+    for (const Page& p : s.pages) win::MoveWindow(p.window, page_x, page_y, page_cx, page_cy, 0);
+    int32_t y = body_bottom + kMargin;
+    make_buttons(sheet, s, client_cx, y);
+    int32_t client_cy = y + kButtonHeight + kMargin;
+    auto w = peek_window(sheet);
+    RECT frame{};
+    frame.right.set(client_cx);
+    frame.bottom.set(client_cy);
+    win::AdjustWindowRectEx(&frame, w->style, 0, w->ex_style);
+    int32_t cx = frame.right.get() - frame.left.get(), cy = frame.bottom.get() - frame.top.get();
+    win::MoveWindow(sheet, (win::GetSystemMetrics(SM_CXSCREEN) - cx) / 2, (win::GetSystemMetrics(SM_CYSCREEN) - cy) / 2,
+                    cx, cy, 0);
+    uint32_t start = spec.start < spec.pages.size() && !(spec.flags & PSH_USEPSTARTPAGE) ? spec.start : 0;
+    show_page(sheet, s, static_cast<int32_t>(start));
+    if (!sheet_of(sheet)) return false;
+    call_back(s.callback, sheet, PSCB_INITIALIZED, 0);
+    return true;
+}
+
+LRESULT sheet_procedure(HWND sheet, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_INITDIALOG) {
+        auto* spec = reinterpret_cast<SheetSpec*>(lp);
+        if (!build(sheet, *spec)) {
+            spec->failed = true;
+            win::DestroyWindow(sheet);
+        }
+        return 0;
+    }
+    SheetState* s = sheet_of(sheet);
+    if (!s) return 0;
+    switch (m) {
+        case WM_COMMAND:
+            if ((wp >> 16) == BN_CLICKED) command(sheet, static_cast<int>(wp & 0xFFFF));
+            return 1;
+        case WM_CLOSE: cancel(sheet, true); return 1;
+        case WM_NOTIFY: {
+            const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+            if (!hdr || !s->tab || hdr->hwndFrom.get() != s->tab) return 0;
+            int32_t k = static_cast<int32_t>(win::SendMessageA(s->tab, TCM_GETCURSEL, 0, 0));
+            if (hdr->code.get() == TCN_SELCHANGING)
+                return answer(sheet, notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0 ? 1 : 0);
+            if (hdr->code.get() == TCN_SELCHANGE) show_page(sheet, *s, k);
+            return 1;
+        }
+        default: return m >= PSM_SETCURSEL && m <= PSM_GETCURRENTPAGEHWND ? sheet_message(sheet, *s, m, wp, lp) : 0;
+    }
+}
+
+intptr_t run_sheet(SheetSpec& spec) {
+    DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_SETFONT;
+    DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    if (spec.callback) {
+        LowRecord plain(0x80);
+        std::vector<unsigned char> t = plain_template(style, ex_style);
+        if (!plain.get()) return -1;
+        std::memcpy(plain.get(), t.data(), t.size());
+        call_back(spec.callback, 0, PSCB_PRECREATE, plain.lparam());
+        style = read32(static_cast<const unsigned char*>(plain.get()));
+        ex_style = read32(static_cast<const unsigned char*>(plain.get()) + 4);
+    }
+    std::string caption = (spec.flags & PSH_PROPTITLE) ? "Properties for " + spec.caption : spec.caption;
+    std::vector<unsigned char> t = extended_template(style, ex_style, caption);
+    WNDPROC procedure = procedure_token(sheet_procedure);
+    auto param = reinterpret_cast<LPARAM>(&spec);
+    win::SetLastError(0);
+    if (spec.flags & PSH_MODELESS) {
+        HWND sheet = win::CreateDialogIndirectParamA(spec.instance, t.data(), spec.owner, procedure, param, t.size());
+        if (!sheet || spec.failed) return -1;
+        return static_cast<intptr_t>(sheet);
+    }
+    intptr_t result =
+        win::DialogBoxIndirectParamA(spec.instance, t.data(), spec.owner, procedure, param, t.size());
+    return spec.failed ? -1 : result;
+}
+
+}  // namespace
+}  // namespace qvplat::wnd
+
+namespace win {
+
+intptr_t PropertySheetA(const PROPSHEETHEADERA* header) {
+    using namespace qvplat::wnd;
+    Guard g(sys().lock);
+    ensure_system_classes();
+    SheetSpec spec;
+    if (!read_spec(header, spec)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    intptr_t result = run_sheet(spec);
+    if (result == -1 && spec.error) SetLastError(spec.error);
+    return result;
+}
+
+}  // namespace win

@@ -1,0 +1,377 @@
+// Property sheets and wizards driven by the scripted user: the PSN_
+// notifications in the order and with the lParam values pages rely on
+// (wizard Next, Next, Finish; modeless Apply and OK; Cancel and the close
+// box), the pre-create callback's plain template, the sheet messages, a PNG
+// of a sheet, the wrapper's lines and kept failure, and refused records.
+#include <cairo.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "qvplat/paint.h"
+#include "qvplat/property_sheet.h"
+#include "qvplat/ui_journal.h"
+#include "runtime/common/api_control_block.h"
+#include "runtime/syscall/api.h"
+#include "runtime/uicall/common_dialog_entries.h"
+#include "tests/syscall/trace_fixture.h"
+#include "tests/window/common_controls_fixture.h"
+#include "tests/window/dialog_template.h"
+
+namespace qvtest {
+namespace {
+
+using namespace win;
+
+// What the pages and the callback saw: "init 0", "SETACTIVE 1", "APPLY 0 1" ...
+struct SheetLog {
+    std::vector<std::string> events;
+    std::map<HWND, int> page_of;
+    std::function<int32_t(int page, UINT code)> answer;  // the DWL_MSGRESULT answer
+    bool wizard_buttons = false;                          // pages set Back/Next/Finish as the run time does
+    WPARAM fixed_buttons = 0;                             // else these, when not 0
+    int pages = 0;
+    DWORD precreate_style = 0;
+    HWND sheet = 0;
+};
+
+SheetLog*& sheet_log() {
+    static SheetLog* log = nullptr;
+    return log;
+}
+
+std::string psn_name(UINT code) {
+    static const std::map<UINT, const char*> names = {
+        {PSN_SETACTIVE, "SETACTIVE"}, {PSN_KILLACTIVE, "KILLACTIVE"}, {PSN_APPLY, "APPLY"},
+        {PSN_RESET, "RESET"},         {PSN_HELP, "HELP"},             {PSN_WIZBACK, "WIZBACK"},
+        {PSN_WIZNEXT, "WIZNEXT"},     {PSN_WIZFINISH, "WIZFINISH"},   {PSN_QUERYCANCEL, "QUERYCANCEL"}};
+    auto it = names.find(code);
+    return it == names.end() ? "other" : it->second;
+}
+
+LRESULT page_proc(HWND h, UINT m, WPARAM, LPARAM lp) {
+    SheetLog& log = *sheet_log();
+    if (m == WM_INITDIALOG) {
+        const auto* psp = reinterpret_cast<const PROPSHEETPAGEA*>(lp);
+        int page = psp->lParam.get();
+        log.page_of[h] = page;
+        log.events.push_back("init " + std::to_string(page));
+        return 1;
+    }
+    if (m != WM_NOTIFY) return 0;
+    const auto* n = reinterpret_cast<const PSHNOTIFY*>(lp);
+    int page = log.page_of[h];
+    UINT code = n->hdr.code.get();
+    log.sheet = n->hdr.hwndFrom.get();
+    std::string event = psn_name(code) + " " + std::to_string(page);
+    if (code == PSN_APPLY || code == PSN_RESET) event += " " + std::to_string(n->lParam.get());
+    log.events.push_back(event);
+    if (code == PSN_SETACTIVE && (log.wizard_buttons || log.fixed_buttons)) {
+        WPARAM b = (page > 0 ? PSWIZB_BACK : 0) | (page + 1 < log.pages ? PSWIZB_NEXT : PSWIZB_FINISH);
+        PostMessageA(log.sheet, PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(log.fixed_buttons ? log.fixed_buttons : b));
+    }
+    SetWindowLongA(h, DWL_MSGRESULT, log.answer ? log.answer(page, code) : 0);
+    return 1;
+}
+
+LRESULT sheet_callback(HWND h, UINT m, WPARAM, LPARAM lp) {
+    SheetLog& log = *sheet_log();
+    if (m == PSCB_PRECREATE) {
+        EXPECT_EQ(h, 0u);
+        EXPECT_NE(qvplat::arena_span(static_cast<uint32_t>(lp), 26), nullptr);
+        auto* style = reinterpret_cast<uint32_t*>(lp);
+        log.precreate_style = *style;
+        log.events.push_back("precreate");
+    } else if (m == PSCB_INITIALIZED) {
+        log.events.push_back("initialized");
+    }
+    return 0;
+}
+
+// A header in global memory with `n` pages, each a template with a static
+// and an edit; PROPSHEETPAGE.lParam is the page's number. The procedures
+// record into the sheet log when there is one.
+PROPSHEETHEADERA* make_header(int n, DWORD flags, HWND owner) {
+    auto low = [](size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); };
+    auto address = [](const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); };
+    auto* pages = static_cast<PROPSHEETPAGEA*>(low(n * sizeof(PROPSHEETPAGEA)));
+    bool logged = sheet_log() != nullptr;
+    for (int k = 0; k < n; ++k) {
+        DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, "Page " + std::to_string(k + 1), 2);
+        t.item(0x82, WS_VISIBLE, 8, 8, 60, 10, 100, "Name:");
+        t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 70, 8, 80, 12, 101, "");
+        void* block = low(t.bytes().size());
+        std::memcpy(block, t.bytes().data(), t.bytes().size());
+        PROPSHEETPAGEA& p = pages[k];
+        p.dwSize.set(sizeof p);
+        p.dwFlags.set(PSP_DLGINDIRECT | PSP_PREMATURE);
+        p.pResource.set(address(block));
+        p.pfnDlgProc.set(logged ? qvplat::procedure_token(page_proc) : 0);
+        p.lParam.set(k);
+    }
+    auto* h = static_cast<PROPSHEETHEADERA*>(low(sizeof(PROPSHEETHEADERA)));
+    auto* caption = static_cast<char*>(low(16));
+    std::strcpy(caption, "Settings");
+    h->dwSize.set(sizeof *h);
+    h->dwFlags.set(flags | PSH_PROPSHEETPAGE | (logged ? PSH_USECALLBACK : 0));
+    h->hwndParent.set(owner);
+    h->pszCaption.set(address(caption));
+    h->nPages.set(static_cast<uint32_t>(n));
+    h->ppsp.set(address(pages));
+    h->pfnCallback.set(logged ? qvplat::procedure_token(sheet_callback) : 0);
+    return h;
+}
+
+class PropertySheetTest : public CommonControlsTest {
+protected:
+    void SetUp() override {
+        CommonControlsTest::SetUp();
+        sheet_log() = &log_;
+    }
+    void TearDown() override {
+        sheet_log() = nullptr;
+        CommonControlsTest::TearDown();
+    }
+
+    PROPSHEETHEADERA* header(int n, DWORD flags) {
+        log_.pages = n;
+        return make_header(n, flags, top_);
+    }
+    std::vector<std::string> events_from(size_t k) const {
+        return {log_.events.begin() + static_cast<std::ptrdiff_t>(std::min(k, log_.events.size())), log_.events.end()};
+    }
+    static bool enabled(HWND sheet, int id) { return IsWindowEnabled(GetDlgItem(sheet, id)) != 0; }
+
+    SheetLog log_;
+};
+
+TEST_F(PropertySheetTest, AWizardDrivenNextNextFinishGivesThePsnSequence) {
+    log_.wizard_buttons = true;
+    script("sheet next\nsheet next\nsheet finish\n");
+    EXPECT_EQ(PropertySheetA(header(3, PSH_WIZARD)), 1);
+    std::vector<std::string> want = {"precreate", "init 0",     "init 1",       "init 2",    "SETACTIVE 0",
+                                     "initialized", "WIZNEXT 0", "KILLACTIVE 0", "SETACTIVE 1", "WIZNEXT 1",
+                                     "KILLACTIVE 1", "SETACTIVE 2", "WIZFINISH 2"};
+    EXPECT_EQ(log_.events, want);
+    // The callback got the sheet's plain template: its style first.
+    EXPECT_TRUE(log_.precreate_style & WS_POPUP);
+    EXPECT_TRUE(log_.precreate_style & WS_CAPTION);
+    EXPECT_FALSE(IsWindow(log_.sheet));
+    EXPECT_TRUE(exhausted_.empty());
+}
+
+TEST_F(PropertySheetTest, WizardAnswersStayOrJumpAndFinishCanBeRefused) {
+    // Next on page 0 refused once (-1), then a jump to page 2 by its template
+    // address; Back on page 2 goes to page 1; Finish refused, then Cancel.
+    PROPSHEETHEADERA* h = header(3, PSH_WIZARD | PSH_WIZARDHASFINISH);
+    const auto* pages = static_cast<const PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()));
+    log_.fixed_buttons = PSWIZB_BACK | PSWIZB_NEXT | PSWIZB_FINISH;
+    int nexts = 0;
+    uint32_t third = pages[2].pResource.get();
+    log_.answer = [&](int, UINT code) -> int32_t {
+        if (code == PSN_WIZNEXT) return ++nexts == 1 ? -1 : static_cast<int32_t>(third);
+        return code == PSN_WIZFINISH ? 1 : 0;
+    };
+    script("sheet next\nsheet next\nsheet back\nsheet finish\nsheet cancel\n");
+    EXPECT_EQ(PropertySheetA(h), 0);
+    std::vector<std::string> want = {"WIZNEXT 0",    "WIZNEXT 0", "KILLACTIVE 0", "SETACTIVE 2", "WIZBACK 2",
+                                     "KILLACTIVE 2", "SETACTIVE 1", "WIZFINISH 1", "QUERYCANCEL 1", "RESET 0 0",
+                                     "RESET 1 0",    "RESET 2 0"};
+    EXPECT_EQ(events_from(6), want);
+}
+
+TEST_F(PropertySheetTest, AModelessSheetAppliesAndStaysUntilItsOwnerDestroysIt) {
+    PROPSHEETHEADERA* h = header(2, PSH_MODELESS);
+    intptr_t result = PropertySheetA(h);
+    HWND sheet = static_cast<HWND>(result);
+    ASSERT_TRUE(IsWindow(sheet));
+    EXPECT_EQ(log_.events, (std::vector<std::string>{"precreate", "init 0", "init 1", "SETACTIVE 0", "initialized"}));
+    HWND tab = static_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 2);
+    HWND first = static_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_EQ(log_.page_of[first], 0);
+    EXPECT_FALSE(enabled(sheet, IDC_SHEET_APPLY));
+    SendMessageA(sheet, PSM_CHANGED, first, 0);
+    EXPECT_TRUE(enabled(sheet, IDC_SHEET_APPLY));
+
+    script("tab 1\nsheet apply\nsheet ok\n");
+    run_loop();
+    std::vector<std::string> want = {"KILLACTIVE 0", "SETACTIVE 1", "KILLACTIVE 1", "APPLY 0 0", "APPLY 1 0",
+                                     "KILLACTIVE 1", "APPLY 0 1",   "APPLY 1 1"};
+    EXPECT_EQ(events_from(5), want);
+    EXPECT_FALSE(enabled(sheet, IDC_SHEET_APPLY));
+    // Closed: no current page, so the owner knows to destroy it.
+    EXPECT_TRUE(IsWindow(sheet));
+    EXPECT_EQ(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0), 0);
+    EXPECT_TRUE(DestroyWindow(sheet));
+}
+
+TEST_F(PropertySheetTest, SheetMessagesTurnPagesPressButtonsAndRouteKeys) {
+    HWND sheet = static_cast<HWND>(PropertySheetA(header(3, PSH_MODELESS | PSH_HASHELP)));
+    ASSERT_TRUE(IsWindow(sheet));
+    size_t start = log_.events.size();
+    // A page that refuses to be left keeps the sheet where it is.
+    log_.answer = [](int page, UINT code) { return code == PSN_KILLACTIVE && page == 0 ? 1 : 0; };
+    EXPECT_EQ(SendMessageA(sheet, PSM_SETCURSEL, 2, 0), 0);
+    log_.answer = nullptr;
+    EXPECT_EQ(SendMessageA(sheet, PSM_SETCURSEL, 2, 0), 1);
+    HWND third = static_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_EQ(log_.page_of[third], 2);
+    EXPECT_TRUE(IsWindowVisible(third));
+    EXPECT_EQ(SendMessageA(static_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0)), TCM_GETCURSEL, 0, 0), 2);
+    // Help is enabled only for pages that have help; pressing a disabled button does nothing.
+    EXPECT_FALSE(enabled(sheet, IDHELP));
+    EXPECT_EQ(SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0), 0);
+    // Esc in a page's edit is the sheet's Cancel.
+    MSG msg{};
+    msg.hwnd.set(GetDlgItem(third, 101));
+    msg.message.set(WM_KEYDOWN);
+    msg.wParam.set(VK_ESCAPE);
+    EXPECT_EQ(SendMessageA(sheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&msg)), 1);
+    std::vector<std::string> want = {"KILLACTIVE 0", "KILLACTIVE 0", "SETACTIVE 2", "QUERYCANCEL 2",
+                                     "RESET 0 0",    "RESET 1 0",    "RESET 2 0"};
+    EXPECT_EQ(events_from(start), want);
+    DestroyWindow(sheet);
+}
+
+TEST_F(PropertySheetTest, CancelAndTheCloseBoxResetEveryPage) {
+    struct Case {
+        const char* step;
+        const char* reset_lparam;
+    };
+    for (const Case& c : {Case{"sheet cancel", "0"}, Case{"syscommand close", "1"}}) {
+        log_.events.clear();
+        script(std::string(c.step) + "\n");
+        EXPECT_EQ(PropertySheetA(header(2, 0)), 0) << c.step;
+        std::vector<std::string> want = {"QUERYCANCEL 0", std::string("RESET 0 ") + c.reset_lparam,
+                                         std::string("RESET 1 ") + c.reset_lparam};
+        EXPECT_EQ(events_from(5), want) << c.step;
+    }
+}
+
+TEST_F(PropertySheetTest, APngOfASheetShowsTabsPagesAndButtons) {
+    HWND sheet = static_cast<HWND>(PropertySheetA(header(2, PSH_MODELESS)));
+    ASSERT_TRUE(IsWindow(sheet));
+    std::string png = (home_.path() / "sheet.png").string();
+    ASSERT_TRUE(qvplat::save_window_png(sheet, png));
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+    RECT tab_rect{}, edit{}, ok{};
+    HWND tab = static_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    HWND page = static_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    auto in_sheet = [&](HWND h, RECT& r) {
+        GetWindowRect(h, &r);
+        RECT frame{};
+        GetWindowRect(sheet, &frame);
+        r.left.set(r.left.get() - frame.left.get());
+        r.right.set(r.right.get() - frame.left.get());
+        r.top.set(r.top.get() - frame.top.get());
+        r.bottom.set(r.bottom.get() - frame.top.get());
+    };
+    in_sheet(tab, tab_rect);
+    in_sheet(GetDlgItem(page, 101), edit);
+    in_sheet(GetDlgItem(sheet, IDOK), ok);
+    ASSERT_LE(ok.bottom.get(), height);
+    ASSERT_LE(tab_rect.right.get(), width);
+    // Tab texts in the row of tabs, the edit's white inside the page, a
+    // button's text, and the raised frame's white highlight under the tabs.
+    const qvplat::paint::Color black = qvplat::paint::rgb(0, 0, 0), white = qvplat::paint::rgb(255, 255, 255);
+    int row = tab_rect.top.get() + 20;
+    EXPECT_GT(count_png(s, tab_rect.left.get(), tab_rect.top.get(), tab_rect.right.get(), row, black), 20);
+    EXPECT_GT(count_png(s, edit.left.get() + 2, edit.top.get() + 2, edit.right.get() - 2, edit.bottom.get() - 2, white),
+              50);
+    EXPECT_GT(count_png(s, ok.left.get(), ok.top.get(), ok.right.get(), ok.bottom.get(), black), 10);
+    EXPECT_GT(count_png(s, tab_rect.left.get(), row, tab_rect.right.get(), row + 8, white), 20);
+    cairo_surface_destroy(s);
+    DestroyWindow(sheet);
+}
+
+TEST_F(PropertySheetTest, BadRecordsAreRefusedWithMinusOne) {
+    struct Case {
+        const char* what;
+        std::function<void(PROPSHEETHEADERA&, PROPSHEETPAGEA*)> spoil;
+        DWORD error;
+    };
+    PROPSHEETPAGEA on_stack[1]{};
+    const std::vector<Case> cases = {
+        {"short header", [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.dwSize.set(39); }, ERROR_INVALID_PARAMETER},
+        {"page handles", [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.dwFlags.set(h.dwFlags.get() & ~PSH_PROPSHEETPAGE); },
+         ERROR_INVALID_PARAMETER},
+        {"no pages", [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.nPages.set(0); }, ERROR_INVALID_PARAMETER},
+        {"pages outside global memory",
+         [&](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.ppsp.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(on_stack))); },
+         ERROR_INVALID_PARAMETER},
+        {"more pages than the block holds", [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.nPages.set(3); },
+         ERROR_INVALID_PARAMETER},
+        {"template outside global memory", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[1].pResource.set(0x10); },
+         ERROR_INVALID_PARAMETER},
+        {"a resource template", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[0].dwFlags.set(PSP_USETITLE); },
+         ERROR_INVALID_PARAMETER},
+        {"a procedure that is no token", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[0].pfnDlgProc.set(0x1234); },
+         ERROR_INVALID_PARAMETER},
+        {"a plain page template",
+         [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) {
+             auto* t = static_cast<unsigned char*>(qvplat::address_pointer(p[1].pResource.get()));
+             t[2] = 0;  // no extended signature
+         },
+         ERROR_INVALID_DATA},
+    };
+    EXPECT_EQ(PropertySheetA(nullptr), -1);
+    for (const Case& c : cases) {
+        PROPSHEETHEADERA* h = header(2, PSH_MODELESS);
+        auto* pages = static_cast<PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()));
+        c.spoil(*h, pages);
+        SetLastError(0);
+        EXPECT_EQ(PropertySheetA(h), -1) << c.what;
+        EXPECT_EQ(GetLastError(), c.error) << c.what;
+    }
+    // Nothing is left behind by a failed sheet.
+    for (HWND w : {GetActiveWindow()}) EXPECT_TRUE(w == 0 || w == top_);
+}
+
+// ---- the wrapper entry --------------------------------------------------------
+
+class PropertySheetWrapperTest : public WrapperTest {
+protected:
+    void SetUp() override {
+        WrapperTest::SetUp();
+        setenv("QV_HEADLESS", "1", 1);
+        qvplat::reset_window_system_for_testing();
+        qvplat::set_input_exhausted_handler([](const std::string&) {});
+    }
+    void TearDown() override {
+        qvplat::reset_window_system_for_testing();
+        WrapperTest::TearDown();
+    }
+};
+
+TEST_F(PropertySheetWrapperTest, MinusOneIsKeptAtEveryLevelAndASheetIsTraced) {
+    qv::TraceControlRecord record = caller_record("QV_PS", '5');
+    PROPSHEETHEADERA bad{};
+    bad.dwSize.set(40);
+    int32_t result = 0;
+    qv::entry::QX_PROPERTYSHEET(&record, &bad, &result);
+    EXPECT_EQ(result, -1);
+    qv::ApiControlBlock cb{};
+    qv::entry::QK_GET_RC_INFO(&cb);
+    EXPECT_EQ(cb.status.get(), static_cast<int32_t>(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(api_lines().empty());  // the layer gate is closed
+
+    api_level("2F");
+    qv::trace::reset_for_testing();
+    qv::wrap::reset_thread_state_for_testing();
+    qv::entry::QX_PROPERTYSHEET(&record, make_header(2, PSH_MODELESS, 0), &result);
+    ASSERT_TRUE(IsWindow(static_cast<HWND>(result)));
+    std::vector<std::string> lines = api_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("PropertySheet             (hWndPS)"), std::string::npos) << lines.back();
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(result));
+    EXPECT_NE(lines.back().find(hex), std::string::npos) << lines.back();
+    DestroyWindow(static_cast<HWND>(result));
+}
+
+}  // namespace
+}  // namespace qvtest
