@@ -401,13 +401,7 @@ int ReportAnalysis::write_counter(std::string_view suffix) {
         taken = 2;
         const std::string name(ch_->text());
         table(tcb_->reports, ybtab::kWriteBack);
-        if (!find_report(name)) {
-            clear_report_record();
-            report().report_name.set(std::string_view(name).substr(0, 30));
-            report().file_entry.set(1);
-            report().origin = '1';
-            table(tcb_->reports, ybtab::kAppend);
-        }
+        if (!find_report(name)) append_named_report(name);
     } else if (tcb_->reports.header.count.get() - tcb_->earlier_report_count.get() > 1 && flagging() == '3') {
         diagnostic_with(193, "UNQUAL. PAGE/LINE-COUNTER");
     }

@@ -197,7 +197,7 @@ void ReportAnalysis::report_body() {
         // (which may be an input file).
         report().file_entry.set(tcb_->made_up_print_file.get());
         report().origin = '2';
-        table(tcb_->reports, ybtab::kAppend);
+        append_report();
         if (file().first_report.get() == 0) {
             file().first_report.set(tcb_->reports.header.count.get());
         }

@@ -74,6 +74,8 @@ private:
     void fd_entry();
     int fd_clause_lookup();
     bool find_report(std::string_view name);
+    void append_report();
+    bool keyed_report(int16_t operation, std::string_view name);
     void shared_report();
     void select_entries();
     void select_entry(int ordinal);

@@ -69,14 +69,38 @@ int ReportAnalysis::fd_clause_lookup() {
     return kOther;
 }
 
+// The reports are filed under their names, so that an FD naming thousands of
+// reports or a qualifier finds its report without reading the table through.
+// The search begins after the reports of earlier programs. Found: the report
+// is current and read. Not found: the table is left as a search through it
+// would leave it, the last report read and current, which the callers then
+// fill anew and append.
 bool ReportAnalysis::find_report(std::string_view name) {
+    TableHeader& h = tcb_->reports.header;
+    const int16_t earlier = tcb_->earlier_report_count.get();
     if (name.size() > 30) return false;
-    tcb_->reports.header.current.set(tcb_->earlier_report_count.get());
-    while (tcb_->reports.header.current.get() < tcb_->reports.header.count.get()) {
-        table(tcb_->reports, ybtab::kReadNext);
-        if (is_name(report().report_name, name)) return true;
-    }
+    h.current.set(earlier);
+    if (keyed_report(ybstb::kFindNext, name)) return true;
+    h.current.set(h.count.get() > earlier ? h.count.get() : earlier);
+    if (h.count.get() > earlier) table(tcb_->reports, ybtab::kRead);
     return false;
+}
+
+// The report record appended, filed under its name.
+void ReportAnalysis::append_report() {
+    keyed_report(ybstb::kAppendKeyed, report().report_name.trimmed());
+}
+
+// A keyed operation on the report table with `name` in the text field; the
+// token there is put back afterwards. True when an entry is current.
+bool ReportAnalysis::keyed_report(int16_t operation, std::string_view name) {
+    const auto token = common_->text_field;
+    ch_->set_text(name);
+    qv::I16 op;
+    op.set(operation);
+    YBPHSTB(common_, &op, &tcb_->reports);
+    common_->text_field = token;
+    return tcb_->reports.header.current.get() != 0;
 }
 
 void ReportAnalysis::fd_entry() {
@@ -184,7 +208,7 @@ void ReportAnalysis::fd_entry() {
                         report().report_name.set(name.substr(0, 30));
                         clear_report_record();
                         report().file_entry.set(own);
-                        table(tcb_->reports, ybtab::kAppend);
+                        append_report();
                         if (file().first_report.get() == 0) file().first_report.set(tcb_->reports.header.count.get());
                     }
                 }
@@ -591,7 +615,7 @@ void ReportAnalysis::report_name_step() {
             ch_->diagnostic(202);
             made_up_print_file();
         }
-        table(tcb_->reports, ybtab::kAppend);
+        append_report();
     } else if (report().first_group.get() != 0 || report().origin == '2') {
         // Described before: by groups, or by an earlier RD of this program.
         ch_->set_line(rd_line_);

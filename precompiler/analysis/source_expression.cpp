@@ -202,7 +202,7 @@ void ReportAnalysis::append_named_report(const std::string& name) {
     report().report_name.set(std::string_view(name).substr(0, 30));
     report().file_entry.set(1);
     report().origin = '1';
-    table(tcb_->reports, ybtab::kAppend);
+    append_report();
 }
 
 // The function-table entries of the operand just scanned, in order.
