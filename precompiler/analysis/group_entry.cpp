@@ -495,6 +495,9 @@ void ReportAnalysis::append_alternative() {
 
 // Diagnostic 218 with the first word of the operand held back.
 void ReportAnalysis::pending_source_diagnostic() {
+    // Reading the generated-code text moves the line away from the source:
+    // the diagnostic stands at the source line being read.
+    const uint32_t line = ch_->line();
     ch_->read_text(static_cast<uint32_t>(tcb_->generated_code_text.get()));
     if (entry_.held_back.kind == '5') {
         tcb_->positions.header.current.set(static_cast<int16_t>(entry_.held_back.position & 0xffff));
@@ -506,6 +509,7 @@ void ReportAnalysis::pending_source_diagnostic() {
     ch_->take(1);
     std::string word(ch_->text());
     ch_->end_read();
+    ch_->set_line(line);
     diagnostic_with(218, word);
 }
 

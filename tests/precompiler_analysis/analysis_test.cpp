@@ -234,6 +234,20 @@ TEST_F(Analysis, ManyFilesAndReportsAndLongNames) {
     EXPECT_EQ(field_of(r.out, "report_files[121].file_name"), "\"R--PFILE\"");
 }
 
+// Reports are found by name: names alike in their first 16 characters stay
+// apart, an RD finds the report its FD named, and a report described twice
+// is found again (15).
+TEST_F(Analysis, ReportsFoundByName) {
+    std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R4.", "DATA DIVISION.", "FILE SECTION.",
+                                "FD F1 REPORTS MONTHLY-SALES-REPORT-A", "   MONTHLY-SALES-REPORT-B.",
+                                "REPORT SECTION.", "RD MONTHLY-SALES-REPORT-B.", kGroup, "RD MONTHLY-SALES-REPORT-A.",
+                                kGroup, "RD MONTHLY-SALES-REPORT-B.", kGroup, "PROCEDURE DIVISION.", "    STOP RUN."});
+    check("alike names", source,
+          {{"reports", "2"}, {"reports[1].report_name", "\"MONTHLY-SALES-REPORT-A\""},
+           {"reports[1].rd_line", "10"}, {"reports[2].file_entry", "1"}},
+          {"8:213", "10:213", "12:15"});
+}
+
 // The remaining diagnostics of the scan and the analysis, each from a small
 // source: the lines after the two of the IDENTIFICATION DIVISION.
 TEST_F(Analysis, DiagnosticsFromSmallSources) {

@@ -303,6 +303,34 @@ TEST_F(GroupEntries, DataClauses) {
         {"not here", {de, item("ALLOW")}, {}, {"16:2", "16:201"}},
         {"second content", {de, item("VALUE \"X\"")}, {{"entries[2].content", "\"A\""}}, {"16:215"}, kRd, true},
         {"STYLE", {de, item("STYLE BOLD")}, {{"entries[2].style_entry", "1"}, {"styles", "1"}}, {}},
+        {"national VALUE", {de, "   05 COLUMN 1 PIC N(2) VALUE N\"AB\"."}, {{"entries[2].display1", "\"1\""}}, {}},
+        {"national entry, VALUE not national", {de, "   05 COLUMN 1 PIC N(2) USAGE DISPLAY-1 VALUE \"AB\"."},
+         {{"entries[2].display1", "\"1\""}}, {"16:173"}},
+        {"national and other VALUE literals", {de, "   05 COLUMN 1 PIC N(2) VALUE N\"AB\" \"CD\"."},
+         {{"entries[2].display1", "\"1\""}}, {"16:173"}},
+    });
+}
+
+// An operand written without SOURCE is held back until the entry ends; a
+// second one after another clause finds no place (218, at the line being
+// read), and the entry goes on reading its source after the diagnostic.
+TEST_F(GroupEntries, HeldBackOperands) {
+    const std::string de = "01 TYPE DE LINE PLUS 1.";
+    const std::string next = "   05 COLUMN 9 PIC X VALUE \"Z\".";
+    run_cases({
+        {"one held back", {de, "   05 COLUMN 1 PIC X(4) A JUST.", next},
+         {{"entries[2].content", "\"A\""}, {"entries[2].content_kind", "\"6\""}, {"entries[2].justified", "\"1\""}},
+         {}},
+        {"a second after a clause", {de, "   05 COLUMN 1 PIC X(4) A JUST B", "      BLANK ZERO.", next},
+         {{"entries[2].content", "\"B\""}, {"entries[2].justified", "\"1\""}, {"entries[2].value_form", "\"2\""},
+          {"entries[3].column", "9"}, {"entries[3].content", "\"\"Z\"\""}},
+         {"16:218"}},
+        {"the second on the next line", {de, "   05 COLUMN 1 PIC X(4) A JUST", "      B BLANK ZERO.", next},
+         {{"entries[2].content", "\"B\""}, {"entries[2].value_form", "\"2\""}, {"entries[3].column", "9"}},
+         {"17:218"}},
+        {"held back after a VALUE", {de, "   05 COLUMN 1 PIC X(4) VALUE \"AB\" JUST A.", next},
+         {{"entries[2].content", "\"\"AB\"\""}, {"entries[2].content_kind", "\"1\""}, {"entries[3].column", "9"}},
+         {"16:218"}},
     });
 }
 
