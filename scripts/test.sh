@@ -53,21 +53,28 @@ if [ -d fuzz ]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQV_FUZZERS=ON -DQV_BENCHMARKS=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzzers
+  # The targets run side by side, each for its bounded time.
   fuzz_passed=0 fuzz_failed=0
+  declare -A fuzz_pids=()
   for target in build-fuzz/bin/fuzz_*; do
     [ -x "$target" ] || continue
-    corpus="fuzz/corpus/$(basename "$target")"
-    mkdir -p "build-fuzz/corpus/$(basename "$target")"
-    echo "-- $(basename "$target")"
-    status=0
+    name=$(basename "$target")
+    corpus="fuzz/corpus/$name"
+    mkdir -p "build-fuzz/corpus/$name"
     "$target" -max_total_time="${QV_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 \
-      "build-fuzz/corpus/$(basename "$target")" $( [ -d "$corpus" ] && echo "$corpus" ) \
-      >"build-fuzz/$(basename "$target").log" 2>&1 || status=$?
+      "build-fuzz/corpus/$name" $( [ -d "$corpus" ] && echo "$corpus" ) \
+      >"build-fuzz/$name.log" 2>&1 &
+    fuzz_pids[$name]=$!
+  done
+  for name in $(printf '%s\n' "${!fuzz_pids[@]}" | sort); do
+    echo "-- $name"
+    status=0
+    wait "${fuzz_pids[$name]}" || status=$?
     if [ "$status" -eq 0 ]; then
-      tail -n 3 "build-fuzz/$(basename "$target").log"
+      tail -n 3 "build-fuzz/$name.log"
       fuzz_passed=$((fuzz_passed + 1))
     else
-      tail -n 40 "build-fuzz/$(basename "$target").log"
+      tail -n 40 "build-fuzz/$name.log"
       fuzz_failed=$((fuzz_failed + 1))
     fi
   done
