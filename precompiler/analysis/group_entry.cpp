@@ -249,29 +249,29 @@ bool ReportAnalysis::entry_end() {
             ch_->diagnostic(348);
     }
     bool elementary = next_level <= level;
-    entry_size_checks(elementary);
-    if (e.display1 != '0' && entry_.non_national_value) ch_->diagnostic(173);
+    // An operand written without SOURCE becomes the content of an elementary
+    // entry that has none, before its size is checked, so that it is sized
+    // like a SOURCE (110 without PICTURE). A group entry prints no operand of
+    // its own: the operand finds no place (218), as does a second one.
     if (entry_.held_back.kind != '0') {
-        if (e.content_kind == '0' && e.function_count.get() == 0) {
+        if (elementary && e.content_kind == '0' && e.function_count.get() == 0) {
             e.content.set(static_cast<int32_t>(entry_.held_back.position));
             e.content_kind = entry_.held_back.kind;
             e.function_count.set(entry_.held_back.function_count);
             e.functions_before.set(entry_.held_back.first_function);
-            entry_.held_back.kind = '0';
         } else {
             pending_source_diagnostic();
         }
+        entry_.held_back.kind = '0';
     }
+    entry_size_checks(elementary);
+    if (e.display1 != '0' && entry_.non_national_value) ch_->diagnostic(173);
     take_alternatives();
     if (e.content_kind == '4' || e.content_kind == '5') e.list_content = '1';
     if (entry_.source_none && entry_.first_alternative == 0 && e.list_content == '0') ch_->diagnostic(310);
-    if (elementary) {
-        if (e.column.get() != 0 && e.picture.get() != 0 && e.content_kind == '0' && e.function_count.get() == 0 &&
-            e.data_name.get() == 0)
-            ch_->diagnostic(89);
-    } else if (entry_.held_back.kind != '0') {
-        pending_source_diagnostic();
-    }
+    if (elementary && e.column.get() != 0 && e.picture.get() != 0 && e.content_kind == '0' &&
+        e.function_count.get() == 0 && e.data_name.get() == 0)
+        ch_->diagnostic(89);
     if (entry_.source_none) e.overflow_flag = '1';
     if (e.content_kind == '3' && report().sum_overflow_option == '4') {
         e.sum_overflow_flag = '1';

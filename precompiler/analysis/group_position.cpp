@@ -447,23 +447,25 @@ ClauseExit ReportAnalysis::repeated_clause() {
     int count = 0;
     int width = 0;
     bool error = false;
+    // A value in error is the clause's own: it is passed over with its
+    // diagnostic, never read as an operand of the entry.
+    auto refuse = [this] {
+        ch_->diagnostic(241);
+        classify();
+        if (code_ != code::kEnd && !reserved(code_)) consume();
+        return ClauseExit::Classify;
+    };
     ch_->look();
     if (!ch_->is("EVERY") && !ch_->is("WIDTH")) {
         count = ch_->literal() ? -1 : convert_integer(ch_->text(), &error);
-        if (error || count < 1) {
-            ch_->diagnostic(241);
-            return ClauseExit::Classify;
-        }
+        if (error || count < 1) return refuse();
         ch_->skip();
         if (ch_->is("TIMES")) ch_->skip();
     }
     if (ch_->is("EVERY") || ch_->is("WIDTH")) {
         ch_->skip();
         width = ch_->literal() ? -1 : convert_integer(ch_->text(), &error);
-        if (error || width < 1) {
-            ch_->diagnostic(241);
-            return ClauseExit::Classify;
-        }
+        if (error || width < 1) return refuse();
         ch_->skip();
         if (ch_->is("COLUMNS") || ch_->is("COLS") || ch_->is("COLUMN") || ch_->is("COL")) ch_->take(1);
     }

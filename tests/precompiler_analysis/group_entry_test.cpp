@@ -251,6 +251,8 @@ TEST_F(GroupEntries, WrapAndRepetitions) {
         {"REPEATED 0", {"01 TYPE DE LINE PLUS 1 REPEATED 0.", kItem}, {{"groups[1].repeated_count", "0"}}, {"15:241"}},
         {"REPEATED EVERY -4", {"01 TYPE DE LINE PLUS 1 REPEATED EVERY -4.", kItem},
          {{"groups[1].repeated_width", "0"}}, {"15:241"}},
+        {"REPEATED -X", {"01 TYPE DE LINE PLUS 1 REPEATED -X.", kItem}, {{"groups[1].repeated_count", "0"}},
+         {"15:241"}},
         {"REPEATED below level 01", {de, "   05 COLUMN 1 PIC X VALUE \"A\" REPEATED 2."}, {}, {"16:45"}},
         {"STEP LINES", {de, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 3 LINES."},
          {{"repetitions[1].step", "3"}, {"repetitions[1].step_unit", "\"1\""}}, {}},
@@ -331,6 +333,11 @@ TEST_F(GroupEntries, HeldBackOperands) {
         {"held back after a VALUE", {de, "   05 COLUMN 1 PIC X(4) VALUE \"AB\" JUST A.", next},
          {{"entries[2].content", "\"\"AB\"\""}, {"entries[2].content_kind", "\"1\""}, {"entries[3].column", "9"}},
          {"16:218"}},
+        // Sized like a SOURCE: without PICTURE the entry has no size.
+        {"without a size", {de, "   05 COLUMN 1 A.", next}, {{"entries[2].content_kind", "\"0\""}}, {"16:110"}},
+        // A group entry prints no operand of its own.
+        {"on a group entry", {"01 TYPE DE.", "   05 LINE PLUS 1 A.", "      10 COLUMN 1 PIC X VALUE \"Z\"."},
+         {{"entries[2].content_kind", "\"0\""}, {"entries[3].content", "\"\"Z\"\""}}, {"16:218"}},
     });
 }
 
@@ -345,7 +352,7 @@ TEST_F(GroupEntries, MultiplePage) {
          {"15:350"}, kRd, true},
         {"without PAGE", {"01 TYPE DE LINE PLUS 1 MULTIPLE PAGE.", kItem}, {{"entries[1].multiple_page", "\"0\""}},
          {"14:213", "15:352"}, "RD R."},
-        {"NO and another word", {"01 TYPE DE LINE PLUS 1 NO SUCH.", kItem}, {}, {"15:9", "15:9"}},
+        {"NO and another word", {"01 TYPE DE LINE PLUS 1 NO SUCH.", kItem}, {}, {"15:9", "15:9", "15:218"}},
     });
 }
 
@@ -386,6 +393,11 @@ TEST_F(GroupEntries, EntryEndAndGroupStart) {
         {"FILLER after a level-01 entry without size",
          {"01 TYPE DE LINE PLUS 1 COLUMN 5.", "01 FILLER TYPE DE LINE PLUS 1.", kItem},
          {{"entries", "3"}, {"groups", "2"}, {"groups[2].first_entry", "2"}}, {}},
+        {"FILLER takes over an entry with a LINE",
+         {"01 TYPE DE.", "   05 LINE PLUS 2 COLUMN 10.", "   05 FILLER PIC X VALUE \"A\"."},
+         {{"entries", "2"}, {"lines", "1"}, {"entries[2].line_entry", "1"}, {"lines[1].line_value", "2"},
+          {"entries[2].picture", "\"X\""}},
+         {}},
         {"FILLER after an entry with size", {"01 TYPE DE LINE PLUS 1.", kItem, "   05 FILLER COLUMN 3 PIC X VALUE \"B\"."},
          {{"entries", "3"}}, {}},
         {"group item", {"01 TYPE DE LINE PLUS 1.", "   05 LINE PLUS 1.", "      10 COLUMN 1 PIC X VALUE \"A\"."},

@@ -180,6 +180,18 @@ TEST_F(Operands, PresenceConditions) {
          {{"entries[2].condition_kind", "\"6\""}, {"entries[2].condition", "\"ERROR 1 ON INPUT\""},
           {"entries[2].error", "\"1\""}, {"header.flags@16", "1"}, {"reports[1].flags@29", "1"}},
          {}},
+        // Clauses after a condition are read whole.
+        {"clauses after the condition", cf_report({"05 ABSENT WHEN X = SPACE COLUMN 1 PIC X(4)", "   SOURCE A."}),
+         {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].condition_kind", "\"2\""},
+          {"entries[2].picture", "\"X ( 4 )\""}, {"entries[2].content", "\"A\""}},
+         {}},
+        {"SOURCE between the condition and other clauses",
+         cf_report({"05 PRESENT WHEN X = \"A\" SOURCE A COLUMN 1", "   PIC X(4)."}),
+         {{"entries[2].condition", "\"X = \"A\"\""}, {"entries[2].content", "\"A\""},
+          {"entries[2].picture", "\"X ( 4 )\""}},
+         {}},
+        {"condition last before the period", cf_report({"05 COLUMN 1 PIC X(4) SOURCE A", "   PRESENT WHEN X = SPACE."}),
+         {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].content", "\"A\""}}, {}},
         {"DEFAULT", cf_report({"05 COLUMN 1 PIC X(3) SOURCE A PRESENT WHEN X = 1 DEFAULT IS \"N/A\"."}),
          {{"presence", "2"}, {"presence[2].source", "\"\"N/A\"\""}}, {}},
     });

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 const char* const kCases[] = {
     "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
     "handler_prnt", "handler_code", "handler_test", "handler_tedi",
+    // PRESENT WHEN and ABSENT WHEN fields with clauses after the condition.
+    "presence",
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",

@@ -29,7 +29,12 @@ std::string program(const std::vector<std::string>& rd) {
                               "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", "    SELECT PRT ASSIGN TO \"out.txt\".",
                               "DATA DIVISION.", "FILE SECTION.", "FD PRT REPORT IS SALES.", "WORKING-STORAGE SECTION.",
                               "01 WS-KEY PIC X(4).", "REPORT SECTION."});
-    for (const std::string& line : rd) text += "       " + line + "\n";
+    for (const std::string& line : rd) {
+        // Fixed format: the program text ends at column 72, the rest of a
+        // longer line is not read.
+        if (line.size() > 65) ADD_FAILURE() << "line too long for fixed format: " << line;
+        text += "       " + line + "\n";
+    }
     return text + fixed({"PROCEDURE DIVISION.", "    STOP RUN."});
 }
 
