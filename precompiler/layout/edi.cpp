@@ -1,7 +1,9 @@
-// EDI messages: the conditions of the separators around repeated fields. A
-// repeated field is followed by the component separator, absent after the
-// last occurrence; a repetition with DEPENDING and no component separator
-// drops the occurrences beyond the DEPENDING value.
+// Generated presence conditions. EDI messages: the conditions of the
+// separators around repeated fields (a repeated field is followed by the
+// component separator, absent after the last occurrence; a repetition with
+// DEPENDING and no component separator drops the occurrences beyond the
+// DEPENDING value). A multiple-choice entry split into an item: the item's
+// condition joins the WHEN conditions of its alternatives.
 #include "precompiler/layout/layout.h"
 
 namespace ybrw::layout {
@@ -75,6 +77,38 @@ void Phase::edi_repetition_end(EntryRecord& e, const RepetitionRecord& r) {
     }
     e.fixed_offset.set(0);
     e.complex_fit = '1';
+}
+
+// The WHEN conditions of a multiple-choice entry joined into one: the item
+// prints when one of its alternatives does. An alternative without a WHEN
+// condition (the last source, or an ABSENT form) leaves the item no
+// condition (359).
+void Phase::combine_alternatives(EntryRecord& e) {
+    bool combined = true;
+    int16_t at = int16_t(e.condition.get());
+    condition(e, '1', [&] {
+        for (int guard = presence.count(); guard > 0 && at > 0 && at <= presence.count(); --guard, ++at) {
+            const PresenceRecord alt = presence.read(at);
+            if (alt.condition_kind == '1' && alt.condition.get() != 0) {
+                ch.emit(" (");
+                const int32_t kept = ch.handle_field();
+                ch.set_handle_field(alt.condition.get());
+                ch.copy_up_to('?');
+                ch.set_handle_field(kept);
+                ch.emit(")");
+            } else {
+                combined = false;
+            }
+            if (alt.last != '0') break;
+            ch.emit(" OR ");
+        }
+    });
+    if (combined) return;
+    ch.set_line_from_record(e.entry_line.bytes);
+    ch.diagnostic(359);
+    e.condition.set(0);
+    e.condition_kind = '0';
+    e.conditional_entry = '0';
 }
 
 }  // namespace ybrw::layout

@@ -163,6 +163,9 @@ void Phase::entry_pass() {
         e.entry_code_switch = '1';
         if (!(e.condition_kind == '8' && e.variable_size == '0')) e.conditional_entry = '1';
     }
+    if (e.list_content != '0' && e.occurrence_copy == '0' && ew.has_repetition && ew.step != 0 && ew.occurs > 1 &&
+        e.column_kind > '1' && e.column_count.get() == 0)
+        step_column_list(e);
     // An entry printed at several places becomes one entry per place (below)
     // and opens no repetition level.
     if (((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) &&
@@ -175,7 +178,7 @@ void Phase::entry_pass() {
         open_group_item(e, no);
     } else {
         complete_elementary(e, no);
-        line_entry_step(e, no);
+        line_entry_step(e, no, e.line_entry.get() != 0 ? int16_t(1) : int16_t(0));
         e.parent_entry.set(ctx.level != 0 ? ctx.entry : int16_t(0));
         add_to_context(e, false);
     }
@@ -193,10 +196,22 @@ void Phase::entry_pass() {
 
 // WRAP as the analysis writes it: "2" opens a WRAP scope over the entry's
 // subordinates, refused inside a print line; "1" (NO WRAP) asks for nothing.
+// (The entries that count wrapped lines inside a scope, 383 and 384, have a
+// form the analysis never writes.)
 void Phase::wrap_check(EntryRecord& e) {
     if (e.wrap == '2' && gw.open_line_level == 0) return;
     if (e.wrap == '2') ch.diagnostic(382);
     e.wrap = '0';
+}
+
+// Whether a relative field at `offset` of `size` columns keeps its place on
+// its line: on a WRAP line only when it ends by the wrap column, and that
+// column is a number (a data item gives it only at run time).
+bool Phase::fits_before_wrap(int32_t offset, int16_t size) {
+    const LineRecord& line = lines.read(gw.line_number);
+    if (line.wrap_step.get() == 0) return true;
+    const int16_t end_column = wrap_column(line.wrap_after);
+    return end_column != 0 && offset + size - 1 <= end_column;
 }
 
 void Phase::end_group_items() {
@@ -384,7 +399,8 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
 
     if (inside_line && ctx.run_time_positions == '0') {
         if ((e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {
-            if (ctx.end == ctx.fixed_end) e.fixed_offset.set(ctx.end + e.column.get() + ctx.column_offset);
+            if (ctx.end == ctx.fixed_end && fits_before_wrap(ctx.end + e.column.get(), e.longest_literal.get()))
+                e.fixed_offset.set(ctx.end + e.column.get() + ctx.column_offset);
         } else if (e.column_kind > '1') {
             e.fixed_offset.set(ew.computed_column + ctx.column_offset);
         }
@@ -418,6 +434,7 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
 
     if (e.line_entry.get() != 0) {
         close_line(e, false);
+        line_page_fit_mark(e);
         int16_t count = ew.has_repetition && ew.occurs > 0 ? ew.occurs : int16_t(1);
         ctx.line_count = int16_t(ctx.line_count + count);
         if (flagging_above('0')) ch.diagnostic(191, "BLANK LINE", "IBM");

@@ -135,6 +135,7 @@ struct GroupWork {
     bool conditional_items = false;  // an entry of the group has a presence condition
     int16_t last_separator = 0;    // the EDI element separator entry inserted last
     bool first_line_next_page = false, first_line_added = false;
+    char line_escape_mode = '0';   // codes on the open line: "1" escape forms, "2" printer codes, "3" both
 };
 
 // Per-entry working state (cleared at each entry).
@@ -251,6 +252,13 @@ public:
     int16_t line_values(const EntryRecord& e);
     void end_group_items();
     void wrap_check(EntryRecord& e);
+    bool fits_before_wrap(int32_t offset, int16_t size);
+    // A WRAP column of a line record: the column, or 0 when a data item
+    // gives it (a handle in the high half).
+    static int16_t wrap_column(const I32& field) {
+        const uint32_t v = static_cast<uint32_t>(field.get());
+        return v >> 16 == 0 ? static_cast<int16_t>(v) : int16_t(0);
+    }
 
     // repetitions.cpp
     void check_step(RepetitionRecord& r, char step_kind);
@@ -294,12 +302,14 @@ public:
     void split_styled_entry(EntryRecord& e, int16_t entry_no);
     void store_codes(EntryRecord& e, int16_t link, bool inside_line);
     bool file_escape_ = false;  // an escape-form code was stored for the current file
+    bool escape_noted_ = false; // 358 is issued once per run
 
     // multiples.cpp
     void check_sum_list(EntryRecord& e);
     int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
     void multiply_entry(EntryRecord& e, int16_t entry_no);
     void clear_repetition(EntryRecord& e);
+    void step_column_list(EntryRecord& e);
     void insert_separator(EntryRecord& e, int16_t entry_no);
     void function_layout(const EntryRecord& e);
 
@@ -307,6 +317,7 @@ public:
     template <typename Pieces>
     void condition(EntryRecord& e, char kind, Pieces pieces);
     void edi_repetition_end(EntryRecord& e, const RepetitionRecord& r);
+    void combine_alternatives(EntryRecord& e);
     bool multiplied(const EntryRecord& e) const {
         return e.occurrence_copy == '0' &&
                (e.column_count.get() != 0 || (e.list_content != '0' && ew.has_repetition && ew.occurs > 1));
@@ -323,6 +334,7 @@ public:
     void add_to_context(EntryRecord& e, bool group_item);
     void spacing_allowance(const EntryRecord& e);
     void close_group_item(int16_t entry_no);
+    void line_page_fit_mark(EntryRecord& e);
     // An entry's OCCURS as the arithmetic of its extent needs it.
     struct Repeat {
         int16_t occurs = 0, minimum = 0, step = 0;
@@ -334,7 +346,9 @@ public:
     // lines.cpp
     void line_step(EntryRecord& e, int16_t entry_no);
     void line_preparation(EntryRecord& e);
-    void line_entry_step(EntryRecord& e, int16_t entry_no);
+    // `lines_held`: the print lines of the entry (an item's, times its OCCURS).
+    void line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held);
+    bool record_width_field(const EntryRecord& e);
     void close_line(EntryRecord& e, bool group_item);
     void new_empty_line(EntryRecord& e);
     // Takes the entries from `first` on into the line of `e`; returns the

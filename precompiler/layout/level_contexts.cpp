@@ -187,6 +187,21 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
     if (e.entry_code_switch != '0') ctx.code_switch = '1';
 }
 
+// A line of a body group that may advance the page inside (MULTIPLE PAGE,
+// NEXT PAGE on a later line) is tested for fit on its own: the group's
+// fixed-line marks that would spare it are cleared by every line tested.
+void Phase::line_page_fit_mark(EntryRecord& e) {
+    const int type = group.group_type.get();
+    if (type < kDE || type > kCF || group.inner_page_advance == '0' || gw.line_size_level != 0 ||
+        e.page_fit_mark != '0')
+        return;
+    e.page_fit_mark = '1';
+    if (ctx.end != ctx.fixed_end || group.repeated_width.get() != 0) {
+        e.no_counter_advance = '1';
+        report.first_line_flag = '1';
+    }
+}
+
 void Phase::close_group_item(int16_t entry_no) {
     EntryRecord e = entries.read(entry_no);
     if (gw.line_size_level == e.level.get()) gw.line_size_level = 0;
@@ -232,6 +247,13 @@ void Phase::close_group_item(int16_t entry_no) {
         if (k == '5' || (k == '1' && ctx.page_fit[1] != '0') || (k == '7' && ctx.page_fit[0] != '0')) {
             e.page_fit_mark = '2';
             group.complex_page_fit = report.page_fit_needed = tcb.page_fit_phase_flag = '1';
+            // The lines of a WRAP group are counted only as they are built:
+            // the group is printed through the waiting area, once.
+            if (group.wrap_values != '0' && group.repeated_count.get() == 0) {
+                group.repeated_count.set(1);
+                group.repeated_width.set(-1);
+                tcb.repeat_request_flag = report.first_line_flag = '1';
+            }
         }
     }
     close_repetition_level(e);
@@ -241,6 +263,7 @@ void Phase::close_group_item(int16_t entry_no) {
         pop_context();
         if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1')
             e.fixed_offset.set(inner.start + 1 + inner.column_offset);
+        if (holds_line) line_page_fit_mark(e);
         if (ctx.line_count == 0) {
             ctx.page_fit[0] = inner.page_fit[0];
             ctx.page_fit[2] = inner.page_fit[2];
@@ -249,7 +272,7 @@ void Phase::close_group_item(int16_t entry_no) {
         if (gw.open_line_level != 0) ctx.spacing_total = int16_t(ctx.spacing_total + inner.spacing_total);
         ctx.line_count = int16_t(ctx.line_count + count);
         if (inner.first_line_kind != '0' && ctx.first_line_kind == '0') ctx.first_line_kind = inner.first_line_kind;
-        line_entry_step(e, entry_no);
+        line_entry_step(e, entry_no, count);
         e.parent_entry.set(ctx.entry);
         add_to_context(e, true);
     } else {

@@ -118,6 +118,7 @@ void Phase::line_preparation(EntryRecord& e) {
         line.line_value.set(int16_t(line.line_value.get() - ctx.end));
     }
     gw.open_line_level = e.level.get();
+    gw.line_escape_mode = '0';
     gw.line_stack_depth = saved_contexts;
     gw.line_number = e.line_entry.get();
     e.column_kind = line.line_kind;
@@ -125,7 +126,17 @@ void Phase::line_preparation(EntryRecord& e) {
     lines.write_back();
 }
 
-void Phase::line_entry_step(EntryRecord& e, int16_t entry_no) {
+void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held) {
+    // A line size (MULTIPLE PAGE or NO MULTIPLE PAGE) below the 01 entry
+    // keeps an item of several lines on one page; it means nothing in a
+    // group that never advances the page inside, inside a line or on less
+    // than two lines.
+    if (e.level.get() > 1 && e.multiple_page != '0' &&
+        (group.inner_page_advance == '0' || gw.open_line_level != 0 || lines_held < 2)) {
+        ch.diagnostic(351);
+        e.multiple_page = '0';
+        e.page_fit_mark = '0';
+    }
     if (gw.open_line_level == 0) return;
     const bool elementary = e.next_level.get() <= e.level.get() || entry_no != ctx.entry;
     LineRecord& line = lines.read(gw.line_number);
@@ -142,6 +153,11 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no) {
     // next level, a group item by the level of the entry after it.
     int16_t following = elementary && e.next_level.get() <= e.level.get() ? e.next_level.get() : gw.next_level;
     if (following <= gw.open_line_level) e.last_in_line = '1';
+    if (e.last_in_line == '1' && e.next_level.get() <= e.level.get() && record_width_field(e)) {
+        line.repetition_fit = '1';
+        line.line_spacing_flag = '0';
+    }
+    const bool record_width_last = e.last_in_line == '1' && line.repetition_fit == '1';
 
     if (e.column_kind != '0' && e.fixed_offset.get() == 0) {
         line.run_time_flag = '1';
@@ -151,7 +167,7 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no) {
     const bool depending = ew.has_repetition && ew.depending;
     const bool optional = (e.condition_kind != '0' && e.condition_kind != '8') || depending ||
                           (e.run_time_width != '0' && e.variable_size != '0' && !ew.has_repetition);
-    if (optional && e.longest_literal.get() > 0) {
+    if (optional && e.longest_literal.get() > 0 && !record_width_last) {
         if (gw.repetition_depth == 0)
             line.clear_fields = '1';
         else
@@ -163,7 +179,7 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no) {
             ew.computed_column = e.column.get();
         }
         if (e.content_kind == '1' || e.content_kind == '4') {
-            bool preset = (e.conditional_entry == '0' && !depending) && e.fixed_offset.get() != 0 &&
+            bool preset = (record_width_last || (e.conditional_entry == '0' && !depending)) && e.fixed_offset.get() != 0 &&
                           e.run_time_width == '0' && ctx.conditional_level <= gw.open_line_level &&
                           gw.repetition_depth <= 1 && e.column_kind <= '6';
             if (preset)
@@ -175,12 +191,32 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no) {
     lines.write_back();
 }
 
+// The last field of a line that the record's own length can leave out: a
+// conditional or DEPENDING field after a fixed part that already fills the
+// file's shortest record, printed through the record (device kind "0") or
+// with its bytes counted, at a place known when precompiling.
+bool Phase::record_width_field(const EntryRecord& e) {
+    const bool depending = ew.has_repetition && ew.depending;
+    const bool one_level = gw.repetition_depth == 0 || (gw.repetition_depth == 1 && ew.has_repetition && ew.step == 0);
+    if ((file.print_mode != '0' && report.report_mode == '0') || (e.conditional_entry == '0' && !depending) ||
+        !one_level || e.fixed_offset.get() == 0 || ctx.run_time_positions != '0' || e.condition_kind == '7')
+        return false;
+    if (ew.first_on_line && !(depending && ew.occurs_minimum > 0) &&
+        !(file.print_call_text.get() == 0 && (group.repeated_width.get() == 0 || report.report_mode == '0')))
+        return false;
+    if (e.column_kind != '1' && e.column.get() <= ctx.end) return false;
+    const int16_t record = file.smallest_record_length.get();
+    return ctx.start >= record || ctx.fixed_end >= record;
+}
+
 void Phase::close_line(EntryRecord& e, bool group_item) {
     I32 source;
     source.set(gw.line_source);
     ch.set_line_from_record(source.bytes);
     LineRecord line = lines.read(gw.line_number);
     const bool wrap = line.wrap_step.get() != 0;
+    // A WRAP line reaches its wrap column when that is a number.
+    const int16_t wrap_end = wrap ? wrap_column(line.wrap_after) : int16_t(0);
     if (group_item) {
         int32_t width = ctx.fixed_end + ctx.slack_total;
         int16_t limit = report.line_limit.get();
@@ -191,7 +227,7 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
             if (!wrap) ch.diagnostic(253);
             ctx.end = limit;
         }
-        group.end_column.set(int16_t(std::max<int32_t>(group.end_column.get(), width)));
+        group.end_column.set(int16_t(std::max<int32_t>(group.end_column.get(), wrap_end != 0 ? wrap_end : width)));
         line.highest_column.set(ctx.end);
         line.line_data_width.set(int16_t(ctx.end + ctx.column_offset));
         report.required_line_width.set(int16_t(std::max<int32_t>(report.required_line_width.get(), width)));
@@ -235,10 +271,17 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
         group.relative_line = '1';
     else if (line.variable_line == '0')
         group.fixed_line = '1';
-    group.right_column.set(std::max(group.right_column.get(), line.highest_column.get()));
+    group.right_column.set(std::max(group.right_column.get(), wrap_end != 0 ? wrap_end : line.highest_column.get()));
     if (gw.overlap) ch.diagnostic(251);
     e.fixed_offset.set(line.line_data_width.get());
     report.widest_line.set(std::max(report.widest_line.get(), line.line_data_width.get()));
+    // Wrapped text continues at the WRAP TO column: it may lie left of the
+    // line's first field.
+    const int16_t continuation = wrap ? wrap_column(line.wrap_to) : int16_t(0);
+    if (continuation != 0) {
+        if (continuation < group.left_column.get()) group.left_column.set(continuation);
+        if (continuation < line.first_column.get()) line.first_column.set(continuation);
+    }
     if (line.first_column.get() != 0) line.first_column.set(int16_t(line.first_column.get() - 1));
     line.line_file.set(file_no);
     lines.read(gw.line_number) = line;

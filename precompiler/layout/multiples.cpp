@@ -1,8 +1,9 @@
 // Entries printed at several places of their line (several COLUMN numbers,
 // or OCCURS with a STEP): the check of a SUM list against the repetitions
-// around the entry, and the multiplication of the entry into one entry per
-// place, each with its own column and (for a SUM list) its own operands;
-// the result field of the FUNCTION an entry prints.
+// around the entry, an OCCURS with STEP made a column list, and the
+// multiplication of the entry into one entry per place, each with its own
+// column and (for a SUM list) its own operands; the result field of the
+// FUNCTION an entry prints.
 #include <algorithm>
 #include <cstring>
 
@@ -158,6 +159,27 @@ void Phase::insert_separator(EntryRecord& e, int16_t entry_no) {
     e.next_level.set(e.level.get());
     e.next_entry.set(gw.last_separator);
     e.last_in_line = '0';
+}
+
+// A SUM list printed OCCURS n STEP s at an absolute column becomes a list
+// of n columns s apart (the places of the multiplication); its repetition
+// is dropped. (Relative places keep the STEP: their columns follow the
+// field before them.)
+void Phase::step_column_list(EntryRecord& e) {
+    const int16_t before = positions.count();
+    for (int i = 0; i < ew.occurs; ++i) {
+        positions.clear_record();
+        PositionRecord& p = positions.rec();
+        p.value.set(e.column.get() + i * ew.step);
+        p.kind = e.column_kind;
+        p.place = i == 0 ? '1' : i + 1 == ew.occurs ? '3' : '2';
+        positions.append();
+    }
+    e.column.set(before);
+    e.column_count.set(ew.occurs);
+    clear_repetition(e);
+    ew.has_repetition = ew.depending = false;
+    ew.occurs = ew.occurs_minimum = ew.step = 0;
 }
 
 void Phase::clear_repetition(EntryRecord& e) {

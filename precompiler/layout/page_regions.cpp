@@ -122,7 +122,14 @@ void Phase::complete_page_regions() {
     }
     if (report.report_footing_kind == '2') {
         if (rc.rf_first_kind == '1') {
-            if (!compatibility() && rc.rf_end_line > page_limit - rc.deepest_line) report.report_footing_kind = '1';
+            // In the older dialect a relative REPORT FOOTING without PAGE
+            // FOOTING is printed from the line after FOOTING: past the page
+            // limit it takes a page of its own.
+            const bool past_limit = compatibility()
+                                        ? report.page_footing_switch == '0' &&
+                                              report.footing.get() + 1 + rc.rf_end_line > page_limit
+                                        : rc.rf_end_line > page_limit - rc.deepest_line;
+            if (past_limit) report.report_footing_kind = '1';
         } else if (rc.rf_first_value <= report.footing.get()) {
             report.report_footing_kind = '1';
         }

@@ -273,6 +273,16 @@ void Phase::append_code_entries(const EntryRecord& owner, char kind, int16_t lev
         if (inside_line) {
             code.column.set(1);
             code.column_kind = '1';
+            // One line takes one form of codes: escape forms or printer codes
+            // (a mixed line is reported once).
+            const char form = r.escape_form != '0' ? '1' : '2';
+            if (gw.line_escape_mode == '0') {
+                gw.line_escape_mode = form;
+            } else if (gw.line_escape_mode != form && gw.line_escape_mode != '3') {
+                ch.set_line_from_record(owner.entry_line.bytes);
+                ch.diagnostic(378);
+                gw.line_escape_mode = '3';
+            }
         }
         store_codes(code, owner.style_entry.get(), inside_line);
         const bool more = r.more_output == '1';
@@ -290,6 +300,12 @@ void Phase::append_code_entries(const EntryRecord& owner, char kind, int16_t lev
 // first subordinate. End codes are then due when the item closes.
 void Phase::begin_item_codes(EntryRecord& e) {
     StyleRequest& r = request();
+    // The codes of a DEFERRED printer file inside a line are applied when
+    // the line prints.
+    if (file.page_buffer_kind == '1' && gw.open_line_level != 0 && e.level.get() > gw.open_line_level) {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(377);
+    }
     style_names(e.style_entry.get());
     r.negate = e.conditional_entry;
     r.transient = '1';
@@ -363,7 +379,8 @@ bool Phase::end_item_codes() {
 void Phase::split_styled_entry(EntryRecord& e, int16_t entry_no) {
     // The entry keeps its LINE, its style and its repetition and becomes a
     // group item; a new subordinate takes the name, the picture, the content,
-    // the column and a simple presence condition.
+    // the column and the presence condition. The item of a multiple choice
+    // prints when one of the alternatives does (their conditions joined).
     EntryRecord s = e;
     s.level.set(int16_t(e.level.get() + 1));
     s.style_entry.set(0);
@@ -374,7 +391,9 @@ void Phase::split_styled_entry(EntryRecord& e, int16_t entry_no) {
     const char last_in_line = e.last_in_line;
     split_off(e, entry_no, s);
     e.data_name.set(0);
-    if (e.condition_kind != '7') {
+    if (e.condition_kind == '7') {
+        combine_alternatives(e);
+    } else {
         e.condition.set(0);
         e.condition_kind = '0';
     }
@@ -400,7 +419,16 @@ void Phase::store_codes(EntryRecord& e, int16_t link, bool inside_line) {
         e.escape_entry = '1';
         tcb.style_routine_state = '1';
         if (file.printer_file_state >= '2' && file.printer_file_state <= '4') file.printer_file_state += 4;
-        if (r.escape_form == '1') file_escape_ = true;
+        if (r.escape_form == '1') {
+            file_escape_ = true;
+            // Escape codes are sent by the printer routine at run time:
+            // noted once, unless the printer file is DEFERRED anyway.
+            if (!escape_noted_ && r.deferred != '1') {
+                ch.set_line_from_record(e.entry_line.bytes);
+                ch.diagnostic(358);
+                escape_noted_ = true;
+            }
+        }
     }
     if (!inside_line) e.fixed_offset.set(bytes);
     if (link > 0 && link <= styles.count()) {

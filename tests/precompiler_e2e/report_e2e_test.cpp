@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 const char* const kCases[] = {
     "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
     "handler_prnt", "handler_code", "handler_test", "handler_tedi",
-    // PRESENT WHEN and ABSENT WHEN fields with clauses after the condition.
-    "presence",
+    // PRESENT WHEN and ABSENT WHEN fields with clauses after the condition;
+    // a footing taken by default.
+    "presence", "footing_default",
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
@@ -173,6 +174,18 @@ TEST_F(Precompiled, FileEntriesComeBackRewrittenInPlace) {
         "              05  R--3RCH          PICTURE X OCCURS 41.",
     };
     EXPECT_EQ(entries, want);
+}
+
+// The layout phase's diagnostics reach the user at their source lines: on
+// standard error as "file:line: severity: number text", in the listing, and
+// a warning leaves the run clean (a CONTROL FOOTING in a report without
+// FOOTING: the footing is taken as the page limit, 347 at the RD).
+TEST_F(Precompiled, LayoutDiagnosticsStandAtTheirSourceLines) {
+    fs::copy_file(cases / "footing_default.cob", dir / "rep.cob");
+    auto r = ybrw("rep");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "rep.cob:14: warning: 347 FOOTING taken as 20\n");
+    EXPECT_NE(qvtest::read_file(dir / "rep.lst").find("     14  W  347  FOOTING taken as 20"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::ValuesIn(kCases),

@@ -66,6 +66,22 @@ protected:
         std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
         return t.substr(0, t.find(' '));
     }
+    // The words of the item at `position` up to its "?", joined by blanks.
+    std::string item_words(int32_t position) {
+        std::string text;
+        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
+        std::memcpy(cb + zeltq2rt::cb::kReadPosition, &position, 4);
+        for (int guard = 0; guard < 40; ++guard) {
+            int16_t one = 1, code = ybstm::kTake;
+            std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
+            YBPHSTM(cb, &code);
+            std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
+            t.erase(t.find_last_not_of(' ') + 1);
+            text += (text.empty() ? "" : " ") + t;
+            if (t == "?") break;
+        }
+        return text;
+    }
     // The items of stored text `text`, joined by blanks.
     std::string text_items(int32_t text) {
         unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);

@@ -213,6 +213,73 @@ TEST_F(LayoutTest, WrapForms) {
     EXPECT_EQ(entry(3).wrap, '0');
 }
 
+// A WRAP line: a relative field that ends past the wrap column is placed at
+// run time; the group reaches the wrap column, and its left column the
+// column the wrapped text continues at.
+TEST_F(LayoutTest, FieldsOfAWrapLine) {
+    build->report("R").group(kDE).entry(5).line('1', 1).wrap_values(20, 5, 1);
+    build->entry(7).column(8).picture("X(6)").source("A").entry(7).column(2, '1').picture("X(10)").source("B");
+    build->group(kDE, "D2").entry(5).line('1', 1).wrap_values(0x00010000, 5, 1);
+    build->entry(7).column(1, '1').picture("X(6)").source("A");
+    run();
+    EXPECT_EQ(entry(3).fixed_offset.get(), 8);
+    EXPECT_EQ(entry(4).fixed_offset.get(), 0) << "ends at column 24, past the wrap column";
+    EXPECT_EQ(group(1).right_column.get(), 20);
+    EXPECT_EQ(group(1).left_column.get(), 4);
+    EXPECT_EQ(line(1).first_column.get(), 4);
+    EXPECT_EQ(entry(7).fixed_offset.get(), 0) << "a wrap column given by a data item";
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+// A group with WRAP lines that needs the complex page-fit test is printed
+// once through the waiting area, where its wrapped lines are counted.
+TEST_F(LayoutTest, AWrapGroupTestedForFitIsPrintedThroughTheWaitingArea) {
+    build->report("R").page(60).group(kDE, "DL").entry(5).line('1', 1).wrap_values(40, 5, 1);
+    build->entry(7).column(1).picture("X(10)").source("A");
+    run();
+    EXPECT_EQ(entry(1).page_fit_mark, '2');
+    EXPECT_EQ(group(1).repeated_count.get(), 1);
+    // The page-fit phase then takes the step from the group's width (to the
+    // wrap column).
+    EXPECT_EQ(group(1).repeated_width.get(), 40);
+    EXPECT_EQ(blocks->table_control.repeat_request_flag, '1');
+}
+
+// Page-fit marks of lines: in a body group that may advance the page inside
+// (MULTIPLE PAGE) every line is tested for fit; otherwise only the group.
+// A line size below the 01 entry applies only to an item of several lines
+// in such a group (351 otherwise).
+TEST_F(LayoutTest, PageFitMarksOfLinesAndLineSizes) {
+    struct Case {
+        const char* name;
+        char group_size;  // the 01 entry's MULTIPLE PAGE form
+        char item_size;   // the 05 item's
+        int item_lines;
+        char line_mark;   // the page-fit mark of the first line
+        std::vector<int> diagnostics;
+    };
+    const Case cases[] = {
+        {"MULTIPLE PAGE group", '2', '0', 2, '1', {}},
+        {"group on one page", '0', '0', 2, '0', {}},
+        {"item kept together", '2', '1', 2, '0', {}},
+        {"item in a group on one page", '0', '1', 2, '0', {355, 351}},
+        {"item of one line", '2', '1', 1, '0', {351}},
+    };
+    for (const Case& c : cases) {
+        start();
+        build->report("R").page(60).group(kDE, "DL").multiple_page(c.group_size);
+        build->entry(5).multiple_page(c.item_size);
+        for (int i = 0; i < c.item_lines; ++i)
+            build->entry(7).line('1', 1).column(1).picture("X").source("A");
+        run();
+        EXPECT_EQ(entry(3).page_fit_mark, c.line_mark) << c.name;
+        EXPECT_EQ(diagnostics(), c.diagnostics) << c.name;
+        if (c.item_size != '0' && c.diagnostics.empty()) {
+            EXPECT_NE(entry(2).page_fit_mark, '0') << c.name;
+        }
+    }
+}
+
 TEST_F(LayoutTest, ALineInsideALineIsDropped) {
     build->compatibility('0');
     build->report("R");

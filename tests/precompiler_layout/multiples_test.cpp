@@ -54,6 +54,14 @@ TEST_F(Multiples, OccursWithStepGivesAPlaceEverySteps) {
         EXPECT_EQ(p[i].first, expected[i].first);
         EXPECT_EQ(item_text(p[i].second), expected[i].second);
     }
+    // The OCCURS became a list of four columns; the repetition is dropped.
+    EXPECT_EQ(entry(2).repetition_entry.get(), 0);
+    const int last = count(blocks->table_control.positions.header);
+    for (int i = 0; i < 4; ++i) {
+        const ybrw::PositionRecord column = read(blocks->table_control.positions, last - 3 + i);
+        EXPECT_EQ(column.value.get(), 5 + 8 * i);
+        EXPECT_EQ(column.place, i == 0 ? '1' : i == 3 ? '3' : '2');
+    }
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
@@ -164,20 +172,7 @@ TEST_F(LayoutTest, EdiRepeatedFieldsGetTheirSeparatorConditions) {
         ybrw::EntryRecord field = entry(2);
         ybrw::EntryRecord target = c.on_field ? field : entry(field.next_entry.get());
         EXPECT_EQ(target.condition_kind, '2') << c.condition;
-        std::string text;
-        unsigned char* cb = reinterpret_cast<unsigned char*>(&blocks->common);
-        int32_t position = target.condition.get();
-        std::memcpy(cb + zeltq2rt::cb::kReadPosition, &position, 4);
-        for (int guard = 0; guard < 20; ++guard) {
-            int16_t one = 1, code = ybstm::kTake;
-            std::memcpy(cb + zeltq2rt::cb::kCount, &one, 2);
-            YBPHSTM(cb, &code);
-            std::string t(reinterpret_cast<char*>(cb + zeltq2rt::cb::kText), 32);
-            t.erase(t.find_last_not_of(' ') + 1);
-            text += (text.empty() ? "" : " ") + t;
-            if (t == "?") break;
-        }
-        EXPECT_EQ(text, c.condition);
+        EXPECT_EQ(item_words(target.condition.get()), c.condition);
         if (!c.on_field) {
             EXPECT_EQ(item_text(target.content.get()), "\":\"");
             EXPECT_EQ(item_text(entry(target.next_entry.get()).content.get()), "\"+\"");  // the element separator

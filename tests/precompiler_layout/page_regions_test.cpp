@@ -71,6 +71,26 @@ TEST_F(LayoutTest, AReportHeadingReachingTheAbsolutePageHeadingGetsAPageOfItsOwn
     EXPECT_EQ(diagnostic(106)->line, qvtest::ReportTablesBuilder::source_line_of(1));
 }
 
+// The older dialect prints a relative REPORT FOOTING without PAGE FOOTING
+// from the line after FOOTING: when its lines pass the page limit it gets a
+// page of its own (107); when they fit it stays on the last page.
+TEST_F(LayoutTest, ARelativeReportFootingPastThePageLimitGetsAPageOfItsOwn) {
+    struct Case {
+        int16_t footing;
+        char kind;
+    };
+    for (const Case c : {Case{0, '1'}, Case{16, '2'}}) {
+        start();
+        build->compatibility('1');
+        build->report("R").page(20, 0, 0, 0, c.footing);
+        detail(*build);
+        build->group(kRF).line('1', 2).entry(5).column(1).picture("X").value("T");
+        run();
+        EXPECT_EQ(report().report_footing_kind, c.kind) << c.footing;
+        EXPECT_EQ(diagnostic(107) != nullptr, c.kind == '1') << c.footing;
+    }
+}
+
 TEST_F(LayoutTest, OptionalLinesPassingTheRegionGetTheOverflowCheck) {
     build->report("R").page(20, 1, 1, 10);
     build->group(kDE).entry(5).line('2', 9).column(1).picture("X").source("A");

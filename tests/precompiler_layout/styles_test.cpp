@@ -24,6 +24,8 @@ void recording_service(StyleRequest& r) {
         return;
     }
     if (r.function != '9' && text.empty()) return;  // no names, no codes
+    // Names beginning with ESC have codes of the run-time escape form.
+    if (text.rfind("ESC", 0) == 0) r.escape_form = '1';
     std::string literal = "\"" + std::string(1, r.function) + "\"";
     r.code_text.set(literal);
     r.code_length.set(int16_t(literal.size()));
@@ -141,6 +143,41 @@ TEST_F(Styles, AStyledFieldBecomesAGroupItemAroundIt) {
     ybrw::EntryRecord styled = entry(2);
     EXPECT_EQ(styled.content_kind, '0');
     EXPECT_NE(styled.style_entry.get(), 0);
+}
+
+// A styled multiple choice becomes an item printed when one of its
+// alternatives is; with an alternative that has no WHEN (here an ABSENT
+// form) the item has no condition.
+TEST_F(Styles, AStyledMultipleChoiceJoinsTheConditionsOfItsAlternatives) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(5).picture("X(4)").style("WIDE", 1);
+    build->alternatives({{"A = 1", "X"}, {"B = 2", "Y"}});
+    build->entry(5).column(30).picture("X(4)").source("Z").style("WIDE", 1);
+    build->indicator_alternatives({{'1', "A = 1 ?"}, {'2', "B = 2 ?"}});
+    run();
+    EXPECT_EQ(entry(2).condition_kind, '1');
+    EXPECT_EQ(entry(2).conditional_entry, '1');
+    EXPECT_EQ(item_words(entry(2).condition.get()), "( A = 1 ) OR ( B = 2 ) ?");
+    EXPECT_EQ(entry(3).condition_kind, '0');
+    EXPECT_EQ(diagnostics(), std::vector<int>{359});
+}
+
+// Escape-form codes: noted once (358) unless the printer file is DEFERRED;
+// a line mixing them with printer codes is refused (378); a styled item
+// inside a line of a DEFERRED file is applied when the line prints (377).
+TEST_F(Styles, EscapeFormsAndDeferredPrinterFiles) {
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A").style("ESCB", 1);
+    build->entry(5).column(20).picture("X").source("B").style("ESCB", 1);
+    build->group(kDE, "D2").line('1', 1).entry(5).column(1).picture("X").source("A").style("ESCB", 1);
+    build->entry(5).column(20).picture("X").source("B").style("BOLD", 1);
+    run();
+    // 375: escape codes install the printer routine for the file.
+    EXPECT_EQ(diagnostics(), (std::vector<int>{358, 378, 375})) << "358 once, 378 on the mixed line";
+
+    start();
+    build->file("PRT").deferred();
+    build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A").style("ESCB", 1);
+    run();
+    EXPECT_EQ(diagnostics(), (std::vector<int>{377, 375}));
 }
 
 TEST_F(Styles, WithoutAServiceNoCodesAreMade) {

@@ -139,6 +139,11 @@ ReportTablesBuilder& ReportTablesBuilder::printer_file(const std::string& printe
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::deferred() {
+    files_.back().page_buffer_kind = '1';
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::file_style(const std::string& names, int16_t count) {
     files_.back().style_position.set(add_style(names, count));
     return *this;
@@ -398,7 +403,8 @@ ReportTablesBuilder& ReportTablesBuilder::count() {
 ReportTablesBuilder& ReportTablesBuilder::alternatives(const std::vector<std::pair<std::string, std::string>>& choices) {
     ybrw::EntryRecord& e = current_entry();
     e.content_kind = '8';
-    e.condition_kind = '8';
+    // "7" when the last alternative has a condition too, as the analysis leaves it.
+    e.condition_kind = choices.empty() || choices.back().first.empty() ? '8' : '7';
     e.condition.set(static_cast<int32_t>(presence_.size() + 1));
     for (size_t i = 0; i < choices.size(); ++i) {
         ybrw::PresenceRecord p{};
@@ -504,6 +510,20 @@ ReportTablesBuilder& ReportTablesBuilder::indicate(int32_t value) {
 
 ReportTablesBuilder& ReportTablesBuilder::wrap(char form) {
     current_entry().wrap = form;
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::multiple_page(char form) {
+    current_entry().multiple_page = form;
+    return *this;
+}
+
+ReportTablesBuilder& ReportTablesBuilder::wrap_values(int32_t after, int32_t to, int16_t step) {
+    ybrw::LineRecord& l = lines_.at(static_cast<size_t>(current_entry().line_entry.get() - 1));
+    l.wrap_after.set(after);
+    l.wrap_to.set(to);
+    l.wrap_step.set(step);
+    groups_.back().wrap_values = '1';
     return *this;
 }
 

@@ -41,6 +41,8 @@ public:
     ReportTablesBuilder& file(const std::string& name, char device_kind = '2', int16_t record_length = 0);
     // The current file's printer-file operand (the SELECT's TYPE) and STYLE.
     ReportTablesBuilder& printer_file(const std::string& printer);
+    // The current file's printer file is DEFERRED (chosen at run time).
+    ReportTablesBuilder& deferred();
     ReportTablesBuilder& file_style(const std::string& names, int16_t count);
     // A report: its RD entry. `line_limit` is the LINE LIMIT.
     ReportTablesBuilder& report(const std::string& name, int16_t line_limit = 132);
@@ -119,6 +121,11 @@ public:
     ReportTablesBuilder& rounded();
     // WRAP ("2") or NO WRAP ("1") as the analysis writes them.
     ReportTablesBuilder& wrap(char form);
+    // NO MULTIPLE PAGE ("1") or MULTIPLE PAGE ("2") of the current entry.
+    ReportTablesBuilder& multiple_page(char form);
+    // WRAP values of the current entry's line: the wrap column, the column
+    // it continues at, the lines per wrap.
+    ReportTablesBuilder& wrap_values(int32_t after, int32_t to, int16_t step);
     // Printed size and smallest size as the analysis gives them for entries
     // without picture (literals, value lists).
     ReportTablesBuilder& sizes(int16_t longest, int16_t shortest);
