@@ -29,8 +29,8 @@ const char* const kCases[] = {
     "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
     "handler_prnt", "handler_code", "handler_test", "handler_tedi",
     // PRESENT WHEN and ABSENT WHEN fields with clauses after the condition;
-    // a footing taken by default.
-    "presence", "footing_default",
+    // a footing taken by default; a REPORT FOOTING on a page of its own.
+    "presence", "footing_default", "report_footing_page",
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
