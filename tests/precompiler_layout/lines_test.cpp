@@ -280,6 +280,35 @@ TEST_F(LayoutTest, PageFitMarksOfLinesAndLineSizes) {
     }
 }
 
+// A line whose fixed part already fills the shortest record of a file
+// printed through its record: its conditional last field may be left out
+// by the record's length (repetition fit), so it clears no fields.
+TEST_F(LayoutTest, TheRepetitionFitOfARecordWidthLine) {
+    struct Case {
+        const char* name;
+        char device_kind;
+        int16_t record;
+        bool conditional;
+        char fit, clear;
+    };
+    const Case cases[] = {
+        {"record filled", '0', 10, true, '1', '0'},
+        {"record longer than the fixed part", '0', 20, true, '0', '1'},
+        {"not printed through its record", '2', 10, true, '0', '1'},
+        {"last field always printed", '0', 10, false, '0', '0'},
+    };
+    for (const Case& c : cases) {
+        start();
+        build->file("PRT", c.device_kind, c.record).report("R").group(kDE).line('1', 1);
+        build->entry(5).column(1).picture("X(10)").source("A").entry(5).column(12).picture("X(5)").source("B");
+        if (c.conditional) build->present_when("B = 1 ?");
+        run();
+        EXPECT_EQ(line(1).repetition_fit, c.fit) << c.name;
+        EXPECT_EQ(line(1).clear_fields, c.clear) << c.name;
+        EXPECT_EQ(entry(3).last_in_line, '1') << c.name;
+    }
+}
+
 TEST_F(LayoutTest, ALineInsideALineIsDropped) {
     build->compatibility('0');
     build->report("R");
