@@ -78,7 +78,7 @@ void Phase::entry_pass() {
     }
     if (e.next_level.get() <= e.level.get() && e.style_entry.get() > 0 && e.implicit_entry_kind == '0')
         split_styled_entry(e, no);
-    const bool group_item = e.next_level.get() > e.level.get();
+    bool group_item = e.next_level.get() > e.level.get();
 
     e.item_depth.set(int16_t(saved_contexts + (e.level.get() > 1 ? 1 : 0)));
     if (e.style_entry.get() == 0) {
@@ -98,6 +98,12 @@ void Phase::entry_pass() {
         analyse_picture(e);
     } else {
         ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
+    }
+    // A conditional double-byte field (known by now from its picture too)
+    // becomes an item with the condition around the field to enclose.
+    if (!group_item && e.display1 == '1' && e.condition_kind != '0' && encloses(e)) {
+        split_enclosed_entry(e, no);
+        group_item = true;
     }
 
     e.reset_level.set(0);
@@ -313,6 +319,10 @@ void Phase::analyse_picture(EntryRecord& e) {
 }
 
 void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
+    // Enclosed first, so that the field's own steps (sign, sums, name) run
+    // once, when the walk reaches the field after its opening literal. A
+    // repeated field is left as it is: its repetition level is open.
+    if (encloses(e) && !(ew.has_repetition && ew.occurs != 0)) enclose_field(e, entry_no);
     if (e.next_level.get() > 1 || e.level.get() == 1) e.next_sibling.set(e.next_entry.get());
 
     if (report.allow_automatic_varying != '0' && (e.content_kind == '3' || e.content_kind > '4') &&

@@ -311,6 +311,12 @@ public:
     void clear_repetition(EntryRecord& e);
     void step_column_list(EntryRecord& e);
     void insert_separator(EntryRecord& e, int16_t entry_no);
+    // Double-byte fields are enclosed when the run has shift characters.
+    bool encloses(const EntryRecord& e) const {
+        return (e.display1 == '1' || e.display1 == '2') && common.shift_out != '0' && common.shift_out != 0;
+    }
+    void enclose_field(EntryRecord& e, int16_t entry_no);
+    void split_enclosed_entry(EntryRecord& e, int16_t entry_no);
     void function_layout(const EntryRecord& e);
 
     // edi.cpp

@@ -333,6 +333,32 @@ void Phase::split_repeated_condition(EntryRecord& e, int16_t entry_no) {
     entries.write_back();
 }
 
+// A conditional double-byte field: an item keeps the condition, so that the
+// enclosing literals print only with the field, which a subordinate takes.
+void Phase::split_enclosed_entry(EntryRecord& e, int16_t entry_no) {
+    EntryRecord s = e;
+    s.level.set(int16_t(e.level.get() + 1));
+    s.line_entry.set(0);
+    s.repetition_entry.set(0);
+    s.after_marker = '0';
+    s.conditional_entry = '0';
+    if (s.condition_kind <= '6') {
+        s.condition.set(0);
+        s.condition_kind = '0';
+    }
+    s.display1 = '2';
+    split_off(e, entry_no, s);
+    e.data_name.set(0);
+    if (e.condition_kind == '7') {
+        combine_alternatives(e);
+    } else if (e.condition_kind == '8') {
+        e.condition.set(0);
+        e.condition_kind = '0';
+    }
+    entries.read(entry_no) = e;
+    entries.write_back();
+}
+
 int16_t Phase::split_off(EntryRecord& e, int16_t entry_no, const EntryRecord& s) {
     entries.read(entry_no) = e;
     entries.write_back();

@@ -139,6 +139,58 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
 }
 
+// A double-byte field printed between the shift-out and shift-in
+// characters: the entry becomes the opening literal at the field's place,
+// followed by the field (marked enclosed) and the closing literal. The two
+// literals follow the default picture item, as the analysis wrote them.
+void Phase::enclose_field(EntryRecord& e, int16_t entry_no) {
+    const int32_t kept = ch.handle_field();
+    ch.set_handle_field(tcb.default_picture.get());
+    ch.fetch();  // the default picture "X"
+    const int32_t opening = ch.handle_field();
+    ch.fetch(2);  // the opening literal and its "?"
+    const int32_t closing = ch.handle_field();
+    ch.set_handle_field(kept);
+
+    const int16_t level = e.level.get();
+    EntryRecord field = e;
+    field.display1 = '3';
+    field.next_level.set(level);
+    field.next_entry.set(int16_t(entries.count() + 2));
+    field.column.set(1);
+    field.column_kind = '1';
+    entries.rec() = field;
+    const int16_t field_no = entries.append();
+
+    EntryRecord literal{};
+    clear_entry(literal);
+    literal.entry_line = e.entry_line;
+    literal.level.set(level);
+    literal.item_depth = e.item_depth;
+    literal.longest_literal.set(1);
+    literal.shortest_literal.set(1);
+    literal.column.set(1);
+    literal.column_kind = '1';
+    literal.implicit_entry_kind = '1';
+    literal.content_kind = '1';
+    EntryRecord closing_literal = literal;
+    closing_literal.next_level = e.next_level;
+    closing_literal.next_entry = e.next_entry;
+    closing_literal.content.set(closing);
+    entries.rec() = closing_literal;
+    entries.append();
+
+    literal.next_level.set(level);
+    literal.next_entry.set(field_no);
+    literal.content.set(opening);
+    literal.column = e.column;
+    literal.column_kind = e.column_kind;
+    e = literal;
+    entries.read(entry_no) = e;
+    entries.write_back();
+    ew.slack = 0;
+}
+
 void Phase::insert_separator(EntryRecord& e, int16_t entry_no) {
     entries.read(entry_no) = e;
     entries.write_back();

@@ -65,6 +65,34 @@ TEST_F(Multiples, OccursWithStepGivesAPlaceEverySteps) {
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
+// A double-byte field prints between the shift-out and shift-in literals
+// that follow the default picture; a conditional one becomes an item with
+// the condition around the enclosed field.
+TEST_F(Multiples, ADoubleByteFieldIsEnclosedBetweenTheShiftCharacters) {
+    blocks->common.shift_out = 0x0E;
+    blocks->table_control.default_picture.set(build->item("X X\"0E\" ? X\"0F\" ?"));
+    build->report("R").group(kDE).line('1', 1).entry(5).column(3).picture("G(4)").source("A");
+    build->entry(5).column(20).picture("X").source("B");
+    build->entry(5).column(30).picture("G(2)").source("C").present_when("C = 1 ?");
+    run();
+    // 1: the 01 entry, its line split off as 5; 2 encloses 6 between 2 and 7.
+    EXPECT_EQ(entry(2).implicit_entry_kind, '1');
+    EXPECT_EQ(item_text(entry(2).content.get()), "X\"0E\"");
+    EXPECT_EQ(entry(2).next_entry.get(), 6);
+    EXPECT_EQ(entry(6).display1, '3');
+    EXPECT_EQ(entry(6).next_entry.get(), 7);
+    EXPECT_EQ(item_text(entry(7).content.get()), "X\"0F\"");
+    EXPECT_EQ(entry(7).next_entry.get(), 3);
+    // 4 keeps the condition as an item; its field 8 is enclosed (9 between 8 and 10).
+    EXPECT_EQ(entry(4).condition_kind, '1');
+    EXPECT_EQ(entry(4).next_entry.get(), 8);
+    EXPECT_EQ(entry(8).implicit_entry_kind, '1');
+    EXPECT_EQ(entry(9).display1, '3');
+    EXPECT_EQ(entry(9).condition_kind, '0');
+    EXPECT_EQ(item_text(entry(10).content.get()), "X\"0F\"");
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
 TEST_F(Multiples, AFunctionsResultFieldTakesTheEntrysPicture) {
     struct Case {
         const char* picture;
