@@ -131,7 +131,9 @@ TEST_F(RoGroupTest, GlobalUseProcedureGoesThroughTheSupportRoutine) {
 }
 
 TEST_F(RoGroupTest, LocalUseProcedureWithResetsResumesAtY) {
-    const int32_t name = build->item("BEFORE-DL");
+    // The section name as the statement rewriting leaves it: an item with
+    // the words copied after it and no end mark; only the name is performed.
+    const int32_t name = build->item("BEFORE-DL END DECLARATIVES");
     Lines out = frame(kDE, 1, [&](ybrw::GroupRecord& g) {
         g.use_procedure_switch = '1';
         g.use_procedure_name.set(name);

@@ -34,6 +34,10 @@ const char* const kCases[] = {
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
+    // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
+    // every kind of group with NEXT GROUP; presence and repeated fields;
+    // report statements among ordinary ones, declaratives, summary reporting.
+    "rolling_sums", "heading_footing", "present_occurs", "statements",
 };
 
 std::vector<std::string> lines_of(const std::string& text) {

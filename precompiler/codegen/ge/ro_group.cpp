@@ -176,8 +176,10 @@ void ReportProcedures::use_procedure() {
     g.resume_at_y = (gr.group_type.get() == 3 && report().after_mark != '0') || gr.sum_reset_switch != '0' ||
                     gr.conditional_reset != '0';
     if (gr.use_procedure_switch == '1') {
+        // The section name is one item among the statements the rewriting
+        // copied after it: it is written alone.
         ch.area_b("PERFORM ");
-        ch.stored(gr.use_procedure_name.get());
+        ch.item(gr.use_procedure_name.get());
     } else {
         ch.area_b("MOVE ");
         ch.emit_number(131072 + (gr.use_procedure_name.get() & 0xFFFF));
