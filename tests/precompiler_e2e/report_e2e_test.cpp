@@ -9,6 +9,9 @@
 // (handler_*) gets the handler's page image: blank lines up to each line, a
 // form feed before the first line of every page after the first.
 //
+// Cases of the standard CONTROL, SUM and FINAL clauses alone also go through
+// cobc's own report writer, which must print the same lines.
+//
 // Also here: the FD and SELECT entries of report files as they come back.
 #include <gtest/gtest.h>
 
@@ -36,9 +39,14 @@ const char* const kCases[] = {
     "nested_global", "two_programs",
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
-    // report statements among ordinary ones, declaratives, summary reporting.
-    "rolling_sums", "heading_footing", "present_occurs", "statements",
+    // report statements among ordinary ones, declaratives, summary reporting;
+    // two programs with sums on controls of other usages.
+    "rolling_sums", "heading_footing", "present_occurs", "statements", "sum_programs",
 };
+
+// Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
+// own report writer also compiles from the original source.
+const char* const kStandardSums[] = {"control_sums", "sum_programs"};
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -106,6 +114,37 @@ TEST_P(Report, PrintsItsPageImage) {
             break;
         }
     }
+}
+
+// The printed lines of a report file in order: form feeds, carriage returns,
+// trailing blanks and blank lines left out.
+std::vector<std::string> printed_lines(const std::string& text) {
+    std::vector<std::string> printed;
+    for (std::string line : lines_of(text)) {
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\f' || c == '\r'; }),
+                   line.end());
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) printed.push_back(line);
+    }
+    return printed;
+}
+
+// A second reading of the sums: cobc's own report writer on the original
+// source prints the same lines. Its pages are filled with blank lines rather
+// than ended by form feeds, so only the printed lines are compared.
+class CobcReportWriter : public Report {};
+
+TEST_P(CobcReportWriter, PrintsTheSameLines) {
+    const std::string name = GetParam();
+    std::vector<std::string> ours = printed_lines(report_of(name));
+    ASSERT_GT(ours.size(), 2u);
+    fs::remove(dir / "report.out");
+    auto compiled = qvtest::run({"/usr/bin/cobc", "-x", "-o", name + "-cobc", name + ".cob"},
+                                {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir.path());
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.out << compiled.err;
+    auto ran = qvtest::run({(dir / (name + "-cobc")).string()}, {{"LD_PRELOAD", "\x01"}}, dir.path());
+    ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    EXPECT_EQ(ours, printed_lines(qvtest::read_file(dir / "report.out")));
 }
 
 const char kFileEntries[] =
@@ -193,6 +232,8 @@ TEST_F(Precompiled, LayoutDiagnosticsStandAtTheirSourceLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Sums, CobcReportWriter, ::testing::ValuesIn(kStandardSums),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
