@@ -113,6 +113,25 @@ TEST_F(General, GenerateWithoutInitiateOrTerminateIsDiagnosed) {
     EXPECT_EQ(diagnostics(), (std::vector<int>{142, 143}));
 }
 
+// With the error routine the break test hands over the control lengths,
+// which INITIATE sets: the default length first, then each control by its
+// whole reference, qualifiers included.
+TEST_F(General, InitiateSetsTheLengthsOfQualifiedControls) {
+    segment(-1);
+    state_byte(0x119) = '1';
+    build->report("R").controls({"C-KEY OF C-REC", "C-SUB"}).group(kDE).line('1', 1).entry(5).column(1);
+    build->picture("X(4)").source("A");
+    build->finish();
+    YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+    change(blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) { r.control_break_test = '1'; });
+    Lines all = run_general();
+    Lines initiate = between(all, "R--1I.", "R--1T.");
+    EXPECT_NE(std::find(initiate.begin(), initiate.end(), "MOVE LENGTH OF C-KEY OF C-REC TO R--1CTS2."),
+              initiate.end())
+        << ::testing::PrintToString(initiate);
+    EXPECT_NE(std::find(initiate.begin(), initiate.end(), "MOVE LENGTH OF C-SUB TO R--1CTS3."), initiate.end());
+}
+
 // A file with a handler: INITIATE, TERMINATE and the open-or-close procedure
 // call the handler with its whole call text, the file's block, the report's
 // control area and the work item.

@@ -40,8 +40,8 @@ const char* const kCases[] = {
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
     // report statements among ordinary ones, declaratives, summary reporting;
-    // two programs with sums on controls of other usages.
-    "rolling_sums", "heading_footing", "present_occurs", "statements", "sum_programs",
+    // two programs with sums on controls of other usages; a qualified control.
+    "rolling_sums", "heading_footing", "present_occurs", "statements", "sum_programs", "qualified_control",
 };
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
@@ -116,13 +116,14 @@ TEST_P(Report, PrintsItsPageImage) {
     }
 }
 
-// The printed lines of a report file in order: form feeds, carriage returns,
-// trailing blanks and blank lines left out.
-std::vector<std::string> printed_lines(const std::string& text) {
+// The printed lines of a report file in order: a form feed ends a line as a
+// new line does; carriage returns, trailing blanks and blank lines are left
+// out.
+std::vector<std::string> printed_lines(std::string text) {
+    std::replace(text.begin(), text.end(), '\f', '\n');
     std::vector<std::string> printed;
     for (std::string line : lines_of(text)) {
-        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\f' || c == '\r'; }),
-                   line.end());
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         line.erase(line.find_last_not_of(' ') + 1);
         if (!line.empty()) printed.push_back(line);
     }

@@ -63,6 +63,9 @@ private:
     void number(int32_t n) { ch_.emit_number(n); }
     // The file's handler call text (up to its end mark), starting a line.
     void handler_text(int32_t handle);
+    // A text of the tables up to its end mark ("?"), such as a control's
+    // reference with its qualifiers.
+    void items_up_to_mark(int32_t handle);
     void item(int32_t handle);        // the stored item (request 10)
     void name(const Text<30>& text);  // a 30-character name, trailing blanks cut
     void record_routine(const std::string& name);

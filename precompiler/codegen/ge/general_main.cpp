@@ -26,11 +26,15 @@ void GeneralPhase::item(int32_t handle) {
     ch_.copy_token();
 }
 
-// The call text is copied item by item up to its "?" end mark: it lies in the
-// analysis output text, which later phases have added pieces to, and there a
-// copy of the stretch in one request (code 14) kept only its first item.
 void GeneralPhase::handler_text(int32_t handle) {
     area_b("");
+    items_up_to_mark(handle);
+}
+
+// Copied item by item up to the "?" end mark: the items lie in the analysis
+// output text, which later phases have added pieces to, and there a copy of
+// the stretch in one request (code 14) kept only its first item.
+void GeneralPhase::items_up_to_mark(int32_t handle) {
     int32_t kept = ch_.handle_field();
     ch_.set_handle_field(handle);
     for (int guard = 0; guard < 256; ++guard) {

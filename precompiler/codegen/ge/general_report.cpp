@@ -66,7 +66,7 @@ void GeneralPhase::saved_control_lengths() {
         const ControlRecord& control = controls_.read(static_cast<int16_t>(base + k));
         if (control.control_name.get() == 0) continue;
         area_b(target == '4' ? "CALL %QTQ2GETL%Q USING " : "MOVE LENGTH OF ");
-        item(control.control_name.get());
+        items_up_to_mark(control.control_name.get());
         more(target == '4' ? " %RCTS" : " TO %RCTS");
         number(k);
         more(".");

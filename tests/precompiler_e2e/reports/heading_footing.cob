@@ -1,7 +1,8 @@
-      * Every kind of group on pages of 12 lines: a REPORT HEADING of two
-      * lines on the first page above the PAGE HEADING, details between
-      * FIRST DETAIL 5 and LAST DETAIL 9, a CONTROL FOOTING FINAL, a PAGE
-      * FOOTING on line 11 and the REPORT FOOTING after the last one.
+      * Every kind of group on pages of 12 lines: a REPORT HEADING of
+      * two lines on the first page above the PAGE HEADING, details
+      * between FIRST DETAIL 5 and LAST DETAIL 9, a CONTROL FOOTING
+      * FINAL, a PAGE FOOTING on line 11 and the REPORT FOOTING after
+      * the last one.
       * NEXT GROUP PLUS 1 leaves a line after a part's title, NEXT GROUP
       * NEXT PAGE puts the next part on a page of its own.
        IDENTIFICATION DIVISION.

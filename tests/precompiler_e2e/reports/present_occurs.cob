@@ -1,8 +1,9 @@
       * One DETAIL group of four lines: a field and a whole line printed
       * only for rush orders (PRESENT WHEN; an absent line takes no
-      * space), and the three quantities of an order side by side through
-      * OCCURS 3 STEP 4 with a VARYING counter as their subscript (the
-      * report writer declares the counter itself).
+      * space), and the three quantities of an order side by side
+      * through OCCURS 3 STEP 4 with a VARYING counter as their
+      * subscript (the report writer declares the counter itself); the
+      * final footing sums each quantity column the same way.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. PRESOCC.
        ENVIRONMENT DIVISION.
@@ -28,6 +29,7 @@
        01  W-I          PIC 9.
        REPORT SECTION.
        RD  ORDERS
+           CONTROL IS FINAL
            PAGE LIMIT 30.
        01  D-ORDER TYPE DETAIL.
            02  LINE PLUS 1.
@@ -41,6 +43,10 @@
                03  COLUMN 3  PIC X(10) VALUE "SHIP TODAY".
            02  LINE PLUS 1.
                03  COLUMN 1  PIC X(5) VALUE ALL "-".
+       01  TYPE CONTROL FOOTING FINAL.
+           02  LINE PLUS 1.
+               03  COLUMN 3  PIC Z9 SUM W-QTY (W-K)
+                   OCCURS 3 STEP 4 VARYING W-K FROM 1 BY 1.
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE ORDERS.

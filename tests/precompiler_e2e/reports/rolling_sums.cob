@@ -1,8 +1,10 @@
-      * Subtotals over two control levels and FINAL: a sum upon one
-      * DETAIL group only, cross-footing, sums rolled forward from a
+      * Subtotals over two control levels and FINAL: sums upon one
+      * DETAIL group or a list of them (a name qualified by its report
+      * among them), cross-footing, sums rolled forward from a
       * lower footing into the higher ones, and a running total that is
       * reset only at the major break (RESET ON). A footing prints the
-      * values its controls had before the break.
+      * values its controls had before the break, a heading the new
+      * ones.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. ROLLSUMS.
        ENVIRONMENT DIVISION.
@@ -43,6 +45,11 @@
            FIRST DETAIL 3.
        01  TYPE PAGE HEADING LINE 1.
            02  COLUMN 1  PIC X(10) VALUE "SALES SUMS".
+       01  TYPE CONTROL HEADING C-A LINE PLUS 1.
+           02  COLUMN 1  PIC X(6) VALUE "REGION".
+           02  COLUMN 8  PIC XX SOURCE C-A.
+       01  TYPE CONTROL HEADING FINAL LINE PLUS 1.
+           02  COLUMN 1  PIC X(5) VALUE "START".
        01  D-LINE TYPE DETAIL LINE PLUS 1.
            02  COLUMN 1  PIC XX SOURCE C-A.
            02  COLUMN 4  PIC XX SOURCE C-B.
@@ -68,6 +75,8 @@
            02  COLUMN 12 PIC ZZZ9 SUM A-Y.
            02  COLUMN 18 PIC ZZZ9 SUM A-XY.
            02  COLUMN 24 PIC ZZZ9 SUM W-X UPON D-EXTRA.
+           02  COLUMN 29 PIC ZZZ9 SUM W-X
+                   UPON D-EXTRA IN ROLLED D-LINE.
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE ROLLED.
