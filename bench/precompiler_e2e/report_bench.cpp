@@ -19,10 +19,6 @@
 // no slower, with 4 levels up to 2 times faster).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,14 +27,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/cobol_run.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string a(const std::string& text) { return "       " + text + "\n"; }
-std::string b(const std::string& text) { return "           " + text + "\n"; }
+// Source lines in area A and area B.
+constexpr auto a = qvbench::area_a;
+constexpr auto b = qvbench::area_b;
 
 // Controls C1 (major) to C<levels> change every 10^(6-i) details; the four
 // amounts are the last 1 to 4 digits of the detail number.
@@ -91,30 +90,13 @@ std::vector<char*> environment(std::vector<std::string>& strings) {
     return env;
 }
 
-// Runs a program in `cwd`: its exit status (-1 when it could not run), and
-// in `seconds` the processor time it took.
+// Runs a program in `cwd` with COB_LIBRARY_PATH naming the support modules,
+// its output and errors thrown away: its exit status, and in `seconds` the
+// processor time it took.
 int spawn(const std::vector<std::string>& args, const fs::path& cwd, double* seconds = nullptr) {
     std::vector<std::string> strings;
     std::vector<char*> env = environment(strings);
-    std::vector<char*> argv;
-    for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (seconds)
-        *seconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return qvbench::run_program(args, cwd, env.data(), false, seconds);
 }
 
 // The printed lines of a report file, as the check compares them: a form

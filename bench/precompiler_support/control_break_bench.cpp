@@ -11,9 +11,6 @@
 // aim: form 1 at most 1.3 times form 0).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,14 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/cobol_run.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string b(const std::string& text) { return "           " + text + "\n"; }
-std::string a(const std::string& text) { return "       " + text + "\n"; }
+// Source lines in area A and area B.
+constexpr auto a = qvbench::area_a;
+constexpr auto b = qvbench::area_b;
 
 std::string program(int form) {
     const char* controls[] = {"C-A", "C-B", "C-C", "C-D"};
@@ -86,23 +86,6 @@ std::string program(int form) {
     return s;
 }
 
-int spawn(const std::vector<std::string>& args, char** env, const fs::path& cwd) {
-    std::vector<char*> argv;
-    for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Compiles both forms once per process; empty when cobc fails.
 const fs::path& workdir() {
     static fs::path dir = [] {
@@ -111,7 +94,7 @@ const fs::path& workdir() {
         for (int form : {0, 1}) {
             std::string name = "FORM" + std::to_string(form);
             std::ofstream(d / (name + ".cob")) << program(form);
-            if (spawn({"cobc", "-x", "-O2", "-o", name, name + ".cob"}, environ, d) != 0) return fs::path();
+            if (qvbench::run_program({"cobc", "-x", "-O2", "-o", name, name + ".cob"}, d, environ) != 0) return fs::path();
         }
         return d;
     }();
@@ -132,7 +115,7 @@ void run_form(benchmark::State& state, int form) {
     for (auto& s : env_strings) env.push_back(s.data());
     env.push_back(nullptr);
     for (auto _ : state) {
-        if (spawn({(dir / ("FORM" + std::to_string(form))).string()}, env.data(), dir) != 0) {
+        if (qvbench::run_program({(dir / ("FORM" + std::to_string(form))).string()}, dir, env.data()) != 0) {
             state.SkipWithError("the program failed");
             return;
         }
