@@ -3,8 +3,9 @@
       * LINE-COUNTER read through IN, GENERATE of a report name (summary
       * reporting: footings only, sums still taken), and DECLARATIVES
       * holding a USE BEFORE REPORTING section that suppresses a footing
-      * on a condition beside a USE AFTER ERROR section on the ordinary
-      * file, which stays a declarative and runs on a WRITE after CLOSE.
+      * on a condition (its sum still rolls into the final footing)
+      * beside a USE AFTER ERROR section on the ordinary file, which
+      * stays a declarative and runs on a WRITE after CLOSE.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. STMTS.
        ENVIRONMENT DIVISION.
@@ -49,7 +50,7 @@
            02  COLUMN 1  PIC X(5) SOURCE W-REGION.
            02  COLUMN 8  PIC Z9 SOURCE W-AMOUNT.
        RD  SUMMARY
-           CONTROL IS W-REGION
+           CONTROLS ARE FINAL W-REGION
            PAGE LIMIT 10
            HEADING 1
            FIRST DETAIL 3.
@@ -60,7 +61,10 @@
            02  COLUMN 8  PIC Z9 SOURCE W-AMOUNT.
        01  S-FOOT TYPE CONTROL FOOTING W-REGION LINE PLUS 1.
            02  COLUMN 1  PIC X(5) SOURCE W-REGION.
-           02  COLUMN 8  PIC ZZ9 SUM W-AMOUNT.
+           02  S-SUM COLUMN 8  PIC ZZ9 SUM W-AMOUNT.
+       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.
+           02  COLUMN 1  PIC X(5) VALUE "ALL".
+           02  COLUMN 8  PIC ZZ9 SUM S-SUM.
        PROCEDURE DIVISION.
        DECLARATIVES.
        LOG-ERRORS SECTION.
