@@ -40,8 +40,10 @@ const char* const kCases[] = {
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
     // report statements among ordinary ones, declaratives, summary reporting;
-    // two programs with sums on controls of other usages; a qualified control.
+    // two programs with sums on controls of other usages; a qualified control;
+    // OPEN and CLOSE split around a handler file.
     "rolling_sums", "heading_footing", "present_occurs", "statements", "sum_programs", "qualified_control",
+    "open_split",
 };
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
