@@ -158,4 +158,10 @@ void control_colour(Message& m, uint32_t default_brush, int system_colour) {
     }
 }
 
+std::optional<uint32_t> table_colour(const Message& m, int number, bool background) {
+    ColourTable t = colour_table(m);
+    if (number <= 0) return std::nullopt;
+    return t.colour(background ? number + t.base : number);
+}
+
 }  // namespace qv::panelwnd

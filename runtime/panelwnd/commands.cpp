@@ -6,6 +6,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
+#include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/panel_window.h"
 
 namespace qv::panelwnd {
@@ -307,6 +308,9 @@ void control_notification(Message& m) {
         case panel::kControlTreeView:
             tree_notification(m, c, code);
             return;
+        case panel::kControlListView:
+            lv::notification(m, c, code);
+            return;
         case panel::kControlCheckBox:
         case panel::kControlRadio:
         case panel::kControlListBox:
@@ -318,7 +322,6 @@ void control_notification(Message& m) {
         case panel::kControlDateTime:
         case panel::kControlLineH:
         case panel::kControlLineV:
-        case panel::kControlListView:
             return;
         default:
             default_processing(m);
@@ -332,6 +335,10 @@ void control_command_request(Message& m) {
     if (number < 1 || number > control_count(items)) return;
     const panel::ControlEntry* e = entry_at(items, number);
     trace("Control command    (COTDEX/PAGEID)", {number, e->page.get()});
+    if (e->type.get() == panel::kControlListView) {
+        Control c = resolve(m, number + kFirstId);
+        lv::select_command(m, c);
+    }
 }
 
 void field_contents(Message& m, int id) {

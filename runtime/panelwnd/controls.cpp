@@ -8,6 +8,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/panel/panel_definition.h"
+#include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -398,6 +399,10 @@ void create_one(Message& m, int number, CreationPass& pass) {
     std::string klass, text;
     const char* name = "";
     if (!control_class(m, c, klass, style, ex_style, text, name)) return;
+    if (type == panel::kControlListView) {
+        if (!lv::accept_definition(m, c)) return;
+        style |= 0x1000;   // LVS_OWNERDATA: the items are the cache's records
+    }
     trace(name, {r.left.get(), r.top.get(), r.right.get(), r.bottom.get()});
     bool line = type == panel::kControlLineH || type == panel::kControlLineV;
     style |= win::WS_CHILD | win::WS_VISIBLE;
@@ -434,6 +439,7 @@ void create_one(Message& m, int number, CreationPass& pass) {
                           static_cast<win::WPARAM>(area.count), area.count * area.item_length);
     }
     c = resolve(m, id);
+    if (type == panel::kControlListView) lv::create(m, c, window);
     fill_control(m, c, pass.fill, true);
     bool with_attributes = type != panel::kControlPushButton && type != panel::kControlStatic &&
                            type != panel::kControlGroupBox && !line;

@@ -9,6 +9,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/masks/masks.h"
+#include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -414,6 +415,9 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
             break;
         case panel::kControlTreeView:
             if (creating || c.paint_status() != 'N') fill_tree(m, c);
+            break;
+        case panel::kControlListView:
+            if (!creating && c.paint_status() != 'N') lv::update(m, c);
             break;
         default:
             break;

@@ -10,7 +10,8 @@
 // handlers.cpp (system commands, activation, panel update, accelerators),
 // status.cpp (status-bar parts, program messages and their boxes),
 // scrolling.cpp (scroll bars and size limits), colours.cpp (control
-// colours), date_picker.cpp (date and time pickers), tree.cpp (tree views).
+// colours), date_picker.cpp (date and time pickers), tree.cpp (tree views),
+// list_view*.cpp (list views fed page by page, list_view.h).
 //
 // Every message works on one `Message`: the window, the message and its two
 // parameters, the result, and the cell the window leads to. Everything that
@@ -22,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -239,6 +241,10 @@ void note_accelerators(Message& m);
 // message family's (edit and list brush with COLOR_WINDOW, button and static
 // brush with COLOR_BTNFACE).
 void control_colour(Message& m, uint32_t default_brush, int system_colour);
+// A record colour of a list view from the panel's colour table: a background
+// number b names colour b + the table's leading number, a text number t
+// colour t; none for 0 or beyond the table.
+std::optional<uint32_t> table_colour(const Message& m, int number, bool background);
 
 // ---- status.cpp ----------------------------------------------------------
 void assign_status_parts(Message& m);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/window.h"
+#include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -297,6 +299,11 @@ void tear_down(Message& m) {
     }
     release_block(m, c.attribute_copy, "Release attribute copy     (Panel)");
     delete_fonts(m);
+    // List views save their widths and free their blocks while they exist.
+    Items items = items_of(c);
+    for (int n = 1; n <= control_count(items); ++n)
+        if (entry_at(items, n)->type.get() == panel::kControlListView)
+            lv::destroyed(m, resolve(m, n + 100), win::GetDlgItem(m.window, n + 100));
     if (c.panel_type.get() == panel::kPanelBase && m.global->base_panel_window.get() == m.window)
         m.global->base_panel_window.set(0);
     default_processing(m);

@@ -2,6 +2,8 @@
 // panel_builder.h for the layout rules the tests rely on).
 #include "tests/support/panel_builder.h"
 
+#include "runtime/common/list_view_records.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -377,6 +379,46 @@ BuiltPanel PanelBuilder::build(const BuildOptions& options) const {
         d = older_form(std::move(d), options.layout, options.layout6_release);
     }
     out.panel2 = options.packed ? reference_pack(d) : std::move(d);
+    return out;
+}
+
+ListViewLayout list_view_layout(const ListViewSpec& spec) {
+    ListViewLayout out;
+    qv::listview::Descriptor d;
+    std::memset(&d, 0, sizeof d);
+    int16_t next = static_cast<int16_t>(1 + spec.key_length);
+    for (size_t i = 0; i < spec.columns.size() && i < qv::listview::kMaxColumns; ++i) {
+        const ListViewColumnSpec& c = spec.columns[i];
+        qv::listview::ColumnDefinition& col = d.columns[i];
+        int16_t offset = c.text_offset != 0 ? c.text_offset : next;
+        col.text_offset.set(offset);
+        col.text_length.set(c.text_length);
+        col.format_kind = c.format_kind;
+        col.mask_number = c.mask_number;
+        col.heading.set(c.heading);
+        col.width.set(c.width);
+        col.alignment.bytes[0] = c.alignment;
+        col.click_event.set(c.click_event);
+        next = static_cast<int16_t>(offset + c.text_length);
+        out.text_offsets.push_back(static_cast<int16_t>(9 + offset));
+    }
+    out.record_length = spec.record_length != 0 ? spec.record_length : static_cast<int16_t>(9 + next);
+    qv::listview::ExchangeLayout layout{spec.key_length, spec.columns.empty() ? 0 : spec.columns[0].text_length};
+    out.buffer = layout.size();
+    d.buffer_offset.set(static_cast<int16_t>(out.buffer));
+    d.list_max.set(spec.list_max);
+    d.record_length.set(out.record_length);
+    d.column_count.set(static_cast<int16_t>(spec.columns.size()));
+    d.request_event.set(spec.request_event);
+    d.start_at_event.set(spec.start_at_event);
+    d.label_edit_event.set(spec.label_edit_event);
+    d.select_event.set(spec.select_event);
+    d.key_length.set(spec.key_length);
+    d.ex_style.set(spec.ex_style);
+    d.default_mode.bytes[0] = spec.default_mode;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&d);
+    out.extension.assign(bytes + 8, bytes + sizeof d);
+    out.data_length = out.buffer + int32_t{spec.list_max} * out.record_length;
     return out;
 }
 

@@ -201,6 +201,37 @@ void put_at(std::vector<unsigned char>& bytes, size_t at, T value) {
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
+// ---- list views ------------------------------------------------------------
+// A list view's definition: its descriptor (the extension bytes after the
+// 8-byte head, which names the exchange area) and the length of its data
+// area (the exchange area, then the buffer of list max records).
+struct ListViewColumnSpec {
+    int16_t text_offset = 0;      // 0: right after the previous column (the first after the key)
+    int16_t text_length = 10;
+    unsigned char format_kind = 'A', mask_number = 0;
+    int16_t heading = 0;          // extra string (type 6) number
+    int16_t width = 50;           // dialog units
+    char alignment = '1';
+    int16_t click_event = 0;
+};
+struct ListViewSpec {
+    int16_t key_length = 6;
+    int16_t list_max = 10;
+    int16_t record_length = 0;    // 0: 10 + key + the columns
+    int16_t request_event = 500, start_at_event = 501, label_edit_event = 502, select_event = 503;
+    int32_t ex_style = 0;
+    char default_mode = 0;
+    std::vector<ListViewColumnSpec> columns;
+};
+struct ListViewLayout {
+    std::vector<unsigned char> extension;   // for ControlSpec::extension
+    int32_t data_length = 0;                // for ControlSpec::data_length
+    int32_t buffer = 0;                     // buffer offset within the exchange area
+    int16_t record_length = 0;
+    std::vector<int16_t> text_offsets;      // per column, from the record's start
+};
+ListViewLayout list_view_layout(const ListViewSpec& spec);
+
 // The packed form of a plain definition, by the packing rules written out
 // plainly (a reference for the run time's packer, which it must match).
 std::vector<unsigned char> reference_pack(const std::vector<unsigned char>& plain);

@@ -1,0 +1,205 @@
+// List views fed page by page: the record cache and buffer intake
+// (list_view_cache.cpp), the record requests and item count
+// (list_view_requests.cpp), creation, the update cycle and teardown
+// (list_view.cpp), notifications, selection and label editing
+// (list_view_notify.cpp).
+//
+// The list view keeps its state in a `ListView` of its own, one per control
+// window, never in Panel-2: two windows of one definition each have their
+// cache, selection and repeat record. The cache and the selection store are
+// platform memory blocks counted in the global area.
+//
+// The cache engine talks to its window through `Host`, so that its rules run
+// in the unit tests without a window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qvplat/memory.h"
+#include "qvplat/record.h"
+#include "qvplat/window_types.h"
+#include "runtime/common/list_view_records.h"
+
+namespace qv::panelwnd {
+
+struct Message;
+struct Control;
+
+namespace lv {
+
+// The checked definition of a list view.
+struct Definition {
+    int32_t exchange_offset = 0;   // in Panel-3
+    int32_t buffer_offset = 0;     // in Panel-3 (exchange offset + the descriptor's buffer offset)
+    int32_t list_max = 0;
+    int32_t record_length = 0;
+    int32_t columns = 0;
+    int32_t key_length = 0;
+    int16_t request_event = 0, start_at_event = 0, label_edit_event = 0, select_event = 0;
+    uint32_t ex_style = 0;
+    char default_mode = 0;
+    listview::ColumnDefinition column[listview::kMaxColumns] = {};
+    listview::ExchangeLayout layout;
+};
+
+// Checks a descriptor against the size of Panel-3. Empty: usable; else the
+// reason it is refused.
+std::string check_definition(std::span<const unsigned char> descriptor, size_t panel3_size, Definition& out);
+
+enum class Intake { Nothing, Restart, Append, Prepend, Update };
+
+// What the cache engine asks of the window it serves.
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual void record(int32_t event, int16_t type) = 0;
+    virtual bool event_pending() = 0;
+    // The pending event is `event` of this window (type 7).
+    virtual bool pending_is(int32_t event) = 0;
+    virtual void drop_pending() = 0;
+    virtual void warn(std::string_view text) = 0;   // the repeat warning box
+    virtual void set_item_count(int32_t count) = 0;
+    virtual int32_t top_index() = 0;
+    virtual void ensure_visible(int32_t item) = 0;
+    virtual void waiting_for_records() = 0;
+    virtual void trace(std::string_view text, int32_t a = 0, int32_t b = 0) = 0;
+};
+
+// Memory blocks of a list view (platform GlobalAlloc blocks, counted).
+struct Block {
+    win::HANDLE handle = 0;
+    unsigned char* data = nullptr;
+    size_t size = 0;
+};
+
+// The state of one list view.
+class ListView {
+public:
+    ListView(const Definition& d, std::span<unsigned char> exchange, I16* block_count);
+    ~ListView();
+    ListView(const ListView&) = delete;
+    ListView& operator=(const ListView&) = delete;
+
+    Definition def;
+    std::span<unsigned char> exchange;   // the exchange area (without the buffer)
+    std::span<unsigned char> buffer;     // list max x record length
+    I16* block_count = nullptr;          // the global area's count of blocks
+    // Largest cache block: growth stops here (also the test's injected limit).
+    size_t block_limit = size_t{1} << 28;
+
+    // Cache (5.120).
+    Block cache;
+    char mode = 0;                 // current caching mode
+    int32_t increment = 0, capacity = 0;
+    int32_t next_slot = 1;         // first free slot + 1
+    int32_t first_position = 0, last_position = 0;
+    int32_t item_count = 0, first_item = 0, hint_end = 0;
+    int32_t cached_first = 0, cached_last = 0;
+    char request_flag = 0, reset_flag = 0, view = 0, edit_flag = 0;
+    int32_t look_ahead = 100;
+    // Selection store (5.124): one range of two keys.
+    Block selection;
+    int16_t selection_count = 0;
+    // Repeat record of this list view (5.121).
+    int16_t repeat_count = 0;
+    std::vector<unsigned char> last_request_key;
+    int32_t last_start_at = 0;
+    // Set while a text request answers the control, so that the state it
+    // sends back is not taken for the user's selection.
+    bool answering_text = false;
+    // A scroll-to key not cached has been asked for once.
+    bool scroll_asked = false;
+
+    int32_t records() const { return next_slot - 1; }
+    unsigned char* slot(int32_t s) const { return cache.data + static_cast<size_t>(s) * def.record_length; }
+    unsigned char* buffer_slot(int32_t s) const { return buffer.data() + static_cast<size_t>(s) * def.record_length; }
+    std::span<unsigned char> field(int32_t offset, int32_t length) const {
+        return exchange.subspan(static_cast<size_t>(offset), static_cast<size_t>(length));
+    }
+    std::span<unsigned char> key_of(unsigned char* record) const {
+        return {record + listview::kKeyOffset, static_cast<size_t>(def.key_length)};
+    }
+    static int32_t position_of(const unsigned char* record);
+    bool empty_record(const unsigned char* record) const { return record[listview::kKeyOffset + def.key_length] == 0; }
+
+    // ---- the cache (list_view_cache.cpp) ----
+    bool allocate(size_t bytes, Block& block);
+    void release(Block& block);
+    // Algorithm 2: the current mode from the request, the default or the view.
+    void check_mode(Host& host);
+    // The cache block and the selection store for the first time (creation).
+    void create_cache(Host& host);
+    Intake intake_state(Host& host);
+    // Intake steps; each reports the slots it changed.
+    void append(int32_t& first_changed, int32_t& last_changed);
+    void prepend(Host& host, int32_t& first_changed, int32_t& last_changed);
+    void update_in_place(int32_t& first_changed, int32_t& last_changed);
+    void make_room();
+    void take_positions();
+    // The item index of the cached record with `key`, or -1.
+    int32_t find(std::span<const unsigned char> key) const;
+    // The record shown as `item`, null when it is not cached.
+    unsigned char* entry_of_item(int32_t item) const;
+    void load_select(std::span<const unsigned char> key);
+    void clear_buffer();
+
+    // ---- requests and item count (list_view_requests.cpp) ----
+    void cache_hint(Host& host, int32_t from, int32_t to);
+    void cache_request(Host& host, int32_t first, int32_t last);
+    void get_next(Host& host);
+    void get_prior(Host& host);
+    void start_at(Host& host);
+    void start_at_item(Host& host, int32_t item);
+    // Home and End: true when the key started a request.
+    bool home_or_end(Host& host, bool home);
+    void compute_item_count(Host& host);
+    // The follow-up requests that end an update; true when one was made.
+    bool follow_up(Host& host, Intake intake, int32_t last_changed_item);
+
+    // ---- selection (list_view_notify.cpp) ----
+    std::span<unsigned char> range_from() const {
+        return {selection.data, selection.data ? static_cast<size_t>(def.key_length) : 0};
+    }
+    std::span<unsigned char> range_to() const {
+        return {selection.data ? selection.data + def.key_length : nullptr,
+                selection.data ? static_cast<size_t>(def.key_length) : 0};
+    }
+    bool selected(std::span<const unsigned char> key) const;
+};
+
+// The item count estimated from n cached records between positions F and T
+// (5.121 algorithm 8.6): the count and the first item.
+struct Estimate {
+    int32_t item_count = 0;
+    int32_t first_item = 0;
+};
+Estimate estimate(int32_t n, int32_t first_position, int32_t last_position);
+
+// The repeat warning texts and caption.
+std::string repeat_warning(char request, std::string_view panel_name);
+std::string repeat_caption(std::string_view panel_name);
+
+// ---- the panel window's side (list_view.cpp, list_view_notify.cpp) ----
+// False when the definition is refused (box and trace line shown): no
+// control is made.
+bool accept_definition(Message& m, const Control& c);
+// After the control window exists: columns, styles, cache, first update.
+void create(Message& m, Control& c, win::HWND window);
+void update(Message& m, Control& c);
+void notification(Message& m, Control& c, int32_t code);
+// The selection into the exchange area and the list view's field.
+void return_select(Control& c, ListView& v);
+// WM_USER_CONTROL_CMD for a list view: LISTVIEW-SELECT.
+void select_command(Message& m, Control& c);
+// The control goes away: widths saved, cache and store freed.
+void destroyed(Message& m, const Control& c, win::HWND window);
+// The list view of a control window, or null.
+ListView* find(win::HWND window);
+
+}  // namespace lv
+}  // namespace qv::panelwnd
