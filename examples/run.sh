@@ -4,7 +4,8 @@
 # the build folder, and prints the EVENT.LOG and the message boxes they
 # produced. The panel example orders/ runs when the tests' stand-in run
 # time is built (its script: orders/input; its picture: snapshots/order.png);
-# the report example report/ when ybrw is built.
+# the list view example listview/ likewise; the report example report/ when
+# ybrw is built.
 set -euo pipefail
 build=$(cd "${1:?usage: examples/run.sh <build-dir>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +30,17 @@ if [ -f "$build/lib/libqv32standin.so" ] && [ -x "$build/bin/manager_example_pan
   "$build/bin/manager_example_panels" "$bin/orders-run"
   echo "== orders"
   (cd "$bin/orders-run" && QV_HOME="$home" QV_HEADLESS=1 QV_32L=1F "$bin/orders")
+fi
+# The list view example (examples/listview): 100,000 records fed page by
+# page, answered by the scripted user of listview/input (its picture:
+# snapshots/page.png); the widths it saves go to registry.db.
+if [ -f "$build/lib/libqv32standin.so" ] && [ -x "$build/bin/listview_example_panels" ]; then
+  cobc -x -fstatic-call -o "$bin/listview" "$here/listview/listview.cob" -L"$build/lib" -lqv32standin
+  mkdir -p "$home/script" "$bin/listview-run"
+  cp "$here/listview/input" "$home/script/input"
+  "$build/bin/listview_example_panels" "$bin/listview-run"
+  echo "== listview"
+  (cd "$bin/listview-run" && QV_HOME="$home" QV_HEADLESS=1 "$bin/listview")
 fi
 # The report writer's example (examples/report): ybrw turns its REPORT
 # SECTION into plain COBOL, cobc compiles it, the run writes sales.txt.

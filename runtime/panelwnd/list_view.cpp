@@ -162,6 +162,26 @@ ListView* find(win::HWND window) {
     return it == views().end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// The exchange area and buffer of `d` in the cell's Panel-3.
+std::span<unsigned char> area_of(const Message& m, const Definition& d) {
+    Items items = items_of(*m.cell);
+    return Items::slice(items.p3, items.size3, d.exchange_offset,
+                        int64_t{d.buffer_offset} - d.exchange_offset + int64_t{d.list_max} * d.record_length);
+}
+
+}  // namespace
+
+ListView* bound(const Message& m, win::HWND window) {
+    ListView* v = find(window);
+    if (v == nullptr) return nullptr;
+    std::span<unsigned char> area = area_of(m, v->def);
+    if (area.empty()) return nullptr;
+    v->bind(area);
+    return v;
+}
+
 bool accept_definition(Message& m, const Control& c) {
     Definition d;
     std::string reason = check_definition(c.descriptor, items_of(*m.cell).size3, d);
@@ -174,9 +194,7 @@ void create(Message& m, Control& c, win::HWND window) {
     Definition d;
     Items items = items_of(*m.cell);
     if (window == 0 || !check_definition(c.descriptor, items.size3, d).empty()) return;
-    std::span<unsigned char> area(items.p3 + d.exchange_offset,
-                                  static_cast<size_t>(d.buffer_offset - d.exchange_offset) +
-                                      static_cast<size_t>(d.list_max) * static_cast<size_t>(d.record_length));
+    std::span<unsigned char> area = area_of(m, d);
     auto owned = std::make_unique<ListView>(d, area, &m.global->objects.memory_blocks);
     ListView& v = *owned;
     views()[window] = std::move(owned);
@@ -202,7 +220,7 @@ void create(Message& m, Control& c, win::HWND window) {
 
 void update(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
-    ListView* found = find(window);
+    ListView* found = bound(m, window);
     if (found == nullptr) return;
     ListView& v = *found;
     PanelHost host(m, window);

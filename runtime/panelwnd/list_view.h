@@ -81,6 +81,8 @@ struct Block {
 class ListView {
 public:
     ListView(const Definition& d, std::span<unsigned char> exchange, I16* block_count);
+    // Lays the exchange area and the buffer over `area` (from the exchange area on).
+    void bind(std::span<unsigned char> area);
     ~ListView();
     ListView(const ListView&) = delete;
     ListView& operator=(const ListView&) = delete;
@@ -200,6 +202,10 @@ void select_command(Message& m, Control& c);
 void destroyed(Message& m, const Control& c, win::HWND window);
 // The list view of a control window, or null.
 ListView* find(win::HWND window);
+// The same, its exchange area and buffer taken afresh from the cell's
+// Panel-3 (the program may pass another area at each call); null when the
+// area no longer holds them.
+ListView* bound(const Message& m, win::HWND window);
 
 }  // namespace lv
 }  // namespace qv::panelwnd

@@ -59,9 +59,13 @@ std::string check_definition(std::span<const unsigned char> bytes, size_t panel3
 
 ListView::ListView(const Definition& d, std::span<unsigned char> area, I16* count)
     : def(d), block_count(count) {
-    exchange = area.subspan(0, static_cast<size_t>(d.layout.size()));
-    buffer = area.subspan(static_cast<size_t>(d.buffer_offset - d.exchange_offset),
-                          static_cast<size_t>(d.list_max) * static_cast<size_t>(d.record_length));
+    bind(area);
+}
+
+void ListView::bind(std::span<unsigned char> area) {
+    exchange = area.subspan(0, static_cast<size_t>(def.layout.size()));
+    buffer = area.subspan(static_cast<size_t>(def.buffer_offset - def.exchange_offset),
+                          static_cast<size_t>(def.list_max) * static_cast<size_t>(def.record_length));
 }
 
 ListView::~ListView() {

@@ -242,7 +242,7 @@ void return_select(Control& c, ListView& v) {
 }
 
 void select_command(Message& m, Control& c) {
-    ListView* v = find(win::GetDlgItem(m.window, c.number + 100));
+    ListView* v = bound(m, win::GetDlgItem(m.window, c.number + 100));
     if (v == nullptr || v->selection_count <= 0) return;
     return_select(c, *v);
     trace("LISTVIEW-SELECT       (Event)", {v->def.select_event});
@@ -252,7 +252,7 @@ void select_command(Message& m, Control& c) {
 void notification(Message& m, Control& c, int32_t code) {
     const auto* header = reinterpret_cast<const win::NMHDR*>(m.lparam);
     win::HWND window = header->hwndFrom.get();
-    ListView* found = find(window);
+    ListView* found = bound(m, window);
     if (found == nullptr) {
         default_processing(m);
         return;

@@ -26,10 +26,10 @@ using namespace qv::panel;
 constexpr int kKey = 6, kName = 10, kAmount = 9;
 constexpr int32_t kLast = 100000000;
 
-ListViewSpec orders_spec(char mode = 0) {
+ListViewSpec orders_spec(char mode, int16_t list_max) {
     ListViewSpec s;
     s.key_length = kKey;
-    s.list_max = 10;
+    s.list_max = list_max;
     s.default_mode = mode;
     s.columns = {{.text_length = kName, .format_kind = 'A', .heading = 1, .width = 60, .click_event = 601},
                  {.text_length = kAmount, .format_kind = 2, .heading = 2, .width = 50, .alignment = '2',
@@ -44,12 +44,13 @@ struct Orders {
     ListViewLayout layout;
     qv::listview::ExchangeLayout x;
     size_t area = 0;   // exchange area in Panel-3
+    int16_t list_max = 10;
 
-    explicit Orders(char mode = 0, int16_t flags = 0x0020) {
-        ListViewSpec spec = orders_spec(mode);
+    explicit Orders(char mode = 0, int16_t max = 10) : list_max(max) {
+        ListViewSpec spec = orders_spec(mode, max);
         layout = list_view_layout(spec);
         PanelBuilder b("ORDERS", kPanelPopup);
-        b.title({"Orders"}).working_set(1).window(10, 10, 220, 160).fields(1).flags(static_cast<uint16_t>(flags));
+        b.title({"Orders"}).working_set(1).window(10, 10, 220, 160).fields(1).flags(kFlagSavePlacement);
         b.add_string(6, {"Name"});
         b.add_string(6, {"Amount"});
         b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 200, .height = 120,
@@ -60,7 +61,7 @@ struct Orders {
         x = {kKey, kName};
         std::memset(panel.items.panel3.data() + area, 0, static_cast<size_t>(layout.data_length));
         std::memset(panel.items.panel3.data() + area + x.scroll_key, 0xFF, kKey);
-        put_at<int16_t>(panel.items.panel3, area + static_cast<size_t>(x.list_max()), 10);
+        put_at<int16_t>(panel.items.panel3, area + static_cast<size_t>(x.list_max()), list_max);
         // The colour table: blue, yellow, red.
         std::vector<unsigned char>& p2 = panel.items.panel2;
         auto& h = *reinterpret_cast<Panel2Header*>(p2.data());
@@ -68,7 +69,7 @@ struct Orders {
         h.colour_count.set(3);
         const unsigned char table[] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0, 0};
         p2.insert(p2.end(), table, table + sizeof table);
-        h.total_length.set(static_cast<int32_t>(p2.size()));
+        reinterpret_cast<Panel2Header*>(p2.data())->total_length.set(static_cast<uint32_t>(p2.size()));
     }
     unsigned char* at(int32_t offset) { return panel.items.panel3.data() + area + offset; }
     std::string text(int32_t offset, int length) { return std::string(reinterpret_cast<const char*>(at(offset)), length); }
@@ -90,8 +91,8 @@ struct Program {
     int index_of(const std::string& key) const { return std::atoi(key.c_str()) - 1; }
     // Records from..to (0-based) into the buffer, in order.
     void fill(Orders& o, int from, int to) {
-        std::memset(o.slot(0), 0, static_cast<size_t>(10 * o.layout.record_length));
-        for (int i = std::max(from, 0), s = 0; i <= std::min(to, count - 1) && s < 10; ++i, ++s) {
+        std::memset(o.slot(0), 0, static_cast<size_t>(o.list_max) * o.layout.record_length);
+        for (int i = std::max(from, 0), s = 0; i <= std::min(to, count - 1) && s < o.list_max; ++i, ++s) {
             unsigned char* r = o.slot(s);
             r[0] = ' ';
             r[1] = i % 7 == 3 ? 1 : 0;   // background colour 1 + 0: blue
@@ -191,8 +192,223 @@ TEST_F(ListViewPanelTest, PagesThroughAThousandRecordsAskingFromTheCacheEnds) {
     EXPECT_EQ(cell_text(list, 0, 0), "Name 00001");
     EXPECT_EQ(cell_text(list, 1, 1), "2.50") << "the amount through the column's mask";
     EXPECT_EQ(o.text(o.x.top_key(), kKey), "000001") << "the top-of-list key";
+    // Item colours: row 3 in yellow on blue, row 2 in the control's colours.
+    for (int row : {2, 3}) {
+        win::NMLVCUSTOMDRAW draw{};
+        std::memset(&draw, 0, sizeof draw);
+        draw.nmcd.hdr.hwndFrom.set(list);
+        draw.nmcd.hdr.idFrom.set(101);
+        draw.nmcd.hdr.code.set(win::NM_CUSTOMDRAW);
+        draw.nmcd.dwDrawStage.set(win::CDDS_ITEMPREPAINT);
+        draw.nmcd.dwItemSpec.set(static_cast<uint32_t>(row));
+        auto panel_window = static_cast<win::HWND>(o.panel.control().window.get());
+        win::LRESULT answer = win::SendMessageA(panel_window, win::WM_NOTIFY, 101, reinterpret_cast<win::LPARAM>(&draw));
+        win::LRESULT result = win::GetWindowLongA(panel_window, win::DWL_MSGRESULT);
+        if (row == 3) {
+            EXPECT_EQ(result, win::CDRF_NEWFONT) << answer;
+            EXPECT_EQ(draw.clrTextBk.get(), 0xFF0000u);
+            EXPECT_EQ(draw.clrText.get(), 0x00FFFFu);
+        } else {
+            EXPECT_EQ(result, win::CDRF_DODEFAULT) << answer;
+        }
+    }
     call(o.panel, kActionClose);
     EXPECT_EQ(global().objects.memory_blocks.get(), blocks) << "cache and selection store freed";
+}
+
+// A screen point inside the control's item (report view) at column `column`.
+std::string item_point(win::HWND list, int item, int x_offset = 10) {
+    win::RECT r{};
+    r.left.set(win::LVIR_BOUNDS);
+    win::SendMessageA(list, win::LVM_GETITEMRECT, static_cast<win::WPARAM>(item), reinterpret_cast<win::LPARAM>(&r));
+    win::POINT p{};
+    p.x.set(r.left.get() + x_offset);
+    p.y.set((r.top.get() + r.bottom.get()) / 2);
+    win::ClientToScreen(list, &p);
+    return std::to_string(p.x.get()) + "," + std::to_string(p.y.get());
+}
+
+std::string header_point(win::HWND list, int x_offset) {
+    auto header = static_cast<win::HWND>(win::SendMessageA(list, win::LVM_GETHEADER, 0, 0));
+    win::RECT r{};
+    win::GetWindowRect(header, &r);
+    return std::to_string(r.left.get() + x_offset) + "," + std::to_string((r.top.get() + r.bottom.get()) / 2);
+}
+
+std::vector<unsigned char> saved_widths(const std::string& value) {
+    uint32_t key = 0;
+    std::vector<unsigned char> bytes(64, 0);
+    if (win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\ACME\\LISTS\\Tavolin\\Saved State", 0, 0x0001, &key) != 0)
+        return {};
+    uint32_t type = 0, length = static_cast<uint32_t>(bytes.size());
+    int32_t rc = win::RegQueryValueExA(key, value.c_str(), nullptr, &type, bytes.data(), &length);
+    win::RegCloseKey(key);
+    if (rc != 0 || type != 3) return {};
+    bytes.resize(length);
+    return bytes;
+}
+
+TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths) {
+    Panel main = main_panel();
+    set_application_key(main);
+    call(main, kActionDisplayReturn);
+    int16_t blocks = global().objects.memory_blocks.get();
+    Orders o;
+    Program program;
+    program.fill(o, 0, 9);
+    script("");
+    run(o, program);
+    win::HWND list = control(o);
+    ASSERT_NE(list, 0u);
+    const qv::listview::ExchangeLayout& x = o.x;
+
+    // A click and a range by Shift+Down: the keys of the records shown.
+    script("click " + item_point(list, 2) + "\nkey Shift+Down\nkey Shift+Down\nkey Shift+Down\n");
+    run(o, program);
+    EXPECT_EQ(o.text(x.from_key(), kKey), "000003");
+    EXPECT_EQ(o.text(x.to_key(), kKey), "000006");
+    EXPECT_EQ(o.value(), "000000001") << "the selection count in the list view's field";
+    win::SendMessageA(list, win::WM_PAINT, 0, 0);
+    EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMSTATE, 4, win::LVIS_SELECTED), win::LVIS_SELECTED)
+        << "the range survives a repaint";
+    EXPECT_EQ(o.text(x.from_key(), kKey), "000003");
+
+    // The select command returns LISTVIEW-SELECT with the range.
+    script("");
+    win::SendMessageA(static_cast<win::HWND>(o.panel.control().window.get()), 0x0619, 1, 0);
+    call(o.panel, kActionDisplay);
+    EXPECT_EQ(o.panel.event(), 503);
+    EXPECT_EQ(o.text(x.from_key(), kKey) + o.text(x.to_key(), kKey), "000003000006");
+
+    // A double click names its record and column-1 text.
+    script("dblclick " + item_point(list, 4) + "\n");
+    call(o.panel, kActionDisplay);
+    EXPECT_EQ(o.panel.event(), -503);
+    EXPECT_EQ(o.text(x.from_key(), kKey) + o.text(x.to_key(), kKey), "000005000005");
+    EXPECT_EQ(o.text(x.selected_value(), kName), "Name 00005");
+
+    // Label edit: a second click on the focused row, text, Enter; Escape cancels.
+    script("click " + item_point(list, 4) + "\nwait 600\ntext \"Renamed\"\nkey Enter\n");
+    call(o.panel, kActionDisplay);
+    EXPECT_EQ(o.panel.event(), 502);
+    EXPECT_EQ(o.text(x.selected_value(), kName), "Renamed   ");
+    EXPECT_EQ(o.text(x.from_key(), kKey), "000005");
+    EXPECT_EQ(cell_text(list, 4, 0), "Renamed") << "the cached record shows the new label";
+    script("click " + item_point(list, 4) + "\nwait 600\ntext \"Dropped\"\nkey Esc\n");
+    run(o, program);
+    EXPECT_EQ(cell_text(list, 4, 0), "Renamed") << "Escape keeps the old label";
+
+    // A header click gives the column's event.
+    script("click " + header_point(list, 130) + "\n");
+    call(o.panel, kActionDisplay);
+    EXPECT_EQ(o.panel.event(), 602);
+
+    call(o.panel, kActionClose);
+    EXPECT_EQ(global().objects.memory_blocks.get(), blocks);
+    std::vector<unsigned char> saved = saved_widths("ORDERS0503");
+    ASSERT_EQ(saved.size(), 53u);
+    std::vector<unsigned char> expected(53, 0);
+    expected[0] = 2;
+    expected[23] = 60;
+    expected[25] = 50;
+    EXPECT_EQ(saved, expected) << "the defined widths come back unchanged in dialog units";
+
+    // A seeded value is restored; one of another column count is not.
+    uint32_t key = 0, disposition = 0;
+    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\ACME\\LISTS\\Tavolin\\Saved State", 0, nullptr, 0,
+                                   0x3F, nullptr, &key, &disposition),
+              0);
+    expected[23] = 80;
+    expected[25] = 40;
+    win::RegSetValueExA(key, "ORDERS0503", 0, 3, expected.data(), 53);
+    win::RegCloseKey(key);
+    Orders again;
+    Program second;
+    second.fill(again, 0, 9);
+    script("");
+    run(again, second);
+    win::HWND restored = control(again);
+    win::RECT r{};
+    r.right.set(80);
+    win::MapDialogRect(static_cast<win::HWND>(again.panel.control().window.get()), &r);
+    EXPECT_EQ(win::SendMessageA(restored, win::LVM_GETCOLUMNWIDTH, 0, 0), r.right.get());
+    call(again.panel, kActionClose);
+    EXPECT_EQ(saved_widths("ORDERS0503")[23], 80) << "stable over cycles";
+}
+
+TEST_F(ListViewPanelTest, ARefusedDefinitionMakesNoListAndThePanelWorksOn) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o;
+    // Key length 0.
+    auto& d = *reinterpret_cast<qv::listview::Descriptor*>(o.panel.items.panel2.data() +
+                                                          o.panel.items.header.extension_table.get());
+    d.key_length.set(0);
+    script("");
+    call(o.panel, kActionDisplayReturn);
+    EXPECT_EQ(control(o), 0u) << "no list view";
+    std::vector<qvplat::MessageBoxEntry> boxes;
+    for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+        if (box.caption == "Tavolin:  QV_20P (Internal error)") boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("cannot be shown (key length not 1 to 255)"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(o.panel.control().window.get(), 0u) << "the panel is shown";
+    call(o.panel, kActionClose);
+}
+
+TEST_F(ListViewPanelTest, AProgramAnsweringAlikeGetsTheBoxAtTheSeventhGetNext) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o(0, 3);
+    Program program;
+    program.fill(o, 0, 2);
+    std::vector<int16_t> events;
+    for (int i = 0; i < 12 && (events.empty() || events.back() == 500); ++i) {
+        script("");
+        call(o.panel, kActionDisplay);
+        events.push_back(o.panel.event());
+        if (o.panel.event() == 500) program.fill(o, 2, 2);   // the same record again: no progress
+    }
+    ASSERT_EQ(events.size(), 7u) << ::testing::PrintToString(events);
+    EXPECT_EQ(events.back(), 8003);
+    std::vector<qvplat::MessageBoxEntry> boxes;
+    for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+        if (box.caption.rfind("Tavolin detected", 0) == 0) boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Tavolin detected an error in how your program handles events from panel ORDERS");
+    EXPECT_EQ(boxes[0].text.substr(0, 30), "Check the LISTVIEW END-OF-FILE");
+    call(o.panel, kActionClose);
+}
+
+TEST_F(ListViewPanelTest, APreloadListIsLoadedWithoutInputAndAReloadStartsAfresh) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o('P');
+    Program program;
+    program.count = 95;
+    program.fill(o, 0, 9);
+    script("");
+    run(o, program);
+    ASSERT_FALSE(program.log.empty());
+    for (const std::string& line : program.log) EXPECT_EQ(line.substr(0, 9), "GET-NEXT ") << line;
+    win::HWND list = control(o);
+    EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0), 95) << "the whole list, no input";
+    EXPECT_EQ(cell_text(list, 94, 0), "Name 00095");
+
+    // Reload: the program's own batch replaces the list.
+    o.at(0)[0] = 'R';
+    program.count = 5;
+    program.fill(o, 0, 4);
+    script("");
+    run(o, program);
+    EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0), 5);
+    EXPECT_EQ(o.at(0)[0], 0) << "the command is cleared";
+
+    // A scroll-to key names a cached record: it comes to the top.
+    std::memcpy(o.at(o.x.scroll_key), key_of(4).data(), kKey);
+    run(o, program);
+    EXPECT_EQ(o.text(o.x.scroll_key, 2), "\xFF\xFF");
+    call(o.panel, kActionClose);
 }
 
 }  // namespace
