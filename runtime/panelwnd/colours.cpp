@@ -158,6 +158,13 @@ void control_colour(Message& m, uint32_t default_brush, int system_colour) {
     }
 }
 
+void field_colours(const Message& m, const Control& c, std::optional<uint32_t>& text,
+                   std::optional<uint32_t>& background) {
+    Colours colours = resolve_colours(m, c, colour_table(m), 0);
+    text = colours.text;
+    background = colours.background;
+}
+
 std::optional<uint32_t> table_colour(const Message& m, int number, bool background) {
     ColourTable t = colour_table(m);
     if (number <= 0) return std::nullopt;

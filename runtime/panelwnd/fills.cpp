@@ -25,7 +25,8 @@ bool template_kind(unsigned char kind) {
     return kind == 'A' || kind == 'B' || kind == 'C' || kind == '9' || kind == 'S';
 }
 
-// The mask record of mask number `number`: its text and a NUL, or 16 NULs.
+}  // namespace
+
 std::vector<unsigned char> mask_record(const Message& m, unsigned char number) {
     std::vector<unsigned char> record(16, 0);
     if (number == 0) return record;
@@ -44,6 +45,8 @@ std::vector<unsigned char> mask_record(const Message& m, unsigned char number) {
     if (record.size() < 16) record.resize(16, 0);
     return record;
 }
+
+namespace {
 
 std::span<const unsigned char> locale_of(const Message& m) {
     return {reinterpret_cast<const unsigned char*>(&m.global->locale), sizeof m.global->locale};

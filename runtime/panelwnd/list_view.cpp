@@ -208,6 +208,7 @@ void create(Message& m, Control& c, win::HWND window) {
         set_column(m, v, window, i, to_pixels(m, units), true);
     }
     win::SendMessageA(window, win::LVM_SETCALLBACKMASK, win::LVIS_SELECTED, 0);
+    for (int i = 0; i < d.columns; ++i) v.column_masks[i] = mask_record(m, d.column[i].mask_number);
     PanelHost host(m, window);
     v.create_cache(host);
     v.look_ahead = d.list_max <= 100 ? 100 : 2 * d.list_max;
@@ -226,6 +227,13 @@ void update(Message& m, Control& c) {
     PanelHost host(m, window);
     const listview::ExchangeLayout& x = v.def.layout;
     v.edit_flag = 0;
+    std::optional<uint32_t> text_colour, background;
+    field_colours(m, c, text_colour, background);
+    if (background) {
+        win::SendMessageA(window, win::LVM_SETTEXTBKCOLOR, 0, static_cast<win::LPARAM>(*background));
+        win::SendMessageA(window, win::LVM_SETBKCOLOR, 0, static_cast<win::LPARAM>(*background));
+    }
+    if (text_colour) win::SendMessageA(window, win::LVM_SETTEXTCOLOR, 0, static_cast<win::LPARAM>(*text_colour));
     // The view.
     auto style = static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE));
     uint32_t defined = static_cast<uint32_t>(c.entry->style.get()) & win::LVS_TYPEMASK;

@@ -116,6 +116,8 @@ public:
     bool answering_text = false;
     // A scroll-to key not cached has been asked for once.
     bool scroll_asked = false;
+    // The mask record of each column, read once at creation.
+    std::vector<unsigned char> column_masks[listview::kMaxColumns];
 
     int32_t records() const { return next_slot - 1; }
     unsigned char* slot(int32_t s) const { return cache.data + static_cast<size_t>(s) * def.record_length; }

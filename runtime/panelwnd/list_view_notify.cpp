@@ -10,6 +10,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
+#include "runtime/masks/masks.h"
 #include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/list_view_host.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -67,11 +68,31 @@ void item_text(Message& m, Control& c, ListView& v, win::HWND window) {
     buffer[0] = 0;
     const unsigned char* record = v.entry_of_item(item);
     if (record == nullptr || column < 0 || column >= v.def.columns) return;
-    ColumnControl cc(c, v.def.column[column]);
-    std::string text = display_text(m, cc.control, column_text(v, record, column));
-    size_t n = std::min(text.size(), kSharedTextSize - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = 0;
+    const listview::ColumnDefinition& col = v.def.column[column];
+    std::string_view value = column_text(v, record, column);
+    unsigned char kind = col.format_kind;
+    if (kind <= 18 || kind == 'N' || kind == 'U' || kind == 'D' || kind == 'T') {
+        // Numbers, dates and times: formatted in place in the text buffer
+        // with the column's mask record read at creation.
+        auto length = static_cast<int16_t>(std::min(value.size(), masks::kMaxDisplay));
+        std::memcpy(buffer, value.data(), static_cast<size_t>(length));
+        buffer[length] = 0;
+        const std::vector<unsigned char>& mask = v.column_masks[column];
+        masks::MaskItems call{.text = {buffer, kSharedTextSize},
+                              .kind = kind,
+                              .length = length,
+                              .locale = {reinterpret_cast<const unsigned char*>(&m.global->locale),
+                                         sizeof m.global->locale},
+                              .mask = {mask.data(), mask.size()},
+                              .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
+        masks::format(call);
+    } else {
+        ColumnControl cc(c, col);
+        std::string text = display_text(m, cc.control, value);
+        size_t n = std::min(text.size(), kSharedTextSize - 1);
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = 0;
+    }
     bool state_asked = column == 0 || (v.def.ex_style & win::LVS_EX_FULLROWSELECT);
     if (!state_asked || v.selection_count <= 0) return;
     bool selected = v.selected(v.key_of(const_cast<unsigned char*>(record)));

@@ -183,6 +183,8 @@ ListArea list_area(const Message& m, const Control& c, bool reset_count);
 void list_selection_changed(Message& m, Control& c);
 void combo_read_back(Message& m, Control& c);
 
+// The mask record of mask number `number`: its text and a NUL, or 16 NULs.
+std::vector<unsigned char> mask_record(const Message& m, unsigned char number);
 // The 16 option bits of the control's mask (option 1 = 0x8000), 0 without one.
 uint16_t mask_options(const Message& m, const Control& c);
 
@@ -241,6 +243,10 @@ void note_accelerators(Message& m);
 // message family's (edit and list brush with COLOR_WINDOW, button and static
 // brush with COLOR_BTNFACE).
 void control_colour(Message& m, uint32_t default_brush, int system_colour);
+// The text and background colour of a control by its field's colour or its
+// designed colours (none: the control's own).
+void field_colours(const Message& m, const Control& c, std::optional<uint32_t>& text,
+                   std::optional<uint32_t>& background);
 // A record colour of a list view from the panel's colour table: a background
 // number b names colour b + the table's leading number, a text number t
 // colour t; none for 0 or beyond the table.

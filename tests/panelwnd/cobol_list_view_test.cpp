@@ -37,9 +37,26 @@ std::vector<std::string> output_lines(const std::string& out) {
     return lines;
 }
 
+// $QV_HOME names `home` while the registry of a run is read or seeded.
+struct HomeFor {
+    std::string before;
+    bool had = false;
+    explicit HomeFor(const fs::path& home) {
+        if (const char* value = std::getenv("QV_HOME")) {
+            before = value;
+            had = true;
+        }
+        setenv("QV_HOME", home.c_str(), 1);
+    }
+    ~HomeFor() {
+        if (had) setenv("QV_HOME", before.c_str(), 1);
+        else unsetenv("QV_HOME");
+    }
+};
+
 // The saved column state of LISTS in the registry of `home`.
 std::vector<unsigned char> saved_state(const fs::path& home) {
-    setenv("QV_HOME", home.c_str(), 1);
+    HomeFor in(home);
     uint32_t key = 0;
     std::vector<unsigned char> bytes(64, 0);
     if (win::RegOpenKeyExA(win::HKEY_CURRENT_USER, kStateKey, 0, 0x0001, &key) != 0) return {};
@@ -138,12 +155,15 @@ TEST_F(CobolListView, AHundredThousandRecordsPagedSelectedEditedAndWidthsSaved) 
 TEST_F(CobolListView, SeededWidthsAreRestoredAndSavedAgainUnchanged) {
     ASSERT_FALSE(program.empty());
     TempDir home;
-    setenv("QV_HOME", home.path().c_str(), 1);
-    uint32_t key = 0, disposition = 0;
-    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, kStateKey, 0, nullptr, 0, 0x3F, nullptr, &key, &disposition), 0);
     std::vector<unsigned char> seeded = widths_value(90, 45, 61);
-    win::RegSetValueExA(key, "LISTS0503", 0, 3, seeded.data(), 53);
-    win::RegCloseKey(key);
+    {
+        HomeFor in(home.path());
+        uint32_t key = 0, disposition = 0;
+        ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, kStateKey, 0, nullptr, 0, 0x3F, nullptr, &key, &disposition),
+                  0);
+        win::RegSetValueExA(key, "LISTS0503", 0, 3, seeded.data(), 53);
+        win::RegCloseKey(key);
+    }
     script = "syscommand close\n";
     RunResult r = run_once(home.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;

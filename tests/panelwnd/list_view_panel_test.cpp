@@ -134,6 +134,16 @@ struct Program {
 
 class ListViewPanelTest : public ManagerTest {
 protected:
+    // The panel window's trace registers once per process: with the level
+    // the panel window tests that share this process expect.
+    void SetUp() override {
+        setenv("QV_20P00", "1F", 1);
+        ManagerTest::SetUp();
+    }
+    void TearDown() override {
+        ManagerTest::TearDown();
+        unsetenv("QV_20P00");
+    }
     // Calls the panel and answers record requests until the call returns
     // another event or the script is done; the events in order.
     void run(Orders& o, Program& program, int calls = 60) {
