@@ -100,7 +100,7 @@ struct Program {
             int32_t p = position(i);
             std::memcpy(r + 6, &p, 4);
             std::memcpy(r + 10, key_of(i + 1).data(), kKey);
-            char name[16], amount[16];
+            char name[24], amount[24];
             std::snprintf(name, sizeof name, "Name %05d", i + 1);
             std::snprintf(amount, sizeof amount, "%09d", (i + 1) * 125);
             std::memcpy(r + o.layout.text_offsets[0], name, kName);
