@@ -2,10 +2,9 @@
 # Compiles the example COBOL programs against the built libqv32.so, runs
 # each with tracing and the event log on (QV=2F) in a fresh QV_HOME under
 # the build folder, and prints the EVENT.LOG and the message boxes they
-# produced. The panel example orders/ runs when the tests' stand-in run
-# time is built (its script: orders/input; its picture: snapshots/order.png);
-# the list view example listview/ likewise; the report example report/ when
-# ybrw is built.
+# produced. The panel examples orders/ and listview/ run when the writers of
+# their panels are built (scripts: orders/input, listview/input; pictures in
+# snapshots/); the report example report/ when ybrw is built.
 set -euo pipefail
 build=$(cd "${1:?usage: examples/run.sh <build-dir>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,11 +19,10 @@ for source in "$here"/*.cob; do
   echo "== $name"
   QV_HOME="$home" QV=2F "$bin/$name"
 done
-# The panel call's main road (examples/orders): built against the run time
-# with the stand-in frame and panel windows of the tests, answered by the
-# scripted user of orders/input.
-if [ -f "$build/lib/libqv32standin.so" ] && [ -x "$build/bin/manager_example_panels" ]; then
-  cobc -x -fstatic-call -o "$bin/orders" "$here/orders/orders.cob" -L"$build/lib" -lqv32standin
+# The panel call's main road (examples/orders), answered by the scripted user
+# of orders/input.
+if [ -x "$build/bin/manager_example_panels" ]; then
+  cobc -x -fstatic-call -o "$bin/orders" "$here/orders/orders.cob" -L"$build/lib" -lqv32
   mkdir -p "$home/script" "$bin/orders-run"
   cp "$here/orders/input" "$home/script/input"
   "$build/bin/manager_example_panels" "$bin/orders-run"
@@ -34,8 +32,8 @@ fi
 # The list view example (examples/listview): 100,000 records fed page by
 # page, answered by the scripted user of listview/input (its picture:
 # snapshots/page.png); the widths it saves go to registry.db.
-if [ -f "$build/lib/libqv32standin.so" ] && [ -x "$build/bin/listview_example_panels" ]; then
-  cobc -x -fstatic-call -o "$bin/listview" "$here/listview/listview.cob" -L"$build/lib" -lqv32standin
+if [ -x "$build/bin/listview_example_panels" ]; then
+  cobc -x -fstatic-call -o "$bin/listview" "$here/listview/listview.cob" -L"$build/lib" -lqv32
   mkdir -p "$home/script" "$bin/listview-run"
   cp "$here/listview/input" "$home/script/input"
   "$build/bin/listview_example_panels" "$bin/listview-run"

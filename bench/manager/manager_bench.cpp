@@ -25,7 +25,6 @@
 #include "runtime/manager/front_door.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/panel_call.h"
-#include "tests/support/standin_windows.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ struct Setup {
         qvplat::unset_env("QV");
         qvplat::unset_env("QV_32L");
         qvplat::set_input_exhausted_handler([](const std::string&) {});
-        qvtest::install_standin_windows();
         qvtest::PanelBuilder m("MAIN", qv::panel::kPanelMain);
         m.title({"Main"});
         main.items = m.build();

@@ -24,7 +24,6 @@
 #include "runtime/panelwnd/list_view.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/panel_call.h"
-#include "tests/support/standin_windows.h"
 
 namespace {
 
@@ -112,7 +111,6 @@ void intake_bench() {
 
 void display_bench() {
     setenv("QV_HEADLESS", "1", 1);
-    qvtest::install_standin_windows();
     qvtest::PanelBuilder mb("MAIN", qv::panel::kPanelMain);
     mb.title({"Main"});
     qvtest::BuiltPanel main = mb.build();

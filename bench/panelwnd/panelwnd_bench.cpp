@@ -24,7 +24,6 @@
 #include "runtime/manager/front_door.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/panel_call.h"
-#include "tests/support/standin_windows.h"
 
 namespace {
 
@@ -139,7 +138,6 @@ int main() {
     qvplat::unset_env("QV");
     qvplat::unset_env("QV_20P00");
     qvplat::set_input_exhausted_handler([](const std::string&) {});
-    qvtest::install_standin_windows();
     qvtest::PanelBuilder m("MAIN", qv::panel::kPanelMain);
     m.title({"Main"});
     Panel main{m.build()};

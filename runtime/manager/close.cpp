@@ -95,6 +95,10 @@ void close_panel(int16_t number) {
         win::SendMessageA(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
     } else if (c.window.get() != 0) {
         win::DestroyWindow(c.window.get());
+        // An MDI Child panel is a dialog inside the MDI client: the frame
+        // learns of its going the same way.
+        if (c.panel_type.get() == panel::kPanelMdiChild && global().mdi_client.get() != 0)
+            win::SendMessageA(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
     }
     release_copies(c);
     list_cells();

@@ -5,17 +5,20 @@
 #include <mutex>
 #include <string>
 
+#include "runtime/frames/frame.h"
 #include "runtime/panelwnd/panel_window.h"
 
 namespace qv::wm {
 
 namespace {
 
-// The panel window's procedure is the run time's own; the frame classes get
-// theirs from their modules.
+// The run time's own procedures: the frames and the panel window.
 struct ProcedureTable {
     std::mutex lock;
-    std::map<std::string, win::WindowProcedure, std::less<>> procedures{{"QV_20P", &panelwnd::window_procedure}};
+    std::map<std::string, win::WindowProcedure, std::less<>> procedures{
+        {"QV_01P", &frames::mdi_frame_procedure},  {"QV_02P", &frames::main_window_procedure},
+        {"QV_03P", &frames::base_window_procedure}, {"QV_04P", &frames::image_window_procedure},
+        {"QV_20P", &panelwnd::window_procedure}};
 };
 
 ProcedureTable& table() {

@@ -95,7 +95,7 @@ class CobolRuns : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         build_dir_ = new TempDir;
-        program_ = build_cobol(build_dir_->path(), "onepanel", kProgram, {"qv32standin"});
+        program_ = build_cobol(build_dir_->path(), "onepanel", kProgram, {"qv32"});
     }
     static void TearDownTestSuite() { delete build_dir_; }
 

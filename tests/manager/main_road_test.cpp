@@ -61,7 +61,7 @@ TEST(MainRoad, OrderPopupReturnsTheButtonEventAndTheTypedValue) {
     write_orders_panels(work / "panels.bin");
     fs::create_directories(home / "script");
     fs::copy_file(kExample / "input", home / "script" / "input");
-    fs::path program = build_cobol(work.path(), "orders", read_file(kExample / "orders.cob"), {"qv32standin"});
+    fs::path program = build_cobol(work.path(), "orders", read_file(kExample / "orders.cob"), {"qv32"});
     ASSERT_FALSE(program.empty());
 
     RunResult r = run({program.string()},

@@ -1,6 +1,5 @@
 // A fixture that drives the panel call in this process: a private $QV_HOME,
-// the window system, trace log and window manager reset, the stand-in frame
-// and panel windows, and an input-exhausted handler that records (the event
+// the window system, trace log and window manager reset, and an input-exhausted handler that records (the event
 // loop then ends with WM_QUIT, as it would when the queue ends).
 #pragma once
 
@@ -18,7 +17,6 @@
 #include "runtime/trace/trace.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/panel_call.h"
-#include "tests/support/standin_windows.h"
 #include "tests/support/tempdir.h"
 
 namespace qvtest {
@@ -41,7 +39,6 @@ protected:
         qvplat::clear_message_box_journal();
         qv::trace::reset_for_testing();
         qv::wm::reset_for_testing();
-        install_standin_windows();
         qvplat::set_input_exhausted_handler([this](const std::string& text) { exhausted_.push_back(text); });
     }
     void TearDown() override {

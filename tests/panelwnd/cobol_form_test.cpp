@@ -128,7 +128,7 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
     source = replace_all(source, "@O@", form.values[3] + 1);
     source = replace_all(source, "@S@", form.data_areas[2] + 3);
     source = replace_all(source, "@E@", form.attribute_area + 1);
-    fs::path program = build_cobol(work.path(), "formrun", source, {"qv32standin"});
+    fs::path program = build_cobol(work.path(), "formrun", source, {"qv32"});
     ASSERT_FALSE(program.empty());
     fs::create_directories(home / "script");
     {

@@ -82,7 +82,7 @@ protected:
     void SetUp() override {
         write_list_panels((work / "panels.bin").string(), list_main_panel(), lists_panel());
         fs::path examples = copybook_dir().parent_path() / "examples" / "listview";
-        program = build_cobol(work.path(), "listview", read_file(examples / "listview.cob"), {"qv32standin"});
+        program = build_cobol(work.path(), "listview", read_file(examples / "listview.cob"), {"qv32"});
         script = read_file(examples / "input");
     }
     RunResult run_once(const fs::path& home) {

@@ -275,10 +275,9 @@ BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* p) {
         return 0;
     }
     p->flags.set(0);
-    p->showCmd.set(!(w->style & WS_VISIBLE) ? SW_HIDE
-                   : w->maximized           ? SW_SHOWMAXIMIZED
-                   : w->minimized           ? SW_SHOWMINIMIZED
-                                            : SW_SHOWNORMAL);
+    // The state the window comes back in, also while it is hidden (a window
+    // being destroyed is hidden first).
+    p->showCmd.set(w->maximized ? SW_SHOWMAXIMIZED : w->minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     p->ptMinPosition.x.set(-1);
     p->ptMinPosition.y.set(-1);
     p->ptMaxPosition.x.set(-1);

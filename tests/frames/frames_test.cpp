@@ -1,0 +1,294 @@
+// The frame windows driven through the panel call in this process: the main
+// window's menus, message boxes, status bar and saved state, the MDI frame's
+// toolbar, MDI commands and closing, the base window's scrolling and the
+// image window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qvplat/common_controls.h"
+#include "qvplat/menu.h"
+#include "qvplat/message_box.h"
+#include "qvplat/registry.h"
+#include "qvplat/window.h"
+#include "runtime/frames/frame.h"
+#include "tests/manager/manager_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+
+constexpr uint32_t kMfGrayed = 0x1, kMfChecked = 0x8, kMfPopup = 0x10, kMfSeparator = 0x800;
+
+// What the frames sent the status bar, recorded by a procedure put in front
+// of the bar's own.
+struct StatusRecord {
+    std::vector<int32_t> edges;
+    std::vector<std::pair<int, std::string>> texts;
+    win::WNDPROC previous = 0;
+};
+StatusRecord& status_record() {
+    static StatusRecord r;
+    return r;
+}
+win::LRESULT record_status(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    StatusRecord& r = status_record();
+    if (message == win::SB_SETPARTS) {
+        r.edges.assign(reinterpret_cast<const int32_t*>(lparam), reinterpret_cast<const int32_t*>(lparam) + wparam);
+    } else if (message == win::SB_SETTEXT) {
+        r.texts.emplace_back(static_cast<int>(wparam & 0xFF), reinterpret_cast<const char*>(lparam));
+    }
+    return win::CallWindowProcA(r.previous, window, message, wparam, lparam);
+}
+
+void set_kind(Panel& p, int16_t kind) { std::memcpy(p.control().message_kind.bytes, &kind, 2); }
+
+class FrameTest : public ManagerTest {
+protected:
+    static Panel main_with(const std::function<void(PanelBuilder&)>& add) {
+        PanelBuilder b("MAIN", kPanelMain);
+        b.title({"Main"}).window(50, 40, 500, 350);
+        add(b);
+        return {b.build()};
+    }
+    static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
+    void record_status_bar() {
+        win::HWND bar = cell(1).status_bar.get();
+        ASSERT_NE(bar, 0u);
+        status_record() = StatusRecord{};
+        status_record().previous = static_cast<win::WNDPROC>(
+            win::SetWindowLongA(bar, win::GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(&record_status))));
+    }
+    std::vector<qvplat::MessageBoxEntry> boxes() { return qvplat::message_box_journal(); }
+};
+
+TEST_F(FrameTest, MainWindowWithoutMenuTableGetsFileExitAndTheCloseBoxGivesTheCloseEvent) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    win::HWND window = window_of(main);
+    std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(window));
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_EQ(bar[0].text, "&File");
+    EXPECT_EQ(bar[0].flags & kMfPopup, kMfPopup);
+    script("menu File>Exit\n");
+    call(main, kActionDisplay);
+    EXPECT_EQ(main.event(), kEventAppClose);
+    script("syscommand close\n");
+    call(main, kActionDisplay);
+    EXPECT_EQ(main.event(), kEventAppClose);
+    EXPECT_TRUE(win::IsWindow(window)) << "the application decides";
+    EXPECT_EQ(cell(1).window_kind, qv::wm::kind::kMainWindow);
+    call(main, kActionClose);
+}
+
+TEST_F(FrameTest, MenuBarFollowsTheMenuTableWithStatesSeparatorsAndHeadersWithoutPopupFlag) {
+    Panel main = main_with([](PanelBuilder& b) {
+        b.add_menu({.level = 1, .event = 0}, {"&File"});                       // no MF_POPUP in its flags
+        b.add_menu({.level = 2, .event = 5, .state_field = true, .initial_state = "NY"}, {"&Open"});
+        b.add_menu({.level = 2, .event = 6, .flags = static_cast<int32_t>(kMfSeparator), .state_field = true,
+                    .initial_state = "YN"},
+                   {"&Save"});
+        b.add_menu({.use_mark = 'B', .level = 1, .event = 0}, {"Button"});   // not a menu-bar entry
+        b.add_menu({.level = 0x30, .event = 8}, {"Level zero"});             // level 0: left out
+        b.add_menu({.level = 1, .event = 7}, {"&Help"});
+    });
+    call(main, kActionDisplayReturn);
+    std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(window_of(main)));
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_EQ(bar[0].text, "&File");
+    EXPECT_EQ(bar[0].flags & kMfPopup, kMfPopup);
+    EXPECT_EQ(bar[1].id, 10007u);
+    std::vector<qvplat::MenuItemView> file = qvplat::menu_items(bar[0].id);
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[0].id, 10005u);
+    EXPECT_EQ(file[0].flags & (kMfChecked | kMfGrayed), kMfChecked);
+    EXPECT_EQ(file[1].id, 10006u);
+    EXPECT_EQ(file[1].flags & (kMfChecked | kMfGrayed | kMfSeparator), kMfGrayed);
+    EXPECT_EQ(file[2].flags & kMfSeparator, kMfSeparator);
+    script("menu File>Open\n");
+    call(main, kActionDisplay);
+    EXPECT_EQ(main.event(), 5);
+    script("menu Help\n");
+    call(main, kActionDisplay);
+    EXPECT_EQ(main.event(), 7);
+    call(main, kActionClose);
+}
+
+TEST_F(FrameTest, MessageBoxRequestsBecomeTheAnswersEvents) {
+    struct Case {
+        const char* digits;
+        int answer;
+        uint32_t style;
+        int16_t event;
+    };
+    for (const Case& c : {Case{"35", 7, win::MB_ICONSTOP | win::MB_YESNOCANCEL, kEventBoxNo},
+                          Case{"00", 1, win::MB_ICONINFORMATION | win::MB_OK, kEventBoxOk},
+                          Case{"19", 1, win::MB_ICONEXCLAMATION | win::MB_OK, kEventBoxOk},
+                          Case{"26", 3, win::MB_ICONQUESTION | win::MB_ABORTRETRYIGNORE, kEventBoxAbort}}) {
+        SCOPED_TRACE(c.digits);
+        TearDown();
+        SetUp();
+        unsetenv("QV_32L");  // no event-log box before the panel's own
+        Panel main = main_with([](PanelBuilder& b) { b.caption_string(static_cast<int16_t>(b.add_string(6, {"Orders"}))); });
+        main.control().message.set("Save the order?");
+        main.control().message_kind.set(c.digits);
+        qvplat::queue_box_answers({c.answer});
+        call(main, kActionDisplay);
+        EXPECT_EQ(main.event(), c.event);
+        ASSERT_FALSE(boxes().empty());
+        EXPECT_EQ(boxes().back().caption, "Orders");
+        EXPECT_EQ(boxes().back().text, "Save the order?");
+        EXPECT_EQ(boxes().back().style, c.style);
+        EXPECT_EQ(main.control().message_kind.bytes[0], 0);
+        EXPECT_EQ(main.control().message_kind.bytes[1], 0);
+        call(main, kActionClose);
+    }
+}
+
+TEST_F(FrameTest, ErrorKindAndStatusMessagesWithoutAMessageCellShowTheErrorBox) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (int16_t kind : {10, 2}) {
+        qvplat::clear_message_box_journal();
+        main.control().message.set("Customer unknown");
+        set_kind(main, kind);
+        call(main, kActionDisplayReturn);
+        ASSERT_EQ(boxes().size(), 1u) << kind;
+        EXPECT_EQ(boxes()[0].caption, "Error/MAIN");
+        EXPECT_EQ(boxes()[0].text, "Customer unknown");
+        EXPECT_EQ(boxes()[0].style, win::MB_ICONEXCLAMATION | win::MB_OK);
+        EXPECT_EQ(main.event(), 0) << "no event";
+    }
+    qvplat::clear_message_box_journal();
+    set_kind(main, 7);
+    call(main, kActionDisplayReturn);
+    EXPECT_TRUE(boxes().empty());
+    int16_t kind;
+    std::memcpy(&kind, main.control().message_kind.bytes, 2);
+    EXPECT_EQ(kind, 7) << "an unknown kind stays";
+    call(main, kActionClose);
+}
+
+TEST_F(FrameTest, StatusBarCellsTheirEdgesSlotsFieldsAndProgramMessages) {
+    Panel main = main_with([](PanelBuilder& b) {
+        b.add_status_cell(10, 7);
+        b.add_status_cell(0, 0);
+        b.add_status_cell(5, 15);
+        b.add_status_cell(8, 15);
+        b.add_status_cell(4, 7);
+    });
+    BuiltPanel& items = main.items;
+    int32_t fields = items.header.status_fields_offset.get();
+    std::memcpy(items.panel1.data() + fields, "AB   12345678", 13);
+    call(main, kActionDisplayReturn);
+    int32_t char_width;
+    std::memcpy(&char_width, global().text_metrics + 20, 4);
+    ASSERT_GT(char_width, 0);
+    record_status_bar();
+    main.control().message.set("Saved");
+    set_kind(main, 1);
+    call(main, kActionDisplayReturn);
+    StatusRecord& r = status_record();
+    EXPECT_EQ(r.edges, (std::vector<int32_t>{10 * char_width, -1, 15 * char_width, 23 * char_width, 27 * char_width}));
+    EXPECT_EQ(cell(1).status_slots[qv::wm::kSlotMessages].get(), 5) << "the later cell of the kind";
+    EXPECT_EQ(cell(1).status_slots[qv::wm::kSlotPanel1Field].get(), 4);
+    auto has = [&](int part, const std::string& text) {
+        return std::find(r.texts.begin(), r.texts.end(), std::make_pair(part, text)) != r.texts.end();
+    };
+    EXPECT_TRUE(has(4, "Saved")) << "the message in the panel-message cell";
+    EXPECT_TRUE(has(2, "AB")) << "first field, trailing blanks dropped";
+    EXPECT_TRUE(has(3, "12345678"));
+    EXPECT_EQ(main.control().message_kind.bytes[0], 0);
+    for (const qvplat::MessageBoxEntry& box : boxes()) EXPECT_NE(box.caption, "Error/MAIN");
+    call(main, kActionClose);
+}
+
+TEST_F(FrameTest, MainWindowStateIsSavedAsFiftyTwoBytesAndRestoredMaximized) {
+    auto make = [] {
+        return main_with([](PanelBuilder& b) { b.flags(kFlagSavePlacement).max_size(700, 500); });
+    };
+    auto name_it = [](Panel& p) {
+        auto& p4 = *reinterpret_cast<Panel4*>(p.items.panel4.data());
+        p4.registry_name1.set("Acme");
+        p4.registry_name2.set("Orders");
+    };
+    Panel main = make();
+    name_it(main);
+    call(main, kActionDisplayReturn);
+    win::HWND window = window_of(main);
+    win::MoveWindow(window, 120, 90, 400, 300, 1);
+    win::ShowWindow(window, win::SW_SHOWMAXIMIZED);
+    call(main, kActionClose);
+
+    uint32_t key = 0;
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0, 1, &key), 0);
+    unsigned char value[64];
+    uint32_t type = 0, length = sizeof value;
+    ASSERT_EQ(win::RegQueryValueExA(key, "MAIN", nullptr, &type, value, &length), 0);
+    win::RegCloseKey(key);
+    EXPECT_EQ(type, win::REG_BINARY);
+    ASSERT_EQ(length, 52u);
+    const auto& saved = *reinterpret_cast<const win::WINDOWPLACEMENT*>(value);
+    EXPECT_EQ(saved.showCmd.get(), static_cast<uint32_t>(win::SW_SHOWMAXIMIZED));
+    EXPECT_EQ(saved.flags.get(), 0u);
+    EXPECT_EQ(saved.rcNormalPosition.left.get(), 120);
+
+    Panel again = make();
+    name_it(again);
+    call(again, kActionDisplayReturn);
+    win::WINDOWPLACEMENT now{};
+    now.length.set(44);
+    win::GetWindowPlacement(window_of(again), &now);
+    EXPECT_EQ(now.showCmd.get(), static_cast<uint32_t>(win::SW_SHOWMAXIMIZED));
+    EXPECT_EQ(now.rcNormalPosition.left.get(), 120);
+    EXPECT_EQ(now.rcNormalPosition.top.get(), 90);
+    call(again, kActionClose);
+}
+
+TEST_F(FrameTest, SavedValuesOfTheWrongSizeOrOffTheScreenAreNotUsedAsTheyStand) {
+    qv::wm::GlobalArea g{};
+    g.registry_key.set("Software\\Acme\\Orders", '\0');
+    unsigned char short_value[44] = {};
+    qv::frames::write_saved_value(g, "MAIN", short_value, sizeof short_value);
+    unsigned char out[52];
+    EXPECT_FALSE(qv::frames::read_saved_value(g, "MAIN", out, sizeof out)) << "44 bytes read as 52";
+    EXPECT_TRUE(qv::frames::read_saved_value(g, "MAIN", out, 44));
+
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    win::WINDOWPLACEMENT p{};
+    p.rcNormalPosition.left.set(5000);
+    p.rcNormalPosition.top.set(4000);
+    p.rcNormalPosition.right.set(5300);
+    p.rcNormalPosition.bottom.set(4200);
+    qv::frames::put_on_screen(p, window_of(main));
+    EXPECT_EQ(p.rcNormalPosition.left.get(), 0);
+    EXPECT_EQ(p.rcNormalPosition.right.get(), 300);
+    EXPECT_EQ(qv::frames::value_name(cell(1).panel_name), "MAIN");
+    call(main, kActionClose);
+}
+
+TEST_F(FrameTest, PanelUpdateRetitlesForTheNewLanguage) {
+    PanelBuilder b("MAIN", kPanelMain, 2);
+    b.title({"Orders", "Bestellungen"});
+    Panel main{b.build()};
+    call(main, kActionDisplayReturn);
+    char title[64] = {};
+    main.control().language.set(2);
+    call(main, kActionChangeLanguage);
+    call(main, kActionDisplayReturn);
+    win::GetWindowTextA(window_of(main), title, sizeof title);
+    EXPECT_STREQ(title, "Bestellungen");
+    main.control().language.set(1);
+    call(main, kActionChangeLanguage);
+    call(main, kActionDisplayReturn);
+    win::GetWindowTextA(window_of(main), title, sizeof title);
+    EXPECT_STREQ(title, "Orders") << "the title follows every change";
+    call(main, kActionClose);
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,0 +1,197 @@
+// The MDI frame with its toolbar, MDI commands, children and closing, and the
+// scrolling base and image windows, through the panel call in this process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "qvplat/common_controls.h"
+#include "qvplat/menu.h"
+#include "qvplat/message_box.h"
+#include "qvplat/window.h"
+#include "runtime/frames/frame.h"
+#include "tests/manager/manager_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+
+win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
+
+win::RECT rect_of(win::HWND window) {
+    win::RECT r{};
+    win::GetWindowRect(window, &r);
+    return r;
+}
+
+class MdiFrameTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        setenv("QV_01P00", "1F", 1);
+    }
+    void TearDown() override {
+        unsetenv("QV_01P00");
+        ManagerTest::TearDown();
+    }
+    static Panel desk() {
+        PanelBuilder b("DESK", kPanelMdiMain);
+        b.title({"Desk"}).window(0, 0, 800, 600);
+        b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&Window"});
+        b.add_menu({.level = 2, .event = kEventMdiTileHorizontal}, {"&Tile"});
+        b.add_menu({.level = 2, .event = 25}, {"&Report"});
+        return {b.build()};
+    }
+    static Panel child(const std::string& name, int16_t set) {
+        PanelBuilder b(name, kPanelMdiChild);
+        b.title({name}).working_set(set).window(10 * set, 10 * set, 120, 80);
+        return {b.build()};
+    }
+    // Posts `message` to the frame and shows the frame again: the event it gives.
+    int16_t event_after(Panel& frame, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+        win::PostMessageA(window_of(frame), message, wparam, lparam);
+        call(frame, kActionDisplay);
+        return frame.event();
+    }
+};
+
+TEST_F(MdiFrameTest, ToolbarMenuTileCloseAndTheLastChildClosed) {
+    Panel frame = desk();
+    call(frame, kActionDisplayReturn);
+    qv::wm::GlobalArea& g = global();
+    ASSERT_EQ(cell(1).window_kind, qv::wm::kind::kMdiFrame);
+    ASSERT_NE(g.mdi_client.get(), 0u);
+    win::HWND toolbar = g.toolbar.get();
+    ASSERT_NE(toolbar, 0u);
+    EXPECT_GT(g.toolbar_height.get(), 1);
+    EXPECT_EQ(rect_of(g.mdi_client.get()).top.get(), rect_of(toolbar).top.get() + g.toolbar_height.get() + 1)
+        << "the client starts below the toolbar";
+
+    EXPECT_EQ(event_after(frame, win::WM_COMMAND, kEventOpen, static_cast<win::LPARAM>(toolbar)), 2);
+    EXPECT_EQ(event_after(frame, win::WM_COMMAND, kEventNew, static_cast<win::LPARAM>(toolbar)), 3);
+    EXPECT_EQ(event_after(frame, win::WM_COMMAND, 10025, 0), 25);
+    EXPECT_EQ(event_after(frame, win::WM_SYSCOMMAND, win::SC_CLOSE, 0), kEventAppClose);
+    EXPECT_TRUE(win::IsWindow(window_of(frame)));
+
+    Panel a = child("CHILDA", 1), b = child("CHILDB", 2);
+    call(a, kActionDisplayReturn);
+    call(b, kActionDisplayReturn);
+    script("menu Window>Tile\nmenu Window>Report\n");
+    call(frame, kActionDisplay);
+    EXPECT_EQ(frame.event(), 25);
+    win::RECT ra = rect_of(window_of(a)), rb = rect_of(window_of(b));
+    EXPECT_TRUE(ra.bottom.get() <= rb.top.get() || rb.bottom.get() <= ra.top.get()) << "tiled one above the other";
+
+    EXPECT_EQ(event_after(frame, win::WM_CLOSE, 0, 0), kEventMdiFrameClose);
+    EXPECT_TRUE(win::IsWindow(window_of(frame))) << "children open: the frame stays";
+
+    call(a, kActionClose);
+    EXPECT_FALSE(logged("No open MDI Windows!"));
+    call(b, kActionClose);
+    EXPECT_TRUE(logged("No open MDI Windows!"));
+    EXPECT_TRUE(logged("Global msg:  (hWnd/Cell/Set/Event)"));
+    EXPECT_EQ(win::GetMenu(window_of(frame)), cell(1).menu.get()) << "the frame's menu back";
+    call(frame, kActionClose);
+}
+
+TEST_F(MdiFrameTest, CloseWithoutChildrenPostsTheEventBeforeTheFrameGoes) {
+    Panel frame = desk();
+    call(frame, kActionDisplayReturn);
+    win::HWND window = window_of(frame);
+    win::PostMessageA(window, win::WM_CLOSE, 0, 0);
+    call(frame, kActionDisplay);
+    EXPECT_EQ(frame.event(), kEventMdiFrameClose);
+    EXPECT_FALSE(win::IsWindow(window));
+    call(frame, kActionClose);
+}
+
+class ScrollTest : public ManagerTest {};
+
+TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
+    PanelBuilder mb("MAIN", kPanelMain);
+    mb.title({"Main"}).window(0, 0, 500, 350).max_size(1000, 760);
+    Panel main{mb.build()};
+    call(main, kActionDisplayReturn);
+    PanelBuilder bb("BASE", kPanelBase);
+    bb.title({"Base"}).working_set(1);
+    bb.add_control({.type = kControlEdit, .x = 400, .y = 300, .width = 60, .height = 12, .value_length = 4});
+    Panel base{bb.build()};
+    call(base, kActionDisplayReturn);
+    qv::wm::Cell& c = cell(1);
+    qv::wm::GlobalArea& g = global();
+    win::HWND scroller = g.base_window.get();
+    ASSERT_NE(scroller, 0u);
+    ASSERT_GT(g.base_panel_height.get(), c.client_height.get());
+    EXPECT_EQ(c.vscroll_max.get(), g.base_panel_height.get() - c.client_height.get());
+    EXPECT_EQ(c.hscroll_max.get(), g.base_panel_width.get() - c.client_width.get());
+    int low = 0, high = 0;
+    win::GetScrollRange(scroller, win::SB_VERT, &low, &high);
+    EXPECT_EQ(high, c.vscroll_max.get());
+
+    win::HWND panel = window_of(base);
+    int32_t top = rect_of(panel).top.get();
+    win::SendMessageA(scroller, win::WM_VSCROLL, 1, 0);
+    EXPECT_EQ(rect_of(panel).top.get(), top - 1) << "a line is a pixel";
+    win::SendMessageA(scroller, win::WM_VSCROLL, 3, 0);
+    EXPECT_EQ(c.vscroll_pos.get(), 1 + c.vscroll_max.get() / 10);
+    win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (0 << 16), 0);
+    EXPECT_EQ(c.vscroll_pos.get(), 0);
+    EXPECT_EQ(rect_of(panel).top.get(), top) << "back at the origin";
+    win::SendMessageA(scroller, win::WM_HSCROLL, 4 | (30 << 16), 0);
+    EXPECT_EQ(c.hscroll_pos.get(), 30);
+
+    win::MoveWindow(window_of(main), 0, 0, 1000, 760, 1);
+    EXPECT_EQ(c.vscroll_max.get(), 0);
+    EXPECT_EQ(c.hscroll_max.get(), 0);
+    EXPECT_EQ(c.hscroll_pos.get(), 0);
+    win::GetScrollRange(scroller, win::SB_HORZ, &low, &high);
+    EXPECT_EQ(high, 0) << "the bar is off";
+    call(base, kActionClose);
+    call(main, kActionClose);
+}
+
+TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder pb("PICS", kPanelPopup);
+    pb.title({"Pictures"}).working_set(1).window(10, 10, 300, 200);
+    pb.add_control({.type = kControlImage, .x = 5, .y = 5, .width = 100, .height = 80});
+    Panel pics{pb.build()};
+    call(pics, kActionDisplayReturn);
+    win::HWND panel = window_of(pics);
+    win::HWND image = win::CreateWindowExA(0, "QV_04P", nullptr, win::WS_CHILD | win::WS_VISIBLE, 0, 0, 200, 150,
+                                           panel, 101, 0, nullptr);
+    ASSERT_NE(image, 0u);
+    win::HWND picture = win::CreateWindowExA(0, "Static", "", win::WS_CHILD | win::WS_VISIBLE, 0, 0, 400, 300, image,
+                                             1, 0, nullptr);
+    win::SendMessageA(image, qv::wm::WM_USER_SIZE, 0, 0);
+    qv::frames::ImageRecord& r = qv::frames::image_record(image);
+    EXPECT_EQ(r.picture_window.get(), picture);
+    EXPECT_EQ(r.vscroll_max.get(), 150 + 16);
+    EXPECT_EQ(r.hscroll_max.get(), 200 + 16);
+    win::SendMessageA(image, win::WM_HSCROLL, 4 | (40 << 16), 0);
+    win::SendMessageA(image, win::WM_VSCROLL, 4 | (60 << 16), 0);
+    EXPECT_EQ(rect_of(picture).left.get(), rect_of(image).left.get() - 40);
+    EXPECT_EQ(rect_of(picture).top.get(), rect_of(image).top.get() - 60);
+    win::MoveWindow(picture, -40, -60, 200, 300, 1);
+    win::MoveWindow(image, 0, 0, 184, 150, 1);
+    win::SendMessageA(image, qv::wm::WM_USER_SIZE, 0, 0);
+    EXPECT_EQ(rect_of(picture).left.get(), rect_of(image).left.get()) << "moved back before the new sizes";
+    EXPECT_EQ(r.vscroll_max.get(), 150);
+    EXPECT_EQ(r.hscroll_max.get(), 32);
+    EXPECT_EQ(r.hscroll_pos.get(), 0);
+
+    win::HWND wrong = win::CreateWindowExA(0, "QV_04P", nullptr, win::WS_CHILD, 0, 0, 50, 50, panel, 100, 0, nullptr);
+    qvplat::clear_message_box_journal();
+    win::SendMessageA(wrong, qv::wm::WM_USER_SIZE, 0, 0);
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Tavolin detected an internal error while processing panel PICS");
+    EXPECT_EQ(boxes[0].style, win::MB_OK | win::MB_ICONEXCLAMATION);
+    call(pics, kActionClose);
+    call(main, kActionClose);
+}
+
+}  // namespace
+}  // namespace qvtest
