@@ -89,15 +89,14 @@ void ReportAnalysis::define_letters() {
     ch_->define_letter('K', quote);
     ch_->define_letter('U', "R--");
     ch_->define_letter('A', "CALL");
+    // The support routines are programs of the compiler's own: their names
+    // never take the "_" or "__" of a target's external names.
+    ch_->define_letter('X', "%Y");
     if (state_->switch_s != '1') {
         ch_->define_letter('Y', "TQ2");
-        if (state_->target_kind == '1') ch_->define_letter('X', "_%Y");
-        else if (state_->target_kind == '2' && state_->switch_d != '1') ch_->define_letter('X', "__%Y");
-        else ch_->define_letter('X', "%Y");
         ch_->define_letter('C', "COMP-5");
     } else {
         ch_->define_letter('Y', "YBR");
-        ch_->define_letter('X', "%Y");
         ch_->define_letter('C', state_->level_char == '2' ? "COMP-4" : "BINARY");
     }
 }
@@ -122,10 +121,7 @@ void ReportAnalysis::default_print_call() {
     ch_->append_template("? ? ! ");
     ch_->line_kind(0);
     ch_->append_template("%A %K");
-    if (state_->switch_s == '1') ch_->append_template("YBRFH");
-    else if (state_->target_kind == '1') ch_->append_template("_%YF");
-    else if (state_->target_kind == '2' && state_->switch_d != '1') ch_->append_template("__%YF");
-    else ch_->append_template("%YF");
+    ch_->append_template(state_->switch_s == '1' ? "YBRFH" : "%YF");
     ch_->append_template("CTL%Q");
     ch_->append_template(" USING ?");
 }

@@ -339,11 +339,7 @@ void ReportAnalysis::print_call_text(std::string_view mode_name, bool using_flag
     ch_->append_template("");
     file().print_call_text.set(static_cast<int32_t>(ch_->new_item()));
     ch_->append_template("%A %Q");
-    if (state_->switch_s != '1') {
-        if (state_->target_kind == '1') ch_->append_template("_%YF");
-        else if (state_->target_kind == '2' && state_->switch_d != '1') ch_->append_template("__%YF");
-        else ch_->append_template("%YF");
-    }
+    if (state_->switch_s != '1') ch_->append_template("%YF");
     file().print_routine_word.set(mode_name.substr(0, 4));
     ch_->append_template(using_flag ? "USG%Q" : "CTL%Q");
     ch_->append_template(" USING");

@@ -395,6 +395,7 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         if (e.column_kind == '8') computed -= size > 0 ? size - 1 : 0;
         if (e.column_kind == '7' || e.column_kind == '8') {
             if (computed < 1) {
+                ch.set_line_from_record(e.entry_line.bytes);
                 ch.diagnostic(274);
                 e.column.set(1);
                 e.column_kind = '1';

@@ -248,6 +248,18 @@ TEST_F(Analysis, ReportsFoundByName) {
           {"8:213", "10:213", "12:15"});
 }
 
+// The support routines are the compiler's own programs: their names take
+// no "_" or "__" of a target's external names (the print handler's call,
+// %X of every later phase).
+TEST_F(Analysis, SupportRoutineNamesAreTheSameForEveryTarget) {
+    for (const char* target : {"/CM:RL", "/CM:MF", "/CM:MB"}) {
+        Outcome r = ybrw_dump_with(program({"RD SALES.", kGroup}), {"--", target});
+        EXPECT_EQ(field_of(r.out, "report_files[1].print_call_text"), "\"CALL \"TQ2FCTL\" USING\"") << target;
+        EXPECT_NE(field_of(r.out, "header.generated_code_text").find("! CALL \"TQ2FCTL\" USING"), std::string::npos)
+            << target;
+    }
+}
+
 // The remaining diagnostics of the scan and the analysis, each from a small
 // source: the lines after the two of the IDENTIFICATION DIVISION.
 TEST_F(Analysis, DiagnosticsFromSmallSources) {

@@ -251,6 +251,7 @@ TEST_F(LayoutTest, CenterAndRightColumns) {
     EXPECT_EQ(entry(4).column_kind, '2');  // PLUS 1 on the first field of its line: absolute column 1
     EXPECT_EQ(entry(4).column.get(), 1);
     EXPECT_EQ(diagnostics(), std::vector<int>{274});
+    EXPECT_EQ(diagnostic(274)->line, qvtest::ReportTablesBuilder::source_line_of(4));
 }
 
 TEST_F(LayoutTest, GroupItemsTakeTheExtentOfTheirFields) {
