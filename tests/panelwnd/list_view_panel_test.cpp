@@ -290,6 +290,20 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     EXPECT_EQ(o.panel.event(), 503);
     EXPECT_EQ(o.text(x.from_key(), kKey) + o.text(x.to_key(), kKey), "000003000006");
 
+    // Deselecting an item inside the range empties the selection; selecting
+    // every item (Ctrl+A) stores the range of every key.
+    win::LVITEMA change{};
+    std::memset(&change, 0, sizeof change);
+    change.stateMask.set(win::LVIS_SELECTED);
+    win::SendMessageA(list, win::LVM_SETITEMSTATE, 4, reinterpret_cast<win::LPARAM>(&change));
+    EXPECT_EQ(o.value(), "000000000");
+    EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMSTATE, 3, win::LVIS_SELECTED), 0) << "what the program would get";
+    change.state.set(win::LVIS_SELECTED);
+    win::SendMessageA(list, win::LVM_SETITEMSTATE, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>(&change));
+    EXPECT_EQ(o.value(), "000000001");
+    EXPECT_EQ(o.text(x.from_key(), kKey), std::string(kKey, '\0'));
+    EXPECT_EQ(o.text(x.to_key(), kKey), std::string(kKey, '\xFF'));
+
     // A double click names its record and column-1 text.
     script("dblclick " + item_point(list, 4) + "\n");
     call(o.panel, kActionDisplay);
@@ -307,6 +321,10 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     script("click " + item_point(list, 4) + "\nwait 600\ntext \"Dropped\"\nkey Esc\n");
     run(o, program);
     EXPECT_EQ(cell_text(list, 4, 0), "Renamed") << "Escape keeps the old label";
+    script("click " + item_point(list, 4) + "\nwait 600\ntext \"Far too long for it\"\nkey Enter\n");
+    run(o, program);
+    EXPECT_EQ(cell_text(list, 4, 0), "Renamed") << "a label the column cannot hold is refused";
+    for (int n = 1; n <= 2; ++n) EXPECT_EQ(cell(n).validation_error.get(), 0u) << "no validation error left behind";
 
     // A header click gives the column's event.
     script("click " + header_point(list, 130) + "\n");
