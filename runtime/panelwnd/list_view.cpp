@@ -145,6 +145,42 @@ void scroll_to_top(win::HWND window, int32_t item) {
     win::SendMessageA(window, win::LVM_SCROLL, 0, at.y.get() - header);
 }
 
+// Invalidates the items first..last: from the first item's position to the
+// last item's far corner when the last lies below and right of the first,
+// else across the control's whole height (report and list view) or width
+// (icon views); clipped to the control.
+void repaint_items(win::HWND window, const ListView& v, int32_t first, int32_t last) {
+    win::RECT frame{};
+    win::GetWindowRect(window, &frame);
+    const int32_t width = frame.right.get() - frame.left.get(), height = frame.bottom.get() - frame.top.get();
+    win::POINT a{}, b{};
+    win::SendMessageA(window, win::LVM_GETITEMPOSITION, static_cast<win::WPARAM>(first), reinterpret_cast<win::LPARAM>(&a));
+    win::SendMessageA(window, win::LVM_GETITEMPOSITION, static_cast<win::WPARAM>(last), reinterpret_cast<win::LPARAM>(&b));
+    win::RECT bounds{};
+    bounds.left.set(win::LVIR_BOUNDS);
+    win::SendMessageA(window, win::LVM_GETITEMRECT, static_cast<win::WPARAM>(first), reinterpret_cast<win::LPARAM>(&bounds));
+    const int32_t w = bounds.right.get() - bounds.left.get(), h = bounds.bottom.get() - bounds.top.get();
+    const bool below_right = b.y.get() > a.y.get() && b.x.get() > a.x.get();
+    int32_t left, top, right, bottom;
+    if (v.view == '4' || v.view == '3') {
+        left = a.x.get();
+        right = b.x.get() + w;
+        top = below_right ? a.y.get() : 0;
+        bottom = below_right ? b.y.get() + h : height;
+    } else {
+        top = a.y.get();
+        bottom = b.y.get() + h;
+        left = below_right ? a.x.get() : 0;
+        right = below_right ? b.x.get() + w : width;
+    }
+    win::RECT r{};
+    r.left.set(std::clamp(left, 0, width));
+    r.top.set(std::clamp(top, 0, height));
+    r.right.set(std::clamp(right, 0, width));
+    r.bottom.set(std::clamp(bottom, 0, height));
+    win::InvalidateRect(window, &r, 1);
+}
+
 void set_state(ListView& v, win::HWND window, int32_t item, uint32_t state, uint32_t mask) {
     win::LVITEMA i{};
     std::memset(&i, 0, sizeof i);
@@ -338,7 +374,7 @@ void update(Message& m, Control& c) {
     v.reset_flag = 0;
     v.clear_buffer();
     if (v.selection_count > 0) return_select(c, v);
-    if (first_changed <= last_changed) win::InvalidateRect(window, nullptr, 1);
+    if (first_changed <= last_changed) repaint_items(window, v, v.first_item + first_changed, v.first_item + last_changed);
     if (restarted) {
         if (v.mode == 'P' && v.first_position != 0 && v.first_position != kLastPosition) {
             trace("PRELOAD: Force START-AT from ZERO %");
