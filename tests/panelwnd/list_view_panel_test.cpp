@@ -16,6 +16,7 @@
 #include "qvplat/registry.h"
 #include "qvplat/window.h"
 #include "runtime/common/list_view_records.h"
+#include "runtime/panelwnd/list_view.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace qvtest {
@@ -202,7 +203,11 @@ TEST_F(ListViewPanelTest, PagesThroughAThousandRecordsAskingFromTheCacheEnds) {
     EXPECT_EQ(cell_text(list, 0, 0), "Name 00001");
     EXPECT_EQ(cell_text(list, 1, 1), "2.50") << "the amount through the column's mask";
     EXPECT_EQ(o.text(o.x.top_key(), kKey), "000001") << "the top-of-list key";
-    // Item colours: row 3 in yellow on blue, row 2 in the control's colours.
+    // Item colours: row 3 in yellow on blue; row 2, given a background
+    // number beyond the colour table, in the control's colours.
+    qv::panelwnd::lv::ListView* view = qv::panelwnd::lv::find(list);
+    ASSERT_NE(view, nullptr);
+    view->entry_of_item(2)[1] = 9;
     for (int row : {2, 3}) {
         win::NMLVCUSTOMDRAW draw{};
         std::memset(&draw, 0, sizeof draw);
@@ -222,6 +227,11 @@ TEST_F(ListViewPanelTest, PagesThroughAThousandRecordsAskingFromTheCacheEnds) {
             EXPECT_EQ(result, win::CDRF_DODEFAULT) << answer;
         }
     }
+    // An overwritten LISTVIEW-MAX is put back at the next update.
+    put_at<int16_t>(o.panel.items.panel3, o.area + static_cast<size_t>(o.x.list_max()), 999);
+    script("");
+    run(o, program);
+    EXPECT_EQ(get_at<int16_t>(o.panel.items.panel3, o.area + static_cast<size_t>(o.x.list_max())), 10);
     call(o.panel, kActionClose);
     EXPECT_EQ(global().objects.memory_blocks.get(), blocks) << "cache and selection store freed";
 }
