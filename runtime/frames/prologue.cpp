@@ -112,8 +112,13 @@ bool readable(const void* address, size_t size) {
 void find_cell(Frame& f, const Variant& v) {
     win::HWND owner = v.parent_cell ? win::GetParent(f.window) : f.window;
     if (owner == 0) return;
-    Cell* cell = cell_at(owner, kDialogUserLong);
-    if (cell == nullptr) cell = cell_at(owner, win::GWL_USERDATA);
+    // The frames keep their cell at GWL_USERDATA and nothing sets their long
+    // 8, so they look there first; a panel window (the image window's parent)
+    // may hold it at long 8.
+    int first = v.parent_cell ? kDialogUserLong : win::GWL_USERDATA;
+    int second = v.parent_cell ? win::GWL_USERDATA : kDialogUserLong;
+    Cell* cell = cell_at(owner, first);
+    if (cell == nullptr) cell = cell_at(owner, second);
     if (cell == nullptr) return;
     if (!is_table_cell(cell)) {
         trace(f, ">>>>> Window Extra Is Invalid!!!");
@@ -165,14 +170,15 @@ void set_nesting(Procedure p, wm::ClassSettings& settings, int depth) {
     set_suffix(p, digits);
 }
 
-// The entry time, a SYSTEMTIME of the current UTC time: the date and time
-// of day are taken again only when the second changes (every message stores
-// it, and taking them apart costs more than the rest of the frame).
+// The entry time, a SYSTEMTIME of the current UTC time (to the system
+// clock's tick): the date and time of day are taken again only when the
+// second changes (every message stores it, and taking them apart costs more
+// than the rest of the frame).
 void store_entry_time(GlobalArea& g) {
     thread_local time_t second = -1;
     thread_local win::SYSTEMTIME now{};
     timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
     if (ts.tv_sec != second) {
         win::GetSystemTime(&now);
         second = ts.tv_sec;
