@@ -6,7 +6,6 @@
 #include <cairo.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "qvplat/message_box.h"
 #include "tests/support/cobol.h"
@@ -18,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace qv::panel;
-
-constexpr size_t kRecord = 4096;
 
 // Shows the MAIN panel of panels.bin and waits for events until the close
 // event (at most ten), displaying each; then closes it.
@@ -65,14 +62,6 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            STOP RUN.
 )";
 
-void write_panel(const fs::path& file, BuiltPanel items) {
-    std::ofstream out(file, std::ios::binary);
-    for (std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
-        item->resize(kRecord, ' ');
-        out.write(reinterpret_cast<const char*>(item->data()), static_cast<std::streamsize>(item->size()));
-    }
-}
-
 // Pixels of `png` inside the rectangle that are not the button face grey.
 int coloured_pixels(const fs::path& png, int left, int top, int right, int bottom) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
@@ -102,7 +91,7 @@ protected:
     static void TearDownTestSuite() { delete build_dir_; }
 
     RunResult run_with(const BuiltPanel& items, const std::string& input, const std::string& boxes = "") {
-        write_panel(work_ / "panels.bin", items);
+        write_panel_records(work_ / "panels.bin", items);
         fs::create_directories(home_ / "script");
         write_file(home_ / "script" / "input", input);
         write_file(home_ / "script" / "messagebox", boxes);

@@ -8,6 +8,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
+#include "qvplat/registry.h"
 #include "qvplat/window.h"
 #include "runtime/frames/frame.h"
 #include "tests/manager/manager_fixture.h"
@@ -35,9 +36,9 @@ protected:
         unsetenv("QV_01P00");
         ManagerTest::TearDown();
     }
-    static Panel desk() {
+    static Panel desk(uint16_t flags = 0) {
         PanelBuilder b("DESK", kPanelMdiMain);
-        b.title({"Desk"}).window(0, 0, 800, 600);
+        b.title({"Desk"}).window(0, 0, 800, 600).flags(flags);
         b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&Window"});
         b.add_menu({.level = 2, .event = kEventMdiTileHorizontal}, {"&Tile"});
         b.add_menu({.level = 2, .event = 25}, {"&Report"});
@@ -104,6 +105,38 @@ TEST_F(MdiFrameTest, CloseWithoutChildrenPostsTheEventBeforeTheFrameGoes) {
     EXPECT_EQ(frame.event(), kEventMdiFrameClose);
     EXPECT_FALSE(win::IsWindow(window));
     call(frame, kActionClose);
+}
+
+TEST_F(MdiFrameTest, PlacementIsSavedAsFortyFourBytesAndComesBackMaximized) {
+    auto named = [] {
+        Panel p = desk(kFlagSavePlacement);
+        auto& p4 = *reinterpret_cast<Panel4*>(p.items.panel4.data());
+        p4.registry_name1.set("Acme");
+        p4.registry_name2.set("Desk");
+        return p;
+    };
+    Panel frame = named();
+    call(frame, kActionDisplayReturn);
+    win::MoveWindow(window_of(frame), 30, 20, 600, 400, 1);
+    win::ShowWindow(window_of(frame), win::SW_SHOWMAXIMIZED);
+    call(frame, kActionClose);
+    uint32_t key = 0;
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Desk\\Tavolin\\Saved State", 0, 1, &key), 0);
+    unsigned char value[64];
+    uint32_t type = 0, length = sizeof value;
+    ASSERT_EQ(win::RegQueryValueExA(key, "DESK", nullptr, &type, value, &length), 0);
+    win::RegCloseKey(key);
+    EXPECT_EQ(length, 44u);
+
+    Panel again = named();
+    call(again, kActionDisplayReturn);
+    win::WINDOWPLACEMENT now{};
+    now.length.set(44);
+    win::GetWindowPlacement(window_of(again), &now);
+    EXPECT_EQ(now.showCmd.get(), static_cast<uint32_t>(win::SW_SHOWMAXIMIZED));
+    EXPECT_EQ(now.rcNormalPosition.left.get(), 30);
+    EXPECT_EQ(now.rcNormalPosition.bottom.get(), 420);
+    call(again, kActionClose);
 }
 
 class ScrollTest : public ManagerTest {};

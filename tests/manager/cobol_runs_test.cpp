@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "qvplat/message_box.h"
@@ -18,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv::panel;
 
-constexpr size_t kRecord = 4096;
 constexpr int kFatalStatus = 86;
 
 // Shows the panel of panels.bin: "wait" displays it and waits for an event,
@@ -75,14 +73,6 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            STOP RUN.
 )";
 
-void write_panel(const fs::path& file, BuiltPanel items) {
-    std::ofstream out(file, std::ios::binary);
-    for (std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
-        item->resize(kRecord, ' ');
-        out.write(reinterpret_cast<const char*>(item->data()), static_cast<std::streamsize>(item->size()));
-    }
-}
-
 BuiltPanel main_panel(bool single_copy) {
     PanelBuilder b("MAIN", kPanelMain);
     b.title({"Main"});
@@ -135,7 +125,7 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
         TempDir work, home;
         BuiltPanel items = main_panel(false);
         c.spoil(items);
-        write_panel(work / "panels.bin", items);
+        write_panel_records(work / "panels.bin", items);
         RunResult r = run_in(work.path(), home.path(), c.mode);
         EXPECT_EQ(r.exit_code, kFatalStatus) << r.out << r.err;
         EXPECT_EQ(r.out.find("EVENT"), std::string::npos) << "the panel call does not return";
@@ -150,7 +140,7 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
 TEST_F(CobolRuns, SecondCopyGetsTheRunEndAndBringsTheFirstToTheFront) {
     ASSERT_FALSE(program_.empty());
     TempDir work, home;
-    write_panel(work / "panels.bin", main_panel(true));
+    write_panel_records(work / "panels.bin", main_panel(true));
     fs::path go = home / "go";
     fs::create_directories(home / "script");
     write_file(home / "script" / "input", "waitfile " + go.string() + "\nmenu File>Exit\n");
@@ -186,7 +176,7 @@ TEST_F(CobolRuns, SecondCopyGetsTheRunEndAndBringsTheFirstToTheFront) {
 TEST_F(CobolRuns, WithoutTheSingleCopyFlagBothCopiesRun) {
     ASSERT_FALSE(program_.empty());
     TempDir work, home;
-    write_panel(work / "panels.bin", main_panel(false));
+    write_panel_records(work / "panels.bin", main_panel(false));
     RunResult first = run_in(work.path(), home.path(), "return");
     RunResult second = run_in(work.path(), home.path(), "return");
     for (const RunResult* r : {&first, &second}) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace qvtest {
@@ -420,6 +421,15 @@ ListViewLayout list_view_layout(const ListViewSpec& spec) {
     out.extension.assign(bytes + 8, bytes + sizeof d);
     out.data_length = out.buffer + int32_t{spec.list_max} * out.record_length;
     return out;
+}
+
+void write_panel_records(const std::filesystem::path& file, const BuiltPanel& items, size_t record) {
+    std::ofstream out(file, std::ios::binary);
+    for (const std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
+        std::vector<unsigned char> padded = *item;
+        padded.resize(record, ' ');
+        out.write(reinterpret_cast<const char*>(padded.data()), static_cast<std::streamsize>(padded.size()));
+    }
 }
 
 std::vector<unsigned char> reference_pack(const std::vector<unsigned char>& plain) {

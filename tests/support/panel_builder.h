@@ -44,6 +44,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,6 +235,10 @@ ListViewLayout list_view_layout(const ListViewSpec& spec);
 
 // The packed form of a plain definition, by the packing rules written out
 // plainly (a reference for the run time's packer, which it must match).
+// Writes the four items to `file` as fixed records of `record` bytes, each
+// blank-padded, as the test programs read them with a sequential file.
+void write_panel_records(const std::filesystem::path& file, const BuiltPanel& items, size_t record = 4096);
+
 std::vector<unsigned char> reference_pack(const std::vector<unsigned char>& plain);
 
 // Hex dump of a byte range, for test failure messages.
