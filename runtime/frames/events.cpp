@@ -1,7 +1,10 @@
 // The frames' events (posted by the MDI frame, recorded as the pending event
 // by the others), default processing, and the notification and
 // system-command trace lines.
+#include "qvplat/common_dialogs.h"
 #include "qvplat/controls.h"
+#include "qvplat/menu.h"
+#include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
 #include "runtime/frames/frame.h"
 
@@ -11,6 +14,7 @@ namespace {
 
 // A failed post is tried this many times in all before the event is given up.
 constexpr int kPostAttempts = 3;
+constexpr uint32_t HELP_QUIT = 2;
 
 void record_pending(Frame& f, win::HWND window, int16_t event, int16_t type) {
     Cell& c = *f.cell;
@@ -49,6 +53,24 @@ void emit_event(Frame& f, int32_t event_number, int16_t type) {
         if (!posted) trace(f, "Event lost: post failed (hWnd/Event)", {hex(window), event});
     }
     c.returned_mark.set(" ");
+}
+
+void close_help_and_menu(Frame& f, win::HWND help_owner) {
+    GlobalArea& g = *f.global;
+    Cell& c = *f.cell;
+    if (g.html_help_cookie.get() != 0) {
+        uint32_t cookie = g.html_help_cookie.get();
+        win::HtmlHelpA(0, nullptr, win::HH_CLOSE_ALL, nullptr, 0);
+        win::HtmlHelpA(0, nullptr, win::HH_UNINITIALIZE, &cookie, sizeof cookie);
+        g.html_help_cookie.set(0);
+    }
+    if (g.winhelp_state.bytes[0] == 'A') {
+        win::WinHelpA(help_owner, nullptr, HELP_QUIT, 0);
+        g.winhelp_state.bytes[0] = 0;
+    }
+    if (c.menu.get() != 0) win::DestroyMenu(c.menu.get());
+    c.menu.set(0);
+    g.main_menu.set(0);
 }
 
 void default_processing(Frame& f) {

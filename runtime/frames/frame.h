@@ -92,6 +92,9 @@ std::string name_of(const Cell& cell);
 // recorded as the pending event) or recorded as the pending event (the other
 // frames).
 void emit_event(Frame& f, int32_t event, int16_t type);
+// The last destruction message of a frame: HTML Help and WinHelp closed (the
+// latter for `help_owner`), the menu bar destroyed.
+void close_help_and_menu(Frame& f, win::HWND help_owner);
 // Default processing of the frame's procedure; its result becomes the
 // frame's result.
 void default_processing(Frame& f);

@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qvplat/common_dialogs.h"
 #include "qvplat/image.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
-#include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
 #include "runtime/frames/frame.h"
 #include "runtime/panel/panel_definition.h"
@@ -21,7 +19,6 @@ namespace qv::frames {
 namespace {
 
 constexpr int32_t kBaseWindowId = 9990;
-constexpr uint32_t HELP_QUIT = 2;
 constexpr uint32_t EN_USER_GETTEXT = 513;
 constexpr std::string_view kAssignTrace = "SB:Assign statusbar usage";
 
@@ -191,19 +188,7 @@ void client_rectangle(Frame& f) {
 void last_destroyed(Frame& f) {
     Cell& c = *f.cell;
     GlobalArea& g = *f.global;
-    if (g.html_help_cookie.get() != 0) {
-        uint32_t cookie = g.html_help_cookie.get();
-        win::HtmlHelpA(0, nullptr, win::HH_CLOSE_ALL, nullptr, 0);
-        win::HtmlHelpA(0, nullptr, win::HH_UNINITIALIZE, &cookie, sizeof cookie);
-        g.html_help_cookie.set(0);
-    }
-    if (g.winhelp_state.bytes[0] == 'A') {
-        win::WinHelpA(g.main_window.get(), nullptr, HELP_QUIT, 0);
-        g.winhelp_state.bytes[0] = 0;
-    }
-    if (c.menu.get() != 0) win::DestroyMenu(c.menu.get());
-    c.menu.set(0);
-    g.main_menu.set(0);
+    close_help_and_menu(f, g.main_window.get());
     c.window.set(0);
     if (g.gdiplus_token.get() != 0) {
         win::GdiplusShutdown(g.gdiplus_token.get());

@@ -3,12 +3,10 @@
 // the menu bar, toolbar and status bar, turns the user's requests on the
 // frame into events posted to the event loop, arranges the children, shows
 // Panel-1's messages and keeps its placement.
-#include "qvplat/common_dialogs.h"
 #include "qvplat/controls.h"
 #include "qvplat/image.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
-#include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
 #include "runtime/frames/frame.h"
 #include "runtime/panel/panel_definition.h"
@@ -19,7 +17,6 @@ namespace {
 
 constexpr uint32_t kFirstChildId = 100;
 constexpr uint32_t MDITILE_VERTICAL = 0, MDITILE_HORIZONTAL = 1;
-constexpr uint32_t HELP_QUIT = 2;
 constexpr uint32_t kZeroInit = 0x40;
 constexpr std::string_view kAllocateTrace = "SB:Allocate statusbar usage";
 
@@ -206,21 +203,8 @@ void destroyed(Frame& f) {
 }
 
 void last_destroyed(Frame& f) {
-    GlobalArea& g = *f.global;
     Cell& c = *f.cell;
-    if (g.html_help_cookie.get() != 0) {
-        uint32_t cookie = g.html_help_cookie.get();
-        win::HtmlHelpA(0, nullptr, win::HH_CLOSE_ALL, nullptr, 0);
-        win::HtmlHelpA(0, nullptr, win::HH_UNINITIALIZE, &cookie, sizeof cookie);
-        g.html_help_cookie.set(0);
-    }
-    if (g.winhelp_state.bytes[0] == 'A') {
-        win::WinHelpA(f.window, nullptr, HELP_QUIT, 0);
-        g.winhelp_state.bytes[0] = 0;
-    }
-    if (c.menu.get() != 0) win::DestroyMenu(c.menu.get());
-    c.menu.set(0);
-    g.main_menu.set(0);
+    close_help_and_menu(f, f.window);
     win::PostQuitMessage(0);
     c.window.set(0);
     default_processing(f);
