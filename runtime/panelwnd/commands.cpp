@@ -362,7 +362,12 @@ void field_contents(Message& m, int id) {
 
 void mark_modified(Message& m, Control& c) {
     if (c.attribute != nullptr) c.attribute[4] = 'M';
-    (void)m;
+    if (m.cell->window_kind != wm::kind::kPage) return;
+    // The sheet enables its Apply button; a refused post is tried a few times.
+    constexpr int kPostTries = 3;
+    for (int attempt = 0; attempt < kPostTries; ++attempt)
+        if (win::PostMessageA(m.cell->owner_window.get(), 0x0468, m.window, 0)) return;
+    trace("PSM_CHANGED not posted", {static_cast<int32_t>(m.cell->owner_window.get())});
 }
 
 namespace {

@@ -428,6 +428,9 @@ void create_one(Message& m, int number, CreationPass& pass) {
         else if (type != panel::kControlStatic && type != panel::kControlGroupBox && !line)
             register_tooltip(m, panel::kStringFieldHelp, e.field_number.get(), window, r);
     }
+    if (window != 0 && !line && type != panel::kControlStatic && type != panel::kControlGroupBox &&
+        type != panel::kControlProgress)
+        subclass_control(window);
     if (klass == "SysDateTimePick32") set_time_format(m, c, window);
     if (type == panel::kControlPushButton && (style & 0x0001)) {
         cell.default_button.set("Y");

@@ -89,25 +89,6 @@ Cell* checked_cell(win::HWND window) {
     return name_ok ? cell : nullptr;
 }
 
-void raise_nesting(wm::ClassSettings& settings) {
-    char* d = reinterpret_cast<char*>(settings.nesting.bytes);
-    bool digits = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
-    int depth = digits ? ((d[0] - '0') * 10 + (d[1] - '0') + 1) % 100 : 1;
-    d[0] = static_cast<char>('0' + depth / 10);
-    d[1] = static_cast<char>('0' + depth % 10);
-    set_trace_depth(d);
-}
-
-void lower_nesting(wm::ClassSettings& settings) {
-    char* d = reinterpret_cast<char*>(settings.nesting.bytes);
-    bool digits = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
-    int depth = digits ? (d[0] - '0') * 10 + (d[1] - '0') : 0;
-    if (depth > 0) --depth;
-    d[0] = static_cast<char>('0' + depth / 10);
-    d[1] = static_cast<char>('0' + depth % 10);
-    set_trace_depth(d);
-}
-
 bool cancelled(const Cell& cell) {
     char s = static_cast<char>(cell.hot_state.bytes[0]);
     return s == 'C' || s == 'I';
@@ -287,6 +268,7 @@ void dispatch(Message& m) {
             return;
         case wm::WM_USER_CONTROL_CMD: control_command_request(m); return;
         case wm::WM_USER_MENU_UPDATE:
+            build_window_menu(m);
             if (c.menu.get() != 0) {
                 win::SetMenu(menu_window(c), c.menu.get());
                 win::DrawMenuBar(menu_window(c));
@@ -313,8 +295,29 @@ void dispatch(Message& m) {
 
 }  // namespace
 
+void raise_nesting(unsigned char* digits) {
+    char* d = reinterpret_cast<char*>(digits);
+    bool numeric = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
+    int depth = numeric ? ((d[0] - '0') * 10 + (d[1] - '0') + 1) % 100 : 1;
+    d[0] = static_cast<char>('0' + depth / 10);
+    d[1] = static_cast<char>('0' + depth % 10);
+    set_trace_depth(d);
+}
+
+void lower_nesting(unsigned char* digits) {
+    char* d = reinterpret_cast<char*>(digits);
+    bool numeric = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
+    int depth = numeric ? (d[0] - '0') * 10 + (d[1] - '0') : 0;
+    if (depth > 0) --depth;
+    d[0] = static_cast<char>('0' + depth / 10);
+    d[1] = static_cast<char>('0' + depth % 10);
+    set_trace_depth(d);
+}
+
+Cell* panel_cell(win::HWND panel_window) { return checked_cell(panel_window); }
+
 win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-    register_trace_once();
+    TraceScope scope(TraceProgram::kPanel);
     Message m;
     m.window = window;
     m.message = message;
@@ -325,7 +328,7 @@ win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM w
     if (m.cell != nullptr) {
         settings = m.cell->class_settings.get<wm::ClassSettings>();
         m.global = m.cell->global_area.get<GlobalArea>();
-        if (settings != nullptr) raise_nesting(*settings);
+        if (settings != nullptr) raise_nesting(reinterpret_cast<unsigned char*>(settings->nesting.bytes));
         if (m.global != nullptr) {
             win::SYSTEMTIME now{};
             win::GetSystemTime(&now);
@@ -345,7 +348,7 @@ win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM w
         m.cell = nullptr;
     }
     dispatch(m);
-    if (settings != nullptr) lower_nesting(*settings);
+    if (settings != nullptr) lower_nesting(reinterpret_cast<unsigned char*>(settings->nesting.bytes));
     return m.result;
 }
 

@@ -14,29 +14,48 @@ namespace {
 struct TraceState {
     TraceControlRecord record;
     TraceLine line;
-    bool registered = false;
+    char depth[2] = {'0', '0'};   // the nesting digits after the six-character name
+    bool initialised = false;
 };
 
-TraceState& trace_state() {
-    static TraceState s;
-    return s;
+// One trace record per procedure (QV_20P, QV_20S, QV_20T); the procedure
+// in hand names the one the trace lines go to.
+TraceState& state_of(TraceProgram program) {
+    static TraceState states[3];
+    return states[static_cast<int>(program)];
+}
+
+TraceProgram& active_program() {
+    static TraceProgram active = TraceProgram::kPanel;
+    return active;
+}
+
+TraceState& trace_state() { return state_of(active_program()); }
+
+// Registered at every entry: a record that knows its slot only fetches its
+// level, and a trace log started afresh (tests) finds the record again.
+void register_program(TraceProgram program) {
+    static constexpr const char* kNames[3] = {"QV_20P00", "QV_20S", "QV_20T"};
+    TraceState& s = state_of(program);
+    if (!s.initialised) {
+        trace::init_control_record(s.record, kNames[static_cast<int>(program)], "020");
+        s.initialised = true;
+    }
+    trace::register_program(s.record);
 }
 
 }  // namespace
 
 // ---- trace ------------------------------------------------------------------
 
-void register_trace_once() {
-    TraceState& s = trace_state();
-    if (s.registered) return;
-    trace::init_control_record(s.record, "QV_20P00", "020");
-    trace::register_program(s.record);
-    s.registered = true;
+TraceScope::TraceScope(TraceProgram program) : before_(active_program()) {
+    register_program(program);
+    active_program() = program;
 }
 
-void set_trace_depth(const char digits[2]) {
-    std::memcpy(trace_state().record.program.bytes + 6, digits, 2);
-}
+TraceScope::~TraceScope() { active_program() = before_; }
+
+void set_trace_depth(const char digits[2]) { std::memcpy(trace_state().depth, digits, 2); }
 
 bool tracing() {
     char level = trace_state().record.level.bytes[0];
@@ -47,7 +66,8 @@ namespace {
 
 void write(TraceLine& line) {
     TraceState& s = trace_state();
-    std::memcpy(line.called.bytes, s.record.program.bytes, 8);
+    std::memcpy(line.called.bytes, s.record.program.bytes, 6);
+    std::memcpy(line.called.bytes + 6, s.depth, 2);
     std::memcpy(line.tail.bytes, s.record.tail(), TraceControlRecord::kTailSize);
     line.gap2.bytes[0] = ' ';
     trace::write_line(line);

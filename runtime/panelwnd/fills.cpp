@@ -291,7 +291,8 @@ int parse_text(Message& m, const Control& c, std::string& text) {
         if (static_cast<int>(text.size()) > length) mark = 'T';
         return mark;
     }
-    if (text.empty()) text = template_kind(kind) ? " " : "0";
+    bool numeric_value = numeric_kind(kind) || kind == 'N' || kind == 'U';
+    if (text.empty()) text = numeric_value ? "0" : " ";
     std::vector<char> area(std::max<size_t>(text.size(), static_cast<size_t>(std::max(length, 0))) + masks::kWorkArea + 1, '\0');
     std::memcpy(area.data(), text.data(), text.size());
     masks::MaskItems call{.text = {area.data(), area.size()},

@@ -54,10 +54,14 @@ void tooltip_text(Message& m) {
 
 void command(Message& m) {
     auto id = static_cast<int16_t>(m.wparam & 0xFFFF);
-    if (m.lparam != 0 && id > kFirstId) {
+    auto from = static_cast<win::HWND>(m.lparam);
+    bool toolbar = from != 0 && (from == m.cell->toolbar.get() || from == m.global->toolbar.get());
+    if (from != 0 && !toolbar && id > kFirstId) {
         control_command(m);
-    } else if (id == 1 || id == 2) {
+    } else if (from == 0 && (id == 1 || id == 2)) {
         accelerator_check(m, id == 1 ? 0x0D : 0x1B, false);
+    } else if (from == 0 || toolbar) {
+        menu_command(m);
     } else {
         default_processing(m);
     }
@@ -113,21 +117,19 @@ void dialog_background(Message& m) {
 }
 
 void context_menu(Message& m) {
-    if (static_cast<win::HWND>(m.wparam) == m.window) return default_processing(m);
-    int id = win::GetDlgCtrlID(static_cast<win::HWND>(m.wparam));
-    if (id <= 0) {
-        m.result = 0;
-        return;
+    auto target = static_cast<win::HWND>(m.wparam);
+    if (target != m.window) {
+        int id = win::GetDlgCtrlID(target);
+        const panel::ControlEntry* e = id > kFirstId ? entry_at(items_of(*m.cell), id - kFirstId) : nullptr;
+        if (e != nullptr && e->menu_number.get() != 0 && e->type.get() == panel::kControlTreeView) {
+            trace("Forward context menu to control");
+            win::SendMessageA(target, win::WM_CONTEXTMENU, m.wparam, m.lparam);
+            m.result = 0;
+            return;
+        }
     }
-    const panel::ControlEntry* e = entry_at(items_of(*m.cell), id - kFirstId);
-    if (e == nullptr || e->menu_number.get() == 0) return default_processing(m);
-    trace("Forward context menu to control");
-    if (e->type.get() == panel::kControlTreeView) {
-        win::SendMessageA(static_cast<win::HWND>(m.wparam), win::WM_CONTEXTMENU, m.wparam, m.lparam);
-        m.result = 0;
-    } else {
-        default_processing(m);
-    }
+    auto x = static_cast<int16_t>(m.lparam & 0xFFFF), y = static_cast<int16_t>((m.lparam >> 16) & 0xFFFF);
+    if (!default_context_menu(m, x, y)) default_processing(m);
 }
 
 void system_command(Message& m) {
@@ -216,75 +218,62 @@ void panel_update(Message& m) {
     }
 }
 
-AcceleratorKey accelerator_key(int number) {
-    static constexpr uint8_t kBlockModifiers[8] = {1, 17, 25, 29, 21, 9, 13, 5};
-    static constexpr uint8_t kNamedKeys[19] = {0x08, 0x03, 0x2E, 0x28, 0x23, 0x0D, 0x1B, 0x24, 0x2D, 0x25,
-                                               0x21, 0x22, 0x13, 0x2C, 0x27, 0x20, 0x00, 0x09, 0x26};
-    if (number < 1 || number > 712) return {};
-    int position = (number - 1) % 89 + 1;
-    uint32_t key = position <= 19   ? kNamedKeys[position - 1]
-                   : position <= 45 ? 0x41 + (position - 20)
-                   : position <= 55 ? 0x30 + (position - 46)
-                   : position <= 79 ? 0x70 + (position - 56)
-                                    : 0x60 + (position - 80);
-    return {kBlockModifiers[(number - 1) / 89], key};
-}
-
 void note_accelerators(Message& m) {
     Items items = items_of(*m.cell);
-    int count = items.header().menu_table.get() > 0 ? items.header().menu_count.get() : 0;
-    for (int n = 1; n <= count; ++n) {
-        std::span<unsigned char> entry =
-            Items::slice(items.p2, items.size2, items.header().menu_table.get() + int64_t{n - 1} * 20, 20);
-        if (!entry.empty() && reinterpret_cast<const panel::MenuEntry*>(entry.data())->accelerator.get() > 0) {
+    for (int n = 1; n <= menu_count(items); ++n) {
+        const panel::MenuEntry* entry = menu_entry(items, n);
+        if (entry != nullptr && entry->accelerator.get() > 0) {
             m.cell->accelerator_mark.set("A");
             return;
         }
     }
 }
 
-void accelerator_check(Message& m, uint32_t key, bool alt) {
+int accelerator_lookup(Message& m, uint32_t key, bool alt) {
     Cell& c = *m.cell;
+    if (key == 0x10 || key == 0x11 || key == 0x12 || c.accelerator_mark.bytes[0] != 'A') return 0;
     Items items = items_of(c);
-    int count = items.header().menu_table.get() > 0 ? items.header().menu_count.get() : 0;
-    bool matched = false;
-    if (count > 0) trace("Checking menu events...", {name_of(c)});
-    for (int n = 1; n <= count && !matched; ++n) {
-        std::span<unsigned char> bytes =
-            Items::slice(items.p2, items.size2, items.header().menu_table.get() + int64_t{n - 1} * 20, 20);
-        if (bytes.empty()) {
+    int count = menu_count(items);
+    if (count > 0) trace("Scanning accelerators...", {name_of(c)});
+    for (int n = 1; n <= count; ++n) {
+        const panel::MenuEntry* entry = menu_entry(items, n);
+        if (entry == nullptr) {
             trace("Menu entry outside Panel-2", {n});
             break;
         }
-        const auto& entry = *reinterpret_cast<const panel::MenuEntry*>(bytes.data());
-        if (entry.state_position.get() > 0) {
-            std::span<unsigned char> state = Items::slice(items.p1, items.size1, entry.state_position.get() - 1, 2);
+        if (entry->state_position.get() > 0) {
+            std::span<unsigned char> state = Items::slice(items.p1, items.size1, entry->state_position.get() - 1, 2);
             if (!state.empty() && state[0] == 'Y') {
                 trace("Menu Item disabled", {n});
                 continue;
             }
         }
-        AcceleratorKey wanted = accelerator_key(entry.accelerator.get());
+        AcceleratorKey wanted = accelerator_key(entry->accelerator.get());
         if (wanted.modifiers == 0 || wanted.key != key) continue;
         int modifiers = 1;
         if (win::GetKeyState(0x11) & 0x80) modifiers += 8;
         if (win::GetKeyState(0x10) & 0x80) modifiers += 4;
         if ((win::GetKeyState(0x12) & 0x80) || alt) modifiers += 16;
-        if (modifiers != wanted.modifiers) continue;
-        matched = true;
-        GlobalArea& g = *m.global;
-        trace("Found menu event     (hDlg/CtrlID)", {static_cast<int32_t>(g.edited_panel_window.get()), g.edited_control_id.get()});
-        if (g.edited_panel_window.get() == m.window && g.edited_control_id.get() != 0)
-            field_contents(m, g.edited_control_id.get());
-        if (c.validation_error.get() == 0) {
-            c.focus_origin.set("P");
-            trace("Posting event(5)     (Panel/Event)", {name_of(c), entry.event.get(), "(MenuEvent)"});
-            trace("Focus change via program   (Accel)");
-            record_event(c, m.window, entry.event.get(), wm::kTypeAccelerator);
-        }
+        if (modifiers == wanted.modifiers) return n;
     }
-    if (matched) m.result = 0;
-    else default_processing(m);
+    return 0;
+}
+
+void accelerator_check(Message& m, uint32_t key, bool alt) {
+    Cell& c = *m.cell;
+    const panel::MenuEntry* entry = menu_entry(items_of(c), accelerator_lookup(m, key, alt));
+    if (entry == nullptr) return default_processing(m);
+    GlobalArea& g = *m.global;
+    trace("Found menu event     (hDlg/CtrlID)", {static_cast<int32_t>(g.edited_panel_window.get()), g.edited_control_id.get()});
+    if (g.edited_panel_window.get() == m.window && g.edited_control_id.get() != 0)
+        field_contents(m, g.edited_control_id.get());
+    if (c.validation_error.get() == 0) {
+        c.focus_origin.set("P");
+        trace("Posting event(5)     (Panel/Event)", {name_of(c), entry->event.get(), "(MenuEvent)"});
+        trace("Focus change via program   (Accel)");
+        record_event(c, m.window, entry->event.get(), wm::kTypeAccelerator);
+    }
+    m.result = 0;
 }
 
 }  // namespace qv::panelwnd

@@ -94,7 +94,19 @@ bool tracing();
 void trace(std::string_view text, std::initializer_list<TraceValue> values = {});
 // The program name of the trace record: "QV_20P" and the nesting digits.
 void set_trace_depth(const char digits[2]);
-void register_trace_once();
+// The procedure whose trace record the lines go to while the scope lasts
+// (QV_20P, QV_20S, QV_20T: each has its own level and nesting digits).
+enum class TraceProgram { kPanel, kField, kLabelEdit };
+class TraceScope {
+public:
+    explicit TraceScope(TraceProgram program);
+    ~TraceScope();
+    TraceScope(const TraceScope&) = delete;
+    TraceScope& operator=(const TraceScope&) = delete;
+
+private:
+    TraceProgram before_;
+};
 void trace_message(const Message& m);
 std::string name_of(const Cell& cell);
 
@@ -217,8 +229,8 @@ void selection_event(Message& m, Control& c);
 void command(Message& m);                  // WM_COMMAND
 void notify(Message& m);                   // WM_NOTIFY
 void system_command(Message& m);           // WM_SYSCOMMAND
-// WM_CONTEXTMENU: a tree view with a context menu gets the message; the
-// panel's own context menu belongs to the menus, which are not built here.
+// WM_CONTEXTMENU: a tree view with a context menu gets the message; any
+// other window shows the panel's default context menu when it has one.
 void context_menu(Message& m);
 void activate(Message& m);                 // WM_ACTIVATE
 void panel_update(Message& m);             // WM_USER_PANEL_UPDATE
@@ -228,13 +240,47 @@ void dialog_background(Message& m);        // WM_CTLCOLORDLG
 // event (type 8), after the edited field is read back; withheld while a
 // validation error stands.
 void accelerator_check(Message& m, uint32_t key, bool alt);
+// The first enabled menu entry whose accelerator is `key` with the
+// modifiers now down (Alt also when `alt`): its entry number, 0 for none.
+// Ctrl, Alt and Shift alone are never accelerators.
+int accelerator_lookup(Message& m, uint32_t key, bool alt);
+// Entry `number` of the menu table, or null outside the table or Panel-2.
+const panel::MenuEntry* menu_entry(const Items& items, int number);
+int menu_count(const Items& items);
+
+// ---- key_names.cpp ---------------------------------------------------------
 // Entry `number` (1 to 712) of the accelerator key table: its modifier byte
-// (1 + 4 Shift + 8 Ctrl + 16 Alt) and virtual key; modifiers 0 for none.
+// (1 + 4 Shift + 8 Ctrl + 16 Alt), virtual key and key-name number;
+// modifiers 0 for none.
+inline constexpr int kAcceleratorCount = 712;
 struct AcceleratorKey {
     int modifiers = 0;
     uint32_t key = 0;
+    int name = 0;
 };
 AcceleratorKey accelerator_key(int number);
+// Key name 1 to 95 ("Alt+", "Ctrl+", "Shift+", ..., "NumPad-9"); empty outside.
+std::string_view key_name(int number);
+// "Shift+", "Ctrl+", "Alt+" as the entry has them, then the key's name;
+// empty for a number outside the table.
+std::string accelerator_text(int number);
+
+// ---- menus.cpp ---------------------------------------------------------------
+// A menu item's command identifier is its event number + 10,000, for every
+// menu of a panel (window menu, default and control context menus), so a
+// negative event number comes back as itself.
+inline constexpr int32_t kMenuIdentifierBase = 10000;
+// Builds the cell's window menu (kind "0") from the menu table.
+void build_window_menu(Message& m);
+// The default context menu (kind "1") at screen point (x, y); false when the
+// panel has no such item (nothing shown).
+bool default_context_menu(Message& m, int x, int y);
+// A control's own context menu (kind "2" items owned by entry `owner`,
+// searched from menu entry `start`) at (x, y); records the choice.
+void control_context_menu(Message& m, int owner, int start, int x, int y);
+// WM_COMMAND of a menu item or toolbar button: the edited field is read
+// back, then the event is recorded (type 3 from a toolbar, else 2).
+void menu_command(Message& m);
 // Sets the cell's accelerator switch when a menu entry names an accelerator.
 void note_accelerators(Message& m);
 
@@ -257,6 +303,8 @@ void assign_status_parts(Message& m);
 void show_program_message(Message& m);
 void clear_message_parts(Message& m);
 void move_status_bar(Message& m);
+// Sets status-bar part `part` (1-based; 0 or no status bar: nothing).
+void set_status_part(Message& m, int part, const std::string& text);
 // Shows `text` in the errors part, else in a box (the field-exit messages).
 void show_field_message(Message& m, std::string_view text);
 // A run-time message box; returns its answer.
@@ -275,6 +323,28 @@ void scroll(Message& m, bool vertical);
 void min_max_info(Message& m);
 // The new scroll position of a step (SB_ codes), clamped to 0..range.
 int32_t scroll_step(int code, int32_t position, int32_t range, int32_t thumb);
+
+// ---- field_subclass.cpp ----------------------------------------------------
+// Puts the field subclass procedure QV_20S in front of `control`'s own
+// procedure (kept by the run time per control window).
+void subclass_control(win::HWND control);
+win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+
+// ---- label_edit.cpp ----------------------------------------------------------
+// Puts QV_20T in front of the label-edit control `edit` of a tree or list
+// view of the panel of `cell`.
+void subclass_label_edit(Cell& cell, win::HWND edit);
+win::LRESULT label_edit_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+
+// ---- entry.cpp -------------------------------------------------------------
+// The checked cell of a panel window (window long 8, else GWL_USERDATA),
+// null when it has none or it is no live cell of the window table.
+Cell* panel_cell(win::HWND panel_window);
+// A two-digit nesting counter (class settings, QV_20S, QV_20T): up by one
+// (99 wraps to 00, anything but digits becomes 01) or down by one, and the
+// trace name's depth set from it.
+void raise_nesting(unsigned char* digits);
+void lower_nesting(unsigned char* digits);
 
 // The panel window procedure (also reachable as QV_20P).
 win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);

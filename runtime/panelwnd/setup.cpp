@@ -223,6 +223,7 @@ void attach_window(Message& m) {
 
 void set_up_window(Message& m) {
     Cell& c = *m.cell;
+    build_window_menu(m);
     c.menu_mode.set(c.menu.get() != 0 ? "M" : "X");
     c.toolbar_mode.set("M");
     note_accelerators(m);
@@ -249,6 +250,7 @@ void set_up_dialog(Message& m) {
     Items items = items_of(c);
     create_brushes(m);
     if (items.header().panel_type.get() == panel::kPanelBase) m.global->base_panel_window.set(m.window);
+    build_window_menu(m);
     note_accelerators(m);
     if (c.menu.get() == 0) c.menu_mode.set("X");
     else c.menu_mode.set(c.panel_type.get() == panel::kPanelPopup ? "D" : "M");

@@ -62,12 +62,7 @@ std::string message_text(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-void set_part(Message& m, int part, const std::string& text) {
-    if (part <= 0 || m.cell->status_bar.get() == 0) return;
-    trace("SB:Update statusbar    (Text/Cell)", {text.substr(0, 20), part});
-    win::SendMessageA(m.cell->status_bar.get(), 0x0401, static_cast<win::WPARAM>(part - 1),
-                      static_cast<win::LPARAM>(low_copy(text.c_str(), text.size() + 1)));
-}
+void set_part(Message& m, int part, const std::string& text) { set_status_part(m, part, text); }
 
 int part(const Cell& c, int slot) { return c.status_slots[slot].get(); }
 
@@ -130,6 +125,13 @@ void refresh_cells(Message& m, const Items& items, const std::vector<panel::Stat
 }
 
 }  // namespace
+
+void set_status_part(Message& m, int part, const std::string& text) {
+    if (part <= 0 || m.cell->status_bar.get() == 0) return;
+    trace("SB:Update statusbar    (Text/Cell)", {text.substr(0, 20), part});
+    win::SendMessageA(m.cell->status_bar.get(), 0x0401, static_cast<win::WPARAM>(part - 1),
+                      static_cast<win::LPARAM>(low_copy(text.c_str(), text.size() + 1)));
+}
 
 void status_edges(std::span<const StatusCellSpec> cells, int char_width, int32_t* edges, int& count) {
     int32_t edge = 0;

@@ -207,6 +207,11 @@ void tree_notification(Message& m, Control& c, int32_t code) {
             }
             return;
         }
+        case -410:
+            subclass_label_edit(*m.cell, static_cast<win::HWND>(win::SendMessageA(
+                                             win::GetDlgItem(m.window, c.number + 100), win::TVM_GETEDITCONTROL, 0, 0)));
+            default_processing(m);
+            return;
         case -411:
         case -460: {
             const auto& n = *reinterpret_cast<const win::NMTVDISPINFOA*>(m.lparam);

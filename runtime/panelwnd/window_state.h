@@ -7,11 +7,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "qvplat/window_types.h"
 
 namespace qv::panelwnd {
+
+// The keyboard state of a list view: its last input ('K' keyboard, 0 the
+// mouse) and the selection event held back until the key is released.
+struct ListViewKeys {
+    char input = 0;
+    int16_t deferred_selection = 0;
+};
 
 struct WindowState {
     std::vector<win::HBRUSH> brushes;   // one per colour of the colour table, 0 when not made
@@ -21,6 +29,7 @@ struct WindowState {
     // waits for records, '2' the pass after it repaints every control, '3'
     // that pass has run.
     char deferral = 0;
+    std::map<int, ListViewKeys> list_view_keys;   // by entry number
 };
 
 // The state of `window`, made on first use.

@@ -561,7 +561,7 @@ Panel validated_panel(unsigned char kind, int16_t length, const std::vector<std:
     b.add_control({.type = kControlValidatedEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = length,
                    .data_length = 2 + count * (1 + entry_length), .extension = d, .format_kind = kind,
-                   .options = 0x8000});
+                   .options = 0x8000 | 0x0080});
     b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
     Panel p{b.build()};

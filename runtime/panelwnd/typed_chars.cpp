@@ -1,0 +1,191 @@
+// Typed characters in QV_20S: the check of each character against the
+// field's format kind (refused ones dropped with a status-bar text and a
+// beep), first-letter capitals, overtype, the field-full test with autoskip
+// and the HOT and full requests, and the error texts of the status bar.
+#include <cctype>
+#include <cstring>
+
+#include "qvplat/controls.h"
+#include "qvplat/files.h"
+#include "qvplat/window.h"
+#include "runtime/panelwnd/field_subclass.h"
+
+namespace qv::panelwnd {
+
+namespace {
+
+constexpr size_t kTemplateCopy = 257;
+constexpr const char* kNumericRefusal = "Invalid character in numeric field";
+
+bool numeric_kind(unsigned char kind) { return kind <= 0x12; }
+bool digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
+bool alpha(unsigned char ch) { return std::isalpha(ch) != 0 || ch >= 0xC0; }
+bool edit_type(int16_t type) {
+    return type == panel::kControlEdit || type == panel::kControlMultiLine || type == panel::kControlValidatedEdit;
+}
+
+char upper(unsigned char ch) { return static_cast<char>(std::toupper(ch)); }
+
+void overtype_step(FieldMessage& f) {
+    auto selection = static_cast<uint32_t>(win::SendMessageA(f.control, 0x00B0, 0, 0));
+    auto start = static_cast<int16_t>(selection & 0xFFFF), end = static_cast<int16_t>((selection >> 16) + 1);
+    unsigned char* request = f.global().insert_point;
+    std::memcpy(request, &f.control, 4);
+    request[4] = 0;
+    std::memcpy(request + 5, &start, 2);
+    std::memcpy(request + 7, &end, 2);
+    win::SendMessageA(f.control, 0x00B1, static_cast<win::WPARAM>(start), end);
+}
+
+// The text of the control's field, as the field-full test reads it.
+std::string field_text(FieldMessage& f) {
+    std::vector<char> buffer(32768, '\0');
+    win::GetDlgItemTextA(f.panel.window, f.c.number + kFirstControlId, buffer.data(), 32767);
+    return buffer.data();
+}
+
+}  // namespace
+
+bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& locale, std::string_view templates,
+                     std::string& refusal) {
+    refusal.clear();
+    bool valid = true;
+    if (numeric_kind(kind)) {
+        valid = digit(ch) || ch == '+' || ch == '-' || ch == locale.decimal_point.bytes[0];
+        refusal = kNumericRefusal;
+    } else if (kind == 'S') {
+        valid = digit(ch) || templates.find(static_cast<char>(ch)) != std::string_view::npos;
+        refusal = kNumericRefusal;
+    } else if (kind == '9') {
+        valid = digit(ch);
+        refusal = kNumericRefusal;
+    } else if (kind == 'N') {
+        valid = digit(ch) || ch == '-' || ch == '/' || ch == locale.date_separator.bytes[0];
+        refusal = "Date characters only (0-9,/,-)";
+    } else if (kind == 'B') {
+        valid = alpha(ch);
+        refusal = "Alphabetic characters only (A-Z)";
+    } else if (kind == 'C') {
+        valid = alpha(ch) || digit(ch);
+        refusal = "AlphaNumeric characters only (A-Z and 0-9)";
+    }
+    if (valid) refusal.clear();
+    return valid;
+}
+
+std::string template_characters(std::span<const unsigned char> record) {
+    size_t length = std::min(record.size(), kTemplateCopy);
+    std::string copy(reinterpret_cast<const char*>(record.data()), length);
+    copy = copy.substr(0, copy.find('\0'));
+    if (copy.size() < 3) return {};
+    char placeholder = copy[1];
+    std::string templates;
+    for (size_t i = 2; i < copy.size(); ++i)
+        if (copy[i] != placeholder) templates += copy[i];
+    return templates;
+}
+
+int significant_characters(unsigned char kind, std::string_view text) {
+    int count = 0;
+    for (char c : text) {
+        auto ch = static_cast<unsigned char>(c);
+        if (kind == 'B') count += alpha(ch);
+        else if (kind == 'C') count += alpha(ch) || digit(ch);
+        else if (kind == '9' || kind == 'S' || kind == 'N' || numeric_kind(kind)) count += digit(ch);
+        else ++count;
+    }
+    return count;
+}
+
+void set_error_text(FieldMessage& f, std::string_view text) {
+    for (int slot : {wm::kSlotErrors, wm::kSlotHelpErrors, wm::kSlotMessagesErrors})
+        set_status_part(f.panel, f.cell().status_slots[slot].get(), std::string(text));
+}
+
+void restore_status_text(FieldMessage& f) {
+    if (f.cell().status_bar.get() == 0 || items_of(f.cell()).header().status_cell_count.get() <= 0) return;
+    std::string_view text = f.cell().status_message.view();
+    size_t end = text.find_last_not_of(std::string_view(" \0", 2));
+    set_error_text(f, text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+void character_check(FieldMessage& f) {
+    if (!f.usable() || !f.defined()) return field_default(f);
+    locate(f);
+    if (f.c.number == 0) return field_default(f);
+    int16_t type = f.c.type();
+    auto ch = static_cast<unsigned char>(f.wparam & 0xFF);
+    if (type == panel::kControlSelector) {
+        trace("Selector");
+        if (f.c.option(13)) ch = static_cast<unsigned char>(upper(ch));
+        record_field_event(f, 2048 + ch, wm::kTypeFieldOther);
+        f.result = 0;
+        return;
+    }
+    if (!edit_type(type)) {
+        field_default(f);
+        trace("Forward to Windows       (Char/RC)", {ch, static_cast<int32_t>(f.result)});
+        return;
+    }
+    if (f.c.option(13)) {
+        // The first letter of the field: the selection starts at its beginning
+        // (an entered field has all its text selected, the caret at the end).
+        auto selection = static_cast<uint32_t>(win::SendMessageA(f.control, 0x00B0, 0, 0));
+        if ((selection & 0xFFFF) == 0) ch = static_cast<unsigned char>(upper(ch));
+        f.wparam = ch;
+        trace("Caret Pos/Offset (X/Y/Line/Offset)", {0, 0, 0, static_cast<int32_t>(selection & 0xFFFF), "Edit Control"});
+    }
+    std::string refusal;
+    std::string templates;
+    if (f.c.format_kind == 'S' && f.c.mask_number != 0) templates = template_characters(mask_record(f.panel, f.c.mask_number));
+    if (ch >= 0x20 && !character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal)) {
+        f.result = 0;
+        set_error_text(f, refusal);
+        beep(0);
+        return;
+    }
+    if (ch == '\r' && type != panel::kControlMultiLine) {
+        f.result = 0;
+        return;
+    }
+    if (f.global().typing_mode.bytes[0] == 'O' && ch != 0x08) overtype_step(f);
+    field_default(f);
+    if (f.c.option(11)) {
+        if (ch != '\t' && ch != '\r') send_user_code(f, f.c.number + kFirstControlId, kUserHot);
+        return;
+    }
+    if (ch != 0x08 && ch != '\t' && ch != '\r' && (f.c.option(2) || !f.c.option(8) || f.c.option(9)))
+        field_full_test(f);
+}
+
+void field_full_test(FieldMessage& f) {
+    std::string text = field_text(f);
+    int count = significant_characters(f.c.format_kind, text);
+    f.cell().significant_chars.set(count);
+    int length = f.c.entry->data_length.get();
+    if (count < length) return;
+    int16_t end;
+    std::memcpy(&end, f.global().insert_point + 7, 2);
+    if (f.global().typing_mode.bytes[0] == 'O' && end < length) {
+        trace("Overtype bypass Field full", {end, length});
+        return;
+    }
+    if (f.c.option(9)) beep(0);
+    int16_t type = f.c.type();
+    if (!f.c.option(8)) {
+        int tabs = f.cell().tab_stop_count.get();
+        if (tabs > 1) {
+            win::PostMessageA(f.panel.window, 0x0028, 0, 0);
+            return;
+        }
+        if (f.c.option(0) || f.c.option(1)) {
+            trace("Force HOT EVENT         (Autoskip)", {tabs});
+            if (edit_type(type) || type == panel::kControlComboBox)
+                send_user_code(f, f.c.number + kFirstControlId, kUserHot);
+        }
+        return;
+    }
+    if (f.c.option(2)) send_user_code(f, f.c.number + kFirstControlId, kUserFull);
+}
+
+}  // namespace qv::panelwnd

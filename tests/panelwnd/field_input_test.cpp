@@ -1,0 +1,335 @@
+// Field input under the fingers: the character check by format kind, the
+// accelerator texts, and panels typed into by the scripted user through the
+// field subclass procedure (refused characters, autoskip, entry and HOT
+// events, Enter and Tab, menus, accelerators, context menus, help, check
+// states, overtype and first-letter capitals).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "qvplat/controls.h"
+#include "qvplat/menu.h"
+#include "qvplat/ui_journal.h"
+#include "qvplat/window.h"
+#include "runtime/panelwnd/field_subclass.h"
+#include "tests/manager/manager_fixture.h"
+#include "tests/panelwnd/form_panel.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+
+// ---- tables ---------------------------------------------------------------------
+
+TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
+    qv::LocaleBlock locale{};
+    std::memset(&locale, 0, sizeof locale);
+    locale.date_separator.set(".");
+    locale.decimal_point.set(",");
+    struct Case {
+        unsigned char kind;
+        const char* accepted;
+        const char* refused;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {2, "19+-,", "a.x ", "Invalid character in numeric field"},
+        {0x12, "0", "A", "Invalid character in numeric field"},
+        {'S', "09()- ", ".a", "Invalid character in numeric field"},
+        {'9', "0123456789", "a-.", "Invalid character in numeric field"},
+        {'N', "09/-.", "a:", "Date characters only (0-9,/,-)"},
+        {'B', "aZ", "1 -", "Alphabetic characters only (A-Z)"},
+        {'C', "aZ09", " -.", "AlphaNumeric characters only (A-Z and 0-9)"},
+        {'A', "a1 -.~", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string refusal;
+        for (const char* ch = c.accepted; *ch; ++ch) {
+            EXPECT_TRUE(qv::panelwnd::character_valid(c.kind, static_cast<unsigned char>(*ch), locale, "() -", refusal))
+                << c.kind << " '" << *ch << "'";
+            EXPECT_EQ(refusal, "");
+        }
+        for (const char* ch = c.refused; *ch; ++ch) {
+            EXPECT_FALSE(qv::panelwnd::character_valid(c.kind, static_cast<unsigned char>(*ch), locale, "() -", refusal))
+                << c.kind << " '" << *ch << "'";
+            EXPECT_EQ(refusal, c.refusal);
+        }
+    }
+}
+
+TEST(TypedCharacters, TemplateCharactersFromABoundedCopyOfTheMask) {
+    auto record = [](const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); };
+    EXPECT_EQ(qv::panelwnd::template_characters(record(std::string("\x01") + "9(999) 999-9999")), "() -");
+    EXPECT_EQ(qv::panelwnd::template_characters(record("")), "");
+    std::string long_mask = std::string("\x01") + "9" + std::string(1000, '/') + "#";
+    EXPECT_EQ(qv::panelwnd::template_characters(record(long_mask)), std::string(255, '/'))
+        << "a mask past the 257-byte copy gives only what the copy holds";
+}
+
+TEST(TypedCharacters, SignificantCharactersByKind) {
+    struct Case {
+        unsigned char kind;
+        const char* text;
+        int count;
+    };
+    const Case cases[] = {{2, "-12.50", 4}, {'S', "(555) 123", 6}, {'N', "12/31/05", 6}, {'B', "ab1 c", 3},
+                          {'C', "ab1 -c", 4}, {'A', "ab 1", 4}};
+    for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text), c.count) << c.text;
+}
+
+TEST(AcceleratorTexts, ModifiersInOrderThenTheKeyName) {
+    struct Case {
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {{479, "Ctrl+O"},  {186, "Ctrl+Alt+Home"}, {556, "Shift+Ctrl+C"}, {56, "F1"},
+                          {445 + 38, "Ctrl+S"}, {534 + 38, "Shift+Ctrl+S"}, {712, "Shift+NumPad-9"},
+                          {17, "Sys Req"},  {0, ""}, {713, ""}, {-3, ""}};
+    for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::accelerator_text(c.number), c.text) << c.number;
+    EXPECT_EQ(qv::panelwnd::key_name(1), "Alt+");
+    EXPECT_EQ(qv::panelwnd::key_name(6), "Scroll Lock");
+    EXPECT_EQ(qv::panelwnd::key_name(95), "NumPad-9");
+    EXPECT_EQ(qv::panelwnd::key_name(96), "");
+    EXPECT_EQ(qv::panelwnd::key_name(0), "");
+}
+
+// ---- panels typed into ------------------------------------------------------------
+
+constexpr int32_t kUpperCase = 0x0008;
+
+// ENTRY: a numeric HOT edit with two decimals (field 1), an upper-case code
+// with autoskip and a context menu (2), a Y/N answer (3), a check box (4),
+// an edit with an entry event (5), an OK button; the menu bar File (Open
+// Ctrl+O, Exit) and Help (F2); blind key Ctrl+S (disabled by its state).
+Panel entry_panel() {
+    PanelBuilder b("ENTRY", kPanelPopup);
+    b.title({"Entry"}).working_set(1).window(10, 10, 220, 140).fields(5).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    b.add_menu({.level = 2, .event = 9, .flags = 0x0800}, {"E&xit"});
+    b.add_menu({.level = 1, .event = 20, .accelerator = 57}, {"&Help"});
+    int ok = b.add_menu({.use_mark = '8', .level = 1, .event = 77});
+    int clear = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = 2}, {"Clear"});
+    b.add_menu({.use_mark = '2', .level = 1, .event = 42, .owner_entry = 9}, {"Other control"});
+    b.add_menu({.use_mark = '9', .level = 1, .event = 60, .accelerator = 483, .state_field = true,
+                .initial_state = "YN"});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .menu_number = static_cast<int16_t>(clear), .x = 10,
+                   .y = 30, .width = 60, .height = 12, .style = kTabStop | kBorder | kUpperCase, .value_length = 6,
+                   .format_kind = 'C'});
+    b.add_control({.type = kControlEdit, .field_number = 3, .x = 10, .y = 50, .width = 20, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 1, .format_kind = 'A', .options = 0x0080});
+    b.add_control({.type = kControlCheckBox, .field_number = 4, .x = 10, .y = 70, .width = 60, .height = 12,
+                   .style = kTabStop | 3, .value_length = 1},
+                  {"Urgent"});
+    b.add_control({.type = kControlEdit, .field_number = 5, .x = 100, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 5, .format_kind = 'A', .options = 0x1000 | 0x0080});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 100,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[3], "0", 1);
+    return p;
+}
+
+class FieldInputTest : public ManagerTest {
+protected:
+    std::string value(Panel& p, int control, size_t length) {
+        return std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[static_cast<size_t>(control - 1)]),
+                           length);
+    }
+    unsigned char attribute(Panel& p, int field, int byte) {
+        return p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5 + byte)];
+    }
+    static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
+    int beeps() {
+        int count = 0;
+        for (const std::string& line : qvplat::read_ui_journal())
+            if (line.find("\tbeep") != std::string::npos) ++count;
+        return count;
+    }
+    void answer_popup(const std::string& answer) { write_file(home_ / "script" / "popupmenu", answer + "\n"); }
+    // The cursor mark: the field gets the focus when the panel is shown.
+    static void cursor_to(Panel& p, int field) {
+        p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5)] = 'C';
+    }
+};
+
+TEST_F(FieldInputTest, RefusedCharactersBeepAndTheHotFieldIsParsedWhenLeft) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    call(main, kActionDisplayReturn);
+    script("text \"12a34.5\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(value(p, 1, 7), "0123450");
+    EXPECT_EQ(beeps(), 1) << "one refused character";
+    EXPECT_EQ(attribute(p, 1, 4), 'M');
+    call(p, kActionClose);
+}
+
+TEST_F(FieldInputTest, AutoskipUpperCaseAndTheEntryEvent) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    cursor_to(p, 2);
+    call(main, kActionDisplayReturn);
+    // Field 2 full after six characters: the focus skips to the answer; Tab
+    // from the answer to the check box, then to field 5 with its entry event.
+    script("text \"ab12cd\"\nkey Tab\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 3005) << "entry event of field 5";
+    EXPECT_EQ(value(p, 2, 6), "AB12CD");
+    EXPECT_EQ(attribute(p, 5, 0), 'F');
+    EXPECT_EQ(p.control().field.get(), 5) << "the current field";
+    EXPECT_EQ(attribute(p, 2, 0), 0) << "other fields' marks cleared";
+    call(p, kActionClose);
+}
+
+TEST_F(FieldInputTest, MenuBarFromTheMenuTableAndItsCommands) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HMENU bar = win::GetMenu(window_of(p));
+    ASSERT_NE(bar, 0u);
+    std::vector<qvplat::MenuItemView> top = qvplat::menu_items(bar);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].text, "&File");
+    EXPECT_EQ(top[1].text, "&Help (F2)");
+    EXPECT_EQ(top[1].id, 10020u);
+    std::vector<qvplat::MenuItemView> file = qvplat::menu_items(top[0].id);
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[0].text, "&Open     \tCtrl+O");
+    EXPECT_EQ(file[0].id, 10005u);
+    EXPECT_EQ(file[1].text, "E&xit");
+    EXPECT_EQ(file[2].flags & 0x0800, 0x0800u) << "a separator after Exit";
+
+    script("text \"9\"\nmenu File>Open     \n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 5);
+    EXPECT_EQ(value(p, 1, 7), "0000900") << "the edited field read back first";
+
+    script("key Ctrl+O\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 5) << "Ctrl+O in an edit";
+    script("key Ctrl+Shift+S\nkey Ctrl+S\nkey Ctrl+O\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 5) << "Ctrl+S disabled by its state, Ctrl+Shift+S no key";
+    call(p, kActionClose);
+}
+
+TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    answer_popup("Clear");
+    script("rclick 102\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 41) << "the control's own item";
+    EXPECT_EQ(global().pending.message.get(), 0u);
+
+    script("rclick 102\nkey F2\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 20) << "dismissed menu, then the Help accelerator";
+
+    // The help key of a field (WM_HELP, as F1 brings it) with a help type set.
+    global().help_type.set("HLP");
+    win::SendMessageA(win::GetDlgItem(window_of(p), 102), 0x0053, 0, 0);
+    EXPECT_EQ(global().pending.event.get(), 9023);
+    EXPECT_EQ(global().pending.event_type.get(), 4);
+    EXPECT_EQ(global().last_event_help.view(), "0002") << "the control's entry number";
+
+    call(p, kActionClose);
+}
+
+TEST_F(FieldInputTest, ValidationErrorsKeepTheFieldThenAcceleratorsWork) {
+    Panel main = main_panel();
+    Panel val = [] {
+        PanelBuilder b("VAL", kPanelPopup);
+        b.title({"Val"}).working_set(1).window(10, 10, 160, 60).fields(2);
+        const int16_t count = 2, entry_length = 1;
+        std::vector<unsigned char> d(13, 0);
+        std::memcpy(d.data() + 8, &count, 2);
+        std::memcpy(d.data() + 10, &entry_length, 2);
+        d[12] = '-';
+        b.add_menu({.use_mark = '9', .level = 1, .event = 5, .accelerator = 479});
+        b.add_control({.type = kControlValidatedEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 1, .data_length = 2 + count * 2, .extension = d,
+                       .format_kind = 'A', .options = 0x8000 | 0x0080});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        size_t at = static_cast<size_t>(p.items.data_areas[0]);
+        put_at<int16_t>(p.items.panel3, at, count);
+        std::memcpy(p.items.panel3.data() + at + 4, "YN", 2);
+        return p;
+    }();
+    call(main, kActionDisplayReturn);
+    script("text \"X\"\nkey Tab\nkey Ctrl+O\n");
+    call(val, kActionDisplay);
+    EXPECT_EQ(val.event(), 5) << "the field shows its valid value again, so the key counts";
+    EXPECT_EQ(value(val, 1, 1), " ");
+    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(window_of(val), 101));
+    script("text \"Y\"\nkey Tab\n");
+    call(val, kActionDisplay);
+    EXPECT_EQ(val.event(), 1001);
+    EXPECT_EQ(value(val, 1, 1), "Y");
+    call(val, kActionClose);
+}
+
+TEST_F(FieldInputTest, CheckStatesEnterTabAndTheOnlyHotField) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    cursor_to(p, 3);
+    call(main, kActionDisplayReturn);
+    script("click \"Urgent\"\nclick \"OK\"\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(value(p, 4, 1), "1");
+    EXPECT_EQ(attribute(p, 4, 4), 'M');
+    call(p, kActionClose);
+
+    // A panel whose only tabbable control is a HOT edit: Tab cannot leave it,
+    // so it gives the HOT event; Enter is swallowed by the single-line edit.
+    PanelBuilder b("ONE", kPanelPopup);
+    b.title({"One"}).working_set(1).window(10, 10, 120, 40).fields(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000 | 0x0080});
+    Panel one{b.build()};
+    script("text \"ab\"\nkey Enter\nkey Tab\n");
+    call(one, kActionDisplay);
+    EXPECT_EQ(one.event(), 1001);
+    EXPECT_EQ(value(one, 1, 4), "ab  ");
+    call(one, kActionClose);
+}
+
+TEST_F(FieldInputTest, OvertypeFirstLetterCapitalsAndSelectors) {
+    PanelBuilder b("OVER", kPanelPopup);
+    b.title({"Over"}).working_set(1).window(10, 10, 160, 60).fields(3);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 5, .format_kind = 'A', .options = 0x0002 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'A', .options = 0x0004 | 0x0080});
+    b.add_control({.type = kControlSelector, .field_number = 3, .x = 80, .y = 5, .width = 40, .height = 14,
+                   .style = kTabStop, .value_length = 4, .format_kind = 'A', .options = 0x0010 | 0x0004});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "12345", 5);
+    std::memcpy(p.items.panel4.data() + p.items.values[2], "Pick", 4);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    // Field 1 is an overtype field: over "12345" with the caret after "12",
+    // "9" replaces the "3". Field 2 capitalises only its first letter.
+    script("key Home\nkey Right\nkey Right\ntext \"9\"\nkey Tab\ntext \"ab\"\nkey Tab\ntext \"x\"\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 2048 + 'X') << "a selector with option 11 takes the character, upper-cased";
+    EXPECT_EQ(value(p, 1, 5), "12945");
+    EXPECT_EQ(value(p, 2, 8), "Ab      ");
+    EXPECT_EQ(global().typing_mode.bytes[0], 0) << "insert mode given back when the overtype field was left";
+    call(p, kActionClose);
+}
+
+}  // namespace
+}  // namespace qvtest
