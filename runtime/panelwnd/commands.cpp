@@ -430,9 +430,18 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
         trace("Value table outside Panel-3", {base, count, length});
         return true;
     }
-    std::string value = parsed(m, c, typed);
-    trace("Validation  (Raw string/Size/Base) ", {typed.substr(0, 20), length, base});
     bool numeric = c.format_kind <= 18;
+    if (numeric && c.entry->data_length.get() > 18) {
+        // The compare holds 18 digits: a longer field could pass a value it must refuse.
+        trace("Validation refused: more than 18 digits", {c.entry->data_length.get()});
+        show_field_message(m, "Value table check not possible: the field has more than 18 digits");
+        m.cell->validation_error.set(window);
+        win::PostMessageA(m.window, 0x0028, window, 1);
+        return false;
+    }
+    std::string value = parsed(m, c, typed);
+    bool secret = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) != 0;
+    trace("Validation  (Raw string/Size/Base) ", {secret ? std::string("********") : typed.substr(0, 20), length, base});
     std::string message;
     bool passed = false;
     for (int i = 0; i < count && !passed; ++i) {
@@ -495,15 +504,17 @@ void read_back(Message& m, Control& c) {
     }
     std::string text = typed;
     int mark = parse_text(m, c, text);
+    if (mark == 'D') {
+        // The field keeps its previous value: a button pressed next must not
+        // hand the program a zero date.
+        trace("Invalid date");
+        show_field_message(m, "Invalid date or time");
+        win::PostMessageA(m.window, 0x0028, window, 1);
+        return;
+    }
     mark_modified(m, c);
     store_value(c, text);
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
-    if (mark == 'D') {
-        trace("Invalid date");
-        win::PostMessageA(m.window, 0x0028, window, 1);
-        beep(0x40);
-        return;
-    }
     win::SetWindowTextA(window, display_text(m, c, value_text(c)).c_str());
 }
 

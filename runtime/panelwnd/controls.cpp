@@ -398,17 +398,23 @@ void create_one(Message& m, int number, CreationPass& pass) {
     auto ex_style = static_cast<uint32_t>(e.ex_style.get());
     std::string klass, text;
     const char* name = "";
-    if (!control_class(m, c, klass, style, ex_style, text, name)) return;
-    if (type == panel::kControlListView) {
-        if (!lv::accept_definition(m, c)) return;
-        style |= 0x1000;   // LVS_OWNERDATA: the items are the cache's records
-    }
-    trace(name, {r.left.get(), r.top.get(), r.right.get(), r.bottom.get()});
     bool line = type == panel::kControlLineH || type == panel::kControlLineV;
-    style |= win::WS_CHILD | win::WS_VISIBLE;
-    win::HWND window = win::CreateWindowExA(ex_style, klass.c_str(), text.c_str(), style, r.left.get(), r.top.get(),
-                                            r.right.get(), r.bottom.get(), m.window,
-                                            static_cast<win::HMENU>(line ? 0 : id), m.global->instance.get(), nullptr);
+    win::HWND window = 0;
+    if (type == panel::kControlImage) {
+        trace("Image", {r.left.get(), r.top.get(), r.right.get(), r.bottom.get()});
+        window = create_image(m, c, r);
+    } else {
+        if (!control_class(m, c, klass, style, ex_style, text, name)) return;
+        if (type == panel::kControlListView) {
+            if (!lv::accept_definition(m, c)) return;
+            style |= 0x1000;   // LVS_OWNERDATA: the items are the cache's records
+        }
+        trace(name, {r.left.get(), r.top.get(), r.right.get(), r.bottom.get()});
+        style |= win::WS_CHILD | win::WS_VISIBLE;
+        window = win::CreateWindowExA(ex_style, klass.c_str(), text.c_str(), style, r.left.get(), r.top.get(),
+                                      r.right.get(), r.bottom.get(), m.window, static_cast<win::HMENU>(line ? 0 : id),
+                                      m.global->instance.get(), nullptr);
+    }
     if (window != 0) {
         // Font number 0, or one past the font table or not made: the panel font.
         win::HFONT font = cell.panel_font.get();

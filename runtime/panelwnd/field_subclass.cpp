@@ -25,6 +25,7 @@ namespace {
 constexpr uint32_t kDlgcWantAllKeys = 4;
 constexpr uint32_t kWantReturn = 0x1000;
 constexpr uint16_t kEnterAsTab = 0x0800;
+constexpr uint32_t kPassword = 0x0020;
 
 // The control windows QV_20S stands in front of, with their own procedures:
 // the run time's, never written into the application's Panel-2.
@@ -40,10 +41,10 @@ Subclasses& subclasses() {
 
 bool is_button_type(int16_t type) { return type == panel::kControlPushButton || type == panel::kControlSelector; }
 
-void trace_recorded(const win::MSG& msg) {
+void trace_recorded(const win::MSG& msg, bool secret) {
     char text[40];
     std::snprintf(text, sizeof text, "Dialog message %04X", static_cast<unsigned>(msg.message.get()));
-    trace(text, {static_cast<int32_t>(msg.wParam.get())});
+    trace(text, {secret ? 0 : static_cast<int32_t>(msg.wParam.get())});
 }
 
 // ---- key wishes (WM_GETDLGCODE) ---------------------------------------------
@@ -92,7 +93,7 @@ void key_wishes(FieldMessage& f) {
     if (f.lparam == 0 || !f.usable()) return field_default(f);
     auto* msg = static_cast<win::MSG*>(qvplat::address_pointer(static_cast<uint32_t>(f.lparam)));
     if (msg == nullptr || win::IsBadReadPtr(msg, sizeof(win::MSG))) return field_default(f);
-    trace_recorded(*msg);
+    trace_recorded(*msg, (static_cast<uint32_t>(win::GetWindowLongA(f.control, win::GWL_STYLE)) & kPassword) != 0);
     locate(f);
     if (f.c.number == 0) return field_default(f);
     int16_t type = f.c.type();
@@ -340,10 +341,11 @@ bool accelerator_match(FieldMessage& f, uint32_t key) {
         (static_cast<uint32_t>(win::GetWindowLongA(f.control, win::GWL_STYLE)) & kWantReturn))
         entry = 0;
     const panel::MenuEntry* e = entry != 0 ? menu_entry(items_of(f.cell()), entry) : nullptr;
+    bool secret = (static_cast<uint32_t>(win::GetWindowLongA(f.control, win::GWL_STYLE)) & kPassword) != 0;
     if (e != nullptr)
         trace("Found accelerator      (Key/Event)", {static_cast<int32_t>(key), e->event.get()});
     else
-        trace("Not an accelerator           (Key)", {static_cast<int32_t>(key)});
+        trace("Not an accelerator           (Key)", {secret ? 0 : static_cast<int32_t>(key)});
     return e != nullptr;
 }
 
@@ -393,7 +395,10 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
         }
     }
     if (tracing()) {
-        Message traced{window, message, wparam, lparam, 0, f.panel.cell, f.panel.global};
+        // A password field's keys and characters are never traced.
+        bool secret = (static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE)) & kPassword) &&
+                      (message == win::WM_CHAR || message == win::WM_KEYDOWN || message == win::WM_KEYUP);
+        Message traced{window, message, secret ? 0 : wparam, lparam, 0, f.panel.cell, f.panel.global};
         trace_message(traced);
     }
     dispatch(f);

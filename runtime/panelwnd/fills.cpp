@@ -59,31 +59,6 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-// The repaint test: at creation, while the deferral state repaints
-// everything, without copies, or when the value or the attribute record
-// differs from the copy the window manager made at the last return.
-bool needs_repaint(const Message& m, const Control& c, bool creating) {
-    if (c.paint_status() == 'N') return false;
-    if (creating) return true;
-    const WindowState* state = find_window_state(m.window);
-    if (state != nullptr && state->deferral == '2') return true;
-    const Cell& cell = *m.cell;
-    if (cell.panel4_copy.get() == 0) return true;
-    if (!c.value.empty()) {
-        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.panel4_copy.get())));
-        size_t at = static_cast<size_t>(c.entry->data_position.get() - 1);
-        if (copy == nullptr || at + c.value.size() > static_cast<size_t>(cell.panel4_copy_length.get()) ||
-            std::memcmp(copy + at, c.value.data(), c.value.size()) != 0)
-            return true;
-    }
-    if (c.attribute != nullptr && cell.attribute_copy.get() != 0) {
-        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.attribute_copy.get())));
-        size_t at = static_cast<size_t>(c.field() - 1) * panel::kFieldAttributeSize;
-        if (copy == nullptr || std::memcmp(copy + at, c.attribute, 3) != 0) return true;
-    }
-    return false;
-}
-
 void set_text(Message& m, const Control& c, const std::string& text) {
     win::SetDlgItemTextA(m.window, c.number + kFirstId, text.c_str());
 }
@@ -201,6 +176,31 @@ void fill_combo_box(Message& m, Control& c) {
 }
 
 }  // namespace
+
+// The repaint test: at creation, while the deferral state repaints
+// everything, without copies, or when the value or the attribute record
+// differs from the copy the window manager made at the last return.
+bool needs_repaint(const Message& m, const Control& c, bool creating) {
+    if (c.paint_status() == 'N') return false;
+    if (creating) return true;
+    const WindowState* state = find_window_state(m.window);
+    if (state != nullptr && state->deferral == '2') return true;
+    const Cell& cell = *m.cell;
+    if (cell.panel4_copy.get() == 0) return true;
+    if (!c.value.empty()) {
+        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.panel4_copy.get())));
+        size_t at = static_cast<size_t>(c.entry->data_position.get() - 1);
+        if (copy == nullptr || at + c.value.size() > static_cast<size_t>(cell.panel4_copy_length.get()) ||
+            std::memcmp(copy + at, c.value.data(), c.value.size()) != 0)
+            return true;
+    }
+    if (c.attribute != nullptr && cell.attribute_copy.get() != 0) {
+        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.attribute_copy.get())));
+        size_t at = static_cast<size_t>(c.field() - 1) * panel::kFieldAttributeSize;
+        if (copy == nullptr || std::memcmp(copy + at, c.attribute, 3) != 0) return true;
+    }
+    return false;
+}
 
 std::string value_text(const Control& c) {
     return std::string(reinterpret_cast<const char*>(c.value.data()), c.value.size());
@@ -422,6 +422,12 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
             break;
         case panel::kControlListView:
             if (!creating && c.paint_status() != 'N') lv::update(m, c);
+            break;
+        case panel::kControlProgress:
+            if (needs_repaint(m, c, creating)) fill_progress(m, c, creating);
+            break;
+        case panel::kControlImage:
+            if (needs_repaint(m, c, creating)) fill_image(m, c);
             break;
         default:
             break;

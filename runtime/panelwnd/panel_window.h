@@ -11,7 +11,10 @@
 // status.cpp (status-bar parts, program messages and their boxes),
 // scrolling.cpp (scroll bars and size limits), colours.cpp (control
 // colours), date_picker.cpp (date and time pickers), tree.cpp (tree views),
-// list_view*.cpp (list views fed page by page, list_view.h).
+// list_view*.cpp (list views fed page by page, list_view.h),
+// key_names.cpp (the accelerator key table), menus.cpp (menus from the menu
+// table), field_subclass.cpp, typed_chars.cpp and field_focus.cpp (the
+// field subclass procedure QV_20S), label_edit.cpp (QV_20T).
 //
 // Every message works on one `Message`: the window, the message and its two
 // parameters, the result, and the cell the window leads to. Everything that
@@ -116,6 +119,12 @@ void set_up_window(Message& m);      // WM_CREATE
 void set_up_dialog(Message& m);      // WM_INITDIALOG
 void tear_down(Message& m);          // WM_DESTROY
 void tear_down_last(Message& m);     // WM_NCDESTROY
+// ---- placement.cpp -----------------------------------------------------------
+// The window's placement from the registry (set-up) and back into it when it
+// changed (WM_DESTROY); only with saved placements on and the panel's 0x0020.
+void restore_placement(Message& m);
+void save_placement(Message& m);
+
 // The window whose menu bar holds the panel's menu.
 win::HWND menu_window(const Cell& cell);
 
@@ -197,6 +206,25 @@ void combo_read_back(Message& m, Control& c);
 
 // The mask record of mask number `number`: its text and a NUL, or 16 NULs.
 std::vector<unsigned char> mask_record(const Message& m, unsigned char number);
+// The repaint test: at creation, while the deferral state repaints
+// everything, without copies, or when the value or the attribute record
+// differs from the copy the window manager made at the last return.
+bool needs_repaint(const Message& m, const Control& c, bool creating);
+
+// ---- progress_images.cpp -----------------------------------------------------
+// The position of a progress field: its first three characters as digits
+// (above 100: 100), 0 when they are not all digits.
+int progress_position(std::string_view value);
+// Sets a progress bar to its field's position (at creation from 0).
+void fill_progress(Message& m, const Control& c, bool creating);
+// The image window and its picture for an image control at `r` (pixels);
+// returns the image window, which carries the control identifier.
+win::HWND create_image(Message& m, const Control& c, const win::RECT& r);
+// Shows the picture the field names, or the placeholder.
+void fill_image(Message& m, const Control& c);
+// Deletes the bitmaps of the window's image controls (teardown).
+void release_images(Message& m);
+
 // The 16 option bits of the control's mask (option 1 = 0x8000), 0 without one.
 uint16_t mask_options(const Message& m, const Control& c);
 

@@ -233,6 +233,7 @@ void set_up_window(Message& m) {
     create_brushes(m);
     create_fonts(m);
     create_controls(m);
+    restore_placement(m);
     default_processing(m);
 }
 
@@ -274,6 +275,7 @@ void set_up_dialog(Message& m) {
             const panel::Panel1& p1 = items.control_record();
             win::SetWindowPos(m.window, 0, p1.window_x.get(), p1.window_y.get(), 0, 0, 0x0001 | 0x0004 | 0x0010);
         }
+        restore_placement(m);
         create_fonts(m);
         create_controls(m);
         if (items.header().panel_type.get() == panel::kPanelBase) base_panel_frame(m);
@@ -291,6 +293,7 @@ void set_up_dialog(Message& m) {
 }
 
 void tear_down(Message& m) {
+    save_placement(m);
     Cell& c = *m.cell;
     c.destroyed_mark.set("D");
     clear_message_parts(m);
@@ -306,6 +309,7 @@ void tear_down(Message& m) {
     for (int n = 1; n <= control_count(items); ++n)
         if (entry_at(items, n)->type.get() == panel::kControlListView)
             lv::destroyed(m, resolve(m, n + 100), win::GetDlgItem(m.window, n + 100));
+    release_images(m);
     if (c.panel_type.get() == panel::kPanelBase && m.global->base_panel_window.get() == m.window)
         m.global->base_panel_window.set(0);
     default_processing(m);

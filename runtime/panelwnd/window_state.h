@@ -21,6 +21,14 @@ struct ListViewKeys {
     int16_t deferred_selection = 0;
 };
 
+// An image control: the bitmap it shows, its scrolling image window and the
+// picture static inside it.
+struct ImageRecord {
+    uint32_t bitmap = 0;   // HBITMAP, 0 none
+    win::HWND image_window = 0;
+    win::HWND picture = 0;
+};
+
 struct WindowState {
     std::vector<win::HBRUSH> brushes;   // one per colour of the colour table, 0 when not made
     std::vector<win::HFONT> fonts;      // one per entry of the font table, 0 when not made
@@ -30,6 +38,7 @@ struct WindowState {
     // that pass has run.
     char deferral = 0;
     std::map<int, ListViewKeys> list_view_keys;   // by entry number
+    std::map<int, ImageRecord> images;            // by entry number
 };
 
 // The state of `window`, made on first use.

@@ -9,6 +9,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/menu.h"
+#include "qvplat/registry.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/field_subclass.h"
@@ -92,6 +93,16 @@ TEST(AcceleratorTexts, ModifiersInOrderThenTheKeyName) {
     EXPECT_EQ(qv::panelwnd::key_name(95), "NumPad-9");
     EXPECT_EQ(qv::panelwnd::key_name(96), "");
     EXPECT_EQ(qv::panelwnd::key_name(0), "");
+}
+
+TEST(ProgressBars, ThreeDigitsCappedAtAHundred) {
+    struct Case {
+        const char* value;
+        int position;
+    };
+    const Case cases[] = {{"050", 50}, {"150", 100}, {"100", 100}, {"000", 0}, {"5  ", 0}, {"abc", 0},
+                          {"07", 0}, {"", 0}, {"0995", 99}};
+    for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::progress_position(c.value), c.position) << c.value;
 }
 
 // ---- panels typed into ------------------------------------------------------------
@@ -328,6 +339,109 @@ TEST_F(FieldInputTest, OvertypeFirstLetterCapitalsAndSelectors) {
     EXPECT_EQ(value(p, 1, 5), "12945");
     EXPECT_EQ(value(p, 2, 8), "Ab      ");
     EXPECT_EQ(global().typing_mode.bytes[0], 0) << "insert mode given back when the overtype field was left";
+    call(p, kActionClose);
+}
+
+TEST_F(FieldInputTest, AnInvalidDateKeepsTheValueAndPasswordKeysAreNotTraced) {
+    setenv("QV_20S", "1F", 1);
+    PanelBuilder b("DATE", kPanelPopup);
+    b.title({"Date"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'N', .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder | 0x0020, .value_length = 6, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "12312005", 8);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("text \"13/45/2005\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_NE(p.event(), 1001) << "no HOT event for an invalid date";
+    EXPECT_EQ(value(p, 1, 8), "12312005") << "the previous value stays";
+    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(window_of(p), 101)) << "the focus is back in the field";
+    bool shown = false;
+    for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) shown |= box.text == "Invalid date or time";
+    EXPECT_TRUE(shown);
+
+    script("text \"12/30/2005\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(value(p, 1, 8), "12302005");
+    script("text \"sx\"\nkey Shift+Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(value(p, 2, 6), "sx    ");
+    int chars = 0;
+    for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG")) {
+        if (line.find("QV_20S") == std::string::npos || line.find("WM_CHAR") == std::string::npos) continue;
+        ++chars;
+        EXPECT_EQ(line.find("0073h"), std::string::npos) << line;
+        EXPECT_EQ(line.find("0078h"), std::string::npos) << line;
+    }
+    EXPECT_GT(chars, 0) << "characters are traced, without their codes in a password field";
+    unsetenv("QV_20S");
+    call(p, kActionClose);
+}
+
+TEST_F(FieldInputTest, AMovedWindowReopensWhereItWasLeft) {
+    auto run = [this](const std::string& steps) {
+        PanelBuilder mb("MAIN", kPanelMain);
+        mb.title({"Main"}).flags(0x0020);
+        Panel main{mb.build()};
+        std::memcpy(main.items.panel4.data() + 5, "Acme", 4);
+        std::memcpy(main.items.panel4.data() + 55, "Orders", 6);
+        PanelBuilder b("PLACE", kPanelPopup);
+        b.title({"Place"}).working_set(1).window(10, 10, 120, 60).fields(1).flags(0x0020);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        call(main, kActionDisplayReturn);
+        call(p, kActionDisplayReturn);
+        win::RECT shown{};
+        win::GetWindowRect(window_of(p), &shown);
+        script(steps);
+        call(p, kActionDisplay);
+        call(p, kActionClose);
+        return shown.left.get();
+    };
+    int first = run("move 300 200\n");
+    EXPECT_NE(first, 300);
+    uint32_t key = 0;
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0, 1, &key), 0);
+    win::WINDOWPLACEMENT saved{};
+    uint32_t type = 0, length = sizeof saved;
+    EXPECT_EQ(win::RegQueryValueExA(key, "PLACE", nullptr, &type, reinterpret_cast<unsigned char*>(&saved), &length), 0);
+    win::RegCloseKey(key);
+    EXPECT_EQ(length, 44u);
+    EXPECT_EQ(saved.rcNormalPosition.left.get(), 300);
+
+    TearDown();
+    SetUp();
+    EXPECT_EQ(run("wait 1\n"), 300) << "restored in the next run";
+
+    // A value of another size is no placement: the window stays where it is made.
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0,
+                                 0x000F003F, &key), 0);
+    const unsigned char shorter[20] = {};
+    win::RegSetValueExA(key, "PLACE", 0, win::REG_BINARY, shorter, sizeof shorter);
+    win::RegCloseKey(key);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(run("wait 1\n"), first);
+}
+
+TEST_F(FieldInputTest, AProgressBarFollowsItsField) {
+    PanelBuilder b("PROG", kPanelPopup);
+    b.title({"Progress"}).working_set(1).window(10, 10, 160, 40).fields(1);
+    b.add_control({.type = kControlProgress, .field_number = 1, .x = 5, .y = 5, .width = 100, .height = 10,
+                   .value_length = 3});
+    Panel p{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (auto [value, position] : {std::pair{"050", 50}, {"150", 100}, {"abc", 0}}) {
+        std::memcpy(p.items.panel4.data() + p.items.values[0], value, 3);
+        call(p, kActionDisplayReturn);
+        EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window_of(p), 101), 0x0408, 0, 0), position) << value;
+    }
     call(p, kActionClose);
 }
 

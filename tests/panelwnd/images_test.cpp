@@ -1,0 +1,158 @@
+// Image controls: PNG, JPEG and BMP files named by their fields (found
+// whatever the case of the name), fitted to the control or kept at their
+// own size, the placeholder for a name that loads nothing (a red cross), the
+// pixels of the bitmaps shown, and the click event of an image.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdlib>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "qvplat/controls.h"
+#include "qvplat/gdi.h"
+#include "qvplat/window.h"
+#include "tests/manager/manager_fixture.h"
+#include "tests/panelwnd/form_panel.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+
+constexpr int kSide = 8;
+
+void png_picture(const std::string& file, uint32_t bgra) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kSide;
+    image.height = kSide;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(kSide * kSide, bgra);
+    ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr));
+}
+
+void jpeg_picture(const std::string& file, unsigned char r, unsigned char g, unsigned char b) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    FILE* f = std::fopen(file.c_str(), "wb");
+    jpeg_stdio_dest(&c, f);
+    c.image_width = kSide;
+    c.image_height = kSide;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    unsigned char row[kSide * 3];
+    for (int x = 0; x < kSide; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+    for (int y = 0; y < kSide; ++y) {
+        JSAMPROW line = row;
+        jpeg_write_scanlines(&c, &line, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+}
+
+// A 24-bit bottom-up BMP of one colour.
+void bmp_picture(const std::string& file, unsigned char r, unsigned char g, unsigned char b) {
+    const uint32_t row = kSide * 3, size = 54 + row * kSide;
+    std::vector<unsigned char> bytes(size, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, kSide);
+    put32(22, kSide);
+    put16(26, 1);
+    put16(28, 24);
+    for (uint32_t i = 54; i + 2 < size; i += 3) bytes[i] = b, bytes[i + 1] = g, bytes[i + 2] = r;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+}
+
+// The pixel at the centre of a bitmap as 0xRRGGBB.
+uint32_t centre_pixel(win::HBITMAP bitmap, int width, int height) {
+    std::vector<unsigned char> bits(static_cast<size_t>(width) * height * 4);
+    if (win::GetBitmapBits(bitmap, static_cast<int32_t>(bits.size()), bits.data()) <= 0) return 0xFFFFFFFF;
+    const unsigned char* p = bits.data() + (static_cast<size_t>(height / 2) * width + width / 2) * 4;
+    return static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+}
+
+bool near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return false;
+    return true;
+}
+
+class ImageTest : public ManagerTest {};
+
+TEST_F(ImageTest, PicturesByNameFittedOrRealSizeAndThePlaceholder) {
+    std::filesystem::create_directories(home_ / "pics");
+    std::string folder = (home_ / "pics").string() + "/";
+    png_picture(folder + "red.png", 0xFFFF0000);
+    jpeg_picture(folder + "green.jpg", 0, 255, 0);
+    bmp_picture(folder + "blue.bmp", 0, 0, 255);
+    struct Shown {
+        std::string name;
+        uint32_t style;
+        int width, height;   // of the bitmap shown; 0: the control's
+        uint32_t colour;
+    };
+    const Shown shown[] = {
+        {folder + "RED.PNG", 0, 0, 0, 0xFF0000},
+        {folder + "GREEN.JPG", 0, 0, 0, 0x00FF00},
+        {folder + "BLUE.BMP", 0x0800, kSide, kSide, 0x0000FF},
+        {folder + "MISSING.PNG", 0, 32, 32, 0xFF0000},
+        {"", 0, 32, 32, 0xFF0000},
+    };
+    PanelBuilder b("PICS", kPanelPopup);
+    b.title({"Pictures"}).working_set(1).window(10, 10, 300, 80).fields(5);
+    for (int i = 0; i < 5; ++i)
+        b.add_control({.type = kControlImage, .field_number = static_cast<int16_t>(i + 1), .x = 5 + 50 * i, .y = 5,
+                       .width = 40, .height = 30, .style = static_cast<int32_t>(shown[i].style | 0x0100),
+                       .value_length = 200});
+    Panel p{b.build()};
+    for (int i = 0; i < 5; ++i)
+        std::memcpy(p.items.panel4.data() + p.items.values[static_cast<size_t>(i)], shown[i].name.data(),
+                    shown[i].name.size());
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    auto window = static_cast<win::HWND>(p.control().window.get());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(shown[i].name);
+        win::HWND image_window = win::GetDlgItem(window, 101 + i);
+        ASSERT_NE(image_window, 0u);
+        win::HWND picture = win::GetWindow(image_window, win::GW_CHILD);
+        auto bitmap = static_cast<win::HBITMAP>(win::SendMessageA(picture, win::STM_GETIMAGE, win::IMAGE_BITMAP, 0));
+        ASSERT_NE(bitmap, 0u);
+        win::BITMAP info{};
+        ASSERT_GT(win::GetObjectA(bitmap, sizeof info, &info), 0);
+        win::RECT r{};
+        win::GetWindowRect(image_window, &r);
+        int width = shown[i].width ? shown[i].width : r.right.get() - r.left.get();
+        int height = shown[i].height ? shown[i].height : r.bottom.get() - r.top.get();
+        EXPECT_EQ(info.bmWidth.get(), width);
+        EXPECT_EQ(info.bmHeight.get(), height);
+        uint32_t seen = centre_pixel(bitmap, width, height);
+        EXPECT_TRUE(near(seen, shown[i].colour)) << std::hex << seen;
+    }
+
+    // A click on an image with SS_NOTIFY is the image's event.
+    script("click 103\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), -6003);
+    call(p, kActionClose);
+}
+
+}  // namespace
+}  // namespace qvtest
