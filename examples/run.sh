@@ -2,9 +2,10 @@
 # Compiles the example COBOL programs against the built libqv32.so, runs
 # each with tracing and the event log on (QV=2F) in a fresh QV_HOME under
 # the build folder, and prints the EVENT.LOG and the message boxes they
-# produced. The panel examples orders/ and listview/ run when the writers of
-# their panels are built (scripts: orders/input, listview/input; pictures in
-# snapshots/); the report example report/ when ybrw is built.
+# produced. The panel examples orders/, listview/ and fieldinput/ run when the
+# writers of their panels are built (scripts: orders/input, listview/input,
+# fieldinput/input; pictures in snapshots/); the report example report/ when
+# ybrw is built.
 set -euo pipefail
 build=$(cd "${1:?usage: examples/run.sh <build-dir>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,6 +40,17 @@ if [ -x "$build/bin/listview_example_panels" ]; then
   "$build/bin/listview_example_panels" "$bin/listview-run"
   echo "== listview"
   (cd "$bin/listview-run" && QV_HOME="$home" QV_HEADLESS=1 "$bin/listview")
+fi
+# Field input (examples/fieldinput): the ENTRY panel typed into by the
+# scripted user of fieldinput/input, each event printed with its values.
+if [ -x "$build/bin/fieldinput_example_panels" ]; then
+  cobc -x -fstatic-call -o "$bin/entryrun" "$here/fieldinput/entry.cob" -L"$build/lib" -lqv32
+  mkdir -p "$home/script" "$bin/fieldinput-run"
+  cp "$here/fieldinput/input" "$home/script/input"
+  cp "$here/fieldinput/popupmenu" "$home/script/popupmenu"
+  "$build/bin/fieldinput_example_panels" "$bin/fieldinput-run"
+  echo "== fieldinput"
+  (cd "$bin/fieldinput-run" && QV_HOME="$home" QV_HEADLESS=1 "$bin/entryrun")
 fi
 # The report writer's example (examples/report): ybrw turns its REPORT
 # SECTION into plain COBOL, cobc compiles it, the run writes sales.txt.
