@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/message_box.h"
@@ -545,6 +546,31 @@ TEST_F(PanelWindowTest, TreeItemsBelowTheirLevelsAndTheClickEvent) {
     EXPECT_EQ(tree.event(), 900) << "the next key, the next click event";
     EXPECT_EQ(value(), "0003");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + at + 2), 6), std::string("\0\0S\0\0\0", 6));
+    call(tree, kActionClose);
+}
+
+TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterAndDropItOnEscape) {
+    setenv("QV_20T", "1F", 1);
+    Panel main = main_panel();
+    Panel tree = tree_panel();
+    size_t style_at = entry_of(tree.items, 1) + 34;
+    put_at<int32_t>(tree.items.panel2, style_at, get_at<int32_t>(tree.items.panel2, style_at) | 0x0008);
+    call(main, kActionDisplayReturn);
+    call(tree, kActionDisplayReturn);
+    win::HWND control = win::GetDlgItem(static_cast<win::HWND>(tree.control().window.get()), 101);
+    size_t text = static_cast<size_t>(tree.items.data_areas[0]) + 2 + 6 + 3;
+    auto label = [&] { return std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + text), 8); };
+    // F2 starts the edit of the selected item; QV_20T stands in front of the edit.
+    for (auto [keys, expected] : {std::pair{"key F2\ntext \"Renamed\"\nkey Enter\n", "Renamed "},
+                                  {"key F2\ntext \"Other\"\nkey Esc\n", "Renamed "}}) {
+        SCOPED_TRACE(keys);
+        script(keys);
+        call(tree, kActionDisplay);
+        EXPECT_EQ(label(), expected);
+        EXPECT_EQ(win::SendMessageA(control, win::TVM_GETEDITCONTROL, 0, 0), 0) << "the edit has ended";
+    }
+    EXPECT_TRUE(logged("QV_20T01|WM_GETDLGCODE")) << "the label edit's keys went through QV_20T";
+    unsetenv("QV_20T");
     call(tree, kActionClose);
 }
 
