@@ -8,6 +8,7 @@
 #include "qvplat/window.h"
 #include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/panel_window.h"
+#include "runtime/panelwnd/window_state.h"
 
 namespace qv::panelwnd {
 
@@ -549,6 +550,15 @@ void selection_event(Message& m, Control& c) {
     trace("Hot-test SELCHANGE       (Enabled) ");
     set_action(c, 'H');
     int32_t event = -(c.field() + panel::kEventHotFullBase);
+    if (c.type() == panel::kControlListView) {
+        // A list view moved by the keyboard gives its event when the key is released.
+        ListViewKeys& keys = window_state(m.window).list_view_keys[c.number];
+        if (keys.input == 'K') {
+            keys.deferred_selection = static_cast<int16_t>(event);
+            trace("Deferred SELCHANGE        (EventID)", {event});
+            return;
+        }
+    }
     trace("Hot Selchange(VATDEX/hWnd/EventID) ", {c.field(), static_cast<int32_t>(c.window), event});
     record_event(*m.cell, m.window, event, wm::kTypeFieldHot);
 }

@@ -327,7 +327,11 @@ void notification(Message& m, Control& c, int32_t code) {
         case win::LVN_BEGINLABELEDITA: {
             const auto& info = *reinterpret_cast<const win::NMLVDISPINFOA*>(m.lparam);
             // Only a cached record's label can be edited and stored back.
-            answer(m, v.entry_of_item(info.item.iItem.get()) == nullptr ? 1 : 0);
+            bool refused = v.entry_of_item(info.item.iItem.get()) == nullptr;
+            if (!refused)
+                subclass_label_edit(*m.cell, static_cast<win::HWND>(win::SendMessageA(
+                                                 static_cast<win::HWND>(info.hdr.hwndFrom.get()), win::LVM_GETEDITCONTROL, 0, 0)));
+            answer(m, refused ? 1 : 0);
             break;
         }
         case win::LVN_ENDLABELEDITA:
