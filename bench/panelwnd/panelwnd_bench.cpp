@@ -6,7 +6,11 @@
 //    styles, font and texts and is destroyed (target: at most 2 times);
 //  - a list box of 10,000 items refilled by the panel update, against
 //    LB_RESETCONTENT and 10,000 LB_ADDSTRING and LB_SETITEMDATA (target: at
-//    most 1.5 times).
+//    most 1.5 times);
+//  - 100,000 characters typed into a masked numeric field through the field
+//    subclass procedure (digits and backspaces, each through the dialog
+//    manager), against the same characters typed into a plain Edit of a
+//    dialog without it (target: at most 2 times).
 //
 //   build/bin/panelwnd_bench
 #include <cstring>
@@ -116,6 +120,36 @@ win::LRESULT baseline_dialog(win::HWND dialog, win::UINT message, win::WPARAM, w
     return 1;
 }
 
+Panel typing_panel() {
+    qvtest::PanelBuilder p("TYPE", qv::panel::kPanelPopup);
+    p.title({"Type"}).working_set(1).window(0, 0, 200, 60).fields(1);
+    p.add_control({.type = qv::panel::kControlEdit, .field_number = 1, .x = 4, .y = 4, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = 0x8000});
+    return Panel{p.build()};
+}
+
+win::LRESULT plain_edit_dialog(win::HWND dialog, win::UINT message, win::WPARAM, win::LPARAM) {
+    if (message != win::WM_INITDIALOG) return 0;
+    win::HWND edit = win::CreateWindowExA(0, "Edit", "", win::WS_CHILD | win::WS_VISIBLE | kTabStop | kBorder, 4, 4, 120,
+                                          20, dialog, static_cast<win::HMENU>(101), 0, nullptr);
+    win::SetFocus(edit);
+    return 0;
+}
+
+// Types `count` characters, a digit then a backspace in turn, into the focus
+// window of `dialog` through the dialog manager, as the event loop does.
+void type_into(win::HWND dialog, int count) {
+    win::HWND target = win::GetFocus();
+    for (int i = 0; i < count; ++i) {
+        win::MSG msg{};
+        msg.hwnd.set(target);
+        msg.message.set(win::WM_CHAR);
+        msg.wParam.set(i % 2 == 0 ? '1' : 0x08);
+        msg.lParam.set(1);
+        if (!win::IsDialogMessageA(dialog, &msg)) win::DispatchMessageA(&msg);
+    }
+}
+
 std::vector<unsigned char> dialog_template() {
     std::vector<unsigned char> t(64, 0);
     auto put16 = [&](size_t at, uint16_t v) { std::memcpy(t.data() + at, &v, 2); };
@@ -181,6 +215,24 @@ int main() {
         },
         20, 1.5);
     list.call(qv::panel::kActionClose);
+
+    Panel typing = typing_panel();
+    typing.call(qv::panel::kActionDisplayReturn);
+    win::SetFocus(win::GetDlgItem(typing.window(), 101));
+    win::HWND plain = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
+                                                      qvplat::procedure_token(&plain_edit_dialog), 0, tmpl.size());
+    qv::bench::print_side_by_side(
+        "100,000 characters into a masked numeric field", [&] {
+            win::SetFocus(win::GetDlgItem(typing.window(), 101));
+            type_into(typing.window(), 100000);
+        },
+        "the same into a plain Edit", [&] {
+            win::SetFocus(win::GetDlgItem(plain, 101));
+            type_into(plain, 100000);
+        },
+        5, 2.0);
+    win::DestroyWindow(plain);
+    typing.call(qv::panel::kActionClose);
     main.call(qv::panel::kActionClose);
     std::filesystem::remove_all(home);
     return 0;

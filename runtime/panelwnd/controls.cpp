@@ -72,7 +72,7 @@ unsigned char* attribute_record(const Items& items, int field) {
     return record.empty() ? nullptr : record.data();
 }
 
-Control resolve(const Message& m, int id) {
+Control resolve(const Message& m, int id, win::HWND window) {
     Control c;
     Items items = items_of(*m.cell);
     const panel::ControlEntry* entry = entry_at(items, id - kFirstId);
@@ -86,7 +86,7 @@ Control resolve(const Message& m, int id) {
     if (items.header().extension_table.get() > 0 && descriptor >= 0 && static_cast<size_t>(descriptor) < items.size2)
         c.descriptor = {items.p2 + descriptor, items.size2 - static_cast<size_t>(descriptor)};
     if (entry->field_number.get() > 0) {
-        c.window = win::GetDlgItem(m.window, id);
+        c.window = window != 0 ? window : win::GetDlgItem(m.window, id);
         c.attribute = attribute_record(items, entry->field_number.get());
     }
     c.options = static_cast<uint16_t>((entry->options[0] << 8) | entry->options[1]);

@@ -318,6 +318,7 @@ Cell* panel_cell(win::HWND panel_window) { return checked_cell(panel_window); }
 
 win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     TraceScope scope(TraceProgram::kPanel);
+    if (message == win::WM_NCCREATE || message == win::WM_INITDIALOG) register_trace_program(TraceProgram::kPanel);
     Message m;
     m.window = window;
     m.message = message;

@@ -1,9 +1,11 @@
 // The panel window's pending event (record event, the cancel record), its
 // default processing and result rule by window kind, and its trace step.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "qvplat/controls.h"
+#include "qvplat/files.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/trace/trace.h"
 
@@ -32,8 +34,9 @@ TraceProgram& active_program() {
 
 TraceState& trace_state() { return state_of(active_program()); }
 
-// Registered at every entry: a record that knows its slot only fetches its
-// level, and a trace log started afresh (tests) finds the record again.
+// Registered at first use and again whenever a window of the procedure is
+// made: a record that knows its slot only fetches its level, and a trace log
+// started afresh (tests) finds the record again.
 void register_program(TraceProgram program) {
     static constexpr const char* kNames[3] = {"QV_20P00", "QV_20S", "QV_20T"};
     TraceState& s = state_of(program);
@@ -49,9 +52,11 @@ void register_program(TraceProgram program) {
 // ---- trace ------------------------------------------------------------------
 
 TraceScope::TraceScope(TraceProgram program) : before_(active_program()) {
-    register_program(program);
+    if (!state_of(program).initialised) register_program(program);
     active_program() = program;
 }
+
+void register_trace_program(TraceProgram program) { register_program(program); }
 
 TraceScope::~TraceScope() { active_program() = before_; }
 
@@ -107,6 +112,21 @@ void trace_message(const Message& m) {
     if (level && (*level == '1' || *level == '2')) return;
     if (m.cell != nullptr) trace::set_value_text(line, 5, name_of(*m.cell));
     write(line);
+}
+
+void store_message_time(GlobalArea& global) {
+    // The system time is taken again only when the clock has moved on a
+    // millisecond: a burst of messages in one millisecond shares one time.
+    thread_local int64_t last_ms = -1;
+    thread_local win::SYSTEMTIME last{};
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count();
+    if (ms != last_ms) {
+        win::GetSystemTime(&last);
+        last_ms = ms;
+    }
+    std::memcpy(global.system_time, &last, sizeof global.system_time);
 }
 
 // ---- events -----------------------------------------------------------------

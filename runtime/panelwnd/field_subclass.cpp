@@ -27,16 +27,29 @@ constexpr uint32_t kWantReturn = 0x1000;
 constexpr uint16_t kEnterAsTab = 0x0800;
 constexpr uint32_t kPassword = 0x0020;
 
-// The control windows QV_20S stands in front of, with their own procedures:
-// the run time's, never written into the application's Panel-2.
+// A control window QV_20S stands in front of: its own procedure (the run
+// time's, never written into the application's Panel-2), its panel window
+// and its identifier, both fixed when it was made.
+struct Subclassed {
+    win::WNDPROC previous = 0;
+    win::HWND panel = 0;
+    int id = 0;
+};
+
 struct Subclasses {
-    std::unordered_map<win::HWND, win::WNDPROC> previous;
+    std::unordered_map<win::HWND, Subclassed> controls;
     std::set<win::HWND> boxed;   // windows that showed the no-cell box
 };
 
 Subclasses& subclasses() {
     static Subclasses s;
     return s;
+}
+
+const Subclassed* subclassed(win::HWND control) {
+    auto& controls = subclasses().controls;
+    auto found = controls.find(control);
+    return found != controls.end() ? &found->second : nullptr;
 }
 
 bool is_button_type(int16_t type) { return type == panel::kControlPushButton || type == panel::kControlSelector; }
@@ -91,9 +104,11 @@ void tab_wish(FieldMessage& f) {
 
 void key_wishes(FieldMessage& f) {
     if (f.lparam == 0 || !f.usable()) return field_default(f);
-    auto* msg = static_cast<win::MSG*>(qvplat::address_pointer(static_cast<uint32_t>(f.lparam)));
-    if (msg == nullptr || win::IsBadReadPtr(msg, sizeof(win::MSG))) return field_default(f);
-    trace_recorded(*msg, (static_cast<uint32_t>(win::GetWindowLongA(f.control, win::GWL_STYLE)) & kPassword) != 0);
+    // The dialog manager's record lies in the low arena; anything else is no record.
+    auto* msg = static_cast<win::MSG*>(qvplat::arena_span(static_cast<uint32_t>(f.lparam), sizeof(win::MSG)));
+    if (msg == nullptr) return field_default(f);
+    if (tracing())
+        trace_recorded(*msg, (static_cast<uint32_t>(win::GetWindowLongA(f.control, win::GWL_STYLE)) & kPassword) != 0);
     locate(f);
     if (f.c.number == 0) return field_default(f);
     int16_t type = f.c.type();
@@ -292,9 +307,10 @@ bool FieldMessage::is_edit() const {
 void locate(FieldMessage& f) {
     f.c = Control{};
     if (f.panel.cell == nullptr || !f.defined()) return;
-    int id = win::GetDlgCtrlID(f.control);
+    const Subclassed* known = subclassed(f.control);
+    int id = known != nullptr ? known->id : win::GetDlgCtrlID(f.control);
     if (id <= kFirstControlId) return;
-    f.c = resolve(f.panel, id);
+    f.c = resolve(f.panel, id, f.control);
     if (f.c.number != 0) f.c.window = f.control;
 }
 
@@ -306,9 +322,9 @@ void field_default(FieldMessage& f) {
     if (f.panel.cell == nullptr && s.boxed.insert(f.control).second)
         win::MessageBoxA(0, "Window extra storage is invalid!\nPlease report this problem to your support.",
                          "Tavolin:  QV_20S (Warning!)", 0x10);
-    auto found = s.previous.find(f.control);
-    if (found == s.previous.end()) return;
-    f.result = win::CallWindowProcA(found->second, f.control, f.message, f.wparam, f.lparam);
+    const Subclassed* known = subclassed(f.control);
+    if (known == nullptr || known->previous == 0) return;
+    f.result = win::CallWindowProcA(known->previous, f.control, f.message, f.wparam, f.lparam);
 }
 
 void record_field_event(FieldMessage& f, int32_t event, int16_t type) {
@@ -366,10 +382,11 @@ bool accelerator_event(FieldMessage& f, uint32_t key) {
 
 void subclass_control(win::HWND control) {
     if (control == 0) return;
+    register_trace_program(TraceProgram::kField);
     auto previous = static_cast<win::WNDPROC>(
         win::SetWindowLongA(control, win::GWL_WNDPROC,
                             static_cast<int32_t>(qvplat::procedure_token(&field_procedure))));
-    if (previous != 0) subclasses().previous[control] = previous;
+    if (previous != 0) subclasses().controls[control] = {previous, win::GetParent(control), win::GetDlgCtrlID(control)};
 }
 
 win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -379,7 +396,8 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
     f.message = message;
     f.wparam = wparam;
     f.lparam = lparam;
-    f.panel.window = win::GetParent(window);
+    const Subclassed* known = subclassed(window);
+    f.panel.window = known != nullptr ? known->panel : win::GetParent(window);
     f.panel.cell = panel_cell(f.panel.window);
     unsigned char* nesting = nullptr;
     if (f.panel.cell != nullptr) {
@@ -387,9 +405,7 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
         if (f.panel.global == nullptr) {
             f.panel.cell = nullptr;
         } else {
-            win::SYSTEMTIME now{};
-            win::GetSystemTime(&now);
-            std::memcpy(f.panel.global->system_time, &now, sizeof f.panel.global->system_time);
+            store_message_time(*f.panel.global);
             nesting = reinterpret_cast<unsigned char*>(&f.panel.global->subclass_nesting);
             raise_nesting(nesting);
         }
@@ -403,7 +419,7 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
     }
     dispatch(f);
     if (message == win::WM_NCDESTROY) {
-        subclasses().previous.erase(window);
+        subclasses().controls.erase(window);
         subclasses().boxed.erase(window);
     }
     if (nesting != nullptr) lower_nesting(nesting);

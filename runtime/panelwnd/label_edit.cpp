@@ -50,6 +50,7 @@ void end_label_edit(win::HWND edit, win::WNDPROC previous, bool keep) {
 
 void subclass_label_edit(Cell& cell, win::HWND edit) {
     if (edit == 0) return;
+    register_trace_program(TraceProgram::kLabelEdit);
     auto previous = static_cast<win::WNDPROC>(win::SetWindowLongA(
         edit, win::GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(&label_edit_procedure))));
     cell.label_edit_procedure.set(previous);
@@ -65,9 +66,7 @@ win::LRESULT label_edit_procedure(win::HWND window, win::UINT message, win::WPAR
     GlobalArea* global = cell != nullptr ? cell->global_area.get<GlobalArea>() : nullptr;
     unsigned char* nesting = global != nullptr ? reinterpret_cast<unsigned char*>(&global->label_edit_nesting) : nullptr;
     if (nesting != nullptr) {
-        win::SYSTEMTIME now{};
-        win::GetSystemTime(&now);
-        std::memcpy(global->system_time, &now, sizeof global->system_time);
+        store_message_time(*global);
         raise_nesting(nesting);
     }
     if (tracing()) trace_message({window, message, wparam, lparam, 0, cell, global});

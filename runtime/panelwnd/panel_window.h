@@ -70,6 +70,8 @@ struct Items {
 Items items_of(const Cell& cell);
 
 // ---- events.cpp ----------------------------------------------------------
+// The time of the last message into the global area (QV_20S, QV_20T).
+void store_message_time(GlobalArea& global);
 // Records `event` of `type` for the window of `cell` (5.102 rules: the first
 // event wins, type 10 replaces, a focus event of a suppressed or not current
 // window is dropped); a page records with its sheet window. Event numbers are
@@ -100,6 +102,9 @@ void set_trace_depth(const char digits[2]);
 // The procedure whose trace record the lines go to while the scope lasts
 // (QV_20P, QV_20S, QV_20T: each has its own level and nesting digits).
 enum class TraceProgram { kPanel, kField, kLabelEdit };
+// Registers the procedure's trace record again (at window creation, so a
+// trace log started afresh finds it).
+void register_trace_program(TraceProgram program);
 class TraceScope {
 public:
     explicit TraceScope(TraceProgram program);
@@ -148,8 +153,9 @@ struct Control {
     char protection() const { return attribute ? static_cast<char>(attribute[3]) : 0; }
     char paint_status() const { return attribute ? static_cast<char>(attribute[4]) : 0; }
 };
-// The control of identifier `id` of the cell's panel (number 0 when none).
-Control resolve(const Message& m, int id);
+// The control of identifier `id` of the cell's panel (number 0 when none);
+// `window`, when known, is its window.
+Control resolve(const Message& m, int id, win::HWND window = 0);
 int control_count(const Items& items);
 const panel::ControlEntry* entry_at(const Items& items, int number);
 unsigned char* attribute_record(const Items& items, int field);

@@ -2,6 +2,7 @@
 // field's format kind (refused ones dropped with a status-bar text and a
 // beep), first-letter capitals, overtype, the field-full test with autoskip
 // and the HOT and full requests, and the error texts of the status bar.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -37,11 +38,13 @@ void overtype_step(FieldMessage& f) {
     win::SendMessageA(f.control, 0x00B1, static_cast<win::WPARAM>(start), end);
 }
 
-// The text of the control's field, as the field-full test reads it.
-std::string field_text(FieldMessage& f) {
-    std::vector<char> buffer(32768, '\0');
-    win::GetDlgItemTextA(f.panel.window, f.c.number + kFirstControlId, buffer.data(), 32767);
-    return buffer.data();
+// The text of the control's field, as the field-full test reads it (at
+// most 32,767 characters, into a buffer kept for the thread).
+std::string_view field_text(FieldMessage& f) {
+    thread_local std::vector<char> buffer(32768);
+    auto length = static_cast<size_t>(win::SendMessageA(f.control, win::WM_GETTEXT, buffer.size(),
+                                                        reinterpret_cast<win::LPARAM>(buffer.data())));
+    return {buffer.data(), std::min(length, buffer.size() - 1)};
 }
 
 }  // namespace
@@ -159,8 +162,7 @@ void character_check(FieldMessage& f) {
 }
 
 void field_full_test(FieldMessage& f) {
-    std::string text = field_text(f);
-    int count = significant_characters(f.c.format_kind, text);
+    int count = significant_characters(f.c.format_kind, field_text(f));
     f.cell().significant_chars.set(count);
     int length = f.c.entry->data_length.get();
     if (count < length) return;
