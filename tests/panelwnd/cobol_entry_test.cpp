@@ -33,7 +33,7 @@ TEST(CobolEntry, TypedInputBecomesEventsValuesAndMarks) {
                   std::string::npos)
             << "value " << i + 1;
     EXPECT_NE(source.find("ENTRY-1(" + std::to_string(entry.attribute_area + 1) + ":30)"), std::string::npos);
-    fs::path program = build_cobol(work.path(), "entryrun", source, {"qv32standin"});
+    fs::path program = build_cobol(work.path(), "entryrun", source, {"qv32"});
     ASSERT_FALSE(program.empty());
     fs::create_directories(home / "script");
     fs::path example = fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput";
