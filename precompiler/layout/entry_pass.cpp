@@ -99,9 +99,12 @@ void Phase::entry_pass() {
     } else {
         ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
     }
-    // A conditional double-byte field (known by now from its picture too)
-    // becomes an item with the condition around the field to enclose.
-    if (!group_item && e.display1 == '1' && e.condition_kind != '0' && encloses(e)) {
+    // A conditional or repeated double-byte field (known by now from its
+    // picture too) becomes an item with the condition or the repetition
+    // around the field to enclose: each occurrence prints between its own
+    // shift characters.
+    if (!group_item && e.display1 == '1' && (e.condition_kind != '0' || (ew.has_repetition && ew.occurs != 0)) &&
+        encloses(e)) {
         split_enclosed_entry(e, no);
         group_item = true;
     }
@@ -320,9 +323,8 @@ void Phase::analyse_picture(EntryRecord& e) {
 
 void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     // Enclosed first, so that the field's own steps (sign, sums, name) run
-    // once, when the walk reaches the field after its opening literal. A
-    // repeated field is left as it is: its repetition level is open.
-    if (encloses(e) && !(ew.has_repetition && ew.occurs != 0)) enclose_field(e, entry_no);
+    // once, when the walk reaches the field after its opening literal.
+    if (encloses(e)) enclose_field(e, entry_no);
     if (e.next_level.get() > 1 || e.level.get() == 1) e.next_sibling.set(e.next_entry.get());
 
     if (report.allow_automatic_varying != '0' && (e.content_kind == '3' || e.content_kind > '4') &&
@@ -363,7 +365,10 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         if (e.function_count.get() != 0 || e.data_name.get() != 0 || ew.generated_sum_name != 0)
             entry_sum_record(e, entry_no);
     }
-    if (e.implicit_entry_kind != '0') group.repeat_column_walk = '1';
+    if (e.implicit_entry_kind != '0') {
+        group.repeat_column_walk = '1';
+        ew.enclosing_width = e.longest_literal.get();
+    }
 
     const bool inside_line = gw.open_line_level != 0;
     if (e.column_kind == '0') {

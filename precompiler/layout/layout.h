@@ -132,6 +132,7 @@ struct GroupWork {
     int16_t line_size_level = 0;
     int16_t region_end = 0;        // last line a body group may use
     int16_t closed_slack = 0;      // size slack of the group item closed last
+    int16_t closed_enclosing = 0;  // its bytes that take no print column
     bool conditional_items = false;  // an entry of the group has a presence condition
     int16_t last_separator = 0;    // the EDI element separator entry inserted last
     bool first_line_next_page = false, first_line_added = false;
@@ -356,6 +357,7 @@ public:
     void line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held);
     bool record_width_field(const EntryRecord& e);
     void close_line(EntryRecord& e, bool group_item);
+    void run_time_line_positions(LineRecord& line);
     void new_empty_line(EntryRecord& e);
     // Takes the entries from `first` on into the line of `e`; returns the
     // field level when entries were taken, else 0.

@@ -120,14 +120,29 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
     const Repeat rep = group_item ? repeat_of(e) : Repeat{ew.occurs, ew.occurs_minimum, ew.step, ew.depending};
     const bool fixed = e.conditional_entry == '0' && !rep.depending;
     if (gw.open_line_level != 0) {
+        // Shift characters and printer codes are bytes of the line that take
+        // no print column: they move the fields' record offsets, not their
+        // columns, and their own width counts no column.
+        const int16_t enclosing = group_item ? gw.closed_enclosing : ew.enclosing_width;
+        const int32_t uncounted = group_item ? 0 : enclosing;
+        if (enclosing != 0) {
+            ctx.column_offset = int16_t(ctx.column_offset + enclosing * std::max<int32_t>(rep.occurs, 1));
+            const bool same_bytes = fixed && rep.minimum >= rep.occurs &&
+                                    ctx.conditional_level <= gw.open_line_level &&
+                                    ctx.depending_level <= gw.open_line_level;
+            if (!same_bytes) {
+                run_time_line_positions(lines.read(gw.line_number));
+                lines.write_back();
+            }
+        }
         if (!group_item && (e.picture.get() != 0 || e.content_kind != '0')) ctx.printable = '1';
         if (!group_item && e.column_kind != '0' && tcb.dialect_level1 > '1' && file.page_buffer_kind == '0')
             spacing_allowance(e);
         if (group_item && e.empty_group == '0') ctx.printable = '1';
         if (e.column_kind == '1') {
             int32_t column = group_item ? 1 : e.column.get();
-            int32_t end = column - 1 + e.longest_literal.get();
-            int32_t used = column - 1 + e.shortest_literal.get();
+            int32_t end = column - 1 + e.longest_literal.get() - uncounted;
+            int32_t used = column - 1 + e.shortest_literal.get() - uncounted;
             accumulate(end, used, group_item ? gw.closed_slack : ew.slack, false, fixed, rep);
         } else if (e.column_kind != '0') {
             int32_t start = (group_item ? e.column.get() : ew.computed_column) - 1;
@@ -149,7 +164,7 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
                 e.column_kind = '3';
             }
             lines.write_back();
-            accumulate(start + e.longest_literal.get(), start + e.shortest_literal.get(),
+            accumulate(start + e.longest_literal.get() - uncounted, start + e.shortest_literal.get() - uncounted,
                        group_item ? gw.closed_slack : ew.slack, true, fixed, rep);
         }
         if (ctx.end > report.line_limit.get()) e.beyond_limit = '1';
@@ -212,6 +227,7 @@ void Phase::close_group_item(int16_t entry_no) {
     e.longest_literal.set(int16_t(ctx.end - ctx.start));
     e.shortest_literal.set(int16_t(ctx.fixed_end - ctx.start));
     gw.closed_slack = ctx.variable;
+    gw.closed_enclosing = ctx.column_offset;
     if (ctx.printable == '0') e.empty_group = '1';
     if (e.line_entry.get() == 0 && e.shortest_literal.get() < e.longest_literal.get()) e.variable_size = '1';
 
@@ -261,6 +277,14 @@ void Phase::close_group_item(int16_t entry_no) {
     LevelContext inner = ctx;
     if (saved_contexts > 0) {
         pop_context();
+        if (gw.open_line_level != 0) {
+            gw.closed_enclosing = int16_t(gw.closed_enclosing - ctx.column_offset);
+            // Each occurrence's bytes are its STEP plus its uncounted ones.
+            if (rep.occurs > 0 && e.repetition_entry.get() > 0 && gw.closed_enclosing != 0) {
+                repetitions.read(e.repetition_entry.get()).step_extra.set(gw.closed_enclosing);
+                repetitions.write_back();
+            }
+        }
         if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1')
             e.fixed_offset.set(inner.start + 1 + inner.column_offset);
         if (holds_line) line_page_fit_mark(e);

@@ -142,11 +142,8 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held
     LineRecord& line = lines.read(gw.line_number);
     if (e.overflow_flag != '0') line.run_time_flag = '1';
     if (e.longest_literal.get() > 0 &&
-        (e.run_time_width != '0' || e.fixed_offset.get() == 0 || e.variable_size != '0')) {
-        report.run_time_position = '1';
-        line.line_record_flag = line.run_time_flag = '1';
-        ctx.run_time_positions = '1';
-    }
+        (e.run_time_width != '0' || e.fixed_offset.get() == 0 || e.variable_size != '0'))
+        run_time_line_positions(line);
     if (e.run_time_width != '0') line.line_spacing_flag = '0';
 
     // The last field of the line: an elementary field is tested by its own
@@ -333,8 +330,16 @@ void Phase::split_repeated_condition(EntryRecord& e, int16_t entry_no) {
     entries.write_back();
 }
 
-// A conditional double-byte field: an item keeps the condition, so that the
-// enclosing literals print only with the field, which a subordinate takes.
+// The fields of the open line from here on are placed at run time.
+void Phase::run_time_line_positions(LineRecord& line) {
+    report.run_time_position = '1';
+    line.line_record_flag = line.run_time_flag = '1';
+    ctx.run_time_positions = '1';
+}
+
+// A conditional or repeated double-byte field: an item keeps the condition
+// and the repetition, so that the enclosing literals print only with the
+// field and around each of its occurrences; a subordinate takes the field.
 void Phase::split_enclosed_entry(EntryRecord& e, int16_t entry_no) {
     EntryRecord s = e;
     s.level.set(int16_t(e.level.get() + 1));

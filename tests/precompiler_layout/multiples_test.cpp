@@ -93,6 +93,85 @@ TEST_F(Multiples, ADoubleByteFieldIsEnclosedBetweenTheShiftCharacters) {
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
+// Each occurrence of a repeated double-byte field prints between its own
+// shift characters: the entry keeps the repetition as an item over the
+// enclosed field.
+TEST_F(Multiples, EachOccurrenceOfARepeatedDoubleByteFieldIsEnclosed) {
+    blocks->common.shift_out = 0x0E;
+    blocks->table_control.default_picture.set(build->item("X X\"0E\" ? X\"0F\" ?"));
+    build->report("R").group(kDE).line('1', 1).entry(5).column(3).picture("G(2)").source("A").occurs(3, 10);
+    build->entry(5).column(40).picture("X").source("B");
+    run();
+    // 2 keeps the repetition over 5 (the field split off); 5 encloses 6
+    // between 5 and 7, which goes on to B (entry 3).
+    const ybrw::EntryRecord item = entry(2);
+    EXPECT_NE(item.repetition_entry.get(), 0);
+    EXPECT_EQ(item.next_entry.get(), 5);
+    EXPECT_EQ(item.next_level.get(), item.level.get() + 1);
+    EXPECT_EQ(item.column_kind, '2');
+    const int field = 6;
+    EXPECT_EQ(entry(5).implicit_entry_kind, '1');
+    EXPECT_EQ(item_text(entry(5).content.get()), "X\"0E\"");
+    EXPECT_EQ(entry(5).next_entry.get(), field);
+    EXPECT_EQ(entry(field).display1, '3');
+    EXPECT_EQ(entry(field).repetition_entry.get(), 0);
+    EXPECT_EQ(item_text(entry(field).content.get()), "A");
+    EXPECT_EQ(entry(field).next_entry.get(), 7);
+    EXPECT_EQ(item_text(entry(7).content.get()), "X\"0F\"");
+    EXPECT_EQ(entry(7).next_entry.get(), 3);
+    for (int n : {5, field, 7}) EXPECT_EQ(entry(n).level.get(), item.level.get() + 1) << n;
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+// The shift characters are bytes of the line that take no print column:
+// fields print at the columns written, their record offsets move past the
+// shift characters before them (each occurrence's bytes are its STEP plus
+// its two), and a conditional pair places what follows it at run time.
+TEST_F(Multiples, ShiftCharactersTakeBytesButNoPrintColumns) {
+    struct Case {
+        const char* name;
+        int16_t occurs;
+        bool conditional;
+        int32_t field_offset, b_offset;
+        int16_t data_width;
+        char run_time;
+    };
+    const Case cases[] = {
+        {"single", 0, false, 4, 42, 42, '0'},
+        {"OCCURS 3 STEP 10", 3, false, 4, 46, 46, '0'},
+        {"conditional", 0, true, 0, 0, 42, '1'},
+    };
+    for (const Case& c : cases) {
+        start();
+        blocks->common.shift_out = 0x0E;
+        blocks->table_control.default_picture.set(build->item("X X\"0E\" ? X\"0F\" ?"));
+        build->report("R").group(kDE).line('1', 1).entry(5).column(3).picture("G(2)").source("A");
+        if (c.occurs != 0) build->occurs(c.occurs, 10);
+        if (c.conditional) build->present_when("A = SPACE ?");
+        build->entry(5).column(40).picture("X").source("B");
+        run();
+        // The opening literal at column 3 is byte 3; the field follows it.
+        const int opening = c.occurs != 0 || c.conditional ? 5 : 2;
+        const int field = entry(opening).next_entry.get();
+        const int closing = entry(field).next_entry.get();
+        EXPECT_EQ(entry(opening).fixed_offset.get(), 3) << c.name;
+        EXPECT_EQ(entry(field).display1, '3') << c.name;
+        EXPECT_EQ(entry(field).fixed_offset.get(), c.field_offset) << c.name;
+        const int32_t after_field = c.field_offset + entry(field).longest_literal.get();
+        EXPECT_EQ(entry(closing).fixed_offset.get(), c.field_offset != 0 ? after_field : 0) << c.name;
+        EXPECT_EQ(entry(3).fixed_offset.get(), c.b_offset) << c.name;
+        EXPECT_EQ(line(1).highest_column.get(), 40) << c.name;
+        EXPECT_EQ(line(1).line_data_width.get(), c.data_width) << c.name;
+        EXPECT_EQ(line(1).run_time_flag, c.run_time) << c.name;
+        if (c.occurs != 0) {
+            const ybrw::RepetitionRecord r = read(blocks->table_control.repetitions, entry(2).repetition_entry.get());
+            EXPECT_EQ(r.step.get(), 10) << c.name;
+            EXPECT_EQ(r.step_extra.get(), 2) << c.name;
+        }
+        EXPECT_EQ(diagnostics(), std::vector<int>{}) << c.name;
+    }
+}
+
 TEST_F(Multiples, AFunctionsResultFieldTakesTheEntrysPicture) {
     struct Case {
         const char* picture;

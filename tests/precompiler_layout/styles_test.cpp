@@ -135,6 +135,29 @@ TEST_F(Styles, AStyledGroupItemIsFramedByItsCodes) {
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
+// The codes are bytes of the line that take no print column: the fields
+// print at the columns written and their record offsets move past the codes
+// (two bytes each here).
+TEST_F(Styles, CodesInsideALineTakeBytesButNoPrintColumns) {
+    build->report("R").group(kDE).line('1', 1).entry(5).style("BOLD", 1);
+    build->entry(7).column(1).picture("X").source("A").entry(7).column(5).picture("X").source("B");
+    build->entry(5).column(10).picture("X").source("C");
+    run();
+    std::vector<std::pair<std::string, int32_t>> offsets;
+    for (int n = 1, guard = 0; n != 0 && guard < 30; ++guard, n = entry(n).next_entry.get()) {
+        const ybrw::EntryRecord e = entry(n);
+        if (e.implicit_entry_kind != '0')
+            offsets.emplace_back(std::string("<") + e.implicit_entry_kind + ">", e.fixed_offset.get());
+        else if (e.content_kind != '0')
+            offsets.emplace_back(item_text(e.content.get()), e.fixed_offset.get());
+    }
+    EXPECT_EQ(offsets, (std::vector<std::pair<std::string, int32_t>>{{"<1>", 1}, {"A", 3}, {"B", 7}, {"<8>", 8},
+                                                                    {"C", 14}}));
+    EXPECT_EQ(line(1).highest_column.get(), 10);
+    EXPECT_EQ(line(1).line_data_width.get(), 14);
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
 TEST_F(Styles, AStyledFieldBecomesAGroupItemAroundIt) {
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X").source("A").style("WIDE", 1);
     build->entry(5).column(10).picture("X").source("B");
