@@ -1,11 +1,20 @@
-// The whole input pass with the listing on a generated program of 200,000
-// lines that copies 50 members (some with REPLACING) and holds REPLACE
-// statements, measured side by side with `cobc -E` on the same files.
+// The whole input pass with the listing on two generated programs, each
+// side by side with `cobc -E` on the same files:
+//   plain    50 members of 40 lines copied into working storage and a
+//            procedure division of MOVE statements (no REPLACE), at 100,000
+//            and 200,000 lines, so that doubling the lines shows the growth;
+//   replace  200,000 lines copying 50 members with REPLACING, and REPLACE
+//            statements over the procedure division.
 //
 //   precompiler_input_bench [--benchmark_...]
 //
-// The figures to compare are the wall times of BM_InputPass and BM_CobcE, and
-// the pass's CPU time with cobc's (counter cobc_cpu_ms).
+// BM_InputPass runs the pass in this process, BM_CobcE the compiler. The
+// figures to compare are those of BM_SideBySide: the `ybrw` process (the
+// whole run: without a REPORT SECTION the later phases pass the source on)
+// and `cobc -E` alternately, several rounds, the median wall time of each
+// and their ratio (cobc_over_ybrw, aim at least 5), and ybrw's peak memory
+// over the size of the expanded source it writes (memory_over_source, aim
+// at most 4).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -13,13 +22,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "bench/support/cobol_run.h"
 #include "precompiler/common/phase_blocks.h"
 #include "precompiler/frontend/input/input_pass.h"
 #include "precompiler/rtlib/rtlib.h"
@@ -33,51 +47,101 @@ namespace fs = std::filesystem;
 constexpr int kLines = 200000;
 constexpr int kMembers = 50;
 
-std::string fx(const std::string& text) { return "       " + text + "\n"; }
+using qvbench::area_a;
 
-// Writes the program and its members once per process.
-const fs::path& workdir() {
-    static fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("ybrw-input-bench-" + std::to_string(getpid()));
+// The programs: 0 plain, 1 replace; `lines` for the plain one.
+enum Case { kPlain = 0, kReplace = 1 };
+
+// The replace program: members with a :P: tag replaced per COPY, and a
+// REPLACE over the procedure division.
+void write_replace_program(const fs::path& d) {
+    for (int m = 0; m < kMembers; ++m) {
+        std::ofstream out(d / "copy" / ("MEM" + std::to_string(m) + ".cpy"));
+        out << area_a("01 :P:-REC" + std::to_string(m) + ".");
+        for (int f = 0; f < 20; ++f) out << area_a("   05 :P:-FLD" + std::to_string(f) + " PIC X(10) VALUE 'ABC'.");
+    }
+    std::ofstream out(d / "MAIN.cob");
+    int written = 0;
+    auto line = [&](const std::string& s) {
+        out << area_a(s);
+        ++written;
+    };
+    line("IDENTIFICATION DIVISION.");
+    line("PROGRAM-ID. BENCH.");
+    line("DATA DIVISION.");
+    line("WORKING-STORAGE SECTION.");
+    for (int m = 0; m < kMembers; ++m)
+        line("COPY MEM" + std::to_string(m) + " REPLACING ==:P:== BY ==M" + std::to_string(m) + "==.");
+    line("REPLACE ==WS-OLD== BY ==WS-NEW==.");
+    for (int i = 0; written < kLines / 4; ++i) line("01 WS-ITEM-" + std::to_string(i) + " PIC 9(7) COMP-3.");
+    line("PROCEDURE DIVISION.");
+    line("MAIN-PARA.");
+    for (int i = 0; written < kLines - 2; ++i) {
+        switch (i % 4) {
+        case 0: line("    MOVE WS-ITEM-" + std::to_string(i % 1000) + " TO WS-OLD."); break;
+        case 1: line("    ADD 1 TO WS-ITEM-" + std::to_string(i % 1000) + " *> counting"); break;
+        case 2: line("    IF WS-ITEM-1 > 10 DISPLAY 'GREATER THAN TEN' END-IF"); break;
+        default: line("      * a comment line between the statements"); break;
+        }
+    }
+    line("    STOP RUN.");
+}
+
+// The plain program: 50 members of 40 fields copied into one record, then
+// MOVE statements up to `lines` lines.
+void write_plain_program(const fs::path& d, int lines) {
+    for (int m = 0; m < kMembers; ++m) {
+        char name[16];
+        std::snprintf(name, sizeof name, "M%03d", m);
+        std::ofstream out(d / "copy" / (std::string(name) + ".cpy"));
+        for (int f = 0; f < 40; ++f) {
+            char field[64];
+            std::snprintf(field, sizeof field, "    05 %s-FLD%03d PIC X(10) VALUE 'ABC'.", name, f);
+            out << area_a(field);
+        }
+    }
+    std::ofstream out(d / "MAIN.cob");
+    out << area_a("IDENTIFICATION DIVISION.") << area_a("PROGRAM-ID. BENCH.") << area_a("DATA DIVISION.")
+        << area_a("WORKING-STORAGE SECTION.") << area_a("01 WS-REC.");
+    for (int m = 0; m < kMembers; ++m) {
+        char copy[32];
+        std::snprintf(copy, sizeof copy, "    COPY M%03d.", m);
+        out << area_a(copy);
+    }
+    out << area_a("PROCEDURE DIVISION.") << area_a("MAIN-PARA.");
+    for (int i = 0; i < lines - kMembers - 8; ++i) {
+        char move[64];
+        std::snprintf(move, sizeof move, "    MOVE 'HELLO WORLD' TO M%03d-FLD%03d", i % kMembers, i % 40);
+        out << area_a(move);
+    }
+    out << area_a("    STOP RUN.");
+}
+
+// The folders of the programs, written once per process and removed at its end.
+struct Folders {
+    std::map<std::pair<int, int>, fs::path> by_case;
+    ~Folders() {
+        for (const auto& [key, dir] : by_case) fs::remove_all(dir);
+    }
+};
+
+const fs::path& workdir(Case c, int lines = kLines) {
+    static Folders folders;
+    fs::path& d = folders.by_case[{c, lines}];
+    if (d.empty()) {
+        d = fs::temp_directory_path() / ("ybrw-input-bench-" + std::to_string(getpid()) + "-" + std::to_string(c) + "-" +
+                                         std::to_string(lines));
         fs::create_directories(d / "copy");
-        for (int m = 0; m < kMembers; ++m) {
-            std::ofstream out(d / "copy" / ("MEM" + std::to_string(m) + ".cpy"));
-            out << fx("01 :P:-REC" + std::to_string(m) + ".");
-            for (int f = 0; f < 20; ++f)
-                out << fx("   05 :P:-FLD" + std::to_string(f) + " PIC X(10) VALUE 'ABC'.");
-        }
-        std::ofstream out(d / "MAIN.cob");
-        int written = 0;
-        auto line = [&](const std::string& s) {
-            out << fx(s);
-            ++written;
-        };
-        line("IDENTIFICATION DIVISION.");
-        line("PROGRAM-ID. BENCH.");
-        line("DATA DIVISION.");
-        line("WORKING-STORAGE SECTION.");
-        for (int m = 0; m < kMembers; ++m)
-            line("COPY MEM" + std::to_string(m) + " REPLACING ==:P:== BY ==M" + std::to_string(m) + "==.");
-        line("REPLACE ==WS-OLD== BY ==WS-NEW==.");
-        for (int i = 0; written < kLines / 4; ++i) line("01 WS-ITEM-" + std::to_string(i) + " PIC 9(7) COMP-3.");
-        line("PROCEDURE DIVISION.");
-        line("MAIN-PARA.");
-        for (int i = 0; written < kLines - 2; ++i) {
-            switch (i % 4) {
-            case 0: line("    MOVE WS-ITEM-" + std::to_string(i % 1000) + " TO WS-OLD."); break;
-            case 1: line("    ADD 1 TO WS-ITEM-" + std::to_string(i % 1000) + " *> counting"); break;
-            case 2: line("    IF WS-ITEM-1 > 10 DISPLAY 'GREATER THAN TEN' END-IF"); break;
-            default: line("      * a comment line between the statements"); break;
-            }
-        }
-        line("    STOP RUN.");
-        return d;
-    }();
-    return dir;
+        if (c == kPlain)
+            write_plain_program(d, lines);
+        else
+            write_replace_program(d);
+    }
+    return d;
 }
 
 void BM_InputPass(benchmark::State& state) {
-    const fs::path& dir = workdir();
+    const fs::path& dir = workdir(Case(state.range(0)));
     setenv("SYSLIB", (dir / "copy").c_str(), 1);
     fs::current_path(dir);
     for (auto _ : state) {
@@ -109,12 +173,13 @@ void BM_InputPass(benchmark::State& state) {
     }
     state.counters["lines"] = kLines;
 }
-BENCHMARK(BM_InputPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_InputPass)->Arg(kPlain)->Arg(kReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CobcE(benchmark::State& state) {
-    const fs::path& dir = workdir();
+    const fs::path& dir = workdir(Case(state.range(0)));
     std::string copy = (dir / "copy").string();
     std::string out = (dir / "MAIN.i").string();
+    std::string main = (dir / "MAIN.cob").string();
     auto child_cpu = [] {
         rusage u{};
         getrusage(RUSAGE_CHILDREN, &u);
@@ -122,7 +187,7 @@ void BM_CobcE(benchmark::State& state) {
     };
     double cpu_before = child_cpu();
     for (auto _ : state) {
-        const char* argv[] = {"cobc", "-E", "-I", copy.c_str(), "-o", out.c_str(), "MAIN.cob", nullptr};
+        const char* argv[] = {"cobc", "-E", "-I", copy.c_str(), "-o", out.c_str(), main.c_str(), nullptr};
         pid_t pid;
         if (posix_spawnp(&pid, "cobc", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             state.SkipWithError("cobc cannot be started");
@@ -138,7 +203,53 @@ void BM_CobcE(benchmark::State& state) {
     // cobc's own processor time per run (the CPU column shows only this process's).
     state.counters["cobc_cpu_ms"] = (child_cpu() - cpu_before) / double(state.iterations());
 }
-BENCHMARK(BM_CobcE)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CobcE)->Arg(kPlain)->Arg(kReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Wall seconds of one child process run in `dir`; -1 when it fails.
+double wall_seconds(const std::vector<std::string>& args, const fs::path& dir, long* peak_kib = nullptr) {
+    auto start = std::chrono::steady_clock::now();
+    if (qvbench::run_program(args, dir, environ, false, nullptr, peak_kib) != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The ybrw process and cobc -E alternately, 7 rounds: the medians of their
+// wall times and ybrw's peak memory against the expanded source it wrote.
+void BM_SideBySide(benchmark::State& state) {
+    const fs::path& dir = workdir(Case(state.range(0)), int(state.range(1)));
+    setenv("SYSLIB", (dir / "copy").c_str(), 1);
+    const std::vector<std::string> ybrw = {QV_YBRW, "--input", "MAIN.cob", "--output", "MAIN.cbl", "--listing",
+                                           "MAIN.lst"};
+    const std::vector<std::string> cobc = {"cobc", "-E", "-I", "copy", "-o", "MAIN.i", "MAIN.cob"};
+    std::vector<double> ours, theirs;
+    long peak_kib = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 7; ++round) {
+            double c = wall_seconds(cobc, dir), y = wall_seconds(ybrw, dir, &peak_kib);
+            if (c < 0 || y < 0) {
+                state.SkipWithError(c < 0 ? "cobc -E failed" : "ybrw failed");
+                return;
+            }
+            theirs.push_back(c);
+            ours.push_back(y);
+        }
+    }
+    double source_bytes = double(fs::file_size(dir / "MAIN.cbl"));
+    state.counters["ybrw_ms"] = median(ours) * 1e3;
+    state.counters["cobc_ms"] = median(theirs) * 1e3;
+    state.counters["cobc_over_ybrw"] = median(theirs) / median(ours);
+    state.counters["memory_over_source"] = double(peak_kib) * 1024.0 / source_bytes;
+}
+BENCHMARK(BM_SideBySide)
+    ->Args({kPlain, kLines / 2})
+    ->Args({kPlain, kLines})
+    ->Args({kReplace, kLines})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

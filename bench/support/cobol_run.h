@@ -22,9 +22,10 @@ inline std::string area_b(const std::string& text) { return "           " + text
 // Runs `args` (the program looked up on PATH) in `cwd` with the environment
 // `env` (null-ended); standard output goes to /dev/null, standard error too
 // unless `keep_errors`. The exit status (-1 when it could not run or did not
-// exit), and in `seconds` the processor time the child took.
+// exit), in `seconds` the processor time the child took and in `peak_kib` its
+// peak resident memory.
 inline int run_program(const std::vector<std::string>& args, const std::filesystem::path& cwd, char** env,
-                       bool keep_errors = true, double* seconds = nullptr) {
+                       bool keep_errors = true, double* seconds = nullptr, long* peak_kib = nullptr) {
     std::vector<char*> argv;
     for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
     argv.push_back(nullptr);
@@ -43,6 +44,7 @@ inline int run_program(const std::vector<std::string>& args, const std::filesyst
     if (seconds)
         *seconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    if (peak_kib) *peak_kib = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

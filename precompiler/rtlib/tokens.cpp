@@ -191,47 +191,76 @@ Token read_token(uint32_t position, bool picture) {
 }
 
 void copy_range(uint32_t text, uint32_t from, uint32_t to) {
-    // Read the stretch whole first: writing may grow the arena it lies in.
-    std::string raw;
-    {
-        Reader r(cursor_at(from));
-        for (size_t guard = 0; guard < (size_t(1) << 31); ++guard) {
-            if (r.position() == to || !r.ready() || r.position() == to) break;
-            size_t n = r.byte() == 0 ? r.escape_size() : 1;
-            for (size_t i = 0; i < n; ++i) raw.push_back(static_cast<char>(r.byte(i)));
-            r.skip(n);
-        }
-    }
-    std::string chars;
-    auto flush = [&] {
-        write_chars(text, chars);
-        chars.clear();
-    };
-    auto be32 = [&](size_t at) {
-        uint32_t v = 0;
-        for (size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(raw[at + k]);
-        return v;
-    };
-    for (size_t i = 0; i < raw.size();) {
-        if (raw[i] != 0) {
-            chars.push_back(raw[i++]);
-            continue;
-        }
-        char op = i + 1 < raw.size() ? raw[i + 1] : 0;
-        if (op == kEscLine && i + kLineEscapeSize <= raw.size()) {
-            flush();
-            write_line_start(text, raw[i + 2], static_cast<unsigned char>(raw[i + 3]), be32(i + 4));
-            i += kLineEscapeSize;
-        } else if (op == kEscInsert && i + kInsertEscapeSize <= raw.size()) {
-            flush();
-            write_insert(text, be32(i + 2));
-            i += kInsertEscapeSize;
+    // The stretch as whole runs of its segments: up to `to` where it ends
+    // one, else to the end of the text and its chained pieces.
+    Library& l = lib();
+    std::vector<std::string_view> runs;
+    Cursor c = cursor_at(from);
+    size_t total = 0;
+    for (size_t guard = 0; guard < (size_t(1) << 20); ++guard) {
+        const StoredText& t = l.texts[c.text];
+        if (c.segment < t.segments.size()) {
+            const Segment& s = t.segments[c.segment];
+            const Arena& a = arena_of(t);
+            uint32_t first = a.base + s.start + c.offset, last = a.base + s.start + s.length;
+            bool ends_here = to >= first && to <= last;
+            size_t n = (ends_here ? to : last) - first;
+            if (n) runs.emplace_back(a.bytes.data() + s.start + c.offset, n);
+            total += n;
+            if (ends_here) break;
+            ++c.segment;
+            c.offset = 0;
+        } else if (t.next_piece != 0) {
+            c = Cursor{t.next_piece - kTextHandleBase, 0, 0};
         } else {
-            chars.push_back('\0');
-            i += 2;
+            break;
         }
     }
-    flush();
+    if (total == 0) return;
+    // Writing may grow the arena the stretch lies in: then it is read whole first.
+    StoredText& target = text_at(text);
+    std::string kept;
+    bool same_arena = false;
+    for (std::string_view run : runs)
+        same_arena = same_arena || (run.data() >= arena_of(target).bytes.data() &&
+                                    run.data() < arena_of(target).bytes.data() + arena_of(target).bytes.size());
+    if (same_arena) {
+        kept.reserve(total);
+        for (std::string_view run : runs) kept.append(run);
+        runs.assign(1, kept);
+    }
+    // The bytes are already in arena form: appended as they stand, with the
+    // line starts and the output column they carry.
+    uint32_t at = next_position(text) - arena_of(target).base;
+    for (std::string_view run : runs) {
+        write_raw(text, run);
+        for (size_t i = 0; i < run.size();) {
+            if (run[i] != kEscape) {
+                const void* nul = std::memchr(run.data() + i, kEscape, run.size() - i);
+                size_t plain = nul ? static_cast<size_t>(static_cast<const char*>(nul) - run.data()) - i : run.size() - i;
+                target.column += static_cast<int>(plain);
+                target.last_char = run[i + plain - 1];
+                i += plain;
+                continue;
+            }
+            char op = i + 1 < run.size() ? run[i + 1] : 0;
+            if (op == kEscLine && i + kLineEscapeSize <= run.size()) {
+                uint32_t line = 0;
+                for (size_t k = 0; k < 4; ++k) line = (line << 8) | static_cast<unsigned char>(run[i + 4 + k]);
+                target.lines.push_back({at + static_cast<uint32_t>(i), line});
+                target.last_char = 0;
+                target.column = static_cast<unsigned char>(run[i + 3]);
+                i += kLineEscapeSize;
+            } else if (op == kEscInsert && i + kInsertEscapeSize <= run.size()) {
+                i += kInsertEscapeSize;
+            } else {
+                target.last_char = 0;
+                ++target.column;
+                i += 2;
+            }
+        }
+        at += static_cast<uint32_t>(run.size());
+    }
 }
 
 }  // namespace zeltq2rt::detail
