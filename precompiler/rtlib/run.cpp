@@ -52,17 +52,15 @@ bool end_run(std::string* error) {
     Library& l = lib();
     bool ok = true;
     if (!l.files.intermediate.empty()) {
-        std::vector<std::string> lines = render_text(l.output_text);
         std::FILE* f = std::fopen(l.files.intermediate.c_str(), "w");
         if (!f) {
             if (error) *error = "cannot write the intermediate file " + l.files.intermediate + ": " + std::strerror(errno);
             ok = false;
         } else {
-            for (const std::string& line : lines) {
-                std::fwrite(line.data(), 1, line.size(), f);
-                std::fputc('\n', f);
-            }
-            if (std::fclose(f) != 0) {
+            std::setvbuf(f, nullptr, _IOFBF, size_t(1) << 20);
+            render_text(l.output_text, f);
+            bool write_failed = std::ferror(f) != 0;
+            if (std::fclose(f) != 0 || write_failed) {
                 if (error) *error = "cannot write the intermediate file " + l.files.intermediate + ": " + std::strerror(errno);
                 ok = false;
             }

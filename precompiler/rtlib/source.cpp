@@ -36,6 +36,7 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
     char literal_quote = '"';
     int last_column = 0;           // column after the last program character written
     bool have_program_line = false;
+    std::string program, body;     // reused for every record
     for (size_t guard = 0; position != 0 && guard < store.size(); ++guard) {
         size_t at = position * 4;
         if (at + kText > store.size()) fail("the expanded source chain leaves its work store at unit " + std::to_string(position));
@@ -47,28 +48,31 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         size_t units = rec[kLength];
         size_t text_bytes = units * 4 > kText ? units * 4 - kText : 0;
         if (at + kText + text_bytes > store.size()) text_bytes = store.size() - at - kText;
-        auto column_text = [&](int from, int to) -> std::string {  // record text positions, from 1
-            std::string s;
+        // Record text positions `from` to `to` (from 1), blank beyond the record's text.
+        auto column_text = [&](std::string& s, int from, int to) {
+            s.clear();
             for (int i = from; i <= to; ++i)
                 s.push_back(size_t(i - 1) < text_bytes ? static_cast<char>(rec[kText + i - 1]) : ' ');
-            return s;
         };
         uint32_t line = (uint32_t(rec[kLineNumber]) << 16) | (uint32_t(rec[kLineNumber + 1]) << 8) | rec[kLineNumber + 2];
         int first = rec[kFirstIndex], last = rec[kLastIndex];
         bool fixed = rec[kFormat] >= kFormatFixed;
-        char indicator = fixed ? column_text(1, 1)[0] : ' ';
-        std::string program = (last >= first && first > 0) ? column_text(first, last) : std::string();
+        char indicator = fixed && text_bytes > 0 ? static_cast<char>(rec[kText]) : ' ';
+        if (last >= first && first > 0)
+            column_text(program, first, last);
+        else
+            program.clear();
         int column = rec[kSourceColumn] ? rec[kSourceColumn] : 8;
 
         if (rec[kClass] != 0) {
             // Not program text: a comment line from column 7.
-            std::string comment = program;
-            while (!comment.empty() && comment.back() == ' ') comment.pop_back();
+            std::string_view comment = program;
+            while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
             char mark = indicator == '/' ? '/' : '*';
             if (comment.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
             write_line_start(text, kLineSourceComment, 7, line);
-            std::string body(1, mark);
-            if (!comment.empty()) body += std::string(column > 8 ? size_t(column - 8) : 0, ' ') + comment;
+            body.assign(1, mark);
+            if (!comment.empty()) body.append(column > 8 ? size_t(column - 8) : 0, ' ').append(comment);
             if (mark == ' ' && comment.empty()) body.clear();
             write_chars(text, body);
             continue;

@@ -103,14 +103,17 @@ void write_raw(uint32_t text, std::string_view bytes) {
 }
 
 static void track_output(StoredText& t, std::string_view chars) {
-    for (char c : chars) {
-        t.last_char = c;
-        ++t.column;
-    }
+    t.last_char = chars.back();
+    t.column += static_cast<int>(chars.size());
 }
 
 void write_chars(uint32_t text, std::string_view chars) {
     if (chars.empty()) return;
+    if (!std::memchr(chars.data(), kEscape, chars.size())) {
+        write_raw(text, chars);
+        track_output(text_at(text), chars);
+        return;
+    }
     std::string escaped;
     escaped.reserve(chars.size());
     for (char c : chars) {

@@ -17,7 +17,7 @@ constexpr size_t kContinuationColumn = 12;
 
 class Renderer {
 public:
-    std::vector<std::string> lines;
+    explicit Renderer(std::FILE* out) : out_(out) {}
 
     void render(uint32_t text, int depth) {
         Library& l = lib();
@@ -32,11 +32,13 @@ public:
     void finish() { flush(); }
 
 private:
+    std::FILE* out_;
     std::set<uint32_t> active_;
     bool have_line_ = false;
     char kind_ = kLineAreaB;
     size_t column_ = 12;        // column of the first character of body_
     std::string body_;
+    std::string line_;          // the line being emitted, kept for its capacity
     char quote_ = 0;            // inside a literal opened by this quote
 
     void bytes(std::string_view b, int depth) {
@@ -100,17 +102,22 @@ private:
     void flush() {
         if (!have_line_) return;
         have_line_ = false;
-        std::string body = std::move(body_);
+        while (!body_.empty() && body_.back() == ' ') body_.pop_back();
+        lines_of(body_);
         body_.clear();
-        while (!body.empty() && body.back() == ' ') body.pop_back();
+    }
+
+    // The lines of one line of the text, its trailing blanks cut.
+    void lines_of(std::string_view body) {
         switch (kind_) {
             case kLineSourceComment:
-                comment_lines(body.empty() ? std::string() : body.substr(1), body.empty() ? ' ' : body[0]);
+                comment_lines(body.empty() ? std::string_view() : body.substr(1), body.empty() ? ' ' : body[0]);
                 return;
             case kLineComment:
             case kLineFirstComment:
-                if (body.rfind(">>", 0) == 0) {
-                    lines.push_back(std::string(7, ' ') + body);
+                if (body.substr(0, 2) == ">>") {
+                    line_.assign(7, ' ').append(body);
+                    emit(line_);
                     return;
                 }
                 comment_lines(body, '*');
@@ -120,26 +127,32 @@ private:
         }
     }
 
-    void comment_lines(const std::string& text, char mark) {
+    void comment_lines(std::string_view text, char mark) {
+        line_.clear();
         if (text.empty()) {
-            lines.push_back(mark == ' ' ? std::string() : std::string(6, ' ') + mark);
+            if (mark != ' ') line_.assign(6, ' ').push_back(mark);
+            emit(line_);
             return;
         }
         constexpr size_t width = kRightMargin - 7;
-        for (size_t at = 0; at < text.size(); at += width)
-            lines.push_back(std::string(6, ' ') + mark + text.substr(at, width));
+        for (size_t at = 0; at < text.size(); at += width) {
+            line_.assign(6, ' ').push_back(mark);
+            line_.append(text.substr(at, width));
+            emit(line_);
+        }
     }
 
     // Program text from column 8 on; `indicator` in column 7 of every line
     // that is not a literal's continuation.
-    void program_lines(const std::string& body, char indicator) {
+    void program_lines(std::string_view body, char indicator) {
         size_t column = column_ < 8 ? 8 : column_;
-        std::string line = std::string(column - 1, ' ') + body;
+        std::string& line = line_;
+        line.assign(column - 1, ' ').append(body);
         line[6] = indicator;
         bool continuing_literal = false;
         for (int guard = 0; guard < 100000; ++guard) {
             if (line.size() <= kRightMargin) {
-                lines.push_back(line);
+                emit(line);
                 return;
             }
             // Literal state at each position, to break only outside literals.
@@ -166,7 +179,7 @@ private:
                 size_t next = line.find_first_not_of(' ', cut);
                 rest = next == std::string::npos ? std::string() : line.substr(next);
                 continuing_literal = false;
-                lines.push_back(head);
+                emit(head);
                 if (rest.empty()) return;
                 line = std::string(kContinuationColumn - 1, ' ') + rest;
                 line[6] = indicator;
@@ -175,23 +188,28 @@ private:
             // No blank to break at: cut at the margin and continue the literal (or word).
             head = line.substr(0, kRightMargin);
             rest = line.substr(kRightMargin);
-            lines.push_back(head);
+            emit(head);
             std::string cont = std::string(6, ' ') + "-" + std::string(kContinuationColumn - 8, ' ');
             if (quote_at_margin) cont.push_back(quote_at_margin);
             line = cont + rest;
             continuing_literal = quote_at_margin != 0;
         }
-        lines.push_back(line);
+        emit(line);
+    }
+
+    // One line of the generated source, ended by a new line.
+    void emit(std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), out_);
+        std::fputc('\n', out_);
     }
 };
 
 }  // namespace
 
-std::vector<std::string> render_text(uint32_t text) {
-    Renderer r;
+void render_text(uint32_t text, std::FILE* out) {
+    Renderer r(out);
     r.render(text, 0);
     r.finish();
-    return std::move(r.lines);
 }
 
 }  // namespace zeltq2rt::detail
