@@ -71,6 +71,8 @@ extern "C" int YBPHPRN(void* code, void* status, void* print_line, void* file_an
                 std::fprintf(stderr, "ybrw: cannot open the listing file %s: %s\n", name.c_str(), std::strerror(errno));
                 l.listing_failed = true;
                 result = 8;
+            } else {
+                std::setvbuf(l.listing, nullptr, _IOFBF, size_t(64) << 10);  // a listing line is one small write
             }
             break;
         }

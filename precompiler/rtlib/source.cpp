@@ -37,6 +37,10 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
     int last_column = 0;           // column after the last program character written
     bool have_program_line = false;
     std::string program, body;     // reused for every record
+    // The laid-out text is smaller than the records (a line start takes 8
+    // bytes, a record header 24): room for it at once.
+    std::string& arena = arena_of(text_at(text)).bytes;
+    arena.reserve(arena.size() + store.size());
     for (size_t guard = 0; position != 0 && guard < store.size(); ++guard) {
         size_t at = position * 4;
         if (at + kText > store.size()) fail("the expanded source chain leaves its work store at unit " + std::to_string(position));

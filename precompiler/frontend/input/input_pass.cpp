@@ -2,6 +2,7 @@
 // reader, the record turn and the end of the pass.
 #include "precompiler/frontend/input/input_pass.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -147,10 +148,14 @@ bool InputPass::pull() {
 
 // ------------------------------------------------------------ record turn
 
-void InputPass::write_record(LineRecord& rec, bool last) {
+// The units a record takes in the store.
+static int stored_units(const LineRecord& rec) {
     int units = rec.kind == kKindEnd || rec.kind == kKindMemberEnd ? kHeaderUnits : rec.needed_units();
-    if (units < kHeaderUnits) units = kHeaderUnits;
-    if (units > kMaxUnits) units = kMaxUnits;
+    return std::clamp(units, kHeaderUnits, kMaxUnits);
+}
+
+void InputPass::write_record(LineRecord& rec, bool last) {
+    int units = stored_units(rec);
     rec.length = uint8_t(units);
     uint32_t next = last ? 0 : store_pos + uint32_t(units);
     rec.set_next(next);
@@ -164,22 +169,18 @@ void InputPass::write_record(LineRecord& rec, bool last) {
 
 void InputPass::finish() {
     // Give every record its turn in chain order: settle continuation marks,
-    // list it, report its diagnostic, and store it.
-    store_pos = 1;
-    pending_cont_pos = 0;
-    int16_t handle = cb->work_store_handle.get();
+    // list it and report its diagnostic. The records are stored afterwards,
+    // the store made its full size first, so that it grows once.
+    uint32_t units = 1;
+    LineRecord* pending_continuation = nullptr;  // a record whose continuation is still "?"
     for (int id = 0; id >= 0;) {
         Node& n = nodes[id];
         LineRecord& r = n.rec;
-        bool last = n.next == 0;
         if (id != 0) {
             bool statement = hidden_kind(r.kind);
-            if (pending_cont_pos && !statement) {
-                char mark = r.fixed() && r.text[0] == '-' ? 'X' : '0';
-                uint32_t at = pending_cont_pos * 4 + 21;
-                uint16_t one = 1;
-                hp_write(&handle, &at, &one, &mark);
-                pending_cont_pos = 0;
+            if (pending_continuation && !statement) {
+                pending_continuation->continuation = r.fixed() && r.text[0] == '-' ? 'X' : '0';
+                pending_continuation = nullptr;
             }
             // Text position: leading blanks of the text are passed over.
             while (r.end_column && r.start_column < r.end_column && r.col(r.start_column) == ' ') {
@@ -195,16 +196,24 @@ void InputPass::finish() {
             r.pending = 0;
             if (listed_kind(r.kind)) list_line(n);
             if (r.diagnostic) report_diagnostic(r);
-            if (r.continuation == '?' && !statement) pending_cont_pos = store_pos;
+            if (r.continuation == '?' && !statement) pending_continuation = &r;
         }
-        write_record(r, last);
-        id = last ? -1 : n.next;
+        units += uint32_t(stored_units(r));
+        id = n.next == 0 ? -1 : n.next;
     }
-    // The end marker and the hand-over to the later phases.
-    uint32_t at = store_pos * 4;
+    // The end marker first (the store's full size), then the records.
+    int16_t handle = cb->work_store_handle.get();
+    uint32_t at = units * 4;
     uint32_t zero = 0;
     uint16_t four = 4;
     hp_write(&handle, &at, &four, &zero);
+    store_pos = 1;
+    for (int id = 0; id >= 0;) {
+        Node& n = nodes[id];
+        bool last = n.next == 0;
+        write_record(n.rec, last);
+        id = last ? -1 : n.next;
+    }
     cb->next_free_position.set(int32_t(store_pos));
     cb->slot1.store_handle.set(handle);
     cb->slot2.store_handle.set(handle);

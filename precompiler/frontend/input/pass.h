@@ -179,7 +179,6 @@ public:
     void finish();
     void write_record(LineRecord& rec, bool last);
     uint32_t store_pos = 1;
-    uint32_t pending_cont_pos = 0;  // store position of a record whose continuation is still "?"
 
     // ------------------------------------------------------- listing
     void list_line(Node& node);
