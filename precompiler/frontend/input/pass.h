@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +50,33 @@ struct Node {
     // of the line they follow.
     uint32_t file = 0;
     uint32_t file_line = 0;
+};
+
+// The nodes by index, in blocks of 1,024: one allocation per block, and a
+// node never moves while the pass runs.
+class NodeStore {
+public:
+    Node& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
+    const Node& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+    size_t size() const { return size_; }
+    Node& back() { return (*this)[size_ - 1]; }
+    // A new node at the end, every field zero.
+    void emplace_back() {
+        if (size_ == blocks_.size() << kShift) blocks_.push_back(std::unique_ptr<Node[]>(new Node[kBlock]));
+        (*this)[size_++] = Node();
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    // Gives back the blocks no node is in.
+    void shrink_to_fit() {
+        blocks_.resize((size_ + kMask) >> kShift);
+        blocks_.shrink_to_fit();
+    }
+
+private:
+    static constexpr size_t kShift = 10, kBlock = size_t(1) << kShift, kMask = kBlock - 1;
+    std::vector<std::unique_ptr<Node[]>> blocks_;
+    size_t size_ = 0;
 };
 
 // A place in the chain: the node and the record column of the last
@@ -123,7 +149,7 @@ public:
     OptionBlock* opt = nullptr;
     FileRunBlock* fr = nullptr;
 
-    std::deque<Node> nodes;    // node 0 is the head record; a deque keeps references stable
+    NodeStore nodes;           // node 0 is the head record
     int tail = 0;              // where the next line read is linked
     bool source_ended = false;
     bool copy_pass = true;
