@@ -2,6 +2,7 @@
 // work store, laid out once per program as a text of the arena (program text
 // lines at their source columns, other lines as comment lines), so that the
 // source is read and copied by the same rules as every stored text.
+#include <algorithm>
 #include <cstring>
 
 #include "precompiler/rtlib/library.h"
@@ -54,9 +55,9 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         if (at + kText + text_bytes > store.size()) text_bytes = store.size() - at - kText;
         // Record text positions `from` to `to` (from 1), blank beyond the record's text.
         auto column_text = [&](std::string& s, int from, int to) {
-            s.clear();
-            for (int i = from; i <= to; ++i)
-                s.push_back(size_t(i - 1) < text_bytes ? static_cast<char>(rec[kText + i - 1]) : ' ');
+            size_t first = size_t(from - 1), end = size_t(to), stored = std::clamp(text_bytes, first, std::max(first, end));
+            s.assign(reinterpret_cast<const char*>(rec + kText + first), stored - first);
+            s.append(end > stored ? end - stored : 0, ' ');
         };
         uint32_t line = (uint32_t(rec[kLineNumber]) << 16) | (uint32_t(rec[kLineNumber + 1]) << 8) | rec[kLineNumber + 2];
         int first = rec[kFirstIndex], last = rec[kLastIndex];

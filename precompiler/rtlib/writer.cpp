@@ -5,6 +5,7 @@
 // with "-" in column 7; comment lines go on in further comment lines. Item
 // marks ("?", "!") outside literals are not written.
 #include <cctype>
+#include <functional>
 #include <set>
 
 #include "precompiler/rtlib/library.h"
@@ -17,7 +18,7 @@ constexpr size_t kContinuationColumn = 12;
 
 class Renderer {
 public:
-    explicit Renderer(std::FILE* out) : out_(out) {}
+    explicit Renderer(std::function<void(std::string_view)> sink) : sink_(std::move(sink)) {}
 
     void render(uint32_t text, int depth) {
         Library& l = lib();
@@ -32,7 +33,7 @@ public:
     void finish() { flush(); }
 
 private:
-    std::FILE* out_;
+    std::function<void(std::string_view)> sink_;  // takes each line
     std::set<uint32_t> active_;
     bool have_line_ = false;
     char kind_ = kLineAreaB;
@@ -197,19 +198,26 @@ private:
         emit(line);
     }
 
-    // One line of the generated source, ended by a new line.
-    void emit(std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), out_);
-        std::fputc('\n', out_);
-    }
+    void emit(std::string_view line) { sink_(line); }
 };
 
 }  // namespace
 
 void render_text(uint32_t text, std::FILE* out) {
-    Renderer r(out);
+    Renderer r([out](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+    });
     r.render(text, 0);
     r.finish();
+}
+
+std::vector<std::string> render_text(uint32_t text) {
+    std::vector<std::string> lines;
+    Renderer r([&lines](std::string_view line) { lines.emplace_back(line); });
+    r.render(text, 0);
+    r.finish();
+    return lines;
 }
 
 }  // namespace zeltq2rt::detail
