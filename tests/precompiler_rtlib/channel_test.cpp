@@ -460,6 +460,31 @@ TEST_F(Channel, WritingAChainAndReadingFromAnItem) {
     EXPECT_EQ(output(), expect);
 }
 
+// A copy from a stored text into the generated source (both in one arena):
+// the stretch crosses lines and a chained piece, and a word written after
+// it follows it on its line.
+TEST_F(Channel, CopiesFromAStoredTextAcrossLinesAndPieces) {
+    set32(cb::kNumber, 0);
+    call(ybstm::kCapture);
+    uint32_t chain = get32(cb::kNumber);
+    tmpl("MOVE A", 0);
+    tmpl("TO B", 0);
+    call(ybstm::kIssueDiagnostic);  // no diagnostic open: a new piece
+    tmpl("ADD 1 TO C", 0);
+    call(ybstm::kEndCapture);
+
+    set32(cb::kNumber, chain);
+    call(ybstm::kReadText);
+    call(ybstm::kCopy, 6);
+    EXPECT_EQ(text(), "1");
+    set_text("EXTRA");
+    call(ybstm::kAppendWord, 1);
+    call(ybstm::kEndReadText);
+
+    std::vector<std::string> expect = {"           MOVE A", "           TO B", "           ADD 1 EXTRA"};
+    EXPECT_EQ(output(), expect);
+}
+
 }  // namespace
 }  // namespace rtlib_test
 
