@@ -44,9 +44,9 @@ std::string program(int n) {
          a("    02  COLUMN 12 PIC Z,ZZ9 SOURCE W-AMOUNT.") + a("01  TYPE CONTROL FOOTING W-REGION LINE PLUS 1.") +
          a("    02  COLUMN 11 PIC ZZ,ZZ9 SUM W-AMOUNT.") + a("01  TYPE CONTROL FOOTING FINAL LINE PLUS 2.") +
          a("    02  COLUMN 13 PIC ZZZ,ZZ9 SUM W-AMOUNT.") + a("PROCEDURE DIVISION.") + a("MAIN-PARA.") +
-         b("OPEN OUTPUT PRN.") + b("INITIATE SALES.") + b("PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > 100") +
-         b("    IF W-I > 50 MOVE \"SOUTH\" TO W-REGION ELSE MOVE \"NORTH\" TO W-REGION END-IF") +
-         b("    MOVE W-I TO W-AMOUNT") + b("    GENERATE S-LINE") + b("END-PERFORM.") + b("PERFORM MORE-PARA.") +
+         b("OPEN OUTPUT PRN.") + b("INITIATE SALES.") + b("MOVE \"NORTH\" TO W-REGION.") +
+         b("PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > 100") + b("    MOVE W-I TO W-AMOUNT") +
+         b("    GENERATE S-LINE") + b("END-PERFORM.") + b("PERFORM MORE-PARA.") +
          b("TERMINATE SALES.") + b("CLOSE PRN.") + b("STOP RUN.") + a("MORE-PARA.");
     for (int i = 0; i < n; ++i) s += b("ADD " + std::to_string(i % 7 + 1) + " TO W-F" + std::to_string(i) + ".");
     return s;
