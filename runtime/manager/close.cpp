@@ -14,6 +14,7 @@
 #include "qvplat/window.h"
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
+#include "runtime/manager/property_sheets.h"
 #include "runtime/winfunc/service.h"
 
 namespace qv::wm {
@@ -100,6 +101,7 @@ void close_panel(int16_t number) {
         if (c.panel_type.get() == panel::kPanelMdiChild && global().mdi_client.get() != 0)
             win::SendMessageA(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
     }
+    if (k == kind::kSheet || k == kind::kEditorSheet) sheets::free_page_cells(c.window.get());
     release_copies(c);
     list_cells();
     c.window.set(0);
@@ -126,7 +128,10 @@ void shutdown() {
     m.first_call = true;
     if (m.timer_id != 0) win::KillTimer(0, m.timer_id);
     m.timer_id = 0;
-    for (Cell& c : t.cells) release_copies(c);
+    for (Cell& c : t.cells) {
+        if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) sheets::free_page_cells(c.window.get());
+        release_copies(c);
+    }
     std::memset(t.cells, 0, sizeof t.cells);
     m.panel2 = m.items.p2;
 }

@@ -11,6 +11,7 @@
 #include "qvplat/window.h"
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
+#include "runtime/manager/property_sheets.h"
 #include "runtime/manager/procedures.h"
 
 namespace qv::wm {
@@ -247,7 +248,19 @@ void create_panel_window() {
     }
     const panel::Panel1& p1 = *m.items.p1;
     win::HWND window = 0;
-    if (mdi && type == panel::kPanelEditor) {
+    if (is_sheet_type(type)) {
+        // Property sheets and wizards: QV_PS makes the sheet and its pages.
+        c.window_kind = kind::kSheet;
+        auto size4 = static_cast<uint32_t>(m.items.size4 != 0 ? m.items.size4
+                                                               : std::max(header().panel4_length.get(), 0));
+        window = sheets::create_sheet(c, g, size4);
+        if (window == 0) {
+            close_panel(number);
+            m.current.cell = 0;
+            return;
+        }
+        c.window.set(window);
+    } else if (mdi && type == panel::kPanelEditor) {
         auto round = [](int64_t v, int d) { return static_cast<int32_t>((v * 2 + d) / (2 * d)); };
         int32_t width = round(int64_t{p1.window_width.get()} * g.dialog_unit_x.get(), 4);
         int32_t height = round(int64_t{p1.window_height.get()} * g.dialog_unit_y.get(), 8);

@@ -7,6 +7,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/manager/manager.h"
+#include "runtime/manager/property_sheets.h"
 #include "runtime/syscall/api.h"
 
 namespace qv::wm {
@@ -133,8 +134,16 @@ void close_action() {
         event_loop();
 }
 
+// A sheet's messages go to its pages.
 void send_to_panel(uint32_t message, win::WPARAM wparam) {
-    win::SendMessageA(manager().current.window, message, wparam, 0);
+    Manager& m = manager();
+    unsigned char k = m.current.cell != 0 ? cell(m.current.cell).window_kind : 0;
+    if (k == kind::kSheet || k == kind::kEditorSheet) {
+        int32_t data = 0;
+        sheets::send_to_pages(m.current.window, message, wparam, &data);
+        return;
+    }
+    win::SendMessageA(m.current.window, message, wparam, 0);
 }
 
 void carry_out_action() {

@@ -5,6 +5,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
 #include "runtime/manager/manager.h"
+#include "runtime/manager/property_sheets.h"
 
 namespace qv::wm {
 
@@ -192,7 +193,12 @@ bool route_to_dialog() {
     m.msg.hwnd.set(window);
     Cell& c = cell(target);
     bool processed;
-    if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) {
+    if ((c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) &&
+        m.msg.message.get() > kPrivateMessageCeiling) {
+        auto data = static_cast<int32_t>(m.msg.lParam.get());
+        sheets::send_to_pages(c.window.get(), m.msg.message.get(), m.msg.wParam.get(), &data);
+        processed = true;
+    } else if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) {
         trace_line("PSM - ISDIALOGMESSAGE");
         processed = win::SendMessageA(c.window.get(), PSM_ISDIALOGMESSAGE, 0,
                                       static_cast<win::LPARAM>(reinterpret_cast<uintptr_t>(&m.msg))) != 0;

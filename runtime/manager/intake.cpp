@@ -9,6 +9,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/manager/manager.h"
+#include "runtime/manager/property_sheets.h"
 #include "runtime/panel/panel_definition.h"
 
 namespace qv::wm {
@@ -266,7 +267,13 @@ void display_finish() {
         c.hot_state.set("3");
         trace_line("Disable Hot events");
         trace_line("Update Window", {m.current.name, m.current.working_set, m.current.cell, hex(m.current.window)});
-        win::SendMessageA(m.current.window, WM_USER_PANEL_UPDATE, 0, 0);
+        if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) {
+            int32_t data = 0;
+            for (uint32_t message : {WM_USER_DISABLE_HOT, WM_USER_PANEL_UPDATE, WM_USER_ENABLE_HOT})
+                sheets::send_to_pages(m.current.window, message, 0, &data);
+        } else {
+            win::SendMessageA(m.current.window, WM_USER_PANEL_UPDATE, 0, 0);
+        }
     }
     purge();
     trace_line("ENable Hot events");

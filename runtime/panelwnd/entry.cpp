@@ -8,6 +8,7 @@
 #include "qvplat/menu.h"
 #include "qvplat/window.h"
 #include "runtime/common/export.h"
+#include "runtime/common/sheet_records.h"
 #include "runtime/panelwnd/panel_window.h"
 
 namespace qv::panelwnd {
@@ -25,13 +26,15 @@ bool readable(const void* address, size_t size) {
     return address != nullptr && !win::IsBadReadPtr(address, size);
 }
 
-// A cell is one of the window table's cells, at its start.
+// A cell is one of the window table's cells, or a page cell of the
+// property-sheet module, at its start.
 bool is_table_cell(const Cell* cell) {
     wm::WindowTable* table = wm::window_table();
     if (table == nullptr) return false;
     auto at = reinterpret_cast<uintptr_t>(cell);
     auto first = reinterpret_cast<uintptr_t>(&table->cells[0]);
-    return at >= first && at < first + sizeof table->cells && (at - first) % sizeof(Cell) == 0;
+    return (at >= first && at < first + sizeof table->cells && (at - first) % sizeof(Cell) == 0) ||
+           wm::page_cell_number(cell) != 0;
 }
 
 // The item addresses and length last found readable, per cell: probing the
@@ -48,6 +51,8 @@ struct CheckedItems {
 
 CheckedItems& last_checked(const Cell* cell) {
     thread_local CheckedItems checked[wm::kCellCount];
+    thread_local CheckedItems checked_pages[wm::kPageCellCount];
+    if (int page = wm::page_cell_number(cell); page != 0) return checked_pages[page - 1];
     auto first = reinterpret_cast<uintptr_t>(&wm::window_table()->cells[0]);
     return checked[(reinterpret_cast<uintptr_t>(cell) - first) / sizeof(Cell)];
 }

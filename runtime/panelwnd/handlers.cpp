@@ -83,7 +83,8 @@ void notify(Message& m) {
         else default_processing(m);
     } else if (code <= -200 && code >= -209) {
         m.global->left_button_window.set(0);
-        default_processing(m);
+        if (m.cell->window_kind == wm::kind::kPage) page_notification(m);
+        else default_processing(m);
     } else if (in_range) {
         control_notification(m);
     } else {

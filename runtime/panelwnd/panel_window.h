@@ -14,7 +14,8 @@
 // list_view*.cpp (list views fed page by page, list_view.h),
 // key_names.cpp (the accelerator key table), menus.cpp (menus from the menu
 // table), field_subclass.cpp, typed_chars.cpp and field_focus.cpp (the
-// field subclass procedure QV_20S), label_edit.cpp (QV_20T).
+// field subclass procedure QV_20S), label_edit.cpp (QV_20T),
+// property_page.cpp (property-sheet pages: binding and PSN_ notifications).
 //
 // Every message works on one `Message`: the window, the message and its two
 // parameters, the result, and the cell the window leads to. Everything that
@@ -379,6 +380,13 @@ Cell* panel_cell(win::HWND panel_window);
 // trace name's depth set from it.
 void raise_nesting(unsigned char* digits);
 void lower_nesting(unsigned char* digits);
+
+// ---- property_page.cpp -----------------------------------------------------
+// The dialog procedure of a property-sheet page: WM_INITDIALOG binds the page
+// to the page cell of its page record, then everything runs in QV_20P.
+win::LRESULT page_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+// PSN_ notifications of a page (WM_NOTIFY codes -200 to -209).
+void page_notification(Message& m);
 
 // The panel window procedure (also reachable as QV_20P).
 win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);

@@ -243,9 +243,12 @@ void set_up_dialog(Message& m) {
     m.cell = cell;
     m.global = cell->global_area.get<GlobalArea>();
     Cell& c = *cell;
-    trace("Dialog box");
-    c.page_number.set(0);
-    c.window_kind = wm::kind::kDialog;
+    bool page = c.window_kind == wm::kind::kPage;  // bound by the page procedure
+    trace(page ? "Property sheet page" : "Dialog box");
+    if (!page) {
+        c.page_number.set(0);
+        c.window_kind = wm::kind::kDialog;
+    }
     c.destroyed_mark.bytes[0] = 0;
     c.pending_panel_event.set(0);
     Items items = items_of(c);
@@ -269,7 +272,7 @@ void set_up_dialog(Message& m) {
     if (win::IsWindow(m.window)) {
         win::SetWindowLongA(m.window, win::DWL_USER,
                             static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cell))));
-        size_window(m, items);
+        if (!page) size_window(m, items);
         auto designed = static_cast<uint32_t>(items.header().style.get());
         if (c.panel_type.get() == panel::kPanelPopup && !(designed & kDsCenter)) {
             const panel::Panel1& p1 = items.control_record();

@@ -145,6 +145,8 @@ namespace qvplat {
 win::WNDPROC procedure_token(win::WindowProcedure procedure);
 win::WNDPROC enum_procedure_token(win::EnumProcedure procedure);
 win::WNDPROC timer_procedure_token(win::TimerProcedure procedure);
+// True when `token` is a window-procedure token the system issued.
+bool is_procedure_token(win::WNDPROC token);
 
 // The virtual clock: milliseconds since the window system started; advanced
 // only by waits (a blocked GetMessage with a timer due, a script's `wait`).

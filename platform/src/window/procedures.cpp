@@ -95,6 +95,7 @@ win::WNDPROC enum_procedure_token(win::EnumProcedure procedure) {
 win::WNDPROC timer_procedure_token(win::TimerProcedure procedure) {
     return wnd::token_of(reinterpret_cast<void*>(procedure), wnd::ProcKind::Timer);
 }
+bool is_procedure_token(win::WNDPROC token) { return wnd::is_window_procedure(token); }
 
 }  // namespace qvplat
 

@@ -1,0 +1,419 @@
+// Property sheets and wizards through the panel call in this process: the
+// sheet's flags and style, the start page, the page cells (taken, shared by
+// two sheets, freed, refused when they would run out), a wizard's buttons
+// and page states page by page, the sheet's buttons as events (OK while
+// typing, Apply, Cancel, the close box, Finish), and the pre-create callback
+// on both template layouts.
+#include <cstring>
+#include <fstream>
+
+#include "qvplat/controls.h"
+#include "qvplat/memory.h"
+#include "qvplat/ui_journal.h"
+#include "qvplat/property_sheet.h"
+#include "runtime/common/sheet_records.h"
+#include "runtime/manager/property_sheets.h"
+#include "tests/manager/manager_fixture.h"
+#include "tests/support/cobol.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+namespace sheets = qv::wm::sheets;
+
+PanelBuilder sheet_builder(int32_t flags, int pages = 3, const std::string& name = "WIZ", int16_t set = 1) {
+    PanelBuilder b(name, kPanelSheet);
+    b.title({"Setup"}).working_set(set).pages(static_cast<int16_t>(pages)).fields(static_cast<int16_t>(pages));
+    b.style(flags).max_size(160, 80);
+    for (int p = 1; p <= pages; ++p) {
+        b.add_string(kStringPageTitle, {"Step " + std::to_string(p)});
+        b.add_control({.type = kControlEdit, .page = static_cast<int16_t>(p), .field_number = static_cast<int16_t>(p),
+                       .x = 10, .y = 10, .width = 80, .height = 12, .style = 0x00010000 | 0x00800000,  // tab stop, border
+                       .value_length = 10, .format_kind = 'A'});
+    }
+    return b;
+}
+
+class PropertySheetTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        std::memset(&qv::wm::page_cell_table(), 0, sizeof(qv::wm::PageCellTable));
+        main_ = main_panel();
+        call(main_, kActionDisplayReturn);
+    }
+
+    static void pump() {
+        win::MSG msg{};
+        for (int guard = 0; guard < 1000 && win::PeekMessageA(&msg, 0, 0, 0, 1) > 0; ++guard)
+            win::DispatchMessageA(&msg);
+    }
+    static std::string states(Panel& p, int pages) {
+        std::string s(reinterpret_cast<const char*>(p.items.panel1.data() + kPanel1PageStates), static_cast<size_t>(pages));
+        for (char& c : s) c = c == 0 ? '.' : c;
+        return s;
+    }
+    // Back, Next, Finish: "-" hidden, "x" shown but disabled, "B"/"N"/"F" usable.
+    static std::string wizard_buttons(win::HWND sheet) {
+        std::string out;
+        const std::pair<int, char> buttons[] = {
+            {win::IDC_SHEET_BACK, 'B'}, {win::IDC_SHEET_NEXT, 'N'}, {win::IDC_SHEET_FINISH, 'F'}};
+        for (auto [id, letter] : buttons) {
+            win::HWND b = win::GetDlgItem(sheet, id);
+            out += !win::IsWindowVisible(b) ? '-' : win::IsWindowEnabled(b) ? letter : 'x';
+        }
+        return out;
+    }
+    static int cells_of_kind(unsigned char kind) {
+        int n = 0;
+        for (const qv::wm::Cell& c : qv::wm::page_cell_table().cells) n += c.window_kind == kind ? 1 : 0;
+        return n;
+    }
+    static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
+
+    Panel main_;
+};
+
+TEST(PropertySheetRules, HeaderFlagsStyleAndPointSize) {
+    struct FlagCase {
+        int32_t stored;
+        uint32_t flags;
+        char style;
+    };
+    // Always modeless (the event loop serves the sheet), with the page array
+    // and the callback, without the context-help flags.
+    for (FlagCase c : {FlagCase{0, 0x508, 'P'}, FlagCase{0x20 | 0x2000000, 0x528, 'W'}, FlagCase{0x2000, 0x2508, 'W'},
+                       FlagCase{0x400000, 0x400508, 'W'}, FlagCase{0x1000 | 0x80, 0x588, 'P'}}) {
+        EXPECT_EQ(sheets::header_flags(c.stored), c.flags) << c.stored;
+        EXPECT_EQ(sheets::sheet_style(c.stored), c.style) << c.stored;
+    }
+    EXPECT_EQ(sheets::point_size(16, 3, 96, 100), 9);    // 9.75 truncated
+    EXPECT_EQ(sheets::point_size(16, 3, 0, 100), 9);     // no resolution: 96
+    EXPECT_EQ(sheets::point_size(16, 3, 96, 125), 12);
+}
+
+TEST(PropertySheetRules, StartPageFromErrorActivationLocksAndFieldNumber) {
+    struct Case {
+        const char* name;
+        std::string marks;     // first attribute byte of fields 1-3
+        std::string fourth;    // fourth attribute byte of fields 1-3
+        std::string locks;     // page states of pages 1-3
+        int16_t field;         // Panel-1 field number
+        int page;
+        char marked;           // field 2's first byte afterwards
+    };
+    const Case cases[] = {
+        {"error page wins", "C.E", "...", "...", 0, 3, '.'},
+        {"error page locked", "C.E", "...", "..L", 0, 1, '.'},
+        {"error field protected", "C.E", "..P", "...", 0, 1, '.'},
+        {"error field invisible", ".CE", "..I", "...", 0, 2, 'C'},
+        {"field number marks C", "...", "...", "...", 2, 2, 'C'},
+        {"marked field's page locked", "...", "...", ".L.", 2, 1, 'C'},
+        {"field number 0", "...", "...", "...", 0, 1, '.'},
+        {"field number past the fields", "...", "...", "...", 4, 1, '.'},
+    };
+    for (const Case& c : cases) {
+        BuiltPanel items = sheet_builder(0).build();
+        for (int f = 0; f < 3; ++f) {
+            unsigned char* a = items.panel1.data() + items.attribute_area + 5 * f;
+            a[0] = c.marks[f] == '.' ? 0 : c.marks[f];
+            a[3] = c.fourth[f] == '.' ? 0 : c.fourth[f];
+            items.panel1[kPanel1PageStates + f] = c.locks[f] == '.' ? 0 : c.locks[f];
+        }
+        items.control_record().field.set(c.field);
+        EXPECT_EQ(sheets::start_page(items.panel1, items.panel2), c.page) << c.name;
+        unsigned char second = items.panel1[items.attribute_area + 5];
+        EXPECT_EQ(second == 0 ? '.' : static_cast<char>(second), c.marked) << c.name;
+    }
+}
+
+TEST_F(PropertySheetTest, AWizardSetsItsButtonsAndPageStatesAndFinishClosesIt) {
+    Panel wiz{sheet_builder(win::PSH_WIZARD).build()};
+    call(wiz, kActionDisplayReturn);
+    win::HWND sheet = window_of(wiz);
+    ASSERT_TRUE(win::IsWindow(sheet)) << "stored flags without PSH_MODELESS still give a modeless sheet";
+    pump();
+    EXPECT_EQ(cell(2).window_kind, qv::wm::kind::kSheet);
+    EXPECT_EQ(cell(2).page_flag.bytes[0], 'W');
+    EXPECT_EQ(cells_of_kind(qv::wm::kind::kPage), 3);
+    std::vector<std::string> seen;
+    for (int step = 0; step < 3; ++step) {
+        seen.push_back(states(wiz, 3) + " " + wizard_buttons(sheet));
+        win::SendMessageA(sheet, win::PSM_PRESSBUTTON, win::PSBTN_NEXT, 0);
+        pump();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A.. xN-", ".A. BN-", "..A B-F"}));
+    // Page flags of 0 are written back as 9.
+    EXPECT_EQ(get_at<int32_t>(wiz.items.panel2, static_cast<size_t>(wiz.items.header.page_flags.get())), 9);
+
+    script("sheet finish\n");
+    call(wiz, kActionDisplay);
+    EXPECT_EQ(wiz.event(), kEventSheetOk) << "Finish closes the wizard and returns OK";
+    EXPECT_FALSE(win::IsWindow(sheet));
+    EXPECT_EQ(cells_of_kind(qv::wm::kind::kFree), qv::wm::kPageCellCount) << "the page cells are free again";
+
+    // A second run takes the same page cells.
+    Panel again{sheet_builder(win::PSH_WIZARD).build()};
+    call(again, kActionDisplayReturn);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(qv::wm::page_cell_table().cells[n - 1].window_kind, qv::wm::kind::kPage);
+}
+
+TEST_F(PropertySheetTest, SheetButtonsBecomeEventsOfTheSheet) {
+    struct Case {
+        const char* steps;
+        int16_t event;
+    };
+    const Case cases[] = {
+        {"sheet apply\n", kEventSheetApply},
+        {"sheet cancel\n", kEventSheetCancel},
+        {"syscommand close\n", kEventClose},
+    };
+    for (const Case& c : cases) {
+        Panel sheet{sheet_builder(0).build()};
+        script(c.steps);
+        call(sheet, kActionDisplay);
+        EXPECT_EQ(sheet.event(), c.event) << c.steps;
+        call(sheet, kActionClose);
+        EXPECT_EQ(cells_of_kind(qv::wm::kind::kFree), qv::wm::kPageCellCount) << c.steps;
+    }
+    EXPECT_TRUE(exhausted_.empty());
+}
+
+TEST_F(PropertySheetTest, OkWhileTypingReadsTheEditFirst) {
+    Panel sheet{sheet_builder(0).build()};
+    script("text \"Hello\"\nsheet ok\n");
+    call(sheet, kActionDisplay);
+    EXPECT_EQ(sheet.event(), kEventSheetOk);
+    std::string value(reinterpret_cast<const char*>(sheet.items.panel4.data() + sheet.items.values[0]), 10);
+    EXPECT_EQ(value, "Hello     ");
+}
+
+TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
+    Panel sheet{sheet_builder(0).build()};
+    sheet.items.panel1[kPanel1PageStates] = 'L';
+    script("sheet ok\n");
+    call(sheet, kActionDisplay);
+    EXPECT_EQ(sheet.event(), kEventSheetOk);
+    EXPECT_EQ(states(sheet, 3), "L..");
+}
+
+TEST_F(PropertySheetTest, PageCellsOfTwoSheetsAndTheirRelease) {
+    Panel first{sheet_builder(0, 3, "ONE", 1).build()};
+    Panel second{sheet_builder(0, 2, "TWO", 2).build()};
+    call(first, kActionDisplayReturn);
+    call(second, kActionDisplayReturn);
+    const qv::wm::PageCellTable& t = qv::wm::page_cell_table();
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(t.cells[n - 1].owner_window.get(), n <= 3 ? window_of(first) : window_of(second)) << n;
+    EXPECT_EQ(t.cells[3].page_number.get(), 1);
+    // QV_PSSM for a sheet no slot holds sends nothing; QV_PSCL of 0 frees nothing.
+    uint32_t request[4] = {0x7777, qv::wm::WM_USER_PANEL_UPDATE, 0, 0};
+    QV_PSSM(request);
+    uint32_t none = 0;
+    QV_PSCL(&none);
+    EXPECT_EQ(cells_of_kind(qv::wm::kind::kPage), 5);
+    uint32_t two = window_of(second);
+    QV_PSCL(&two);
+    EXPECT_EQ(cells_of_kind(qv::wm::kind::kPage), 3);
+    EXPECT_EQ(t.cells[3].window_kind, qv::wm::kind::kFree);
+    EXPECT_EQ(t.cells[3].hot_state.bytes[0], 'I');
+}
+
+TEST_F(PropertySheetTest, RefusedSheetsReserveNothing) {
+    struct Case {
+        const char* name;
+        int pages;
+        int taken;          // page cells already in use
+        bool editor;        // a type-10 sheet whose procedures are not the run time's
+    };
+    const Case cases[] = {
+        {"no pages", 0, 0, false},
+        {"more pages than cells", 201, 0, false},
+        {"more pages than free cells", 3, 198, false},
+        {"editor sheet with foreign procedures", 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::memset(&qv::wm::page_cell_table(), 0, sizeof(qv::wm::PageCellTable));
+        for (int n = 1; n <= c.taken; ++n) {
+            qv::wm::page_cell_table().cells[n - 1].window_kind = qv::wm::kind::kPage;
+            qv::wm::page_cell_table().cells[n - 1].owner_window.set(0x5555);
+        }
+        PanelBuilder b = sheet_builder(0, std::min(c.pages, 3));
+        BuiltPanel items = b.build();
+        put_at<int16_t>(items.panel2, offsetof(Panel2Header, page_count), static_cast<int16_t>(c.pages));
+        if (c.editor) {
+            put_at<int16_t>(items.panel2, offsetof(Panel2Header, panel_type), kPanelEditorSheet);
+            for (size_t at : {36u, 40u, 44u}) put_at<uint32_t>(items.panel4, at, 0x41414141);
+        }
+        Panel sheet{items};
+        size_t boxes = qvplat::read_box_journal().size();
+        call(sheet, kActionDisplayReturn);
+        EXPECT_EQ(sheet.control().window.get(), 0) << c.name;
+        EXPECT_EQ(cells_of_kind(qv::wm::kind::kReserved), 0) << c.name;
+        EXPECT_EQ(cells_of_kind(qv::wm::kind::kPage), c.taken) << c.name;
+        EXPECT_EQ(qvplat::read_box_journal().size(), boxes + 1) << c.name;
+    }
+}
+
+TEST(PropertySheetCallback, TakesTheVisibleStyleOffBothTemplateLayouts) {
+    for (bool extended : {false, true}) {
+        win::HANDLE block = win::GlobalAlloc(win::GMEM_ZEROINIT, 64);
+        auto* t = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(block)));
+        uint32_t style = 0x10000000 | 0x00C00000 | 0x80000000, ex_style = 0x10000;
+        size_t style_at = extended ? 12 : 0, ex_at = extended ? 8 : 4;
+        if (extended) {
+            t[0] = 1;
+            t[2] = t[3] = 0xFF;
+        }
+        std::memcpy(t + style_at, &style, 4);
+        std::memcpy(t + ex_at, &ex_style, 4);
+        EXPECT_EQ(QV_20MC(0, win::PSCB_PRECREATE, static_cast<win::LPARAM>(win::GlobalLock(block))), 0);
+        uint32_t after, ex_after;
+        std::memcpy(&after, t + style_at, 4);
+        std::memcpy(&ex_after, t + ex_at, 4);
+        EXPECT_EQ(after, style & ~0x10000000u) << extended;
+        EXPECT_EQ(ex_after, ex_style) << extended;
+        EXPECT_EQ(QV_20MC(1, win::PSCB_INITIALIZED, 0), 0);
+        win::GlobalFree(block);
+    }
+}
+
+// A program compiled by cobc runs a three-page wizard (Next, Next, Finish)
+// and a property sheet (OK while typing, Cancel, the close box), printing
+// each event with the page states and the typed value.
+const char* const kWizardProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. WIZRUN.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  MAIN-1.
+           05 MAIN-NAME              PIC X(8).
+           05 MAIN-SET               PIC S9(4) COMP-5.
+           05 MAIN-EVENT             PIC S9(4) COMP-5.
+           05 MAIN-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  MAIN-2                    PIC X(4096).
+       01  MAIN-3                    PIC X(4096).
+       01  MAIN-4                    PIC X(4096).
+       01  WIZ-1.
+           05 WIZ-NAME               PIC X(8).
+           05 WIZ-SET                PIC S9(4) COMP-5.
+           05 WIZ-EVENT              PIC S9(4) COMP-5.
+           05 WIZ-ACTION             PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(162).
+           05 WIZ-STATES             PIC X(3).
+           05 FILLER                 PIC X(3917).
+       01  WIZ-2                     PIC X(4096).
+       01  WIZ-3                     PIC X(4096).
+       01  WIZ-4                     PIC X(4096).
+       01  SHT-1.
+           05 SHT-NAME               PIC X(8).
+           05 SHT-SET                PIC S9(4) COMP-5.
+           05 SHT-EVENT              PIC S9(4) COMP-5.
+           05 SHT-ACTION             PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  SHT-2                     PIC X(4096).
+       01  SHT-3                     PIC X(4096).
+       01  SHT-4                     PIC X(4096).
+       01  SHOWN                     PIC -(4)9.
+       01  STATES                    PIC X(3).
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO MAIN-1
+           READ PANELS INTO MAIN-2
+           READ PANELS INTO MAIN-3
+           READ PANELS INTO MAIN-4
+           READ PANELS INTO WIZ-1
+           READ PANELS INTO WIZ-2
+           READ PANELS INTO WIZ-3
+           READ PANELS INTO WIZ-4
+           READ PANELS INTO SHT-1
+           READ PANELS INTO SHT-2
+           READ PANELS INTO SHT-3
+           READ PANELS INTO SHT-4
+           CLOSE PANELS
+           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           MOVE 0 TO WIZ-ACTION
+           CALL "QV32" USING WIZ-1 WIZ-2 WIZ-3 WIZ-4
+           MOVE WIZ-EVENT TO SHOWN
+           MOVE WIZ-STATES TO STATES
+           INSPECT STATES REPLACING ALL LOW-VALUE BY "."
+           DISPLAY "WIZARD " SHOWN " STATES " STATES
+           PERFORM 3 TIMES
+               MOVE 0 TO SHT-ACTION
+               CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
+               MOVE SHT-EVENT TO SHOWN
+               DISPLAY "SHEET " SHOWN " VALUE " SHT-4(@V@:10) "|"
+               MOVE 2 TO SHT-ACTION
+               CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
+           END-PERFORM
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+)";
+
+TEST(PropertySheetCobol, AWizardAndASheetDrivenByTheScript) {
+    TempDir work, home;
+    PanelBuilder main_builder("MAIN", kPanelMain);
+    main_builder.title({"Main"});
+    BuiltPanel main = main_builder.build();
+    BuiltPanel wizard = sheet_builder(win::PSH_WIZARD).build();
+    BuiltPanel sheet = sheet_builder(0, 3, "SHT", 2).build();
+    {
+        std::ofstream out(work / "panels.bin", std::ios::binary);
+        for (BuiltPanel* p : {&main, &wizard, &sheet})
+            for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
+                std::vector<unsigned char> record = *item;
+                record.resize(4096, ' ');
+                out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+            }
+    }
+    std::string source = kWizardProgram;
+    source.replace(source.find("@V@"), 3, std::to_string(sheet.values[0] + 1));
+    std::filesystem::path program = build_cobol(work.path(), "wizrun", source, {"qv32standin"});
+    ASSERT_FALSE(program.empty());
+    std::filesystem::create_directories(home / "script");
+    write_file(home / "script" / "input",
+               "snapshot page1\nsheet next\nsnapshot page2\nsheet next\nsnapshot page3\nsheet finish\n"
+               "text \"Hello\"\nsheet ok\nsheet cancel\nsyscommand close\n");
+    RunResult r = run({program.string()},
+                      {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_20P00", "1F"}, {"QV_HEADLESS", "1"}},
+                      work.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("WIZARD  8020 STATES ..A"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SHEET  8020 VALUE Hello     |"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SHEET  8021"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SHEET  8003"), std::string::npos) << r.out;
+
+    // Each page's snapshot differs (title, page and buttons), and the Finish
+    // button shows only once the third page is active.
+    std::string page1 = read_file(home / "snapshots" / "page1.png"), page3 = read_file(home / "snapshots" / "page3.png");
+    EXPECT_FALSE(page1.empty());
+    EXPECT_NE(page1, read_file(home / "snapshots" / "page2.png"));
+    EXPECT_NE(page1, page3);
+    std::vector<std::string> journal = read_lines(home / "journal" / "ui.log");
+    size_t second_next = 0, finish_shown = 0;
+    for (size_t k = 0; k < journal.size(); ++k) {
+        if (journal[k].find("PSN_WIZNEXT\t1") != std::string::npos) second_next = k;
+        if (finish_shown == 0 && journal[k].find("\tshow\t") != std::string::npos &&
+            journal[k].find("Finish") != std::string::npos)
+            finish_shown = k;
+    }
+    EXPECT_GT(second_next, 0u);
+    EXPECT_GT(finish_shown, second_next);
+    std::string log = read_file(home / "Windows" / "EVENT.LOG");
+    EXPECT_NE(log.find("Posting event(10)"), std::string::npos);
+    EXPECT_NE(log.find("PSN_SETACTIVE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qvtest
