@@ -11,6 +11,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/property_sheet.h"
+#include "qvplat/registry.h"
 #include "runtime/common/sheet_records.h"
 #include "runtime/manager/property_sheets.h"
 #include "tests/manager/manager_fixture.h"
@@ -196,6 +197,58 @@ TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
     call(sheet, kActionDisplay);
     EXPECT_EQ(sheet.event(), kEventSheetOk);
     EXPECT_EQ(states(sheet, 3), "L..");
+}
+
+TEST_F(PropertySheetTest, OkIsWithheldWhileAFieldValueStandsRefused) {
+    Panel sheet{sheet_builder(0).build()};
+    call(sheet, kActionDisplayReturn);
+    win::HWND window = window_of(sheet);
+    qv::wm::Cell& page = qv::wm::page_cell_table().cells[0];
+    page.validation_error.set(0x1234);
+    win::SendMessageA(window, win::PSM_PRESSBUTTON, win::PSBTN_OK, 0);
+    pump();
+    EXPECT_EQ(global().pending.message.get(), 0u) << "no event while the value stands refused";
+    EXPECT_NE(win::SendMessageA(window, win::PSM_GETCURRENTPAGEHWND, 0, 0), 0) << "the sheet stays open";
+    page.validation_error.set(0);
+    win::SendMessageA(window, win::PSM_PRESSBUTTON, win::PSBTN_OK, 0);
+    EXPECT_EQ(global().pending.event.get(), kEventSheetOk);
+    EXPECT_EQ(global().pending.window.get(), window) << "a page's event names the sheet";
+    EXPECT_EQ(global().pending.cell.get(), 2);
+}
+
+TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
+    global().registry_key_state.set("Y");
+    std::memcpy(global().registry_key.bytes, "Software\\Tests\0", 16);
+    auto show = [&]() {
+        PanelBuilder b = sheet_builder(0, 2, "PLACED");
+        b.flags(kFlagSavePlacement);
+        Panel p{b.build()};
+        call(p, kActionDisplayReturn);
+        return p;
+    };
+    auto left_top = [](win::HWND w) {
+        win::RECT r{};
+        win::GetWindowRect(w, &r);
+        return std::make_pair(r.left.get(), r.top.get());
+    };
+    Panel first = show();
+    win::HWND sheet = window_of(first);
+    win::SetWindowPos(sheet, 0, 120, 70, 0, 0, 0x0001 | 0x0004);
+    win::SendMessageA(sheet, 0x0232, 0, 0);  // WM_EXITSIZEMOVE
+    call(first, kActionClose);
+    Panel second = show();
+    EXPECT_EQ(left_top(window_of(second)), std::make_pair(120, 70));
+    call(second, kActionClose);
+
+    // A value of another size is not a placement.
+    uint32_t key = 0;
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Tests\\Tavolin\\Saved State", 0, 0x3F, &key), 0);
+    unsigned char longer[52] = {};
+    win::RegSetValueExA(key, "PLACED", 0, win::REG_BINARY, longer, sizeof longer);
+    win::RegCloseKey(key);
+    Panel third = show();
+    EXPECT_NE(left_top(window_of(third)), std::make_pair(0, 0));
+    EXPECT_NE(left_top(window_of(third)), std::make_pair(120, 70));
 }
 
 TEST_F(PropertySheetTest, PageCellsOfTwoSheetsAndTheirRelease) {
