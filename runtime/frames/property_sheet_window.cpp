@@ -5,6 +5,7 @@
 // default dialog procedure, where the platform's sheet keeps its own logic.
 // QV_20MC takes the visible style off the sheet's template so that the sheet
 // shows only once QV_PS has placed it.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -138,6 +139,13 @@ win::LRESULT sheet_callback(win::HWND window, win::UINT, win::WPARAM, win::LPARA
     std::memcpy(&ex_style, ex_style_at, 4);
     ModuleTrace& trace = sheet_trace();
     trace.line("Creating the PS    (Style/StyleEx) ", {ModuleTrace::hex(style), ModuleTrace::hex(ex_style)});
+    if (!extended && trace.on()) {
+        auto word = [&](size_t at) { return ModuleTrace::hex(static_cast<uint32_t>(t[at] | t[at + 1] << 8)); };
+        trace.line("PS Dialog  (Menu/Class/Title/Font) ", {word(18), word(20), word(22), word(24)});
+        size_t room = qvplat::arena_room(static_cast<uint32_t>(lparam));
+        std::string face(reinterpret_cast<const char*>(t + 26), std::min<size_t>(40, room > 26 ? room - 26 : 0));
+        trace.line("PS Dialog              (Font name) ", {face});
+    }
     style &= ~kVisible;
     std::memcpy(style_at, &style, 4);
     trace.line("Modified styles:   (Style/StyleEx) ", {ModuleTrace::hex(style), ModuleTrace::hex(ex_style)});

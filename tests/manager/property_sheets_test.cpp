@@ -216,6 +216,24 @@ TEST_F(PropertySheetTest, OkIsWithheldWhileAFieldValueStandsRefused) {
     EXPECT_EQ(global().pending.cell.get(), 2);
 }
 
+TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
+    Panel sheet{sheet_builder(0).build()};
+    call(sheet, kActionDisplayReturn);
+    win::HWND window = window_of(sheet);
+    std::memset(&global().pending, 0, sizeof global().pending);
+    QV_20M(window, 0x0086, 1, 0);  // WM_NCACTIVATE: active
+    EXPECT_EQ(sheet.event(), kEventNull);
+    EXPECT_EQ(global().focus_panel.view(), "WIZ     ");
+    EXPECT_EQ(global().pending.message.get(), 0u) << "activation records no event";
+    QV_20M(window, 0x0086, 0, 0);  // inactive: the focus event
+    EXPECT_EQ(global().pending.event.get(), kEventFocus);
+    EXPECT_EQ(global().pending.event_type.get(), qv::wm::kTypeInternal);
+    EXPECT_EQ(global().pending.cell.get(), 2);
+    global().pending.event.set(77);
+    QV_20M(window, 0x0086, 0, 0);  // a pending event stays
+    EXPECT_EQ(global().pending.event.get(), 77);
+}
+
 TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
     global().registry_key_state.set("Y");
     std::memcpy(global().registry_key.bytes, "Software\\Tests\0", 16);
