@@ -2,9 +2,10 @@
 # Compiles the example COBOL programs against the built libqv32.so, runs
 # each with tracing and the event log on (QV=2F) in a fresh QV_HOME under
 # the build folder, and prints the EVENT.LOG and the message boxes they
-# produced. The panel examples orders/, listview/ and fieldinput/ run when the
-# writers of their panels are built (scripts: orders/input, listview/input,
-# fieldinput/input; pictures in snapshots/); the report example report/ when
+# produced. The panel examples orders/, wizard/, listview/ and fieldinput/ run
+# when the writers of their panels are built (scripts: orders/input,
+# wizard/input, listview/input, fieldinput/input; pictures in snapshots/); the
+# report example report/ when
 # ybrw is built.
 set -euo pipefail
 build=$(cd "${1:?usage: examples/run.sh <build-dir>}" && pwd)
@@ -29,6 +30,14 @@ if [ -x "$build/bin/manager_example_panels" ]; then
   "$build/bin/manager_example_panels" "$bin/orders-run"
   echo "== orders"
   (cd "$bin/orders-run" && QV_HOME="$home" QV_HEADLESS=1 QV_32L=1F "$bin/orders")
+  # The property-sheet example (examples/wizard): a wizard and a sheet driven
+  # by wizard/input; its pictures: snapshots/page1.png to page3.png.
+  cobc -x -fstatic-call -o "$bin/wizard" "$here/wizard/wizard.cob" -L"$build/lib" -lqv32
+  mkdir -p "$bin/wizard-run"
+  cp "$here/wizard/input" "$home/script/input"
+  "$build/bin/manager_example_panels" "$bin/wizard-run" wizard
+  echo "== wizard"
+  (cd "$bin/wizard-run" && QV_HOME="$home" QV_HEADLESS=1 QV_20P00=1F "$bin/wizard")
 fi
 # The list view example (examples/listview): 100,000 records fed page by
 # page, answered by the scripted user of listview/input (its picture:

@@ -25,8 +25,12 @@ void write_orders_panels(const std::filesystem::path& file) {
     order.add_control({.type = qv::panel::kControlPushButton, .menu_number = static_cast<int16_t>(button), .x = 50,
                        .y = 30, .width = 40, .height = 14, .style = kTabStop},
                       {"OK"});
+    write_panel_records(file, {main.build(), order.build()});
+}
+
+void write_panel_records(const std::filesystem::path& file, const std::vector<BuiltPanel>& panels) {
     std::ofstream out(file, std::ios::binary);
-    for (const BuiltPanel& items : {main.build(), order.build()}) {
+    for (const BuiltPanel& items : panels) {
         for (const std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
             if (item->size() > kOrdersRecordSize) throw std::runtime_error("panel item longer than its record");
             std::vector<unsigned char> record(*item);

@@ -15,6 +15,7 @@
 #include "runtime/common/sheet_records.h"
 #include "runtime/manager/property_sheets.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/manager/wizard_panels.h"
 #include "tests/support/cobol.h"
 
 namespace qvtest {
@@ -22,19 +23,6 @@ namespace {
 
 using namespace qv::panel;
 namespace sheets = qv::wm::sheets;
-
-PanelBuilder sheet_builder(int32_t flags, int pages = 3, const std::string& name = "WIZ", int16_t set = 1) {
-    PanelBuilder b(name, kPanelSheet);
-    b.title({"Setup"}).working_set(set).pages(static_cast<int16_t>(pages)).fields(static_cast<int16_t>(pages));
-    b.style(flags).max_size(160, 80);
-    for (int p = 1; p <= pages; ++p) {
-        b.add_string(kStringPageTitle, {"Step " + std::to_string(p)});
-        b.add_control({.type = kControlEdit, .page = static_cast<int16_t>(p), .field_number = static_cast<int16_t>(p),
-                       .x = 10, .y = 10, .width = 80, .height = 12, .style = 0x00010000 | 0x00800000,  // tab stop, border
-                       .value_length = 10, .format_kind = 'A'});
-    }
-    return b;
-}
 
 class PropertySheetTest : public ManagerTest {
 protected:
@@ -353,109 +341,18 @@ TEST(PropertySheetCallback, TakesTheVisibleStyleOffBothTemplateLayouts) {
 // A program compiled by cobc runs a three-page wizard (Next, Next, Finish)
 // and a property sheet (OK while typing, Cancel, the close box), printing
 // each event with the page states and the typed value.
-const char* const kWizardProgram = R"(       IDENTIFICATION DIVISION.
-       PROGRAM-ID. WIZRUN.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  MAIN-1.
-           05 MAIN-NAME              PIC X(8).
-           05 MAIN-SET               PIC S9(4) COMP-5.
-           05 MAIN-EVENT             PIC S9(4) COMP-5.
-           05 MAIN-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  MAIN-2                    PIC X(4096).
-       01  MAIN-3                    PIC X(4096).
-       01  MAIN-4                    PIC X(4096).
-       01  WIZ-1.
-           05 WIZ-NAME               PIC X(8).
-           05 WIZ-SET                PIC S9(4) COMP-5.
-           05 WIZ-EVENT              PIC S9(4) COMP-5.
-           05 WIZ-ACTION             PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(162).
-           05 WIZ-STATES             PIC X(3).
-           05 FILLER                 PIC X(3917).
-       01  WIZ-2                     PIC X(4096).
-       01  WIZ-3                     PIC X(4096).
-       01  WIZ-4                     PIC X(4096).
-       01  SHT-1.
-           05 SHT-NAME               PIC X(8).
-           05 SHT-SET                PIC S9(4) COMP-5.
-           05 SHT-EVENT              PIC S9(4) COMP-5.
-           05 SHT-ACTION             PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  SHT-2                     PIC X(4096).
-       01  SHT-3                     PIC X(4096).
-       01  SHT-4                     PIC X(4096).
-       01  SHOWN                     PIC -(4)9.
-       01  STATES                    PIC X(3).
-       PROCEDURE DIVISION.
-           OPEN INPUT PANELS
-           READ PANELS INTO MAIN-1
-           READ PANELS INTO MAIN-2
-           READ PANELS INTO MAIN-3
-           READ PANELS INTO MAIN-4
-           READ PANELS INTO WIZ-1
-           READ PANELS INTO WIZ-2
-           READ PANELS INTO WIZ-3
-           READ PANELS INTO WIZ-4
-           READ PANELS INTO SHT-1
-           READ PANELS INTO SHT-2
-           READ PANELS INTO SHT-3
-           READ PANELS INTO SHT-4
-           CLOSE PANELS
-           MOVE 1 TO MAIN-ACTION
-           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
-           MOVE 0 TO WIZ-ACTION
-           CALL "QV32" USING WIZ-1 WIZ-2 WIZ-3 WIZ-4
-           MOVE WIZ-EVENT TO SHOWN
-           MOVE WIZ-STATES TO STATES
-           INSPECT STATES REPLACING ALL LOW-VALUE BY "."
-           DISPLAY "WIZARD " SHOWN " STATES " STATES
-           PERFORM 3 TIMES
-               MOVE 0 TO SHT-ACTION
-               CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
-               MOVE SHT-EVENT TO SHOWN
-               DISPLAY "SHEET " SHOWN " VALUE " SHT-4(@V@:10) "|"
-               MOVE 2 TO SHT-ACTION
-               CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
-           END-PERFORM
-           MOVE 2 TO MAIN-ACTION
-           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
-           STOP RUN.
-)";
+
 
 TEST(PropertySheetCobol, AWizardAndASheetDrivenByTheScript) {
+    // examples/wizard: the program, its script and its panels.
     TempDir work, home;
-    PanelBuilder main_builder("MAIN", kPanelMain);
-    main_builder.title({"Main"});
-    BuiltPanel main = main_builder.build();
-    BuiltPanel wizard = sheet_builder(win::PSH_WIZARD).build();
-    BuiltPanel sheet = sheet_builder(0, 3, "SHT", 2).build();
-    {
-        std::ofstream out(work / "panels.bin", std::ios::binary);
-        for (BuiltPanel* p : {&main, &wizard, &sheet})
-            for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
-                std::vector<unsigned char> record = *item;
-                record.resize(4096, ' ');
-                out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-            }
-    }
-    std::string source = kWizardProgram;
-    source.replace(source.find("@V@"), 3, std::to_string(sheet.values[0] + 1));
-    std::filesystem::path program = build_cobol(work.path(), "wizrun", source, {"qv32standin"});
+    const std::filesystem::path example = std::filesystem::path(QV_SOURCE_DIR) / "examples" / "wizard";
+    write_wizard_panels(work / "panels.bin");
+    ASSERT_EQ(sheet_builder(0, 3, "SHT", 2).build().values[0] + 1, kSheetFirstValue);
+    std::filesystem::path program = build_cobol(work.path(), "wizrun", read_file(example / "wizard.cob"), {"qv32"});
     ASSERT_FALSE(program.empty());
     std::filesystem::create_directories(home / "script");
-    write_file(home / "script" / "input",
-               "snapshot page1\nsheet next\nsnapshot page2\nsheet next\nsnapshot page3\nsheet finish\n"
-               "text \"Hello\"\nsheet ok\nsheet cancel\nsyscommand close\n");
+    std::filesystem::copy_file(example / "input", home / "script" / "input");
     RunResult r = run({program.string()},
                       {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_20P00", "1F"}, {"QV_HEADLESS", "1"}},
                       work.path());
