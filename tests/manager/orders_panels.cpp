@@ -28,16 +28,4 @@ void write_orders_panels(const std::filesystem::path& file) {
     write_panel_records(file, {main.build(), order.build()});
 }
 
-void write_panel_records(const std::filesystem::path& file, const std::vector<BuiltPanel>& panels) {
-    std::ofstream out(file, std::ios::binary);
-    for (const BuiltPanel& items : panels) {
-        for (const std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
-            if (item->size() > kOrdersRecordSize) throw std::runtime_error("panel item longer than its record");
-            std::vector<unsigned char> record(*item);
-            record.resize(kOrdersRecordSize, ' ');
-            out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-        }
-    }
-}
-
 }  // namespace qvtest

@@ -5,9 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <vector>
-
-#include "tests/support/panel_builder.h"
 
 namespace qvtest {
 
@@ -15,7 +12,5 @@ inline constexpr int kOrderButtonEvent = 50;
 inline constexpr size_t kOrdersRecordSize = 4096;
 
 void write_orders_panels(const std::filesystem::path& file);
-// Each panel's four items as one record of kOrdersRecordSize bytes each.
-void write_panel_records(const std::filesystem::path& file, const std::vector<BuiltPanel>& panels);
 
 }  // namespace qvtest

@@ -423,13 +423,20 @@ ListViewLayout list_view_layout(const ListViewSpec& spec) {
     return out;
 }
 
-void write_panel_records(const std::filesystem::path& file, const BuiltPanel& items, size_t record) {
+void write_panel_records(const std::filesystem::path& file, const std::vector<BuiltPanel>& panels, size_t record) {
     std::ofstream out(file, std::ios::binary);
-    for (const std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
-        std::vector<unsigned char> padded = *item;
-        padded.resize(record, ' ');
-        out.write(reinterpret_cast<const char*>(padded.data()), static_cast<std::streamsize>(padded.size()));
+    for (const BuiltPanel& items : panels) {
+        for (const std::vector<unsigned char>* item : {&items.panel1, &items.panel2, &items.panel3, &items.panel4}) {
+            if (item->size() > record) throw std::runtime_error("panel item longer than its record");
+            std::vector<unsigned char> padded = *item;
+            padded.resize(record, ' ');
+            out.write(reinterpret_cast<const char*>(padded.data()), static_cast<std::streamsize>(padded.size()));
+        }
     }
+}
+
+void write_panel_records(const std::filesystem::path& file, const BuiltPanel& items, size_t record) {
+    write_panel_records(file, std::vector<BuiltPanel>{items}, record);
 }
 
 std::vector<unsigned char> reference_pack(const std::vector<unsigned char>& plain) {

@@ -238,6 +238,8 @@ ListViewLayout list_view_layout(const ListViewSpec& spec);
 // Writes the four items to `file` as fixed records of `record` bytes, each
 // blank-padded, as the test programs read them with a sequential file.
 void write_panel_records(const std::filesystem::path& file, const BuiltPanel& items, size_t record = 4096);
+// The same for several panels, one after the other.
+void write_panel_records(const std::filesystem::path& file, const std::vector<BuiltPanel>& panels, size_t record = 4096);
 
 std::vector<unsigned char> reference_pack(const std::vector<unsigned char>& plain);
 
