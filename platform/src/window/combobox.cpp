@@ -138,6 +138,10 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             invalidate(*w);
             return 0;
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC: case WM_CTLCOLORLISTBOX:
+            // The edit field's colours are the combo box's parent's to give.
+            if (w->parent) return send(w->parent, m, wp, lp);
+            return win::DefWindowProcA(h, m, wp, lp);
         case WM_LBUTTONDOWN:
             win::SetFocus(h);
             drop(*w, c, !c.dropped);

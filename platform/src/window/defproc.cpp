@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "controls.h"
+#include "qvplat/gdi.h"
 #include "qvplat/last_error.h"
+#include "qvplat/paint.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
 
@@ -47,6 +49,21 @@ LRESULT set_text(Window& w, const char* text) {
 }
 
 LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer) { return copy_text(w.text, size, buffer); }
+
+// WM_CTLCOLOR*: the window colour for edits and list boxes, the scroll-bar
+// colour for scroll bars, else the button face; the DC gets the window text
+// colour on that background. The answer is a system colour's brush (+ 1).
+LRESULT default_control_colours(UINT message, HDC dc) {
+    int color = COLOR_BTNFACE;
+    if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) color = COLOR_WINDOW;
+    if (message == WM_CTLCOLORSCROLLBAR) color = COLOR_SCROLLBAR;
+    {
+        PreservedErrors keep;  // a wParam that is no DC changes nothing
+        win::SetTextColor(dc, paint::sys_color(COLOR_WINDOWTEXT));
+        win::SetBkColor(dc, paint::sys_color(color));
+    }
+    return static_cast<LRESULT>(color + 1);
+}
 
 }  // namespace qvplat::wnd
 
@@ -103,10 +120,8 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_GETFONT: return static_cast<LRESULT>(w->font);
         case WM_QUERYENDSESSION: return 1;
         case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: {
-            int color = (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) ? COLOR_WINDOW : COLOR_BTNFACE;
-            return static_cast<LRESULT>(color + 1);  // a system colour's brush
-        }
+        case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+            return default_control_colours(message, static_cast<HDC>(wparam));
         case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_SYSCHAR: case WM_RBUTTONUP: case WM_CONTEXTMENU:
         case WM_HELP:
             return default_input(*w, message, wparam, lparam);

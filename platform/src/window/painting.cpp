@@ -9,7 +9,9 @@
 #include "control_support.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/display.h"
+#include "qvplat/gdi.h"
 #include "qvplat/home.h"
+#include "qvplat/last_error.h"
 #include "qvplat/menu.h"
 #include "qvplat/ui_journal.h"
 
@@ -45,12 +47,69 @@ bool control_kind(const Window& w, paint::ControlKind& kind) {
     return false;
 }
 
-// The client background: the class brush (a system colour + 1), else the window colour.
-paint::Color background(const Window& w) {
-    HBRUSH brush = w.cls->background;
-    if (w.dialog || upper(w.cls->name) == "#32770") return paint::sys_color(COLOR_BTNFACE);
-    if (brush >= 1 && brush <= 31) return paint::sys_color(static_cast<int>(brush) - 1);
-    return paint::sys_color(COLOR_WINDOW);
+// The WM_CTLCOLOR* message a control asks its colours with: read-only and
+// disabled edits (and disabled combo boxes) paint as statics; check boxes,
+// radio buttons and group boxes ask as statics, push buttons as buttons.
+UINT colour_message(paint::ControlKind kind, uint32_t style, unsigned state) {
+    bool grey = (state & paint::kStateDisabled) != 0;
+    switch (kind) {
+        case paint::ControlKind::Edit: return (style & ES_READONLY) || grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+        case paint::ControlKind::ComboBox: return grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+        case paint::ControlKind::ListBox: return WM_CTLCOLORLISTBOX;
+        case paint::ControlKind::ScrollBar: return WM_CTLCOLORSCROLLBAR;
+        case paint::ControlKind::Button: {
+            DWORD type = style & BS_TYPEMASK;
+            return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
+        }
+        case paint::ControlKind::Static: break;
+    }
+    return WM_CTLCOLORSTATIC;
+}
+
+// Asks `to` with `message` (a fresh DC of `w` in wParam, `w` in lParam) and
+// takes the brush it answers and the text colour, back colour and mode it
+// left on the DC. An answer that is no brush gets DefWindowProc's colours.
+// The caller's last error is kept: painting happens inside other calls.
+bool asked_colours(const Window& w, HWND to, UINT message, paint::ControlColors& out) {
+    qvplat::PreservedErrors keep;
+    HDC dc = GetDC(w.handle);
+    if (!dc) return false;
+    HWND self = w.handle;
+    auto answer = static_cast<HBRUSH>(send(to, message, dc, static_cast<LPARAM>(self)));
+    paint::Brush brush;
+    if (!answer || !qvplat::gdi::brush_of(answer, brush)) {
+        answer = static_cast<HBRUSH>(DefWindowProcA(to, message, dc, static_cast<LPARAM>(self)));
+        qvplat::gdi::brush_of(answer, brush);
+    }
+    uint32_t text = 0, back = 0;
+    int mode = 0;
+    bool read = qvplat::gdi::dc_colors(dc, text, back, mode);
+    ReleaseDC(self, dc);
+    if (!read) return false;
+    out = {text, back, mode, brush};
+    return true;
+}
+
+// A control's colours: its parent's answer to the control's WM_CTLCOLOR*
+// message (a window without a parent asks itself).
+paint::ControlColors control_colours(const Window& w, paint::ControlKind kind, unsigned state) {
+    paint::ControlColors colours = paint::default_colors(kind, w.style, state);
+    HWND to = w.parent ? w.parent : w.handle;
+    asked_colours(w, to, colour_message(kind, w.style, state), colours);
+    return colours;
+}
+
+// The client background: a dialog's answer to WM_CTLCOLORDLG, else the
+// class brush (a system colour + 1 or a brush), else the window colour.
+paint::Brush background(const Window& w) {
+    if (w.dialog || upper(w.cls->name) == "#32770") {
+        paint::ControlColors colours{0, 0, 0, paint::Brush::solid(paint::sys_color(COLOR_BTNFACE))};
+        asked_colours(w, w.handle, WM_CTLCOLORDLG, colours);
+        return colours.brush;
+    }
+    paint::Brush brush;
+    if (w.cls->background && qvplat::gdi::brush_of(w.cls->background, brush)) return brush;
+    return paint::Brush::solid(paint::sys_color(COLOR_WINDOW));
 }
 
 void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox, int32_t oy, bool top) {
@@ -94,7 +153,7 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
                 items.push_back({texts[i], static_cast<int32_t>(i) == control.current});
             control.items = items;
         }
-        control.colors = paint::default_colors(kind, w->style, control.state);
+        control.colors = control_colours(*w, kind, control.state);
     } else {
         paint::DcState state;
         paint::Painter painter(surface, state, visible);
