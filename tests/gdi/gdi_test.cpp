@@ -4,6 +4,7 @@
 // caller's areas, and a window captured through its DC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -78,6 +79,100 @@ TEST_F(GdiTest, StockFontsDescribeThemselvesAndCannotBeDeleted) {
     EXPECT_EQ(tm.tmAveCharWidth.get(), 5);
     EXPECT_EQ(DeleteObject(GetStockObject(BLACK_PEN)), 1);
     EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
+}
+
+TEST_F(GdiTest, FixedPitchFontsMapToTheMonoFaceAndMeasureAlike) {
+    struct Case {
+        const char* face;
+        uint8_t pitch_and_family;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"Courier New", DEFAULT_PITCH, true},  {"courier", DEFAULT_PITCH, true},
+        {"Lucida Console", 0, true},           {"Arial", FIXED_PITCH, true},
+        {"", FF_MODERN, true},                 {"Courier New", VARIABLE_PITCH, false},
+        {"MS Sans Serif", DEFAULT_PITCH, false}, {"Courier New Bold", DEFAULT_PITCH, false},
+    };
+    MemoryDc m(10, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        LOGFONTA lf{};
+        lf.lfHeight.set(-11);
+        lf.lfPitchAndFamily = c.pitch_and_family;
+        std::strncpy(lf.lfFaceName, c.face, sizeof lf.lfFaceName - 1);
+        HFONT font = CreateFontIndirectA(&lf);
+        ASSERT_NE(font, 0u);
+        HGDIOBJ old = SelectObject(m.dc, font);
+        char face[32] = {};
+        int n = GetTextFaceA(m.dc, sizeof face, face);
+        EXPECT_STREQ(face, c.fixed ? "DejaVu Sans Mono" : "DejaVu Sans");
+        EXPECT_EQ(n, static_cast<int>(std::strlen(face)) + 1);
+        TEXTMETRICA tm{};
+        ASSERT_TRUE(GetTextMetricsA(m.dc, &tm));
+        EXPECT_EQ(tm.tmPitchAndFamily, c.fixed ? 0x26 : 0x27);  // the low bit set: variable pitch
+        EXPECT_EQ(tm.tmHeight.get(), 13);
+        SIZE narrow{}, wide{};
+        ASSERT_TRUE(GetTextExtentPoint32A(m.dc, "iiii", 4, &narrow));
+        ASSERT_TRUE(GetTextExtentPoint32A(m.dc, "WWWW", 4, &wide));
+        if (c.fixed) {
+            EXPECT_EQ(narrow.cx.get(), 28);
+            EXPECT_EQ(wide.cx.get(), 28);
+            EXPECT_EQ(tm.tmAveCharWidth.get(), 7);
+            EXPECT_EQ(tm.tmMaxCharWidth.get(), 7);
+        } else {
+            EXPECT_LT(narrow.cx.get(), wide.cx.get());
+        }
+        SelectObject(m.dc, old);
+        DeleteObject(font);
+    }
+    // The stock fixed fonts are fixed-pitch too.
+    SelectObject(m.dc, GetStockObject(ANSI_FIXED_FONT));
+    char face[32] = {};
+    GetTextFaceA(m.dc, sizeof face, face);
+    EXPECT_STREQ(face, "DejaVu Sans Mono");
+    SelectObject(m.dc, GetStockObject(DEFAULT_GUI_FONT));
+}
+
+TEST_F(GdiTest, FixedPitchTextIsDrawnInItsMeasuredCells) {
+    // Ten narrow letters take ten 7-pixel cells in the mono face, and two
+    // cells take what two cells measure whatever the letters.
+    MemoryDc m(120, 40);
+    RECT all{};
+    all.right.set(120);
+    all.bottom.set(40);
+    FillRect(m.dc, &all, GetStockObject(WHITE_BRUSH));
+    LOGFONTA lf{};
+    lf.lfHeight.set(-11);
+    std::strcpy(lf.lfFaceName, "Courier New");
+    HFONT mono = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(m.dc, mono);
+    SetTextColor(m.dc, kBlue);
+    SetBkMode(m.dc, TRANSPARENT);
+    ASSERT_TRUE(TextOutA(m.dc, 0, 0, "iiiiiiiiii", 10));
+    ASSERT_TRUE(TextOutA(m.dc, 0, 20, "WWWWWWWWWW", 10));
+    auto px = pixels_of(m.dc, m.bitmap, 120, 40);
+    // The columns holding ink on each line.
+    auto ink_span = [&](int top) {
+        int first = 120, last = -1;
+        for (int y = top; y < top + 13; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (px[y * 120 + x] == kBlue) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    auto [i_first, i_last] = ink_span(0);
+    auto [w_first, w_last] = ink_span(20);
+    EXPECT_GE(i_first, 0);
+    EXPECT_LT(i_first, 7);        // in the first cell
+    EXPECT_GE(i_last, 63);        // in the tenth cell
+    EXPECT_LT(i_last, 70);
+    EXPECT_LT(w_last, 70);        // nothing drawn past the measured extent
+    EXPECT_GE(w_last, 63);
+    EXPECT_LE(w_first, i_first);  // wide letters fill more of each cell
+    SelectObject(m.dc, old);
+    DeleteObject(mono);
 }
 
 TEST_F(GdiTest, DeadAndWrongKindHandlesFailWithError6) {

@@ -17,6 +17,11 @@
 // Other sizes scale every width by height/13 (rounded to the nearest pixel,
 // at least 1 for a printable character); a bold font (weight 700 or more)
 // adds one pixel to every printable character. Kerning does not exist.
+//
+// The fixed-pitch face (drawn with DejaVu Sans Mono) gives every printable
+// byte the same advance: 7 at height 13 (the mono face's advance of 0.6 em
+// on an 11-pixel em), scaled and made bold the same way; its average and
+// maximum widths are that advance.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +50,9 @@ class FontModel {
 public:
     // The default GUI font described above.
     static const FontModel& default_gui();
-    // The same face with a cell height of `height` pixels (a value of 0 or
-    // less gives the default height) and the given weight.
-    static FontModel sized(int32_t height, int32_t weight = 400);
+    // The same face (or the fixed-pitch one) with a cell height of `height`
+    // pixels (a value of 0 or less gives the default height) and the given weight.
+    static FontModel sized(int32_t height, int32_t weight = 400, bool fixed_pitch = false);
 
     int32_t char_width(unsigned char c) const;
     // Width and height in pixels of `text`, every byte measured (NUL too,
@@ -55,6 +60,7 @@ public:
     // cell height whatever the text.
     TextSize text_extent(std::string_view text) const;
     const FontTextMetrics& metrics() const { return metrics_; }
+    bool fixed_pitch() const { return fixed_pitch_; }
 
     // Dialog base units of this font: horizontal = (width of the 52 letters
     // A-Z a-z / 26 + 1) / 2 in whole numbers, vertical = the cell height.
@@ -62,8 +68,9 @@ public:
     int32_t vertical_base_unit() const { return metrics_.height; }
 
 private:
-    FontModel(int32_t height, int32_t weight);
+    FontModel(int32_t height, int32_t weight, bool fixed_pitch);
     FontTextMetrics metrics_;
+    bool fixed_pitch_ = false;
     unsigned char widths_[256];
 };
 

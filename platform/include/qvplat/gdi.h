@@ -62,6 +62,9 @@ struct PAINTSTRUCT {
 QV_RECORD_SIZE(PAINTSTRUCT, 64);
 QV_FIELD_AT(PAINTSTRUCT, rcPaint, 8);
 
+// lfPitchAndFamily: the pitch in the low two bits, the family in the high four.
+inline constexpr uint8_t DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2, FF_MODERN = 0x30;
+
 struct LOGFONTA {
     qv::I32 lfHeight, lfWidth, lfEscapement, lfOrientation, lfWeight;
     uint8_t lfItalic, lfUnderline, lfStrikeOut, lfCharSet;

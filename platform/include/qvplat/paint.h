@@ -126,11 +126,13 @@ struct Brush {
     static Brush solid(Color c) { return {kBrushSolid, c}; }
 };
 
-// A font as the drawing core realises it: one face (DejaVu Sans, bold and
-// oblique forms) at the cell height and weight of the font model.
+// A font as the drawing core realises it: one face (DejaVu Sans, or DejaVu
+// Sans Mono for a fixed-pitch font, bold and oblique forms) at the cell
+// height and weight of the font model.
 struct FontSpec {
     int32_t height = 13;
     int32_t weight = 400;
+    bool fixed_pitch = false;
     bool italic = false;
     bool underline = false;
     bool strikeout = false;

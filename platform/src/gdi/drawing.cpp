@@ -191,21 +191,23 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
     metrics->tmItalic = d->state.font.italic ? 1 : 0;
     metrics->tmUnderlined = d->state.font.underline ? 1 : 0;
     metrics->tmStruckOut = d->state.font.strikeout ? 1 : 0;
-    metrics->tmPitchAndFamily = 0x26;  // variable pitch, vector, TrueType, swiss
+    // Swiss, vector, TrueType; the low bit set means a variable pitch.
+    metrics->tmPitchAndFamily = d->state.font.fixed_pitch ? 0x26 : 0x27;
     return 1;
 }
 
 int GetTextFaceA(HDC dc, int count, char* face) {
-    static constexpr char kFace[] = "DejaVu Sans";
     GdiGuard g(gdi_lock());
-    if (!find_dc(dc)) return 0;
-    if (!face) return static_cast<int>(sizeof kFace);
+    auto d = find_dc(dc);
+    if (!d) return 0;
+    std::string_view name = d->state.font.fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans";
+    if (!face) return static_cast<int>(name.size() + 1);
     if (count <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    size_t n = std::min(static_cast<size_t>(count) - 1, sizeof kFace - 1);
-    std::memcpy(face, kFace, n);
+    size_t n = std::min(static_cast<size_t>(count) - 1, name.size());
+    std::memcpy(face, name.data(), n);
     face[n] = '\0';
     return static_cast<int>(n + 1);
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t kDefaultHeight = 13;
 constexpr unsigned char kHighByteWidth = 6;
+constexpr unsigned char kFixedPitchWidth = 7;
 
 // Advance widths of the printable ASCII characters 0x20 to 0x7E at height 13.
 // The letters sum to 312 (upper case 189, lower case 123).
@@ -44,11 +45,12 @@ int32_t round_div(int64_t a, int64_t b) {
 
 }  // namespace
 
-FontModel::FontModel(int32_t height, int32_t weight) {
+FontModel::FontModel(int32_t height, int32_t weight, bool fixed_pitch) : fixed_pitch_(fixed_pitch) {
     if (height <= 0) height = kDefaultHeight;
     bool bold = weight >= 700;
     for (unsigned c = 0; c < 256; ++c) {
         int32_t w = base_width(c);
+        if (w > 0 && fixed_pitch) w = kFixedPitchWidth;
         if (w > 0) {
             w = std::max<int32_t>(1, round_div(int64_t{w} * height, kDefaultHeight));
             if (bold) ++w;
@@ -66,11 +68,13 @@ FontModel::FontModel(int32_t height, int32_t weight) {
 }
 
 const FontModel& FontModel::default_gui() {
-    static const FontModel font(kDefaultHeight, 400);
+    static const FontModel font(kDefaultHeight, 400, false);
     return font;
 }
 
-FontModel FontModel::sized(int32_t height, int32_t weight) { return FontModel(height, weight); }
+FontModel FontModel::sized(int32_t height, int32_t weight, bool fixed_pitch) {
+    return FontModel(height, weight, fixed_pitch);
+}
 
 int32_t FontModel::char_width(unsigned char c) const { return widths_[c]; }
 

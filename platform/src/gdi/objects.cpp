@@ -8,10 +8,13 @@
 //                          family 0, "MS Shell Dlg".
 // Every other field is 0. Both are realised on the font model: -11 is the
 // default GUI font's em height (cell 13), 16 a cell of 16 in bold.
+#include <strings.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "../window/state.h"
 #include "gdi_objects.h"
@@ -150,6 +153,25 @@ win::HBITMAP stock_bitmap() {
     return stock().bitmap;
 }
 
+namespace {
+
+// A font asks for a fixed pitch by its pitch bits; with the default pitch,
+// the modern family or a face known to be fixed-pitch does.
+bool wants_fixed_pitch(const win::LOGFONTA& lf) {
+    static constexpr const char* kFixedFaces[] = {"Courier",  "Courier New", "Lucida Console", "Fixedsys",
+                                                  "Terminal", "Consolas",    "DejaVu Sans Mono"};
+    int pitch = lf.lfPitchAndFamily & 3;
+    if (pitch == win::FIXED_PITCH) return true;
+    if (pitch == win::VARIABLE_PITCH) return false;
+    if ((lf.lfPitchAndFamily & 0xF0) == win::FF_MODERN) return true;
+    std::string_view face(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
+    for (const char* fixed : kFixedFaces)
+        if (face.size() == std::strlen(fixed) && strncasecmp(face.data(), fixed, face.size()) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 paint::FontSpec font_spec(const win::LOGFONTA& lf) {
     paint::FontSpec spec;
     const FontTextMetrics& base = FontModel::default_gui().metrics();
@@ -162,6 +184,7 @@ paint::FontSpec font_spec(const win::LOGFONTA& lf) {
     }
     spec.height = std::clamp(spec.height, 1, 2048);
     spec.weight = lf.lfWeight.get() == 0 ? 400 : std::clamp<int32_t>(lf.lfWeight.get(), 1, 1000);
+    spec.fixed_pitch = wants_fixed_pitch(lf);
     spec.italic = lf.lfItalic != 0;
     spec.underline = lf.lfUnderline != 0;
     spec.strikeout = lf.lfStrikeOut != 0;

@@ -1,6 +1,7 @@
-// Realised fonts: DejaVu Sans found through fontconfig, opened by cairo's
-// FreeType back end, glyphs drawn without anti-aliasing and placed by the
-// font model's advances rather than the face's own.
+// Realised fonts: DejaVu Sans (DejaVu Sans Mono for fixed pitch) found
+// through fontconfig, opened by cairo's FreeType back end, glyphs drawn
+// without anti-aliasing and placed by the font model's advances rather than
+// the face's own.
 #include "glyph_cache.h"
 
 #include "code_page.h"
@@ -22,21 +23,25 @@
 namespace qvplat::paint {
 namespace {
 
-constexpr const char* kFamily = "DejaVu Sans";
+// The two families, proportional and fixed pitch.
+constexpr const char* kFamilies[2] = {"DejaVu Sans", "DejaVu Sans Mono"};
 
-// Where fonts-dejavu-core puts the four faces.
+// Where fonts-dejavu-core puts the faces: [fixed pitch][bold][italic].
 constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kFaceFiles[2][2] = {{"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf"},
-                                          {"DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"}};
+constexpr const char* kFaceFiles[2][2][2] = {
+    {{"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf"}, {"DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"}},
+    {{"DejaVuSansMono.ttf", "DejaVuSansMono-Oblique.ttf"},
+     {"DejaVuSansMono-Bold.ttf", "DejaVuSansMono-BoldOblique.ttf"}}};
 
-// The font file for the face's weight and slant: the package's own file, else
-// what fontconfig finds of that family; empty when neither has it (then no
-// text is drawn, which a message says once).
-std::string font_file(bool bold, bool italic) {
-    std::string fixed = std::string(kDejaVuFolder) + kFaceFiles[bold][italic];
+// The font file for the face's pitch, weight and slant: the package's own
+// file, else what fontconfig finds of that family; empty when neither has it
+// (then no text is drawn, which a message says once).
+std::string font_file(bool mono, bool bold, bool italic) {
+    const char* family_name = kFamilies[mono];
+    std::string fixed = std::string(kDejaVuFolder) + kFaceFiles[mono][bold][italic];
     if (access(fixed.c_str(), R_OK) == 0) return fixed;
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_name));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
@@ -48,7 +53,7 @@ std::string font_file(bool bold, bool italic) {
     FcChar8* family = nullptr;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string(reinterpret_cast<char*>(family)) == kFamily &&
+        std::string(reinterpret_cast<char*>(family)) == family_name &&
         FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<char*>(path);
     }
@@ -57,11 +62,13 @@ std::string font_file(bool bold, bool italic) {
     return file;
 }
 
-cairo_font_face_t* open_face(bool bold, bool italic) {
-    std::string file = font_file(bold, italic);
+cairo_font_face_t* open_face(bool mono, bool bold, bool italic) {
+    std::string file = font_file(mono, bold, italic);
     if (file.empty()) {
-        static std::once_flag told;
-        std::call_once(told, [] { std::fprintf(stderr, "qv32: font \"%s\" not found; text is not drawn\n", kFamily); });
+        static std::once_flag told[2];
+        std::call_once(told[mono], [mono] {
+            std::fprintf(stderr, "qv32: font \"%s\" not found; text is not drawn\n", kFamilies[mono]);
+        });
         return nullptr;
     }
     FcPattern* pattern = FcPatternCreate();
@@ -74,11 +81,11 @@ cairo_font_face_t* open_face(bool bold, bool italic) {
 
 std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
     auto face = std::make_unique<GlyphFace>();
-    face->model = FontModel::sized(spec.height, spec.weight);
+    face->model = FontModel::sized(spec.height, spec.weight, spec.fixed_pitch);
     const FontTextMetrics& m = face->model.metrics();
     face->baseline = m.ascent;
     bool bold = spec.weight >= 700;
-    cairo_font_face_t* font_face = open_face(bold, spec.italic);
+    cairo_font_face_t* font_face = open_face(spec.fixed_pitch, bold, spec.italic);
     if (!font_face) return face;
 
     // The em square is the cell height less the internal leading.
@@ -115,10 +122,10 @@ std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
 }  // namespace
 
 const GlyphFace& glyph_face(const FontSpec& font) {
-    using Key = std::tuple<int32_t, int32_t, bool>;
+    using Key = std::tuple<int32_t, int32_t, bool, bool>;
     static std::mutex lock;
     static std::map<Key, std::unique_ptr<GlyphFace>> faces;
-    Key key{font.height, font.weight, font.italic};
+    Key key{font.height, font.weight, font.fixed_pitch, font.italic};
     std::lock_guard<std::mutex> guard(lock);
     auto& slot = faces[key];
     if (!slot) slot = realise(font);
