@@ -7,7 +7,9 @@
 // before it, and a line printed on line 1 without a page advance ("AFTER 0")
 // begins with a carriage return. A report file written through a file handler
 // (handler_*) gets the handler's page image: blank lines up to each line, a
-// form feed before the first line of every page after the first.
+// form feed before the first line of every page after the first. The run's
+// clock is fixed (COB_CURRENT_DATE 2026/03/14 09:26:53) for reports that
+// print the date and time.
 //
 // Cases of the standard CONTROL, SUM and FINAL clauses alone also go through
 // cobc's own report writer, which must print the same lines.
@@ -44,6 +46,10 @@ const char* const kCases[] = {
     // OPEN and CLOSE split around a handler file.
     "rolling_sums", "heading_footing", "present_occurs", "statements", "sum_programs", "qualified_control",
     "open_split",
+    // A report heading on a page of its own with the date and time, a
+    // control heading repeated on every page; a called program's report
+    // over its LINKAGE items, and a GENERATE without INITIATE (error 14).
+    "headings", "subprogram",
 };
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
@@ -92,13 +98,18 @@ protected:
         EXPECT_EQ(compiled.err, "") << "cobc warns";
         if (compiled.exit_code != 0) return "";
         auto ran = qvtest::run({(dir / name).string()},
-                               {{"COB_LIBRARY_PATH", (support / "modules").string()}, {"LD_PRELOAD", "\x01"}},
+                               {{"COB_LIBRARY_PATH", (support / "modules").string()},
+                                {"COB_CURRENT_DATE", "2026/03/14 09:26:53"},
+                                {"LD_PRELOAD", "\x01"}},
                                dir.path());
         EXPECT_EQ(ran.exit_code, 0) << ran.out << ran.err;
         // What the run displays: the expected-outcome lines of a test handler's
-        // file (reports/<case>.stdout), else nothing.
+        // file (reports/<case>.stdout), and the run-time errors TERMINATE
+        // reports (reports/<case>.stderr); else nothing.
         fs::path shown_lines = cases / (name + ".stdout");
         EXPECT_EQ(ran.out, fs::exists(shown_lines) ? qvtest::read_file(shown_lines) : "");
+        fs::path error_lines = cases / (name + ".stderr");
+        EXPECT_EQ(ran.err, fs::exists(error_lines) ? qvtest::read_file(error_lines) : "");
         if (!fs::exists(dir / "report.out")) return "(no report file)";
         return qvtest::read_file(dir / "report.out");
     }
