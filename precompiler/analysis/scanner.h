@@ -163,6 +163,7 @@ private:
     bool written_ = false;
     bool file_piece_open_ = false;   // an FD entry is being captured into the FILE SECTION text
     uint32_t file_piece_ = 0;        // the piece in hand of the FILE SECTION text
+    bool header_classified_ = false; // the WORKING-STORAGE header's scan classified what follows it
 };
 
 }  // namespace ybrw::analysis

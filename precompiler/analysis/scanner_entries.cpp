@@ -438,6 +438,7 @@ void Scanner::end_file_piece() {
 // ---- WORKING-STORAGE, CONSTANT, LINKAGE -------------------------------------------
 
 Scanner::Stage Scanner::working_storage() {
+    header_classified_ = scan_state_ == scan::kWorkingStorage;
     if (scan_state_ == scan::kWorkingStorage && state_->ws_state == '0') {
         ch_->look();
         if (ch_->is("W-S") && switch_s()) {
@@ -460,6 +461,11 @@ Scanner::Stage Scanner::working_storage() {
 }
 
 Scanner::Stage Scanner::ws_entries() {
+    // A section without entries: the header's own scan has already classified
+    // the header after it (and set the scan position to it); classifying it
+    // again would find it out of order and pass it on as text.
+    bool classified = header_classified_ && scan_state_ != 0;
+    header_classified_ = false;
     for (long guard = 0; guard < 10000000; ++guard) {
         level_look();
         if (level_ > 0) {
@@ -467,7 +473,8 @@ Scanner::Stage Scanner::ws_entries() {
             ch_->copy_through('.');
             continue;
         }
-        classify();
+        if (!classified) classify();
+        classified = false;
         // A block the classifier passed on (EXEC ... END-EXEC) may be followed
         // by further entries.
         level_look();

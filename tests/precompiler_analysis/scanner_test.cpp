@@ -126,6 +126,45 @@ TEST_F(Scanner, MisplacedHeadersAndMissingPeriods) {
     EXPECT_NE(r.generated.find("DATA DIVISION.\n"), std::string::npos) << r.generated;
 }
 
+// An empty WORKING-STORAGE SECTION followed straight by the REPORT SECTION
+// or the LINKAGE SECTION: the header after it is taken as a header (no
+// diagnostic 17, not passed on as text), and the report data still lands
+// in WORKING-STORAGE, ahead of the LINKAGE SECTION.
+TEST_F(Scanner, EmptyWorkingStorageIsFollowedByTheNextSection) {
+    const std::vector<std::string> report = {"REPORT SECTION.", "RD SALES.", "01 D TYPE DETAIL LINE PLUS 1.",
+                                             "    02 COLUMN 1 PIC X VALUE \"A\"."};
+    const std::vector<std::string> linkage = {"LINKAGE SECTION.", "01 L-X PIC X."};
+    struct Case {
+        std::vector<std::string> after_ws;
+        std::string procedure;
+    };
+    const Case cases[] = {{report, "PROCEDURE DIVISION."}, {{}, "PROCEDURE DIVISION USING L-X."}};
+    for (Case c : cases) {
+        if (c.after_ws.empty()) {
+            c.after_ws = linkage;
+            c.after_ws.insert(c.after_ws.end(), report.begin(), report.end());
+        }
+        std::vector<std::string> lines = {"IDENTIFICATION DIVISION.", "PROGRAM-ID. P9.", "ENVIRONMENT DIVISION.",
+                                          "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
+                                          "    SELECT PRT ASSIGN TO \"out.txt\".", "DATA DIVISION.",
+                                          "FILE SECTION.", "FD PRT REPORT IS SALES.", "WORKING-STORAGE SECTION."};
+        lines.insert(lines.end(), c.after_ws.begin(), c.after_ws.end());
+        lines.insert(lines.end(), {c.procedure, "    STOP RUN."});
+        std::string source;
+        for (const std::string& line : lines) source += "       " + line + "\n";
+        Outcome r = ybrw(source, "2000");
+        SCOPED_TRACE(c.procedure);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err.find(": error: "), std::string::npos) << r.err;
+        EXPECT_EQ(r.generated.find("REPORT SECTION"), std::string::npos) << r.generated;
+        size_t data = r.generated.find("R--WSDA");
+        EXPECT_LT(r.generated.find("WORKING-STORAGE SECTION."), data);
+        EXPECT_LT(data, r.generated.find(c.after_ws == report ? "PROCEDURE DIVISION" : "LINKAGE SECTION."));
+        std::string messages;
+        EXPECT_TRUE(cobc_accepts("OUT.cob", &messages)) << messages << r.generated;
+    }
+}
+
 // A run that ends at a component this system lacks has exit status 4; with
 // errors in the source it is 1, and the program's text is kept.
 TEST_F(Scanner, ExitStatusTellsABadSourceFromAMissingModule) {
