@@ -42,6 +42,7 @@
        01  TQ2-RL-HANDLER.
            COPY TQ2RRCAH REPLACING ==:T:== BY ==TQ2-RH==.
        01  TQ2-RL-IMAGE               PIC X(65535).
+       01  TQ2-RL-LINE-IN             PIC X(65535).
        COPY TQ2UCLD.
        COPY TQ2UREQ.
        01  TQ2-RL-ENTRY.
@@ -95,12 +96,26 @@
            END-IF.
       *
       * TQ2-RL-STORE: the line image, without its trailing blanks, as
-      * the next line of the repetition being filled.
+      * the next line of the repetition being filled. A line printed
+      * directly comes in the common line record: its line follows the
+      * head (width, then the mark word 256).
        TQ2-RL-STORE.
            MOVE 3 TO TQ2-RL-PARM
            CALL "C$PARAMSIZE" USING TQ2-RL-PARM GIVING TQ2-RL-USED
+           SET ADDRESS OF TQ2-RL-LINE-IN TO ADDRESS OF TQ2-RL-IMAGE
+           IF TQ2-RL-USED > LENGTH OF TQ2-UCLD-HEAD
+               SET ADDRESS OF TQ2-UCLD TO ADDRESS OF TQ2-RL-IMAGE
+               SUBTRACT LENGTH OF TQ2-UCLD-HEAD FROM TQ2-RL-USED
+                   GIVING TQ2-RL-WIDTH
+               IF TQ2-UCLD-MARK = 256 AND TQ2-UCLD-WIDTH > 0
+                       AND TQ2-UCLD-WIDTH NOT > TQ2-RL-WIDTH
+                   SET ADDRESS OF TQ2-RL-LINE-IN
+                       TO ADDRESS OF TQ2-UCLD-LINE
+                   MOVE TQ2-UCLD-WIDTH TO TQ2-RL-USED
+               END-IF
+           END-IF
            PERFORM UNTIL TQ2-RL-USED < 1
-                   OR TQ2-RL-IMAGE (TQ2-RL-USED:1) NOT = SPACE
+                   OR TQ2-RL-LINE-IN (TQ2-RL-USED:1) NOT = SPACE
                SUBTRACT 1 FROM TQ2-RL-USED
            END-PERFORM
            ADD 3 TQ2-RL-USED GIVING TQ2-RL-WORDS
@@ -117,7 +132,7 @@
            MOVE TQ2-RB-COUNTER TO TQ2-RL-E-REP
            MOVE TQ2-RL-USED TO TQ2-RL-E-LEN
            IF TQ2-RL-USED > 0
-               MOVE TQ2-RL-IMAGE (1:TQ2-RL-USED)
+               MOVE TQ2-RL-LINE-IN (1:TQ2-RL-USED)
                    TO TQ2-RL-E-DATA (1:TQ2-RL-USED)
            END-IF
            ADD TQ2-RL-WORDS TO TQ2-RB-US.

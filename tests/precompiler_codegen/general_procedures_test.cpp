@@ -99,6 +99,20 @@ TEST_F(General, PageAdvanceAndLinePrintingOfAPrinterFile) {
                      "WRITE R--1REC AFTER PAGE", "MOVE 1 TO R--1PSN.", "R--1MX."}));
 }
 
+// A report with a REPEATED group: the page advance leaves the line counter
+// and the first-line state from which the later repetitions of a set start,
+// so that a set whose first repetition advanced the page stays on one line.
+TEST_F(General, PageAdvanceKeepsTheStartOfARepeatedSet) {
+    segment(-1);
+    build->report("R").page(10, 1, 3).group(kDE).line('1', 1).repeated(3, 10).entry(5).column(1).picture("X(4)").source(
+        "A");
+    Lines all = procedures();
+    EXPECT_EQ(between(all, "R--1N.", "R--1I."),
+              (Lines{"R--1N.", "IF R--1PSN NOT = 0", "ADD 1 TO R--1PCT.", "MOVE 0 TO R--1FLP", "MOVE 0 TO R--1PSN.",
+                     "MOVE 3 TO R--1LCT.", "PERFORM R--1M THRU R--1MX.", "MOVE R--1LCT TO R--1LSV",
+                     "MOVE R--1FLP TO R--1RESF."}));
+}
+
 // GENERATE without INITIATE or TERMINATE: 142 and 143 at the RD's line; a
 // report that GENERATE never names gets neither.
 TEST_F(General, GenerateWithoutInitiateOrTerminateIsDiagnosed) {

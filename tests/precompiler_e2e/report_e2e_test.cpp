@@ -50,6 +50,12 @@ const char* const kCases[] = {
     // control heading repeated on every page; a called program's report
     // over its LINKAGE items, and a GENERATE without INITIATE (error 14).
     "headings", "subprogram",
+    // Printer codes around styled fields of a TYPE LASER file, from the
+    // printer file reports/<case>.rwp (LASER.RWP in the run's folder).
+    "styles",
+    // Page fits known only at run time (PRESENT WHEN, OCCURS DEPENDING);
+    // a REPEATED group side by side.
+    "page_fits", "repeated",
 };
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
@@ -81,6 +87,22 @@ protected:
                             name + ".cbl", "--listing", name + ".lst"},
                            {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir.path());
     }
+    // cobc on a file of the test folder (-x, or the flags given).
+    qvtest::RunResult cobc(const std::vector<std::string>& flags, const std::string& file) {
+        std::vector<std::string> argv = {"/usr/bin/cobc"};
+        argv.insert(argv.end(), flags.begin(), flags.end());
+        argv.push_back(file);
+        return qvtest::run(argv, {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir.path());
+    }
+    // The compiled program `name`, its CALLs served from `modules`, the
+    // clock fixed.
+    qvtest::RunResult run_program(const std::string& name, const std::string& modules) {
+        return qvtest::run({(dir / name).string()},
+                           {{"COB_LIBRARY_PATH", modules},
+                            {"COB_CURRENT_DATE", "2026/03/14 09:26:53"},
+                            {"LD_PRELOAD", "\x01"}},
+                           dir.path());
+    }
 };
 
 class Report : public Precompiled, public ::testing::WithParamInterface<const char*> {
@@ -88,20 +110,15 @@ protected:
     // ybrw, cobc and the run; the report file's text ("" after a failure).
     std::string report_of(const std::string& name) {
         fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
+        if (fs::exists(cases / (name + ".rwp"))) fs::copy_file(cases / (name + ".rwp"), dir / "LASER.RWP");
         auto r = ybrw(name);
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return "";
-        auto compiled = qvtest::run({"/usr/bin/cobc", "-x", "-debug", "-Wall", "-I", support.string(), "-o", name,
-                                     name + ".cbl"},
-                                    {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir.path());
+        auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");
         EXPECT_EQ(compiled.exit_code, 0) << compiled.out << compiled.err << qvtest::read_file(dir / (name + ".cbl"));
         EXPECT_EQ(compiled.err, "") << "cobc warns";
         if (compiled.exit_code != 0) return "";
-        auto ran = qvtest::run({(dir / name).string()},
-                               {{"COB_LIBRARY_PATH", (support / "modules").string()},
-                                {"COB_CURRENT_DATE", "2026/03/14 09:26:53"},
-                                {"LD_PRELOAD", "\x01"}},
-                               dir.path());
+        auto ran = run_program(name, (support / "modules").string());
         EXPECT_EQ(ran.exit_code, 0) << ran.out << ran.err;
         // What the run displays: the expected-outcome lines of a test handler's
         // file (reports/<case>.stdout), and the run-time errors TERMINATE
@@ -243,6 +260,72 @@ TEST_F(Precompiled, LayoutDiagnosticsStandAtTheirSourceLines) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "rep.cob:14: warning: 347 FOOTING taken as 20\n");
     EXPECT_NE(qvtest::read_file(dir / "rep.lst").find("     14  W  347  FOOTING taken as 20"), std::string::npos);
+}
+
+// The printer file of a TYPE LASER report file is read from the run's
+// folder: without it the file gets no codes (330, and 332 for each style);
+// a statement in error is shown on the console with its line and said on
+// standard error as the printer file's own line (373 at the styled entry's
+// report). The run fails either way.
+TEST_F(Precompiled, PrinterFileErrorsAreDiagnosed) {
+    struct Case {
+        const char* printer_file;  // nullptr: none
+        std::vector<std::string> out, err;
+    };
+    const Case cases_[] = {
+        {nullptr, {}, {"styles.cob:14: error: 330 printer file for LASER not found",
+                       "styles.cob:21: error: 332 style BOLD is not defined in the printer file"}},
+        {"000010 STYLE BOLD BEGINS X'1B45' ENDS X'1B46'\n000020 STYLE UNDERLINE BEGINS X'1B2D31' ENDS\n",
+         {"error in Printer File on line:   2", "statement has invalid syntax"},
+         {"LASER.RWP:2: error: statement has invalid syntax", "styles.cob:14: error: 373 the printer file has errors"}},
+    };
+    fs::copy_file(cases / "styles.cob", dir / "styles.cob");
+    for (const Case& c : cases_) {
+        if (c.printer_file) qvtest::write_file(dir / "LASER.RWP", c.printer_file);
+        auto r = ybrw("styles");
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        for (const std::string& line : c.out) EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+        for (const std::string& line : c.err) EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    }
+}
+
+// The repeat control each call of the repeated-group routine gets, recorded
+// by a stand-in routine (request, repetition, repetitions a line holds,
+// columns between them, file kind, left column): three stores fill a line
+// and the line is asked for (request 2, which the stand-in ends); the first
+// store after a printed set is request 8; TERMINATE asks for the line left
+// waiting.
+const char kRecordingRela[] =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. TQ2RELA.\n"
+    "       DATA DIVISION.\n"
+    "       LINKAGE SECTION.\n"
+    "       01  RCR           PIC X(20).\n"
+    "       01  REB.\n"
+    "           COPY TQ2RREB REPLACING ==:T:== BY ==RB==.\n"
+    "       01  IMAGE         PIC X.\n"
+    "       PROCEDURE DIVISION USING RCR REB IMAGE.\n"
+    "           DISPLAY \"RELA \" RB-DI \" \" RB-COUNTER \" \" RB-GM \" \" RB-CW\n"
+    "               \" \" RB-FT \" \" RB-MG\n"
+    "           IF RB-DI = 2 MOVE 0 TO RB-DI END-IF\n"
+    "           GOBACK.\n";
+
+TEST_F(Precompiled, RepeatedGroupHandsTheRoutineItsRepeatControl) {
+    fs::copy_file(cases / "repeated.cob", dir / "repeated.cob");
+    ASSERT_EQ(ybrw("repeated").exit_code, 0);
+    ASSERT_EQ(cobc({"-x", "-I", support.string()}, "repeated.cbl").exit_code, 0);
+    fs::create_directories(dir / "stub");
+    qvtest::write_file(dir / "stub" / "TQ2RELA.cob", kRecordingRela);
+    auto stub = cobc({"-m", "-I", support.string(), "-o", "stub/TQ2RELA.so"}, "stub/TQ2RELA.cob");
+    ASSERT_EQ(stub.exit_code, 0) << stub.err;
+    auto ran = run_program("repeated", (dir / "stub").string());
+    EXPECT_EQ(ran.out,
+              "RELA 5 00001 00003 00010 1 00000\nRELA 5 00002 00003 00010 1 00000\n"
+              "RELA 5 00003 00003 00010 1 00000\nRELA 2 00003 00003 00010 1 00000\n"
+              "RELA 8 00001 00003 00010 1 00000\nRELA 5 00002 00003 00010 1 00000\n"
+              "RELA 5 00003 00003 00010 1 00000\nRELA 2 00003 00003 00010 1 00000\n"
+              "RELA 8 00001 00003 00010 1 00000\nRELA 2 00001 00003 00010 1 00000\n")
+        << ran.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::ValuesIn(kCases),

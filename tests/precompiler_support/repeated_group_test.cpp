@@ -1,8 +1,9 @@
 // The repeated-group routine called by a COBOL client as generated programs
 // call it: lines of three repetitions stored in the repeat control's waiting
-// area, the end of the set counting their lines, the merged lines handed back
-// one per call with their length, and a full area, a count past the area and
-// an unknown request refused; the report control area in both placements.
+// area (a directly printed line in the common line record), the end of the
+// set counting their lines, the merged lines handed back one per call with
+// their length, and a full area, a count past the area and an unknown
+// request refused; the report control area in both placements.
 #include "tests/precompiler_support/support_client.h"
 #include "tests/support/tempdir.h"
 
@@ -68,8 +69,8 @@ const char kRepeatClient[] = R"(       IDENTIFICATION DIVISION.
            MOVE "    b3" TO R--1FD1
            PERFORM STORE-LINE
            MOVE 3 TO REPEATED-COUNTER
-           MOVE " CCC" TO R--1FD1
-           PERFORM STORE-LINE
+           MOVE " CCC" TO R--CRC
+           CALL "TQ2RELA" USING R--1RCR R--1REB R--CLD
            DISPLAY "words in use " R--1REUS
            MOVE 7 TO R--1REDI
            CALL "TQ2RELA" USING R--1RCR R--1REB R--TMP

@@ -299,6 +299,14 @@ void GeneralPhase::advance_page() {
         report_.procedure_m_switch = '1';
         more(".");
     }
+    if (report_.repeated_group_count.get() != 0) {
+        // A page advance brought by the first repetition of a set: the later
+        // repetitions start from the line and first-line state of the new
+        // page, not from those kept before the advance.
+        area_b("MOVE %RLCT TO %RLSV");
+        if (report_.first_line_flag != '0') area_b("MOVE %RFLP TO %RRESF");
+        more(".");
+    }
     if (report_.after_mark != '0') indicator_reset();
 }
 
