@@ -335,6 +335,10 @@ bool ReportAnalysis::find_file(std::string_view name) {
 }
 
 void ReportAnalysis::print_call_text(std::string_view mode_name, bool using_flag) {
+    // Under the name prefix switch (switch S) the call gets no routine stem:
+    // it would CALL "CTL" or "USG", which no support routine is.
+    if (state_->switch_s == '1')
+        diagnostic_with(184, using_flag ? "CALL \"USG\" HAS NO ROUTINE" : "CALL \"CTL\" HAS NO ROUTINE");
     ch_->line_kind(0);
     ch_->append_template("");
     file().print_call_text.set(static_cast<int32_t>(ch_->new_item()));

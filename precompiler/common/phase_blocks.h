@@ -445,7 +445,8 @@ struct FileRunBlock {
     char next_line_indicator;     // 34
     unsigned char r35[3];
     char cm_digit;                // 38
-    unsigned char r39[5];
+    char routine_copies;          // 39: the driver's: "1" sets option character 61 (the routine list switch)
+    unsigned char r40[4];
     Text<79> input_name;          // 44
     char extension_kind;          // 123: "1" default extension added, "2" extension CBL
     Text<80> intermediate_name;   // 124 (79 characters written)
@@ -466,6 +467,7 @@ QV_FIELD_AT(FileRunBlock, pp_flag, 32);
 QV_FIELD_AT(FileRunBlock, resume_state, 33);
 QV_FIELD_AT(FileRunBlock, next_line_indicator, 34);
 QV_FIELD_AT(FileRunBlock, cm_digit, 38);
+QV_FIELD_AT(FileRunBlock, routine_copies, 39);
 QV_FIELD_AT(FileRunBlock, input_name, 44);
 QV_FIELD_AT(FileRunBlock, extension_kind, 123);
 QV_FIELD_AT(FileRunBlock, intermediate_name, 124);

@@ -49,6 +49,9 @@ const char kHelp[] =
     "                     component off: the source is copied to the output as\n"
     "                     it stands (no COPY, REPLACE or conditional\n"
     "                     compilation) and no listing is written\n"
+    "  --routine-copies   copies the support routines the generated program calls\n"
+    "                     into it (the routine list switch), so that fewer\n"
+    "                     modules are needed at run time\n"
     "  --support-dir      prints the folder of the report support routines that\n"
     "                     generated programs copy (cobc -I) and call\n"
     "                     (COB_LIBRARY_PATH=<folder>/modules)\n"
@@ -63,6 +66,7 @@ const char kHelp[] =
 struct Options {
     std::string input, output, listing;
     std::string components = "2000";
+    bool routine_copies = false;
     std::vector<std::string> text;
 };
 
@@ -105,6 +109,10 @@ int parse(int argc, char** argv, Options& o) {
         if (a == "--help") {
             std::fputs(kHelp, stdout);
             return kClean;
+        }
+        if (a == "--routine-copies") {
+            o.routine_copies = true;
+            continue;
         }
         if (a == "--support-dir") {
             std::printf("%s\n", support_folder().c_str());
@@ -241,6 +249,7 @@ std::string slot(const qv::Text<80>& t) { return std::string(t.trimmed()); }
 void prepare(ybrw::PhaseBlocks& b, const Options& o, const std::string& text) {
     ybrw::prepare_for_run(b);
     b.file_run.component_switches.set(o.components);
+    if (o.routine_copies) b.file_run.routine_copies = '1';
     b.command_line.length.set(static_cast<uint16_t>(text.size()));
     std::memset(b.command_line.text, ' ', sizeof b.command_line.text);
     std::memcpy(b.command_line.text, text.data(), text.size());

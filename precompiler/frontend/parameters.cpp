@@ -113,6 +113,9 @@ void reset_options(OptionBlock& o, FileRunBlock& f) {
     o.comp_digit = '4';
     o.c40 = '2';
 
+    // The routine list switch has no switch of the command-line text; the
+    // driver asks for it through the file and run block.
+    if (f.routine_copies == '1') o.c61 = '1';
     char target = f.target_compiler;
     std::memset(reinterpret_cast<unsigned char*>(&f) + 4, '0', 28);
     f.target_compiler = target;

@@ -89,6 +89,7 @@ private:
     void plain_line_step(char kind, int32_t value);
     void occurs_step();
     void presence_test(int negation);
+    void presence_term(char kind, int32_t condition, int16_t alternative, int negation);
     void subscript_list();
     void count_setting(int32_t value, bool jump);
     void pending_adjustment();

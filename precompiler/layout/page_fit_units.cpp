@@ -241,23 +241,57 @@ void FitPhase::entry_walk() {
 
 void FitPhase::presence_test(int negation) {
     const char kind = entry_.condition_kind;
-    if (kind == '2') negation = 1 - negation;
     line("IF ");
+    if (kind != '7' && kind != '8') {
+        presence_term(kind, entry_.condition.get(), 0, negation);
+        return;
+    }
+    // A multiple-choice entry is present when one of its alternatives is
+    // chosen; each alternative held as an indicator has one of its own.
+    if (negation == 1) more("NOT ");
+    more("(");
+    bool first = true;
+    int guard = 0;
+    for (int16_t a = int16_t(entry_.condition.get()); a > 0 && a <= alternatives_.count() &&
+                                                       guard++ < alternatives_.count();
+         ++a) {
+        const PresenceRecord alt = alternatives_.read(a);
+        if (alt.condition_kind != '0') {
+            if (!first) more(" OR ");
+            first = false;
+            more("(");
+            presence_term(alt.condition_kind, alt.condition.get(), a, 0);
+            more(")");
+        }
+        if (alt.last != '0') break;
+    }
+    if (first) more("1 = 1");
+    more(")");
+}
+
+// One presence condition of the entry in hand: its text, its group
+// indicator or its entry indicator (that of `alternative` when not 0).
+void FitPhase::presence_term(char kind, int32_t condition, int16_t alternative, int negation) {
+    if (kind == '2') negation = 1 - negation;
     if (kind == '1' || kind == '2') {
         if (negation == 1) more("NOT ");
         more("(");
-        stored_part(entry_.condition.get());
+        stored_part(condition);
         more(")");
         return;
     }
     if (kind == '3') {
         char digits[8];
-        std::snprintf(digits, sizeof digits, "%06d", int(entry_.condition.get() % 1000000));
+        std::snprintf(digits, sizeof digits, "%06d", int(condition % 1000000));
         if (digits[0] != '0') negation = 1 - negation;
         if (digits[1] != '0') more(negation == 0 ? "%RFLP NOT = 2 AND " : "%RFLP = 2 OR ");
         more("%U%GGII");
     } else {
         more("%U%GEID");
+        if (alternative != 0) {
+            more("M");
+            number(alternative);
+        }
         if (depth_ > 0) subscript_list();
         negation = 1 - negation;
     }

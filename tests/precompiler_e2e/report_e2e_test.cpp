@@ -56,6 +56,9 @@ const char* const kCases[] = {
     // Page fits known only at run time (PRESENT WHEN, OCCURS DEPENDING);
     // a REPEATED group side by side.
     "page_fits", "repeated",
+    // Two copies of a report chosen by REPORT-NUMBER, each with its own
+    // counters; a number out of range (error 8).
+    "copies",
 };
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
@@ -82,10 +85,11 @@ protected:
     const fs::path cases = QV_REPORT_CASES;
     const fs::path support = qvtest::library_dir() / "tq2support";
 
-    qvtest::RunResult ybrw(const std::string& name) {
-        return qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", name + ".cob", "--output",
-                            name + ".cbl", "--listing", name + ".lst"},
-                           {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir.path());
+    qvtest::RunResult ybrw(const std::string& name, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> argv = {(qvtest::binary_dir() / "ybrw").string(), "--input", name + ".cob", "--output",
+                                         name + ".cbl", "--listing", name + ".lst"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return qvtest::run(argv, {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir.path());
     }
     // cobc on a file of the test folder (-x, or the flags given).
     qvtest::RunResult cobc(const std::vector<std::string>& flags, const std::string& file) {
@@ -287,6 +291,131 @@ TEST_F(Precompiled, PrinterFileErrorsAreDiagnosed) {
         for (const std::string& line : c.out) EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
         for (const std::string& line : c.err) EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     }
+}
+
+// Under the name prefix switch (switch S) a MODE clause's handler call has
+// no routine stem ("CTL"): refused at the clause (184), the run fails.
+TEST_F(Precompiled, HandlerCallWithoutRoutineIsRefused) {
+    fs::copy_file(cases / "handler_prnt.cob", dir / "handler_prnt.cob");
+    auto r = ybrw("handler_prnt", {"/S"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("handler_prnt.cob:11: error: 184 file handler not valid for this report file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("CALL \"CTL\" HAS NO ROUTINE"), std::string::npos) << r.err;
+}
+
+// With the routine list switch (ybrw --routine-copies) the routines the
+// programs of a source call are copied in once, after the last program: the
+// run-time error routine both programs of the subprogram case call is found
+// with no module to load.
+TEST_F(Precompiled, RoutineCopiesAreCompiledIn) {
+    fs::copy_file(cases / "subprogram.cob", dir / "subprogram.cob");
+    auto r = ybrw("subprogram", {"--routine-copies"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string generated = qvtest::read_file(dir / "subprogram.cbl");
+    EXPECT_EQ(generated.substr(generated.rfind("END PROGRAM LISTER.")),
+              "END PROGRAM LISTER.\n       COPY TQ2ERNF IN TQ2SLIB.\n       END PROGRAM TQ2ERNF.\n")
+        << generated;
+    auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", "subprogram"}, "subprogram.cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err << generated;
+    EXPECT_EQ(compiled.err, "") << "cobc warns";
+    fs::create_directories(dir / "none");
+    auto ran = run_program("subprogram", (dir / "none").string());
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.err, qvtest::read_file(cases / "subprogram.stderr"));
+    EXPECT_EQ(qvtest::read_file(dir / "report.out"), qvtest::read_file(cases / "subprogram.txt"));
+}
+
+// The records the support routines read, as a generated program declares
+// them (LENGTH OF each, displayed by the program ybrw precompiles) and as the
+// routines' copybooks lay them out: a handled file's control block and its
+// report's control area, the error number, the common line record's head,
+// the control table block's head and the repeat control's head.
+const char kLayoutSource[] =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. LAYOUT.\n"
+    "       ENVIRONMENT DIVISION.\n"
+    "       INPUT-OUTPUT SECTION.\n"
+    "       FILE-CONTROL.\n"
+    "           SELECT PRN ASSIGN TO \"handled.out\"\n"
+    "               MODE IS PRNT.\n"
+    "           SELECT PLAIN-FILE ASSIGN TO \"report.out\"\n"
+    "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+    "       DATA DIVISION.\n"
+    "       FILE SECTION.\n"
+    "       FD  PRN\n"
+    "           REPORT IS HANDLED.\n"
+    "       FD  PLAIN-FILE\n"
+    "           REPORT IS PLAIN.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "       01  W-A          PIC X(3) VALUE \"A\".\n"
+    "       01  W-B          PIC S9(5) COMP-3 VALUE 1.\n"
+    "       01  W-N          PIC 9(4).\n"
+    "       REPORT SECTION.\n"
+    "       RD  HANDLED\n"
+    "           PAGE LIMIT 20.\n"
+    "       01  H-LINE TYPE DETAIL LINE PLUS 1.\n"
+    "           02  COLUMN 1  PIC X(3) SOURCE W-A.\n"
+    "       RD  PLAIN\n"
+    "           CONTROLS ARE FINAL W-A W-B\n"
+    "           PAGE LIMIT 20.\n"
+    "       01  P-LINE TYPE DETAIL LINE PLUS 1\n"
+    "               REPEATED 2 TIMES EVERY 10 COLUMNS.\n"
+    "           02  COLUMN 1  PIC X(3) SOURCE W-A.\n"
+    "       01  TYPE CONTROL FOOTING W-A LINE PLUS 1.\n"
+    "           02  COLUMN 1  PIC X(3) VALUE \"END\".\n"
+    "       PROCEDURE DIVISION.\n"
+    "           MOVE LENGTH OF PRN TO W-N DISPLAY \"FCB \" W-N.\n"
+    "           MOVE LENGTH OF R--1RCA TO W-N DISPLAY \"RCA \" W-N.\n"
+    "           MOVE LENGTH OF R--2ERR TO W-N DISPLAY \"ERR \" W-N.\n"
+    "           MOVE LENGTH OF R--CLH TO W-N DISPLAY \"CLD \" W-N.\n"
+    "           COMPUTE W-N = LENGTH OF R--2CTB - 2 * R--2CTC.\n"
+    "           DISPLAY \"CTB \" W-N.\n"
+    "           COMPUTE W-N = LENGTH OF R--2REB - LENGTH OF R--2REDA.\n"
+    "           DISPLAY \"REB \" W-N.\n"
+    "           STOP RUN.\n";
+
+const char kLayoutCopybooks[] =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. COPYBOOKS.\n"
+    "       DATA DIVISION.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "       01  W-N          PIC 9(4).\n"
+    "       LINKAGE SECTION.\n"
+    "       01  V-FCB.\n"
+    "           COPY TQ2UFCB REPLACING ==:T:== BY ==VF==.\n"
+    "       01  V-RCA.\n"
+    "           COPY TQ2RRCAH REPLACING ==:T:== BY ==VH==.\n"
+    "       COPY TQ2RERR.\n"
+    "       COPY TQ2UCLD.\n"
+    "       01  V-CTB.\n"
+    "           COPY TQ2RCTB REPLACING ==:T:== BY ==VC==.\n"
+    "       01  V-REB.\n"
+    "           COPY TQ2RREB REPLACING ==:T:== BY ==VR==.\n"
+    "       PROCEDURE DIVISION.\n"
+    "           MOVE LENGTH OF V-FCB TO W-N DISPLAY \"FCB \" W-N.\n"
+    "           MOVE LENGTH OF V-RCA TO W-N DISPLAY \"RCA \" W-N.\n"
+    "           MOVE LENGTH OF TQ2-RERR TO W-N DISPLAY \"ERR \" W-N.\n"
+    "           MOVE LENGTH OF TQ2-UCLD-HEAD TO W-N DISPLAY \"CLD \" W-N.\n"
+    "           COMPUTE W-N = LENGTH OF V-CTB - 2 * 99.\n"
+    "           DISPLAY \"CTB \" W-N.\n"
+    "           COMPUTE W-N = LENGTH OF V-REB - LENGTH OF VR-DA.\n"
+    "           DISPLAY \"REB \" W-N.\n"
+    "           STOP RUN.\n";
+
+TEST_F(Precompiled, SupportRecordsMatchTheRoutinesCopybooks) {
+    qvtest::write_file(dir / "layout.cob", kLayoutSource);
+    auto r = ybrw("layout");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(cobc({"-x", "-I", support.string()}, "layout.cbl").exit_code, 0);
+    qvtest::write_file(dir / "copybooks.cob", kLayoutCopybooks);
+    auto compiled = cobc({"-x", "-I", support.string()}, "copybooks.cob");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    auto generated = run_program("layout", (support / "modules").string());
+    auto copybooks = run_program("copybooks", (support / "modules").string());
+    EXPECT_EQ(generated.out, copybooks.out);
+    EXPECT_EQ(std::count(generated.out.begin(), generated.out.end(), '\n'), 6) << generated.out;
 }
 
 // The repeat control each call of the repeated-group routine gets, recorded

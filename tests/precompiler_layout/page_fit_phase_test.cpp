@@ -681,6 +681,37 @@ TEST_F(IndicatorTest, ItemsForEachCopy) {
     EXPECT_EQ(syntax_errors(indicator_program(copies)), "");
 }
 
+// A line whose presence is a multiple choice (kind "7"): the page-fit test
+// counts it when one of its alternatives is chosen, naming the indicator each
+// alternative held as one has (R--<e>EIDM<a>, as the indicator data declares
+// them) and the condition text of the others; the test and the data compile.
+TEST_F(IndicatorTest, MultipleChoiceLinesTestTheIndicatorsOfTheirAlternatives) {
+    build->report("R").page(60, 1, 5, 50, 55);
+    build->group(kDE, "DL").entry(5).line('1', 1).entry(10).column(1).picture("X").source("A");
+    build->entry(5).line('1', 1).indicator_alternatives({{'4', "A = 1"}, {'1', "B = 2"}, {'6', "A = 3"}});
+    build->entry(10).column(1).picture("X").source("B");
+    layout_only();
+    change(blocks->table_control.entries, 1, [](ybrw::EntryRecord& e) { e.page_fit_mark = '2'; });
+    change(blocks->table_control.groups, 1, [](ybrw::GroupRecord& g) { g.complex_page_fit = '1'; });
+    change(blocks->table_control.reports, 1, [](ybrw::ReportRecord& r) { r.page_fit_needed = '1'; });
+    fit_only();
+    auto fit = pieces(blocks->table_control.page_fit_text.get());
+    auto data = pieces(state_handle(FitStateBytes::kIndicatorText).get());
+    ASSERT_EQ(fit.size(), 1u);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(fit[0], (Lines{"      *>COMPLEX PAGE-FIT TEST", "           MOVE 50 TO R--CNT.",
+                             "           IF ((R--4EIDM1 NOT = 0 ) OR ((B = 2)) OR (R--4EIDM3 NOT = 0",
+                             "           ))", "           SUBTRACT 1 FROM R--CNT.",
+                             "           IF R--1PSN = 0 OR R--1LCT NOT < R--CNT", "            PERFORM R--1N."}));
+    Lines procedure = {"       MAIN-LINE.", "           STOP RUN.", "       TEST-UNIT."};
+    procedure.insert(procedure.end(), fit[0].begin(), fit[0].end());
+    std::string source = program("KIND7", "", procedure);
+    std::string declared;
+    for (const std::string& l : data[0]) declared += l + "\n";
+    source.insert(source.find("       PROCEDURE DIVISION."), declared);
+    EXPECT_EQ(syntax_errors(source), "");
+}
+
 // The waiting words of a group REPEATED 3 TIMES whose 30-byte line gives
 // 30 / 4 + 3 + 3 = 13 words a repetition, doubled for WRAP; each copy of
 // the report saves them, and a save size past 16 bits is refused (298).
