@@ -247,7 +247,8 @@ void FitPhase::presence_test(int negation) {
         return;
     }
     // A multiple-choice entry is present when one of its alternatives is
-    // chosen; each alternative held as an indicator has one of its own.
+    // chosen (always, with an alternative that has no condition); each
+    // alternative held as an indicator has one of its own.
     if (negation == 1) more("NOT ");
     more("(");
     bool first = true;
@@ -256,13 +257,12 @@ void FitPhase::presence_test(int negation) {
                                                        guard++ < alternatives_.count();
          ++a) {
         const PresenceRecord alt = alternatives_.read(a);
-        if (alt.condition_kind != '0') {
-            if (!first) more(" OR ");
-            first = false;
-            more("(");
-            presence_term(alt.condition_kind, alt.condition.get(), a, 0);
-            more(")");
-        }
+        if (!first) more(" OR ");
+        first = false;
+        more("(");
+        if (alt.condition_kind == '0') more("1 = 1");
+        else presence_term(alt.condition_kind, alt.condition.get(), a, 0);
+        more(")");
         if (alt.last != '0') break;
     }
     if (first) more("1 = 1");
