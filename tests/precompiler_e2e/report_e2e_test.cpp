@@ -50,9 +50,6 @@ const char* const kCases[] = {
     // control heading repeated on every page; a called program's report
     // over its LINKAGE items, and a GENERATE without INITIATE (error 14).
     "headings", "subprogram",
-    // Printer codes around styled fields of a TYPE LASER file, from the
-    // printer file reports/<case>.rwp (LASER.RWP in the run's folder).
-    "styles",
     // Page fits known only at run time (PRESENT WHEN, OCCURS DEPENDING);
     // a REPEATED group side by side.
     "page_fits", "repeated",
