@@ -286,7 +286,8 @@ void Phase::close_group_item(int16_t entry_no) {
             }
         }
         if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1')
-            e.fixed_offset.set(inner.start + 1 + inner.column_offset);
+            // The group starts past the codes before it, not past its own.
+            e.fixed_offset.set(inner.start + 1 + ctx.column_offset);
         if (holds_line) line_page_fit_mark(e);
         if (ctx.line_count == 0) {
             ctx.page_fit[0] = inner.page_fit[0];

@@ -56,6 +56,9 @@ const char* const kCases[] = {
     // Two copies of a report chosen by REPORT-NUMBER, each with its own
     // counters; a number out of range (error 8).
     "copies",
+    // Styled fields on a printer file: the codes around each field take
+    // record bytes, not print columns.
+    "styles",
 };
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
