@@ -69,18 +69,9 @@ using Handler = void (*)(Frame&);
 win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message, win::WPARAM wparam,
                        win::LPARAM lparam, Handler handler);
 
-// A value of a trace line: a number (shown in hexadecimal when `hex`) or a text.
-struct TraceValue {
-    TraceValue(int32_t number, bool hex = false) : number(number), hex(hex) {}
-    TraceValue(std::string_view text) : text(text), is_text(true) {}
-    TraceValue(const char* text) : text(text), is_text(true) {}
-    TraceValue(const std::string& text) : text(text), is_text(true) {}
-    int32_t number = 0;
-    bool hex = false;
-    std::string_view text;
-    bool is_text = false;
-};
-inline TraceValue hex(uint32_t value) { return TraceValue(static_cast<int32_t>(value), true); }
+// A value of a trace line: a number (shown in hexadecimal with `hex`) or a text.
+using TraceValue = trace::Value;
+using trace::hex;
 bool tracing(const Frame& f);
 // Writes a trace line of the frame's procedure (levels "1" to "9").
 void trace(const Frame& f, std::string_view text, std::initializer_list<TraceValue> values = {});

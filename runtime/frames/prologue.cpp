@@ -234,19 +234,7 @@ bool tracing(const Frame& f) {
 void trace(const Frame& f, std::string_view text, std::initializer_list<TraceValue> values) {
     if (!tracing(f)) return;
     TraceLine line;
-    line.blank();
-    trace::set_text(line, text);
-    int field = 1;
-    for (const TraceValue& v : values) {
-        if (field > 5) break;
-        if (v.is_text) {
-            trace::set_value_text(line, field, v.text);
-        } else {
-            trace::set_value(line, field, v.number);
-            if (v.hex) trace::set_flag(line, field, 'H');
-        }
-        ++field;
-    }
+    trace::compose(line, text, values);
     write(f.procedure, line);
 }
 

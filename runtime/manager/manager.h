@@ -59,19 +59,9 @@ struct EventCopy {
     int16_t working_set = 0;
 };
 
-// A value of a trace line: a number (shown in hexadecimal when `hex`) or a
-// text.
-struct TraceValue {
-    TraceValue(int32_t number, bool hex = false) : number(number), hex(hex) {}
-    TraceValue(std::string_view text) : text(text), is_text(true) {}
-    TraceValue(const char* text) : text(text), is_text(true) {}
-    TraceValue(const std::string& text) : text(text), is_text(true) {}
-    int32_t number = 0;
-    bool hex = false;
-    std::string_view text;
-    bool is_text = false;
-};
-inline TraceValue hex(uint32_t value) { return TraceValue(static_cast<int32_t>(value), true); }
+// A value of a trace line: a number (shown in hexadecimal with `hex`) or a text.
+using TraceValue = trace::Value;
+using trace::hex;
 
 struct Manager {
     WindowTable* table = nullptr;

@@ -27,19 +27,7 @@ void write_trace_line() {
 void trace_line(std::string_view text, std::initializer_list<TraceValue> values) {
     if (!tracing()) return;
     TraceLine& line = manager().line;
-    line.blank();
-    trace::set_text(line, text);
-    int field = 1;
-    for (const TraceValue& v : values) {
-        if (field > 5) break;
-        if (v.is_text) {
-            trace::set_value_text(line, field, v.text);
-        } else {
-            trace::set_value(line, field, v.number);
-            if (v.hex) trace::set_flag(line, field, 'H');
-        }
-        ++field;
-    }
+    trace::compose(line, text, values);
     write_trace_line();
 }
 

@@ -83,17 +83,7 @@ void write(TraceLine& line) {
 void trace(std::string_view text, std::initializer_list<TraceValue> values) {
     if (!tracing()) return;
     TraceLine& line = trace_state().line;
-    line.blank();
-    trace::set_text(line, text);
-    int field = 1;
-    for (const TraceValue& v : values) {
-        if (field > 5) break;
-        if (v.is_text)
-            trace::set_value_text(line, field, v.text);
-        else
-            trace::set_value(line, field, v.number);
-        ++field;
-    }
+    trace::compose(line, text, values);
     write(line);
 }
 

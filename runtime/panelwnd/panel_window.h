@@ -36,6 +36,7 @@
 #include "qvplat/window_types.h"
 #include "runtime/common/panel_records.h"
 #include "runtime/common/window_table.h"
+#include "runtime/trace/trace.h"
 
 namespace qv::panelwnd {
 
@@ -87,15 +88,7 @@ void default_processing(Message& m);
 void result_by_kind(Message& m);
 
 // Trace lines of QV_20P (levels "1" to "9").
-struct TraceValue {
-    TraceValue(int32_t number) : number(number) {}
-    TraceValue(std::string_view text) : text(text), is_text(true) {}
-    TraceValue(const char* text) : text(text), is_text(true) {}
-    TraceValue(const std::string& text) : text(text), is_text(true) {}
-    int32_t number = 0;
-    std::string_view text;
-    bool is_text = false;
-};
+using TraceValue = trace::Value;
 bool tracing();
 void trace(std::string_view text, std::initializer_list<TraceValue> values = {});
 // The program name of the trace record: "QV_20P" and the nesting digits.

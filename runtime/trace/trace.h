@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,5 +120,22 @@ void set_suffix(TraceLine& line, std::string_view suffix);
 void set_flag(TraceLine& line, int field, char flag);
 // Value positions `first` (1-80) onward := `text`, cut at position 80.
 void set_positions(TraceLine& line, int first, std::string_view text);
+
+// A value of a module's own trace line: a number (shown in hexadecimal when
+// `hex` is set) or a text.
+struct Value {
+    Value(int32_t number, bool hex = false) : number(number), hex(hex) {}
+    Value(std::string_view text) : text(text), is_text(true) {}
+    Value(const char* text) : text(text), is_text(true) {}
+    Value(const std::string& text) : text(text), is_text(true) {}
+    int32_t number = 0;
+    bool hex = false;
+    std::string_view text;
+    bool is_text = false;
+};
+inline Value hex(uint32_t value) { return Value(static_cast<int32_t>(value), true); }
+// `line` := blank with `text` and the values in fields 1 to 5 (further
+// values are left out).
+void compose(TraceLine& line, std::string_view text, std::initializer_list<Value> values);
 
 }  // namespace qv::trace

@@ -61,6 +61,22 @@ void set_flag(TraceLine& line, int field, char flag) {
     if (valid_field(field)) line.flags.bytes[field - 1] = flag;
 }
 
+void compose(TraceLine& line, std::string_view text, std::initializer_list<Value> values) {
+    line.blank();
+    set_text(line, text);
+    int field = 1;
+    for (const Value& v : values) {
+        if (field > 5) break;
+        if (v.is_text) {
+            set_value_text(line, field, v.text);
+        } else {
+            set_value(line, field, v.number);
+            if (v.hex) set_flag(line, field, 'H');
+        }
+        ++field;
+    }
+}
+
 void set_positions(TraceLine& line, int first, std::string_view text) {
     // An empty text (a view of no storage, as an absent item gives) puts nothing.
     if (first < 1 || first > static_cast<int>(TraceLine::kValuePositions) || text.empty()) return;
