@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "qvplat/message_box.h"
 #include "tests/panelwnd/form_panel.h"
@@ -21,12 +22,16 @@ namespace fs = std::filesystem;
 
 constexpr size_t kRecord = 4096;
 
-std::string replace_all(std::string text, const std::string& key, int value) {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key))
-        text.replace(at, key.size(), std::to_string(value));
+std::string replace_all(std::string text, const std::string& key, const std::string& value) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, key.size(), value);
     return text;
 }
 
+std::string replace_all(std::string text, const std::string& key, int value) {
+    return replace_all(std::move(text), key, std::to_string(value));
+}
+
+// @SHOW@: what the program DISPLAYs after the event. In the FORM panel's
 // @A@, @C@, @L@, @O@: 1-based positions of the amount, check box, list count
 // and combo values in Panel-4; @S@ of the list's selection bytes in Panel-3;
 // @E@ of field 1's action byte in Panel-1.
@@ -86,9 +91,7 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
                MOVE FORM-EVENT TO SHOWN
                MOVE FORM-3(@S@:3) TO SEL-SHOW
                INSPECT SEL-SHOW REPLACING ALL LOW-VALUE BY "."
-               DISPLAY "EVENT " SHOWN " AMOUNT " FORM-4(@A@:7)
-                   " CHECK " FORM-4(@C@:1) " LIST " FORM-4(@L@:4)
-                   " SEL " SEL-SHOW " COMBO " FORM-4(@O@:8) "|"
+               DISPLAY "EVENT " SHOWN @SHOW@ "|"
                IF FORM-EVENT = 77
                    MOVE "E" TO FORM-1(@E@:1)
                    MOVE "Amount too large" TO FORM-MESSAGE
@@ -110,18 +113,35 @@ void write_item(std::ofstream& out, std::vector<unsigned char> item) {
     out.write(reinterpret_cast<const char*>(item.data()), static_cast<std::streamsize>(item.size()));
 }
 
-TEST(CobolForm, EventsAndValuesReachTheProgram) {
-    TempDir work, home;
+// The lines of `out` the program DISPLAYed for its events.
+std::vector<std::string> event_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, next; at < out.size(); at = next + 1) {
+        next = out.find('\n', at);
+        if (next == std::string::npos) next = out.size();
+        if (out.compare(at, 6, "EVENT ") == 0) lines.push_back(out.substr(at, next - at));
+    }
+    return lines;
+}
+
+// The MAIN panel and `panel` into panels.bin of `work`, four records each.
+void write_panels(const TempDir& work, BuiltPanel& panel) {
     PanelBuilder main_builder("MAIN", qv::panel::kPanelMain);
     main_builder.title({"Main"});
     BuiltPanel main = main_builder.build();
+    std::ofstream out(work / "panels.bin", std::ios::binary);
+    for (BuiltPanel* p : {&main, &panel})
+        for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) write_item(out, *item);
+}
+
+TEST(CobolForm, EventsAndValuesReachTheProgram) {
+    TempDir work, home;
     BuiltPanel form = form_panel();
-    {
-        std::ofstream out(work / "panels.bin", std::ios::binary);
-        for (BuiltPanel* p : {&main, &form})
-            for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) write_item(out, *item);
-    }
-    std::string source = kProgram;
+    write_panels(work, form);
+    std::string source = replace_all(kProgram, "@SHOW@",
+                                     "\n                   \" AMOUNT \" FORM-4(@A@:7)"
+                                     "\n                   \" CHECK \" FORM-4(@C@:1) \" LIST \" FORM-4(@L@:4)"
+                                     "\n                   \" SEL \" SEL-SHOW \" COMBO \" FORM-4(@O@:8)");
     source = replace_all(source, "@A@", form.values[0] + 1);
     source = replace_all(source, "@C@", form.values[1] + 1);
     source = replace_all(source, "@L@", form.values[2] + 1);
@@ -140,12 +160,7 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
                       {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_20P00", "1F"}, {"QV_HEADLESS", "1"}},
                       work.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    for (size_t at = 0, next; at < r.out.size(); at = next + 1) {
-        next = r.out.find('\n', at);
-        if (next == std::string::npos) next = r.out.size();
-        if (r.out.compare(at, 6, "EVENT ") == 0) lines.push_back(r.out.substr(at, next - at));
-    }
+    std::vector<std::string> lines = event_lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
     EXPECT_EQ(lines[0].substr(0, 11), "EVENT  1001") << "the HOT amount left with Tab";
     EXPECT_NE(lines[0].find("125"), std::string::npos) << lines[0];
@@ -166,6 +181,57 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
     std::string log = read_file(home / "Windows" / "EVENT.LOG");
     EXPECT_NE(log.find("Global msg:"), std::string::npos);
     EXPECT_NE(log.find("Posting event(11)"), std::string::npos);
+}
+
+// PICKS: a year-first date picker (field 1, HOT) and a tree of four items
+// (field 2, item 1 preselected, click event 900).
+BuiltPanel picks_panel() {
+    using namespace qv::panel;
+    PanelBuilder b("PICKS", kPanelPopup);
+    b.title({"Picks"}).working_set(1).window(10, 10, 160, 110).fields(2);
+    int mask = b.add_mask(std::string("\x80\0", 2) + "XXXXXXXX");
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'D',
+                   .mask_number = static_cast<unsigned char>(mask), .options = 0x8000});
+    const int16_t count = 4, text_length = 8;
+    b.add_control({.type = kControlTreeView, .field_number = 2, .x = 5, .y = 25, .width = 140, .height = 70,
+                   .style = kTabStop | kBorder | 0x0007, .value_length = 4,
+                   .data_length = 2 + count * (1 + 3 + text_length),
+                   .extension = tree_descriptor(count, text_length, 900)});
+    BuiltPanel p = b.build();
+    put_tree(p, 2, {{0, "Orders"}, {1, "Open"}, {1, "Shipped"}, {0, "Stock"}}, text_length);
+    std::memcpy(p.panel4.data() + p.values[0], "20240101", 8);
+    std::memcpy(p.panel4.data() + p.values[1], "0001", 4);
+    return p;
+}
+
+TEST(CobolForm, DatePickerAndTreeValuesReachTheProgram) {
+    TempDir work, home;
+    BuiltPanel picks = picks_panel();
+    write_panels(work, picks);
+    std::string source =
+        replace_all(kProgram, "@SHOW@", "\n                   \" DATE \" FORM-4(@D@:8) \" ITEM \" FORM-4(@T@:4)");
+    source = replace_all(source, "@D@", picks.values[0] + 1);
+    source = replace_all(source, "@T@", picks.values[1] + 1);
+    source = replace_all(source, "@S@", picks.data_areas[1] + 3);
+    source = replace_all(source, "@E@", picks.attribute_area + 1);
+    fs::path program = build_cobol(work.path(), "pickrun", source, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    fs::create_directories(home / "script");
+    {
+        std::ofstream script(home / "script" / "input");
+        script << "text \"229\"\nkey Tab\nkey Down\nkey Down\nsyscommand close\n";
+    }
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}}, work.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::vector<std::string> lines = event_lines(r.out);
+    const std::vector<std::string> expected = {
+        "EVENT  1001 DATE 20240229 ITEM 0001|",  // the typed month and day, read back as the field leaves
+        "EVENT   900 DATE 20240229 ITEM 0002|",
+        "EVENT   900 DATE 20240229 ITEM 0003|",  // the tree's click event with the third item
+        "EVENT  8003 DATE 20240229 ITEM 0003|",
+    };
+    EXPECT_EQ(lines, expected) << r.out << r.err;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/panel_builder.h"
@@ -39,6 +40,39 @@ inline std::vector<unsigned char> list_descriptor(int16_t count, int16_t length,
     std::memcpy(d.data() + 10, &length, 2);
     d[12] = kind;
     return d;
+}
+
+// A tree view's extension bytes after the 8-byte head: item count, item
+// length (action byte, level word, text), text length, format 'L', the click
+// event and the value's format kind.
+inline std::vector<unsigned char> tree_descriptor(int16_t count, int16_t text_length, int16_t click) {
+    const int16_t item_length = static_cast<int16_t>(3 + text_length);
+    std::vector<unsigned char> d(27, 0);
+    std::memcpy(d.data() + 8, &count, 2);
+    std::memcpy(d.data() + 10, &item_length, 2);
+    std::memcpy(d.data() + 12, &text_length, 2);
+    d[16] = 'L';
+    std::memcpy(d.data() + 21, &click, 2);
+    d[25] = 'A';
+    return d;
+}
+
+// A tree's area in Panel-3: the count word, one selection byte per item, then
+// per item the action 'E', its level and its text.
+inline void put_tree(BuiltPanel& items, int control, const std::vector<std::pair<int16_t, std::string>>& entries,
+                     int text_length) {
+    size_t at = static_cast<size_t>(items.data_areas[static_cast<size_t>(control - 1)]);
+    const size_t count = entries.size(), item_length = 3 + static_cast<size_t>(text_length);
+    put_at<int16_t>(items.panel3, at, static_cast<int16_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        items.panel3[at + 2 + i] = 0;
+        size_t item = at + 2 + count + i * item_length;
+        items.panel3[item] = 'E';
+        put_at<int16_t>(items.panel3, item + 1, entries[i].first);
+        std::string text = entries[i].second;
+        text.resize(static_cast<size_t>(text_length), ' ');
+        std::memcpy(items.panel3.data() + item + 3, text.data(), text.size());
+    }
 }
 
 // FORM: a numeric HOT edit (field 1), a check box (2), a multi-select list

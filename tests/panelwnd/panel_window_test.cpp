@@ -500,30 +500,13 @@ Panel tree_panel() {
     PanelBuilder b("TREE", kPanelPopup);
     b.title({"Tree"}).working_set(1).window(10, 10, 160, 120).fields(1);
     const int16_t count = 6, item_length = 11, text_length = 8, click = 900;
-    std::vector<unsigned char> d(27, 0);
-    std::memcpy(d.data() + 8, &count, 2);
-    std::memcpy(d.data() + 10, &item_length, 2);
-    std::memcpy(d.data() + 12, &text_length, 2);
-    d[16] = 'L';
-    std::memcpy(d.data() + 21, &click, 2);
-    d[25] = 'A';
     b.add_control({.type = kControlTreeView, .field_number = 1, .x = 5, .y = 5, .width = 140, .height = 100,
                    .style = kTabStop | kBorder | 0x0007, .value_length = 4,
-                   .data_length = 2 + count * (1 + item_length), .extension = d});
+                   .data_length = 2 + count * (1 + item_length),
+                   .extension = tree_descriptor(count, text_length, click)});
     Panel p{b.build()};
-    size_t at = static_cast<size_t>(p.items.data_areas[0]);
-    put_at<int16_t>(p.items.panel3, at, count);
-    const std::pair<int16_t, const char*> items[] = {{0, "Root A"}, {1, "Child 1"}, {2, "Leaf"},
-                                                      {1, "Child 2"}, {0, "Root B"},  {1, "Child 3"}};
-    for (int i = 0; i < count; ++i) {
-        p.items.panel3[at + 2 + static_cast<size_t>(i)] = 0;
-        size_t item = at + 2 + count + static_cast<size_t>(i) * item_length;
-        p.items.panel3[item] = 'E';
-        put_at<int16_t>(p.items.panel3, item + 1, items[i].first);
-        std::string text = items[i].second;
-        text.resize(text_length, ' ');
-        std::memcpy(p.items.panel3.data() + item + 3, text.data(), text.size());
-    }
+    put_tree(p.items, 1, {{0, "Root A"}, {1, "Child 1"}, {2, "Leaf"}, {1, "Child 2"}, {0, "Root B"}, {1, "Child 3"}},
+             text_length);
     std::memcpy(p.items.panel4.data() + p.items.values[0], "0001", 4);
     return p;
 }
