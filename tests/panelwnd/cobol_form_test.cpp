@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -134,6 +135,19 @@ void write_panels(const TempDir& work, BuiltPanel& panel) {
         for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) write_item(out, *item);
 }
 
+// Compiles `source` in `work` and runs it headless with `steps` as the
+// scripted user's input under `home` and the settings `env`.
+RunResult compile_and_run(const TempDir& work, const TempDir& home, const std::string& source,
+                          const std::string& steps, std::map<std::string, std::string> env = {}) {
+    fs::path program = build_cobol(work.path(), "formrun", source, {"qv32"});
+    if (program.empty()) return {.exit_code = -1, .out = "", .err = "the program did not compile"};
+    fs::create_directories(home / "script");
+    std::ofstream(home / "script" / "input") << steps;
+    env["QV_HOME"] = home.path().string();
+    env["QV_HEADLESS"] = "1";
+    return run({program.string()}, env, work.path());
+}
+
 TEST(CobolForm, EventsAndValuesReachTheProgram) {
     TempDir work, home;
     BuiltPanel form = form_panel();
@@ -148,17 +162,9 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
     source = replace_all(source, "@O@", form.values[3] + 1);
     source = replace_all(source, "@S@", form.data_areas[2] + 3);
     source = replace_all(source, "@E@", form.attribute_area + 1);
-    fs::path program = build_cobol(work.path(), "formrun", source, {"qv32"});
-    ASSERT_FALSE(program.empty());
-    fs::create_directories(home / "script");
-    {
-        std::ofstream script(home / "script" / "input");
-        script << "snapshot start\ntext \"12.5\"\nkey Tab\nclick \"Urgent\"\nselect 103 \"Green\"\n"
-                  "select 104 \"Beta\"\nsnapshot chosen\nclick \"OK\"\nclick \"Pick\"\nsyscommand close\n";
-    }
-    RunResult r = run({program.string()},
-                      {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_20P00", "1F"}, {"QV_HEADLESS", "1"}},
-                      work.path());
+    const char* steps = "snapshot start\ntext \"12.5\"\nkey Tab\nclick \"Urgent\"\nselect 103 \"Green\"\n"
+                        "select 104 \"Beta\"\nsnapshot chosen\nclick \"OK\"\nclick \"Pick\"\nsyscommand close\n";
+    RunResult r = compile_and_run(work, home, source, steps, {{"QV", "\x01"}, {"QV_20P00", "1F"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     std::vector<std::string> lines = event_lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
@@ -215,14 +221,7 @@ TEST(CobolForm, DatePickerAndTreeValuesReachTheProgram) {
     source = replace_all(source, "@T@", picks.values[1] + 1);
     source = replace_all(source, "@S@", picks.data_areas[1] + 3);
     source = replace_all(source, "@E@", picks.attribute_area + 1);
-    fs::path program = build_cobol(work.path(), "pickrun", source, {"qv32"});
-    ASSERT_FALSE(program.empty());
-    fs::create_directories(home / "script");
-    {
-        std::ofstream script(home / "script" / "input");
-        script << "text \"229\"\nkey Tab\nkey Down\nkey Down\nsyscommand close\n";
-    }
-    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}}, work.path());
+    RunResult r = compile_and_run(work, home, source, "text \"229\"\nkey Tab\nkey Down\nkey Down\nsyscommand close\n");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     std::vector<std::string> lines = event_lines(r.out);
     const std::vector<std::string> expected = {
