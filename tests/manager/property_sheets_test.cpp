@@ -5,6 +5,7 @@
 // typing, Apply, Cancel, the close box, Finish), and the pre-create callback
 // on both template layouts.
 #include <cstring>
+#include <deque>
 #include <fstream>
 
 #include "qvplat/controls.h"
@@ -62,6 +63,10 @@ protected:
     static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
 
     Panel main_;
+    // The test's sheets, kept until the window system is torn down: open
+    // sheets read their items until their windows are destroyed.
+    std::deque<Panel> kept_;
+    Panel& keep(BuiltPanel items) { return kept_.emplace_back(Panel{std::move(items)}); }
 };
 
 TEST(PropertySheetRules, HeaderFlagsStyleAndPointSize) {
@@ -118,7 +123,7 @@ TEST(PropertySheetRules, StartPageFromErrorActivationLocksAndFieldNumber) {
 }
 
 TEST_F(PropertySheetTest, AWizardSetsItsButtonsAndPageStatesAndFinishClosesIt) {
-    Panel wiz{sheet_builder(win::PSH_WIZARD).build()};
+    Panel& wiz = keep(sheet_builder(win::PSH_WIZARD).build());
     call(wiz, kActionDisplayReturn);
     win::HWND sheet = window_of(wiz);
     ASSERT_TRUE(win::IsWindow(sheet)) << "stored flags without PSH_MODELESS still give a modeless sheet";
@@ -143,7 +148,7 @@ TEST_F(PropertySheetTest, AWizardSetsItsButtonsAndPageStatesAndFinishClosesIt) {
     EXPECT_EQ(cells_of_kind(qv::wm::kind::kFree), qv::wm::kPageCellCount) << "the page cells are free again";
 
     // A second run takes the same page cells.
-    Panel again{sheet_builder(win::PSH_WIZARD).build()};
+    Panel& again = keep(sheet_builder(win::PSH_WIZARD).build());
     call(again, kActionDisplayReturn);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(qv::wm::page_cell_table().cells[n - 1].window_kind, qv::wm::kind::kPage);
 }
@@ -159,7 +164,7 @@ TEST_F(PropertySheetTest, SheetButtonsBecomeEventsOfTheSheet) {
         {"syscommand close\n", kEventClose},
     };
     for (const Case& c : cases) {
-        Panel sheet{sheet_builder(0).build()};
+        Panel& sheet = keep(sheet_builder(0).build());
         script(c.steps);
         call(sheet, kActionDisplay);
         EXPECT_EQ(sheet.event(), c.event) << c.steps;
@@ -170,7 +175,7 @@ TEST_F(PropertySheetTest, SheetButtonsBecomeEventsOfTheSheet) {
 }
 
 TEST_F(PropertySheetTest, OkWhileTypingReadsTheEditFirst) {
-    Panel sheet{sheet_builder(0).build()};
+    Panel& sheet = keep(sheet_builder(0).build());
     script("text \"Hello\"\nsheet ok\n");
     call(sheet, kActionDisplay);
     EXPECT_EQ(sheet.event(), kEventSheetOk);
@@ -179,7 +184,7 @@ TEST_F(PropertySheetTest, OkWhileTypingReadsTheEditFirst) {
 }
 
 TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
-    Panel sheet{sheet_builder(0).build()};
+    Panel& sheet = keep(sheet_builder(0).build());
     sheet.items.panel1[kPanel1PageStates] = 'L';
     script("sheet ok\n");
     call(sheet, kActionDisplay);
@@ -188,7 +193,7 @@ TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
 }
 
 TEST_F(PropertySheetTest, OkIsWithheldWhileAFieldValueStandsRefused) {
-    Panel sheet{sheet_builder(0).build()};
+    Panel& sheet = keep(sheet_builder(0).build());
     call(sheet, kActionDisplayReturn);
     win::HWND window = window_of(sheet);
     qv::wm::Cell& page = qv::wm::page_cell_table().cells[0];
@@ -205,7 +210,7 @@ TEST_F(PropertySheetTest, OkIsWithheldWhileAFieldValueStandsRefused) {
 }
 
 TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
-    Panel sheet{sheet_builder(0).build()};
+    Panel& sheet = keep(sheet_builder(0).build());
     call(sheet, kActionDisplayReturn);
     win::HWND window = window_of(sheet);
     std::memset(&global().pending, 0, sizeof global().pending);
@@ -225,10 +230,10 @@ TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
 TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
     global().registry_key_state.set("Y");
     std::memcpy(global().registry_key.bytes, "Software\\Tests\0", 16);
-    auto show = [&]() {
+    auto show = [&]() -> Panel& {
         PanelBuilder b = sheet_builder(0, 2, "PLACED");
         b.flags(kFlagSavePlacement);
-        Panel p{b.build()};
+        Panel& p = keep(b.build());
         call(p, kActionDisplayReturn);
         return p;
     };
@@ -237,12 +242,12 @@ TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
         win::GetWindowRect(w, &r);
         return std::make_pair(r.left.get(), r.top.get());
     };
-    Panel first = show();
+    Panel& first = show();
     win::HWND sheet = window_of(first);
     win::SetWindowPos(sheet, 0, 120, 70, 0, 0, 0x0001 | 0x0004);
     win::SendMessageA(sheet, 0x0232, 0, 0);  // WM_EXITSIZEMOVE
     call(first, kActionClose);
-    Panel second = show();
+    Panel& second = show();
     EXPECT_EQ(left_top(window_of(second)), std::make_pair(120, 70));
     call(second, kActionClose);
 
@@ -252,14 +257,14 @@ TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
     unsigned char longer[52] = {};
     win::RegSetValueExA(key, "PLACED", 0, win::REG_BINARY, longer, sizeof longer);
     win::RegCloseKey(key);
-    Panel third = show();
+    Panel& third = show();
     EXPECT_NE(left_top(window_of(third)), std::make_pair(0, 0));
     EXPECT_NE(left_top(window_of(third)), std::make_pair(120, 70));
 }
 
 TEST_F(PropertySheetTest, PageCellsOfTwoSheetsAndTheirRelease) {
-    Panel first{sheet_builder(0, 3, "ONE", 1).build()};
-    Panel second{sheet_builder(0, 2, "TWO", 2).build()};
+    Panel& first = keep(sheet_builder(0, 3, "ONE", 1).build());
+    Panel& second = keep(sheet_builder(0, 2, "TWO", 2).build());
     call(first, kActionDisplayReturn);
     call(second, kActionDisplayReturn);
     const qv::wm::PageCellTable& t = qv::wm::page_cell_table();
@@ -305,7 +310,7 @@ TEST_F(PropertySheetTest, RefusedSheetsReserveNothing) {
             put_at<int16_t>(items.panel2, offsetof(Panel2Header, panel_type), kPanelEditorSheet);
             for (size_t at : {36u, 40u, 44u}) put_at<uint32_t>(items.panel4, at, 0x41414141);
         }
-        Panel sheet{items};
+        Panel& sheet = keep(items);
         size_t boxes = qvplat::read_box_journal().size();
         call(sheet, kActionDisplayReturn);
         EXPECT_EQ(sheet.control().window.get(), 0) << c.name;
