@@ -12,8 +12,8 @@
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
-#include "qvplat/registry.h"
 #include "qvplat/window.h"
+#include "runtime/frames/frame.h"
 #include "runtime/manager/property_sheets.h"
 
 namespace qv::frames {
@@ -96,16 +96,7 @@ void save_placement(win::HWND sheet) {
     now.length.set(sizeof now);
     win::GetWindowPlacement(c->window.get(), &now);
     if (std::memcmp(&now, c->placement, sizeof now) == 0) return;
-    std::string key(g.registry_key.bytes, strnlen(g.registry_key.bytes, sizeof g.registry_key.bytes));
-    key += "\\Tavolin\\Saved State";
-    std::string name = panel_name(*c);
-    name.erase(name.find_last_not_of(' ') + 1);
-    uint32_t handle = 0, disposition = 0;
-    if (win::RegCreateKeyExA(win::HKEY_CURRENT_USER, key.c_str(), 0, "", 0, 0x3F, nullptr, &handle, &disposition) != 0)
-        return;
-    win::RegSetValueExA(handle, name.c_str(), 0, win::REG_BINARY, reinterpret_cast<const unsigned char*>(&now),
-                        sizeof now);
-    win::RegCloseKey(handle);
+    write_saved_value(g, value_name(c->panel_name), reinterpret_cast<const unsigned char*>(&now), sizeof now);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "qvplat/locale.h"
 #include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
-#include "qvplat/registry.h"
 #include "qvplat/window.h"
 #include "runtime/common/export.h"
+#include "runtime/frames/frame.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
 #include "runtime/panel/panel_definition.h"
@@ -172,17 +172,8 @@ void refuse(std::string_view why) {
 
 // The saved placement of a type-5 sheet: exactly 44 bytes of REG_BINARY.
 bool saved_placement(const GlobalArea& g, const Cell& sheet, win::WINDOWPLACEMENT& placement) {
-    std::string key(g.registry_key.bytes, strnlen(g.registry_key.bytes, sizeof g.registry_key.bytes));
-    key += "\\Tavolin\\Saved State";
-    std::string name(sheet.panel_name.view());
-    name.erase(name.find_last_not_of(' ') + 1);
-    uint32_t handle = 0;
-    if (win::RegOpenKeyExA(win::HKEY_CURRENT_USER, key.c_str(), 0, 0x0001, &handle) != 0) return false;
-    uint32_t type = 0, length = sizeof placement;
-    int32_t rc = win::RegQueryValueExA(handle, name.c_str(), nullptr, &type,
-                                       reinterpret_cast<unsigned char*>(&placement), &length);
-    win::RegCloseKey(handle);
-    return rc == 0 && type == win::REG_BINARY && length == sizeof placement;
+    return frames::read_saved_value(g, frames::value_name(sheet.panel_name),
+                                    reinterpret_cast<unsigned char*>(&placement), sizeof placement);
 }
 
 // Left and top of a saved normal position, moved so that the sheet lies on
