@@ -75,8 +75,6 @@ using trace::hex;
 bool tracing(const Frame& f);
 // Writes a trace line of the frame's procedure (levels "1" to "9").
 void trace(const Frame& f, std::string_view text, std::initializer_list<TraceValue> values = {});
-// The cell's panel name up to its first blank.
-std::string name_of(const Cell& cell);
 
 // ---- events.cpp ------------------------------------------------------------
 // The event of a frame: posted as WM_USER_RETURN_EVENT (MDI frame; 8901 is

@@ -31,7 +31,7 @@ void invalid_control(Frame& f, int id) {
     trace(f, ">>Fatal Error!    (Invalid CtrlID)", {id});
     c.returned_mark.set("C");
     std::string text = "QV_20P attempted to set field offset using an invalid control ID. \r";
-    std::string caption = "Tavolin detected an internal error while processing panel " + name_of(c);
+    std::string caption = "Tavolin detected an internal error while processing panel " + value_name(c.panel_name);
     win::MessageBoxA(c.window.get(), text.c_str(), caption.c_str(), win::MB_OK | win::MB_ICONEXCLAMATION);
     if (c.window_kind == wm::kind::kDialog && c.focus_window.get() != 0)
         win::PostMessageA(c.window.get(), win::WM_NEXTDLGCTL, c.focus_window.get(), 1);

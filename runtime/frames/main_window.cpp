@@ -202,7 +202,7 @@ void internal_error_box(Frame& f) {
     const Cell& c = *f.cell;
     char set[8];
     std::snprintf(set, sizeof set, "%c%04d", c.working_set.get() < 0 ? '-' : '+', std::abs(c.working_set.get()) % 10000);
-    std::string text = "A WM_USER_RETURN_EVENT message was detected.\rThe active window is:  " + name_of(c) +
+    std::string text = "A WM_USER_RETURN_EVENT message was detected.\rThe active window is:  " + value_name(c.panel_name) +
                        ", set " + set + ".\r\rPlease contact the application developer with details.";
     win::MessageBoxA(f.global->main_window.get(), text.c_str(),
                      "QV32 detected a (Nonfatal) Internal Error in program QV_02P", win::MB_OK | win::MB_ICONEXCLAMATION);

@@ -238,11 +238,6 @@ void trace(const Frame& f, std::string_view text, std::initializer_list<TraceVal
     write(f.procedure, line);
 }
 
-std::string name_of(const Cell& cell) {
-    std::string_view name = cell.panel_name.view();
-    return std::string(name.substr(0, name.find_first_of(std::string_view(" \0", 2))));
-}
-
 win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message, win::WPARAM wparam,
                        win::LPARAM lparam, Handler handler) {
     const Variant& v = variant(procedure);

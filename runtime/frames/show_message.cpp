@@ -79,7 +79,7 @@ void show_message(Frame& f, std::string_view allocate_trace) {
         if (kind >= 1 && kind <= 3) show_status_message(f, kind, message_text(p1));
     }
     if (kind_number(p1) == kKindError) {
-        std::string caption = "Error/" + name_of(c);
+        std::string caption = "Error/" + value_name(c.panel_name);
         win::MessageBoxA(c.window.get(), message_text(p1).c_str(), caption.c_str(),
                          win::MB_ICONEXCLAMATION | win::MB_OK);
         p1.message_kind.fill('\0');
