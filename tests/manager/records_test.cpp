@@ -7,6 +7,7 @@
 
 #include "qvplat/memory.h"
 #include "runtime/common/window_table.h"
+#include "runtime/manager/remote_records.h"  // its layouts are checked where it compiles
 
 namespace {
 
