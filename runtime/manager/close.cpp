@@ -257,14 +257,16 @@ void log_dialog() {
 
 void fatal_exit(std::string_view caption, std::string_view line2, std::string_view line3, std::string_view line4) {
     message_box(caption, line2, line3, line4, 0, 3, 0);
-    // The run ends as the language run time ends it, so the program's files
-    // are closed; without it the process exits.
+    end_run(kFatalExitStatus);
+}
+
+void end_run(int status) {
     using Initialized = int (*)();
     using StopRun = void (*)(int);
     auto initialized = reinterpret_cast<Initialized>(dlsym(RTLD_DEFAULT, "cob_is_initialized"));
     auto stop = reinterpret_cast<StopRun>(dlsym(RTLD_DEFAULT, "cob_stop_run"));
-    if (initialized != nullptr && stop != nullptr && initialized()) stop(kFatalExitStatus);
-    std::exit(kFatalExitStatus);
+    if (initialized != nullptr && stop != nullptr && initialized()) stop(status);
+    std::exit(status);
 }
 
 }  // namespace qv::wm

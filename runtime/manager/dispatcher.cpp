@@ -229,7 +229,24 @@ void display_side_handoff(unsigned char* panel3) {
     std::memset(t.cells, 0, sizeof t.cells);
 }
 
+// Action 41: the application side of a remote session. Its first panel call
+// travels with action code 1.
+void application_side_handoff(unsigned char* request_block) {
+    Manager& m = manager();
+    GlobalArea& g = m.table->global;
+    g.session_role.set("S");
+    g.request_block.set(request_block);
+    m.items.p1->action.set(panel::kActionDisplayReturn);
+}
+
 }  // namespace
+
+void start_application_side(const Items& items, void* request_block) {
+    Manager& m = manager();
+    m.remote_set_up = true;
+    window_manager(items.p1, items.p2, static_cast<unsigned char*>(request_block), items.p4, items);
+    m.remote_set_up = false;
+}
 
 Manager& manager() {
     static Manager m;
@@ -288,6 +305,10 @@ void window_manager(panel::Panel1* p1, unsigned char* p2, unsigned char* p3, uns
         // An application's own action 41 gets no request-block role: only the
         // remote session's set-up may name one.
         reset_run_state();
+    }
+    if (m.action == panel::kActionRemoteAppSide && m.remote_set_up) {
+        application_side_handoff(p3);
+        return;
     }
     if (m.action == panel::kActionRemoteDisplaySide) {
         display_side_handoff(p3);

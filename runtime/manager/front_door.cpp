@@ -14,6 +14,7 @@
 #include "runtime/common/export.h"
 #include "runtime/manager/front_door.h"
 #include "runtime/manager/manager.h"
+#include "runtime/manager/remote_session.h"
 #include "runtime/winfunc/service.h"
 
 namespace qv::wm {
@@ -60,6 +61,7 @@ struct FrontDoor {
     SessionMode mode;
     PreviousCall previous;
     std::atomic<bool> busy{false};
+    std::string command_line_for_testing;
 };
 
 FrontDoor& front_door() {
@@ -82,7 +84,8 @@ void first_call(FrontDoor& f) {
     trace::init_control_record(f.trace, "QV32", "326", trace::library_stamp(), "326 ");
     trace::register_program(f.trace);
     f.line.blank();
-    f.mode = session_mode(win::GetCommandLineA());
+    f.mode = session_mode(f.command_line_for_testing.empty() ? std::string_view(win::GetCommandLineA())
+                                                             : std::string_view(f.command_line_for_testing));
     f.started = true;
 }
 
@@ -97,10 +100,26 @@ bool close_guard(const PreviousCall& previous, panel::Panel1& control) {
     return true;
 }
 
+void qv32_trace(std::string_view text, std::initializer_list<trace::Value> values) {
+    FrontDoor& f = front_door();
+    char level = f.trace.level.bytes[0];
+    if (level < '1' || level > '9') return;
+    trace::compose(f.line, text, values);
+    f.line.called.set("QV32");
+    std::memcpy(f.line.tail.bytes, f.trace.tail(), TraceControlRecord::kTailSize);
+    trace::write_line(f.line);
+}
+
+trace::LogSwitch& qv32_log_switch() { return front_door().log_switch; }
+
+void set_command_line_for_testing(std::string line) { front_door().command_line_for_testing = std::move(line); }
+
 void reset_for_testing() {
     FrontDoor& f = front_door();
     f.started = false;
     f.previous = PreviousCall{};
+    f.command_line_for_testing.clear();
+    rs::reset_session_for_testing();
     reset_manager_for_testing();
 }
 
@@ -111,19 +130,35 @@ void panel_call(void* p1, void* p2, void* p3, void* p4, const Items& sizes) {
         refuse_reentry(f);
         return;
     }
-    if (!f.started) first_call(f);
     auto& control = record_at<panel::Panel1>(p1);
-    const auto& definition = record_at<panel::Panel2Header>(p2);
-    if (close_guard(f.previous, control)) {
-        f.busy = false;
-        return;
+    Items items = sizes;
+    items.p1 = &control;
+    items.p2 = static_cast<unsigned char*>(p2);
+    items.p3 = static_cast<unsigned char*>(p3);
+    items.p4 = static_cast<unsigned char*>(p4);
+    if (!f.started) {
+        first_call(f);
+        if (f.mode.kind != 'L' && !rs::start_session(f.mode, items)) {
+            // Nothing is shipped; later calls get the shutdown answer.
+            control.action.set(0);
+            f.busy = false;
+            return;
+        }
     }
-    f.previous.working_set = control.working_set.get();
-    f.previous.name = std::string(control.panel_name.view());
-    f.previous.panel_type =
-        sizes.size2 == 0 || sizes.size2 >= sizeof(panel::Panel2Header) ? definition.panel_type.get() : 0;
-    window_manager(&control, static_cast<unsigned char*>(p2), static_cast<unsigned char*>(p3),
-                   static_cast<unsigned char*>(p4), sizes);
+    const auto& definition = record_at<panel::Panel2Header>(p2);
+    // A repeat asked for by the display side runs the call again from the
+    // close guard.
+    while (!close_guard(f.previous, control)) {
+        f.previous.working_set = control.working_set.get();
+        f.previous.name = std::string(control.panel_name.view());
+        f.previous.panel_type =
+            sizes.size2 == 0 || sizes.size2 >= sizeof(panel::Panel2Header) ? definition.panel_type.get() : 0;
+        if (f.mode.kind == 'L') {
+            window_manager(&control, items.p2, items.p3, items.p4, sizes);
+            break;
+        }
+        if (rs::remote_panel_call(items) != rs::CallEnd::kRepeat) break;
+    }
     control.action.set(0);
     f.busy = false;
 }

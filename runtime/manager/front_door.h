@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/manager/manager.h"
+#include "runtime/trace/trace.h"
 
 namespace qv::wm {
 
@@ -36,6 +37,15 @@ bool close_guard(const PreviousCall& previous, panel::Panel1& control);
 
 // QV32 with the caller's item sizes (0 where unknown).
 void panel_call(void* p1, void* p2, void* p3, void* p4, const Items& sizes);
+
+// The trace line of QV32's own module and its copy of the event-log switch
+// (the remote session writes both).
+void qv32_trace(std::string_view text, std::initializer_list<trace::Value> values = {});
+trace::LogSwitch& qv32_log_switch();
+
+// The process command line the first call reads (tests set their own; empty:
+// the process's own).
+void set_command_line_for_testing(std::string line);
 
 // Forgets the panel entry's and the window manager's state, as at the start
 // of a process (tests only; the window system is reset apart).

@@ -88,6 +88,7 @@ struct Manager {
     std::string event_type_name = std::string(15, ' ');
     int16_t close_cell = 0;
     int16_t action = 0;
+    bool remote_set_up = false;   // action 41 comes from the remote session's set-up
 
     std::string program_path;
     std::string program_file;     // after the last "/" or "\"
@@ -154,11 +155,18 @@ void version_box();
 void log_dialog();
 [[noreturn]] void fatal_exit(std::string_view caption, std::string_view line2, std::string_view line3,
                              std::string_view line4);
+// Ends the application's run with `status`: through the language run time's
+// stop of the run when it runs the program (its files are closed), else by
+// ending the process.
+[[noreturn]] void end_run(int status);
 // The exit status of a run ended by a fatal box.
 inline constexpr int kFatalExitStatus = 86;
 
 // ---- dispatcher.cpp -----------------------------------------------------------
 void window_manager(panel::Panel1* p1, unsigned char* p2, unsigned char* p3, unsigned char* p4, const Items& sizes);
 void reset_manager_for_testing();
+// Action 41 of the remote session's set-up: the session role "S" and the
+// network request block into the global area; leaves action code 1.
+void start_application_side(const Items& items, void* request_block);
 
 }  // namespace qv::wm

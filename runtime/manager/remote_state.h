@@ -1,0 +1,95 @@
+// The state of the application side's remote session (one per process) and
+// the steps its two files share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/manager/remote_channel.h"
+#include "runtime/manager/remote_records.h"
+#include "runtime/manager/remote_session.h"
+#include "runtime/remote/transport.h"
+
+namespace qv::rs {
+
+struct Session {
+    bool listen_mode = false;
+    bool up = false;               // session state "A"
+    bool buffer_ready = false;     // the record buffer may be used (set-up to clean-up)
+    bool waiting = false;          // wait state "W"
+    Channel data;
+    remote::NetworkRequestBlock status_block{};
+    bool status_open = false;
+    char adoption = 'Y';           // "Y" by description, "D" by handle
+    std::string socket_digits = "000000000";
+    int32_t resend_count = 0;
+    uint32_t bytes_sent = 0;
+    uint32_t bytes_received = 0;
+    StatusRecord status{};
+    remote::CryptoControlBlock crypto{};
+    remote::OfferedFiles offered;
+    size_t offered_count = 0;
+
+    // The current panel call (null outside one) and the last panel name.
+    panel::Panel1* panel1 = nullptr;
+    std::string last_panel = std::string(8, ' ');
+    int16_t action = 0;
+
+    // Shutdown answer.
+    bool shutdown = false;
+    std::string last_shutdown_panel = std::string(8, ' ');
+    int32_t same_panel_count = 0;
+
+    // Keep-alive: the monotonic time of the last record from the display
+    // side, from its first KA on; one query per silence.
+    std::optional<int64_t> receive_stamp;
+    bool loss_traced = false;
+};
+
+Session& session();
+int64_t now_ms();
+
+// ---- remote_status.cpp --------------------------------------------------------
+// The trace line of the panel entry's module.
+void trace(std::string_view text, std::initializer_list<trace::Value> values = {});
+// A status record of class "2" with `code` (session hello, session end).
+void write_session_event(char code);
+// The report after a panel call ("panel name") or a forwarded function ("API").
+void write_report(std::string_view subject);
+// Writes the status record held in the session (or gives the shutdown
+// answer in its place).
+void write_status();
+// Reads the server's record when the status connection is ready.
+void read_status();
+// Reads `size` bytes of the status connection, a record that comes in pieces
+// whole: within `wait_ms` for the first bytes.
+bool read_whole_status(void* into, size_t size, int64_t wait_ms);
+void open_status_connection(int16_t port);
+void close_status_connection();
+void close_data_connection();
+void clean_up();
+// The shutdown answer, into the current panel call's Panel-1 (none during a
+// forwarded function); the fifth for one panel ends the process.
+void shutdown_answer();
+// The keep-alive check after an idle slice. False: the link counts as lost.
+bool keep_alive_check();
+// The session-end report of a display that left, a receive error or a
+// transmission error ("C", "n", "N"; "c" when adopted by handle).
+void report_session_end(char code);
+// The receive error and transmission error steps.
+void receive_error();
+void transmission_error();
+
+// ---- remote_session.cpp -------------------------------------------------------
+// Sends one record (trace line, byte count; the transmission error steps
+// on failure). False when it did not go out.
+bool send_record(std::string_view type, const void* data, size_t length);
+// Receives one record (a KA only when `return_keep_alive`); false after a receive error (steps run)
+// or when the session is down.
+bool receive_record(bool return_keep_alive = false);
+// Serves the display side's "FI" held in the record buffer.
+void serve_file_request();
+
+}  // namespace qv::rs

@@ -1,0 +1,326 @@
+// The application side of a remote session in this process: QV32 in listen
+// mode against a scripted display side on loopback (its own thread, the
+// transport's QV_NIO), records checked byte for byte.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvplat/message_box.h"
+#include "runtime/manager/remote_records.h"
+#include "runtime/manager/remote_session.h"
+#include "tests/manager/manager_fixture.h"
+#include "tests/remote/remote_support.h"
+
+namespace {
+
+using qvtest::Nio;
+namespace rs = qv::rs;
+
+int32_t be32(const std::string& bytes, size_t at) {
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])));
+}
+
+// A free port that listen mode takes (1 to 32767; the system's own free
+// ports lie above).
+uint16_t listen_port() {
+    static uint16_t next = static_cast<uint16_t>(20000 + (::getpid() % 4000) * 3);
+    for (int tries = 0; tries < 200; ++tries) {
+        uint16_t port = next;
+        next = static_cast<uint16_t>(next >= 32700 ? 20000 : next + 1);
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return 0;
+}
+
+// The display side: connects to the application's listen port and runs its
+// script on its own thread.
+class Display {
+public:
+    using Script = std::function<void(Display&)>;
+    Display(uint16_t port, Script script) : thread_([this, port, script] {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (nio.connect(port) != 0) {
+            if (std::chrono::steady_clock::now() > until) return;
+            nio = Nio();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        script(*this);
+        nio.call(qv::remote::kClose);
+    }) {}
+    ~Display() { thread_.join(); }
+
+    // The next record: type and data ("" when the connection ended).
+    std::string next() {
+        std::string record;
+        if (nio.receive(record) != 0) return {};
+        records.push_back(record.substr(0, 2));
+        return record;
+    }
+    // The five records of one panel call.
+    std::vector<std::string> panel_call() {
+        std::vector<std::string> five;
+        for (int i = 0; i < 5; ++i) five.push_back(next());
+        return five;
+    }
+    void send(const std::string& type, const std::string& data = {}) { nio.send(type + data); }
+
+    Nio nio;
+    std::vector<std::string> records;  // the types received
+
+private:
+    std::thread thread_;
+};
+
+class RemoteSessionTest : public qvtest::ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        setenv("QV32", "1F", 1);
+        port_ = listen_port();
+        qv::wm::set_command_line_for_testing("app QV_PORT:" + std::to_string(port_));
+    }
+
+    qvtest::Panel order_panel() {
+        qvtest::PanelBuilder b("ORDER", qv::panel::kPanelPopup);
+        b.title({"Order"}).window(10, 10, 200, 80);
+        b.add_control({.type = qv::panel::kControlEdit, .value_length = 10}, {"Number:"});
+        return {b.build()};
+    }
+    void call(qvtest::Panel& p, int16_t action = 0) { qvtest::call_panel(p.items, action); }
+
+    std::string item(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
+    static std::string answer(std::string bytes, size_t at, const std::string& text) {
+        bytes.replace(at, text.size(), text);
+        return bytes;
+    }
+
+    uint16_t port_ = 0;
+};
+
+TEST_F(RemoteSessionTest, PanelCallTravelsAsFiveRecordsAndTheAnswerComesBack) {
+    qvtest::Panel p = order_panel();
+    const qv::panel::Panel2Header& h = p.items.header;
+    const size_t value = static_cast<size_t>(p.items.values[0]);
+    std::vector<std::string> first;
+    {
+        Display display(port_, [&](Display& d) {
+            first = d.panel_call();
+            std::string reply = first[2].substr(2);
+            reply[10] = 0x67;  // event 4711, little-endian
+            reply[11] = 0x12;
+            d.send("P1", reply);
+            d.send("P3", first[3].substr(2));
+            std::string p4 = first[4].substr(2);
+            p4.resize(static_cast<size_t>(h.panel4_length.get()), '\0');
+            d.send("P4", answer(p4, value, "4711"));
+        });
+        call(p, 6);
+    }
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(first[0].substr(0, 2), "P0");
+    EXPECT_EQ(first[1].substr(0, 2), "P2");
+    EXPECT_EQ(first[2].substr(0, 2), "P1");
+    EXPECT_EQ(first[3].substr(0, 2), "P3");
+    EXPECT_EQ(first[4].substr(0, 2), "P4");
+    // A plain definition travels whole: its total length in P0 and P2.
+    EXPECT_EQ(be32(first[0], 2), h.panel1_length.get());
+    EXPECT_EQ(be32(first[0], 6), static_cast<int32_t>(h.total_length.get()));
+    EXPECT_EQ(be32(first[0], 10), h.panel3_length.get());
+    EXPECT_EQ(be32(first[0], 14), h.panel4_length.get());
+    // (the transport leaves trailing NULs of short records out)
+    EXPECT_EQ(first[1].substr(2), item(p.items.panel2).substr(0, first[1].size() - 2));
+    // The first call of a session travels with action code 1.
+    EXPECT_EQ(qv::record_at<qv::panel::Panel1>(first[2].data() + 2).action.get(), 1);
+    EXPECT_EQ(p.event(), 4711);
+    EXPECT_EQ(item(p.items.panel4).substr(value, 4), "4711");
+    EXPECT_EQ(p.control().action.get(), 0);
+    EXPECT_EQ(global().session_role.view(), "S");
+}
+
+TEST_F(RemoteSessionTest, RepeatsAnswersOfOneRecordAndTheSessionsEnd) {
+    qvtest::Panel p = order_panel();
+    std::string p3_before;
+    int calls_seen = 0;
+    Display display(port_, [&](Display& d) {
+        // Ten repeats: the whole call comes again each time.
+        auto five = d.panel_call();
+        for (int i = 0; i < 10; ++i) {
+            d.send("RT");
+            five = d.panel_call();
+        }
+        calls_seen = 11;
+        // A P1-only answer: the next record, whatever it is, ends it.
+        d.send("P1", five[2].substr(2));
+        d.send("ZZ", "dropped");
+        // Second call: eleven repeats in a row give the shutdown answer twice.
+        d.panel_call();
+        for (int i = 0; i < 11; ++i) {
+            d.send("RT");
+            if (i < 10) d.panel_call();
+        }
+    });
+    call(p);
+    EXPECT_EQ(calls_seen, 11);
+    std::string p3 = item(p.items.panel3);
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    EXPECT_TRUE(logged("Shutting Application"));
+    // Every later call gets the shutdown answer at once: the count goes on.
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    call(p);
+    EXPECT_EQ(p.event(), qv::panel::kEventRunEnd);
+    EXPECT_EQ(item(p.items.panel3), p3);
+}
+
+TEST_F(RemoteSessionTest, FilesAreServedOnlyWhenTheirNameTravelled) {
+    qvtest::TempDir files;
+    std::filesystem::path offered = files / "offered.txt", secret = files / "secret.txt";
+    { std::ofstream(offered) << "image bytes"; }
+    { std::ofstream(secret) << "not for the display"; }
+    qvtest::Panel p = order_panel();
+    // The name travels in Panel-4, between NULs as a program's field may hold it.
+    std::string name = '\0' + offered.string() + '\0';
+    ASSERT_GE(p.items.panel4.size(), 60 + name.size());
+    std::memcpy(p.items.panel4.data() + 60, name.data(), name.size());
+    std::vector<std::string> answers;
+    Display display(port_, [&](Display& d) {
+        auto five = d.panel_call();
+        for (const std::filesystem::path& f : {offered, secret}) {
+            qv::remote::FileHeader fi{};
+            fi.file_name.set(f.string(), '\0');
+            d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
+            for (std::string r = d.next(); !r.empty(); r = d.next()) {
+                answers.push_back(r);
+                if (r.substr(0, 2) == "FE") break;
+            }
+        }
+        d.send("P1", five[2].substr(2));
+        d.send("P3", five[3].substr(2));
+        d.send("P4", five[4].substr(2));
+    });
+    call(p);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0], "FDimage bytes");
+    EXPECT_EQ(answers[1].substr(0, 3), "FE?");
+    EXPECT_EQ(answers[2].substr(0, 3), "FEF");
+}
+
+TEST_F(RemoteSessionTest, AnItemThatCannotTravelIsRefusedWithNothingSent) {
+    qvtest::Panel p = order_panel();
+    std::vector<std::string> seen;
+    Display display(port_, [&](Display& d) {
+        // Only the second call's records come.
+        auto five = d.panel_call();
+        seen = d.records;
+        d.send("P1", five[2].substr(2));
+        d.send("P3", five[3].substr(2));
+        d.send("P4", five[4].substr(2));
+    });
+    // The header says Panel-3 is longer than the caller's item.
+    auto& header = qv::record_at<qv::panel::Panel2Header>(p.items.panel2.data());
+    const int32_t real = header.panel3_length.get();
+    header.panel3_length.set(static_cast<int32_t>(p.items.panel3.size() + 1));
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    auto boxes = qvplat::message_box_journal();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("Panel-3"), std::string::npos) << boxes.back().text;
+    header.panel3_length.set(real);
+    p.control().event.set(0);
+    call(p);
+    EXPECT_EQ(seen, (std::vector<std::string>{"P0", "P2", "P1", "P3", "P4"}));
+    EXPECT_EQ(p.event(), 0);
+}
+
+TEST_F(RemoteSessionTest, SilentDisplayAfterKeepAliveEndsTheWaitInListenMode) {
+    std::atomic<int64_t> clock{1'000'000};
+    rs::set_clock_for_testing([&] { return clock.load(); });
+    qvtest::Panel p = order_panel();
+    Display display(port_, [&](Display& d) {
+        d.panel_call();
+        d.send("KA");
+        // Two minutes and a bit: still waiting; past three: the link is lost.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        clock += 150'000;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        clock += 60'000;
+        d.next();  // until the application side closes
+    });
+    call(p);
+    EXPECT_TRUE(logged("Overdue Keep-Alive packet"));
+    EXPECT_TRUE(logged("Keepalive Detected COM Failure"));
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+}
+
+TEST_F(RemoteSessionTest, DisplayEndingTheSessionGivesTheShutdownAnswerAfter) {
+    qvtest::Panel p = order_panel();
+    Display display(port_, [&](Display& d) {
+        d.panel_call();
+        d.send("CS");
+        d.next();
+    });
+    call(p);
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    EXPECT_TRUE(logged("Can't write to send buffer."));
+}
+
+TEST_F(RemoteSessionTest, ForwardedFunctionTravelsAndItsAnswerFillsTheItemsInArrivalOrder) {
+    qvtest::Panel p = order_panel();
+    std::vector<std::string> sent;
+    Display display(port_, [&](Display& d) {
+        auto five = d.panel_call();
+        d.send("P1", five[2].substr(2));
+        d.send("P3", five[3].substr(2));
+        d.send("P4", five[4].substr(2));
+        for (int i = 0; i < 8; ++i) sent.push_back(d.next());
+        d.send("XX", "dropped before WP");
+        qv::ApiControlBlock block{};
+        block.return_code.set(0);
+        block.function_code.set(80);
+        d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+        // Answer records under other types still fill items 2 to 7.
+        for (char c : std::string("ABCDEF")) d.send(std::string("Q") + c, std::string(4, c));
+    });
+    call(p);
+    qv::ApiControlBlock block{};
+    block.return_code.set(1);
+    block.function_code.set(80);
+    std::vector<std::string> items(6, std::string(4, '.'));
+    qv::winfunc::ForwardedCall forwarded;
+    forwarded.items[0] = {reinterpret_cast<unsigned char*>(&block), sizeof block};
+    forwarded.lengths[0].set(sizeof block);
+    for (int k = 1; k < 7; ++k) {
+        forwarded.items[k] = {reinterpret_cast<unsigned char*>(items[k - 1].data()), 4};
+        forwarded.lengths[k].set(4);
+    }
+    EXPECT_EQ(rs::forward_function(forwarded), qv::winfunc::ForwardOutcome::Answered);
+    ASSERT_EQ(sent.size(), 8u);
+    EXPECT_EQ(sent[0].substr(0, 2), "W0");
+    EXPECT_EQ(be32(sent[0], 2), 265);
+    EXPECT_EQ(sent[1].substr(0, 2), "WP");
+    EXPECT_EQ(sent[7].substr(0, 2), "WF");
+    EXPECT_EQ(block.return_code.get(), 0);
+    EXPECT_EQ(items, (std::vector<std::string>{"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF"}));
+}
+
+}  // namespace
