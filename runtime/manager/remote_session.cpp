@@ -517,6 +517,7 @@ CallEnd remote_panel_call(const wm::Items& items) {
 void reset_session_for_testing() {
     Session& s = session();
     s.data.close();
+    if (s.up) clean_up();
     s.~Session();
     new (&s) Session();
     winfunc::set_forwarder(nullptr);

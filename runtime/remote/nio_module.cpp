@@ -79,6 +79,9 @@ void cleanup(Request& r) {
     entry::QX_WSACLEANUP(&r.state.record, &rc);
     r.block.startup_state.set("C");
     r.state.open_sockets = 0;
+    // The session's encryption ends with it: a later session of this thread
+    // starts in the clear.
+    r.state.crypt = nullptr;
 }
 
 // ---- the socket functions ------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "runtime/manager/remote_session.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/remote/remote_support.h"
+#include "tests/support/cobol.h"
+#include "tests/support/session_server.h"
 
 namespace {
 
@@ -80,12 +83,32 @@ public:
         return five;
     }
     void send(const std::string& type, const std::string& data = {}) { nio.send(type + data); }
+    // Keeps the connection open until the test releases it (at most 10 s).
+    void hold() {
+        for (int i = 0; i < 1000 && !released_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void release() { released_ = true; }
 
     Nio nio;
     std::vector<std::string> records;  // the types received
 
 private:
+    std::atomic<bool> released_{false};
     std::thread thread_;
+};
+
+// The keep-alive clock of a test: still until run(), then half a minute
+// later at every reading, so that a silence grows with each wait slice.
+class SilenceClock {
+public:
+    SilenceClock() {
+        rs::set_clock_for_testing([this] { return running_ ? now_ += 30'000 : now_.load(); });
+    }
+    void run() { running_ = true; }
+
+private:
+    std::atomic<bool> running_{false};
+    std::atomic<int64_t> now_{1'000'000};
 };
 
 class RemoteSessionTest : public qvtest::ManagerTest {
@@ -251,17 +274,12 @@ TEST_F(RemoteSessionTest, AnItemThatCannotTravelIsRefusedWithNothingSent) {
 }
 
 TEST_F(RemoteSessionTest, SilentDisplayAfterKeepAliveEndsTheWaitInListenMode) {
-    std::atomic<int64_t> clock{1'000'000};
-    rs::set_clock_for_testing([&] { return clock.load(); });
+    SilenceClock clock;
     qvtest::Panel p = order_panel();
     Display display(port_, [&](Display& d) {
         d.panel_call();
         d.send("KA");
-        // Two minutes and a bit: still waiting; past three: the link is lost.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        clock += 150'000;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        clock += 60'000;
+        clock.run();
         d.next();  // until the application side closes
     });
     call(p);
@@ -321,6 +339,182 @@ TEST_F(RemoteSessionTest, ForwardedFunctionTravelsAndItsAnswerFillsTheItemsInArr
     EXPECT_EQ(sent[7].substr(0, 2), "WF");
     EXPECT_EQ(block.return_code.get(), 0);
     EXPECT_EQ(items, (std::vector<std::string>{"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF"}));
+}
+
+}  // namespace
+
+// ---- handed-over mode: the session server's status connection -----------------
+
+namespace {
+
+class HandedOverTest : public RemoteSessionTest {
+protected:
+    // The display's connection, accepted by `server` and named on the command line.
+    void hand_over(qvtest::SessionServer& server) {
+        int handle = server.accept_display();
+        ASSERT_GE(handle, 0);
+        qv::wm::set_command_line_for_testing("app " + server.sock_argument(handle));
+    }
+    static void answer(Display& d, const std::vector<std::string>& five) {
+        d.send("P1", five[2].substr(2));
+        d.send("P3", five[3].substr(2));
+        d.send("P4", five[4].substr(2));
+    }
+};
+
+TEST_F(HandedOverTest, EncryptedSessionReportsItselfAndObeysTheServersCommands) {
+    qvtest::SessionServer server(true);
+    qvtest::Panel p = order_panel();
+    bool keys = false;
+    qv::trace::set_log_switch({'1', 'N'});
+    Display display(server.display_port(), [&](Display& d) {
+        qvtest::CryptoControlBlock ccb = qvtest::zero_ccb();
+        keys = qvtest::display_key_exchange(d.nio, ccb);
+        auto five = d.panel_call();
+        // "2L" while the call waits switches the event log on.
+        server.command('L');
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        answer(d, five);
+        // The second call waits until the server shuts the session down; its
+        // command may come in pieces.
+        d.panel_call();
+        server.command('S', true);
+        d.hold();
+    });
+    hand_over(server);
+    call(p);
+    EXPECT_TRUE(keys);
+    EXPECT_TRUE(qv::trace::log_on());
+    auto hello = server.hello();
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->kind(), "2D");
+    int32_t pid;
+    std::memcpy(&pid, hello->bytes.data() + 2, 4);
+    EXPECT_EQ(pid, ::getpid());
+    auto adopted = server.next_status();
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(adopted->kind(), "0I");
+    EXPECT_EQ(adopted->bytes.substr(2, 9), "127.0.0.1");
+    EXPECT_EQ(adopted->socket_digits(), hello->socket_digits());
+    auto report = server.next_status();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->bytes[0], '1');
+    EXPECT_EQ(report->subject(), "ORDER   ");
+    EXPECT_GT(report->sent(), 16);
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    EXPECT_TRUE(logged("SHUTDOWN"));
+    // The same panel again: 8010, 8010, then the run-end event.
+    std::vector<int16_t> events;
+    for (int i = 0; i < 3; ++i) {
+        call(p);
+        events.push_back(p.event());
+    }
+    EXPECT_EQ(events, (std::vector<int16_t>{rs::kShutdownEvent, rs::kShutdownEvent, qv::panel::kEventRunEnd}));
+    display.release();
+}
+
+TEST_F(HandedOverTest, LostStatusConnectionOrDisplayEndTheWait) {
+    for (bool status_lost : {true, false}) {
+        SCOPED_TRACE(status_lost ? "status connection lost" : "display gone");
+        TearDown();
+        SetUp();
+        SilenceClock clock;
+        qvtest::SessionServer server;
+        qvtest::Panel p = order_panel();
+        std::optional<qvtest::StatusSeen> query;
+        {
+            Display display(server.display_port(), [&](Display& d) {
+                d.panel_call();
+                // A display that went silent after its keep-alive gets one query.
+                d.send("KA");
+                clock.run();
+                for (auto seen = server.next_status(); seen; seen = server.next_status())
+                    if (seen->subject() == "-KA-    ") {
+                        query = seen;
+                        break;
+                    }
+                if (status_lost) {
+                    server.close_status();
+                    d.hold();
+                }
+            });
+            hand_over(server);
+            call(p);
+            display.release();
+        }
+        ASSERT_TRUE(query);
+        EXPECT_EQ(query->bytes[0], '1');
+        if (status_lost) {
+            EXPECT_EQ(p.event(), rs::kShutdownEvent);
+        } else {
+            // Taken over by its handle: the display's end is reported as "2c".
+            auto end = server.next_status();
+            ASSERT_TRUE(end);
+            EXPECT_EQ(end->kind(), "2c");
+        }
+        call(p);
+        EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    }
+}
+
+// A program showing one panel in a loop: after the server's shutdown command
+// every call gets 8010, the fourth -8010, and the fifth ends the process.
+const char* const kLoopProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. LOOPPANEL.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  P-1.
+           05 P-NAME                 PIC X(8).
+           05 P-SET                  PIC S9(4) COMP-5.
+           05 P-EVENT                PIC S9(4) COMP-5.
+           05 P-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  P-2                       PIC X(4096).
+       01  P-3                       PIC X(4096).
+       01  P-4                       PIC X(4096).
+       01  SHOWN-EVENT               PIC -(4)9.
+       01  ROUND                     PIC 99.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO P-1
+           READ PANELS INTO P-2
+           READ PANELS INTO P-3
+           READ PANELS INTO P-4
+           CLOSE PANELS
+           PERFORM VARYING ROUND FROM 1 BY 1 UNTIL ROUND > 8
+               CALL "QV32" USING P-1 P-2 P-3 P-4
+               MOVE P-EVENT TO SHOWN-EVENT
+               DISPLAY "EVENT " SHOWN-EVENT
+           END-PERFORM
+           STOP RUN.
+)";
+
+TEST_F(HandedOverTest, ProgramRefusingTheShutdownEndsWithStatus111) {
+    qvtest::TempDir work;
+    std::filesystem::path program = qvtest::build_cobol(work.path(), "looppanel", kLoopProgram, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    qvtest::write_panel_records(work / "panels.bin", order_panel().items);
+    qvtest::SessionServer server;
+    Display display(server.display_port(), [&](Display& d) {
+        d.panel_call();
+        server.command('K');
+        d.next();  // until the program ends
+    });
+    ASSERT_GE(server.accept_display(), 0);
+    server.start_application({program.string()},
+                             {{"QV_HOME", home_.path().string()}, {"QV_HEADLESS", "1"}, {"QV", "\x01"}}, work.path());
+    qvtest::RunResult result = server.wait_application();
+    EXPECT_EQ(result.exit_code, rs::kRefusedShutdownExit) << result.err;
+    EXPECT_EQ(result.out, "EVENT  8010\nEVENT  8010\nEVENT  8010\nEVENT -8010\n");
 }
 
 }  // namespace

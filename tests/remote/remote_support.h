@@ -111,6 +111,23 @@ inline bool application_key_exchange(Nio& nio, CryptoControlBlock& ccb) {
     return nio.call(qv::remote::kEncryptOn, &ccb, sizeof ccb) == 0;
 }
 
+// The display side's key exchange on a connected block: "KP" read, the
+// session key made and sent in "KS", 988.
+inline bool display_key_exchange(Nio& nio, CryptoControlBlock& ccb) {
+    std::string kp;
+    if (nio.receive(kp) != 0 || kp.compare(0, 2, "KP") != 0) return false;
+    kp.resize(256, '\0');
+    if (crypt(ccb, qv::remote::kImportPublicKey, kp.data() + 2, 254) != 0) return false;
+    unsigned char ks[256] = {'K', 'S'};
+    int32_t room = 250;
+    std::memcpy(ks + 2, &room, 4);
+    if (crypt(ccb, qv::remote::kMakeSessionKey, ks + 2, 254) != 0) return false;
+    int32_t word0;
+    std::memcpy(&word0, ks + 2, 4);
+    if (nio.call(qv::remote::kSendRecord, ks, sizeof ks, word0 + 6) != 0) return false;
+    return nio.call(qv::remote::kEncryptOn, &ccb, sizeof ccb) == 0;
+}
+
 // The display-side test peer, on its own thread: listens on a port, accepts
 // the application side, answers "KP" with "KS" (plain), then switches
 // encryption on and serves records until "BY" or a broken connection:
@@ -157,20 +174,7 @@ private:
         Nio nio;
         if (nio.listen_accept(port_, listening) != 0) return;
         CryptoControlBlock ccb = zero_ccb();
-        if (encrypt_) {
-            std::string kp;
-            if (nio.receive(kp) != 0 || kp.compare(0, 2, "KP") != 0) return;
-            kp.resize(256, '\0');
-            if (crypt(ccb, qv::remote::kImportPublicKey, kp.data() + 2, 254) != 0) return;
-            unsigned char ks[256] = {'K', 'S'};
-            int32_t room = 250;
-            std::memcpy(ks + 2, &room, 4);
-            if (crypt(ccb, qv::remote::kMakeSessionKey, ks + 2, 254) != 0) return;
-            int32_t word0;
-            std::memcpy(&word0, ks + 2, 4);
-            if (nio.call(qv::remote::kSendRecord, ks, sizeof ks, word0 + 6) != 0) return;
-            if (nio.call(qv::remote::kEncryptOn, &ccb, sizeof ccb) != 0) return;
-        }
+        if (encrypt_ && !display_key_exchange(nio, ccb)) return;
         for (;;) {
             std::string record;
             if (nio.receive(record) != 0) break;
