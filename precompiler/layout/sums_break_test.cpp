@@ -12,6 +12,8 @@
 // compares the copies and moves a saved copy back into `control(1:)`, so a
 // packed or binary control keeps its value exactly (an UNSTRING into such a
 // control, or a MOVE of it to an alphanumeric copy, would change it).
+// Form 2 hands CTMV each value area with its own length (LENGTH OF the
+// area), the control with its saved length.
 #include <algorithm>
 
 #include "precompiler/layout/layout.h"
@@ -48,14 +50,16 @@ void SumPhase::break_routine_call(const char* word, int16_t tested) {
     tcb_.support_routine_used = '1';
 }
 
+// The call head of a routine named after the routine prefix (%X), which
+// stays as it is: %Y is the prefix that %X stands for, so redefining %Y as
+// the routine's name made every later call name the routine twice.
 void SumPhase::routine_head(const std::string& routine) {
-    define_letter('Y', routine);
-    area_b("%A %K%Y%K USING");
+    area_b("%A %K" + routine + "%K USING");
     tcb_.support_routine_used = '1';
     if (opt_.routine_list == '0') return;
     auto* handle = reinterpret_cast<I32*>(reinterpret_cast<unsigned char*>(&state_) + kRoutineListHandle);
     handle->set(ch_.begin_capture(handle->get()));
-    more(" %Y");
+    more(" " + routine);
     handle->set(ch_.end_capture());
 }
 
@@ -130,12 +134,8 @@ void SumPhase::control_break_test() {
             length_argument(control, i);
             area_b("BY REFERENCE %RTCL");
             number(i);
-            if (opt_.target_compiler == '1' && opt_.file_print == '0') {
-                area_b("%RCTS1");
-            } else {
-                area_b("BY CONTENT LENGTH OF %RTCL");
-                number(i);
-            }
+            area_b("BY CONTENT LENGTH OF %RTCL");
+            number(i);
         }
         area_b("IF %RCBK < 0 GO TO %RTCBC.");
         area_b("MOVE 0 TO %RCBK");
@@ -238,11 +238,10 @@ void SumPhase::control_break_test() {
             }
             if (form == 2) {
                 routine_head("%XCTMV");
-                area_b("BY REFERENCE ");
-                more(" %RCTL");
+                area_b("BY REFERENCE %RCTL");
                 number(i);
-                more(" ");
-                length_argument(control, i);
+                area_b("BY CONTENT LENGTH OF %RCTL");
+                number(i);
                 area_b("BY REFERENCE ");
                 control_name(control);
                 length_argument(control, i);

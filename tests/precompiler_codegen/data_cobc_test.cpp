@@ -42,20 +42,25 @@ TEST_F(Compiled, AReportWithHeadingsControlsSumsAndDatesCompilesAndHasTheContrac
     run_data();
     EXPECT_EQ(diagnostics(), std::vector<int>{30});  // the layout's: no line reaches the page limit
     qvtest::TempDir dir;
-    std::string source = program(card_images(), {"DISPLAY LENGTH OF R--1RCA", "DISPLAY LENGTH OF R--CCVS",
-                                                 "DISPLAY LENGTH OF R--6PBK", "DISPLAY LENGTH OF R--1MRP (1)",
-                                                 "DISPLAY LENGTH OF SALES"});
+    std::string source = program(card_images(),
+                                 {"DISPLAY LENGTH OF R--1RCA", "DISPLAY LENGTH OF R--CCVS", "DISPLAY LENGTH OF R--6PBK",
+                                  "DISPLAY LENGTH OF R--1MRP (1)", "DISPLAY LENGTH OF SALES",
+                                  "DISPLAY LENGTH OF R--1CTL1 \" \" LENGTH OF R--1TCL1"},
+                                 "       01  K PIC X(97).\n");
     std::filesystem::path exe = qvtest::build_cobol(dir.path(), "datatest", source, {});
     ASSERT_FALSE(exe.empty()) << source;
     qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::istringstream out(r.out);
-    long rca, ccv, pbk, slot, area;
-    out >> rca >> ccv >> pbk >> slot >> area;
+    long rca, ccv, pbk, slot, area, last_value, new_value;
+    out >> rca >> ccv >> pbk >> slot >> area >> last_value >> new_value;
     EXPECT_EQ(rca, 28) << r.out;  // the unit form's fixed layout
     EXPECT_EQ(ccv, 4);
     EXPECT_EQ(pbk % 4, 0) << r.out;
     EXPECT_GE(slot, area) << "a save slot of a report copy holds the whole control area\n" << r.out << source;
+    // The control's value areas take its own length, past the default 80.
+    EXPECT_EQ(last_value, 97) << r.out;
+    EXPECT_EQ(new_value, 97) << r.out;
 }
 
 // The control area of both forms has the length of the support routines'

@@ -59,7 +59,16 @@ const char* const kCases[] = {
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
+    // Controls copied by the control move routine (target compiler RL):
+    // a control longer than the default control length, a packed one.
+    "control_lengths",
 };
+
+// The command-line text a case is precompiled with (none for the others).
+std::vector<std::string> options_of(const std::string& name) {
+    if (name == "control_lengths") return {"/CM:RL"};
+    return {};
+}
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
 // own report writer also compiles from the original source.
@@ -115,7 +124,7 @@ protected:
     std::string report_of(const std::string& name) {
         fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
         if (fs::exists(cases / (name + ".rwp"))) fs::copy_file(cases / (name + ".rwp"), dir / "LASER.RWP");
-        auto r = ybrw(name);
+        auto r = ybrw(name, options_of(name));
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return "";
         auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");

@@ -425,7 +425,7 @@ TEST_F(SumPhaseTest, FormTwoCopiesWithTheMoveRoutine) {
         "            MOVE R--1TCLS TO R--1CTLS GO TO R--1TCBX.", "           PERFORM R--1TCBE.",
         "           PERFORM R--1CF2 THRU R--1CF2X.", "       R--1TCBJ.", "           MOVE R--1TCLS TO R--1CTLS",
         "           PERFORM R--1TCBE.", "       R--1TCBX.", "       R--1TCBE.", "           CALL \"TQ2CTMV\" USING",
-        "           BY REFERENCE  R--1CTL1", "           BY CONTENT LENGTH OF A", "           BY REFERENCE A",
+        "           BY REFERENCE R--1CTL1", "           BY CONTENT LENGTH OF R--1CTL1", "           BY REFERENCE A",
         "           BY CONTENT LENGTH OF A."};
     EXPECT_EQ(all[0], expected);
     EXPECT_EQ(blocks->table_control.support_routine_used, '1');

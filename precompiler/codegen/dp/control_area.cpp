@@ -118,12 +118,15 @@ void DataPhase::control_area() {
         tcb_.group_indicate_text.set(ch_.number());
         running_length_ += indicate_lengths_[report_number_];
     }
+    sized_controls_.clear();
     if (break_test) {
         control_item(4, "%RCTB", 0);
         control_item(5, "%RCBK", 2);
         control_items();
     }
-    alignment_filler();
+    // After value areas of a control's own length the bytes are not known
+    // here; the binary items that follow are SYNC, and cobc aligns them.
+    if (sized_controls_.empty()) alignment_filler();
     struct Counted {
         bool present;
         const char* name;
@@ -149,14 +152,31 @@ void DataPhase::control_area() {
     }
     if (int copies = report_.report_copies.get(); copies != 0) {
         // A slot holds the whole area (the copy save size counts the state
-        // kept beside it), rounded up to whole 4-byte words.
+        // kept beside it), rounded up to whole 4-byte words; value areas of
+        // their controls' lengths are added by their constants, with room
+        // for the slack bytes cobc may put after each.
         int32_t area = fixed_part + running_length_ + report_.copy_save_size.get();
+        if (!sized_controls_.empty()) {
+            area_b("78  %RMRK VALUE ");
+            number(area + 6 * static_cast<int32_t>(sized_controls_.size()) + 3);
+            for (int i : sized_controls_) {
+                for (int twice = 0; twice < 2; ++twice) {
+                    more(" + %RCTK");
+                    number(i);
+                }
+            }
+            more(".");
+        }
         area_b("02  %RMRP OCCURS ");
         number(copies);
         more(".");
-        area_b(" 03  FILLER%P X(4) OCCURS ");
-        number((area + 3) / 4);
-        more(".");
+        if (!sized_controls_.empty()) {
+            area_b(" 03  FILLER%P X(%RMRK).");
+        } else {
+            area_b(" 03  FILLER%P X(4) OCCURS ");
+            number((area + 3) / 4);
+            more(".");
+        }
     }
     end_capture();
 }
@@ -205,9 +225,20 @@ void DataPhase::handler_block(int at) {
 
 // The control values of the break test: the lengths of the controls and the
 // areas of the last and the new control values, as the test's form needs.
+// Each value area takes its control's own length (a constant `%RCTK<i>` of
+// LENGTH OF the control), so a control longer than the default length is
+// compared whole. The constant can name only an item declared before the
+// report data: in a program with sections after WORKING-STORAGE (LINKAGE,
+// LOCAL-STORAGE), and for a subscripted or reference-modified control, the
+// area keeps the default length.
 void DataPhase::control_items() {
     int count = report_.control_levels.get();
-    int values = count - (report_.final_control != '0' ? 1 : 0);
+    int16_t base = report_.controls_before.get();
+    // FINAL is break level 1 and holds no value; the analysis keeps its slot
+    // (no data-name) first among the report's controls.
+    bool final_slot = count > 0 && base + 1 <= controls_.count() &&
+                      controls_.read(static_cast<int16_t>(base + 1)).control_name.get() == 0;
+    int values = count - (report_.final_control != '0' || final_slot ? 1 : 0);
     if (values <= 0 && count <= 0) return;
     auto size_items = [&] {
         for (int i = 1; i <= count; ++i) {
@@ -220,16 +251,30 @@ void DataPhase::control_items() {
     };
     auto value_areas = [&] {
         int length = std::max<int>(tcb_.control_length_default.get(), 1);
+        std::vector<bool> own(static_cast<size_t>(std::max(values, 0)) + 1, false);
+        for (int i = 1; i <= values; ++i) {
+            int16_t number_of_control = static_cast<int16_t>(base + count - values + i);
+            if (number_of_control > controls_.count()) break;
+            const ControlRecord control = controls_.read(number_of_control);
+            own[i] = control_length_constant(control, i);
+            if (own[i]) sized_controls_.push_back(i);
+        }
         for (const char* area : {"CTL", "TCL"}) {
             control_item(5, std::string("%R") + area + "S", 0);
             for (int i = 1; i <= values; ++i) {
                 write_level(6);
                 more(std::string("%R") + area);
                 number(i);
-                more("%P X(");
-                number(length);
-                more(").");
-                running_length_ += length;
+                if (own[i]) {
+                    more("%P X(%RCTK");
+                    number(i);
+                    more(").");
+                } else {
+                    more("%P X(");
+                    number(length);
+                    more(").");
+                    running_length_ += length;
+                }
             }
         }
     };
@@ -243,6 +288,29 @@ void DataPhase::control_items() {
     } else {
         value_areas();
     }
+}
+
+// `78  %RCTK<i> VALUE LENGTH OF <control>.` when cobc can take the length
+// of the control at this place; false otherwise.
+bool DataPhase::control_length_constant(const ControlRecord& control, int i) {
+    int32_t handle = control.control_name.get();
+    if (handle == 0 || control.reference_modified != '0' || state_.past_working_storage == '1') return false;
+    std::vector<std::string> words;
+    int32_t kept = ch_.handle_field();
+    ch_.set_handle_field(handle);
+    for (int guard = 0; guard < 64; ++guard) {
+        std::string t = ch_.fetch();
+        if (t.empty() || t == "?") break;
+        words.push_back(t);
+    }
+    ch_.set_handle_field(kept);
+    if (words.empty() || std::find(words.begin(), words.end(), "(") != words.end()) return false;
+    area_b("78  %RCTK");
+    number(i);
+    more(" VALUE LENGTH OF");
+    for (const std::string& w : words) ch_.append_word(w);
+    more(".");
+    return true;
 }
 
 void DataPhase::date_time_items() {

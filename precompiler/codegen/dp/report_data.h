@@ -174,6 +174,7 @@ private:
     void control_area();
     void handler_block(int at);
     void control_items();
+    bool control_length_constant(const ControlRecord& control, int i);
     void date_time_items();
     void sum_counters();
     void sum_round(bool second);
@@ -244,6 +245,7 @@ private:
     int16_t group_indicate_length_ = 0;
     std::map<int16_t, int16_t> indicate_lengths_;  // report -> bytes of its group indicate items
     int32_t sum_area_ = 0;
+    std::vector<int> sized_controls_;  // tested controls whose value areas take their own length
 
     // The print-line pass.
     int16_t widest_work_field_ = 0;
