@@ -125,8 +125,13 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
         // columns, and their own width counts no column.
         const int16_t enclosing = group_item ? gw.closed_enclosing : ew.enclosing_width;
         const int32_t uncounted = group_item ? 0 : enclosing;
-        if (enclosing != 0) {
-            ctx.column_offset = int16_t(ctx.column_offset + enclosing * std::max<int32_t>(rep.occurs, 1));
+        // A double-byte field of n characters takes n print columns and 2n
+        // bytes (the report data declares it X(2n), the group procedures
+        // count its n further bytes as uncounted ones): its n further bytes
+        // move the record offsets of what follows it.
+        const int16_t moved = int16_t(enclosing + (!group_item && e.display1 != '0' ? e.longest_literal.get() : 0));
+        if (moved != 0) {
+            ctx.column_offset = int16_t(ctx.column_offset + moved * std::max<int32_t>(rep.occurs, 1));
             const bool same_bytes = fixed && rep.minimum >= rep.occurs &&
                                     ctx.conditional_level <= gw.open_line_level &&
                                     ctx.depending_level <= gw.open_line_level;

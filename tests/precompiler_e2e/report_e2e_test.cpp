@@ -62,6 +62,8 @@ const char* const kCases[] = {
     // Controls copied by the control move routine (target compiler RL):
     // a control longer than the default control length, a packed one.
     "control_lengths",
+    // Double-byte fields (G and N pictures) between their shift bytes.
+    "double_byte",
 };
 
 // The command-line text a case is precompiled with (none for the others).

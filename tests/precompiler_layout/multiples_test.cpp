@@ -125,8 +125,10 @@ TEST_F(Multiples, EachOccurrenceOfARepeatedDoubleByteFieldIsEnclosed) {
 
 // The shift characters are bytes of the line that take no print column:
 // fields print at the columns written, their record offsets move past the
-// shift characters before them (each occurrence's bytes are its STEP plus
-// its two), and a conditional pair places what follows it at run time.
+// shift characters before them and past the second byte of each double-byte
+// character (each occurrence's bytes are its STEP plus its two shift bytes
+// and its two further bytes), and a conditional pair places what follows it
+// at run time.
 TEST_F(Multiples, ShiftCharactersTakeBytesButNoPrintColumns) {
     struct Case {
         const char* name;
@@ -137,9 +139,9 @@ TEST_F(Multiples, ShiftCharactersTakeBytesButNoPrintColumns) {
         char run_time;
     };
     const Case cases[] = {
-        {"single", 0, false, 4, 42, 42, '0'},
-        {"OCCURS 3 STEP 10", 3, false, 4, 46, 46, '0'},
-        {"conditional", 0, true, 0, 0, 42, '1'},
+        {"single", 0, false, 4, 44, 44, '0'},
+        {"OCCURS 3 STEP 10", 3, false, 4, 52, 52, '0'},
+        {"conditional", 0, true, 0, 0, 44, '1'},
     };
     for (const Case& c : cases) {
         start();
@@ -157,7 +159,7 @@ TEST_F(Multiples, ShiftCharactersTakeBytesButNoPrintColumns) {
         EXPECT_EQ(entry(opening).fixed_offset.get(), 3) << c.name;
         EXPECT_EQ(entry(field).display1, '3') << c.name;
         EXPECT_EQ(entry(field).fixed_offset.get(), c.field_offset) << c.name;
-        const int32_t after_field = c.field_offset + entry(field).longest_literal.get();
+        const int32_t after_field = c.field_offset + 2 * entry(field).longest_literal.get();
         EXPECT_EQ(entry(closing).fixed_offset.get(), c.field_offset != 0 ? after_field : 0) << c.name;
         EXPECT_EQ(entry(3).fixed_offset.get(), c.b_offset) << c.name;
         EXPECT_EQ(line(1).highest_column.get(), 40) << c.name;
@@ -166,7 +168,7 @@ TEST_F(Multiples, ShiftCharactersTakeBytesButNoPrintColumns) {
         if (c.occurs != 0) {
             const ybrw::RepetitionRecord r = read(blocks->table_control.repetitions, entry(2).repetition_entry.get());
             EXPECT_EQ(r.step.get(), 10) << c.name;
-            EXPECT_EQ(r.step_extra.get(), 2) << c.name;
+            EXPECT_EQ(r.step_extra.get(), 4) << c.name;
         }
         EXPECT_EQ(diagnostics(), std::vector<int>{}) << c.name;
     }

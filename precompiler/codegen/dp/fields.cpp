@@ -36,25 +36,27 @@ char DataPhase::edi_letter() const {
 bool DataPhase::double_byte(const EntryRecord& e) { return e.display1 != '0'; }
 
 // A field with a picture of its own keeps it (an edited picture declared as
-// 9(n) would print the value unedited). A double-byte field is declared
-// X(2n): the G picture and DISPLAY-1 are not taken by the target compiler.
+// 9(n) would print the value unedited). A double-byte field of n characters
+// is declared X(2n), with or without a picture of its own: the G and N
+// pictures and DISPLAY-1 are not taken by the target compiler, and its 2n
+// bytes lie between the shift bytes at the offsets the layout gave them.
 // The date format of FORMAT DATE concerns only the compilers that window
 // dates and is left out for the same reason.
 void DataPhase::field_description(const EntryRecord& e) {
     more("%P");
     int16_t size = e.longest_literal.get();
     bool edited = e.run_time_width != '0';
-    if (e.picture.get() > 1) {
+    if (double_byte(e)) {
+        more(" X(");
+        number(2 * size);
+        more(")");
+    } else if (e.picture.get() > 1) {
         more(" ");
         ch_.set_handle_field(e.picture.get());
         ch_.set_token_mark('1');
         ch_.copy_token();
         ch_.set_token_mark('0');
         if (e.sign != '0') sign_clause(e.sign);
-    } else if (double_byte(e)) {
-        more(" X(");
-        number(2 * size);
-        more(")");
     } else {
         more(e.value_form == '0' || edited ? " X(" : " 9(");
         number(size);

@@ -240,7 +240,7 @@ void DataPhase::edit_work_fields() {
         if (e) ch_.set_line_from_record(e->entry_line.bytes);
         ch_.call(ybstm::kBeginLine);
         area_b("  04  %U%GTFF %P ");
-        if (e == nullptr || e->picture.get() <= 1) {
+        if (e == nullptr || e->picture.get() <= 1 || double_byte(*e)) {
             more("X(");
             number(n);
             more(")");

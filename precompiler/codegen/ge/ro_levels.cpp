@@ -314,9 +314,7 @@ void ReportProcedures::field_move() {
 void ReportProcedures::length_moves() {
     const EntryRecord& e = entry();
     if (e.implicit_entry_kind != '0') {
-        ch.area_b("MOVE ");
-        ch.append_joined(std::string(1, e.implicit_entry_kind));
-        ch.more(" TO %UFMC");
+        ch.area_b(std::string("MOVE \"") + e.implicit_entry_kind + "\" TO %UFMC");
     }
     ch.area_b("MOVE ");
     ch.emit_number(e.longest_literal.get() * (e.display1 != '0' ? 2 : 1));
