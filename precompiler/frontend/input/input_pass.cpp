@@ -36,9 +36,6 @@ InputPass& pass_state() {
 
 int InputPass::new_node() {
     nodes.emplace_back();
-    Node& n = nodes.back();
-    n.rec.clear_header();
-    n.rec.blank_text();
     return int(nodes.size() - 1);
 }
 
@@ -64,7 +61,9 @@ bool InputPass::pull() {
         }
         int id = new_node();
         Node& n = nodes[id];
-        LineRecord& r = n.rec;
+        // The record is made whole in the work record, then kept in the chain.
+        LineRecord& r = work;
+        r.clear_header();
         if (end) {
             r.length = kHeaderUnits;
             r.pending = analyser->pending_value;
@@ -112,6 +111,7 @@ bool InputPass::pull() {
             }
             analyser->analyse(line, r, lines_read);
         }
+        nodes.put(n.rec, r);
         for (const Level& l : levels)
             if (l.suppress) n.suppressed = true;
         nodes[tail].next = id;
@@ -124,21 +124,22 @@ bool InputPass::pull() {
             basis_member = true;
             int extra = new_node();
             Node& x = nodes[extra];
-            x.rec = nodes[id].rec;
             x.suppressed = nodes[id].suppressed;
             x.file = nodes[id].file;
             x.file_line = nodes[id].file_line;
-            x.rec.kind = kKindBasisCopy;
-            x.rec.exclusion = kExclCode;
-            x.rec.pending = analyser->pending_value;
-            x.rec.diagnostic = 0;
-            int s = x.rec.start_column;
-            std::memcpy(x.rec.text + s - 1, "COPY ", 5);
-            if (x.rec.end_column && x.rec.col(x.rec.end_column) != '.' && x.rec.end_column < kTextColumns) {
-                ++x.rec.end_column;
-                x.rec.col(x.rec.end_column) = '.';
+            nodes[id].rec.expand(r);
+            r.kind = kKindBasisCopy;
+            r.exclusion = kExclCode;
+            r.pending = analyser->pending_value;
+            r.diagnostic = 0;
+            int s = r.start_column;
+            std::memcpy(r.text + s - 1, "COPY ", 5);
+            if (r.end_column && r.col(r.end_column) != '.' && r.end_column < kTextColumns) {
+                ++r.end_column;
+                r.col(r.end_column) = '.';
             }
-            x.rec.length = uint8_t(x.rec.needed_units());
+            r.length = uint8_t(r.needed_units());
+            nodes.put(x.rec, r);
             nodes[id].next = extra;
             tail = extra;
         }
@@ -149,33 +150,69 @@ bool InputPass::pull() {
 // ------------------------------------------------------------ record turn
 
 // The units a record takes in the store.
-static int stored_units(const LineRecord& rec) {
+static int stored_units(const LineHeader& rec) {
     int units = rec.kind == kKindEnd || rec.kind == kKindMemberEnd ? kHeaderUnits : rec.needed_units();
     return std::clamp(units, kHeaderUnits, kMaxUnits);
 }
 
-void InputPass::write_record(LineRecord& rec, bool last) {
-    int units = stored_units(rec);
-    rec.length = uint8_t(units);
-    uint32_t next = last ? 0 : store_pos + uint32_t(units);
-    rec.set_next(next);
-    std::memcpy(rec.next_copy, rec.next, 3);
-    int16_t handle = cb->work_store_handle.get();
-    uint32_t byte_pos = store_pos * 4;
-    uint16_t len = uint16_t(units * 4);
-    hp_write(&handle, &byte_pos, &len, &rec);
-    store_pos += uint32_t(units);
-}
+namespace {
+
+// Lays records out one after the other from a unit of the main work store
+// and writes them in runs of up to 64 KB.
+class StoreWriter {
+public:
+    StoreWriter(int16_t handle, uint32_t first_unit) : handle_(handle), run_start_(first_unit * 4) {}
+    ~StoreWriter() { flush(); }
+
+    // The record's header (its length and successor set here) and its
+    // text up to its units; `last` ends the chain.
+    void write(ChainRecord& rec, bool last) {
+        int units = stored_units(rec);
+        rec.length = uint8_t(units);
+        uint32_t following = unit_ + uint32_t(units);
+        rec.set_next(last ? 0 : following);
+        std::memcpy(rec.next_copy, rec.next, 3);
+        size_t bytes = size_t(units) * 4;
+        if (used_ + bytes > sizeof run_) flush();
+        unsigned char* out = run_ + used_;
+        std::memcpy(out, static_cast<const LineHeader*>(&rec), sizeof(LineHeader));
+        size_t text_bytes = bytes - sizeof(LineHeader);
+        size_t from_text = std::min<size_t>(text_bytes, rec.stored);
+        std::memcpy(out + sizeof(LineHeader), rec.text, from_text);
+        std::memset(out + sizeof(LineHeader) + from_text, ' ', text_bytes - from_text);
+        used_ += bytes;
+        unit_ = following;
+    }
+    // The unit after the last record written.
+    uint32_t unit() const { return unit_; }
+
+private:
+    int16_t handle_;
+    uint32_t run_start_;          // byte position of the run in the store
+    uint32_t unit_ = run_start_ / 4;  // unit of the next record
+    unsigned char run_[0xFFFC];
+    size_t used_ = 0;
+
+    void flush() {
+        if (used_ == 0) return;
+        uint16_t len = uint16_t(used_);
+        hp_write(&handle_, &run_start_, &len, run_);
+        run_start_ += uint32_t(used_);
+        used_ = 0;
+    }
+};
+
+}  // namespace
 
 void InputPass::finish() {
     // Give every record its turn in chain order: settle continuation marks,
     // list it and report its diagnostic. The records are stored afterwards,
     // the store made its full size first, so that it grows once.
     uint32_t units = 1;
-    LineRecord* pending_continuation = nullptr;  // a record whose continuation is still "?"
+    ChainRecord* pending_continuation = nullptr;  // a record whose continuation is still "?"
     for (int id = 0; id >= 0;) {
         Node& n = nodes[id];
-        LineRecord& r = n.rec;
+        ChainRecord& r = n.rec;
         if (id != 0) {
             bool statement = hidden_kind(r.kind);
             if (pending_continuation && !statement) {
@@ -207,12 +244,15 @@ void InputPass::finish() {
     uint32_t zero = 0;
     uint16_t four = 4;
     hp_write(&handle, &at, &four, &zero);
-    store_pos = 1;
-    for (int id = 0; id >= 0;) {
-        Node& n = nodes[id];
-        bool last = n.next == 0;
-        write_record(n.rec, last);
-        id = last ? -1 : n.next;
+    {
+        StoreWriter store(handle, 1);
+        for (int id = 0; id >= 0;) {
+            Node& n = nodes[id];
+            bool last = n.next == 0;
+            store.write(n.rec, last);
+            id = last ? -1 : n.next;
+        }
+        store_pos = store.unit();
     }
     cb->next_free_position.set(int32_t(store_pos));
     cb->slot1.store_handle.set(handle);
@@ -239,7 +279,6 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
         resume = 0;
         g_stage = '9';
         nodes.clear();
-        nodes.shrink_to_fit();
     };
 
     if (resume == 3) {

@@ -60,7 +60,8 @@ constexpr int kTextColumns = 256;
 constexpr int kMaxUnits = 70;
 constexpr int kHeaderUnits = 6;
 
-struct LineRecord {
+// The 24-byte header of a line record.
+struct LineHeader {
     uint8_t length;            // +0 units, header included
     uint8_t kind;              // +1
     uint8_t statement_column;  // +2
@@ -78,7 +79,6 @@ struct LineRecord {
     char origin;               // +20 "0" main source, "1" member, "2"
     char continuation;         // +21 "0", "X", a quote, "?"
     char reserved[2];          // +22 "00"
-    char text[kTextColumns];   // +24 record columns 1..256
 
     uint32_t next_address() const { return next[0] | (next[1] << 8) | (uint32_t(next[2]) << 16); }
     void set_next(uint32_t a) {
@@ -95,14 +95,6 @@ struct LineRecord {
         return (uint32_t(line_number[0]) << 16) | (line_number[1] << 8) | line_number[2];
     }
     bool fixed() const { return format >= kFmtFixed; }
-    // Record column c (from 1).
-    char& col(int c) { return text[c - 1]; }
-    char col(int c) const { return text[c - 1]; }
-    // The program text, start column to end column.
-    std::string_view program() const {
-        if (end_column == 0 || end_column < start_column) return {};
-        return {text + start_column - 1, size_t(end_column - start_column + 1)};
-    }
     // Units needed for the header and the text up to the end column, and at
     // least up to the prefixes before the start column.
     int needed_units() const {
@@ -116,17 +108,32 @@ struct LineRecord {
         continuation = '0';
         reserved[0] = reserved[1] = '0';
     }
+};
+QV_RECORD_SIZE(LineHeader, 24);
+QV_FIELD_AT(LineHeader, kind, 1);
+QV_FIELD_AT(LineHeader, next, 3);
+QV_FIELD_AT(LineHeader, source_column, 9);
+QV_FIELD_AT(LineHeader, exclusion, 12);
+QV_FIELD_AT(LineHeader, format, 15);
+QV_FIELD_AT(LineHeader, line_number, 17);
+QV_FIELD_AT(LineHeader, continuation, 21);
+
+// The whole record: the header and the 256 text columns right after it.
+struct LineRecord : LineHeader {
+    char text[kTextColumns];   // +24 record columns 1..256
+
+    // Record column c (from 1).
+    char& col(int c) { return text[c - 1]; }
+    char col(int c) const { return text[c - 1]; }
+    // The program text, start column to end column.
+    std::string_view program() const {
+        if (end_column == 0 || end_column < start_column) return {};
+        return {text + start_column - 1, size_t(end_column - start_column + 1)};
+    }
     void blank_text() { std::memset(text, ' ', sizeof text); }
 };
+// The text follows the header directly.
 QV_RECORD_SIZE(LineRecord, 280);
-QV_FIELD_AT(LineRecord, kind, 1);
-QV_FIELD_AT(LineRecord, next, 3);
-QV_FIELD_AT(LineRecord, source_column, 9);
-QV_FIELD_AT(LineRecord, exclusion, 12);
-QV_FIELD_AT(LineRecord, format, 15);
-QV_FIELD_AT(LineRecord, line_number, 17);
-QV_FIELD_AT(LineRecord, continuation, 21);
-QV_FIELD_AT(LineRecord, text, 24);
 
 // Kinds the scanners and the source channel pass over.
 inline bool hidden_kind(uint8_t kind) {

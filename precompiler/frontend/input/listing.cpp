@@ -45,7 +45,7 @@ namespace {
 
 // The title of a TITLE line: after the word TITLE, a quoted literal's
 // content or the rest of the text, centred in 80 characters.
-void take_title(const LineRecord& r, char title[80]) {
+void take_title(const ChainRecord& r, char title[80]) {
     int end = r.end_column;
     auto at = [&](int c) { return c == 1 ? ' ' : r.col(c); };
     int c = 1;
@@ -72,7 +72,7 @@ void take_title(const LineRecord& r, char title[80]) {
 }  // namespace
 
 void InputPass::list_line(Node& node) {
-    LineRecord& r = node.rec;
+    ChainRecord& r = node.rec;
     if (r.exclusion != kExclProcess) {
         ++list_number;
         r.set_line_number(list_number & 0xFFFFFF);
@@ -178,20 +178,23 @@ void InputPass::list_line(Node& node) {
         else if (member_mark_state == '2' && r.origin == '0') member_mark_state = '0';
         if (r.exclusion == kExclCopyFirst || r.exclusion == kExclCopyMore || r.exclusion == kExclReplace) {
             // Statement lines become comment lines of the expanded source.
-            r.continuation = '0';
-            if (opt->expansion == '2' && r.exclusion == kExclCopyFirst && member_mark_state == '0') {
+            LineRecord& w = work;
+            r.expand(w);
+            w.continuation = '0';
+            if (opt->expansion == '2' && w.exclusion == kExclCopyFirst && member_mark_state == '0') {
                 member_mark_state = '1';
-                r.text[0] = 0x17;
-            } else if (r.fixed()) {
-                r.text[0] = '*';
+                w.text[0] = 0x17;
+            } else if (w.fixed()) {
+                w.text[0] = '*';
             } else {
-                int n = std::min<int>(r.end_column, 254);
-                std::memmove(r.text + 2, r.text, size_t(n));
-                r.text[0] = '*';
-                r.text[1] = '>';
-                r.end_column = uint8_t(r.end_column + 2 > kTextColumns ? kTextColumns : r.end_column + 2);
-                r.source_column = uint8_t(r.source_column > 2 ? r.source_column - 2 : 1);
+                int n = std::min<int>(w.end_column, 254);
+                std::memmove(w.text + 2, w.text, size_t(n));
+                w.text[0] = '*';
+                w.text[1] = '>';
+                w.end_column = uint8_t(w.end_column + 2 > kTextColumns ? kTextColumns : w.end_column + 2);
+                w.source_column = uint8_t(w.source_column > 2 ? w.source_column - 2 : 1);
             }
+            nodes.put(r, w);
         }
         bool skip_follow = cb->run_options.bytes[3] != '0' &&
                            (r.exclusion >= 128 || r.exclusion == kExclCopyFirst || r.exclusion == kExclCopyMore ||
@@ -201,7 +204,7 @@ void InputPass::list_line(Node& node) {
     if (r.exclusion == kExclCode) kept_continuation = r.continuation;
 }
 
-void InputPass::report_diagnostic(const LineRecord& r) {
+void InputPass::report_diagnostic(const LineHeader& r) {
     int n = std::abs(int(r.diagnostic));
     cb->number_field().set(n);
     cb->line_number[0] = uint8_t(list_number >> 16);

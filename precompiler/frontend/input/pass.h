@@ -4,9 +4,11 @@
 //                   statements, the replacement matcher and the layout of
 //                   replacement text
 //   listing.cpp     the listing of the source and the line diagnostics
+//   node_store.cpp  the nodes of the chain and the pool of their texts
 //
 // While the pass runs, the line records live in memory as a chain of nodes
-// (the same 280-byte records that go to the store, linked by node index).
+// (the records that go to the store, their texts kept only as far as they
+// are not blank, linked by node index).
 // The record turn then gives every node its turn in chain order, lists it and
 // writes it to the main work store, where the records follow each other in
 // chain order from unit 7 on.
@@ -41,8 +43,32 @@ enum Diag : int {
     kDiagEndCheck = 90,
 };
 
+// A line record in the chain: the header, and the text columns up to the
+// last one that is not blank (at least up to the columns the header names),
+// kept in the node store's text pool. Columns after `stored` are blank. The
+// text is changed only through NodeStore::put, which never lets two records
+// share their columns.
+struct ChainRecord : LineHeader {
+    const char* text;          // columns 1..stored (a blank line of 256 columns when none are stored)
+    uint16_t stored;
+
+    ChainRecord();
+    ChainRecord(const ChainRecord&) = delete;
+    ChainRecord& operator=(const ChainRecord&) = delete;
+
+    // Record column c (from 1); blank past the stored columns.
+    char col(int c) const { return c >= 1 && c <= stored ? text[c - 1] : ' '; }
+    // The program text, start column to end column.
+    std::string_view program() const {
+        if (end_column == 0 || end_column < start_column) return {};
+        return {text + start_column - 1, size_t(end_column - start_column + 1)};
+    }
+    // The whole 280-byte record.
+    void expand(LineRecord& out) const;
+};
+
 struct Node {
-    LineRecord rec;
+    ChainRecord rec;
     int next = 0;           // node index, 0 = none
     bool suppressed = false;  // read while a COPY ... SUPPRESS member was open
     // Where the line was read: file id (0 the main source) and its line
@@ -53,30 +79,30 @@ struct Node {
 };
 
 // The nodes by index, in blocks of 1,024: one allocation per block, and a
-// node never moves while the pass runs.
+// node never moves while the pass runs. Their text columns live in a pool of
+// large chunks, each record's columns once and only as far as they are not
+// blank, so that a line takes about as much memory as its text.
 class NodeStore {
 public:
     Node& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
     const Node& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
     size_t size() const { return size_; }
     Node& back() { return (*this)[size_ - 1]; }
-    // A new node at the end, every field zero.
-    void emplace_back() {
-        if (size_ == blocks_.size() << kShift) blocks_.push_back(std::unique_ptr<Node[]>(new Node[kBlock]));
-        (*this)[size_++] = Node();
-    }
+    // A new node at the end: a cleared header and no text.
+    void emplace_back();
     void pop_back() { --size_; }
-    void clear() { size_ = 0; }
-    // Gives back the blocks no node is in.
-    void shrink_to_fit() {
-        blocks_.resize((size_ + kMask) >> kShift);
-        blocks_.shrink_to_fit();
-    }
+    // Drops every node and the text pool.
+    void clear();
+    // Sets a record's header and text from a whole record.
+    void put(ChainRecord& to, const LineRecord& from);
 
 private:
     static constexpr size_t kShift = 10, kBlock = size_t(1) << kShift, kMask = kBlock - 1;
+    static constexpr size_t kChunk = size_t(1) << 20;
     std::vector<std::unique_ptr<Node[]>> blocks_;
     size_t size_ = 0;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    size_t chunk_used_ = kChunk;  // bytes taken of the last chunk
 };
 
 // A place in the chain: the node and the record column of the last
@@ -203,12 +229,12 @@ public:
 
     // ------------------------------------------------------- record turn
     void finish();
-    void write_record(LineRecord& rec, bool last);
     uint32_t store_pos = 1;
+    LineRecord work;           // a record made whole while it is read or changed
 
     // ------------------------------------------------------- listing
     void list_line(Node& node);
-    void report_diagnostic(const LineRecord& rec);
+    void report_diagnostic(const LineHeader& rec);
     void new_page();
     void print(char control_line[265]);
     uint32_t list_number = 0;

@@ -81,7 +81,7 @@ bool ends(const Token& t) { return t.kind == TokKind::End || t.kind == TokKind::
 
 int InputPass::next_char(Pos& p) {
     {
-        const LineRecord& r = nodes[p.node].rec;
+        const ChainRecord& r = nodes[p.node].rec;
         if (r.end_column && p.col < r.end_column) {
             ++p.col;
             return static_cast<unsigned char>(r.text[p.col - 1]);
@@ -96,7 +96,7 @@ int InputPass::next_char(Pos& p) {
             if (nx == 0) return kChEnd;
         }
         p.node = nx;
-        const LineRecord& r = nodes[nx].rec;
+        const ChainRecord& r = nodes[nx].rec;
         p.col = r.start_column ? r.start_column - 1 : 0;
         if (r.kind == kKindEnd) return kChEnd;
         if (r.kind == kKindMemberEnd) {
@@ -264,11 +264,10 @@ int InputPass::insert_after(int node) {
 
 int InputPass::split(int node, int col) {
     int id = insert_after(node);
-    LineRecord& a = nodes[node].rec;
-    LineRecord& b = nodes[id].rec;
-    int next = nodes[id].next;
-    b = a;
-    nodes[id].next = next;
+    LineRecord& a = work;
+    nodes[node].rec.expand(a);
+    LineRecord b;
+    static_cast<LineHeader&>(b) = a;
     b.blank_text();
     b.source_column = uint8_t(col + a.source_column - a.start_column);
     if (a.fixed()) {
@@ -288,6 +287,8 @@ int InputPass::split(int node, int col) {
     for (int c = e + 1; c <= a.end_column; ++c) a.col(c) = ' ';
     a.end_column = e >= a.start_column ? uint8_t(e) : 0;
     a.continuation = '0';
+    nodes.put(nodes[node].rec, a);
+    nodes.put(nodes[id].rec, b);
     return id;
 }
 
@@ -314,7 +315,7 @@ int InputPass::read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out) {
     out.emplace_back();
     char quote = 0;  // a literal of the replacement is open: "==" in it is text
     for (;;) {
-        const LineRecord* r = &nodes[p.node].rec;
+        const ChainRecord* r = &nodes[p.node].rec;
         if (r->end_column && p.col < r->end_column) {
             ++p.col;
             char ch = r->text[p.col - 1];
@@ -333,7 +334,7 @@ int InputPass::read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out) {
         int nx = nodes[p.node].next;
         if (nx == 0 && copy_pass && pull()) nx = nodes[p.node].next;
         if (nx == 0) return kDiagPseudoText;
-        const LineRecord& n = nodes[nx].rec;
+        const ChainRecord& n = nodes[nx].rec;
         if (n.kind == kKindEnd || n.kind == kKindMemberEnd) return kDiagPseudoText;
         p.node = nx;
         p.col = n.start_column ? n.start_column - 1 : 0;
@@ -584,14 +585,13 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     nodes[first].rec.listing_control = suppress ? 1 : 0;
     if (split_flag) {
         int dup = insert_after(first);
-        int keep_next = nodes[dup].next;
-        nodes[dup].rec = nodes[first].rec;
-        nodes[dup].next = keep_next;
+        nodes[first].rec.expand(work);
+        nodes.put(nodes[dup].rec, work);
         nodes[first].rec.kind = kKindStatement;
         nodes[first].rec.statement_column = 0;
         nodes[first].rec.pending = 0;
         int b = split(dup, c1);
-        LineRecord& a = nodes[dup].rec;
+        ChainRecord& a = nodes[dup].rec;
         a.kind = kKindMade;
         if (a.pending & 1) --a.pending;
         a.statement_column = a.source_column;
@@ -601,7 +601,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
         }
         first = b;
     }
-    LineRecord& f = nodes[first].rec;
+    ChainRecord& f = nodes[first].rec;
     f.kind = split_flag ? kKindCopyFirstSplit : (f.kind == kKindRead ? kKindCopyFirst : kKindCopyFirstSplit);
     f.statement_column = f.source_column;
     f.exclusion = kExclCopyFirst;
@@ -609,7 +609,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     for (int id = first; id != last;) {
         id = nodes[id].next;
         if (id == 0) break;
-        LineRecord& r = nodes[id].rec;
+        ChainRecord& r = nodes[id].rec;
         if (r.exclusion == kExclCode && !hidden_kind(r.kind)) {
             r.exclusion = kExclCopyMore;
             r.kind = split_flag ? kKindCopyMoreSplit : kKindCopyMore;
@@ -618,12 +618,12 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
         r.pending = 0;
     }
     {
-        LineRecord& l = nodes[last].rec;
+        ChainRecord& l = nodes[last].rec;
         int c = end_col + 1;
         while (c <= l.end_column && separator(l.col(c))) ++c;
         if (l.end_column && c <= l.end_column) {
             int rest = split(last, c);
-            LineRecord& r = nodes[rest].rec;
+            ChainRecord& r = nodes[rest].rec;
             r.kind = kKindMade;
             r.exclusion = kExclCode;
             r.statement_column = 0;
@@ -652,7 +652,7 @@ void InputPass::pop_level(int end_node) {
     if (levels.empty()) return;
     Level lv = levels.back();
     levels.pop_back();
-    LineRecord& r = nodes[end_node].rec;
+    ChainRecord& r = nodes[end_node].rec;
     if (!lv.replaced && r.diagnostic == 0) r.diagnostic = -kDiagNeverApplied;
     nodes[end_node].next = lv.saved_next;
     if (lv.saved_next) {
@@ -692,7 +692,7 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
         first = b;
     }
     for (int id = first;; id = nodes[id].next) {
-        LineRecord& r = nodes[id].rec;
+        ChainRecord& r = nodes[id].rec;
         if (r.exclusion == kExclCode && !hidden_kind(r.kind) && r.kind != kKindEnd && r.kind != kKindMemberEnd) {
             r.exclusion = kExclReplace;
             r.statement_column = 0;
@@ -701,7 +701,7 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
         r.pending = 0;
         if (id == last || nodes[id].next == 0) break;
     }
-    LineRecord& l = nodes[last].rec;
+    ChainRecord& l = nodes[last].rec;
     if (l.exclusion == kExclReplace) {
         int c = end_col + 1;
         while (c <= l.end_column && separator(l.col(c))) ++c;
@@ -709,10 +709,10 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
             if (l.kind == kKindRead || l.kind == kKindMade) l.kind = kKindStatement;
         } else if (c <= l.end_column) {
             int rest = split(last, c);
-            LineRecord& st = nodes[last].rec;
+            ChainRecord& st = nodes[last].rec;
             st.end_column = uint8_t(end_col);
             if (st.kind == kKindRead || st.kind == kKindMade) st.kind = kKindStatement;
-            LineRecord& r = nodes[rest].rec;
+            ChainRecord& r = nodes[rest].rec;
             r.exclusion = kExclCode;
             r.kind = kKindMade;
         }
@@ -790,13 +790,13 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
     std::string suffix;
     char last_cont = '0';
     {
-        const LineRecord& r2 = nodes[n2].rec;
+        const ChainRecord& r2 = nodes[n2].rec;
         if (r2.end_column > end.col) suffix.assign(r2.text + end.col, size_t(r2.end_column - end.col));
         last_cont = r2.continuation;
     }
     if (n1 != n2) {
         for (int id = nodes[n1].next; id; id = nodes[id].next) {
-            LineRecord& r = nodes[id].rec;
+            ChainRecord& r = nodes[id].rec;
             if (r.exclusion == kExclCode && !hidden_kind(r.kind) && r.kind != kKindMemberEnd && r.kind != kKindEnd) {
                 r.kind = kKindSkip;
                 r.pending = 0;
@@ -818,7 +818,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         }
         return out;
     };
-    const LineRecord& r1 = nodes[n1].rec;
+    const ChainRecord& r1 = nodes[n1].rec;
     std::string prefix(r1.text + r1.start_column - 1, size_t(std::max(0, start.col - r1.start_column)));
     std::vector<std::string> content;
     std::vector<const ReplLine*> info;
@@ -850,7 +850,8 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             open_end = open_quote_at_end(content[li], open_before);
         if (li > 0) {
             node = insert_after(node);
-            LineRecord& r = nodes[node].rec;
+            LineRecord& r = work;
+            nodes[node].rec.expand(r);
             const ReplLine* rl = info[li];
             if (r.fixed()) {
                 r.text[0] = rl ? rl->indicator : ' ';
@@ -866,8 +867,10 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                 if (int(s.size()) > room) s.resize(size_t(room));
                 std::memcpy(r.text + r.start_column - 1, s.data(), s.size());
                 r.end_column = s.empty() ? 0 : uint8_t(r.start_column + s.size() - 1);
+                nodes.put(nodes[node].rec, r);
                 continue;
             }
+            nodes.put(nodes[node].rec, r);
         }
         // Lay the line out from the node's start column, carrying what does
         // not fit to further lines. rest[synth..] is content[li][base..]; a
@@ -881,7 +884,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         size_t target = repl_end - 1;
         for (int guard = 0;; ++guard) {
             if (guard > 256) abort_pass(7);
-            LineRecord& r = nodes[node].rec;
+            ChainRecord& r = nodes[node].rec;
             r.continuation = '0';
             int margin = r.fixed() ? 72 : 255;
             int limit = std::min(kTextColumns, r.start_column + margin - r.source_column);
@@ -943,9 +946,14 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             }
             if (!cont_line && !literal_goes_on)
                 while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-            for (int c = r.start_column; c <= kTextColumns; ++c) r.col(c) = ' ';
-            std::memcpy(r.text + r.start_column - 1, piece.data(), piece.size());
-            r.end_column = piece.empty() ? 0 : uint8_t(r.start_column + piece.size() - 1);
+            {
+                LineRecord& w = work;
+                r.expand(w);
+                for (int c = w.start_column; c <= kTextColumns; ++c) w.col(c) = ' ';
+                std::memcpy(w.text + w.start_column - 1, piece.data(), piece.size());
+                w.end_column = piece.empty() ? 0 : uint8_t(w.start_column + piece.size() - 1);
+                nodes.put(r, w);
+            }
             size_t placed_end = base + (take - synth);  // content index after this line's share
             if (track && !resume_set && target >= base && target < placed_end) {
                 size_t j = target - base + synth;
@@ -972,8 +980,12 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             base = placed_end + skip;
             if (next.empty()) break;
             node = insert_after(node);
-            LineRecord& nr = nodes[node].rec;
-            if (cont_line) nr.text[0] = '-';
+            if (cont_line) {
+                LineRecord& w = work;
+                nodes[node].rec.expand(w);
+                w.text[0] = '-';
+                nodes.put(nodes[node].rec, w);
+            }
             synth = carry ? 1 : 0;
             rest = carry ? std::string(1, carry) + next : next;
         }
@@ -989,7 +1001,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
 namespace {
 
 // The program text of `r` from column `from`, upper-cased.
-std::string_view upper_text(const LineRecord& r, int from, char buf[kTextColumns]) {
+std::string_view upper_text(const ChainRecord& r, int from, char buf[kTextColumns]) {
     int b = std::max<int>(from, r.start_column);
     int n = r.end_column >= b ? r.end_column - b + 1 : 0;
     for (int i = 0; i < n; ++i) buf[i] = upper(r.text[b - 1 + i]);
@@ -997,7 +1009,7 @@ std::string_view upper_text(const LineRecord& r, int from, char buf[kTextColumns
 }
 
 // A literal goes on in the next line.
-bool open_literal(const LineRecord& r) { return r.continuation == '"' || r.continuation == '\''; }
+bool open_literal(const LineHeader& r) { return r.continuation == '"' || r.continuation == '\''; }
 
 }  // namespace
 
@@ -1010,7 +1022,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     for (const Entry& e : entries)
         if (e.key.empty()) return;
     char buf[kTextColumns];
-    auto quiet = [&](const LineRecord& r, int from) {
+    auto quiet = [&](const ChainRecord& r, int from) {
         std::string_view text = upper_text(r, from, buf);
         if (text.find(word) != std::string_view::npos) return false;
         // The COPY pass follows REPLACE statements (see run_copy_pass); the
@@ -1024,7 +1036,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
         return true;
     };
     for (;;) {
-        const LineRecord& r = nodes[p.node].rec;
+        const ChainRecord& r = nodes[p.node].rec;
         if (r.kind == kKindEnd || r.kind == kKindMemberEnd) return;
         if (p.col < r.end_column) {
             if (open_literal(r) || !quiet(r, p.col + 1)) return;
@@ -1036,7 +1048,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
             nx = nodes[p.node].next;
             if (nx == 0) return;
         }
-        const LineRecord& n = nodes[nx].rec;
+        const ChainRecord& n = nodes[nx].rec;
         if (n.kind == kKindEnd || n.kind == kKindMemberEnd) return;
         bool scanned = !(hidden_kind(n.kind) && !(copy_pass && n.kind == kKindBasisCopy)) && n.exclusion == kExclCode;
         if (scanned && ((n.fixed() && n.text[0] == '-') || open_literal(n) || !quiet(n, n.start_column)))
