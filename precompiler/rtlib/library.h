@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "precompiler/rtlib/rtlib.h"
@@ -128,6 +129,10 @@ struct Library {
     Arena arenas[2] = {{{}, {}, kPositionBase, kSourcePositionBase}, {{}, {}, kSourcePositionBase, kPositionLimit}};
     std::vector<StoredText> texts;           // index = handle - kTextHandleBase
     uint32_t output_text = 0;                // the generated source (a text index)
+    // A stretch of the expanded source (positions from, to) that follows the
+    // output text: the writer renders it straight from the source, and it is
+    // copied into the output only when something else is written there.
+    std::optional<std::pair<uint32_t, uint32_t>> output_tail;
 
     // The expanded source as the channel reads it.
     uint32_t source_text = UINT32_MAX;
@@ -177,6 +182,30 @@ void write_line_start(uint32_t text, char kind, int column, uint32_t line);
 void write_insert(uint32_t text, uint32_t handle);
 // Position where the next byte written into `text` will stand.
 uint32_t next_position(uint32_t text);
+// Copies the pending stretch of the expanded source into the output text.
+void settle_output_tail();
+
+// Appends to one text without looking it up for every write, for a writer
+// that fills a text in one go while nothing else writes to its arena. The
+// same bytes and line starts as write_line_start and write_chars.
+class TextAppender {
+public:
+    explicit TextAppender(uint32_t text);
+    ~TextAppender();
+    TextAppender(const TextAppender&) = delete;
+    TextAppender& operator=(const TextAppender&) = delete;
+    void line_start(char kind, int column, uint32_t line);
+    void chars(std::string_view chars);
+
+private:
+    uint32_t index_;
+    StoredText& text_;
+    std::string& bytes_;
+    bool open_ = false;      // the text's segment is open at the arena's end
+    uint32_t start_ = 0;     // arena offset of that segment
+
+    void open();
+};
 
 // A cursor over the bytes of a text and its chained pieces.
 struct Cursor {
@@ -205,6 +234,9 @@ struct Token {
 Token read_token(uint32_t position, bool picture);
 // Copies the bytes from `from` to `to` (positions in one text) into `text`.
 void copy_range(uint32_t text, uint32_t from, uint32_t to);
+// The bytes from `from` to `to` as whole runs of the text's segments (up to
+// `to` where it ends one, else to the end of the text and its chained pieces).
+std::vector<std::string_view> runs_between(uint32_t from, uint32_t to);
 
 // ---- the expanded source (source.cpp) ------------------------------------
 // Makes sure the source text reflects the main work store named in `common`.

@@ -19,11 +19,23 @@ void begin_run(const RunFiles& files) {
     lib().files = files;
 }
 
+namespace {
+
+// The output goes on with the expanded source from `from` to `to`: rendered
+// straight from the source text, copied only if the output is written to
+// again.
+void follow_output_with(uint32_t from, uint32_t to) {
+    settle_output_tail();
+    lib().output_tail = std::make_pair(from, to);
+}
+
+}  // namespace
+
 void write_expanded_source(const void* common) {
     Library& l = lib();
     uint32_t source = source_text_for(static_cast<const unsigned char*>(common));
     if (l.texts[source].segments.empty()) return;
-    copy_range(l.output_text, text_start(source), text_end(source));
+    follow_output_with(text_start(source), text_end(source));
 }
 
 void write_rest_of_source(const void* common) {
@@ -36,12 +48,13 @@ void write_rest_of_source(const void* common) {
     uint32_t start = text_start(source);
     uint32_t end = text_end(source);
     if (from < start || from > end) from = start;
-    if (from < end) copy_range(l.output_text, from, end);
+    if (from < end) follow_output_with(from, end);
 }
 
 void set_intermediate_file(const std::string& path) { lib().files.intermediate = path; }
 
 bool output_written() {
+    if (lib().output_tail) return true;
     const StoredText& t = lib().texts[lib().output_text];
     for (const Segment& s : t.segments)
         if (s.length) return true;

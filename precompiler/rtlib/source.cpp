@@ -37,11 +37,12 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
     char literal_quote = '"';
     int last_column = 0;           // column after the last program character written
     bool have_program_line = false;
-    std::string program, body;     // reused for every record
+    std::string padded, body;      // reused for every record
     // The laid-out text is smaller than the records (a line start takes 8
     // bytes, a record header 24): room for it at once.
     std::string& arena = arena_of(text_at(text)).bytes;
     arena.reserve(arena.size() + store.size());
+    TextAppender out(text);
     for (size_t guard = 0; position != 0 && guard < store.size(); ++guard) {
         size_t at = position * 4;
         if (at + kText > store.size()) fail("the expanded source chain leaves its work store at unit " + std::to_string(position));
@@ -54,19 +55,18 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         size_t text_bytes = units * 4 > kText ? units * 4 - kText : 0;
         if (at + kText + text_bytes > store.size()) text_bytes = store.size() - at - kText;
         // Record text positions `from` to `to` (from 1), blank beyond the record's text.
-        auto column_text = [&](std::string& s, int from, int to) {
+        auto column_text = [&](int from, int to) -> std::string_view {
             size_t first = size_t(from - 1), end = size_t(to), stored = std::clamp(text_bytes, first, std::max(first, end));
-            s.assign(reinterpret_cast<const char*>(rec + kText + first), stored - first);
-            s.append(end > stored ? end - stored : 0, ' ');
+            std::string_view kept(reinterpret_cast<const char*>(rec + kText + first), stored - first);
+            if (end <= stored) return kept;
+            padded.assign(kept).append(end - stored, ' ');
+            return padded;
         };
         uint32_t line = (uint32_t(rec[kLineNumber]) << 16) | (uint32_t(rec[kLineNumber + 1]) << 8) | rec[kLineNumber + 2];
         int first = rec[kFirstIndex], last = rec[kLastIndex];
         bool fixed = rec[kFormat] >= kFormatFixed;
         char indicator = fixed && text_bytes > 0 ? static_cast<char>(rec[kText]) : ' ';
-        if (last >= first && first > 0)
-            column_text(program, first, last);
-        else
-            program.clear();
+        std::string_view program = last >= first && first > 0 ? column_text(first, last) : std::string_view();
         int column = rec[kSourceColumn] ? rec[kSourceColumn] : 8;
 
         if (rec[kClass] != 0) {
@@ -75,33 +75,33 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
             char mark = indicator == '/' ? '/' : '*';
             if (comment.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
-            write_line_start(text, kLineSourceComment, 7, line);
+            out.line_start(kLineSourceComment, 7, line);
             body.assign(1, mark);
             if (!comment.empty()) body.append(column > 8 ? size_t(column - 8) : 0, ' ').append(comment);
             if (mark == ' ' && comment.empty()) body.clear();
-            write_chars(text, body);
+            out.chars(body);
             continue;
         }
         if (indicator == '-' && have_program_line) {
             // A continuation line goes on where the line before stopped.
             size_t start = program.find_first_not_of(' ');
             if (start == std::string::npos) continue;
-            std::string rest = program.substr(start);
+            std::string_view rest = program.substr(start);
             if (open_literal) {
-                if (last_column < 73) write_chars(text, std::string(size_t(73 - last_column), ' '));
-                if (!rest.empty() && rest[0] == literal_quote) rest.erase(0, 1);
+                if (last_column < 73) out.chars(std::string(size_t(73 - last_column), ' '));
+                if (!rest.empty() && rest[0] == literal_quote) rest.remove_prefix(1);
             }
-            write_chars(text, rest);
+            out.chars(rest);
             last_column += static_cast<int>(rest.size());
         } else {
             bool debug = indicator == 'D' || indicator == 'd';
-            write_line_start(text, debug ? kLineSourceDebug : kLineSource, column, line);
-            write_chars(text, program);
+            out.line_start(debug ? kLineSourceDebug : kLineSource, column, line);
+            out.chars(program);
             last_column = column + static_cast<int>(program.size());
             have_program_line = true;
         }
         // Does the program text end inside a literal?
-        const std::string& scan = program;
+        std::string_view scan = program;
         for (size_t i = (indicator == '-' ? scan.find_first_not_of(' ') + 1 : 0); i < scan.size(); ++i) {
             char c = scan[i];
             if (open_literal) {
@@ -134,6 +134,15 @@ uint32_t source_text_for(const unsigned char* common) {
     l.source_store = handle;
     l.source_store_size = store.size();
     build_source(l.source_text, store);
+    // The generated source is mostly the expanded source copied by the
+    // phases: room for it at once, so that the output never grows by copying
+    // itself (pages are taken only as they are written).
+    const StoredText& source = text_at(l.source_text);
+    size_t source_bytes = 0;
+    for (const Segment& s : source.segments) source_bytes += s.length;
+    l.arenas[0].bytes.reserve(l.arenas[0].bytes.size() + source_bytes + source_bytes / 8);
+    StoredText& output = text_at(l.output_text);
+    output.lines.reserve(output.lines.size() + source.lines.size());
     return l.source_text;
 }
 

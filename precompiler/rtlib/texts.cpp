@@ -81,6 +81,7 @@ void release_text(uint32_t index) {
 
 // The segment that new bytes of `text` go to, opened at the arena's end.
 static Segment& open_segment(uint32_t index) {
+    if (index == lib().output_text && lib().output_tail) settle_output_tail();
     StoredText& t = text_at(index);
     Arena& a = arena_of(t);
     if (!t.segments.empty()) {
@@ -146,6 +147,7 @@ void write_insert(uint32_t text, uint32_t handle) {
 }
 
 uint32_t next_position(uint32_t text) {
+    if (text == lib().output_text && lib().output_tail) settle_output_tail();
     const StoredText& t = lib().texts.at(text);
     const Arena& a = arena_of(t);
     size_t end = a.bytes.size();
@@ -153,6 +155,53 @@ uint32_t next_position(uint32_t text) {
         if (!a.bytes.empty()) ++end;  // the separator byte open_segment will add
     }
     return static_cast<uint32_t>(end) + a.base;
+}
+
+void settle_output_tail() {
+    Library& l = lib();
+    if (!l.output_tail) return;
+    auto [from, to] = *l.output_tail;
+    l.output_tail.reset();
+    copy_range(l.output_text, from, to);
+}
+
+TextAppender::TextAppender(uint32_t text)
+    : index_(text), text_(text_at(text)), bytes_(arena_of(text_at(text)).bytes) {}
+
+TextAppender::~TextAppender() {
+    if (open_) text_.segments.back().length = static_cast<uint32_t>(bytes_.size() - start_);
+}
+
+void TextAppender::open() {
+    // The text's segment, opened as write_raw opens it.
+    start_ = static_cast<uint32_t>(open_segment(index_).start);
+    open_ = true;
+}
+
+void TextAppender::line_start(char kind, int column, uint32_t line) {
+    if (!open_) open();
+    text_.lines.push_back({static_cast<uint32_t>(bytes_.size()), line});
+    char esc[kLineEscapeSize] = {kEscape, kEscLine, kind, static_cast<char>(column),
+                                 static_cast<char>(line >> 24), static_cast<char>(line >> 16),
+                                 static_cast<char>(line >> 8), static_cast<char>(line)};
+    bytes_.append(esc, sizeof esc);
+    text_.last_char = 0;
+    text_.column = column;
+}
+
+void TextAppender::chars(std::string_view chars) {
+    if (chars.empty()) return;
+    if (!open_) open();
+    if (!std::memchr(chars.data(), kEscape, chars.size())) {
+        bytes_.append(chars);
+    } else {
+        for (char c : chars) {
+            bytes_.push_back(c);
+            if (c == kEscape) bytes_.push_back(kEscape);
+        }
+    }
+    text_.last_char = chars.back();
+    text_.column += static_cast<int>(chars.size());
 }
 
 // ---- cursors ----------------------------------------------------------------

@@ -190,13 +190,10 @@ Token read_token(uint32_t position, bool picture) {
     return tok;
 }
 
-void copy_range(uint32_t text, uint32_t from, uint32_t to) {
-    // The stretch as whole runs of its segments: up to `to` where it ends
-    // one, else to the end of the text and its chained pieces.
+std::vector<std::string_view> runs_between(uint32_t from, uint32_t to) {
     Library& l = lib();
     std::vector<std::string_view> runs;
     Cursor c = cursor_at(from);
-    size_t total = 0;
     for (size_t guard = 0; guard < (size_t(1) << 20); ++guard) {
         const StoredText& t = l.texts[c.text];
         if (c.segment < t.segments.size()) {
@@ -206,7 +203,6 @@ void copy_range(uint32_t text, uint32_t from, uint32_t to) {
             bool ends_here = to >= first && to <= last;
             size_t n = (ends_here ? to : last) - first;
             if (n) runs.emplace_back(a.bytes.data() + s.start + c.offset, n);
-            total += n;
             if (ends_here) break;
             ++c.segment;
             c.offset = 0;
@@ -216,6 +212,13 @@ void copy_range(uint32_t text, uint32_t from, uint32_t to) {
             break;
         }
     }
+    return runs;
+}
+
+void copy_range(uint32_t text, uint32_t from, uint32_t to) {
+    std::vector<std::string_view> runs = runs_between(from, to);
+    size_t total = 0;
+    for (std::string_view run : runs) total += run.size();
     if (total == 0) return;
     // Writing may grow the arena the stretch lies in: then it is read whole first.
     StoredText& target = text_at(text);

@@ -27,6 +27,8 @@ public:
         const StoredText& t = l.texts[text];
         std::string_view arena = arena_of(t).bytes;
         for (const Segment& s : t.segments) bytes(arena.substr(s.start, s.length), depth);
+        if (text == l.output_text && l.output_tail)
+            for (std::string_view run : runs_between(l.output_tail->first, l.output_tail->second)) bytes(run, depth);
         active_.erase(text);
     }
 

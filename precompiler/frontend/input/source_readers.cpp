@@ -61,25 +61,57 @@ bool LineFile::open(const std::string& path) {
         std::fclose(f);
         return false;
     }
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data_.append(buf, n);
+    // The whole file at once: read into a buffer of its size, and on while
+    // it holds more.
+    size_t size = st.st_size > 0 ? size_t(st.st_size) : 0;
+    data_.resize(size);
+    size_t got = size ? std::fread(data_.data(), 1, size, f) : 0;
+    data_.resize(got);
+    if (got == size && !std::ferror(f)) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data_.append(buf, n);
+    }
     if (std::ferror(f)) read_error_ = errno ? errno : EIO;
     std::fclose(f);
-    const char* p = data_.data();
-    const char* end = p + data_.size();
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!nl) nl = end;
-        if (needs_fixing(p, nl)) {
-            fixed_.push_back(fix_line(p, nl));
-            lines_.push_back(fixed_.back());
-        } else {
-            lines_.emplace_back(p, size_t(nl - p));
-        }
-        p = nl + 1;
-    }
+    find_next();
     return true;
+}
+
+void LineFile::find_next() {
+    if (scan_ >= data_.size()) {
+        has_next_ = false;
+        next_ = {};
+        return;
+    }
+    const char* p = data_.data() + scan_;
+    const char* end = data_.data() + data_.size();
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!nl) nl = end;
+    if (needs_fixing(p, nl)) {
+        fixed_slot_ ^= 1;
+        fixed_[fixed_slot_] = fix_line(p, nl);
+        next_ = fixed_[fixed_slot_];
+    } else {
+        next_ = std::string_view(p, size_t(nl - p));
+    }
+    has_next_ = true;
+    scan_ = size_t(nl - data_.data()) + 1;
+}
+
+std::string_view LineFile::take() {
+    std::string_view line = next_;
+    ++taken_;
+    find_next();
+    return line;
+}
+
+void LineFile::close() {
+    std::string().swap(data_);
+    scan_ = 0;
+    next_ = {};
+    has_next_ = false;
+    taken_ = 0;
 }
 
 char next_indicator(const std::string_view* line) {

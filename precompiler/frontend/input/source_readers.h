@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +14,9 @@
 
 namespace ybrw::input {
 
-// A whole text file split into lines, with a cursor: the read-ahead. The
-// lines are views into the object's own buffer, so it is never copied or
-// moved.
+// A whole text file read at its open, with a cursor over its lines: the
+// read-ahead. Each line is found as the cursor reaches it; the views point
+// into the object's own buffers, so it is never copied or moved.
 class LineFile {
 public:
     LineFile() = default;
@@ -27,25 +26,29 @@ public:
     // Loads the file; false when it cannot be opened. A read failure after
     // the open leaves the lines read so far and sets read_error().
     bool open(const std::string& path);
-    bool at_end() const { return next_ >= lines_.size(); }
-    std::string_view take() { return lines_[next_++]; }
-    const std::string_view* peek() const { return at_end() ? nullptr : &lines_[next_]; }
+    bool at_end() const { return !has_next_; }
+    // The next line; its view stays good until the next take.
+    std::string_view take();
+    const std::string_view* peek() const { return has_next_ ? &next_ : nullptr; }
     int read_error() const { return read_error_; }
     // The line number (from 1) of the line last taken.
-    uint32_t line_number() const { return uint32_t(next_); }
-    void close() {
-        lines_.clear();
-        fixed_.clear();
-        data_.clear();
-        next_ = 0;
-    }
+    uint32_t line_number() const { return taken_; }
+    // Gives back the file's memory.
+    void close();
 
 private:
     std::string data_;                 // the file as read
-    std::deque<std::string> fixed_;    // lines that needed tabs expanded, a CR dropped or a cut
-    std::vector<std::string_view> lines_;
-    size_t next_ = 0;
+    size_t scan_ = 0;                  // where the line after `next_` begins in data_
+    std::string_view next_;            // the line the cursor stands before
+    bool has_next_ = false;
+    // Lines that needed tabs expanded, a CR dropped or a cut: the line taken
+    // last and the next line, alternately.
+    std::string fixed_[2];
+    int fixed_slot_ = 0;
+    uint32_t taken_ = 0;
     int read_error_ = 0;
+
+    void find_next();
 };
 
 // Next-line indicator of a line: "*" when columns 7 to 72 are blank, else
