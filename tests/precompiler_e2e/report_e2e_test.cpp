@@ -122,11 +122,12 @@ protected:
 
 class Report : public Precompiled, public ::testing::WithParamInterface<const char*> {
 protected:
-    // ybrw, cobc and the run; the report file's text ("" after a failure).
-    std::string report_of(const std::string& name) {
+    // ybrw (with the case's options, or `options` when given), cobc and the
+    // run; the report file's text ("" after a failure).
+    std::string report_of(const std::string& name, const std::vector<std::string>* options = nullptr) {
         fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
         if (fs::exists(cases / (name + ".rwp"))) fs::copy_file(cases / (name + ".rwp"), dir / "LASER.RWP");
-        auto r = ybrw(name, options_of(name));
+        auto r = ybrw(name, options != nullptr ? *options : options_of(name));
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return "";
         auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");
@@ -147,9 +148,9 @@ protected:
     }
 };
 
-TEST_P(Report, PrintsItsPageImage) {
-    const std::string name = GetParam();
-    std::vector<std::string> got = lines_of(report_of(name));
+// The first line where the report file differs from reports/<name>.txt.
+void expect_page_image(const std::string& name, const std::string& text, const fs::path& cases) {
+    std::vector<std::string> got = lines_of(text);
     std::vector<std::string> want = lines_of(qvtest::read_file(cases / (name + ".txt")));
     for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
         std::string g = i < got.size() ? shown(got[i]) : "(none)";
@@ -159,6 +160,24 @@ TEST_P(Report, PrintsItsPageImage) {
             break;
         }
     }
+}
+
+TEST_P(Report, PrintsItsPageImage) {
+    const std::string name = GetParam();
+    expect_page_image(name, report_of(name), cases);
+}
+
+// The control-break form that copies the controls with the control move
+// routine (target compiler RL) prints the same pages: FINAL alone, two
+// levels of packed controls, a qualified control.
+const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control"};
+
+class ControlMove : public Report {};
+
+TEST_P(ControlMove, PrintsTheSamePageImage) {
+    const std::string name = GetParam();
+    const std::vector<std::string> options = {"/CM:RL"};
+    expect_page_image(name, report_of(name, &options), cases);
 }
 
 // The printed lines of a report file in order: a form feed ends a line as a
@@ -316,6 +335,43 @@ TEST_F(Precompiled, HandlerCallWithoutRoutineIsRefused) {
     EXPECT_NE(r.err.find("CALL \"CTL\" HAS NO ROUTINE"), std::string::npos) << r.err;
 }
 
+const char kDoubleByteAtRunTime[] =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. DBCS.\n"
+    "       ENVIRONMENT DIVISION.\n"
+    "       INPUT-OUTPUT SECTION.\n"
+    "       FILE-CONTROL.\n"
+    "           SELECT PRN ASSIGN TO \"report.out\".\n"
+    "       DATA DIVISION.\n"
+    "       FILE SECTION.\n"
+    "       FD  PRN REPORT IS NAMES.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "       01  W-NAME PIC X(6).\n"
+    "       01  W-PAIR.\n"
+    "           02  W-HALF PIC X(4) OCCURS 2.\n"
+    "       REPORT SECTION.\n"
+    "       RD  NAMES PAGE LIMIT 20.\n"
+    "       01  C-LINE TYPE DETAIL LINE PLUS 1.\n"
+    "           02  COLUMN 1  PIC G(3) SOURCE W-NAME\n"
+    "                   PRESENT WHEN W-NAME NOT = SPACES.\n"
+    "           02  COLUMN 9  PIC X(3) VALUE \"END\".\n"
+    "       01  R-LINE TYPE DETAIL LINE PLUS 1.\n"
+    "           02  COLUMN 2  PIC G(2) SOURCE W-HALF (W-J)\n"
+    "                   OCCURS 2 STEP 6 VARYING W-J FROM 1 BY 1.\n"
+    "       PROCEDURE DIVISION.\n"
+    "           STOP RUN.\n";
+
+// A double-byte field under PRESENT WHEN or OCCURS would need its shift
+// bytes placed at run time, which the generated lines do not do: refused at
+// the field (299), the run fails.
+TEST_F(Precompiled, DoubleByteFieldsPlacedAtRunTimeAreRefused) {
+    qvtest::write_file(dir / "dbcs.cob", kDoubleByteAtRunTime);
+    auto r = ybrw("dbcs");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    for (const char* line : {"dbcs.cob:17: error: 299 ", "dbcs.cob:21: error: 299 "})
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+}
+
 // With the routine list switch (ybrw --routine-copies) the routines the
 // programs of a source call are copied in once, after the last program: the
 // run-time error routine both programs of the subprogram case call is found
@@ -469,6 +525,8 @@ TEST_F(Precompiled, RepeatedGroupHandsTheRoutineItsRepeatControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Forms, ControlMove, ::testing::ValuesIn(kControlMoveCases),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Sums, CobcReportWriter, ::testing::ValuesIn(kStandardSums),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -250,6 +250,9 @@ void DataPhase::control_items() {
         }
     };
     auto value_areas = [&] {
+        // With FINAL alone nothing is tested and the areas are never named
+        // (an empty group is no COBOL).
+        if (values <= 0) return;
         int length = std::max<int>(tcb_.control_length_default.get(), 1);
         std::vector<bool> own(static_cast<size_t>(std::max(values, 0)) + 1, false);
         for (int i = 1; i <= values; ++i) {
