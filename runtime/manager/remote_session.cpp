@@ -13,6 +13,7 @@
 
 #include "qvplat/message_box.h"
 #include "qvplat/process.h"
+#include "qvplat/winsock.h"
 #include "runtime/manager/remote_state.h"
 #include "runtime/panel/panel_definition.h"
 #include "runtime/winfunc/service.h"
@@ -114,6 +115,11 @@ bool exchange_keys() {
 
 void session_up() {
     Session& s = session();
+    // A panel call is five records and then a wait: none may sit in the
+    // socket waiting for the previous one's acknowledgement.
+    const int32_t on = 1;
+    win::setsockopt(static_cast<win::SOCKET>(s.data.block().socket.get()), win::WS_IPPROTO_TCP, win::WS_TCP_NODELAY,
+                    &on, sizeof on);
     s.data.set_open();
     s.buffer_ready = true;
     s.up = true;
