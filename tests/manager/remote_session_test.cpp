@@ -16,6 +16,7 @@
 #include "qvplat/message_box.h"
 #include "runtime/manager/remote_records.h"
 #include "runtime/manager/remote_session.h"
+#include "runtime/winfunc/service.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/remote/remote_support.h"
 #include "tests/support/cobol.h"
@@ -318,6 +319,12 @@ TEST_F(RemoteSessionTest, ForwardedFunctionTravelsAndItsAnswerFillsTheItemsInArr
         d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
         // Answer records under other types still fill items 2 to 7.
         for (char c : std::string("ABCDEF")) d.send(std::string("Q") + c, std::string(4, c));
+        // A message box through the function service: its record travels whole.
+        for (int i = 0; i < 8; ++i) sent.push_back(d.next());
+        block.return_code.set(0);
+        d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+        d.send("WA", "answered");
+        for (char c : std::string("BCDEF")) d.send(std::string("W") + c);
     });
     call(p);
     qv::ApiControlBlock block{};
@@ -339,6 +346,17 @@ TEST_F(RemoteSessionTest, ForwardedFunctionTravelsAndItsAnswerFillsTheItemsInArr
     EXPECT_EQ(sent[7].substr(0, 2), "WF");
     EXPECT_EQ(block.return_code.get(), 0);
     EXPECT_EQ(items, (std::vector<std::string>{"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF"}));
+
+    // QVWAPI of the application side forwards through QV32_API.
+    qv::ApiControlBlock service{};
+    service.function_code.set(80);
+    std::string box(1024, ' ');
+    qv::entry::QX_WINAPI(&service, box.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(sent.size(), 16u);
+    EXPECT_EQ(be32(sent[8], 6), 1024);
+    EXPECT_EQ(sent[10].substr(0, 2), "WA");
+    EXPECT_EQ(service.return_code.get(), 0);
+    EXPECT_EQ(box.substr(0, 8), "answered");
 }
 
 }  // namespace
