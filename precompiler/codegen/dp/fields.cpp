@@ -69,11 +69,27 @@ void DataPhase::field_description(const EntryRecord& e) {
     if (edited) {
         more(" VALUE SPACES");
     } else if (e.content_kind == '1' && lines_.rec().occurrence_column != '0') {
-        if (double_byte(e)) ch_.set_line_kind(zeltq2rt::line_kind::kAreaB);
+        if (double_byte(e)) {
+            ch_.set_line_kind(zeltq2rt::line_kind::kAreaB);
+            if (double_byte_literal(e.content.get())) return;
+        }
         more(" VALUE ");
         ch_.set_handle_field(e.content.get());
         ch_.copy_up_to('?');
     }
+}
+
+// The value of a double-byte field given as a national or double-byte
+// literal (N"..." or G"...") is written as the alphanumeric literal of the
+// same bytes: the field is X(2n), and cobc takes a national literal there
+// only with a warning that its handling is unfinished.
+bool DataPhase::double_byte_literal(int32_t handle) {
+    std::string literal = ch_.fetch_at(handle);
+    if (literal.size() < 3 || ch_.token_length() > static_cast<int16_t>(literal.size())) return false;
+    char prefix = static_cast<char>(std::toupper(static_cast<unsigned char>(literal[0])));
+    if ((prefix != 'N' && prefix != 'G') || (literal[1] != '"' && literal[1] != '\'')) return false;
+    more(" VALUE " + literal.substr(1));
+    return true;
 }
 
 void DataPhase::group_indicate_item() {

@@ -165,6 +165,7 @@ private:
     static bool double_byte(const EntryRecord& e);
     char edi_letter() const;
     void field_description(const EntryRecord& e);
+    bool double_byte_literal(int32_t handle);
     void group_indicate_item();
     std::vector<int> picture_elements(const EntryRecord& e);
     void edit_table(const EntryRecord& e, int16_t entry_number);

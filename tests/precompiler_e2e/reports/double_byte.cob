@@ -1,6 +1,7 @@
       * Double-byte fields between their shift bytes: each character
       * takes one print column and two bytes, the shift bytes take a
-      * byte and no column; a G and an N picture on one line.
+      * byte and no column; a G and an N picture on one line, and a
+      * national literal (its bytes between the shift bytes).
        IDENTIFICATION DIVISION.
        PROGRAM-ID. DBCS.
        ENVIRONMENT DIVISION.
@@ -30,6 +31,7 @@
            02  COLUMN 5  PIC G(3) SOURCE W-NAME.
            02  COLUMN 14 PIC N(2) SOURCE W-CITY.
            02  COLUMN 20 PIC X(3) VALUE "END".
+           02  COLUMN 24 PIC N(2) VALUE N"xy".
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE NAMES.
