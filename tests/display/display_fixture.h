@@ -1,0 +1,175 @@
+// Helpers for the display-side tests: the main road's panels as the
+// application side ships them, an application side played by the test on
+// its own thread (it listens, qvdisplay connects), the records of a panel
+// call, and qvdisplay started with its own $QV_HOME.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/common/panel_records.h"
+#include "runtime/manager/remote_records.h"
+#include "tests/manager/orders_panels.h"
+#include "tests/remote/remote_support.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace qvtest {
+
+namespace fs = std::filesystem;
+
+// The four items of one panel call, each as long as its definition says.
+struct PanelItems {
+    std::string p1, p2, p3, p4;
+};
+
+// MAIN and ORDER of examples/orders.
+inline std::vector<PanelItems> orders_items(const TempDir& work) {
+    write_orders_panels(work / "panels.bin");
+    std::string all = read_file(work / "panels.bin");
+    std::vector<PanelItems> panels;
+    for (size_t at = 0; at + 4 * kOrdersRecordSize <= all.size(); at += 4 * kOrdersRecordSize) {
+        auto record = [&](int k) { return all.substr(at + static_cast<size_t>(k) * kOrdersRecordSize, kOrdersRecordSize); };
+        std::string p2 = record(1);
+        qv::panel::Panel2Header h;
+        std::memcpy(&h, p2.data(), sizeof h);
+        panels.push_back({record(0).substr(0, static_cast<size_t>(h.panel1_length.get())),
+                          p2.substr(0, h.total_length.get()),
+                          record(2).substr(0, static_cast<size_t>(h.panel3_length.get())),
+                          record(3).substr(0, static_cast<size_t>(h.panel4_length.get()))});
+    }
+    return panels;
+}
+
+inline void set_action(PanelItems& items, int16_t action) {
+    auto& control = *reinterpret_cast<qv::panel::Panel1*>(items.p1.data());
+    control.action.set(action);
+}
+inline int16_t event_of(const std::string& p1) {
+    qv::panel::Panel1 control{};
+    std::memcpy(&control, p1.data(), std::min(p1.size(), sizeof control));
+    return control.event.get();
+}
+
+// The application side, played on a thread of its own: listens on a free
+// port of 127.0.0.1, accepts qvdisplay and runs `body`, then closes.
+class FakeApplication {
+public:
+    explicit FakeApplication(std::function<void(Nio&)> body) : port_(free_port()) {
+        std::promise<void> listening;
+        std::future<void> ready = listening.get_future();
+        thread_ = std::thread([this, body = std::move(body), listening = std::move(listening)]() mutable {
+            Nio nio;
+            bool signalled = false;
+            int32_t rc = nio.listen_accept(port_, [&] {
+                listening.set_value();
+                signalled = true;
+            });
+            if (!signalled) listening.set_value();
+            if (rc == 0) body(nio);
+            nio.call(qv::remote::kShutdown);
+        });
+        ready.wait();
+    }
+    ~FakeApplication() { join(); }
+    uint16_t port() const { return port_; }
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    uint16_t port_;
+    std::thread thread_;
+};
+
+inline bool send_record(Nio& nio, std::string_view type, const std::string& data) {
+    return nio.send(std::string(type) + data) == 0;
+}
+
+inline std::string big_endian(int32_t value) {
+    qv::BeI32 be;
+    be.set(value);
+    return std::string(reinterpret_cast<const char*>(be.bytes), 4);
+}
+
+// P0, P2, P1, P3, P4 as the application side sends them.
+inline void send_panel_call(Nio& nio, const PanelItems& items) {
+    std::string lengths = big_endian(static_cast<int32_t>(items.p1.size())) +
+                          big_endian(static_cast<int32_t>(items.p2.size())) +
+                          big_endian(static_cast<int32_t>(items.p3.size())) +
+                          big_endian(static_cast<int32_t>(items.p4.size()));
+    send_record(nio, qv::rs::type::kLengths, lengths);
+    send_record(nio, qv::rs::type::kPanel2, items.p2);
+    send_record(nio, qv::rs::type::kPanel1, items.p1);
+    send_record(nio, qv::rs::type::kPanel3, items.p3);
+    send_record(nio, qv::rs::type::kPanel4, items.p4);
+}
+
+// The display side's answer: P1, P3, P4 (keep-alive records counted on the
+// way). `ok` is false when the connection ended or another record came.
+struct Answer {
+    bool ok = false;
+    std::string p1, p3, p4;
+    int keep_alives = 0;
+};
+
+inline bool receive_data(Nio& nio, std::string_view type, std::string& data, int& keep_alives) {
+    std::string record;
+    for (;;) {
+        if (nio.receive(record) != 0) return false;
+        if (record.compare(0, 2, qv::rs::type::kKeepAlive) == 0) {
+            ++keep_alives;
+            continue;
+        }
+        if (record.compare(0, 2, type) != 0) return false;
+        data = record.substr(2);
+        return true;
+    }
+}
+
+inline Answer read_panel_answer(Nio& nio, const PanelItems& sent) {
+    Answer a;
+    a.ok = receive_data(nio, qv::rs::type::kPanel1, a.p1, a.keep_alives) &&
+           receive_data(nio, qv::rs::type::kPanel3, a.p3, a.keep_alives) &&
+           receive_data(nio, qv::rs::type::kPanel4, a.p4, a.keep_alives);
+    // Short records lose their trailing NULs on the wire.
+    a.p1.resize(std::max(a.p1.size(), sent.p1.size()), '\0');
+    a.p3.resize(std::max(a.p3.size(), sent.p3.size()), '\0');
+    a.p4.resize(std::max(a.p4.size(), sent.p4.size()), '\0');
+    return a;
+}
+
+inline Answer panel_call(Nio& nio, PanelItems& items, int16_t action) {
+    set_action(items, action);
+    send_panel_call(nio, items);
+    Answer a = read_panel_answer(nio, items);
+    if (a.ok) {
+        items.p1 = a.p1.substr(0, items.p1.size());
+        items.p3 = a.p3.substr(0, items.p3.size());
+        items.p4 = a.p4.substr(0, items.p4.size());
+    }
+    return a;
+}
+
+inline fs::path qvdisplay_program() { return binary_dir() / "qvdisplay"; }
+
+// The display user's $QV_HOME with a script for the scripted user.
+inline void write_script(const TempDir& home, const std::string& input, const std::string& boxes = {}) {
+    fs::create_directories(home / "script");
+    write_file(home / "script" / "input", input);
+    if (!boxes.empty()) write_file(home / "script" / "messagebox", boxes);
+}
+
+inline RunResult run_display(const TempDir& home, uint16_t port, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> argv = {qvdisplay_program().string(), "--connect", "127.0.0.1:" + std::to_string(port)};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return run(argv, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}, {"QV", "\x01"}}, home.path());
+}
+
+}  // namespace qvtest

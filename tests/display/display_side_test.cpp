@@ -1,0 +1,319 @@
+// qvdisplay against an application side that the test plays over loopback:
+// the main road's panels shown and answered (plain and encrypted), the
+// keep-alive while a call is shown, a forwarded message box, the file
+// service of the shared folder, and the records that end the session.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "runtime/common/api_control_block.h"
+#include "runtime/common/winfunc_records.h"
+#include "qvplat/window.h"
+#include "tests/display/display_fixture.h"
+#include "tools/qvdisplay/display_session.h"
+#include "tools/qvdisplay/file_share.h"
+#include "tools/qvdisplay/options.h"
+
+namespace qvtest {
+namespace {
+
+using qv::display::kSessionEnded;
+using qv::display::kSessionFailed;
+
+size_t count_with(const std::vector<std::string>& lines, const std::string& piece) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(piece) != std::string::npos; }));
+}
+
+TEST(DisplaySide, ShowsThePanelsItReceivesAndAnswersWithWhatTheUserDid) {
+    TempDir work, home;
+    std::vector<PanelItems> panels = orders_items(work);
+    // The user types the number, waits half a minute (a keep-alive goes out), and presses OK.
+    write_script(home, "snapshot before\ntext \"4711\"\nwait 30000\nsnapshot order\nclick \"OK\"\n");
+    Answer shown_main, order, closed_order, closed_main;
+    FakeApplication app([&](Nio& nio) {
+        shown_main = panel_call(nio, panels[0], qv::panel::kActionDisplayReturn);
+        order = panel_call(nio, panels[1], qv::panel::kActionDisplay);
+        closed_order = panel_call(nio, panels[1], qv::panel::kActionClose);
+        closed_main = panel_call(nio, panels[0], qv::panel::kActionClose);
+    });
+    RunResult r = run_display(home, app.port());
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.out << r.err << read_file(home / "journal" / "messagebox.log");
+    ASSERT_TRUE(shown_main.ok && order.ok && closed_order.ok && closed_main.ok) << r.err;
+    EXPECT_EQ(event_of(order.p1), kOrderButtonEvent);
+    EXPECT_EQ(order.p4.substr(214, 10), "4711      ");
+    EXPECT_EQ(order.keep_alives, 1);
+    EXPECT_EQ(shown_main.keep_alives + closed_order.keep_alives + closed_main.keep_alives, 0);
+    // The panels were the display's own windows, on its own screen.
+    std::vector<std::string> journal = read_lines(home / "journal" / "ui.log");
+    EXPECT_GE(count_with(journal, "\tQV_02P\t"), 1u);
+    EXPECT_GE(count_with(journal, "\tOrder\t"), 1u);
+    EXPECT_TRUE(fs::exists(home / "snapshots" / "order.png"));
+}
+
+TEST(DisplaySide, EncryptedSessionAfterTheKeyExchangeAndUnknownRecordsDropped) {
+    TempDir work, home;
+    std::vector<PanelItems> panels = orders_items(work);
+    write_script(home, "");
+    bool exchanged = false;
+    Answer shown;
+    FakeApplication app([&](Nio& nio) {
+        qv::remote::CryptoControlBlock ccb = zero_ccb();
+        exchanged = application_key_exchange(nio, ccb);
+        if (!exchanged) return;
+        send_record(nio, "ZZ", "not a record of the session");
+        shown = panel_call(nio, panels[0], qv::panel::kActionDisplayReturn);
+    });
+    RunResult r = run_display(home, app.port());
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+    EXPECT_TRUE(exchanged);
+    EXPECT_TRUE(shown.ok) << r.err;
+    EXPECT_EQ(event_of(shown.p1), 0);
+}
+
+TEST(DisplaySide, AForwardedMessageBoxIsAnsweredByTheDisplayUser) {
+    TempDir home;
+    write_script(home, "", "NO\n");
+    qv::MessageBoxRecord box{};
+    std::memset(&box, 0, sizeof box);
+    box.caption.set("Orders");
+    box.line1.set("Keep the order?");
+    box.buttons.set(4);  // Yes and No
+    qv::ApiControlBlock block{};
+    block.function_code.set(80);
+    std::string answered_block, answered_box;
+    int items_back = 0;
+    FakeApplication app([&](Nio& nio) {
+        std::string table = big_endian(qv::rs::kApiBlockLength) + big_endian(sizeof box);
+        for (int k = 2; k < 7; ++k) table += big_endian(1);
+        send_record(nio, qv::rs::type::kFunctionLengths, table);
+        send_record(nio, qv::rs::type::kFunctionBlock, std::string(reinterpret_cast<const char*>(&block), sizeof block));
+        send_record(nio, qv::rs::type::kFunctionItems[0], std::string(reinterpret_cast<const char*>(&box), sizeof box));
+        for (int k = 1; k < 6; ++k) send_record(nio, qv::rs::type::kFunctionItems[k], " ");
+        int keep_alives = 0;
+        if (!receive_data(nio, qv::rs::type::kFunctionBlock, answered_block, keep_alives)) return;
+        for (int k = 0; k < 6; ++k) {
+            std::string data;
+            if (!receive_data(nio, qv::rs::type::kFunctionItems[k], data, keep_alives)) return;
+            if (k == 0) answered_box = data;
+            ++items_back;
+        }
+    });
+    RunResult r = run_display(home, app.port());
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+    EXPECT_EQ(items_back, 6);
+    ASSERT_GE(answered_box.size(), 2u);
+    qv::I16 answer;
+    std::memcpy(&answer, answered_box.data(), 2);
+    EXPECT_EQ(answer.get(), 4);  // No
+    std::vector<std::string> boxes = read_lines(home / "journal" / "messagebox.log");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Keep the order?"), std::string::npos);
+}
+
+// One "FI" of the application side and what came back: the "FD" bytes and
+// the "FE" status.
+struct Served {
+    std::string content;
+    char status = 0;
+};
+
+Served request_file(Nio& nio, const std::string& name) {
+    qv::remote::FileHeader h{};
+    std::memset(&h, 0, sizeof h);
+    h.file_name.set(name, '\0');
+    send_record(nio, qv::rs::type::kFileRequest, std::string(reinterpret_cast<const char*>(&h), sizeof h));
+    Served s;
+    for (std::string record; nio.receive(record) == 0;) {
+        if (record.compare(0, 2, qv::rs::type::kFileData) == 0) s.content += record.substr(2);
+        if (record.compare(0, 2, qv::rs::type::kFileEnd) == 0) {
+            s.status = record.size() > 2 ? record[2] : 0;
+            break;
+        }
+    }
+    return s;
+}
+
+TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
+    TempDir home, share, outside;
+    write_script(home, "");
+    fs::create_directories(share / "sub" / "folder");
+    write_file(share / "orders.txt", "4711 pencils\n");
+    write_file(share / "sub" / "note.txt", "a note\n");
+    write_file(outside / "secret.txt", "not to be read\n");
+    fs::create_symlink(outside / "secret.txt", share / "link.txt");
+    ASSERT_EQ(::mkfifo((share / "pipe").c_str(), 0600), 0);
+
+    struct Case {
+        std::string name;
+        std::string content;
+        char status;
+    };
+    const std::vector<Case> cases = {
+        {"orders.txt", "4711 pencils\n", '?'},
+        {"C:\\sub\\note.txt", "a note\n", '?'},
+        {(share / "orders.txt").string(), "4711 pencils\n", '?'},
+        {"sub/folder", "", 'F'},
+        {"pipe", "", 'F'},
+        {"link.txt", "", 'F'},
+        {"../" + outside.path().filename().string() + "/secret.txt", "", 'F'},
+        {(outside / "secret.txt").string(), "", 'F'},
+        {"missing.txt", "", 'F'},
+    };
+    std::vector<Served> served;
+    FakeApplication app([&](Nio& nio) {
+        for (const Case& c : cases) served.push_back(request_file(nio, c.name));
+    });
+    RunResult r = run_display(home, app.port(), {"--share", share.path().string()});
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+    ASSERT_EQ(served.size(), cases.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        EXPECT_EQ(served[k].status, cases[k].status) << cases[k].name;
+        EXPECT_EQ(served[k].content, cases[k].content) << cases[k].name;
+    }
+
+    // Without --share nothing is served.
+    TempDir bare;
+    write_script(bare, "");
+    Served refused;
+    FakeApplication unshared([&](Nio& nio) { refused = request_file(nio, (share / "orders.txt").string()); });
+    r = run_display(bare, unshared.port());
+    unshared.join();
+    EXPECT_EQ(refused.status, 'F');
+    EXPECT_EQ(refused.content, "");
+}
+
+TEST(DisplaySide, RecordsThatDisagreeWithTheirLengthsEndTheSessionWithAMessage) {
+    TempDir work;
+    const PanelItems main = orders_items(work)[0];
+    struct Case {
+        const char* what;
+        std::function<void(Nio&)> send;
+        const char* message;
+    };
+    auto lengths = [](int32_t l1, int32_t l2, int32_t l3, int32_t l4) {
+        return big_endian(l1) + big_endian(l2) + big_endian(l3) + big_endian(l4);
+    };
+    const int32_t l1 = static_cast<int32_t>(main.p1.size()), l2 = static_cast<int32_t>(main.p2.size()),
+                  l3 = static_cast<int32_t>(main.p3.size()), l4 = static_cast<int32_t>(main.p4.size());
+    const std::vector<Case> cases = {
+        {"Panel-1 length not the definition's",
+         [&](Nio& nio) {
+             send_record(nio, qv::rs::type::kLengths, lengths(l1 + 8, l2, l3, l4));
+             send_record(nio, qv::rs::type::kPanel2, main.p2);
+             send_record(nio, qv::rs::type::kPanel1, main.p1 + "12345678");
+             send_record(nio, qv::rs::type::kPanel3, main.p3);
+             send_record(nio, qv::rs::type::kPanel4, main.p4);
+         },
+         "P0 gives Panel-1"},
+        {"P2 longer than P0 says",
+         [&](Nio& nio) {
+             send_record(nio, qv::rs::type::kLengths, lengths(l1, l2, l3, l4));
+             send_record(nio, qv::rs::type::kPanel2, main.p2 + "XXXXXXXXXX");
+         },
+         "P2 carries"},
+        {"P1 where P2 belongs",
+         [&](Nio& nio) {
+             send_record(nio, qv::rs::type::kLengths, lengths(l1, l2, l3, l4));
+             send_record(nio, qv::rs::type::kPanel1, main.p1);
+         },
+         "expected P2"},
+        {"a negative length", [&](Nio& nio) { send_record(nio, qv::rs::type::kLengths, lengths(l1, l2, -1, l4)); },
+         "P0 gives Panel-3 the length -1"},
+        {"a definition whose stored length is not P0's",
+         [&](Nio& nio) {
+             send_record(nio, qv::rs::type::kLengths, lengths(l1, l2 + 4, l3, l4));
+             send_record(nio, qv::rs::type::kPanel2, main.p2 + "XXXX");
+             send_record(nio, qv::rs::type::kPanel1, main.p1);
+             send_record(nio, qv::rs::type::kPanel3, main.p3);
+             send_record(nio, qv::rs::type::kPanel4, main.p4);
+         },
+         "P0 gives Panel-2"},
+        {"W0 with a control block that is not 265 bytes",
+         [&](Nio& nio) {
+             std::string table = big_endian(200);
+             for (int k = 1; k < 7; ++k) table += big_endian(1);
+             send_record(nio, qv::rs::type::kFunctionLengths, table);
+         },
+         "W0 gives the API control block"},
+    };
+    for (const Case& c : cases) {
+        TempDir home;
+        write_script(home, "");
+        std::string last;
+        FakeApplication app([&](Nio& nio) {
+            c.send(nio);
+            for (std::string record; nio.receive(record) == 0;) last = record.substr(0, 2);
+        });
+        RunResult r = run_display(home, app.port());
+        app.join();
+        EXPECT_EQ(r.exit_code, kSessionFailed) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(last, "CS") << c.what;
+        EXPECT_FALSE(fs::exists(home / "journal" / "ui.log") &&
+                     count_with(read_lines(home / "journal" / "ui.log"), "\tQV_02P\t") > 0)
+            << c.what << ": no panel is shown";
+    }
+}
+
+TEST(DisplaySide, AScriptThatRunsOutEndsTheDisplayWhileTheKeepAliveTimerRuns) {
+    TempDir work, home;
+    std::vector<PanelItems> panels = orders_items(work);
+    write_script(home, "text \"12\"\n");
+    Answer order;
+    FakeApplication app([&](Nio& nio) {
+        panel_call(nio, panels[0], qv::panel::kActionDisplayReturn);
+        order = panel_call(nio, panels[1], qv::panel::kActionDisplay);
+    });
+    RunResult r = run_display(home, app.port());
+    app.join();
+    EXPECT_EQ(r.exit_code, qvplat::kInputExhaustedExit) << r.err;
+    EXPECT_NE(r.err.find("input exhausted"), std::string::npos) << r.err;
+    EXPECT_FALSE(order.ok);
+    EXPECT_LE(order.keep_alives, 1);
+}
+
+TEST(DisplayOptions, CommandLines) {
+    TempDir share;
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {{"--connect", "localhost:7001"}, ""},
+        {{"--connect", "127.0.0.1:65535", "--share", share.path().string()}, ""},
+        {{}, "--connect HOST:PORT is missing"},
+        {{"--connect"}, "--connect needs a value"},
+        {{"--connect", "7001"}, "needs HOST:PORT"},
+        {{"--connect", "host:0"}, "from 1 to 65535"},
+        {{"--connect", "host:70000"}, "from 1 to 65535"},
+        {{"--connect", "host:7x"}, "from 1 to 65535"},
+        {{"--connect", "host:1", "--share", (share / "none").string()}, "needs a folder"},
+        {{"--listen", "7001"}, "unknown argument"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<qv::display::Options> o = qv::display::parse_options(c.args, error);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(o.has_value()) << error;
+        } else {
+            EXPECT_FALSE(o.has_value()) << c.error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    RunResult r = run({qvdisplay_program().string(), "--connect", "nowhere"}, {}, share.path());
+    EXPECT_EQ(r.exit_code, qv::display::kBadCommandLine);
+    EXPECT_NE(r.err.find("usage: qvdisplay --connect HOST:PORT"), std::string::npos) << r.err;
+    // Nothing listens on the port: no session, a message.
+    r = run({qvdisplay_program().string(), "--connect", "127.0.0.1:" + std::to_string(free_port())},
+            {{"QV_HOME", share.path().string()}, {"QV_HEADLESS", "1"}}, share.path());
+    EXPECT_EQ(r.exit_code, kSessionFailed);
+    EXPECT_NE(r.err.find("cannot connect to 127.0.0.1:"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace qvtest
