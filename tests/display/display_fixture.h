@@ -117,14 +117,26 @@ struct Answer {
     bool ok = false;
     std::string p1, p3, p4;
     int keep_alives = 0;
+    int files_served = 0;
 };
 
-inline bool receive_data(Nio& nio, std::string_view type, std::string& data, int& keep_alives) {
+// The next record of `type`: keep-alive records on the way are counted, file
+// requests served from `offered` (when given).
+inline bool receive_data(Nio& nio, std::string_view type, std::string& data, Answer& seen,
+                         const qv::remote::OfferedFiles* offered = nullptr) {
     std::string record;
     for (;;) {
         if (nio.receive(record) != 0) return false;
         if (record.compare(0, 2, qv::rs::type::kKeepAlive) == 0) {
-            ++keep_alives;
+            ++seen.keep_alives;
+            continue;
+        }
+        if (offered && record.compare(0, 2, qv::rs::type::kFileRequest) == 0) {
+            record.resize(2 + sizeof(qv::remote::FileHeader), '\0');
+            if (!qv::remote::serve_file_request(nio.b, reinterpret_cast<const unsigned char*>(record.data() + 2),
+                                                sizeof(qv::remote::FileHeader), *offered))
+                return false;
+            ++seen.files_served;
             continue;
         }
         if (record.compare(0, 2, type) != 0) return false;
@@ -133,11 +145,11 @@ inline bool receive_data(Nio& nio, std::string_view type, std::string& data, int
     }
 }
 
-inline Answer read_panel_answer(Nio& nio, const PanelItems& sent) {
+inline Answer read_panel_answer(Nio& nio, const PanelItems& sent, const qv::remote::OfferedFiles* offered = nullptr) {
     Answer a;
-    a.ok = receive_data(nio, qv::rs::type::kPanel1, a.p1, a.keep_alives) &&
-           receive_data(nio, qv::rs::type::kPanel3, a.p3, a.keep_alives) &&
-           receive_data(nio, qv::rs::type::kPanel4, a.p4, a.keep_alives);
+    a.ok = receive_data(nio, qv::rs::type::kPanel1, a.p1, a, offered) &&
+           receive_data(nio, qv::rs::type::kPanel3, a.p3, a, offered) &&
+           receive_data(nio, qv::rs::type::kPanel4, a.p4, a, offered);
     // Short records lose their trailing NULs on the wire.
     a.p1.resize(std::max(a.p1.size(), sent.p1.size()), '\0');
     a.p3.resize(std::max(a.p3.size(), sent.p3.size()), '\0');
@@ -145,10 +157,11 @@ inline Answer read_panel_answer(Nio& nio, const PanelItems& sent) {
     return a;
 }
 
-inline Answer panel_call(Nio& nio, PanelItems& items, int16_t action) {
+inline Answer panel_call(Nio& nio, PanelItems& items, int16_t action,
+                         const qv::remote::OfferedFiles* offered = nullptr) {
     set_action(items, action);
     send_panel_call(nio, items);
-    Answer a = read_panel_answer(nio, items);
+    Answer a = read_panel_answer(nio, items, offered);
     if (a.ok) {
         items.p1 = a.p1.substr(0, items.p1.size());
         items.p3 = a.p3.substr(0, items.p3.size());
@@ -162,6 +175,7 @@ inline fs::path qvdisplay_program() { return binary_dir() / "qvdisplay"; }
 // The display user's $QV_HOME with a script for the scripted user.
 inline void write_script(const TempDir& home, const std::string& input, const std::string& boxes = {}) {
     fs::create_directories(home / "script");
+    fs::create_directories(home / "config");
     write_file(home / "script" / "input", input);
     if (!boxes.empty()) write_file(home / "script" / "messagebox", boxes);
 }
@@ -169,7 +183,11 @@ inline void write_script(const TempDir& home, const std::string& input, const st
 inline RunResult run_display(const TempDir& home, uint16_t port, const std::vector<std::string>& more = {}) {
     std::vector<std::string> argv = {qvdisplay_program().string(), "--connect", "127.0.0.1:" + std::to_string(port)};
     argv.insert(argv.end(), more.begin(), more.end());
-    return run(argv, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}, {"QV", "\x01"}}, home.path());
+    // The user's application-data folder (the cache of fetched files) is the display's own too.
+    return run(argv,
+               {{"QV_HOME", home.path().string()}, {"XDG_CONFIG_HOME", (home / "config").string()},
+                {"QV_HEADLESS", "1"}, {"QV", "\x01"}},
+               home.path());
 }
 
 }  // namespace qvtest

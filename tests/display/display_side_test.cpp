@@ -10,6 +10,7 @@
 #include "runtime/common/winfunc_records.h"
 #include "qvplat/window.h"
 #include "tests/display/display_fixture.h"
+#include "tests/support/panel_builder.h"
 #include "tools/qvdisplay/display_session.h"
 #include "tools/qvdisplay/file_share.h"
 #include "tools/qvdisplay/options.h"
@@ -92,11 +93,11 @@ TEST(DisplaySide, AForwardedMessageBoxIsAnsweredByTheDisplayUser) {
         send_record(nio, qv::rs::type::kFunctionBlock, std::string(reinterpret_cast<const char*>(&block), sizeof block));
         send_record(nio, qv::rs::type::kFunctionItems[0], std::string(reinterpret_cast<const char*>(&box), sizeof box));
         for (int k = 1; k < 6; ++k) send_record(nio, qv::rs::type::kFunctionItems[k], " ");
-        int keep_alives = 0;
-        if (!receive_data(nio, qv::rs::type::kFunctionBlock, answered_block, keep_alives)) return;
+        Answer seen;
+        if (!receive_data(nio, qv::rs::type::kFunctionBlock, answered_block, seen)) return;
         for (int k = 0; k < 6; ++k) {
             std::string data;
-            if (!receive_data(nio, qv::rs::type::kFunctionItems[k], data, keep_alives)) return;
+            if (!receive_data(nio, qv::rs::type::kFunctionItems[k], data, seen)) return;
             if (k == 0) answered_box = data;
             ++items_back;
         }
@@ -112,6 +113,44 @@ TEST(DisplaySide, AForwardedMessageBoxIsAnsweredByTheDisplayUser) {
     std::vector<std::string> boxes = read_lines(home / "journal" / "messagebox.log");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Keep the order?"), std::string::npos);
+}
+
+TEST(DisplaySide, APanelsImageIsFetchedFromTheApplicationSide) {
+    TempDir work, home, pictures;
+    write_script(home, "");
+    const std::string picture = (pictures / "logo.png").string();
+    write_file(picture, "the picture's bytes");
+    PanelBuilder b("PICS", qv::panel::kPanelPopup);
+    b.title({"Pictures"}).working_set(1).window(10, 10, 120, 60).fields(1);
+    b.add_control({.type = qv::panel::kControlImage, .field_number = 1, .x = 5, .y = 5, .width = 40, .height = 30,
+                   .value_length = 200});
+    BuiltPanel built = b.build();
+    std::memcpy(built.panel4.data() + built.values[0], picture.data(), picture.size());
+    auto text = [](const std::vector<unsigned char>& v, int64_t length) {
+        return std::string(v.begin(), v.begin() + std::min<int64_t>(length, static_cast<int64_t>(v.size())));
+    };
+    const qv::panel::Panel2Header& h = built.header;
+    PanelItems pics{text(built.panel1, h.panel1_length.get()), text(built.panel2, h.total_length.get()),
+                    text(built.panel3, h.panel3_length.get()), text(built.panel4, h.panel4_length.get())};
+    PanelItems main = orders_items(work)[0];
+    qv::remote::OfferedFiles offered;
+    offered.add(picture);
+    Answer shown;
+    FakeApplication app([&](Nio& nio) {
+        panel_call(nio, main, qv::panel::kActionDisplayReturn);
+        shown = panel_call(nio, pics, qv::panel::kActionDisplayReturn, &offered);
+    });
+    RunResult r = run_display(home, app.port());
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+    EXPECT_TRUE(shown.ok);
+    EXPECT_EQ(shown.files_served, 1);
+    // The copy in the display user's cache.
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::recursive_directory_iterator(home.path()))
+        if (e.path().filename() == "logo.png") copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), "the picture's bytes");
 }
 
 // One "FI" of the application side and what came back: the "FD" bytes and
