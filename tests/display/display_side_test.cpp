@@ -316,6 +316,25 @@ TEST(DisplaySide, AScriptThatRunsOutEndsTheDisplayWhileTheKeepAliveTimerRuns) {
     EXPECT_LE(order.keep_alives, 1);
 }
 
+TEST(DisplaySide, AnApplicationThatGoesAwayWhileACallIsShownEndsTheSession) {
+    TempDir work, home;
+    std::vector<PanelItems> panels = orders_items(work);
+    // Nobody answers the popup; the keep-alive finds the connection gone.
+    write_script(home, "wait 30000\nwait 30000\nwait 30000\nwait 30000\n");
+    FakeApplication app([&](Nio& nio) {
+        panel_call(nio, panels[0], qv::panel::kActionDisplayReturn);
+        set_action(panels[1], qv::panel::kActionDisplay);
+        send_panel_call(nio, panels[1]);
+        // Gone at once, as a process that ends: no graceful close.
+        ::close(nio.b.socket.get());
+        nio.b.socket.set(0);
+    });
+    RunResult r = run_display(home, app.port());
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+    EXPECT_EQ(r.err.find("input exhausted"), std::string::npos) << r.err;
+}
+
 TEST(DisplayOptions, CommandLines) {
     TempDir share;
     struct Case {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "qvplat/window.h"
 #include "runtime/common/api_control_block.h"
 #include "runtime/common/panel_records.h"
 #include "runtime/manager/front_door.h"
@@ -252,16 +253,25 @@ DisplaySession::Step DisplaySession::refuse(const std::string& message) {
 
 DisplaySession::Step DisplaySession::receive_failed() {
     std::string message = channel_.message();
+    const int32_t code = channel_.block().last_socket_error.get();
     channel_.close();
-    // The application side closing its end is the session's normal end.
-    if (message.find("connection was lost") != std::string::npos) return Step::kEnded;
+    // The application side closing its end (or going away) is the session's
+    // end; anything else is a failure of the connection.
+    constexpr int32_t kClosedByPeer[] = {10053, 10054, 10057, 10058};  // aborted, reset, not connected, shut down
+    if (peer_gone_ || message.find("connection was lost") != std::string::npos ||
+        std::find(std::begin(kClosedByPeer), std::end(kClosedByPeer), code) != std::end(kClosedByPeer))
+        return Step::kEnded;
     say("the connection failed: " + message);
     return Step::kFailed;
 }
 
 void DisplaySession::send_keep_alive() {
     static const unsigned char none = 0;
-    channel_.send(rs::type::kKeepAlive, &none, 0);
+    if (peer_gone_ || channel_.send(rs::type::kKeepAlive, &none, 0)) return;
+    // The application side is gone while its call is shown: the event loop
+    // ends, the call returns, and its answer finds the session over.
+    peer_gone_ = true;
+    win::PostQuitMessage(0);
 }
 
 }  // namespace qv::display

@@ -80,6 +80,7 @@ private:
     FileShare share_;
     KeepAlive keep_alive_;
     remote::CryptoControlBlock crypto_{};
+    bool peer_gone_ = false;  // a keep-alive could not be sent
     std::map<std::string, std::unique_ptr<PanelStore>> panels_;
     std::vector<std::unique_ptr<PanelStore>> retired_;
 };
