@@ -180,8 +180,13 @@ inline void write_script(const TempDir& home, const std::string& input, const st
     if (!boxes.empty()) write_file(home / "script" / "messagebox", boxes);
 }
 
-inline RunResult run_display(const TempDir& home, uint16_t port, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> argv = {qvdisplay_program().string(), "--connect", "127.0.0.1:" + std::to_string(port)};
+// qvdisplay with `more` arguments; `before` runs it (a command such as
+// "timeout" that starts it), when given.
+inline RunResult run_display(const TempDir& home, uint16_t port, const std::vector<std::string>& more = {},
+                             const std::vector<std::string>& before = {}) {
+    std::vector<std::string> argv = before;
+    for (std::string word : {qvdisplay_program().string(), std::string("--connect"), "127.0.0.1:" + std::to_string(port)})
+        argv.push_back(word);
     argv.insert(argv.end(), more.begin(), more.end());
     // The user's application-data folder (the cache of fetched files) is the display's own too.
     return run(argv,
