@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvplat/window.h"
+#include "qvplat/winsock.h"
 #include "runtime/common/api_control_block.h"
 #include "runtime/common/panel_records.h"
 #include "runtime/manager/front_door.h"
@@ -72,6 +73,10 @@ bool DisplaySession::connect() {
     b.function_code.set(remote::kConnectBuffers);
     remote::network_io(b, remote::DataItem{nullptr, 0});
     if (b.return_code.get() != 0) return false;
+    // Answers go out as three records in a row: none may wait for the
+    // acknowledgement of the one before.
+    const int32_t on = 1;
+    win::setsockopt(static_cast<win::SOCKET>(b.socket.get()), win::WS_IPPROTO_TCP, win::WS_TCP_NODELAY, &on, sizeof on);
     channel_.set_open();
     return true;
 }
