@@ -172,6 +172,18 @@ inline Answer panel_call(Nio& nio, PanelItems& items, int16_t action,
 
 inline fs::path qvdisplay_program() { return binary_dir() / "qvdisplay"; }
 
+// The main-road program (examples/orders) with other steps after it has read
+// its two panels into MAIN-1 to MAIN-4 and ORDER-1 to ORDER-4 (whichever
+// panel the second four records hold), and `storage` added to its
+// WORKING-STORAGE.
+inline std::string orders_program_with(const std::string& steps, const std::string& storage = {}) {
+    std::string source = read_file(fs::path(QV_SOURCE_DIR) / "examples" / "orders" / "orders.cob");
+    const std::string section = "       WORKING-STORAGE SECTION.\n";
+    source.insert(source.find(section) + section.size(), storage);
+    const std::string read = "           CLOSE PANELS\n";
+    return source.substr(0, source.find(read) + read.size()) + steps;
+}
+
 // The display user's $QV_HOME with a script for the scripted user.
 inline void write_script(const TempDir& home, const std::string& input, const std::string& boxes = {}) {
     fs::create_directories(home / "script");

@@ -92,8 +92,8 @@ TEST(HandedOver, TheMainRoadProgramInAnEncryptedSession) {
 
 // MAIN, then ORDER shown again and again through QV32, each event printed.
 std::string loop_program() {
-    std::string source = read_file(kExample / "orders.cob");
-    const std::string loop = R"(           MOVE 0 TO ORDER-ACTION
+    return orders_program_with(R"(           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            PERFORM 8 TIMES
                MOVE 0 TO ORDER-ACTION
                CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
@@ -102,9 +102,7 @@ std::string loop_program() {
            END-PERFORM
            DISPLAY "LOOP ENDED"
            STOP RUN.
-)";
-    size_t from = source.find("           MOVE 0 TO ORDER-ACTION");
-    return source.substr(0, from) + loop;
+)");
 }
 
 TEST(HandedOver, AShutdownCommandAnswersTheLoopUntilTheProcessEnds) {

@@ -19,21 +19,6 @@
 
 namespace qvtest {
 
-// A port of 1 to 32767 (the range "QV_PORT:" takes) that nothing uses now.
-inline uint16_t free_application_port() {
-    for (int attempt = 0; attempt < 2000; ++attempt) {
-        auto port = static_cast<uint16_t>(20000 + (::getpid() * 131 + attempt * 7) % 12000);
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (ok) return port;
-    }
-    return 0;
-}
-
 class Relay {
 public:
     explicit Relay(uint16_t target, std::chrono::seconds limit = std::chrono::seconds(60))

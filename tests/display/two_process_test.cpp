@@ -30,7 +30,7 @@ struct RemoteRun {
 RemoteRun run_remote(const fs::path& program, const fs::path& work, const TempDir& app_home,
                      const TempDir& display_home, const std::vector<std::string>& display_args = {}) {
     RemoteRun r;
-    uint16_t port = free_application_port();
+    uint16_t port = free_listen_port();
     Relay relay(port);
     std::thread application([&] {
         r.application = run({program.string(), "QV_PORT:" + std::to_string(port)},
@@ -73,40 +73,10 @@ TEST(TwoProcesses, TheMainRoadProgramRunsWithItsPanelsOnTheDisplaySide) {
     EXPECT_NE(r.wire.find("4711"), std::string::npos);
 }
 
-// MAIN, then a message box through QVWAPI, then a panel showing the picture
-// its Panel-4 names, then both closed.
-constexpr const char* kBoxAndPicture = R"(
-       IDENTIFICATION DIVISION.
-       PROGRAM-ID. REMOTEBOX.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       COPY QVAPICB.
-       01  MAIN-1.
-           05 MAIN-NAME              PIC X(8).
-           05 MAIN-SET               PIC S9(4) COMP-5.
-           05 MAIN-EVENT             PIC S9(4) COMP-5.
-           05 MAIN-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  MAIN-2                    PIC X(4096).
-       01  MAIN-3                    PIC X(4096).
-       01  MAIN-4                    PIC X(4096).
-       01  PICS-1.
-           05 PICS-NAME              PIC X(8).
-           05 PICS-SET               PIC S9(4) COMP-5.
-           05 PICS-EVENT             PIC S9(4) COMP-5.
-           05 PICS-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  PICS-2                    PIC X(4096).
-       01  PICS-3                    PIC X(4096).
-       01  PICS-4                    PIC X(4096).
+// MAIN, then a message box through QVWAPI, then the second panel (one
+// showing the picture its Panel-4 names), then both closed.
+std::string box_and_picture_program() {
+    const std::string box = R"(       COPY QVAPICB.
        01  BOX.
            05 BOX-ANSWER             PIC S9(4) COMP-5.
            05 BOX-CAPTION            PIC X(200).
@@ -121,19 +91,8 @@ constexpr const char* kBoxAndPicture = R"(
            05 BOX-OWNER              PIC S9(9) COMP-5.
            05 FILLER                 PIC X(10).
        01  UNUSED                    PIC X(4).
-       01  SHOWN                     PIC -(4)9.
-       PROCEDURE DIVISION.
-           OPEN INPUT PANELS
-           READ PANELS INTO MAIN-1
-           READ PANELS INTO MAIN-2
-           READ PANELS INTO MAIN-3
-           READ PANELS INTO MAIN-4
-           READ PANELS INTO PICS-1
-           READ PANELS INTO PICS-2
-           READ PANELS INTO PICS-3
-           READ PANELS INTO PICS-4
-           CLOSE PANELS
-           MOVE 1 TO MAIN-ACTION
+)";
+    return orders_program_with(R"(           MOVE 1 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            MOVE SPACES TO BOX-CAPTION BOX-LINE-1 BOX-LINE-2
                BOX-LINE-3 BOX-LINE-4
@@ -145,19 +104,21 @@ constexpr const char* kBoxAndPicture = R"(
            MOVE 80 TO QV-API-FUNCTION
            CALL "QVWAPI" USING QV-API-CONTROL-BLOCK BOX UNUSED
                UNUSED UNUSED UNUSED UNUSED
-           MOVE BOX-ANSWER TO SHOWN
-           DISPLAY "BOX " SHOWN
-           MOVE 1 TO PICS-ACTION
-           CALL "QV32" USING PICS-1 PICS-2 PICS-3 PICS-4
-           MOVE PICS-EVENT TO SHOWN
-           DISPLAY "PICS " SHOWN
-           MOVE 2 TO PICS-ACTION
-           CALL "QV32" USING PICS-1 PICS-2 PICS-3 PICS-4
+           MOVE BOX-ANSWER TO SHOWN-EVENT
+           DISPLAY "BOX " SHOWN-EVENT
+           MOVE 1 TO ORDER-ACTION
+           CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
+           MOVE ORDER-EVENT TO SHOWN-EVENT
+           DISPLAY "PICS " SHOWN-EVENT
+           MOVE 2 TO ORDER-ACTION
+           CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
            MOVE 2 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            DISPLAY "DONE"
            STOP RUN.
-)";
+)",
+                               box);
+}
 
 TEST(TwoProcesses, AForwardedMessageBoxAndAPanelsPictureReachTheDisplaySide) {
     TempDir work, app_home, display_home;
@@ -174,7 +135,7 @@ TEST(TwoProcesses, AForwardedMessageBoxAndAPanelsPictureReachTheDisplaySide) {
     write_panel_records(work / "pics.bin", built);
     write_file(work / "panels.bin", read_file(work / "orders.bin").substr(0, 4 * kOrdersRecordSize) +
                                         read_file(work / "pics.bin"));
-    fs::path program = build_cobol(work.path(), "remotebox", kBoxAndPicture, {"qv32"});
+    fs::path program = build_cobol(work.path(), "remotebox", box_and_picture_program(), {"qv32"});
     ASSERT_FALSE(program.empty());
 
     write_script(display_home, "", "YES\n");

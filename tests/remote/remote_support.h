@@ -37,6 +37,24 @@ inline uint16_t free_port() {
     return ntohs(a.sin_port);
 }
 
+// A port of 1 to 32767 (the range "QV_PORT:" takes; the system's own free
+// ports lie above) that nothing uses now.
+inline uint16_t free_listen_port() {
+    static uint16_t next = static_cast<uint16_t>(20000 + (::getpid() % 4000) * 3);
+    for (int tries = 0; tries < 2000; ++tries) {
+        uint16_t port = next;
+        next = static_cast<uint16_t>(next >= 32700 ? 20000 : next + 1);
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return 0;
+}
+
 // One network request block and the calls on it.
 class Nio {
 public:

@@ -29,12 +29,11 @@ void say(const std::string& text) {
 
 }  // namespace
 
-bool ItemBuffer::take(const std::vector<unsigned char>& from, int32_t n) {
-    if (static_cast<size_t>(n) + kItemSlack > bytes.size() || static_cast<size_t>(n) > from.size()) return false;
-    std::memcpy(bytes.data(), from.data(), static_cast<size_t>(n));
-    std::memset(bytes.data() + n, 0, bytes.size() - static_cast<size_t>(n));
-    length = n;
-    return true;
+void ItemBuffer::take(const std::vector<unsigned char>& from, int32_t n) {
+    const size_t count = std::min({static_cast<size_t>(n), from.size(), bytes.size()});
+    std::memcpy(bytes.data(), from.data(), count);
+    std::memset(bytes.data() + count, 0, bytes.size() - count);
+    length = static_cast<int32_t>(count);
 }
 
 DisplaySession::DisplaySession(Options options)

@@ -35,9 +35,9 @@ struct ItemBuffer {
     int32_t length = 0;
     explicit ItemBuffer(int32_t n = 0) : bytes(static_cast<size_t>(n) + kItemSlack, 0), length(n) {}
     unsigned char* data() { return bytes.data(); }
-    // Takes the first `n` bytes of `from` in place (the rest zero); false
-    // when they do not fit.
-    bool take(const std::vector<unsigned char>& from, int32_t n);
+    // Takes the first `n` bytes of `from` in place, the rest zero (the
+    // buffer was made for at least `n` bytes).
+    void take(const std::vector<unsigned char>& from, int32_t n);
 };
 
 // The four items of one panel (by name and working set), kept for the
