@@ -1,7 +1,9 @@
-// Control colours: the standard controls ask their parent with WM_CTLCOLOR*
-// (and a dialog itself with WM_CTLCOLORDLG) and paint with the brush it
-// answers and the text colour, back colour and mode it leaves on the DC; the
-// pixels are read back from a PNG of the dialog.
+// Control colours and fonts: the standard controls ask their parent with
+// WM_CTLCOLOR* (and a dialog itself with WM_CTLCOLORDLG) and paint with the
+// brush it answers and the text colour, back colour and mode it leaves on the
+// DC; they keep the font WM_SETFONT gives them (a DS_SETFONT template's font
+// from the start) and draw and measure with it. The pixels are read back
+// from a PNG of the dialog.
 #include <cairo.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/paint.h"
+#include "qvplat/property_sheet.h"
 #include "window_fixture.h"
 
 namespace qvtest {
@@ -90,13 +93,28 @@ protected:
             return paint::rgb(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF);
         }
         // Pixels of colour `c` inside window `h`.
-        int count(HWND h, paint::Color c) const {
+        int count(HWND h, paint::Color c) const { return ink(h, c).pixels; }
+        // The pixels of colour `c` inside window `h` and the box around them.
+        struct Ink {
+            int pixels = 0, width = 0, height = 0;
+        };
+        Ink ink(HWND h, paint::Color c) const {
             RECT r{};
             GetWindowRect(h, &r);
-            int n = 0;
+            Ink out;
+            int left = r.right.get(), right = r.left.get() - 1, top = r.bottom.get(), bottom = r.top.get() - 1;
             for (int y = r.top.get(); y < r.bottom.get(); ++y)
-                for (int x = r.left.get(); x < r.right.get(); ++x) n += at(x, y) == c;
-            return n;
+                for (int x = r.left.get(); x < r.right.get(); ++x) {
+                    if (at(x, y) != c) continue;
+                    ++out.pixels;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            out.width = std::max(0, right - left + 1);
+            out.height = std::max(0, bottom - top + 1);
+            return out;
         }
     };
     void picture(HWND dlg, Picture& p) {
@@ -201,6 +219,144 @@ TEST_F(ControlColoursTest, TheHollowBrushLeavesWhatLiesUnderTheControl) {
     int area = (r.right.get() - r.left.get()) * (r.bottom.get() - r.top.get());
     EXPECT_GT(p.count(label, paint::rgb(128, 64, 0)), area / 2);  // the dialog's brush shows through
     EXPECT_GT(p.count(label, paint::rgb(255, 0, 0)), 20);
+}
+
+// ---- fonts ----------------------------------------------------------------
+
+HFONT make_font(int32_t height, const char* face) {
+    LOGFONTA lf{};
+    lf.lfHeight.set(height);
+    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
+    return CreateFontIndirectA(&lf);
+}
+
+// What a font measures in a memory DC: the width of `text` and the cell height.
+struct Extent {
+    int32_t cx = 0, cy = 0;
+};
+Extent measured(HFONT font, const char* text) {
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ before = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    return {size.cx.get(), size.cy.get()};
+}
+
+int32_t x_of(HWND edit, int at) { return static_cast<int32_t>(SendMessageA(edit, EM_POSFROMCHAR, at, 0) & 0xFFFF); }
+
+TEST_F(ControlColoursTest, ATemplateFontReachesTheDialogAndEveryControl) {
+    struct Case {
+        uint16_t points;
+        const char* face;
+        int32_t em;  // the LOGFONT's height, negated
+        bool fixed;
+    };
+    int fonts_before = qvplat::gdi::live_objects(OBJ_FONT);
+    for (const Case& c : {Case{8, "MS Sans Serif", 11, false}, Case{12, "Courier New", 16, true}}) {
+        DialogTemplate t(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "", 3, c.points, c.face);
+        t.item(0x81, WS_VISIBLE, 5, 5, 120, 12, 101, "iiiii")
+            .item(0x83, WS_VISIBLE, 5, 20, 120, 40, 102, "")
+            .item(0x85, WS_VISIBLE | CBS_DROPDOWN, 5, 65, 120, 60, 103, "");
+        HWND dlg = CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(colour_dialog), 0);
+        ASSERT_NE(dlg, 0u) << c.face;
+        auto font = static_cast<HFONT>(SendMessageA(dlg, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, 0u) << c.face;
+        HWND edit = GetDlgItem(dlg, 101), list = GetDlgItem(dlg, 102), combo = GetDlgItem(dlg, 103);
+        for (HWND h : {edit, list, combo, GetWindow(combo, GW_CHILD)})
+            EXPECT_EQ(static_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)), font) << c.face;
+        LOGFONTA lf{};
+        ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+        EXPECT_EQ(lf.lfHeight.get(), -c.em);
+        EXPECT_STREQ(lf.lfFaceName, c.face);
+        // The controls measure with it as GDI does, and the dialog units come from it.
+        Extent five = measured(font, "iiiii");
+        EXPECT_EQ(x_of(edit, 5) - x_of(edit, 0), five.cx) << c.face;
+        EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), five.cy) << c.face;
+        RECT combo_rect{};
+        GetWindowRect(combo, &combo_rect);
+        EXPECT_EQ(combo_rect.bottom.get() - combo_rect.top.get(), five.cy + 8) << c.face;
+        RECT units{};
+        units.right.set(4);
+        units.bottom.set(8);
+        MapDialogRect(dlg, &units);
+        EXPECT_EQ(units.bottom.get(), five.cy) << c.face;
+        EXPECT_EQ(five.cx == 5 * measured(font, "W").cx, c.fixed) << c.face;
+        DestroyWindow(dlg);
+    }
+    // Template fonts are the window system's: nothing to count or delete.
+    EXPECT_EQ(qvplat::gdi::live_objects(OBJ_FONT), fonts_before);
+}
+
+TEST_F(ControlColoursTest, ControlsDrawAndMeasureWithTheFontTheyAreGiven) {
+    // Brushes answered, so that the text colours set on the DC are used.
+    answers().brushes = {{WM_CTLCOLOREDIT, CreateSolidBrush(kYellow)}, {WM_CTLCOLORSTATIC, CreateSolidBrush(kGreen)}};
+    DialogTemplate t(WS_POPUP | WS_VISIBLE, 0, 0, 300, 150, "", 6);
+    t.item(0x82, WS_VISIBLE, 5, 5, 140, 30, 201, "Font")
+        .item(0x82, WS_VISIBLE, 150, 5, 140, 30, 202, "Font")
+        .item(0x81, WS_VISIBLE, 5, 40, 140, 14, 203, "iiiii")
+        .item(0x81, WS_VISIBLE, 150, 40, 140, 14, 204, "iiiii")
+        .item(0x85, WS_VISIBLE | CBS_DROPDOWNLIST, 5, 60, 100, 80, 205, "")
+        .item(0x83, WS_VISIBLE, 150, 60, 100, 60, 206, "");
+    HWND dlg = CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(colour_dialog), 0);
+    ASSERT_NE(dlg, 0u);
+    HWND tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 5, 120, 200, 60, dlg, 207, 0, nullptr);
+    ASSERT_NE(tab, 0u);
+    EXPECT_EQ(SendMessageA(tab, WM_GETFONT, 0, 0), 0);  // no font given yet
+    HFONT large = make_font(-24, "Arial"), fixed = make_font(-11, "Courier New");
+    Extent large_size = measured(large, "x");
+
+    // The redraw flag asks for a paint; without it the control waits.
+    HWND big_label = GetDlgItem(dlg, 202);
+    MSG msg{};
+    ValidateRect(big_label, nullptr);
+    SendMessageA(big_label, WM_SETFONT, large, 0);
+    EXPECT_FALSE(PeekMessageA(&msg, big_label, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    SendMessageA(big_label, WM_SETFONT, large, 1);
+    EXPECT_TRUE(PeekMessageA(&msg, big_label, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    SendMessageA(GetDlgItem(dlg, 204), WM_SETFONT, fixed, 0);
+    for (int id : {205, 206}) SendMessageA(GetDlgItem(dlg, id), WM_SETFONT, large, 0);
+    SendMessageA(tab, WM_SETFONT, large, 0);
+    EXPECT_EQ(static_cast<HFONT>(SendMessageA(big_label, WM_GETFONT, 0, 0)), large);
+    EXPECT_EQ(static_cast<HFONT>(SendMessageA(tab, WM_GETFONT, 0, 0)), large);
+
+    // Sizes that follow the font: the combo box's field, list rows, tabs.
+    RECT r{};
+    GetWindowRect(GetDlgItem(dlg, 205), &r);
+    EXPECT_EQ(r.bottom.get() - r.top.get(), large_size.cy + 8);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dlg, 206), LB_GETITEMHEIGHT, 0, 0), large_size.cy);
+    uint32_t item = GlobalAlloc(GMEM_ZEROINIT, sizeof(TCITEMA)), text = GlobalAlloc(GMEM_ZEROINIT, 8);
+    std::strcpy(static_cast<char*>(qvplat::address_pointer(text)), "Tab");
+    auto& tci = *static_cast<TCITEMA*>(qvplat::address_pointer(item));
+    tci.mask.set(TCIF_TEXT);
+    tci.pszText.set(text);
+    SendMessageA(tab, TCM_INSERTITEMA, 0, static_cast<LPARAM>(item));
+    GlobalFree(item);
+    GlobalFree(text);
+    RECT tab_rect{};
+    ASSERT_TRUE(SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab_rect)));
+    // The current tab stands out 2 pixels each way.
+    EXPECT_EQ(tab_rect.bottom.get() - tab_rect.top.get(), large_size.cy + 6 + 4);
+    EXPECT_EQ(x_of(GetDlgItem(dlg, 204), 5) - x_of(GetDlgItem(dlg, 204), 0), measured(fixed, "iiiii").cx);
+
+    // The pixels: the large label's text is taller and inkier, the fixed-pitch
+    // edit's narrow letters stand wider apart.
+    Picture p;
+    picture(dlg, p);
+    const paint::Color red = paint::rgb(255, 0, 0), blue = paint::rgb(0, 0, 255), black = paint::rgb(0, 0, 0);
+    Picture::Ink small_text = p.ink(GetDlgItem(dlg, 201), red), large_text = p.ink(big_label, red);
+    ASSERT_GT(small_text.pixels, 10);
+    EXPECT_GT(large_text.pixels, 3 * small_text.pixels);
+    EXPECT_GT(large_text.height * 10, 17 * small_text.height);
+    EXPECT_GT(large_text.width * 10, 17 * small_text.width);
+    Picture::Ink narrow = p.ink(GetDlgItem(dlg, 203), blue), spread = p.ink(GetDlgItem(dlg, 204), blue);
+    ASSERT_GT(narrow.pixels, 5);
+    EXPECT_GT(spread.width, 2 * narrow.width + 5);
+    EXPECT_GT(p.ink(tab, black).height, large_size.cy / 2);
+    DestroyWindow(dlg);
+    EXPECT_TRUE(DeleteObject(large));
+    EXPECT_TRUE(DeleteObject(fixed));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace qvtest {
 class DialogTemplate {
 public:
     DialogTemplate(uint32_t style, int16_t x, int16_t y, int16_t cx, int16_t cy, const std::string& title,
-                   uint16_t items) {
+                   uint16_t items, uint16_t point_size = 8, const std::string& face = "MS Sans Serif") {
         u16(1);
         u16(0xFFFF);
         u32(0);          // help id
@@ -25,11 +25,11 @@ public:
         u16(0);  // no menu
         u16(0);  // the dialog class
         text(title);
-        u16(8);    // point size
+        u16(point_size);
         u16(400);  // weight
         bytes_.push_back(0);
         bytes_.push_back(0);
-        text("MS Sans Serif");
+        text(face);
     }
     // `ordinal`: 0x80 Button, 0x81 Edit, 0x82 Static, 0x83 ListBox, 0x85 ComboBox.
     DialogTemplate& item(uint16_t ordinal, uint32_t style, int16_t x, int16_t y, int16_t cx, int16_t cy, uint32_t id,

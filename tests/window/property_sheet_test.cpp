@@ -1,16 +1,20 @@
 // Property sheets and wizards driven by the scripted user: the PSN_
 // notifications in the order and with the lParam values pages rely on
 // (wizard Next, Next, Finish; modeless Apply and OK; Cancel and the close
-// box), the pre-create callback's plain template, the sheet messages, a PNG
-// of a sheet, the wrapper's lines and kept failure, and refused records.
+// box), the pages' answers to activation, the pre-create callback's plain
+// template, the sheet messages, page handles and pages from module
+// resources, a PNG of a sheet, the wrapper's lines and kept failure, and
+// refused records.
 #include <cairo.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "qvplat/paint.h"
 #include "qvplat/property_sheet.h"
+#include "qvplat/resources.h"
 #include "qvplat/ui_journal.h"
 #include "runtime/common/api_control_block.h"
 #include "runtime/syscall/api.h"
@@ -89,19 +93,26 @@ LRESULT sheet_callback(HWND h, UINT m, WPARAM, LPARAM lp) {
     return 0;
 }
 
-// A header in global memory with `n` pages, each a template with a static
-// and an edit; PROPSHEETPAGE.lParam is the page's number. The procedures
-// record into the sheet log when there is one.
+void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
+uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// Page k's template: a static and an edit.
+DialogTemplate page_template(int k) {
+    DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, "Page " + std::to_string(k + 1), 2);
+    t.item(0x82, WS_VISIBLE, 8, 8, 60, 10, 100, "Name:");
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 70, 8, 80, 12, 101, "");
+    return t;
+}
+
+// A header in global memory with `n` pages, each from page_template;
+// PROPSHEETPAGE.lParam is the page's number. The procedures record into the
+// sheet log when there is one.
 PROPSHEETHEADERA* make_header(int n, DWORD flags, HWND owner) {
-    auto low = [](size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); };
-    auto address = [](const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); };
-    auto* pages = static_cast<PROPSHEETPAGEA*>(low(n * sizeof(PROPSHEETPAGEA)));
+    auto* pages = static_cast<PROPSHEETPAGEA*>(low_block(n * sizeof(PROPSHEETPAGEA)));
     bool logged = sheet_log() != nullptr;
     for (int k = 0; k < n; ++k) {
-        DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, "Page " + std::to_string(k + 1), 2);
-        t.item(0x82, WS_VISIBLE, 8, 8, 60, 10, 100, "Name:");
-        t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 70, 8, 80, 12, 101, "");
-        void* block = low(t.bytes().size());
+        DialogTemplate t = page_template(k);
+        void* block = low_block(t.bytes().size());
         std::memcpy(block, t.bytes().data(), t.bytes().size());
         PROPSHEETPAGEA& p = pages[k];
         p.dwSize.set(sizeof p);
@@ -110,8 +121,8 @@ PROPSHEETHEADERA* make_header(int n, DWORD flags, HWND owner) {
         p.pfnDlgProc.set(logged ? qvplat::procedure_token(page_proc) : 0);
         p.lParam.set(k);
     }
-    auto* h = static_cast<PROPSHEETHEADERA*>(low(sizeof(PROPSHEETHEADERA)));
-    auto* caption = static_cast<char*>(low(16));
+    auto* h = static_cast<PROPSHEETHEADERA*>(low_block(sizeof(PROPSHEETHEADERA)));
+    auto* caption = static_cast<char*>(low_block(16));
     std::strcpy(caption, "Settings");
     h->dwSize.set(sizeof *h);
     h->dwFlags.set(flags | PSH_PROPSHEETPAGE | (logged ? PSH_USECALLBACK : 0));
@@ -121,6 +132,23 @@ PROPSHEETHEADERA* make_header(int n, DWORD flags, HWND owner) {
     h->ppsp.set(address(pages));
     h->pfnCallback.set(logged ? qvplat::procedure_token(sheet_callback) : 0);
     return h;
+}
+
+// The header's pages as page handles (PSH_PROPSHEETPAGE off, the handles
+// where the records were); the records are spoiled afterwards, since the
+// handles hold copies.
+std::vector<HPROPSHEETPAGE> to_page_handles(PROPSHEETHEADERA* h) {
+    auto* pages = static_cast<PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()));
+    auto* handles = static_cast<qv::U32*>(low_block(h->nPages.get() * sizeof(qv::U32)));
+    std::vector<HPROPSHEETPAGE> made;
+    for (uint32_t k = 0; k < h->nPages.get(); ++k) {
+        made.push_back(CreatePropertySheetPageA(&pages[k]));
+        handles[k].set(made.back());
+    }
+    std::memset(pages, 0xCC, h->nPages.get() * sizeof *pages);
+    h->ppsp.set(address(handles));
+    h->dwFlags.set(h->dwFlags.get() & ~PSH_PROPSHEETPAGE);
+    return made;
 }
 
 class PropertySheetTest : public CommonControlsTest {
@@ -147,18 +175,156 @@ protected:
 };
 
 TEST_F(PropertySheetTest, AWizardDrivenNextNextFinishGivesThePsnSequence) {
+    // The pages as records and as page handles, which the sheet destroys with itself.
+    for (bool handles : {false, true}) {
+        log_ = SheetLog{};
+        log_.wizard_buttons = true;
+        PROPSHEETHEADERA* h = header(3, PSH_WIZARD);
+        std::vector<HPROPSHEETPAGE> made = handles ? to_page_handles(h) : std::vector<HPROPSHEETPAGE>{};
+        script("sheet next\nsheet next\nsheet finish\n");
+        EXPECT_EQ(PropertySheetA(h), 1) << handles;
+        std::vector<std::string> want = {"precreate", "init 0",     "init 1",       "init 2",    "SETACTIVE 0",
+                                         "initialized", "WIZNEXT 0", "KILLACTIVE 0", "SETACTIVE 1", "WIZNEXT 1",
+                                         "KILLACTIVE 1", "SETACTIVE 2", "WIZFINISH 2"};
+        EXPECT_EQ(log_.events, want) << handles;
+        // The callback got the sheet's plain template: its style first.
+        EXPECT_TRUE(log_.precreate_style & WS_POPUP);
+        EXPECT_TRUE(log_.precreate_style & WS_CAPTION);
+        EXPECT_FALSE(IsWindow(log_.sheet));
+        EXPECT_TRUE(exhausted_.empty());
+        for (HPROPSHEETPAGE page : made) {
+            EXPECT_FALSE(DestroyPropertySheetPage(page));
+            EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        }
+    }
+}
+
+TEST_F(PropertySheetTest, PageHandlesHoldCopiesAndAreRefusedWhenBad) {
+    PROPSHEETHEADERA* h = header(2, PSH_MODELESS);
+    auto* pages = static_cast<PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()));
+    HPROPSHEETPAGE unused = CreatePropertySheetPageA(&pages[0]);
+    ASSERT_NE(unused, 0u);
+    EXPECT_TRUE(DestroyPropertySheetPage(unused));  // never given to a sheet: the caller's to destroy
+    EXPECT_FALSE(DestroyPropertySheetPage(unused));
+    PROPSHEETPAGEA short_record = pages[0];
+    short_record.dwSize.set(sizeof short_record - 1);
+    const PROPSHEETPAGEA* bad_records[] = {nullptr, &short_record};
+    for (const PROPSHEETPAGEA* bad : bad_records) {
+        SetLastError(0);
+        EXPECT_EQ(CreatePropertySheetPageA(bad), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+    // A modeless sheet of handles: each page's WM_INITDIALOG gets the handle's copy.
+    std::vector<HPROPSHEETPAGE> made = to_page_handles(h);
+    HWND sheet = static_cast<HWND>(PropertySheetA(h));
+    ASSERT_TRUE(IsWindow(sheet));
+    EXPECT_EQ(log_.events, (std::vector<std::string>{"precreate", "init 0", "init 1", "SETACTIVE 0", "initialized"}));
+    // A handle that is no page refuses the sheet; the caller keeps its handles then.
+    auto* handles = static_cast<qv::U32*>(qvplat::address_pointer(h->ppsp.get()));
+    handles[1].set(0x7654320);
+    SetLastError(0);
+    EXPECT_EQ(PropertySheetA(h), -1);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    DestroyWindow(sheet);
+    for (HPROPSHEETPAGE page : made) EXPECT_FALSE(DestroyPropertySheetPage(page));
+}
+
+TEST_F(PropertySheetTest, PagesComeFromModuleResourcesByIdentifierOrName) {
+    // The test program's own resources of type "DIALOG": "#7", "SECOND", "#9".
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::filesystem::path folder = program + ".res/DIALOG";
+    struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+            std::filesystem::remove(folder.parent_path(), ec);  // only when nothing else is there
+        }
+    } cleanup{folder};
+    const char* names[] = {"#7", "SECOND", "#9"};
+    HANDLE update = BeginUpdateResourceA(program.c_str(), 0);
+    ASSERT_NE(update, 0u);
+    for (int k = 0; k < 3; ++k) {
+        DialogTemplate t = page_template(k);
+        UpdateResourceA(update, "DIALOG", names[k], 0, t.bytes().data(), static_cast<DWORD>(t.bytes().size()));
+    }
+    ASSERT_TRUE(EndUpdateResourceA(update, 0));
+    auto named = [](PROPSHEETHEADERA* h, int k, const char* name) {
+        auto* text = static_cast<char*>(low_block(16));
+        std::strcpy(text, name);
+        auto* pages = static_cast<PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()));
+        pages[k].dwFlags.set(pages[k].dwFlags.get() & ~PSP_DLGINDIRECT);
+        pages[k].pResource.set(address(text));
+    };
+    auto numbered = [](PROPSHEETHEADERA* h, int k, uint32_t id) {
+        auto* pages = static_cast<PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()));
+        pages[k].dwFlags.set(pages[k].dwFlags.get() & ~PSP_DLGINDIRECT);
+        pages[k].pResource.set(id);
+    };
+    // Next on the first page answered with the third page's identifier jumps there.
+    PROPSHEETHEADERA* h = header(3, PSH_WIZARD);
+    numbered(h, 0, 7);
+    named(h, 1, "second");
+    numbered(h, 2, 9);
     log_.wizard_buttons = true;
-    script("sheet next\nsheet next\nsheet finish\n");
-    EXPECT_EQ(PropertySheetA(header(3, PSH_WIZARD)), 1);
-    std::vector<std::string> want = {"precreate", "init 0",     "init 1",       "init 2",    "SETACTIVE 0",
-                                     "initialized", "WIZNEXT 0", "KILLACTIVE 0", "SETACTIVE 1", "WIZNEXT 1",
-                                     "KILLACTIVE 1", "SETACTIVE 2", "WIZFINISH 2"};
+    log_.answer = [](int page, UINT code) { return page == 0 && code == PSN_WIZNEXT ? 9 : 0; };
+    script("sheet next\nsheet finish\n");
+    EXPECT_EQ(PropertySheetA(h), 1);
+    std::vector<std::string> want = {"precreate",    "init 0",      "init 1",     "init 2",
+                                     "SETACTIVE 0",  "initialized", "WIZNEXT 0",  "KILLACTIVE 0",
+                                     "SETACTIVE 2",  "WIZFINISH 2"};
     EXPECT_EQ(log_.events, want);
-    // The callback got the sheet's plain template: its style first.
-    EXPECT_TRUE(log_.precreate_style & WS_POPUP);
-    EXPECT_TRUE(log_.precreate_style & WS_CAPTION);
-    EXPECT_FALSE(IsWindow(log_.sheet));
-    EXPECT_TRUE(exhausted_.empty());
+    // A name the module lacks, and a page of no module.
+    h = header(2, PSH_MODELESS);
+    named(h, 1, "missing");
+    SetLastError(0);
+    EXPECT_EQ(PropertySheetA(h), -1);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+    h = header(2, PSH_MODELESS);
+    numbered(h, 1, 7);
+    static_cast<PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()))[1].hInstance.set(0x7FFFFFF0);
+    EXPECT_EQ(PropertySheetA(h), -1);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(PropertySheetTest, PagesAnswerTheirActivationToBePassedOverOrToNameAnother) {
+    // A wizard whose page 1 refuses to be shown (-1): Next from page 0 goes on
+    // to page 2, Back from page 2 back to page 0, which names page 3 by its
+    // template address this time.
+    PROPSHEETHEADERA* h = header(4, PSH_WIZARD | PSH_WIZARDHASFINISH);
+    uint32_t last = static_cast<const PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()))[3].pResource.get();
+    log_.fixed_buttons = PSWIZB_BACK | PSWIZB_NEXT | PSWIZB_FINISH;
+    int first_shown = 0;
+    log_.answer = [&](int page, UINT code) -> int32_t {
+        if (code != PSN_SETACTIVE) return 0;
+        if (page == 1) return -1;
+        return page == 0 && ++first_shown == 2 ? static_cast<int32_t>(last) : 0;
+    };
+    script("sheet next\nsheet back\nsheet back\nsheet cancel\n");
+    EXPECT_EQ(PropertySheetA(h), 0);
+    std::vector<std::string> want = {"SETACTIVE 0", "initialized", "WIZNEXT 0",   "KILLACTIVE 0", "SETACTIVE 1",
+                                     "SETACTIVE 2", "WIZBACK 2",   "KILLACTIVE 2", "SETACTIVE 1",  "SETACTIVE 0",
+                                     "SETACTIVE 3", "WIZBACK 3",   "KILLACTIVE 3", "SETACTIVE 2",  "QUERYCANCEL 2",
+                                     "RESET 0 0",   "RESET 1 0",   "RESET 2 0",    "RESET 3 0"};
+    EXPECT_EQ(events_from(5), want);
+
+    // A sheet whose later pages all refuse: a tab click or PSM_SETCURSEL runs
+    // off the end and the sheet stays on its page and tab.
+    log_ = SheetLog{};
+    log_.answer = [](int page, UINT code) { return code == PSN_SETACTIVE && page > 0 ? -1 : 0; };
+    HWND sheet = static_cast<HWND>(PropertySheetA(header(3, PSH_MODELESS)));
+    ASSERT_TRUE(IsWindow(sheet));
+    HWND first = static_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    size_t start = log_.events.size();
+    EXPECT_EQ(SendMessageA(sheet, PSM_SETCURSEL, 1, 0), 0);
+    script("tab 2\n");
+    run_loop();
+    EXPECT_EQ(events_from(start), (std::vector<std::string>{"KILLACTIVE 0", "SETACTIVE 1", "SETACTIVE 2",
+                                                            "KILLACTIVE 0", "SETACTIVE 2"}));
+    EXPECT_EQ(static_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)), first);
+    EXPECT_TRUE(IsWindowVisible(first));
+    EXPECT_EQ(SendMessageA(static_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0)), TCM_GETCURSEL, 0, 0), 0);
+    DestroyWindow(sheet);
 }
 
 TEST_F(PropertySheetTest, WizardAnswersStayOrJumpAndFinishCanBeRefused) {
@@ -297,7 +463,8 @@ TEST_F(PropertySheetTest, BadRecordsAreRefusedWithMinusOne) {
     PROPSHEETPAGEA on_stack[1]{};
     const std::vector<Case> cases = {
         {"short header", [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.dwSize.set(39); }, ERROR_INVALID_PARAMETER},
-        {"page handles", [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.dwFlags.set(h.dwFlags.get() & ~PSH_PROPSHEETPAGE); },
+        {"records read as page handles",
+         [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.dwFlags.set(h.dwFlags.get() & ~PSH_PROPSHEETPAGE); },
          ERROR_INVALID_PARAMETER},
         {"no pages", [](PROPSHEETHEADERA& h, PROPSHEETPAGEA*) { h.nPages.set(0); }, ERROR_INVALID_PARAMETER},
         {"pages outside global memory",
@@ -307,7 +474,11 @@ TEST_F(PropertySheetTest, BadRecordsAreRefusedWithMinusOne) {
          ERROR_INVALID_PARAMETER},
         {"template outside global memory", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[1].pResource.set(0x10); },
          ERROR_INVALID_PARAMETER},
-        {"a resource template", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[0].dwFlags.set(PSP_USETITLE); },
+        {"a resource template named by a text outside global memory",
+         [&](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) {
+             p[0].dwFlags.set(PSP_USETITLE);
+             p[0].pResource.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(on_stack)));
+         },
          ERROR_INVALID_PARAMETER},
         {"a procedure that is no token", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[0].pfnDlgProc.set(0x1234); },
          ERROR_INVALID_PARAMETER},

@@ -259,6 +259,7 @@ UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entri
 namespace qvplat::paint {
 struct Brush;
 struct DcState;
+struct FontSpec;
 }  // namespace qvplat::paint
 
 namespace qvplat::gdi {
@@ -281,6 +282,15 @@ int get_dibits(win::HDC dc, win::HBITMAP bitmap, win::UINT start, win::UINT line
 // class backgrounds and WM_CTLCOLOR* answers may give it); false when the
 // handle is neither.
 bool brush_of(win::HBRUSH handle, paint::Brush& brush);
+// The font behind a handle as the drawing core realises it (what a control
+// given that font by WM_SETFONT draws and measures with); false when the
+// handle is no font.
+bool font_of(win::HFONT handle, paint::FontSpec& font);
+// The font of a dialog template (point size, weight, italic, face as a
+// LOGFONT with the em height) drawn at the cell height `cell` the dialog's
+// base units come from. One font per distinct request, kept for the life of
+// the process like a stock object: never counted as live, never deleted.
+win::HFONT dialog_font(const win::LOGFONTA& font, int32_t cell);
 // How many objects of `type` (OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP,
 // OBJ_REGION, OBJ_PAL) the process has created and not deleted; stock
 // objects and system-colour brushes are not counted.

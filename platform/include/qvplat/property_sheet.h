@@ -3,9 +3,19 @@
 // messages, the PSN_ notifications and PropertySheetA.
 //
 // Pointer fields of the records are 32-bit addresses that must lie in live
-// global memory with room for what is read there (the pages array, each
-// page's in-memory template, caption and title texts); otherwise
-// PropertySheetA fails with -1 and ERROR_INVALID_PARAMETER. Procedures
+// global memory with room for what is read there (the pages array or the
+// array of page handles, each page's in-memory template, template name,
+// caption and title texts); otherwise PropertySheetA fails with -1 and
+// ERROR_INVALID_PARAMETER.
+//
+// Pages come as an array of PROPSHEETPAGE records (PSH_PROPSHEETPAGE) or as
+// an array of page handles that CreatePropertySheetPageA made (a copy of the
+// record in global memory); the sheet owns the handles it was given and
+// destroys them with itself. A page's template is an extended dialog
+// template at an address (PSP_DLGINDIRECT) or a module resource of type
+// "DIALOG" named by the template field (an identifier below 0x10000 is the
+// name "#<id>"), found through FindResourceA in the page's instance; a
+// resource that is missing fails with the resource error. Procedures
 // (the sheet callback, the page dialog procedures) are window-procedure
 // tokens; the sheet callback is called as a window procedure with the
 // window, the message and the callback's lParam in lParam (wParam 0).
@@ -18,6 +28,12 @@
 //     page (PSP_PREMATURE or not) from its extended template, as a child of
 //     the sheet, WM_INITDIALOG's lParam the address of its PROPSHEETPAGE;
 //   - PSN_SETACTIVE to the start page; the callback with PSCB_INITIALIZED;
+//     a page answering PSN_SETACTIVE with -1 is passed over in the
+//     direction of travel (forward at the start; else toward the page asked
+//     for, so Next goes on forward and Back backward), an answer naming a
+//     page (its template address or resource identifier) turns to that
+//     page; when no page accepts, the sheet stays where it was (at the
+//     start, on the start page);
 //   - shown unless the callback took WS_VISIBLE away.
 // PSN_ notifications carry a PSHNOTIFY (in global memory) to the page's
 // dialog procedure; the page answers through DWL_MSGRESULT.
@@ -25,8 +41,8 @@
 // lParam 1 to every page), Apply (the same with lParam 0), Cancel
 // (PSN_QUERYCANCEL, then PSN_RESET with lParam 0 to every page; the close
 // box gives lParam 1), Help (PSN_HELP), Back/Next (PSN_WIZBACK/WIZNEXT,
-// answer -1 stays, 0 moves one page, else the page whose template address
-// it is), Finish (PSN_WIZFINISH; non-zero keeps the wizard open).
+// answer -1 stays, 0 moves one page, else the page it names), Finish
+// (PSN_WIZFINISH; non-zero keeps the wizard open).
 // A modal sheet returns 1 after OK or Finish, 0 after Cancel; a modeless
 // one (PSH_MODELESS) returns its window and, once closed, answers
 // PSM_GETCURRENTPAGEHWND with 0 so that its owner destroys it.
@@ -93,7 +109,7 @@ struct PROPSHEETHEADERA {
     qv::U32 dwSize, dwFlags, hwndParent, hInstance, hIcon;
     qv::U32 pszCaption;  // 32-bit address
     qv::U32 nPages, nStartPage;
-    qv::U32 ppsp;         // 32-bit address of the first PROPSHEETPAGE
+    qv::U32 ppsp;         // 32-bit address of the first PROPSHEETPAGE, or of the page handles (phpage)
     qv::U32 pfnCallback;  // window-procedure token
 };
 QV_RECORD_SIZE(PROPSHEETHEADERA, 40);
@@ -102,7 +118,8 @@ QV_FIELD_AT(PROPSHEETHEADERA, pfnCallback, 36);
 
 struct PROPSHEETPAGEA {
     qv::U32 dwSize, dwFlags, hInstance;
-    qv::U32 pResource;  // 32-bit address of an extended dialog template
+    qv::U32 pResource;  // 32-bit address of an extended dialog template (PSP_DLGINDIRECT), else
+                        // the template's resource name (address) or identifier (below 0x10000)
     qv::U32 hIcon;
     qv::U32 pszTitle;    // 32-bit address
     qv::U32 pfnDlgProc;  // window-procedure token
@@ -119,7 +136,16 @@ struct PSHNOTIFY {
 };
 QV_RECORD_SIZE(PSHNOTIFY, 16);
 
+using HPROPSHEETPAGE = uint32_t;
+
 // -1 with the last error on bad records; see the comment at the top.
 intptr_t PropertySheetA(const PROPSHEETHEADERA* header);
+// A page handle holding a copy of the record (dwSize bytes, 40 to 4,096);
+// 0 with ERROR_INVALID_PARAMETER for no record or a size outside that range.
+// The record's fields are checked when a sheet uses the page.
+HPROPSHEETPAGE CreatePropertySheetPageA(const PROPSHEETPAGEA* page);
+// Destroys a page that was not given to a sheet; FALSE with
+// ERROR_INVALID_HANDLE for no page handle.
+BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page);
 
 }  // namespace win

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "../window/state.h"
@@ -211,6 +213,29 @@ bool brush_of(win::HBRUSH handle, paint::Brush& brush) {
     if (!b) return false;
     brush = b->brush;
     return true;
+}
+
+bool font_of(win::HFONT handle, paint::FontSpec& font) {
+    if (!handle) return false;
+    GdiGuard g(gdi_lock());
+    auto f = HandleTable::global().find<FontObject>(handle);
+    if (!f) return false;
+    font = f->spec;
+    return true;
+}
+
+win::HFONT dialog_font(const win::LOGFONTA& lf, int32_t cell) {
+    GdiGuard g(gdi_lock());
+    static std::map<std::string, win::HFONT> fonts;
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key.append(reinterpret_cast<const char*>(&cell), sizeof cell);
+    win::HFONT& h = fonts[key];
+    if (h && HandleTable::global().find<FontObject>(h)) return h;
+    auto o = make_font(lf);
+    o->spec.height = std::clamp(cell, 1, 2048);
+    o->stock = true;
+    h = HandleTable::global().insert(std::move(o));
+    return h;
 }
 
 win::HPALETTE create_palette(const void* logpalette, size_t size) {

@@ -2,6 +2,7 @@
 #include "bars.h"
 #include "control_support.h"
 #include "listview.h"
+#include "qvplat/gdi.h"
 #include "qvplat/property_sheet.h"
 #include "treeview.h"
 
@@ -16,7 +17,19 @@ void notify_parent(const Window& w, UINT code) {
     send(w.parent, WM_COMMAND, (w.id & 0xFFFF) | (code << 16), static_cast<LPARAM>(w.handle));
 }
 
-const FontModel& control_font() { return FontModel::default_gui(); }
+paint::FontSpec control_font_spec(const Window& w) {
+    paint::FontSpec spec;
+    if (w.font) qvplat::gdi::font_of(w.font, spec);
+    return spec;
+}
+
+const FontModel& control_font_of(HFONT font) {
+    paint::FontSpec spec;
+    if (!font || !qvplat::gdi::font_of(font, spec)) return FontModel::default_gui();
+    return spec.model();
+}
+
+const FontModel& control_font(const Window& w) { return control_font_of(w.font); }
 
 bool is_class(const Window& w, const char* upper_name) { return upper(w.cls->name) == upper_name; }
 

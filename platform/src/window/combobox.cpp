@@ -19,6 +19,10 @@ struct ComboState final : ControlState {
 
 DWORD kind(const Window& w) { return w.style & 3; }
 
+// The field's height and its edit child's, from the combo box's font.
+int32_t field_height(const Window& w) { return control_font(w).metrics().height + 8; }
+int32_t edit_height(const Window& w) { return control_font(w).metrics().height + 6; }
+
 // CB_ numbers of the list messages and their LB_ twins.
 UINT as_list_message(UINT m) {
     switch (m) {
@@ -83,11 +87,10 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
         case WM_CREATE:
             // The height given is the dropped list's; the window is the field.
-            if (kind(*w) != CBS_SIMPLE) w->cy = control_font().metrics().height + 8;
+            if (kind(*w) != CBS_SIMPLE) w->cy = field_height(*w);
             if (kind(*w) != CBS_DROPDOWNLIST) {
-                int32_t height = control_font().metrics().height + 6;
                 c.edit = win::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
-                                              std::max(w->cx - 18, 0), height, h, kComboEditId, 0, nullptr);
+                                              std::max(w->cx - 18, 0), edit_height(*w), h, kComboEditId, 0, nullptr);
             }
             return 0;
         case CB_GETCURSEL: return c.list.current;
@@ -153,8 +156,15 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             else if (wp == VK_UP) user_selects(*w, c, std::max(c.list.current - 1, 0));
             return 0;
         case WM_SETFONT:
-            if (c.edit) send(c.edit, WM_SETFONT, wp, lp);
-            return win::DefWindowProcA(h, m, wp, lp);
+            // The field and its edit take the new font's height.
+            win::DefWindowProcA(h, m, wp, lp);
+            if (c.edit) {
+                send(c.edit, WM_SETFONT, wp, lp);
+                if (auto e = peek_window(c.edit)) win::MoveWindow(c.edit, e->x, e->y, e->cx, edit_height(*w), 0);
+            }
+            if (kind(*w) != CBS_SIMPLE && (w = peek_window(h)))
+                win::SetWindowPos(h, 0, 0, 0, w->cx, field_height(*w), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
         default: return win::DefWindowProcA(h, m, wp, lp);
     }
 }

@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/font_metrics.h"
+#include "qvplat/paint.h"
 
 namespace qvplat::wnd {
 
@@ -20,8 +21,11 @@ T& state_of(Window& w) {
 
 // WM_COMMAND with (id, code) and the control to its parent.
 void notify_parent(const Window& w, UINT code);
-// The font every control measures with (the font model's default GUI font).
-const FontModel& control_font();
+// The font a control draws and measures with: the one WM_SETFONT gave it,
+// else (none, or a handle that is no font) the default GUI font.
+paint::FontSpec control_font_spec(const Window& w);
+const FontModel& control_font(const Window& w);
+const FontModel& control_font_of(HFONT font);
 // The class name in upper case, to tell control kinds apart.
 bool is_class(const Window& w, const char* upper_name);
 

@@ -217,11 +217,12 @@ std::string segment_text(const PickerState& s, const Segment& seg, bool current)
 }
 
 // Each segment's left edge and width in the client area.
-std::vector<std::pair<int32_t, int32_t>> segment_spans(const PickerState& s) {
+std::vector<std::pair<int32_t, int32_t>> segment_spans(const Window& w, const PickerState& s) {
     std::vector<std::pair<int32_t, int32_t>> spans;
     int32_t x = kTextMargin;
     for (size_t i = 0; i < s.segments.size(); ++i) {
-        int32_t width = control_font().text_extent(segment_text(s, s.segments[i], static_cast<int>(i) == s.current)).cx;
+        std::string text = segment_text(s, s.segments[i], static_cast<int>(i) == s.current);
+        int32_t width = control_font(w).text_extent(text).cx;
         spans.push_back({x, width});
         x += width;
     }
@@ -350,9 +351,9 @@ bool PickerState::paint(Window& w, paint::Painter& p, const paint::Rect& area) {
     bool disabled = (w.style & WS_DISABLED) != 0;
     p.fill_rect(client, paint::sys_color(disabled ? paint::kColorBtnFace : paint::kColorWindow));
     bool focused = sys().focus == w.handle;
-    auto spans = segment_spans(*this);
+    auto spans = segment_spans(w, *this);
     p.state().back_mode = paint::kTransparent;
-    int32_t height = control_font().metrics().height;
+    int32_t height = control_font(w).metrics().height;
     int32_t top = (client.height() - height) / 2;
     for (size_t i = 0; i < segments.size(); ++i) {
         std::string text = segment_text(*this, segments[i], static_cast<int>(i) == current);
@@ -387,7 +388,7 @@ void click(Window& w, PickerState& s, int32_t x, int32_t y) {
         if (up_down(w)) step_field(w, s, y < buttons.top + buttons.height() / 2 ? 1 : -1);
         return;
     }
-    auto spans = segment_spans(s);
+    auto spans = segment_spans(w, s);
     for (size_t i = 0; i < s.segments.size(); ++i)
         if (editable(s.segments[i].kind) && x >= spans[i].first && x < spans[i].first + spans[i].second) {
             finish_typing(w, s);

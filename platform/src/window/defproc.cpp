@@ -116,7 +116,10 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return MA_ACTIVATE;
         case WM_NCHITTEST: return HTCLIENT;
-        case WM_SETFONT: w->font = wparam; return 0;
+        case WM_SETFONT:
+            w->font = wparam;
+            if (lparam & 0xFFFF) InvalidateRect(h, nullptr, 1);
+            return 0;
         case WM_GETFONT: return static_cast<LRESULT>(w->font);
         case WM_QUERYENDSESSION: return 1;
         case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:

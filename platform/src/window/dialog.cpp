@@ -4,11 +4,13 @@
 // EndDialog. A modal dialog may be answered by the scripted user from
 // $QV_HOME/script/dialog (a number or a button name, sent as WM_COMMAND).
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "control_support.h"
+#include "qvplat/gdi.h"
 #include "qvplat/last_error.h"
 #include "qvplat/script.h"
 #include "qvplat/ui_journal.h"
@@ -29,6 +31,8 @@ struct Template {
     int16_t x = 0, y = 0, cx = 0, cy = 0;
     std::string cls, title, face;
     int point_size = 0, weight = 400;
+    bool italic = false;
+    uint8_t charset = 0;
     std::vector<TemplateItem> items;
 };
 
@@ -130,6 +134,8 @@ std::optional<Template> read_template(const void* data, size_t size) {
             return std::nullopt;
         t.point_size = point;
         t.weight = weight ? weight : 400;
+        t.italic = italic != 0;
+        t.charset = charset;
     }
     for (uint16_t k = 0; k < count; ++k) {
         TemplateItem item;
@@ -154,6 +160,23 @@ std::optional<Template> read_template(const void* data, size_t size) {
     return t;
 }
 
+// The font a DS_SETFONT template names: its point size at 96 dpi as the em
+// height, weight, italic and face. The default 8-point size is the font
+// model's default GUI font (cell 13); other sizes take a cell of the em
+// height + 2, the weight and the face's pitch.
+HFONT template_font(const Template& t) {
+    win::LOGFONTA lf{};
+    int points = t.point_size > 0 ? t.point_size : 8;
+    int32_t em = (points * 96 + 36) / 72;
+    lf.lfHeight.set(-em);
+    lf.lfWeight.set(t.weight);
+    lf.lfItalic = t.italic ? 1 : 0;
+    lf.lfCharSet = t.charset;
+    std::strncpy(lf.lfFaceName, t.face.c_str(), sizeof lf.lfFaceName - 1);
+    int32_t cell = points == 8 ? FontModel::default_gui().metrics().height : em + 2;
+    return qvplat::gdi::dialog_font(lf, cell);
+}
+
 int32_t du_x(int32_t v, const Window& d) { return dialog_units_to_pixels_x(v, d.base_x); }
 int32_t du_y(int32_t v, const Window& d) { return dialog_units_to_pixels_y(v, d.base_y); }
 
@@ -170,10 +193,9 @@ HWND create_dialog(HINSTANCE instance, const void* data, size_t size, HWND paren
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return 0;
     }
-    FontModel font = FontModel::default_gui();
-    if ((t->style & DS_SETFONT) && t->point_size != 8)
-        font = FontModel::sized((t->point_size * 96 + 36) / 72 + 2, t->weight);
-    int32_t base_x = font.horizontal_base_unit(), base_y = font.vertical_base_unit();
+    HFONT font = (t->style & DS_SETFONT) ? template_font(*t) : 0;
+    const FontModel& model = font ? control_font_of(font) : FontModel::default_gui();
+    int32_t base_x = model.horizontal_base_unit(), base_y = model.vertical_base_unit();
     int32_t cx = dialog_units_to_pixels_x(t->cx, base_x), cy = dialog_units_to_pixels_y(t->cy, base_y);
     int32_t x = dialog_units_to_pixels_x(t->x, base_x), y = dialog_units_to_pixels_y(t->y, base_y);
     DWORD style = t->style & ~WS_VISIBLE;
@@ -203,7 +225,7 @@ HWND create_dialog(HINSTANCE instance, const void* data, size_t size, HWND paren
     d->base_x = base_x;
     d->base_y = base_y;
     if (d->extra.size() >= 8) std::memcpy(d->extra.data() + DWL_DLGPROC, &procedure, 4);
-    if (t->style & DS_SETFONT) send(h, WM_SETFONT, 0, 0);
+    if (font) send(h, WM_SETFONT, font, 0);
     for (const TemplateItem& item : t->items) {
         HWND c = win::CreateWindowExA(item.ex_style, item.cls.c_str(), item.text.c_str(), item.style | WS_CHILD,
                                       du_x(item.x, *d), du_y(item.y, *d), du_x(item.cx, *d), du_y(item.cy, *d), h,
@@ -213,7 +235,7 @@ HWND create_dialog(HINSTANCE instance, const void* data, size_t size, HWND paren
             win::SetLastError(win::ERROR_INVALID_DATA);
             return 0;
         }
-        if (t->style & DS_SETFONT) send(c, WM_SETFONT, 0, 0);
+        if (font) send(c, WM_SETFONT, font, 0);
     }
     journal_ui("dialog", {hex_field(h), t->title, std::to_string(t->items.size())});
     HWND focus = first_tab_stop(h);

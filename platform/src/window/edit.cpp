@@ -32,7 +32,7 @@ std::string shown(const Window& w, const EditState& e) {
 void place_caret(Window& w, EditState& e) {
     if (!e.focused || sys().caret.hwnd != w.handle) return;
     std::string before = shown(w, e).substr(0, static_cast<size_t>(e.caret));
-    sys().caret.x = e.left_margin + control_font().text_extent(before).cx;
+    sys().caret.x = e.left_margin + control_font(w).text_extent(before).cx;
     sys().caret.y = 1;
 }
 
@@ -74,8 +74,9 @@ bool replace_selection(Window& w, EditState& e, std::string text, bool notify) {
 int32_t char_from_x(const Window& w, const EditState& e, int32_t x) {
     std::string text = shown(w, e);
     int32_t pos = e.left_margin;
+    const FontModel& font = control_font(w);
     for (size_t i = 0; i < text.size(); ++i) {
-        int32_t width = control_font().char_width(static_cast<unsigned char>(text[i]));
+        int32_t width = font.char_width(static_cast<unsigned char>(text[i]));
         if (x < pos + width / 2) return static_cast<int32_t>(i);
         pos += width;
     }
@@ -191,7 +192,8 @@ LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         }
         case EM_POSFROMCHAR: {
             int32_t at = std::clamp(static_cast<int32_t>(wp), 0, length(*w));
-            int32_t x = e.left_margin + control_font().text_extent(shown(*w, e).substr(0, static_cast<size_t>(at))).cx;
+            std::string before = shown(*w, e).substr(0, static_cast<size_t>(at));
+            int32_t x = e.left_margin + control_font(*w).text_extent(before).cx;
             return (x & 0xFFFF) | (1 << 16);
         }
         case EM_GETLINECOUNT:
@@ -217,11 +219,19 @@ LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         }
         case WM_SETFOCUS:
             e.focused = true;
-            win::CreateCaret(h, 0, 1, control_font().metrics().height);
+            win::CreateCaret(h, 0, 1, control_font(*w).metrics().height);
             place_caret(*w, e);
             win::ShowCaret(h);
             invalidate(*w);
             notify_parent(*w, EN_SETFOCUS);
+            return 0;
+        case WM_SETFONT:
+            win::DefWindowProcA(h, m, wp, lp);
+            if (e.focused && sys().caret.hwnd == h) {
+                win::CreateCaret(h, 0, 1, control_font(*w).metrics().height);
+                place_caret(*w, e);
+                win::ShowCaret(h);
+            }
             return 0;
         case WM_KILLFOCUS:
             e.focused = false;

@@ -56,7 +56,10 @@ LabelText::LabelText(const std::string& text)
 HWND create_label_edit(Window& owner, int32_t x, int32_t y, int32_t cx, int32_t cy, const std::string& text) {
     HWND edit = win::CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, x, y, cx, cy,
                                      owner.handle, kLabelEditId, 0, nullptr);
-    if (auto e = peek_window(edit)) set_procedure(*e, procedure_token(label_edit_proc));
+    if (auto e = peek_window(edit)) {
+        e->font = owner.font;  // the label is edited in the view's font
+        set_procedure(*e, procedure_token(label_edit_proc));
+    }
     return edit;
 }
 

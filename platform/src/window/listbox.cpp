@@ -74,7 +74,7 @@ struct ListBoxState final : ControlState {
 
 bool multiple(const Window& w) { return w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 
-int32_t item_height() { return control_font().metrics().height; }
+int32_t item_height(const Window& w) { return control_font(w).metrics().height; }
 
 void select_single(Window& w, ListCore& l, int32_t index, bool notify) {
     if (l.current == index) return;
@@ -140,7 +140,7 @@ LRESULT list_message(Window& w, ListCore& l, UINT m, WPARAM wp, LPARAM lp, bool 
         case LB_INITSTORAGE:
             l.items.reserve(l.items.size() + std::min<WPARAM>(wp, 100000));
             return static_cast<LRESULT>(l.items.capacity());
-        case LB_GETITEMHEIGHT: return item_height();
+        case LB_GETITEMHEIGHT: return item_height(w);
         case LB_SETITEMHEIGHT: return 0;
         default: return LB_ERR;
     }
@@ -197,13 +197,13 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case LB_SETCARETINDEX: if (!l.valid(index)) return LB_ERR; l.caret = index; return 0;
         case LB_GETCARETINDEX: return l.caret;
         case LB_ITEMFROMPOINT: {
-            int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height();
+            int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height(*w);
             return l.valid(at) ? at : (0x10000 | static_cast<int32_t>(l.items.size()));
         }
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_LBUTTONDOWN: {
             win::SetFocus(h);
-            int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height();
+            int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height(*w);
             user_selects(*w, l, at);
             return 0;
         }

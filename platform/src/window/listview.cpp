@@ -75,13 +75,13 @@ int32_t RowSet::first_from(int32_t row) const {
 ListViewState::ListViewState()
     : bk_color(paint::sys_color(COLOR_WINDOW)), text_color(paint::sys_color(COLOR_WINDOWTEXT)) {}
 
-int32_t lv_row_height() { return control_font().metrics().height + 3; }
+int32_t lv_row_height(const Window& w) { return control_font(w).metrics().height + 3; }
 
 bool lv_report(const Window& w) { return (w.style & LVS_TYPEMASK) == LVS_REPORT; }
 
 int32_t lv_header_height(const Window& w) {
     if (!lv_report(w) || (w.style & LVS_NOCOLUMNHEADER)) return 0;
-    return control_font().metrics().height + 7;
+    return control_font(w).metrics().height + 7;
 }
 
 void lv_client_size(const Window& w, int32_t& cx, int32_t& cy) {
@@ -93,7 +93,7 @@ void lv_client_size(const Window& w, int32_t& cx, int32_t& cy) {
 int32_t lv_per_page(const Window& w) {
     int32_t cx, cy;
     lv_client_size(w, cx, cy);
-    return std::max(0, (cy - lv_header_height(w)) / lv_row_height());
+    return std::max(0, (cy - lv_header_height(w)) / lv_row_height(w));
 }
 
 int32_t lv_total_width(const ListViewState& s) {
@@ -419,7 +419,7 @@ void key_down(Window& w, ListViewState& s, WPARAM key) {
 int32_t row_at(const Window& w, const ListViewState& s, int32_t y) {
     int32_t top = lv_header_height(w);
     if (y < top) return -1;
-    int32_t row = s.top + (y - top) / lv_row_height();
+    int32_t row = s.top + (y - top) / lv_row_height(w);
     return valid_row(s, row) ? row : -1;
 }
 
@@ -462,7 +462,7 @@ bool valid_sub_item(const ListViewState& s, int32_t sub_item) {
 
 bool item_rect(const Window& w, const ListViewState& s, int32_t row, int32_t sub_item, int code, RECT& out) {
     if (!valid_row(s, row) || !valid_sub_item(s, sub_item)) return false;
-    int32_t top = lv_header_height(w) + (row - s.top) * lv_row_height();
+    int32_t top = lv_header_height(w) + (row - s.top) * lv_row_height(w);
     int32_t left = -s.hscroll, right = left + (lv_report(w) ? lv_total_width(s) : 0);
     if (!lv_report(w)) {
         int32_t cx, cy;
@@ -477,7 +477,7 @@ bool item_rect(const Window& w, const ListViewState& s, int32_t row, int32_t sub
     out.left.set(left);
     out.top.set(top);
     out.right.set(right);
-    out.bottom.set(top + lv_row_height());
+    out.bottom.set(top + lv_row_height(w));
     return true;
 }
 
@@ -503,8 +503,8 @@ LRESULT get_column(const ListViewState& s, int32_t index, LPARAM lp) {
     return 1;
 }
 
-int32_t autosize_width(const ListViewState& s, size_t column, bool use_header) {
-    const FontModel& font = control_font();
+int32_t autosize_width(const Window& w, const ListViewState& s, size_t column, bool use_header) {
+    const FontModel& font = control_font(w);
     int32_t widest = use_header ? font.text_extent(s.columns[column].text).cx : 0;
     const RowCache& c = s.cache;
     if (c.columns > column && c.last >= c.first)
@@ -526,7 +526,7 @@ HWND begin_label_edit(Window& w, ListViewState& s, int32_t row) {
     RECT r;
     item_rect(w, s, row, 0, LVIR_LABEL, r);
     HWND edit = create_label_edit(w, r.left.get(), r.top.get(), std::max(r.right.get() - r.left.get(), 40),
-                                  lv_row_height() + 2, text);
+                                  lv_row_height(w) + 2, text);
     if (!edit) return 0;
     s.label = {edit, row, false};
     Notification<NMLVDISPINFOA> n;
@@ -576,6 +576,12 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             relayout(*w, s);
             return 0;
         case WM_SIZE: case WM_STYLECHANGED: changed(*w, s); return win::DefWindowProcA(h, m, wp, lp);
+        case WM_SETFONT:
+            // Rows and the header follow the font; the header draws with it too.
+            win::DefWindowProcA(h, m, wp, lp);
+            if (s.header) send(s.header, WM_SETFONT, wp, 0);
+            changed(*w, s);
+            return 0;
         case CCM_SETVERSION: {
             if (wp > 6) return -1;
             int32_t previous = s.version;
@@ -621,7 +627,7 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (index < 0 || index >= static_cast<int32_t>(s.columns.size())) return 0;
             auto width = static_cast<int32_t>(lp);
             if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
-                width = autosize_width(s, static_cast<size_t>(index), width == LVSCW_AUTOSIZE_USEHEADER);
+                width = autosize_width(*w, s, static_cast<size_t>(index), width == LVSCW_AUTOSIZE_USEHEADER);
             s.columns[static_cast<size_t>(index)].width = std::max(0, width);
             sync_header(*w, s);
             invalidate(*w);
@@ -731,7 +737,7 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case LVM_ENSUREVISIBLE: return ensure_visible(*w, s, index) ? 1 : 0;
         case LVM_SCROLL: {
             auto dy = static_cast<int32_t>(lp);
-            int32_t rows = (dy + (dy >= 0 ? 1 : -1) * lv_row_height() / 2) / lv_row_height();
+            int32_t rows = (dy + (dy >= 0 ? 1 : -1) * lv_row_height(*w) / 2) / lv_row_height(*w);
             s.hscroll += static_cast<int32_t>(wp);
             scroll_to(*w, s, s.top + rows);
             invalidate(*w);

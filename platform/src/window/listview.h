@@ -79,7 +79,7 @@ struct ListViewState final : ControlState, LabelEditOwner {
 };
 
 // Layout of the report view.
-int32_t lv_row_height();
+int32_t lv_row_height(const Window& w);
 int32_t lv_header_height(const Window& w);
 // The client area's size.
 void lv_client_size(const Window& w, int32_t& cx, int32_t& cy);

@@ -78,7 +78,7 @@ bool ListViewState::paint(Window& w, paint::Painter& painter, const paint::Rect&
     bool focused = sys().focus == w.handle;
     bool show_selection = focused || (w.style & LVS_SHOWSELALWAYS);
     bool full_row = (ex_style & LVS_EX_FULLROWSELECT) || !lv_report(w);
-    int32_t row_height = lv_row_height();
+    int32_t row_height = lv_row_height(w);
     int32_t header = lv_header_height(w);
     paint::Color plain_text = or_default(text_color, paint::sys_color(COLOR_WINDOWTEXT));
     paint::Color plain_bk = or_default(text_bk_color, background);

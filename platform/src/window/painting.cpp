@@ -143,6 +143,7 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
         control.style = w->style;
         shown = (kind == paint::ControlKind::Edit && (w->style & ES_PASSWORD)) ? std::string(w->text.size(), '*') : w->text;
         control.text = shown;
+        control.font = control_font_spec(*w);
         if (sys().focus == h) control.state |= paint::kStateFocused;
         if (w->style & WS_DISABLED) control.state |= paint::kStateDisabled;
         if (kind == paint::ControlKind::Button) describe_button(*w, control);
@@ -156,6 +157,7 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
         control.colors = control_colours(*w, kind, control.state);
     } else {
         paint::DcState state;
+        state.font = control_font_spec(*w);
         paint::Painter painter(surface, state, visible);
         if (!(w->control && w->control->paint(*w, painter, client)))
             painter.fill_rect(client.intersect(visible), background(*w));

@@ -1,6 +1,7 @@
 // PropertySheetA: a property sheet or wizard as a dialog window that holds
 // a tab control (sheets only), one child dialog per page from the page's
-// in-memory template, and its buttons. The sheet's logic is its dialog
+// template (in memory or a module resource), and its buttons; page handles
+// (CreatePropertySheetPageA). The sheet's logic is its dialog
 // procedure, so that a window procedure put over it which hands everything
 // to DefDlgProc keeps it working. Pages hear of activation and buttons
 // through WM_NOTIFY with a PSHNOTIFY in global memory and answer through
@@ -16,6 +17,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
+#include "qvplat/resources.h"
 #include "qvplat/ui_journal.h"
 
 namespace qvplat::wnd {
@@ -24,6 +26,7 @@ namespace {
 constexpr size_t kMaxPages = 255;
 constexpr size_t kMaxTemplate = 0x10000;
 constexpr size_t kMaxText = 1024;
+constexpr size_t kMaxPageRecord = 4096;
 constexpr int32_t kMargin = 7, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
 constexpr int kLineId = 0x3026;  // a wizard's etched line above the buttons
 constexpr DWORD DS_3DLOOK = 0x4, WS_EX_CONTROLPARENT = 0x10000, WS_EX_DLGMODALFRAME = 0x1;
@@ -41,6 +44,14 @@ struct PageSpec {
     WNDPROC procedure = 0;
 };
 
+// A page handle: a copy of the caller's PROPSHEETPAGE in global memory, so
+// that the page's WM_INITDIALOG gets a 32-bit address of it.
+struct PageHandle final : HandleObject {
+    explicit PageHandle(uint32_t size) : record(size) {}
+    const char* kind() const override { return "property sheet page"; }
+    LowRecord record;
+};
+
 struct SheetSpec {
     DWORD flags = 0;
     HWND owner = 0;
@@ -49,6 +60,7 @@ struct SheetSpec {
     uint32_t start = 0;
     WNDPROC callback = 0;
     std::vector<PageSpec> pages;
+    std::vector<HPROPSHEETPAGE> handles;  // the page handles the sheet takes over
     bool failed = false;  // set while building when a page cannot be made
     DWORD error = 0;
 
@@ -73,13 +85,37 @@ void write32(unsigned char* p, uint32_t v) {
     for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
 }
 
+// The bytes of a page's template: at its address (PSP_DLGINDIRECT) or the
+// module resource of type "DIALOG" its template field names. False with the
+// error when there is none.
+bool page_template_bytes(PageSpec& page, DWORD& error) {
+    error = ERROR_INVALID_PARAMETER;
+    if (page.flags & PSP_DLGINDIRECT) {
+        size_t room = std::min(arena_room(page.resource), kMaxTemplate);
+        if (!room) return false;
+        const auto* p = static_cast<const unsigned char*>(address_pointer(page.resource));
+        page.dialog.assign(p, p + room);
+        return true;
+    }
+    std::string name;
+    if (page.resource < 0x10000) name = "#" + std::to_string(page.resource);
+    else if (!caller_text(page.resource, name)) return false;
+    HANDLE found = win::FindResourceA(page.instance, name.c_str(), "DIALOG");
+    HANDLE loaded = found ? win::LoadResource(page.instance, found) : 0;
+    uint32_t address = loaded ? win::LockResource(loaded) : 0;
+    if (!address) {
+        error = win::GetLastError() ? win::GetLastError() : ERROR_RESOURCE_NAME_NOT_FOUND;
+        return false;
+    }
+    const auto* p = static_cast<const unsigned char*>(address_pointer(address));
+    page.dialog.assign(p, p + std::min<size_t>(win::SizeofResource(page.instance, found), kMaxTemplate));
+    return true;
+}
+
 // A page's template as a child dialog inside the sheet: the frame styles
 // go, WS_CHILD and DS_CONTROL come.
-bool read_page_template(PageSpec& page) {
-    size_t room = std::min(arena_room(page.resource), kMaxTemplate);
-    if (!room) return false;
-    const auto* p = static_cast<const unsigned char*>(address_pointer(page.resource));
-    page.dialog.assign(p, p + room);
+bool read_page_template(PageSpec& page, DWORD& error) {
+    if (!page_template_bytes(page, error)) return false;
     if (!is_extended_template(page.dialog)) return true;  // the dialog reader refuses it later
     constexpr DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE | DS_MODALFRAME | DS_CENTER;
     write32(page.dialog.data() + 8, read32(page.dialog.data() + 8) & ~WS_EX_DLGMODALFRAME);
@@ -87,35 +123,56 @@ bool read_page_template(PageSpec& page) {
     return true;
 }
 
+// One PROPSHEETPAGE at the 32-bit address `at` (in the caller's array or a
+// page handle's copy); its size in `size`.
+bool read_page(uint32_t at, PageSpec& page, uint32_t& size, DWORD& error) {
+    error = ERROR_INVALID_PARAMETER;
+    const auto* psp = static_cast<const PROPSHEETPAGEA*>(arena_span(at, sizeof(PROPSHEETPAGEA)));
+    if (!psp || psp->dwSize.get() < sizeof(PROPSHEETPAGEA) || !arena_span(at, psp->dwSize.get())) return false;
+    size = psp->dwSize.get();
+    page.address = at;
+    page.flags = psp->dwFlags.get();
+    page.instance = psp->hInstance.get();
+    page.resource = psp->pResource.get();
+    page.procedure = psp->pfnDlgProc.get();
+    if (!read_page_template(page, error)) return false;
+    error = ERROR_INVALID_PARAMETER;
+    if (page.procedure && !is_window_procedure(page.procedure)) return false;
+    page.has_title = (page.flags & PSP_USETITLE) && psp->pszTitle.get();
+    return !page.has_title || caller_text(psp->pszTitle.get(), page.title);
+}
+
 bool read_spec(const PROPSHEETHEADERA* header, SheetSpec& spec) {
+    spec.error = ERROR_INVALID_PARAMETER;
     if (!header || header->dwSize.get() < sizeof(PROPSHEETHEADERA)) return false;
     spec.flags = header->dwFlags.get();
     spec.owner = header->hwndParent.get();
     spec.instance = header->hInstance.get();
     spec.start = header->nStartPage.get();
     size_t count = header->nPages.get();
-    if (!(spec.flags & PSH_PROPSHEETPAGE) || count == 0 || count > kMaxPages) return false;
+    if (count == 0 || count > kMaxPages) return false;
     if (header->pszCaption.get() && !caller_text(header->pszCaption.get(), spec.caption)) return false;
     if (spec.flags & PSH_USECALLBACK) {
         spec.callback = header->pfnCallback.get();
         if (spec.callback && !is_window_procedure(spec.callback)) return false;
     }
+    const bool records = spec.flags & PSH_PROPSHEETPAGE;
     uint32_t at = header->ppsp.get();
+    const auto* handles = records ? nullptr : static_cast<const qv::U32*>(arena_span(at, count * sizeof(qv::U32)));
+    if (!records && !handles) return false;
     for (size_t k = 0; k < count; ++k) {
-        const auto* psp = static_cast<const PROPSHEETPAGEA*>(arena_span(at, sizeof(PROPSHEETPAGEA)));
-        if (!psp || psp->dwSize.get() < sizeof(PROPSHEETPAGEA) || !arena_span(at, psp->dwSize.get())) return false;
+        uint32_t record = at;
+        if (!records) {
+            auto page = HandleTable::global().find<PageHandle>(handles[k].get());
+            if (!page) return false;
+            record = page->record.address();
+            spec.handles.push_back(handles[k].get());
+        }
         PageSpec page;
-        page.address = at;
-        page.flags = psp->dwFlags.get();
-        page.instance = psp->hInstance.get();
-        page.resource = psp->pResource.get();
-        page.procedure = psp->pfnDlgProc.get();
-        if (!(page.flags & PSP_DLGINDIRECT) || !read_page_template(page)) return false;
-        if (page.procedure && !is_window_procedure(page.procedure)) return false;
-        page.has_title = (page.flags & PSP_USETITLE) && psp->pszTitle.get();
-        if (page.has_title && !caller_text(psp->pszTitle.get(), page.title)) return false;
+        uint32_t size = 0;
+        if (!read_page(record, page, size, spec.error)) return false;
         spec.pages.push_back(std::move(page));
-        at += psp->dwSize.get();
+        at += size;
     }
     return true;
 }
@@ -192,6 +249,14 @@ struct SheetState final : ControlState {
     int32_t current = -1;
     HWND tab = 0;
     WPARAM wizard_buttons = PSWIZB_BACK | PSWIZB_NEXT;
+    std::vector<HPROPSHEETPAGE> owned;  // page handles, destroyed with the sheet
+    // The page an answer names (its template address or resource
+    // identifier); -1 for none.
+    int32_t page_named(int32_t answer) const {
+        for (size_t k = 0; k < pages.size(); ++k)
+            if (pages[k].resource == static_cast<uint32_t>(answer)) return static_cast<int32_t>(k);
+        return -1;
+    }
 };
 
 SheetState* sheet_of(HWND sheet) {
@@ -254,34 +319,68 @@ void update_wizard_buttons(HWND sheet, SheetState& s) {
     win::SendMessageA(sheet, DM_SETDEFID, finish && !both ? IDC_SHEET_FINISH : IDC_SHEET_NEXT, 0);
 }
 
-void show_page(HWND sheet, SheetState& s, int32_t k) {
-    int32_t before = s.current;
-    s.current = k;  // the page asks the sheet for the current page while it is activated
-    notify_page(sheet, k, PSN_SETACTIVE, 0);
-    if (sheet_of(sheet) != &s) return;
-    if (before >= 0 && before != k) win::ShowWindow(s.pages[static_cast<size_t>(before)].window, SW_HIDE);
-    HWND page = s.pages[static_cast<size_t>(k)].window;
+// Offers page `k` the activation (PSN_SETACTIVE): a page answering -1 is
+// passed over in the direction `step` (+1 or -1), an answer naming a page
+// goes on to that page. The page that accepted, or -1 when none did (or the
+// sheet went away). The bound on the offers ends pages naming one another.
+int32_t offer_activation(HWND sheet, int32_t k, int step) {
+    SheetState* s = sheet_of(sheet);
+    for (size_t offers = 0; s && offers <= 2 * s->pages.size(); ++offers) {
+        if (k < 0 || k >= static_cast<int32_t>(s->pages.size())) return -1;
+        s->current = k;  // the page asks the sheet for the current page while it is activated
+        int32_t answer = notify_page(sheet, k, PSN_SETACTIVE, 0);
+        if ((s = sheet_of(sheet)) == nullptr) return -1;
+        if (answer == 0) return k;
+        if (answer == -1) {
+            k += step;
+            continue;
+        }
+        int32_t named = s->page_named(answer);
+        if (named < 0 || named == k) return k;
+        step = named > k ? 1 : -1;
+        k = named;
+    }
+    return -1;
+}
+
+// Activates page `k`, or the page the activation leads to in the direction
+// `step`; false when no page accepts (the sheet stays on its page; a sheet
+// that has none yet shows page `k`).
+bool show_page(HWND sheet, int32_t k, int step) {
+    SheetState* s = sheet_of(sheet);
+    if (!s) return false;
+    int32_t before = s->current;
+    int32_t accepted = offer_activation(sheet, k, step);
+    if ((s = sheet_of(sheet)) == nullptr) return false;
+    if (accepted < 0 && before >= 0) {
+        s->current = before;
+        return false;
+    }
+    k = accepted < 0 ? k : accepted;
+    s->current = k;
+    if (before >= 0 && before != k) win::ShowWindow(s->pages[static_cast<size_t>(before)].window, SW_HIDE);
+    HWND page = s->pages[static_cast<size_t>(k)].window;
     win::ShowWindow(page, SW_SHOWNA);
-    if (s.tab) win::SendMessageA(s.tab, TCM_SETCURSEL, static_cast<WPARAM>(k), 0);
+    if (s->tab) win::SendMessageA(s->tab, TCM_SETCURSEL, static_cast<WPARAM>(k), 0);
     HWND help = button(sheet, IDHELP);
-    if (help) win::EnableWindow(help, (s.pages[static_cast<size_t>(k)].flags & PSP_HASHELP) ? 1 : 0);
-    if (s.wizard) update_wizard_buttons(sheet, s);
+    if (help) win::EnableWindow(help, (s->pages[static_cast<size_t>(k)].flags & PSP_HASHELP) ? 1 : 0);
+    if (s->wizard) update_wizard_buttons(sheet, *s);
     HWND first = win::GetNextDlgTabItem(page, 0, 0);
-    if (!first) return;
+    if (!first) return true;
     if (auto w = peek_window(sheet)) w->dialog_focus = first;
     if (win::IsWindowVisible(sheet) && sys().active == sheet) win::SetFocus(first);
+    return true;
 }
 
 // Leaves the current page for page `k`: false when the page keeps the
-// user (PSN_KILLACTIVE answered non-zero).
+// user (PSN_KILLACTIVE answered non-zero) or no page takes the activation.
 bool turn_to(HWND sheet, int32_t k) {
     SheetState* s = sheet_of(sheet);
     if (!s || k < 0 || k >= static_cast<int32_t>(s->pages.size()) || s->closed) return false;
     if (k == s->current) return true;
+    int step = k > s->current ? 1 : -1;
     if (s->current >= 0 && notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0) return false;
-    if ((s = sheet_of(sheet)) == nullptr) return false;
-    show_page(sheet, *s, k);
-    return true;
+    return show_page(sheet, k, step);
 }
 
 void close_sheet(HWND sheet, intptr_t result) {
@@ -321,19 +420,13 @@ void cancel(HWND sheet, bool close_box) {
 }
 
 // Back or Next: the page's answer picks where to go (-1 stays, 0 the
-// neighbour, else the page made from that template address).
+// neighbour, else the page that answer names).
 void wizard_step(HWND sheet, int step) {
     SheetState* s = sheet_of(sheet);
     if (!s || s->closed) return;
     int32_t answer = notify_page(sheet, s->current, step < 0 ? PSN_WIZBACK : PSN_WIZNEXT, 0);
     if (answer == -1 || (s = sheet_of(sheet)) == nullptr) return;
-    int32_t target = s->current + step;
-    if (answer != 0) {
-        target = -1;
-        for (size_t k = 0; k < s->pages.size(); ++k)
-            if (s->pages[k].resource == static_cast<uint32_t>(answer)) target = static_cast<int32_t>(k);
-    }
-    turn_to(sheet, target);
+    turn_to(sheet, answer == 0 ? s->current + step : s->page_named(answer));
 }
 
 void command(HWND sheet, int id) {
@@ -540,8 +633,9 @@ bool build(HWND sheet, SheetSpec& spec) {
     win::MoveWindow(sheet, (win::GetSystemMetrics(SM_CXSCREEN) - cx) / 2, (win::GetSystemMetrics(SM_CYSCREEN) - cy) / 2,
                     cx, cy, 0);
     uint32_t start = spec.start < spec.pages.size() && !(spec.flags & PSH_USEPSTARTPAGE) ? spec.start : 0;
-    show_page(sheet, s, static_cast<int32_t>(start));
+    show_page(sheet, static_cast<int32_t>(start), 1);
     if (!sheet_of(sheet)) return false;
+    s.owned = std::move(spec.handles);
     call_back(s.callback, sheet, PSCB_INITIALIZED, 0);
     return true;
 }
@@ -562,13 +656,19 @@ LRESULT sheet_procedure(HWND sheet, UINT m, WPARAM wp, LPARAM lp) {
             if ((wp >> 16) == BN_CLICKED) command(sheet, static_cast<int>(wp & 0xFFFF));
             return 1;
         case WM_CLOSE: cancel(sheet, true); return 1;
+        case WM_NCDESTROY:
+            for (HPROPSHEETPAGE h : s->owned) HandleTable::global().erase(h);
+            s->owned.clear();
+            return 0;
         case WM_NOTIFY: {
             const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
             if (!hdr || !s->tab || hdr->hwndFrom.get() != s->tab) return 0;
             int32_t k = static_cast<int32_t>(win::SendMessageA(s->tab, TCM_GETCURSEL, 0, 0));
             if (hdr->code.get() == TCN_SELCHANGING)
                 return answer(sheet, notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0 ? 1 : 0);
-            if (hdr->code.get() == TCN_SELCHANGE) show_page(sheet, *s, k);
+            if (hdr->code.get() == TCN_SELCHANGE && !show_page(sheet, k, k > s->current ? 1 : -1) &&
+                (s = sheet_of(sheet)) != nullptr)
+                win::SendMessageA(s->tab, TCM_SETCURSEL, static_cast<WPARAM>(s->current), 0);
             return 1;
         }
         default: return m >= PSM_SETCURSEL && m <= PSM_GETCURRENTPAGEHWND ? sheet_message(sheet, *s, m, wp, lp) : 0;
@@ -613,12 +713,42 @@ intptr_t PropertySheetA(const PROPSHEETHEADERA* header) {
     ensure_system_classes();
     SheetSpec spec;
     if (!read_spec(header, spec)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(spec.error);
         return -1;
     }
     intptr_t result = run_sheet(spec);
     if (result == -1 && spec.error) SetLastError(spec.error);
     return result;
+}
+
+HPROPSHEETPAGE CreatePropertySheetPageA(const PROPSHEETPAGEA* page) {
+    using namespace qvplat::wnd;
+    Guard g(sys().lock);
+    uint32_t size = page ? page->dwSize.get() : 0;
+    if (size < sizeof(PROPSHEETPAGEA) || size > kMaxPageRecord) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto handle = std::make_shared<PageHandle>(size);
+    if (!handle->record.get()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    std::memcpy(handle->record.get(), page, size);
+    HPROPSHEETPAGE h = qvplat::HandleTable::global().insert(std::move(handle));
+    if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return h;
+}
+
+BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page) {
+    using namespace qvplat::wnd;
+    Guard g(sys().lock);
+    if (!qvplat::HandleTable::global().find<PageHandle>(page)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    qvplat::HandleTable::global().erase(page);
+    return 1;
 }
 
 }  // namespace win

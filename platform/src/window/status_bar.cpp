@@ -28,8 +28,6 @@ struct StatusState final : ControlState {
     bool paint(Window&, paint::Painter& p, const paint::Rect& area) override {
         paint::Rect client = enter_client(p, area);
         p.fill_rect(client, paint::sys_color(paint::kColorBtnFace));
-        paint::FontSpec font;
-        p.state().font = font;
         p.state().text_color = paint::sys_color(paint::kColorBtnText);
         p.state().back_mode = paint::kTransparent;
         int32_t left = 0;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t kTabPadding = 6, kRowTop = 2, kFrame = 4;
 
-int32_t row_height() { return control_font().metrics().height + 6; }
+int32_t row_height(const Window& w) { return control_font(w).metrics().height + 6; }
 
 struct TabItem {
     std::string text;
@@ -32,25 +32,25 @@ struct TabState final : ControlState {
 
     // The tab's rectangle in client coordinates (the current one as drawn,
     // two pixels larger).
-    paint::Rect tab_rect(int32_t k) const {
+    paint::Rect tab_rect(const Window& w, int32_t k) const {
         int32_t x = kRowTop;
-        for (int32_t i = 0; i < k; ++i) x += width(i);
-        paint::Rect r{x, kRowTop, x + width(k), kRowTop + row_height()};
+        for (int32_t i = 0; i < k; ++i) x += width(w, i);
+        paint::Rect r{x, kRowTop, x + width(w, k), kRowTop + row_height(w)};
         return k == current ? paint::Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2} : r;
     }
-    int32_t width(int32_t k) const {
-        return control_font().text_extent(items[static_cast<size_t>(k)].text).cx + 2 * kTabPadding;
+    int32_t width(const Window& w, int32_t k) const {
+        return control_font(w).text_extent(items[static_cast<size_t>(k)].text).cx + 2 * kTabPadding;
     }
-    int32_t tab_at(int32_t x, int32_t y) const {
+    int32_t tab_at(const Window& w, int32_t x, int32_t y) const {
         for (int32_t k = 0; k < static_cast<int32_t>(items.size()); ++k)
-            if (tab_rect(k).contains({x, y})) return k;
+            if (tab_rect(w, k).contains({x, y})) return k;
         return -1;
     }
 
     bool paint(Window& w, paint::Painter& p, const paint::Rect& client) override {
         p.state().clip = client;
         p.fill_rect(client, paint::sys_color(COLOR_BTNFACE));
-        paint::Rect body{client.left, client.top + kRowTop + row_height(), client.right, client.bottom};
+        paint::Rect body{client.left, client.top + kRowTop + row_height(w), client.right, client.bottom};
         p.draw_edge(body, paint::kEdgeRaised, paint::kBfRect);
         p.state().back_mode = paint::kTransparent;
         p.state().text_color = paint::sys_color((w.style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
@@ -60,7 +60,7 @@ struct TabState final : ControlState {
             if (k != current) order.push_back(k);
         if (valid(current)) order.push_back(current);
         for (int32_t k : order) {
-            paint::Rect r = tab_rect(k).offset(client.left, client.top);
+            paint::Rect r = tab_rect(w, k).offset(client.left, client.top);
             paint::Rect edge = r;
             p.fill_rect(r, paint::sys_color(COLOR_BTNFACE));
             p.draw_edge(edge, paint::kEdgeRaised, paint::kBfLeft | paint::kBfTop | paint::kBfRight);
@@ -82,9 +82,9 @@ void select_by_user(Window& w, TabState& s, int32_t k) {
     note.send(w, TCN_SELCHANGE);
 }
 
-LRESULT adjust_rect(bool larger, RECT* r) {
+LRESULT adjust_rect(const Window& w, bool larger, RECT* r) {
     if (!r) return 0;
-    int32_t top = kRowTop + row_height() + kFrame;
+    int32_t top = kRowTop + row_height(w) + kFrame;
     int32_t sign = larger ? -1 : 1;
     r->left.set(r->left.get() + sign * kFrame);
     r->top.set(r->top.get() + sign * top);
@@ -122,7 +122,7 @@ LRESULT tab_control_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case TCM_GETITEMRECT: {
             auto* r = reinterpret_cast<RECT*>(lp);
             if (!r || !s.valid(static_cast<int32_t>(wp))) return 0;
-            paint::Rect t = s.tab_rect(static_cast<int32_t>(wp));
+            paint::Rect t = s.tab_rect(*w, static_cast<int32_t>(wp));
             r->left.set(t.left);
             r->top.set(t.top);
             r->right.set(t.right);
@@ -137,10 +137,10 @@ LRESULT tab_control_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             invalidate(*w);
             return before;
         }
-        case TCM_ADJUSTRECT: return adjust_rect(wp != 0, reinterpret_cast<RECT*>(lp));
+        case TCM_ADJUSTRECT: return adjust_rect(*w, wp != 0, reinterpret_cast<RECT*>(lp));
         case WM_LBUTTONDOWN: {
             int32_t x = static_cast<int16_t>(lp & 0xFFFF), y = static_cast<int16_t>((lp >> 16) & 0xFFFF);
-            select_by_user(*w, s, s.tab_at(x, y));
+            select_by_user(*w, s, s.tab_at(*w, x, y));
             return 0;
         }
         default: return win::DefWindowProcA(h, m, wp, lp);

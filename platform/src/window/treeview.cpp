@@ -11,7 +11,7 @@
 
 namespace qvplat::wnd {
 
-int32_t tv_item_height() { return control_font().metrics().height + 3; }
+int32_t tv_item_height(const Window& w) { return control_font(w).metrics().height + 3; }
 
 int32_t TreeViewState::depth(const TreeNode& n) const {
     int32_t d = 0;
@@ -39,7 +39,7 @@ int32_t tv_text_left(const Window& w, const TreeViewState& s, const TreeNode& n)
 
 int32_t tv_page(const Window& w) {
     Insets in = nonclient_insets(w);
-    return std::max(0, (w.cy - in.top - in.bottom) / tv_item_height());
+    return std::max(0, (w.cy - in.top - in.bottom) / tv_item_height(w));
 }
 
 namespace {
@@ -308,12 +308,12 @@ uint32_t hit(const Window& w, const TreeViewState& s, int32_t x, int32_t y, UINT
     flags = TVHT_NOWHERE;
     if (y < 0) return 0;
     std::vector<uint32_t> rows = s.visible_rows();
-    int32_t row = s.top + y / tv_item_height();
+    int32_t row = s.top + y / tv_item_height(w);
     if (row >= static_cast<int32_t>(rows.size())) return 0;
     uint32_t h = rows[static_cast<size_t>(row)];
     const TreeNode& n = s.nodes.at(h);
     int32_t text_left = tv_text_left(w, s, n);
-    int32_t text_right = text_left + control_font().text_extent(n.text).cx + 4;
+    int32_t text_right = text_left + control_font(w).text_extent(n.text).cx + 4;
     if (x >= text_left && x < text_right) flags = TVHT_ONITEMLABEL;
     else if (x >= text_right) flags = TVHT_ONITEMRIGHT;
     else if (x >= text_left - s.indent && (w.style & TVS_HASBUTTONS) && s.has_button(n)) flags = TVHT_ONITEMBUTTON;
@@ -331,8 +331,9 @@ HWND begin_label_edit(Window& w, TreeViewState& s, uint32_t h) {
     if (destroyed(w) || !(n = s.node(h))) return 0;
     std::vector<uint32_t> rows = s.visible_rows();
     auto row = static_cast<int32_t>(std::find(rows.begin(), rows.end(), h) - rows.begin());
-    int32_t x = tv_text_left(w, s, *n) - 2, y = (row - s.top) * tv_item_height() - 1;
-    HWND edit = create_label_edit(w, x, y, std::max(control_font().text_extent(text).cx + 24, 60), tv_item_height() + 2, text);
+    int32_t x = tv_text_left(w, s, *n) - 2, y = (row - s.top) * tv_item_height(w) - 1;
+    int32_t width = std::max(control_font(w).text_extent(text).cx + 24, 60);
+    HWND edit = create_label_edit(w, x, y, width, tv_item_height(w) + 2, text);
     if (!edit) return 0;
     s.label = {edit, static_cast<int32_t>(h), false};
     Notification<NMTVDISPINFOA> note;
@@ -476,14 +477,14 @@ LRESULT treeview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             std::vector<uint32_t> rows = s.visible_rows();
             auto at = std::find(rows.begin(), rows.end(), handle);
             if (at == rows.end()) return 0;
-            int32_t y = (static_cast<int32_t>(at - rows.begin()) - s.top) * tv_item_height();
+            int32_t y = (static_cast<int32_t>(at - rows.begin()) - s.top) * tv_item_height(*w);
             int32_t left = wp ? tv_text_left(*w, s, *n) : 0;
             Insets in = nonclient_insets(*w);
-            int32_t right = wp ? left + control_font().text_extent(n->text).cx + 4 : w->cx - in.left - in.right;
+            int32_t right = wp ? left + control_font(*w).text_extent(n->text).cx + 4 : w->cx - in.left - in.right;
             r.left.set(left);
             r.top.set(y);
             r.right.set(right);
-            r.bottom.set(y + tv_item_height());
+            r.bottom.set(y + tv_item_height(*w));
             return 1;
         }
         case TVM_HITTEST: {

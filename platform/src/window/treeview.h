@@ -55,7 +55,7 @@ struct TreeViewState final : ControlState, LabelEditOwner {
     void end_label_edit(Window& owner, bool cancel) override;
 };
 
-int32_t tv_item_height();
+int32_t tv_item_height(const Window& w);
 // The x of an item's text, from its depth.
 int32_t tv_text_left(const Window& w, const TreeViewState& s, const TreeNode& n);
 // The number of whole rows the client area shows.

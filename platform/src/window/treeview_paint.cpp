@@ -37,7 +37,7 @@ bool TreeViewState::paint(Window& w, paint::Painter& painter, const paint::Rect&
     paint::Color plain_text = text_color == CLR_NONE ? paint::sys_color(COLOR_WINDOWTEXT) : text_color;
     painter.fill_rect(client, background);
     std::vector<uint32_t> rows = visible_rows();
-    int32_t height = tv_item_height();
+    int32_t height = tv_item_height(w);
     bool focused = sys().focus == w.handle;
     bool lines = w.style & TVS_HASLINES;
     bool buttons = w.style & TVS_HASBUTTONS;
@@ -75,7 +75,7 @@ bool TreeViewState::paint(Window& w, paint::Painter& painter, const paint::Rect&
         if (destroyed(w)) return true;
         n = node(h);
         if (!n) continue;
-        paint::Rect label{text_left, y, text_left + control_font().text_extent(text).cx + 4, y + height};
+        paint::Rect label{text_left, y, text_left + control_font(w).text_extent(text).cx + 4, y + height};
         bool selected = (n->state & TVIS_SELECTED) && (focused || (w.style & TVS_SHOWSELALWAYS));
         bool dropped = h == drop;
         paint::Color text_color_now = plain_text;
