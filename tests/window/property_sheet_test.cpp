@@ -436,6 +436,10 @@ TEST_F(PropertySheetTest, APngOfASheetShowsTabsPagesAndButtons) {
         r.top.set(r.top.get() - frame.top.get());
         r.bottom.set(r.bottom.get() - frame.top.get());
     };
+    // The sheet's controls wear the sheet's font.
+    auto font = static_cast<HFONT>(SendMessageA(sheet, WM_GETFONT, 0, 0));
+    EXPECT_NE(font, 0u);
+    for (HWND h : {tab, GetDlgItem(sheet, IDOK)}) EXPECT_EQ(static_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)), font);
     in_sheet(tab, tab_rect);
     in_sheet(GetDlgItem(page, 101), edit);
     in_sheet(GetDlgItem(sheet, IDOK), ok);

@@ -522,7 +522,7 @@ HWND make_control(HWND sheet, const char* cls, const char* text, DWORD style, in
                   int32_t cx, int32_t cy) {
     HWND c = win::CreateWindowExA(0, cls, text, style | WS_CHILD, x, y, cx, cy, sheet, static_cast<UINT>(id), 0,
                                   nullptr);
-    if (c) send(c, WM_SETFONT, 0, 0);
+    if (c) send(c, WM_SETFONT, send(sheet, WM_GETFONT, 0, 0), 0);  // the sheet's own font
     return c;
 }
 
