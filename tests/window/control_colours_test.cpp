@@ -13,6 +13,7 @@
 #include "dialog_template.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
+#include "qvplat/common_controls.h"
 #include "qvplat/paint.h"
 #include "qvplat/property_sheet.h"
 #include "window_fixture.h"
@@ -302,7 +303,9 @@ TEST_F(ControlColoursTest, ControlsDrawAndMeasureWithTheFontTheyAreGiven) {
     HWND dlg = CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(colour_dialog), 0);
     ASSERT_NE(dlg, 0u);
     HWND tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 5, 120, 200, 60, dlg, 207, 0, nullptr);
+    HWND status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, dlg, 208, 0, nullptr);
     ASSERT_NE(tab, 0u);
+    ASSERT_NE(status, 0u);
     EXPECT_EQ(SendMessageA(tab, WM_GETFONT, 0, 0), 0);  // no font given yet
     HFONT large = make_font(-24, "Arial"), fixed = make_font(-11, "Courier New");
     Extent large_size = measured(large, "x");
@@ -318,6 +321,7 @@ TEST_F(ControlColoursTest, ControlsDrawAndMeasureWithTheFontTheyAreGiven) {
     SendMessageA(GetDlgItem(dlg, 204), WM_SETFONT, fixed, 0);
     for (int id : {205, 206}) SendMessageA(GetDlgItem(dlg, id), WM_SETFONT, large, 0);
     SendMessageA(tab, WM_SETFONT, large, 0);
+    SendMessageA(status, WM_SETFONT, large, 0);
     EXPECT_EQ(static_cast<HFONT>(SendMessageA(big_label, WM_GETFONT, 0, 0)), large);
     EXPECT_EQ(static_cast<HFONT>(SendMessageA(tab, WM_GETFONT, 0, 0)), large);
 
@@ -326,6 +330,8 @@ TEST_F(ControlColoursTest, ControlsDrawAndMeasureWithTheFontTheyAreGiven) {
     GetWindowRect(GetDlgItem(dlg, 205), &r);
     EXPECT_EQ(r.bottom.get() - r.top.get(), large_size.cy + 8);
     EXPECT_EQ(SendMessageA(GetDlgItem(dlg, 206), LB_GETITEMHEIGHT, 0, 0), large_size.cy);
+    GetClientRect(status, &r);
+    EXPECT_EQ(r.bottom.get() - r.top.get(), large_size.cy + 7);
     uint32_t item = GlobalAlloc(GMEM_ZEROINIT, sizeof(TCITEMA)), text = GlobalAlloc(GMEM_ZEROINIT, 8);
     std::strcpy(static_cast<char*>(qvplat::address_pointer(text)), "Tab");
     auto& tci = *static_cast<TCITEMA*>(qvplat::address_pointer(item));

@@ -12,7 +12,6 @@
 namespace qvplat::wnd {
 namespace {
 
-constexpr int32_t kStatusHeight = 20;  // the client height: the font's 13 and the part borders
 constexpr int32_t kPartGap = 2;
 constexpr WPARAM kDrawingTypes = SBT_NOBORDERS | SBT_POPOUT;
 
@@ -21,6 +20,10 @@ struct Part {
     std::string text;
     WPARAM type = 0;
 };
+
+// The client height: the font's height and the part borders (20 with the
+// default font).
+int32_t status_height(const Window& w) { return control_font(w).metrics().height + 7; }
 
 struct StatusState final : ControlState {
     std::vector<Part> parts{Part{}};
@@ -82,14 +85,18 @@ LRESULT status_bar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     StatusState& s = state_of<StatusState>(*w);
     switch (m) {
         case WM_CREATE:
-            place_on_parent_edge(*w, kStatusHeight, on_bottom(*w));
+            place_on_parent_edge(*w, status_height(*w), on_bottom(*w));
             return 0;
         case WM_WINDOWPOSCHANGING:
-            keep_to_parent_edge(*w, kStatusHeight, on_bottom(*w), *reinterpret_cast<WINDOWPOS*>(lp));
+            keep_to_parent_edge(*w, status_height(*w), on_bottom(*w), *reinterpret_cast<WINDOWPOS*>(lp));
             return 0;
         case WM_SIZE:
-            place_on_parent_edge(*w, kStatusHeight, on_bottom(*w));
+            place_on_parent_edge(*w, status_height(*w), on_bottom(*w));
             return win::DefWindowProcA(h, m, wp, lp);
+        case WM_SETFONT:
+            win::DefWindowProcA(h, m, wp, lp);
+            place_on_parent_edge(*w, status_height(*w), on_bottom(*w));
+            return 0;
         case SB_SETPARTS: {
             // wParam right edges (32-bit numbers) at lParam; the texts of the
             // parts that stay are kept.
