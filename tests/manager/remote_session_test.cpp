@@ -251,27 +251,66 @@ TEST_F(RemoteSessionTest, AnItemThatCannotTravelIsRefusedWithNothingSent) {
     qvtest::Panel p = order_panel();
     std::vector<std::string> seen;
     Display display(port_, [&](Display& d) {
-        // Only the second call's records come.
+        // Only the last call's records come.
         auto five = d.panel_call();
         seen = d.records;
         d.send("P1", five[2].substr(2));
         d.send("P3", five[3].substr(2));
         d.send("P4", five[4].substr(2));
     });
-    // The header says Panel-3 is longer than the caller's item.
     auto& header = qv::record_at<qv::panel::Panel2Header>(p.items.panel2.data());
-    const int32_t real = header.panel3_length.get();
-    header.panel3_length.set(static_cast<int32_t>(p.items.panel3.size() + 1));
-    call(p);
-    EXPECT_EQ(p.event(), rs::kShutdownEvent);
-    auto boxes = qvplat::message_box_journal();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes.back().text.find("Panel-3"), std::string::npos) << boxes.back().text;
-    header.panel3_length.set(real);
+    const int32_t real3 = header.panel3_length.get(), real4 = header.panel4_length.get();
+    const std::vector<unsigned char> real_panel4 = p.items.panel4;
+    struct Case {
+        const char* item;
+        int32_t panel3, panel4;
+        size_t panel4_size;
+    } cases[] = {
+        {"Panel-3", static_cast<int32_t>(p.items.panel3.size() + 1), real4, real_panel4.size()},  // past the item
+        {"Panel-4", real3, rs::kPlainDataLimit + 1, rs::kPlainDataLimit + 1},                   // over one record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        header.panel3_length.set(c.panel3);
+        header.panel4_length.set(c.panel4);
+        p.items.panel4.resize(c.panel4_size, 'v');
+        p.control().event.set(0);
+        call(p);
+        EXPECT_EQ(p.event(), rs::kShutdownEvent);
+        auto boxes = qvplat::message_box_journal();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().text.find(c.item), std::string::npos) << boxes.back().text;
+    }
+    header.panel3_length.set(real3);
+    header.panel4_length.set(real4);
+    p.items.panel4 = real_panel4;
     p.control().event.set(0);
     call(p);
     EXPECT_EQ(seen, (std::vector<std::string>{"P0", "P2", "P1", "P3", "P4"}));
     EXPECT_EQ(p.event(), 0);
+}
+
+TEST_F(RemoteSessionTest, PackedOlderDefinitionTravelsAsHeldWithItsConvertedLengths) {
+    qvtest::PanelBuilder b("ORDER", qv::panel::kPanelPopup);
+    b.title({"Order"}).window(10, 10, 200, 80);
+    b.add_control({.type = qv::panel::kControlEdit, .value_length = 10}, {"Number:"});
+    qvtest::Panel p{b.build({.layout = 7, .packed = true})};
+    const auto& held = qv::record_at<qv::panel::Panel2Header>(p.items.panel2.data());
+    std::vector<std::string> five;
+    Display display(port_, [&](Display& d) {
+        five = d.panel_call();
+        d.send("P1", five[2].substr(2));
+        d.send("P3", five[3].substr(2));
+        d.send("P4", five[4].substr(2));
+    });
+    call(p);
+    ASSERT_EQ(five.size(), 5u);
+    ASSERT_NE(held.packed_length.get(), 0u);
+    EXPECT_EQ(be32(five[0], 6), static_cast<int32_t>(held.packed_length.get()));
+    EXPECT_EQ(five[1].substr(2), item(p.items.panel2).substr(0, five[1].size() - 2));
+    EXPECT_EQ(be32(five[0], 2), p.items.header.panel1_length.get());
+    EXPECT_EQ(be32(five[0], 10), p.items.header.panel3_length.get());
+    EXPECT_EQ(be32(five[0], 14), p.items.header.panel4_length.get());
 }
 
 TEST_F(RemoteSessionTest, SilentDisplayAfterKeepAliveEndsTheWaitInListenMode) {

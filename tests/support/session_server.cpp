@@ -139,6 +139,8 @@ void SessionServer::serve_status() {
         records_.push_back(StatusSeen{record});
         changed_.notify_all();
     }
+    // The application closed its side: so does the server, at once.
+    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     std::lock_guard lock(mutex_);
     status_ended_ = true;
     changed_.notify_all();
