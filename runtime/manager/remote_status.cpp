@@ -6,7 +6,6 @@
 #include <string>
 
 #include "qvplat/message_box.h"
-#include "qvplat/process.h"
 #include "qvplat/window.h"
 #include "runtime/manager/remote_state.h"
 

@@ -515,6 +515,28 @@ TEST_F(HandedOverTest, LostStatusConnectionOrDisplayEndTheWait) {
     }
 }
 
+TEST_F(HandedOverTest, FailedKeyExchangeClosesTheConnectionAndShowsTheNetworkBox) {
+    qvtest::SessionServer server(true);
+    qvtest::Panel p = order_panel();
+    std::string after = "not read";
+    {
+        Display display(server.display_port(), [&](Display& d) {
+            if (d.next().substr(0, 2) != "KP") return;
+            d.send("XX", "not a session key");
+            after = d.next();  // empty: the application side closed the connection
+        });
+        hand_over(server);
+        call(p);
+    }
+    EXPECT_EQ(after, "");
+    EXPECT_EQ(p.control().action.get(), 0);
+    auto boxes = qvplat::message_box_journal();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, "Tavolin:  Network Error");
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+}
+
 // A program showing one panel in a loop: after the server's shutdown command
 // every call gets 8010, the fourth -8010, and the fifth ends the process.
 const char* const kLoopProgram = R"(       IDENTIFICATION DIVISION.
