@@ -524,6 +524,9 @@ void reset_session_for_testing() {
     Session& s = session();
     s.data.close();
     if (s.up) clean_up();
+    // The thread's key container belongs to the session's $QV_HOME.
+    s.crypto.function_code.set(remote::kCryptClose);
+    remote::session_crypt(s.crypto, remote::DataItem{});
     s.~Session();
     new (&s) Session();
     winfunc::set_forwarder(nullptr);
