@@ -345,6 +345,7 @@ TEST_F(RemoteSessionTest, DisplayEndingTheSessionGivesTheShutdownAnswerAfter) {
 TEST_F(RemoteSessionTest, ForwardedFunctionTravelsAndItsAnswerFillsTheItemsInArrivalOrder) {
     qvtest::Panel p = order_panel();
     std::vector<std::string> sent;
+    std::string file_answer;
     Display display(port_, [&](Display& d) {
         auto five = d.panel_call();
         d.send("P1", five[2].substr(2));
@@ -356,6 +357,11 @@ TEST_F(RemoteSessionTest, ForwardedFunctionTravelsAndItsAnswerFillsTheItemsInArr
         block.return_code.set(0);
         block.function_code.set(80);
         d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+        // A file request among the answer records is served, not taken as an item.
+        qv::remote::FileHeader fi{};
+        fi.file_name.set("/etc/hostname", '\0');
+        d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
+        file_answer = d.next();
         // Answer records under other types still fill items 2 to 7.
         for (char c : std::string("ABCDEF")) d.send(std::string("Q") + c, std::string(4, c));
         // A message box through the function service: its record travels whole.
@@ -385,6 +391,7 @@ TEST_F(RemoteSessionTest, ForwardedFunctionTravelsAndItsAnswerFillsTheItemsInArr
     EXPECT_EQ(sent[7].substr(0, 2), "WF");
     EXPECT_EQ(block.return_code.get(), 0);
     EXPECT_EQ(items, (std::vector<std::string>{"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF"}));
+    EXPECT_EQ(file_answer.substr(0, 3), "FEF");  // a name that never travelled
 
     // QVWAPI of the application side forwards through QV32_API.
     qv::ApiControlBlock service{};
@@ -436,6 +443,11 @@ TEST_F(HandedOverTest, EncryptedSessionReportsItselfAndObeysTheServersCommands) 
         // command may come in pieces.
         d.panel_call();
         server.command('S', true);
+        // A forwarded function still travels after the shutdown command.
+        for (int i = 0; i < 8; ++i) d.next();
+        qv::ApiControlBlock answered{};
+        d.send("WP", std::string(reinterpret_cast<const char*>(&answered), sizeof answered));
+        for (const std::string_view t : qv::rs::type::kFunctionItems) d.send(std::string(t));
         d.hold();
     });
     hand_over(server);
@@ -461,13 +473,23 @@ TEST_F(HandedOverTest, EncryptedSessionReportsItselfAndObeysTheServersCommands) 
     call(p);
     EXPECT_EQ(p.event(), rs::kShutdownEvent);
     EXPECT_TRUE(logged("SHUTDOWN"));
-    // The same panel again: 8010, 8010, then the run-end event.
+    // Encrypted records are not shown in the trace lines.
+    EXPECT_TRUE(logged("<data not logged>"));
+    // The function's report gives a shutdown answer that counts for the last
+    // panel and writes into no item.
+    p.control().event.set(0);
+    qv::ApiControlBlock block{};
+    block.function_code.set(80);
+    std::string box(1024, ' ');
+    qv::entry::QX_WINAPI(&block, box.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(p.event(), 0);
+    // The same panel again: 8010, then the run-end event.
     std::vector<int16_t> events;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         call(p);
         events.push_back(p.event());
     }
-    EXPECT_EQ(events, (std::vector<int16_t>{rs::kShutdownEvent, rs::kShutdownEvent, qv::panel::kEventRunEnd}));
+    EXPECT_EQ(events, (std::vector<int16_t>{rs::kShutdownEvent, qv::panel::kEventRunEnd}));
     display.release();
 }
 
