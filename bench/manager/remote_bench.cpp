@@ -3,11 +3,12 @@
 // through QV32 against a display side that answers at once, beside a raw TCP
 // exchange of the same frames; encrypted, beside that exchange plus bare
 // OpenSSL RC2-CBC encryption and decryption of the same frames. Prints the
-// times and the ratios (targets: at most 2x and 1.5x).
+// best of three times of each and the ratios (targets: at most 2x and 1.5x).
 #include <openssl/evp.h>
 #include <netinet/tcp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -161,7 +162,7 @@ Clock::duration session(bool encrypted) {
         server = std::make_unique<qvtest::SessionServer>(true);
         port = server->display_port();
     } else {
-        port = static_cast<uint16_t>(20000 + ::getpid() % 10000);
+        port = qvtest::free_listen_port();
         qv::wm::set_command_line_for_testing("bench QV_PORT:" + std::to_string(port));
     }
     std::thread display([&] {
@@ -193,12 +194,19 @@ int main() {
     qvplat::set_env("QV_HOME", home.string());
     qvplat::set_env("QV_HEADLESS", "1");
     const size_t definition = bench_panel().header.total_length.get();
-    const double raw = seconds(raw_exchange(definition));
-    const double plain = seconds(session(false));
+    // The best of three runs of each, so that other work on the machine
+    // weighs as little as it can.
+    auto best = [](auto&& measure) {
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) least = std::min(least, seconds(measure()));
+        return least;
+    };
+    const double raw = best([&] { return raw_exchange(definition); });
+    const double plain = best([] { return session(false); });
     std::printf("10,000 panel calls, plain      %7.3f s   raw TCP exchange %7.3f s          %5.2fx (at most 2x)\n",
                 plain, raw, plain / raw);
-    const double rc2 = seconds(bare_rc2(definition));
-    const double encrypted = seconds(session(true));
+    const double rc2 = best([&] { return bare_rc2(definition); });
+    const double encrypted = best([] { return session(true); });
     std::printf("10,000 panel calls, encrypted  %7.3f s   exchange + bare RC2 %7.3f s       %5.2fx (at most 1.5x)\n",
                 encrypted, raw + rc2, encrypted / (raw + rc2));
     std::filesystem::remove_all(home);

@@ -34,25 +34,6 @@ int32_t be32(const std::string& bytes, size_t at) {
                                 static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])));
 }
 
-// A free port that listen mode takes (1 to 32767; the system's own free
-// ports lie above).
-uint16_t listen_port() {
-    static uint16_t next = static_cast<uint16_t>(20000 + (::getpid() % 4000) * 3);
-    for (int tries = 0; tries < 200; ++tries) {
-        uint16_t port = next;
-        next = static_cast<uint16_t>(next >= 32700 ? 20000 : next + 1);
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (free) return port;
-    }
-    return 0;
-}
-
 // The display side: connects to the application's listen port and runs its
 // script on its own thread.
 class Display {
@@ -117,7 +98,7 @@ protected:
     void SetUp() override {
         ManagerTest::SetUp();
         setenv("QV32", "1F", 1);
-        port_ = listen_port();
+        port_ = qvtest::free_listen_port();
         qv::wm::set_command_line_for_testing("app QV_PORT:" + std::to_string(port_));
     }
 
