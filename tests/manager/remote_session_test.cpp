@@ -505,6 +505,12 @@ TEST_F(HandedOverTest, LostStatusConnectionOrDisplayEndTheWait) {
         }
         ASSERT_TRUE(query);
         EXPECT_EQ(query->bytes[0], '1');
+        // The byte counts so far: the five records of the call, type included;
+        // nothing but a KA came back.
+        const qv::panel::Panel2Header& h = p.items.header;
+        EXPECT_EQ(query->sent(), 2 + 16 + 2 + static_cast<long>(h.total_length.get()) + 2 + h.panel1_length.get() +
+                                     2 + h.panel3_length.get() + 2 + h.panel4_length.get());
+        EXPECT_EQ(query->received(), 0);
         if (status_lost) {
             EXPECT_EQ(p.event(), rs::kShutdownEvent);
         } else {
