@@ -10,11 +10,17 @@
 //  - 100,000 characters typed into a masked numeric field through the field
 //    subclass procedure (digits and backspaces, each through the dialog
 //    manager), against the same characters typed into a plain Edit of a
-//    dialog without it (target: at most 2 times).
+//    dialog without it (target: at most 2 times);
+//  - 100,000 field exits by Tab between two masked numeric HOT fields, each
+//    left with a newly typed amount (read back, parsed, stored, shown
+//    formatted, HOT-tested), against the same text set and Tab between two
+//    plain Edits plus a direct parse and format of the same texts (target:
+//    at most 2 times).
 //
 //   build/bin/panelwnd_bench
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,7 @@
 #include "qvplat/window.h"
 #include "runtime/common/window_table.h"
 #include "runtime/manager/front_door.h"
+#include "runtime/masks/masks.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/panel_call.h"
 
@@ -128,11 +135,25 @@ Panel typing_panel() {
     return Panel{p.build()};
 }
 
+// Two masked numeric HOT fields (S9(5)V99) in the tab order.
+Panel exit_panel() {
+    qvtest::PanelBuilder p("EXIT", qv::panel::kPanelPopup);
+    p.title({"Exit"}).working_set(1).window(0, 0, 200, 60).fields(2);
+    for (int16_t field = 1; field <= 2; ++field)
+        p.add_control({.type = qv::panel::kControlEdit, .field_number = field, .x = 4, .y = 4 + (field - 1) * 16,
+                       .width = 80, .height = 12, .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2,
+                       .options = 0x8000});
+    return Panel{p.build()};
+}
+
+// Plain Edits 101 (with the focus) and, for the exits, 102.
+template <int Edits>
 win::LRESULT plain_edit_dialog(win::HWND dialog, win::UINT message, win::WPARAM, win::LPARAM) {
     if (message != win::WM_INITDIALOG) return 0;
-    win::HWND edit = win::CreateWindowExA(0, "Edit", "", win::WS_CHILD | win::WS_VISIBLE | kTabStop | kBorder, 4, 4, 120,
-                                          20, dialog, static_cast<win::HMENU>(101), 0, nullptr);
-    win::SetFocus(edit);
+    for (int i = 0; i < Edits; ++i)
+        win::CreateWindowExA(0, "Edit", "", win::WS_CHILD | win::WS_VISIBLE | kTabStop | kBorder, 4, 4 + i * 24, 120,
+                             20, dialog, static_cast<win::HMENU>(101 + i), 0, nullptr);
+    win::SetFocus(win::GetDlgItem(dialog, 101));
     return 0;
 }
 
@@ -147,6 +168,27 @@ void type_into(win::HWND dialog, int count) {
         msg.wParam.set(i % 2 == 0 ? '1' : 0x08);
         msg.lParam.set(1);
         if (!win::IsDialogMessageA(dialog, &msg)) win::DispatchMessageA(&msg);
+    }
+}
+
+// The amounts a user types before leaving a field, in turn.
+constexpr const char* kTypedAmounts[2] = {"1234.5", "2345.6"};
+
+// Leaves the focused field `count` times with Tab through the dialog
+// manager, each time after the user typed a new amount into it; `per_exit`
+// runs after each exit with the amount typed.
+void exit_fields(win::HWND dialog, int count, const std::function<void(const char*)>& per_exit) {
+    for (int i = 0; i < count; ++i) {
+        const char* typed = kTypedAmounts[(i / 2) % 2];
+        win::HWND field = win::GetFocus();
+        win::SetWindowTextA(field, typed);
+        win::MSG msg{};
+        msg.hwnd.set(field);
+        msg.message.set(win::WM_KEYDOWN);
+        msg.wParam.set(0x09);
+        msg.lParam.set(1);
+        if (!win::IsDialogMessageA(dialog, &msg)) win::DispatchMessageA(&msg);
+        per_exit(typed);
     }
 }
 
@@ -220,7 +262,7 @@ int main() {
     typing.call(qv::panel::kActionDisplayReturn);
     win::SetFocus(win::GetDlgItem(typing.window(), 101));
     win::HWND plain = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
-                                                      qvplat::procedure_token(&plain_edit_dialog), 0, tmpl.size());
+                                                      qvplat::procedure_token(&plain_edit_dialog<1>), 0, tmpl.size());
     qv::bench::print_side_by_side(
         "100,000 characters into a masked numeric field", [&] {
             win::SetFocus(win::GetDlgItem(typing.window(), 101));
@@ -233,6 +275,37 @@ int main() {
         5, 2.0);
     win::DestroyWindow(plain);
     typing.call(qv::panel::kActionClose);
+
+    Panel exits = exit_panel();
+    exits.call(qv::panel::kActionDisplayReturn);
+    win::HWND plain_pair = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
+                                                           qvplat::procedure_token(&plain_edit_dialog<2>), 0, tmpl.size());
+    const unsigned char* locale = reinterpret_cast<const unsigned char*>(&qv::wm::window_table()->global.locale);
+    qv::bench::print_side_by_side(
+        "100,000 exits of masked numeric HOT fields", [&] {
+            win::SetFocus(win::GetDlgItem(exits.window(), 101));
+            exit_fields(exits.window(), 100000, [](const char*) {});
+        },
+        "Tab between plain Edits, parse and format", [&] {
+            win::SetFocus(win::GetDlgItem(plain_pair, 101));
+            exit_fields(plain_pair, 100000, [&](const char* typed) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%s", typed);
+                qv::masks::MaskItems call{.text = {text, sizeof text}, .kind = 2, .length = 7,
+                                          .locale = {locale, 60}, .mask = {}};
+                qv::masks::parse(call);
+                qv::masks::format(call);
+            });
+        },
+        5, 2.0);
+    // The exits did their work: the last amount typed is stored and shown formatted.
+    std::string stored(reinterpret_cast<const char*>(exits.items.panel4.data() + exits.items.values[0]), 7);
+    char shown[32] = {};
+    win::GetWindowTextA(win::GetDlgItem(exits.window(), 101), shown, sizeof shown);
+    if (stored != "0234560" || std::string(shown) != "2,345.60")
+        std::printf("field exits not read back: stored \"%s\", shown \"%s\"\n", stored.c_str(), shown);
+    win::DestroyWindow(plain_pair);
+    exits.call(qv::panel::kActionClose);
     main.call(qv::panel::kActionClose);
     std::filesystem::remove_all(home);
     return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "qvplat/controls.h"
+#include "qvplat/process.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -20,6 +21,12 @@ constexpr int32_t kPickerKillFocus = -8;
 
 // Where the focus went when a field lost it: a window of this panel ("S") or another.
 void note_focus_target(Message& m) { m.cell->hot_return.set(win::IsChild(m.window, win::GetFocus()) ? "S" : "D"); }
+
+// The sender of a command or notification as the control's window when it is
+// the subclassed control of that identifier, else 0 (resolve looks it up).
+win::HWND sender(const Message& m, win::HWND from, int id) {
+    return from != 0 && subclassed_control(from, m.window, id) ? from : 0;
+}
 
 const char* type_name(int16_t type) {
     switch (type) {
@@ -45,13 +52,12 @@ const char* type_name(int16_t type) {
 
 // True when the foreground window belongs to this process (the user did
 // not switch to another application).
-bool foreground_is_ours(const Message& m) {
-    win::DWORD ours = 0, theirs = 0;
-    win::GetWindowThreadProcessId(m.window, &ours);
+bool foreground_is_ours(const Message&) {
     win::HWND foreground = win::GetForegroundWindow();
     if (foreground == 0) return true;
+    win::DWORD theirs = 0;
     win::GetWindowThreadProcessId(foreground, &theirs);
-    return ours == theirs;
+    return theirs == win::GetCurrentProcessId();   // the panel window is always this process's
 }
 
 void set_action(Control& c, char action) {
@@ -66,12 +72,12 @@ void hot_event(Message& m, Control& c, int32_t offset) {
 // EN_USER-FULL and EN_USER-HOT, shared by edits and combo boxes.
 bool user_code(Message& m, Control& c, uint16_t code, bool immediate_counts) {
     if (code == kUserFull) {
-        field_contents(m, c.number + kFirstId);
+        field_contents(m, c.number + kFirstId, c.window);
         hot_event(m, c, panel::kEventHotFullBase);
         return true;
     }
     if (code == kUserHot) {
-        field_contents(m, c.number + kFirstId);
+        field_contents(m, c.number + kFirstId, c.window);
         if (c.option(0) || (immediate_counts && c.option(11)) || (c.option(1) && c.paint_status() == 'M'))
             hot_event(m, c, panel::kEventHotReturnBase);
         return true;
@@ -95,12 +101,12 @@ void edit_command(Message& m, Control& c, uint16_t code) {
                 m.global->edited_panel_window.set(0);
                 m.global->edited_control.set(0);
                 m.global->edited_control_id.set(0);
-                field_contents(m, c.number + kFirstId);
+                field_contents(m, c.number + kFirstId, c.window);
                 hot_test(m, c);
             }
             break;
         case kUserGetText:
-            field_contents(m, c.number + kFirstId);
+            field_contents(m, c.number + kFirstId, c.window);
             break;
         default:
             break;
@@ -244,7 +250,7 @@ void combo_command(Message& m, Control& c, uint16_t code) {
 void control_command(Message& m) {
     int id = static_cast<int>(m.wparam & 0xFFFF);
     auto code = static_cast<uint16_t>(m.wparam >> 16);
-    Control c = resolve(m, id);
+    Control c = resolve(m, id, sender(m, static_cast<win::HWND>(m.lparam), id));
     if (c.number == 0) return;
     trace("WM_COMMAND Control  (hWnd/ID/Code)",
           {static_cast<int32_t>(m.lparam), id, code, type_name(c.type())});
@@ -285,7 +291,7 @@ void control_notification(Message& m) {
     const auto* header = reinterpret_cast<const win::NMHDR*>(m.lparam);
     int id = static_cast<int>(header->idFrom.get());
     auto code = static_cast<int32_t>(header->code.get());
-    Control c = resolve(m, id);
+    Control c = resolve(m, id, sender(m, header->hwndFrom.get(), id));
     if (c.number == 0) return;
     trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});
     switch (c.type()) {
@@ -342,9 +348,9 @@ void control_command_request(Message& m) {
     }
 }
 
-void field_contents(Message& m, int id) {
+void field_contents(Message& m, int id, win::HWND window) {
     trace("FIELD-GET-CONTENTS(1)");
-    Control c = resolve(m, id);
+    Control c = resolve(m, id, window);
     trace("FIELD-GET-CONTENTS(2)");
     if (c.number == 0) return;
     switch (c.type()) {
@@ -486,12 +492,12 @@ void read_back(Message& m, Control& c) {
         read_date_picker(m, c);
         return;
     }
-    win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
     if (window == 0) return;
     std::string previous = display_text(m, c, value_text(c));
-    std::vector<char> buffer(32768, '\0');
-    win::GetWindowTextA(window, buffer.data(), static_cast<int>(buffer.size()));
-    std::string typed(buffer.data());
+    thread_local std::vector<char> buffer(32768);
+    int got = win::GetWindowTextA(window, buffer.data(), static_cast<int>(buffer.size()));
+    std::string typed(buffer.data(), ::strnlen(buffer.data(), static_cast<size_t>(std::clamp(got, 0, 32767))));
     char status = static_cast<char>(m.cell->hot_state.bytes[0]);
     if (status != '1' && status != '3') {
         m.cell->hot_state.set("H");

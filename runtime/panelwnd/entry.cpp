@@ -298,25 +298,27 @@ void dispatch(Message& m) {
     }
 }
 
+// Writes the depth as two digits (one 16-bit store, which the trace name
+// then reads back whole) and names the trace lines with it.
+void set_nesting(char* d, int depth) {
+    auto digits = static_cast<uint16_t>(('0' + depth / 10) | (('0' + depth % 10) << 8));
+    std::memcpy(d, &digits, 2);
+    set_trace_depth(d);
+}
+
 }  // namespace
 
 void raise_nesting(unsigned char* digits) {
     char* d = reinterpret_cast<char*>(digits);
     bool numeric = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
-    int depth = numeric ? ((d[0] - '0') * 10 + (d[1] - '0') + 1) % 100 : 1;
-    d[0] = static_cast<char>('0' + depth / 10);
-    d[1] = static_cast<char>('0' + depth % 10);
-    set_trace_depth(d);
+    set_nesting(d, numeric ? ((d[0] - '0') * 10 + (d[1] - '0') + 1) % 100 : 1);
 }
 
 void lower_nesting(unsigned char* digits) {
     char* d = reinterpret_cast<char*>(digits);
     bool numeric = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
     int depth = numeric ? (d[0] - '0') * 10 + (d[1] - '0') : 0;
-    if (depth > 0) --depth;
-    d[0] = static_cast<char>('0' + depth / 10);
-    d[1] = static_cast<char>('0' + depth % 10);
-    set_trace_depth(d);
+    set_nesting(d, depth > 0 ? depth - 1 : 0);
 }
 
 Cell* panel_cell(win::HWND panel_window) { return checked_cell(panel_window); }
@@ -335,11 +337,7 @@ win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM w
         settings = m.cell->class_settings.get<wm::ClassSettings>();
         m.global = m.cell->global_area.get<GlobalArea>();
         if (settings != nullptr) raise_nesting(reinterpret_cast<unsigned char*>(settings->nesting.bytes));
-        if (m.global != nullptr) {
-            win::SYSTEMTIME now{};
-            win::GetSystemTime(&now);
-            std::memcpy(m.global->system_time, &now, sizeof m.global->system_time);
-        }
+        if (m.global != nullptr) store_message_time(*m.global);
     }
     trace_message(m);
     if (m.cell != nullptr && m.global != nullptr) {

@@ -1,8 +1,8 @@
 // The panel window's pending event (record event, the cancel record), its
 // default processing and result rule by window kind, and its trace step.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
@@ -105,16 +105,17 @@ void trace_message(const Message& m) {
 }
 
 void store_message_time(GlobalArea& global) {
-    // The system time is taken again only when the clock has moved on a
-    // millisecond: a burst of messages in one millisecond shares one time.
-    thread_local int64_t last_ms = -1;
+    // The system time is taken again only when the kernel's coarse clock
+    // (a tick of a few milliseconds, finer than the system's own time of
+    // day) has moved on: a burst of messages in one tick shares one time.
+    thread_local int64_t last_tick = -1;
     thread_local win::SYSTEMTIME last{};
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch())
-                  .count();
-    if (ms != last_ms) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    int64_t tick = int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+    if (tick != last_tick) {
         win::GetSystemTime(&last);
-        last_ms = ms;
+        last_tick = tick;
     }
     std::memcpy(global.system_time, &last, sizeof global.system_time);
 }

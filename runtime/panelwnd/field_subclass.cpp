@@ -39,6 +39,10 @@ struct Subclassed {
 struct Subclasses {
     std::unordered_map<win::HWND, Subclassed> controls;
     std::set<win::HWND> boxed;   // windows that showed the no-cell box
+    // The control found last: a typed character asks for the same control
+    // several times (key wishes, the character, its text, its notifications).
+    win::HWND last = 0;
+    const Subclassed* last_found = nullptr;
 };
 
 Subclasses& subclasses() {
@@ -47,9 +51,21 @@ Subclasses& subclasses() {
 }
 
 const Subclassed* subclassed(win::HWND control) {
-    auto& controls = subclasses().controls;
-    auto found = controls.find(control);
-    return found != controls.end() ? &found->second : nullptr;
+    Subclasses& s = subclasses();
+    if (control == s.last && control != 0) return s.last_found;
+    auto found = s.controls.find(control);
+    s.last = control;
+    s.last_found = found != s.controls.end() ? &found->second : nullptr;
+    return s.last_found;
+}
+
+// The control is no longer subclassed (destroyed).
+void forget(win::HWND control) {
+    Subclasses& s = subclasses();
+    s.controls.erase(control);
+    s.boxed.erase(control);
+    s.last = 0;
+    s.last_found = nullptr;
 }
 
 bool is_button_type(int16_t type) { return type == panel::kControlPushButton || type == panel::kControlSelector; }
@@ -327,6 +343,12 @@ void field_default(FieldMessage& f) {
     f.result = win::CallWindowProcA(known->previous, f.control, f.message, f.wparam, f.lparam);
 }
 
+win::LRESULT ask_control(FieldMessage& f, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    const Subclassed* known = subclassed(f.control);
+    if (known == nullptr || known->previous == 0) return win::SendMessageA(f.control, message, wparam, lparam);
+    return win::CallWindowProcA(known->previous, f.control, message, wparam, lparam);
+}
+
 void record_field_event(FieldMessage& f, int32_t event, int16_t type) {
     record_event(f.cell(), f.panel.window, event, type);
     char digits[8];
@@ -386,7 +408,16 @@ void subclass_control(win::HWND control) {
     auto previous = static_cast<win::WNDPROC>(
         win::SetWindowLongA(control, win::GWL_WNDPROC,
                             static_cast<int32_t>(qvplat::procedure_token(&field_procedure))));
-    if (previous != 0) subclasses().controls[control] = {previous, win::GetParent(control), win::GetDlgCtrlID(control)};
+    if (previous == 0) return;
+    Subclasses& s = subclasses();
+    s.controls[control] = {previous, win::GetParent(control), win::GetDlgCtrlID(control)};
+    s.last = 0;
+    s.last_found = nullptr;
+}
+
+bool subclassed_control(win::HWND control, win::HWND panel, int id) {
+    const Subclassed* known = subclassed(control);
+    return known != nullptr && known->panel == panel && known->id == id;
 }
 
 win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -418,10 +449,7 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
         trace_message(traced);
     }
     dispatch(f);
-    if (message == win::WM_NCDESTROY) {
-        subclasses().controls.erase(window);
-        subclasses().boxed.erase(window);
-    }
+    if (message == win::WM_NCDESTROY) forget(window);
     if (nesting != nullptr) lower_nesting(nesting);
     return f.result;
 }

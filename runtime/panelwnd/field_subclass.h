@@ -40,6 +40,9 @@ struct FieldMessage {
 void locate(FieldMessage& f);
 // Hands the message to the control's own procedure.
 void field_default(FieldMessage& f);
+// A query of the run time's own (the text, the selection) put straight to
+// the control's own procedure: QV_20S has nothing to add to it.
+win::LRESULT ask_control(FieldMessage& f, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 // Records `event` of `type` for the panel; the last-event number becomes
 // the control's entry number.
 void record_field_event(FieldMessage& f, int32_t event, int16_t type);
@@ -58,7 +61,7 @@ bool accelerator_match(FieldMessage& f, uint32_t key);
 // Whether `ch` may be typed into a field of format kind `kind`; `templates`
 // are the template characters of an "S" field. Sets the refusal text.
 bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& locale, std::string_view templates,
-                     std::string& refusal);
+                     std::string_view& refusal);
 // The template characters of mask record `record` (placeholder at byte 1),
 // from a work copy bounded to 257 bytes.
 std::string template_characters(std::span<const unsigned char> record);

@@ -27,20 +27,22 @@ bool template_kind(unsigned char kind) {
 
 }  // namespace
 
-std::vector<unsigned char> mask_record(const Message& m, unsigned char number) {
-    std::vector<unsigned char> record(16, 0);
-    if (number == 0) return record;
+std::span<const unsigned char> mask_text(const Message& m, unsigned char number) {
+    if (number == 0) return {};
     Items items = items_of(*m.cell);
-    if (number > items.header().mask_count.get() || items.header().mask_table.get() <= 0) return record;
+    if (number > items.header().mask_count.get() || items.header().mask_table.get() <= 0) return {};
     std::span<unsigned char> entry = Items::slice(items.p2, items.size2, items.header().mask_table.get() + 6 * (number - 1), 6);
-    if (entry.empty()) return record;
+    if (entry.empty()) return {};
     uint32_t offset;
     int16_t length;
     std::memcpy(&offset, entry.data(), 4);
     std::memcpy(&length, entry.data() + 4, 2);
-    std::span<unsigned char> text = Items::slice(items.p2, items.size2, int64_t{offset} - 1, std::min<int16_t>(length, 1023));
-    if (text.empty()) return record;
-    record.assign(text.begin(), text.end());
+    return Items::slice(items.p2, items.size2, int64_t{offset} - 1, std::min<int16_t>(length, 1023));
+}
+
+std::vector<unsigned char> mask_record(const Message& m, unsigned char number) {
+    std::span<const unsigned char> text = mask_text(m, number);
+    std::vector<unsigned char> record(text.begin(), text.end());
     record.push_back(0);
     if (record.size() < 16) record.resize(16, 0);
     return record;
@@ -50,6 +52,19 @@ namespace {
 
 std::span<const unsigned char> locale_of(const Message& m) {
     return {reinterpret_cast<const unsigned char*>(&m.global->locale), sizeof m.global->locale};
+}
+
+// The mask calls' field text: `text` and NULs after it up to `length` + 1,
+// in a work area kept for the thread (a display or parse on every field exit
+// and every cell asks for no memory). The mask calls never come back into
+// the window procedure, so one area serves.
+std::span<char> work_area(std::string_view text, size_t length, size_t room) {
+    thread_local std::vector<char> area;
+    size_t size = std::max(text.size(), length) + room + 1;
+    if (area.size() < size) area.resize(size);
+    std::memcpy(area.data(), text.data(), text.size());
+    std::memset(area.data() + text.size(), 0, std::max(text.size(), length) + 1 - text.size());
+    return {area.data(), size};
 }
 
 std::string trimmed(std::string_view text) {
@@ -208,8 +223,8 @@ std::string value_text(const Control& c) {
 
 uint16_t mask_options(const Message& m, const Control& c) {
     if (c.mask_number == 0) return 0;
-    std::vector<unsigned char> mask = mask_record(m, c.mask_number);
-    return static_cast<uint16_t>((mask[0] << 8) | mask[1]);
+    std::span<const unsigned char> mask = mask_text(m, c.mask_number);
+    return static_cast<uint16_t>(((mask.size() > 0 ? mask[0] : 0) << 8) | (mask.size() > 1 ? mask[1] : 0));
 }
 
 int read_number(const Control& c) {
@@ -252,19 +267,19 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
         return text;
     }
     bool masked = numeric_kind(kind) || kind == 'N' || kind == 'U' || kind == 'D' || kind == 'T';
-    std::vector<unsigned char> mask = mask_record(m, c.mask_number);
-    if (template_kind(kind)) masked = c.mask_number != 0 && mask.size() > 1 && mask[1] != 0;
+    // The mask text read where it lies (the calls read NULs past its end).
+    std::span<const unsigned char> mask = mask_text(m, c.mask_number);
+    if (template_kind(kind)) masked = mask.size() > 1 && mask[1] != 0;
     if (!masked) return template_kind(kind) ? trimmed(value) : std::string(value);
-    std::vector<char> text(static_cast<size_t>(std::max<int16_t>(length, 1)) + masks::kMaxDisplay + 1, '\0');
-    std::memcpy(text.data(), value.data(), static_cast<size_t>(length));
-    masks::MaskItems call{.text = {text.data(), text.size()},
+    std::span<char> text = work_area(value.substr(0, static_cast<size_t>(length)), 1, masks::kMaxDisplay);
+    masks::MaskItems call{.text = text,
                           .kind = kind,
                           .length = length,
                           .locale = locale_of(m),
-                          .mask = {mask.data(), mask.size()},
+                          .mask = mask,
                           .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
     masks::format(call);
-    return std::string(text.data());
+    return std::string(text.data(), ::strnlen(text.data(), text.size()));
 }
 
 int parse_text(Message& m, const Control& c, std::string& text) {
@@ -284,8 +299,8 @@ int parse_text(Message& m, const Control& c, std::string& text) {
         text = value;
         return 0;
     }
-    std::vector<unsigned char> mask = mask_record(m, c.mask_number);
-    bool has_placeholder = c.mask_number != 0 && mask.size() > 1 && mask[1] != 0;
+    std::span<const unsigned char> mask = mask_text(m, c.mask_number);
+    bool has_placeholder = mask.size() > 1 && mask[1] != 0;
     if (template_kind(kind) && !has_placeholder) {
         if (text.empty()) text = " ";
         if (static_cast<int>(text.size()) > length) mark = 'T';
@@ -293,13 +308,12 @@ int parse_text(Message& m, const Control& c, std::string& text) {
     }
     bool numeric_value = numeric_kind(kind) || kind == 'N' || kind == 'U';
     if (text.empty()) text = numeric_value ? "0" : " ";
-    std::vector<char> area(std::max<size_t>(text.size(), static_cast<size_t>(std::max(length, 0))) + masks::kWorkArea + 1, '\0');
-    std::memcpy(area.data(), text.data(), text.size());
-    masks::MaskItems call{.text = {area.data(), area.size()},
+    std::span<char> area = work_area(text, static_cast<size_t>(std::max(length, 0)), masks::kWorkArea);
+    masks::MaskItems call{.text = area,
                           .kind = kind,
                           .length = static_cast<int16_t>(length),
                           .locale = locale_of(m),
-                          .mask = {mask.data(), mask.size()},
+                          .mask = mask,
                           .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
     int code = masks::parse(call);
     text.assign(area.data(), ::strnlen(area.data(), area.size()));

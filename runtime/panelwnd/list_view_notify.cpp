@@ -63,6 +63,7 @@ void clear_field(ListView& v, int32_t offset, int32_t length) {
 void item_text(Message& m, Control& c, ListView& v, win::HWND window) {
     auto& info = *reinterpret_cast<win::NMLVDISPINFOA*>(m.lparam);
     char* buffer = shared_text_buffer();
+    if (buffer == nullptr) return;
     int32_t item = info.item.iItem.get(), column = info.item.iSubItem.get();
     info.item.pszText.set(shared_text_address());
     buffer[0] = 0;
@@ -75,7 +76,8 @@ void item_text(Message& m, Control& c, ListView& v, win::HWND window) {
         // Numbers, dates and times: formatted in place in the text buffer
         // with the column's mask record read at creation.
         auto length = static_cast<int16_t>(std::min(value.size(), masks::kMaxDisplay));
-        std::memcpy(buffer, value.data(), static_cast<size_t>(length));
+        // A few bytes as a rule: the library's copy, not an inlined string move.
+        std::memmove(buffer, value.data(), static_cast<size_t>(length));
         buffer[length] = 0;
         const std::vector<unsigned char>& mask = v.column_masks[column];
         masks::MaskItems call{.text = {buffer, kSharedTextSize},
@@ -292,10 +294,12 @@ void notification(Message& m, Control& c, int32_t code) {
         case win::LVN_GETDISPINFOA: {
             const auto& info = *reinterpret_cast<const win::NMLVDISPINFOA*>(m.lparam);
             uint32_t mask = info.item.mask.get();
-            if ((mask & win::LVIF_TEXT) || ((mask & win::LVIF_STATE) && info.item.iSubItem.get() == 0))
+            if ((mask & win::LVIF_TEXT) || ((mask & win::LVIF_STATE) && info.item.iSubItem.get() == 0)) {
                 item_text(m, c, v, window);
-            else
+                result_by_kind(m);   // answered here: nothing left for the default procedures
+            } else {
                 default_processing(m);
+            }
             top_key = info.item.iSubItem.get() == 0;
             break;
         }

@@ -72,7 +72,7 @@ struct Items {
 Items items_of(const Cell& cell);
 
 // ---- events.cpp ----------------------------------------------------------
-// The time of the last message into the global area (QV_20S, QV_20T).
+// The time of the last message into the global area (QV_20P, QV_20S, QV_20T).
 void store_message_time(GlobalArea& global);
 // Records `event` of `type` for the window of `cell` (5.102 rules: the first
 // event wins, type 10 replaces, a focus event of a suppressed or not current
@@ -204,6 +204,9 @@ ListArea list_area(const Message& m, const Control& c, bool reset_count);
 void list_selection_changed(Message& m, Control& c);
 void combo_read_back(Message& m, Control& c);
 
+// The mask text of mask number `number` where it lies in Panel-2 (at most
+// 1,023 bytes; empty for number 0 or a mask outside the table or the item).
+std::span<const unsigned char> mask_text(const Message& m, unsigned char number);
 // The mask record of mask number `number`: its text and a NUL, or 16 NULs.
 std::vector<unsigned char> mask_record(const Message& m, unsigned char number);
 // The repaint test: at creation, while the deferral state repaints
@@ -247,7 +250,8 @@ void tree_notification(Message& m, Control& c, int32_t code);
 void control_command(Message& m);          // WM_COMMAND from a control
 void control_notification(Message& m);     // WM_NOTIFY from a control
 void control_command_request(Message& m);  // WM_USER_CONTROL_CMD
-void field_contents(Message& m, int id);   // read the field of `id` back
+// Reads the field of `id` back (`window`: its window, when the caller knows it).
+void field_contents(Message& m, int id, win::HWND window = 0);
 void read_back(Message& m, Control& c);
 void hot_test(Message& m, Control& c);
 void mark_modified(Message& m, Control& c);
@@ -356,6 +360,9 @@ int32_t scroll_step(int code, int32_t position, int32_t range, int32_t thumb);
 // Puts the field subclass procedure QV_20S in front of `control`'s own
 // procedure (kept by the run time per control window).
 void subclass_control(win::HWND control);
+// True when `control` is a subclassed control of `panel` with identifier
+// `id` (a notification's sender taken as the control's window unlooked-up).
+bool subclassed_control(win::HWND control, win::HWND panel, int id);
 win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
 // ---- label_edit.cpp ----------------------------------------------------------

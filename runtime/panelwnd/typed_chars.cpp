@@ -28,7 +28,7 @@ bool edit_type(int16_t type) {
 char upper(unsigned char ch) { return static_cast<char>(std::toupper(ch)); }
 
 void overtype_step(FieldMessage& f) {
-    auto selection = static_cast<uint32_t>(win::SendMessageA(f.control, 0x00B0, 0, 0));
+    auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
     auto start = static_cast<int16_t>(selection & 0xFFFF), end = static_cast<int16_t>((selection >> 16) + 1);
     unsigned char* request = f.global().insert_point;
     std::memcpy(request, &f.control, 4);
@@ -42,16 +42,16 @@ void overtype_step(FieldMessage& f) {
 // most 32,767 characters, into a buffer kept for the thread).
 std::string_view field_text(FieldMessage& f) {
     thread_local std::vector<char> buffer(32768);
-    auto length = static_cast<size_t>(win::SendMessageA(f.control, win::WM_GETTEXT, buffer.size(),
-                                                        reinterpret_cast<win::LPARAM>(buffer.data())));
+    auto length = static_cast<size_t>(
+        ask_control(f, win::WM_GETTEXT, buffer.size(), reinterpret_cast<win::LPARAM>(buffer.data())));
     return {buffer.data(), std::min(length, buffer.size() - 1)};
 }
 
 }  // namespace
 
 bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& locale, std::string_view templates,
-                     std::string& refusal) {
-    refusal.clear();
+                     std::string_view& refusal) {
+    refusal = {};
     bool valid = true;
     if (numeric_kind(kind)) {
         valid = digit(ch) || ch == '+' || ch == '-' || ch == locale.decimal_point.bytes[0];
@@ -72,7 +72,7 @@ bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& lo
         valid = alpha(ch) || digit(ch);
         refusal = "AlphaNumeric characters only (A-Z and 0-9)";
     }
-    if (valid) refusal.clear();
+    if (valid) refusal = {};
     return valid;
 }
 
@@ -133,14 +133,15 @@ void character_check(FieldMessage& f) {
     if (f.c.option(13)) {
         // The first letter of the field: the selection starts at its beginning
         // (an entered field has all its text selected, the caret at the end).
-        auto selection = static_cast<uint32_t>(win::SendMessageA(f.control, 0x00B0, 0, 0));
+        auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
         if ((selection & 0xFFFF) == 0) ch = static_cast<unsigned char>(upper(ch));
         f.wparam = ch;
         trace("Caret Pos/Offset (X/Y/Line/Offset)", {0, 0, 0, static_cast<int32_t>(selection & 0xFFFF), "Edit Control"});
     }
-    std::string refusal;
+    std::string_view refusal;
     std::string templates;
-    if (f.c.format_kind == 'S' && f.c.mask_number != 0) templates = template_characters(mask_record(f.panel, f.c.mask_number));
+    if (f.c.format_kind == 'S' && f.c.mask_number != 0)
+        templates = template_characters(mask_text(f.panel, f.c.mask_number));
     if (ch >= 0x20 && !character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal)) {
         f.result = 0;
         set_error_text(f, refusal);

@@ -45,7 +45,7 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
         {'A', "a1 -.~", "", ""},
     };
     for (const Case& c : cases) {
-        std::string refusal;
+        std::string_view refusal;
         for (const char* ch = c.accepted; *ch; ++ch) {
             EXPECT_TRUE(qv::panelwnd::character_valid(c.kind, static_cast<unsigned char>(*ch), locale, "() -", refusal))
                 << c.kind << " '" << *ch << "'";
