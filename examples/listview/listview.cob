@@ -172,7 +172,9 @@
                    STRING "Rec " LV-KEY(SLOT) DELIMITED BY SIZE
                        INTO LV-NAME(SLOT)
                    COMPUTE LV-AMOUNT(SLOT) = (RECORD-INDEX + 1) * 125
+      *            Month, day, year: the order of a date column
+      *            without a mask (shown in the system's short form).
                    COMPUTE LV-DATE(SLOT) =
-                       20260101 + FUNCTION MOD(RECORD-INDEX, 28)
+                       01012026 + FUNCTION MOD(RECORD-INDEX, 28) * 10000
                END-IF
            END-PERFORM.

@@ -1,10 +1,12 @@
 // The list view example (examples/listview) compiled with cobc: 100,000
 // records fed 100 a batch while the scripted user of examples/listview/input
-// pages down, presses End and Home, double-clicks, edits a label and closes.
-// Checked: the requests in order with their keys, the double click, select
-// and label-edit keys, the top-of-list key and the count, a picture of the
-// first page with its coloured rows, and the widths saved in registry.db,
-// restored from a seeded value on a second run.
+// pages down, presses End and Home, double-clicks, edits a label, clicks and
+// Shift+clicks a range, Ctrl+clicks a row on and off, clicks the headers and
+// closes. Checked: the requests in order with their keys, the double click,
+// select and label-edit keys, the ranges the header clicks find, the
+// top-of-list key and the count, a picture of the first page with its
+// coloured rows, and the widths saved in registry.db, restored from a seeded
+// value on a second run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -133,7 +135,24 @@ TEST_F(CobolListView, AHundredThousandRecordsPagedSelectedEditedAndWidthsSaved) 
     size_t edit = find("EVENT   502", dblclk);
     ASSERT_LT(edit, lines.size()) << all;
     EXPECT_EQ(lines[edit].substr(12, 38), "FROM " + key + " TO " + key + " VALUE Renamed   ") << all;
-    EXPECT_EQ(lines.back(), "EVENT  8003 TOP 000001 COUNT 000000001") << all;
+
+    // A click on the second row and a Shift+click on the fifth: the range,
+    // seen with the Amount header's click.
+    size_t range = find("EVENT   602", edit);
+    ASSERT_LT(range, lines.size()) << all;
+    EXPECT_EQ(lines[range].substr(12, 27), "FROM 000002 TO 000005 VALUE") << all;
+    EXPECT_EQ(lines[range].substr(lines[range].size() - 27), "TOP 000001 COUNT 000000001|") << all;
+    // A Ctrl+click on the ninth row: the selection is that row (Name header).
+    size_t one = find("EVENT   601", range);
+    ASSERT_LT(one, lines.size()) << all;
+    EXPECT_EQ(lines[one].substr(12, 27), "FROM 000009 TO 000009 VALUE") << all;
+    // The same Ctrl+click again: nothing selected (Date header).
+    size_t none = find("EVENT   603", one);
+    ASSERT_LT(none, lines.size()) << all;
+    const std::string no_key(6, '\0');
+    EXPECT_EQ(lines[none].substr(12, 21), "FROM " + no_key + " TO " + no_key) << all;
+    EXPECT_EQ(lines[none].substr(lines[none].size() - 27), "TOP 000001 COUNT 000000000|") << all;
+    EXPECT_EQ(lines.back(), "EVENT  8003 TOP 000001 COUNT 000000000") << all;
 
     // The first page: rows drawn, every seventh in yellow on blue.
     qvplat::image::Image page;

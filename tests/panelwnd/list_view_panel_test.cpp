@@ -16,8 +16,10 @@
 #include "qvplat/registry.h"
 #include "qvplat/window.h"
 #include "runtime/common/list_view_records.h"
+#include "qvplat/locale.h"
 #include "runtime/panelwnd/list_view.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/panelwnd/list_view_panels.h"
 
 namespace qvtest {
 namespace {
@@ -372,6 +374,47 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     EXPECT_EQ(win::SendMessageA(restored, win::LVM_GETCOLUMNWIDTH, 0, 0), r.right.get());
     call(again.panel, kActionClose);
     EXPECT_EQ(saved_widths("ORDERS0503")[23], 80) << "stable over cycles";
+}
+
+// The date column of the list view example: kind "N" without a mask keeps
+// its dates as month, day, year and shows them in the system's short form;
+// digits in another order make no date, and show nothing.
+TEST_F(ListViewPanelTest, ADateColumnWithoutAMaskShowsTheSystemsShortDate) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Panel lists{lists_panel()};
+    ListViewLayout layout = list_view_layout(lists_spec());
+    unsigned char* buffer = lists.items.panel3.data() + lists.items.data_areas[0] + layout.buffer;
+    const char* dates[] = {"12312005", "01012026", "20260101"};
+    for (int s = 0; s < 3; ++s) {
+        unsigned char* r = buffer + static_cast<size_t>(s) * layout.record_length;
+        r[0] = ' ';
+        int32_t position = s * 1000;
+        std::memcpy(r + 6, &position, 4);
+        std::memcpy(r + 10, key_of(s + 1).data(), kKey);
+        std::memcpy(r + layout.text_offsets[0], "Name      ", 10);
+        std::memcpy(r + layout.text_offsets[1], "000000125", 9);
+        std::memcpy(r + layout.text_offsets[2], dates[s], 8);
+    }
+    script("");
+    call(lists, kActionDisplay);
+    win::HWND list = win::GetDlgItem(static_cast<win::HWND>(lists.control().window.get()), 101);
+    ASSERT_NE(list, 0u);
+    auto short_date = [](int year, int month, int day) {
+        win::SYSTEMTIME t{};
+        t.year.set(static_cast<uint16_t>(year));
+        t.month.set(static_cast<uint16_t>(month));
+        t.day.set(static_cast<uint16_t>(day));
+        char text[64] = {};
+        win::GetDateFormatA(win::LOCALE_USER_DEFAULT, win::LOCALE_NOUSEROVERRIDE | win::DATE_SHORTDATE, &t, nullptr,
+                            text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(cell_text(list, 0, 2), short_date(2005, 12, 31));
+    EXPECT_EQ(cell_text(list, 1, 2), short_date(2026, 1, 1));
+    EXPECT_EQ(cell_text(list, 2, 2), "") << "month 20 is no date";
+    EXPECT_EQ(cell_text(list, 0, 1), "1.25");
+    call(lists, kActionClose);
 }
 
 TEST_F(ListViewPanelTest, ARefusedDefinitionMakesNoListAndThePanelWorksOn) {

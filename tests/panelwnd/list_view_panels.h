@@ -1,8 +1,10 @@
 // The LISTS popup of the list view example and its end-to-end test: one list
 // view of 100-record batches (key 6, name 10, an amount through the
-// two-decimal mask, a date) in report view with label editing, the panel's
-// state saved, and a colour table of blue, yellow and red. Its exchange area
-// is the first data area of Panel-3 (offset 6), as examples/listview expects.
+// two-decimal mask, a date of kind "N" without a mask: month, day, year,
+// shown in the system's short form) in report view with label editing, the
+// panel's state saved, and a colour table of blue, yellow and red. Its
+// exchange area is the first data area of Panel-3 (offset 6), as
+// examples/listview expects.
 #pragma once
 
 #include <fstream>
@@ -19,7 +21,7 @@ inline ListViewSpec lists_spec() {
     s.list_max = 100;
     s.columns = {{.text_length = 10, .format_kind = 'A', .heading = 1, .width = 150, .click_event = 601},
                  {.text_length = 9, .format_kind = 2, .heading = 2, .width = 50, .alignment = '2', .click_event = 602},
-                 {.text_length = 8, .format_kind = 'A', .heading = 3, .width = 50, .click_event = 603}};
+                 {.text_length = 8, .format_kind = 'N', .heading = 3, .width = 50, .click_event = 603}};
     return s;
 }
 

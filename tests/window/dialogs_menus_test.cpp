@@ -216,18 +216,31 @@ TEST_F(WindowTest, ScriptedKeysGiveHelpMenusAndKeyStateAndBadLinesAreNamed) {
     register_class("App");
     HWND top = CreateWindowExA(0, "App", "App", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
     ValidateRect(top, nullptr);
-    write_script(home_, "input", "key F1\nfrobnicate 3\nkey Alt+F\nkey Shift+Tab\n");
+    write_script(home_, "input",
+                 "key F1\nfrobnicate 3\nkey Alt+F\nkey Shift+Tab\nCtrl+Shift+click 50,60\nAlt+click 50,60\n");
     testing::internal::CaptureStderr();
     MSG m{};
-    int16_t shift_during_tab = 0;
+    int16_t shift_during_tab = 0, shift_during_click = 0, control_during_click = 0;
+    uint32_t click_keys = 0;
     for (int i = 0; i < 100 && GetMessageA(&m, 0, 0, 0); ++i) {
         if (m.message.get() == WM_KEYDOWN && m.wParam.get() == VK_TAB) shift_during_tab = GetKeyState(VK_SHIFT);
+        if (m.message.get() == WM_LBUTTONDOWN) {
+            click_keys = m.wParam.get();
+            shift_during_click = GetKeyState(VK_SHIFT);
+            control_during_click = GetKeyState(VK_CONTROL);
+        }
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("script/input:2: unknown step \"frobnicate\""), std::string::npos) << err;
     EXPECT_EQ(static_cast<uint16_t>(shift_during_tab) & 0x8080, 0x8080);
+    // A click with Shift and Control held: both in the button's keys and down.
+    EXPECT_EQ(click_keys, MK_LBUTTON | MK_SHIFT | MK_CONTROL);
+    EXPECT_TRUE(shift_during_click & 0x8000);
+    EXPECT_TRUE(control_during_click & 0x8000);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0) << "released after the click";
+    EXPECT_NE(err.find("script/input:6: unknown held key in \"alt+click\""), std::string::npos) << err;
     std::vector<UINT> got = messages_to(top);
     EXPECT_NE(std::find(got.begin(), got.end(), WM_HELP), got.end());
     auto keymenu = std::find_if(seen().begin(), seen().end(), [](const Seen& s) {
@@ -238,7 +251,7 @@ TEST_F(WindowTest, ScriptedKeysGiveHelpMenusAndKeyStateAndBadLinesAreNamed) {
     std::vector<std::string> journal = qvplat::read_ui_journal();
     EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const std::string& l) { return l.find("\thelp\t") != std::string::npos; }));
     EXPECT_EQ(exhausted_.size(), 1u);
-    EXPECT_NE(exhausted_[0].find("script/input:4"), std::string::npos);
+    EXPECT_NE(exhausted_[0].find("script/input:6"), std::string::npos);
 }
 
 }  // namespace

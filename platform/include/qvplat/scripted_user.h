@@ -4,13 +4,16 @@
 // makes an "input" line in the journal.
 //
 // Steps (words are case-insensitive; TARGET is a control identifier of the
-// active window, "text" in double quotes (a window text, & ignored), or a
-// screen point X,Y):
+// active window, "text" in double quotes (a window text, & ignored), a
+// screen point X,Y, or ID@X,Y, a point of that control's client area, which
+// goes to the window shown there, e.g. the control's header):
 //   key CHORD           Ctrl+, Shift+, Alt+ then a key: A..Z, 0..9, F1..F12,
 //                       Enter, Tab, Esc, Space, Back, Delete, Insert, Home,
 //                       End, Left, Right, Up, Down, PgUp, PgDn
 //   text "STRING"       types the characters
-//   click TARGET        left button; `rclick` right, `dblclick` double
+//   click TARGET        left button; `rclick` right, `dblclick` double;
+//                       Shift+ and Ctrl+ in front hold those keys during
+//                       the click (Shift+click, Ctrl+click, Ctrl+Shift+click)
 //   hover TARGET        the mouse moves there (no button)
 //   select TARGET N|"item"  a list or combo box item chosen as by the mouse
 //   sheet ok|cancel|apply|help|back|next|finish  a button of the active

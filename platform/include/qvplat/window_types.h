@@ -175,6 +175,8 @@ inline constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002,
                       WM_MDISETMENU = 0x0230, WM_ENTERSIZEMOVE = 0x0231, WM_EXITSIZEMOVE = 0x0232,
                       WM_DROPFILES = 0x0233, WM_USER = 0x0400;
 inline constexpr UINT WM_KEYFIRST = WM_KEYDOWN, WM_MOUSEFIRST = WM_MOUSEMOVE;
+// The buttons and keys held, in the wParam of the mouse messages.
+inline constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
 
 // ---- styles ----------------------------------------------------------------
 

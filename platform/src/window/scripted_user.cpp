@@ -130,7 +130,7 @@ bool resolve(const std::string& spec, Target& t) {
     if (spec.size() >= 2 && spec.front() == '"' && spec.back() == '"') {
         std::string wanted = plain_text(spec.substr(1, spec.size() - 2));
         t.window = find_descendant(top, [&](const Window& w) { return plain_text(w.text) == wanted; });
-    } else if (spec.find(',') != std::string::npos) {
+    } else if (spec.find(',') != std::string::npos && spec.find('@') == std::string::npos) {
         int sx = 0, sy = 0;
         if (std::sscanf(spec.c_str(), "%d,%d", &sx, &sy) != 2) return false;
         t.window = window_at(sx, sy);
@@ -144,8 +144,23 @@ bool resolve(const std::string& spec, Target& t) {
     } else {
         char* end = nullptr;
         long id = std::strtol(spec.c_str(), &end, 10);
-        if (!end || *end) return false;
+        if (!end || (*end && *end != '@')) return false;
         t.window = find_descendant(top, [&](const Window& w) { return (w.style & WS_CHILD) && static_cast<long>(w.id) == id; });
+        if (t.window && *end == '@') {
+            // ID@X,Y: a point of the control's client area, given to the
+            // window shown there (a header or other child of the control).
+            POINT p{};
+            int cx = 0, cy = 0;
+            if (std::sscanf(end + 1, "%d,%d", &cx, &cy) != 2) return false;
+            p.x.set(cx);
+            p.y.set(cy);
+            win::ClientToScreen(t.window, &p);
+            t.window = window_at(p.x.get(), p.y.get());
+            if (t.window) win::ScreenToClient(t.window, &p);
+            t.x = p.x.get();
+            t.y = p.y.get();
+            return t.window != 0;
+        }
     }
     if (!t.window) return false;
     t = centre_of(t.window);
@@ -252,23 +267,45 @@ void move_cursor(const Target& t) {
     sys().cursor_y = p.y.get();
 }
 
-void click(const Target& t, const std::string& how) {
+// Keys held during a click: Shift and Control.
+struct HeldKeys {
+    bool shift = false, control = false;
+    WPARAM buttons() const { return (shift ? MK_SHIFT : 0) | (control ? MK_CONTROL : 0); }
+};
+
+void click(const Target& t, const std::string& how, HeldKeys held = {}) {
     HWND top = t.window;
     for (auto w = peek_window(top); w && (w->style & WS_CHILD); w = peek_window(w->parent)) top = w->parent;
     if (top != sys().active) win::SetForegroundWindow(top);
     move_cursor(t);
     LPARAM at = client_lparam(t.x, t.y);
+    if (held.control) user_key(VK_CONTROL, true, false);
+    if (held.shift) user_key(VK_SHIFT, true, false);
+    WPARAM keys = held.buttons();
     if (how == "rclick") {
-        user_input(t.window, WM_RBUTTONDOWN, 2, at);
-        user_input(t.window, WM_RBUTTONUP, 0, at);
-        return;
+        user_input(t.window, WM_RBUTTONDOWN, MK_RBUTTON | keys, at);
+        user_input(t.window, WM_RBUTTONUP, keys, at);
+    } else {
+        user_input(t.window, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+        user_input(t.window, WM_LBUTTONUP, keys, at);
+        if (how == "dblclick") {
+            user_input(t.window, WM_LBUTTONDBLCLK, MK_LBUTTON | keys, at);
+            user_input(t.window, WM_LBUTTONUP, keys, at);
+        }
     }
-    user_input(t.window, WM_LBUTTONDOWN, 1, at);
-    user_input(t.window, WM_LBUTTONUP, 0, at);
-    if (how == "dblclick") {
-        user_input(t.window, WM_LBUTTONDBLCLK, 1, at);
-        user_input(t.window, WM_LBUTTONUP, 0, at);
+    if (held.shift) user_key(VK_SHIFT, false, false);
+    if (held.control) user_key(VK_CONTROL, false, false);
+}
+
+// "Shift+click", "Ctrl+dblclick", ...: the held keys in front of the verb.
+bool split_held_keys(std::string& verb, HeldKeys& held) {
+    for (size_t plus; (plus = verb.find('+')) != std::string::npos; verb.erase(0, plus + 1)) {
+        std::string key = verb.substr(0, plus);
+        if (key == "shift") held.shift = true;
+        else if (key == "ctrl") held.control = true;
+        else return false;
     }
+    return true;
 }
 
 std::string quoted_rest(const std::string& line, size_t from) {
@@ -297,12 +334,15 @@ bool run(const std::string& line, std::string& why) {
             if (!type_character(c)) return (why = std::string("no key types '") + c + "'", false);
         return true;
     }
+    HeldKeys held;
+    if (!split_held_keys(verb, held)) return (why = "unknown held key in \"" + verb + "\"", false);
     if (verb == "click" || verb == "rclick" || verb == "dblclick") {
         Target t;
         if (!resolve(rest, t)) return (why = "no window " + rest, false);
-        click(t, verb);
+        click(t, verb, held);
         return true;
     }
+    if (held.shift || held.control) return (why = "keys held only for clicks", false);
     if (verb == "hover") {
         Target t;
         if (!resolve(rest, t)) return (why = "no window " + rest, false);
