@@ -47,6 +47,14 @@ private:
     void bytes(std::string_view b, int depth) {
         for (size_t i = 0; i < b.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(b[i]);
+            if (have_line_ && c >= 0x20) {
+                size_t run = plain_run(b, i);
+                if (run) {
+                    body_.append(b.data() + i, run);
+                    i += run - 1;
+                    continue;
+                }
+            }
             if (c == 0 && i + 1 < b.size()) {
                 char op = b[i + 1];
                 if (op == kEscLine && i + kLineEscapeSize <= b.size()) {
@@ -79,6 +87,26 @@ private:
         }
     }
 
+    // The length of the run of characters from `i` that put() would only
+    // append: no escape or control byte, no quote that opens or closes a
+    // literal, no item mark.
+    size_t plain_run(std::string_view b, size_t i) const {
+        size_t j = i;
+        auto at = [&](size_t k) { return static_cast<unsigned char>(b[k]); };
+        if (is_comment()) {
+            while (j < b.size() && at(j) >= 0x20) ++j;
+        } else if (quote_) {
+            while (j < b.size() && at(j) >= 0x20 && b[j] != quote_) ++j;
+        } else {
+            while (j < b.size() && at(j) >= 0x20 && b[j] != '"' && b[j] != '\'' && b[j] != '?' && b[j] != '!') ++j;
+        }
+        return j - i;
+    }
+
+    bool is_comment() const {
+        return kind_ == kLineComment || kind_ == kLineFirstComment || kind_ == kLineSourceComment;
+    }
+
     void start(char kind, int column) {
         flush();
         have_line_ = true;
@@ -89,8 +117,7 @@ private:
 
     void put(char c) {
         if (!have_line_) start(kLineAreaB, 12);
-        bool comment = kind_ == kLineComment || kind_ == kLineFirstComment || kind_ == kLineSourceComment;
-        if (!comment) {
+        if (!is_comment()) {
             if (quote_) {
                 if (c == quote_) quote_ = 0;
             } else if (c == '"' || c == '\'') {

@@ -316,7 +316,7 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
         }
         if (option.expansion != '0') {
             run_copy_pass();
-            run_replace_pass();
+            if (replace_pass_needed) run_replace_pass();
         } else {
             while (pull()) {}
         }

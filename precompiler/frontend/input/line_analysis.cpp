@@ -27,6 +27,7 @@ bool all_blank(const char* line, int from, int to) {
 // Moves `last` left past spaces, not below `floor`; returns floor - 1 when
 // only spaces remain.
 int trim_left(const char* line, int last, int floor) {
+    while (last <= 256 && last - 8 >= floor - 1 && last >= 8 && std::memcmp(line + last - 8, "        ", 8) == 0) last -= 8;
     while (last >= floor && at(line, last) == ' ') --last;
     return last;
 }
@@ -357,8 +358,12 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
             // Code line: find a floating comment outside literals.
             int star = 0;
             int lo = fixed ? 8 : 1, hi = fixed ? 72 : 256;
-            for (int c = lo; c < hi; ++c)
-                if (at(line, c) == '*' && at(line, c + 1) == '>' && c + 1 <= margin) { star = c; break; }
+            for (const char* p = line + lo - 1, *end = line + hi - 1; p < end; ++p) {
+                p = static_cast<const char*>(std::memchr(p, '*', size_t(end - p)));
+                if (!p) break;
+                int c = int(p - line) + 1;
+                if (line[c] == '>' && c + 1 <= margin) { star = c; break; }
+            }
             if (star == 0) {
                 if (rec.continuation == '0') {
                     quote_at_margin_ = ' ';

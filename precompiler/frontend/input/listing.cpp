@@ -1,5 +1,6 @@
 // The listing of the source as read, page by page, and the line diagnostics
 // of the input pass.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -131,8 +132,16 @@ void InputPass::list_line(Node& node) {
                     pos += 6;
                 }
             }
-            if (r.end_column) {
-                for (int c = r.start_column; c <= r.end_column; ++c) put(r.source_column + c - r.start_column, r.col(c));
+            if (r.end_column && r.end_column >= r.start_column) {
+                // The text at its source column, as far as the 256 columns reach.
+                int column = r.source_column, from = r.start_column, count = r.end_column - r.start_column + 1;
+                if (column < 1) {
+                    from += 1 - column;
+                    count -= 1 - column;
+                    column = 1;
+                }
+                count = std::min(count, 257 - column);
+                if (count > 0) std::memcpy(pl + 8 + column, r.text + from - 1, size_t(count));
             }
             if (r.format & kFmtComment) {
                 int c = (r.text[pos - 1] - '0') * 100 + (r.text[pos] - '0') * 10 + (r.text[pos + 1] - '0');

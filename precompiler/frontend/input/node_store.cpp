@@ -14,9 +14,9 @@ const char kBlankColumns[kTextColumns + 1] =
     "                                                                                                                                "
     "                                                                                                                                ";
 
-// Columns 1..n of `text` hold everything that is not blank.
-int last_non_blank(const char* text, int from) {
-    int n = from;
+// The last column of a record's text that is not blank (0: all blank).
+int last_non_blank(const char* text) {
+    int n = kTextColumns;
     while (n >= 8) {
         uint64_t word;
         std::memcpy(&word, text + n - 8, 8);
@@ -60,8 +60,8 @@ void NodeStore::clear() {
 
 void NodeStore::put(ChainRecord& to, const LineRecord& from) {
     std::memcpy(static_cast<LineHeader*>(&to), static_cast<const LineHeader*>(&from), sizeof(LineHeader));
-    int named = std::max<int>(from.end_column, from.start_column - 1);
-    int n = std::max(last_non_blank(from.text, kTextColumns), std::min(named, kTextColumns));
+    int n = std::min(std::max<int>(from.end_column, from.start_column - 1), kTextColumns);
+    if (std::memcmp(from.text + n, kBlankColumns, size_t(kTextColumns - n)) != 0) n = last_non_blank(from.text);
     if (n <= to.stored && to.text != kBlankColumns) {
         // The record's own columns: written over in place, blank after the text.
         char* own = const_cast<char*>(to.text);

@@ -208,6 +208,9 @@ public:
     // ------------------------------------------------------- scanner
     void run_copy_pass();
     void run_replace_pass();
+    // The COPY pass read the word REPLACE or replaced text: without either
+    // the REPLACE pass finds nothing to do.
+    bool replace_pass_needed = true;
     void skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries);
     int next_char(Pos& p);
     Token next_token(Pos& p, bool pattern_side = false);

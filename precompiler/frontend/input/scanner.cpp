@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string_view>
 
 #include "precompiler/frontend/input/pass.h"
@@ -1000,12 +1001,13 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
 
 namespace {
 
-// The program text of `r` from column `from`, upper-cased.
-std::string_view upper_text(const ChainRecord& r, int from, char buf[kTextColumns]) {
-    int b = std::max<int>(from, r.start_column);
-    int n = r.end_column >= b ? r.end_column - b + 1 : 0;
-    for (int i = 0; i < n; ++i) buf[i] = upper(r.text[b - 1 + i]);
-    return {buf, size_t(n)};
+// True when `word` (in capitals) stands at `text`, `left` characters long,
+// in any case.
+bool word_at(const char* text, size_t left, std::string_view word) {
+    if (word.size() > left) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+        if (upper(text[k]) != word[k]) return false;
+    return true;
 }
 
 // A literal goes on in the next line.
@@ -1021,18 +1023,61 @@ bool open_literal(const LineHeader& r) { return r.continuation == '"' || r.conti
 void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries) {
     for (const Entry& e : entries)
         if (e.key.empty()) return;
-    char buf[kTextColumns];
+    // The COPY pass follows REPLACE statements (see run_copy_pass); the
+    // REPLACE pass reads the overflow clauses of a report description, whose
+    // REPLACE is a clause word (see run_replace_pass).
+    static constexpr std::string_view kCopyPassWords[] = {"REPLACE"};
+    static constexpr std::string_view kReplacePassWords[] = {"OVERFLOW", "WRAP"};
+    std::span<const std::string_view> more = copy_pass ? std::span<const std::string_view>(kCopyPassWords)
+                                                       : std::span<const std::string_view>(kReplacePassWords);
+    // The characters a looked-for word can begin with, in either case, and
+    // the same folded to lower case (bit 0x20 set) to test eight characters
+    // at a time; more than eight of them are tested one by one.
+    bool starts[256] = {};
+    uint64_t folded[8];
+    int folded_count = 0;
+    auto can_start = [&](std::string_view w) {
+        unsigned char c = static_cast<unsigned char>(w[0]);
+        starts[c] = true;
+        if (c >= 'A' && c <= 'Z') starts[c + 32] = true;
+        uint64_t f = uint64_t(c | 0x20) * 0x0101010101010101ULL;
+        for (int k = 0; k < folded_count; ++k)
+            if (folded[k] == f) return;
+        if (folded_count < 8) folded[folded_count] = f;
+        ++folded_count;
+    };
+    can_start(word);
+    for (std::string_view w : more) can_start(w);
+    for (const Entry& e : entries) can_start(e.key);
+    // Whether one of the eight characters at `t` may begin a word.
+    auto may_start_in = [&](const char* t) {
+        if (folded_count > 8) return true;
+        uint64_t w;
+        std::memcpy(&w, t, 8);
+        w |= 0x2020202020202020ULL;
+        for (int k = 0; k < folded_count; ++k) {
+            uint64_t x = w ^ folded[k];
+            if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) return true;
+        }
+        return false;
+    };
     auto quiet = [&](const ChainRecord& r, int from) {
-        std::string_view text = upper_text(r, from, buf);
-        if (text.find(word) != std::string_view::npos) return false;
-        // The COPY pass follows REPLACE statements (see run_copy_pass); the
-        // REPLACE pass reads the overflow clauses of a report description,
-        // whose REPLACE is a clause word (see run_replace_pass).
-        if (copy_pass && text.find("REPLACE") != std::string_view::npos) return false;
-        if (!copy_pass && (text.find("OVERFLOW") != std::string_view::npos || text.find("WRAP") != std::string_view::npos))
-            return false;
-        for (const Entry& e : entries)
-            if (text.find(e.key) != std::string_view::npos) return false;
+        int b = std::max<int>(from, r.start_column);
+        if (r.end_column < b) return true;
+        const char* text = r.text + b - 1;
+        size_t n = size_t(r.end_column - b + 1);
+        for (size_t i = 0; i < n; ++i) {
+            if (i % 8 == 0 && i + 8 <= n && !may_start_in(text + i)) {
+                i += 7;
+                continue;
+            }
+            if (!starts[static_cast<unsigned char>(text[i])]) continue;
+            if (word_at(text + i, n - i, word)) return false;
+            for (std::string_view w : more)
+                if (word_at(text + i, n - i, w)) return false;
+            for (const Entry& e : entries)
+                if (word_at(text + i, n - i, e.key)) return false;
+        }
         return true;
     };
     for (;;) {
@@ -1059,6 +1104,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
 
 void InputPass::run_copy_pass() {
     copy_pass = true;
+    replace_pass_needed = false;
     Pos p{0, 0};
     // Within a REPLACE statement (up to its period outside pseudo-text) the
     // word COPY in pseudo-text is text of the statement, not a COPY.
@@ -1080,12 +1126,17 @@ void InputPass::run_copy_pass() {
         } else if (t.kind == TokKind::Word && t.text == "REPLACE") {
             in_replace = true;
             in_pseudo = false;
+            replace_pass_needed = true;
         }
         if (t.kind == TokKind::Word && t.text == "COPY" && !in_pseudo) {
             handle_copy(t, p);
             continue;
         }
-        if (!copy_entries.empty() && try_match(p, before, copy_entries, true)) continue;
+        if (!copy_entries.empty() && try_match(p, before, copy_entries, true)) {
+            // Replacement text is not read again by this pass.
+            replace_pass_needed = true;
+            continue;
+        }
     }
     while (pull()) {}
 }
