@@ -3,6 +3,7 @@
 // standard error as "file:line: severity: number text", where file and line
 // are where the line was read (a COPY member's path and its line there) once
 // the input pass has noted them.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,14 +94,21 @@ uint32_t source_file_id(const std::string& path) {
 }
 
 void note_source_line(uint32_t listing_line, uint32_t file, uint32_t file_line) {
-    std::vector<detail::SourcePlace>& places = detail::lib().source_places;
-    // Listing lines come in order: the usual case is one more at the end.
-    if (listing_line == places.size()) {
-        places.push_back({file, file_line});
-        return;
+    std::vector<detail::SourceRun>& runs = detail::lib().source_runs;
+    // Listing lines come in order; one at or before a line noted already (a
+    // new source program) replaces the notes from there on.
+    while (!runs.empty() && runs.back().listing_line >= listing_line) runs.pop_back();
+    if (!runs.empty() && runs.back().listing_line + runs.back().count > listing_line)
+        runs.back().count = listing_line - runs.back().listing_line;
+    if (file_line == 0) return;
+    if (!runs.empty()) {
+        detail::SourceRun& last = runs.back();
+        if (last.listing_line + last.count == listing_line && last.file == file && last.line + last.count == file_line) {
+            ++last.count;
+            return;
+        }
     }
-    if (listing_line > places.size()) places.resize(size_t(listing_line) + 1);
-    places[listing_line] = {file, file_line};
+    runs.push_back({listing_line, 1, file, file_line});
 }
 
 const std::vector<Diagnostic>& diagnostics() { return detail::lib().diagnostics; }
@@ -128,10 +136,12 @@ void issue_diagnostic(int number, uint32_t line, std::vector<std::string> insert
     // Shown where the user wrote the line: its file and its line there.
     std::string file = l.files.source.empty() ? std::string("<source>") : l.files.source;
     uint32_t shown = line;
-    if (line < l.source_places.size() && l.source_places[line].line) {
-        const SourcePlace& place = l.source_places[line];
+    auto run = std::upper_bound(l.source_runs.begin(), l.source_runs.end(), line,
+                                [](uint32_t n, const SourceRun& r) { return n < r.listing_line; });
+    if (run != l.source_runs.begin() && line < std::prev(run)->listing_line + std::prev(run)->count) {
+        const SourceRun& place = *std::prev(run);
         if (place.file != kMainSourceFile && place.file <= l.source_files.size()) file = l.source_files[place.file - 1];
-        shown = place.line;
+        shown = place.line + (line - place.listing_line);
     }
     std::fprintf(stderr, "%s:%u: %s: %d %s\n", file.c_str(), shown, severity_word(d.severity), number, d.text.c_str());
     l.diagnostics.push_back(std::move(d));

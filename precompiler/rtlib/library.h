@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,10 +111,23 @@ struct OpenDiagnostic {
     std::vector<std::string> inserts;
 };
 
-// The file and line a listing line was read from (line 0: not known).
-struct SourcePlace {
+// Listing lines read one after the other from one file: `count` listing
+// lines from `listing_line` on came from `line` on in `file`.
+struct SourceRun {
+    uint32_t listing_line = 0;
+    uint32_t count = 0;
     uint32_t file = 0;
     uint32_t line = 0;
+};
+
+// A large work store that the channel has read whole waits in an unnamed
+// temporary file until it is read, written or closed again.
+struct ParkedStore {
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Close> file;
+    size_t size = 0;
 };
 
 struct Library {
@@ -122,6 +136,8 @@ struct Library {
 
     // Work stores: index = handle - 1; nullopt = closed.
     std::vector<std::optional<std::vector<unsigned char>>> stores;
+    // Stores parked in a temporary file (their bytes given back) by handle.
+    std::unordered_map<uint16_t, ParkedStore> parked_stores;
     int monitor_level = 0;
 
     std::vector<Table> tables;
@@ -147,7 +163,7 @@ struct Library {
     uint32_t pending_line = 0;               // code 31
     std::optional<OpenDiagnostic> open_diagnostic;
     std::vector<Diagnostic> diagnostics;
-    std::vector<SourcePlace> source_places;  // by listing line
+    std::vector<SourceRun> source_runs;      // the listing lines noted, in order
     std::vector<std::string> source_files;   // by file id - 1
     std::unordered_map<std::string, uint32_t> source_file_ids;
 
@@ -237,6 +253,12 @@ void copy_range(uint32_t text, uint32_t from, uint32_t to);
 // The bytes from `from` to `to` as whole runs of the text's segments (up to
 // `to` where it ends one, else to the end of the text and its chained pieces).
 std::vector<std::string_view> runs_between(uint32_t from, uint32_t to);
+
+// ---- work stores (work_stores.cpp) -----------------------------------------
+// Parks a large store in a temporary file; it comes back when it is used.
+void park_store(uint16_t handle);
+void unpark_store(uint16_t handle);
+bool is_parked(uint16_t handle);
 
 // ---- the expanded source (source.cpp) ------------------------------------
 // Makes sure the source text reflects the main work store named in `common`.

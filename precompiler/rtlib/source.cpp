@@ -42,6 +42,9 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
     // bytes, a record header 24): room for it at once.
     std::string& arena = arena_of(text_at(text)).bytes;
     arena.reserve(arena.size() + store.size());
+    // At most one line start per record (a record takes at least 24 bytes);
+    // pages are taken only as line starts are written.
+    text_at(text).lines.reserve(store.size() / 24);
     TextAppender out(text);
     for (size_t guard = 0; position != 0 && guard < store.size(); ++guard) {
         size_t at = position * 4;
@@ -127,13 +130,20 @@ uint32_t source_text_for(const unsigned char* common) {
         if (l.source_text == UINT32_MAX) l.source_text = new_text(1);
         return l.source_text;
     }
-    const std::vector<unsigned char>& store = *l.stores[handle - 1];
-    if (l.source_text != UINT32_MAX && l.source_store == handle && l.source_store_size == store.size())
+    // A store parked after it was laid out is unchanged since: every write
+    // or close brings it back first.
+    if (l.source_text != UINT32_MAX && l.source_store == handle &&
+        (is_parked(handle) || l.source_store_size == l.stores[handle - 1]->size()))
         return l.source_text;
+    unpark_store(handle);
+    const std::vector<unsigned char>& store = *l.stores[handle - 1];
     l.source_text = new_text(1);
     l.source_store = handle;
     l.source_store_size = store.size();
     build_source(l.source_text, store);
+    // The channel reads the text from now on: the store's bytes wait in a
+    // file until someone reads or writes the store itself.
+    park_store(handle);
     // The generated source is mostly the expanded source copied by the
     // phases: room for it at once, so that the output never grows by copying
     // itself (pages are taken only as they are written).
@@ -142,7 +152,7 @@ uint32_t source_text_for(const unsigned char* common) {
     for (const Segment& s : source.segments) source_bytes += s.length;
     l.arenas[0].bytes.reserve(l.arenas[0].bytes.size() + source_bytes + source_bytes / 8);
     StoredText& output = text_at(l.output_text);
-    output.lines.reserve(output.lines.size() + source.lines.size());
+    output.lines.reserve(output.lines.size() + source.lines.capacity());
     return l.source_text;
 }
 

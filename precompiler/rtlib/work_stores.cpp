@@ -1,7 +1,9 @@
 // Byte-stream work stores (_HPOPEN, _HPREAD, _HPWRITE, _HPCLOSE) and the
 // monitor level (_HPMONIT). A store is a growable byte vector: a write past
 // the end extends it with zeros up to the write, a read past the end or of a
-// store that is not open is an abort.
+// store that is not open is an abort. A large store that the channel has laid
+// out as the expanded source is parked in a temporary file, its memory given
+// back, until it is used again.
 #include <cstring>
 
 #include "precompiler/rtlib/library.h"
@@ -19,13 +21,39 @@ uint16_t get16(const void* item) {
     return v;
 }
 
-std::vector<unsigned char>& store(const void* handle_item, const char* entry) {
+// Stores smaller than this stay in memory.
+constexpr size_t kParkedStoreMinimum = size_t(1) << 20;
+
+}  // namespace
+
+void unpark_store(uint16_t h) {
+    Library& l = lib();
+    auto it = l.parked_stores.find(h);
+    if (it == l.parked_stores.end()) return;
+    std::vector<unsigned char>& bytes = *l.stores[h - 1];
+    bytes.resize(it->second.size);
+    std::FILE* f = it->second.file.get();
+    if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        fail("work store " + std::to_string(h) + " could not be read back from its temporary file");
+    l.parked_stores.erase(it);
+}
+
+namespace {
+
+// The handle of an open store; anything else is an abort.
+uint16_t open_handle(const void* handle_item, const char* entry) {
     if (!handle_item) fail(std::string(entry) + " without a handle");
     uint16_t h = get16(handle_item);
     Library& l = lib();
     if (h == 0 || h > l.stores.size() || !l.stores[h - 1])
         fail(std::string(entry) + ": work store " + std::to_string(h) + " is not open");
-    return *l.stores[h - 1];
+    return h;
+}
+
+std::vector<unsigned char>& store(const void* handle_item, const char* entry) {
+    uint16_t h = open_handle(handle_item, entry);
+    unpark_store(h);
+    return *lib().stores[h - 1];
 }
 
 // Position, length and data: an item left out is a misuse, not an address.
@@ -34,6 +62,24 @@ void require_items(const void* position, const void* length, const void* data, c
 }
 
 }  // namespace
+
+void park_store(uint16_t h) {
+    Library& l = lib();
+    if (h == 0 || h > l.stores.size() || !l.stores[h - 1] || is_parked(h)) return;
+    std::vector<unsigned char>& bytes = *l.stores[h - 1];
+    if (bytes.size() < kParkedStoreMinimum) return;
+    // A store that cannot be parked stays in memory.
+    ParkedStore parked{std::unique_ptr<std::FILE, ParkedStore::Close>(std::tmpfile()), bytes.size()};
+    if (!parked.file) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), parked.file.get()) != bytes.size() ||
+        std::fflush(parked.file.get()) != 0)
+        return;
+    std::vector<unsigned char>().swap(bytes);
+    l.parked_stores.emplace(h, std::move(parked));
+}
+
+bool is_parked(uint16_t h) { return lib().parked_stores.count(h) != 0; }
+
 }  // namespace zeltq2rt::detail
 
 using namespace zeltq2rt;
@@ -81,10 +127,10 @@ extern "C" int hp_write(void* handle, void* position, void* length, const void* 
 }
 
 extern "C" int hp_close(void* handle) {
-    store(handle, "_HPCLOSE");
-    uint16_t h = get16(handle);
+    uint16_t h = open_handle(handle, "_HPCLOSE");
     Library& l = lib();
     l.stores[h - 1].reset();
+    l.parked_stores.erase(h);
     if (l.source_store == h) l.source_store = 0;
     return 0;
 }

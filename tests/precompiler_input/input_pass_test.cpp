@@ -352,6 +352,34 @@ TEST_F(InputPass, ReplacedTextIsNotScannedAgain) {
     }
 }
 
+TEST_F(InputPass, ReplaceStatementsFromMembersAndFromReplacedText) {
+    // A REPLACE statement read from a member, and one that a COPY
+    // replacement makes: both are carried out on the text after them.
+    file("RMEM.cpy", fx("REPLACE ==OLD-X== BY ==NEW-X==."));
+    file("SWAP.cpy", fx(":R: ==B== BY ==C==."));
+    ScopedEnv e("SYSLIB", dir.path().string());
+    file("P.cob", kHead + fx("COPY RMEM.") + fx("01 OLD-X PIC X."));
+    EXPECT_EQ(run_pass(dir.path(), "P.cob").code(), "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nDATA DIVISION.\n"
+                                                    "WORKING-STORAGE SECTION.\n01 NEW-X PIC X.\n");
+    file("Q.cob", kHead + fx("COPY SWAP REPLACING ==:R:== BY ==REPLACE==.") + fx("01 B PIC X."));
+    EXPECT_EQ(run_pass(dir.path(), "Q.cob").code(), "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nDATA DIVISION.\n"
+                                                    "WORKING-STORAGE SECTION.\n01 C PIC X.\n");
+}
+
+TEST_F(InputPass, LinesWithTabsAndCarriageReturnsOneAfterAnother) {
+    // Lines the reader lays out again (tabs to stops of 8, a CR dropped),
+    // several in a row, in the source and in a member, the last line
+    // without its line end.
+    file("TABS.cpy", "\t01 M-A PIC X.\r\n\t01 M-B PIC X.\r\n       01 M-C PIC X.");
+    ScopedEnv e("SYSLIB", dir.path().string());
+    file("P.cob", kHead + "\t01 A PIC X.\r\n\t01 B PIC X.\n" + fx("COPY TABS.") + "\t01 C PIC\tX.\r\n\t01 D PIC X.");
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_EQ(r.code(), "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
+                        "01 A PIC X.\n01 B PIC X.\n01 M-A PIC X.\n01 M-B PIC X.\n01 M-C PIC X.\n"
+                        "01 C PIC        X.\n01 D PIC X.\n");
+    EXPECT_TRUE(r.diagnostics.empty());
+}
+
 TEST_F(InputPass, ContinuationMarksAreSettled) {
     // The mark of a line tells whether the next line continues it: a quote
     // for an open literal, "X" for a word, "0" when a comment line follows.

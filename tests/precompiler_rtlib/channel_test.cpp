@@ -2,6 +2,8 @@
 // writing templates with %-letters, numbers, stored texts with captures,
 // reads, insertion points and pieces, diagnostics with inserts, and the
 // generated source file.
+#include <algorithm>
+
 #include "tests/precompiler_rtlib/rtlib_fixture.h"
 
 namespace rtlib_test {
@@ -74,6 +76,36 @@ TEST_F(Channel, LiteralsPicturesAndContinuedLiterals) {
     EXPECT_EQ(common[cb::kTokenMark], '2');
     EXPECT_EQ(get16(cb::kItemLength), 34 + 2);
     EXPECT_EQ(text().substr(0, 5), "\"AAAA");
+}
+
+TEST_F(Channel, ALargeStoreReadsAndWritesTheSameOnceTheChannelHasLaidItOut) {
+    // A store of more than a megabyte: after the channel has read it, the
+    // store's own bytes still read back as written, and a write to it is
+    // read by the channel.
+    std::vector<unsigned char> bytes = rtlib_test::expanded_source(std::vector<std::string>(30000, "       MOVE A TO B."));
+    ASSERT_GT(bytes.size(), size_t(1) << 20);
+    uint16_t handle = load_store(common.data(), bytes);
+    call(ybstm::kLook);
+    EXPECT_EQ(text(), "MOVE");
+    std::vector<unsigned char> back(bytes.size());
+    for (size_t at = 0; at < back.size(); at += 0x4000) {
+        uint16_t len = static_cast<uint16_t>(std::min<size_t>(0x4000, back.size() - at));
+        uint32_t pos = static_cast<uint32_t>(at);
+        hp_read(&handle, &pos, &len, back.data() + at);
+    }
+    EXPECT_TRUE(back == bytes);
+    const char move_a[] = "MOVE A";
+    auto a = std::search(bytes.begin(), bytes.end(), move_a, move_a + 6);
+    ASSERT_NE(a, bytes.end());
+    uint32_t pos = static_cast<uint32_t>(a - bytes.begin() + 5);
+    uint16_t one = 1;
+    hp_write(&handle, &pos, &one, "X");
+    set32(cb::kReadPosition, 0);
+    call(ybstm::kTake, 1);
+    call(ybstm::kLook);
+    EXPECT_EQ(text(), "X");
+    uint16_t closing = handle;
+    hp_close(&closing);
 }
 
 TEST_F(Channel, EndOfSourceIsState3WithLengthZero) {

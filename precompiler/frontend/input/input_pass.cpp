@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include <malloc.h>
 #include <memory>
 
 #include "precompiler/frontend/input/pass.h"
@@ -279,6 +281,9 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
         resume = 0;
         g_stage = '9';
         nodes.clear();
+        // The chain's memory goes back to the system, not only to the heap:
+        // the channel lays the expanded source out next.
+        malloc_trim(0);
     };
 
     if (resume == 3) {

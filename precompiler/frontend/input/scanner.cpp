@@ -1034,7 +1034,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     // the same folded to lower case (bit 0x20 set) to test eight characters
     // at a time; more than eight of them are tested one by one.
     bool starts[256] = {};
-    uint64_t folded[8];
+    uint64_t folded[8] = {};
     int folded_count = 0;
     auto can_start = [&](std::string_view w) {
         unsigned char c = static_cast<unsigned char>(w[0]);
