@@ -17,6 +17,8 @@
 // source it writes (memory_over_source, aim at most 4).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -211,10 +213,36 @@ void BM_CobcE(benchmark::State& state) {
 BENCHMARK(BM_CobcE)->Arg(kPlain)->Arg(kReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Wall seconds of one child process run in `dir`; -1 when it fails.
-double wall_seconds(const std::vector<std::string>& args, const fs::path& dir, long* peak_kib = nullptr) {
+double wall_seconds(const std::vector<std::string>& args, const fs::path& dir) {
     auto start = std::chrono::steady_clock::now();
-    if (qvbench::run_program(args, dir, environ, false, nullptr, peak_kib) != 0) return -1;
+    if (qvbench::run_program(args, dir, environ, false) != 0) return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ybrw's peak resident memory in KiB (-1 when it fails), from a child forked
+// once this process has given the memory of its own runs back: a child
+// started by posix_spawn shares this process's memory up to its exec and is
+// charged with this process's peak.
+long ybrw_peak_kib(const std::vector<std::string>& args, const fs::path& dir) {
+    zeltq2rt::begin_run({"", "", ""});
+    malloc_trim(0);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (chdir(dir.c_str()) != 0 || null < 0) _exit(127);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
 }
 
 double median(std::vector<double> v) {
@@ -231,14 +259,13 @@ void BM_SideBySide(benchmark::State& state) {
                                            "MAIN.lst"};
     const std::vector<std::string> cobc = {"cobc", "-E", "-I", "copy", "-o", "MAIN.i", "MAIN.cob"};
     std::vector<double> pass, run, theirs;
-    long peak_kib = 0;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             double c = wall_seconds(cobc, dir);
             auto start = std::chrono::steady_clock::now();
             run_input_pass(dir);
             pass.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            double y = wall_seconds(ybrw, dir, &peak_kib);
+            double y = wall_seconds(ybrw, dir);
             if (c < 0 || y < 0) {
                 state.SkipWithError(c < 0 ? "cobc -E failed" : "ybrw failed");
                 return;
@@ -252,6 +279,11 @@ void BM_SideBySide(benchmark::State& state) {
     state.counters["ybrw_ms"] = median(run) * 1e3;
     state.counters["cobc_over_pass"] = median(theirs) / median(pass);
     state.counters["cobc_over_ybrw"] = median(theirs) / median(run);
+    long peak_kib = ybrw_peak_kib(ybrw, dir);
+    if (peak_kib < 0) {
+        state.SkipWithError("ybrw failed");
+        return;
+    }
     state.counters["memory_over_source"] = double(peak_kib) * 1024.0 / double(fs::file_size(dir / "MAIN.cbl"));
 }
 BENCHMARK(BM_SideBySide)
