@@ -3,7 +3,8 @@
 // through QV32 against a display side that answers at once, beside a raw TCP
 // exchange of the same frames; encrypted, beside that exchange plus bare
 // OpenSSL RC2-CBC encryption and decryption of the same frames. Prints the
-// best of three times of each and the ratios (targets: at most 2x and 1.5x).
+// best of three alternating rounds of each and the ratios (targets: at most
+// 2x and 1.5x).
 #include <openssl/evp.h>
 #include <netinet/tcp.h>
 #include <openssl/provider.h>
@@ -104,12 +105,18 @@ Clock::duration raw_exchange(size_t definition) {
     return d;
 }
 
-// Bare OpenSSL: every frame of the exchange encrypted and decrypted once.
+// Bare OpenSSL: every frame of the exchange (with its 4-byte sequence
+// number) encrypted and decrypted once, each direction's key scheduled once
+// and each frame starting from its own IV, as a session does it.
 Clock::duration bare_rc2(size_t definition) {
     OSSL_PROVIDER_load(nullptr, "legacy");
     OSSL_PROVIDER_load(nullptr, "default");
     EVP_CIPHER* rc2 = EVP_CIPHER_fetch(nullptr, "RC2-CBC", nullptr);
     unsigned char key[16] = {1, 2, 3}, iv[8] = {};
+    EVP_CIPHER_CTX* enc = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* dec = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex2(enc, rc2, key, iv, nullptr);
+    EVP_DecryptInit_ex2(dec, rc2, key, iv, nullptr);
     std::vector<size_t> frames = out_frames(definition);
     frames.insert(frames.end(), kBackFrames.begin(), kBackFrames.end());
     std::vector<unsigned char> in(1 << 16, 'r'), out((1 << 16) + 16), back((1 << 16) + 16);
@@ -117,17 +124,18 @@ Clock::duration bare_rc2(size_t definition) {
     for (int i = 0; i < kCalls; ++i) {
         for (size_t f : frames) {
             int n = 0, fin = 0, m = 0, g = 0;
-            EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
-            EVP_EncryptInit_ex2(c, rc2, key, iv, nullptr);
-            EVP_EncryptUpdate(c, out.data(), &n, in.data(), static_cast<int>(f));
-            EVP_EncryptFinal_ex(c, out.data() + n, &fin);
-            EVP_DecryptInit_ex2(c, rc2, key, iv, nullptr);
-            EVP_DecryptUpdate(c, back.data(), &m, out.data(), n + fin);
-            EVP_DecryptFinal_ex(c, back.data() + m, &g);
-            EVP_CIPHER_CTX_free(c);
+            ++iv[0];
+            EVP_EncryptInit_ex(enc, nullptr, nullptr, nullptr, iv);
+            EVP_EncryptUpdate(enc, out.data(), &n, in.data(), static_cast<int>(f + 4));
+            EVP_EncryptFinal_ex(enc, out.data() + n, &fin);
+            EVP_DecryptInit_ex(dec, nullptr, nullptr, nullptr, iv);
+            EVP_DecryptUpdate(dec, back.data(), &m, out.data(), n + fin);
+            EVP_DecryptFinal_ex(dec, back.data() + m, &g);
         }
     }
     auto d = Clock::now() - start;
+    EVP_CIPHER_CTX_free(enc);
+    EVP_CIPHER_CTX_free(dec);
     EVP_CIPHER_free(rc2);
     return d;
 }
@@ -194,19 +202,18 @@ int main() {
     qvplat::set_env("QV_HOME", home.string());
     qvplat::set_env("QV_HEADLESS", "1");
     const size_t definition = bench_panel().header.total_length.get();
-    // The best of three runs of each, so that other work on the machine
-    // weighs as little as it can.
-    auto best = [](auto&& measure) {
-        double least = 1e9;
-        for (int run = 0; run < 3; ++run) least = std::min(least, seconds(measure()));
-        return least;
-    };
-    const double raw = best([&] { return raw_exchange(definition); });
-    const double plain = best([] { return session(false); });
+    // Three rounds, each measuring all four in turn; the best time of each,
+    // so that other work on the machine weighs as little as it can and
+    // weighs on all four alike.
+    double raw = 1e9, plain = 1e9, rc2 = 1e9, encrypted = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        raw = std::min(raw, seconds(raw_exchange(definition)));
+        plain = std::min(plain, seconds(session(false)));
+        rc2 = std::min(rc2, seconds(bare_rc2(definition)));
+        encrypted = std::min(encrypted, seconds(session(true)));
+    }
     std::printf("10,000 panel calls, plain      %7.3f s   raw TCP exchange %7.3f s          %5.2fx (at most 2x)\n",
                 plain, raw, plain / raw);
-    const double rc2 = best([&] { return bare_rc2(definition); });
-    const double encrypted = best([] { return session(true); });
     std::printf("10,000 panel calls, encrypted  %7.3f s   exchange + bare RC2 %7.3f s       %5.2fx (at most 1.5x)\n",
                 encrypted, raw + rc2, encrypted / (raw + rc2));
     std::filesystem::remove_all(home);

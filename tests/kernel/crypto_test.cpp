@@ -71,6 +71,53 @@ TEST_F(CryptoTest, Rc2MatchesTheRfc2268Vectors) {
     CryptReleaseContext(prov, 0);
 }
 
+// One key for many frames, as a session uses it: a new effective length
+// takes effect on a key already used, each final call starts again from the
+// key's IV, calls that are not final chain as one, and decryption between
+// encryptions finds the same IV.
+TEST_F(CryptoTest, AKeyUsedAgainFollowsItsEffectiveLengthAndIv) {
+    HCRYPTPROV prov = 0;
+    ASSERT_TRUE(CryptAcquireContextA(&prov, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT));
+    std::vector<unsigned char> blob = {PLAINTEXTKEYBLOB, 2, 0, 0, 0x02, 0x66, 0, 0, 16, 0, 0, 0};
+    std::vector<unsigned char> secret = hex("88bca90e90875a7f0f79c384627bafb2");
+    blob.insert(blob.end(), secret.begin(), secret.end());
+    HCRYPTKEY k = 0;
+    ASSERT_TRUE(CryptImportKey(prov, blob.data(), static_cast<DWORD>(blob.size()), 0, 0, &k));
+    for (auto [bits, cipher] : {std::pair{64u, "1a807d272bbe5db1"}, std::pair{128u, "2269552ab0f85ca6"}}) {
+        ASSERT_TRUE(CryptSetKeyParam(k, KP_EFFECTIVE_KEYLEN, reinterpret_cast<const unsigned char*>(&bits), 0));
+        std::vector<unsigned char> data(16);
+        DWORD length = 8;
+        ASSERT_TRUE(CryptEncrypt(k, 0, 1, 0, data.data(), &length, 16));
+        EXPECT_EQ(std::vector<unsigned char>(data.begin(), data.begin() + 8), hex(cipher)) << bits;
+    }
+    const unsigned char iv[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(CryptSetKeyParam(k, KP_IV, iv, 0));
+    std::vector<unsigned char> plain(24);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<unsigned char>(i * 7);
+    std::vector<unsigned char> whole = plain, parts = plain;
+    whole.resize(32);
+    parts.resize(32);
+    DWORD length = 24;
+    ASSERT_TRUE(CryptEncrypt(k, 0, 1, 0, whole.data(), &length, 32));
+    ASSERT_EQ(length, 32u);
+    length = 16;
+    ASSERT_TRUE(CryptEncrypt(k, 0, 0, 0, parts.data(), &length, 16));
+    length = 8;
+    ASSERT_TRUE(CryptEncrypt(k, 0, 1, 0, parts.data() + 16, &length, 16));
+    EXPECT_EQ(parts, whole);
+    std::vector<unsigned char> again = plain;
+    again.resize(32);
+    length = 32;
+    ASSERT_TRUE(CryptDecrypt(k, 0, 1, 0, whole.data(), &length));
+    ASSERT_EQ(length, 24u);
+    EXPECT_EQ(std::vector<unsigned char>(whole.begin(), whole.begin() + 24), plain);
+    length = 24;
+    ASSERT_TRUE(CryptEncrypt(k, 0, 1, 0, again.data(), &length, 32));
+    EXPECT_EQ(again, parts);
+    CryptDestroyKey(k);
+    CryptReleaseContext(prov, 0);
+}
+
 struct Party {
     int32_t prov = 0;
     int32_t exchange = 0;

@@ -5,7 +5,8 @@
 // global OpenSSL state is left alone. RC2 is run without OpenSSL's padding;
 // PKCS#5 padding is added and checked here so that a bad pad is reported
 // as NTE_BAD_DATA, and CBC chaining across calls that are not final follows
-// the platform (the IV restarts after a final call).
+// the platform (the IV restarts after a final call). An RC2 key keeps its
+// cipher contexts with the key schedule made once; each call sets its IV.
 #include "qvplat/crypto.h"
 
 #include "qvplat/handles.h"
@@ -108,6 +109,11 @@ public:
     std::string folder;  // the container's folder; empty for a verify context
 };
 
+struct CipherCtxFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
+
 class Key : public qvplat::HandleObject {
 public:
     const char* kind() const override { return "crypto key"; }
@@ -119,6 +125,11 @@ public:
     DWORD effective_bits = 0;
     unsigned char iv[8] = {};
     unsigned char running_iv[8] = {};
+    // RC2: the key scheduled for decryption [0] and encryption [1], made at
+    // first use and dropped when the effective length changes; `use` lets
+    // one call at a time run on them.
+    CipherCtx scheduled[2];
+    std::mutex use;
 };
 
 class Hash : public qvplat::HandleObject {
@@ -229,23 +240,36 @@ bool rsa_crypt(EVP_PKEY* key, bool encrypt, const Bytes& in, Bytes& out) {
 
 // ---- RC2 -------------------------------------------------------------------------
 
-// CBC over whole blocks, no padding; `iv` is updated to the last ciphertext block.
-bool rc2_cbc(const Key& key, bool encrypt, unsigned char* iv, unsigned char* data, size_t length) {
+// The key's cipher context for one direction, its key schedule made on the
+// first call; null when OpenSSL refuses the key.
+EVP_CIPHER_CTX* scheduled_context(Key& key, bool encrypt) {
+    CipherCtx& slot = key.scheduled[encrypt ? 1 : 0];
+    if (slot) return slot.get();
     const OpenSsl& o = openssl();
-    if (!o.rc2) return false;
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (!o.rc2) return nullptr;
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
     unsigned int bits = key.effective_bits;
     OSSL_PARAM params[] = {OSSL_PARAM_construct_uint(OSSL_CIPHER_PARAM_RC2_KEYBITS, &bits), OSSL_PARAM_END};
+    const int enc = encrypt ? 1 : 0;
+    bool ok = ctx && EVP_CipherInit_ex2(ctx.get(), o.rc2, nullptr, nullptr, enc, nullptr) > 0 &&
+              EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.secret.size())) > 0 &&
+              EVP_CIPHER_CTX_set_params(ctx.get(), params) > 0 &&
+              EVP_CipherInit_ex2(ctx.get(), nullptr, key.secret.data(), nullptr, enc, nullptr) > 0 &&
+              EVP_CIPHER_CTX_set_padding(ctx.get(), 0) > 0;
+    if (!ok) return nullptr;
+    slot = std::move(ctx);
+    return slot.get();
+}
+
+// CBC over whole blocks, no padding; `iv` is updated to the last ciphertext block.
+bool rc2_cbc(Key& key, bool encrypt, unsigned char* iv, unsigned char* data, size_t length) {
+    std::lock_guard lock(key.use);
+    EVP_CIPHER_CTX* ctx = scheduled_context(key, encrypt);
     int out = 0;
     unsigned char last[8];
-    if (length >= 8) std::memcpy(last, encrypt ? data + length - 8 : data + length - 8, 8);
-    bool ok = ctx && EVP_CipherInit_ex2(ctx, o.rc2, nullptr, nullptr, encrypt, nullptr) > 0 &&
-              EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(key.secret.size())) > 0 &&
-              EVP_CIPHER_CTX_set_params(ctx, params) > 0 &&
-              EVP_CipherInit_ex2(ctx, nullptr, key.secret.data(), iv, encrypt, nullptr) > 0 &&
-              EVP_CIPHER_CTX_set_padding(ctx, 0) > 0 &&
+    if (length >= 8) std::memcpy(last, data + length - 8, 8);
+    bool ok = ctx && EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, iv, encrypt ? 1 : 0) > 0 &&
               EVP_CipherUpdate(ctx, data, &out, data, static_cast<int>(length)) > 0;
-    EVP_CIPHER_CTX_free(ctx);
     if (ok && length >= 8) std::memcpy(iv, encrypt ? data + length - 8 : last, 8);
     return ok;
 }
@@ -517,7 +541,9 @@ BOOL CryptSetKeyParam(HCRYPTKEY key, DWORD param, const unsigned char* data, DWO
         case KP_EFFECTIVE_KEYLEN: {
             uint32_t bits = get32(data);
             if (bits < 1 || bits > 1024) return fail(NTE_BAD_DATA);
+            std::lock_guard lock(k->use);
             k->effective_bits = bits;
+            for (CipherCtx& ctx : k->scheduled) ctx.reset();
             return 1;
         }
         case KP_MODE: return get32(data) == CRYPT_MODE_CBC ? 1 : fail(NTE_BAD_DATA);
