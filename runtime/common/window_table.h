@@ -365,6 +365,7 @@ struct GlobalArea {
     unsigned char main_placement[44];
     Text<1> session_role;         // "L" local, "S" application side, "C" display side
     Address request_block;        // Panel-3 of action 40/41 (the network request block)
+    U32 request_block_cell;       // QV_XFER's item 1: a handle that stands for the request block
 };
 QV_FIELD_AT(GlobalArea, instance, 2);
 QV_FIELD_AT(GlobalArea, left_button_window, 34);
@@ -392,7 +393,8 @@ QV_FIELD_AT(GlobalArea, html_help_cookie, 3496);
 QV_FIELD_AT(GlobalArea, deferred_main, 3513);
 QV_FIELD_AT(GlobalArea, session_role, 3559);
 QV_FIELD_AT(GlobalArea, request_block, 3560);
-QV_RECORD_SIZE(GlobalArea, 3568);
+QV_FIELD_AT(GlobalArea, request_block_cell, 3568);
+QV_RECORD_SIZE(GlobalArea, 3572);
 // The bytes a run's start clears: all up to the session role.
 inline constexpr size_t kGlobalAreaClearedSize = offsetof(GlobalArea, session_role);
 

@@ -68,6 +68,10 @@ using Handler = void (*)(Frame&);
 // Runs one call of `procedure`: the prologue, `handler`, the exit step.
 win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message, win::WPARAM wparam,
                        win::LPARAM lparam, Handler handler);
+// Runs a callback that shares a procedure's trace record (QV_20MC): the
+// registration, then `handler` on a frame of the window and lParam, with no
+// message trace.
+void run_callback(Procedure procedure, win::HWND window, win::LPARAM lparam, Handler handler);
 
 // A value of a trace line: a number (shown in hexadecimal with `hex`) or a text.
 using TraceValue = trace::Value;

@@ -265,6 +265,15 @@ win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message,
     return f.result;
 }
 
+void run_callback(Procedure procedure, win::HWND window, win::LPARAM lparam, Handler handler) {
+    register_once(procedure, 0);
+    Frame f;
+    f.procedure = procedure;
+    f.window = window;
+    f.lparam = lparam;
+    handler(f);
+}
+
 bool attach_created_frame(Frame& f, unsigned char window_kind) {
     const auto& create = *reinterpret_cast<const win::CREATESTRUCT*>(f.lparam);
     auto* cell = reinterpret_cast<Cell*>(static_cast<uintptr_t>(create.lpCreateParams.get()));

@@ -8,6 +8,7 @@
 #include "qvplat/window.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
+#include "runtime/remote/transport.h"
 #include "runtime/syscall/api.h"
 
 namespace qv::wm {
@@ -205,6 +206,16 @@ void carry_out_action() {
     }
 }
 
+// The session's role and request block. QV_XFER's 4-byte item cannot hold
+// the block's address: its cell holds a handle that stands for the block.
+void take_session(GlobalArea& g, const char* role, unsigned char* block) {
+    g.session_role.set(role);
+    g.request_block.set(block);
+    remote::release_session_block(g.request_block_cell.get());
+    g.request_block_cell.set(
+        block == nullptr ? 0 : remote::session_block_handle(*reinterpret_cast<remote::NetworkRequestBlock*>(block)));
+}
+
 // Action 40: the display side's hand-off. Refused while a cell is in use:
 // the table would be cleared under open windows.
 void display_side_handoff(unsigned char* panel3) {
@@ -218,8 +229,7 @@ void display_side_handoff(unsigned char* panel3) {
         trace_line(">Unknown action:", {name_of(m.items.p1->panel_name), m.items.p1->working_set.get()});
         return;
     }
-    g.session_role.set("C");
-    g.request_block.set(panel3);
+    take_session(g, "C", panel3);
     if (m.items.size2 == 0 || m.items.size2 >= 12) {
         // The hand-off names the count and the table; their addresses are the
         // process's own and never cross to the caller.
@@ -234,8 +244,7 @@ void display_side_handoff(unsigned char* panel3) {
 void application_side_handoff(unsigned char* request_block) {
     Manager& m = manager();
     GlobalArea& g = m.table->global;
-    g.session_role.set("S");
-    g.request_block.set(request_block);
+    take_session(g, "S", request_block);
     m.items.p1->action.set(panel::kActionDisplayReturn);
 }
 

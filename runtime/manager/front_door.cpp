@@ -1,8 +1,6 @@
 // The panel entry QV32 and its two aliases QV and QVWINAPI: session mode
 // from the command line, the close guard, the previous-call record, and the
 // call of the window manager.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -187,9 +185,7 @@ extern "C" int QV(void* panel1, void* panel2, void* panel3, void* panel4) {
     qv::wm::panel_call(panel1, panel2, panel3, panel4, cobol_sizes(panel1, panel2, panel3, panel4));
     if (qv::record_at<qv::panel::Panel1>(panel1).event.get() != qv::panel::kEventRunEnd) return 0;
     // The run ends as STOP RUN ends it.
-    using StopRun = void (*)(int);
-    if (auto stop = reinterpret_cast<StopRun>(dlsym(RTLD_DEFAULT, "cob_stop_run"))) stop(0);
-    std::exit(0);
+    qv::wm::end_run(0);
 }
 
 extern "C" int QVWINAPI(void* item1, void* item2, void* item3, void* item4, void* item5, void* item6,

@@ -39,15 +39,11 @@ ModuleTrace& pages_trace() {
 
 // ---- trace lines ------------------------------------------------------------------
 
-ModuleTrace::ModuleTrace(std::string_view program, std::string_view code, std::string_view stamp)
-    : program_(program), code_(code), stamp_(stamp) {}
+ModuleTrace::ModuleTrace(std::string_view program, std::string_view code) : program_(program), code_(code) {}
 
 void ModuleTrace::register_once() {
     if (registered_) return;
-    if (stamp_.empty())
-        trace::init_control_record(record_, program_, code_);
-    else
-        trace::init_control_record(record_, program_, code_, stamp_);
+    trace::init_control_record(record_, program_, code_);
     trace::register_program(record_);
     registered_ = true;
 }
@@ -84,15 +80,6 @@ void ModuleTrace::line(std::string_view text, std::initializer_list<Value> value
         }
         ++field;
     }
-    write(record_, line_);
-}
-
-void ModuleTrace::message(win::HWND window, uint32_t message, win::WPARAM wparam, win::LPARAM lparam) {
-    if (!on()) return;
-    line_.blank();
-    std::optional<char> level = trace::name_message(line_, static_cast<int32_t>(window), static_cast<int32_t>(message),
-                                                    static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
-    if (level && (*level == '1' || *level == '2')) return;
     write(record_, line_);
 }
 

@@ -55,10 +55,10 @@ std::vector<int> reserve_page_cells(int count);
 // Frees the cells of a sheet that could not be made.
 void release_page_cells(std::span<const int> numbers);
 
-// The trace lines of a module with its own trace record (QV_PS, QV_20M).
+// The trace lines of QV_PS, a module with its own trace record.
 class ModuleTrace {
 public:
-    ModuleTrace(std::string_view program, std::string_view code, std::string_view stamp = {});
+    ModuleTrace(std::string_view program, std::string_view code);
     struct Value {
         Value(int32_t number, bool hex = false) : number(number), hex(hex) {}
         Value(std::string_view text) : text(text), is_text(true) {}
@@ -72,15 +72,13 @@ public:
     static Value hex(uint32_t value) { return Value(static_cast<int32_t>(value), true); }
     bool on();
     void line(std::string_view text, std::initializer_list<Value> values = {});
-    // The message trace line of a window procedure.
-    void message(win::HWND window, uint32_t message, win::WPARAM wparam, win::LPARAM lparam);
 
 private:
     void register_once();
     TraceControlRecord record_{};
     TraceLine line_{};
     bool registered_ = false;
-    std::string_view program_, code_, stamp_;
+    std::string_view program_, code_;
 };
 
 }  // namespace qv::wm::sheets

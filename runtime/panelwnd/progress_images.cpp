@@ -111,7 +111,7 @@ win::HBITMAP load_picture(Message& m, const Control& c, std::string name, win::H
             // The display side shows only what the application's machine sends.
             char fetched[1024] = {};
             std::memcpy(fetched, name.data(), std::min(name.size(), sizeof fetched - 1));
-            QV_XFER(&m.global->request_block, fetched);
+            QV_XFER(&m.global->request_block_cell, fetched);
             name = fetched;
         } else {
             name = find_picture(name);

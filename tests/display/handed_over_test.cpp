@@ -2,7 +2,8 @@
 // to the server (through the byte-capturing relay), the server starts the
 // cobc program with the connection inherited and "QV_SOCK:" last, and keeps
 // the status connection. The main road encrypted ("T"); "2S" to a program
-// that calls one panel in a loop; qvdisplay killed while it shows a call.
+// that calls one panel in a loop (through QV32 or QV); qvdisplay killed while
+// it shows a call.
 #include <fstream>
 #include <sstream>
 
@@ -105,10 +106,25 @@ std::string loop_program() {
 )");
 }
 
-TEST(HandedOver, AShutdownCommandAnswersTheLoopUntilTheProcessEnds) {
+// A program in the loop, and how its run ends after the shutdown command.
+struct ShutdownCase {
+    const char* entry;
+    std::vector<int> events;  // printed
+    int exit_code;
+    bool exit_handlers;       // "RUN ENDED" from the program's exit handler
+};
+
+// QV32 answers the loop until the run time ends the process itself; QV ends
+// the run on -8010 as STOP RUN does (QV is not exported: the program links
+// the static run time).
+class ShutdownLoop : public ::testing::TestWithParam<ShutdownCase> {};
+
+TEST_P(ShutdownLoop, AShutdownCommandAnswersTheLoopUntilTheProcessEnds) {
+    const ShutdownCase& c = GetParam();
     TempDir work, app_home, display_home;
     write_orders_panels(work / "panels.bin");
-    fs::path program = build_cobol(work.path(), "orderloop", loop_program(), {"qv32"});
+    fs::path program = std::string(c.entry) == "QV32" ? build_cobol(work.path(), "orderloop", loop_program(), {"qv32"})
+                                                      : binary_dir() / "qv_alias_loop";
     ASSERT_FALSE(program.empty());
     // The display user leaves the popup standing until the test lets go.
     const fs::path release = work / "release";
@@ -120,12 +136,17 @@ TEST(HandedOver, AShutdownCommandAnswersTheLoopUntilTheProcessEnds) {
                                        s.wait_application();
                                        std::ofstream(release.string()) << "go";
                                    });
-    EXPECT_EQ(r.application.exit_code, 111) << r.application.out << r.application.err;
-    EXPECT_EQ(events_printed(r.application.out), (std::vector<int>{8010, 8010, 8010, -8010}))
-        << r.application.out;
+    EXPECT_EQ(r.application.exit_code, c.exit_code) << r.application.out << r.application.err;
+    EXPECT_EQ(events_printed(r.application.out), c.events) << r.application.out;
     EXPECT_EQ(r.application.out.find("LOOP ENDED"), std::string::npos);
+    EXPECT_EQ(r.application.out.find("RUN ENDED") != std::string::npos, c.exit_handlers) << r.application.out;
     EXPECT_EQ(r.display.exit_code, 0) << r.display.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(HandedOver, ShutdownLoop,
+                         ::testing::Values(ShutdownCase{"QV32", {8010, 8010, 8010, -8010}, 111, false},
+                                           ShutdownCase{"QV", {8010, 8010, 8010}, 0, true}),
+                         [](const auto& info) { return std::string(info.param.entry); });
 
 TEST(HandedOver, AKilledDisplayEndsTheCallAndTheSession) {
     TempDir work, app_home, display_home;

@@ -359,7 +359,8 @@ TEST(PropertySheetCobol, AWizardAndASheetDrivenByTheScript) {
     std::filesystem::create_directories(home / "script");
     std::filesystem::copy_file(example / "input", home / "script" / "input");
     RunResult r = run({program.string()},
-                      {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_20P00", "1F"}, {"QV_HEADLESS", "1"}},
+                      {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_20P00", "1F"}, {"QV_20M", "1"},
+                       {"QV_HEADLESS", "1"}},
                       work.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("WIZARD  8020 STATES ..A"), std::string::npos) << r.out;
@@ -386,6 +387,10 @@ TEST(PropertySheetCobol, AWizardAndASheetDrivenByTheScript) {
     std::string log = read_file(home / "Windows" / "EVENT.LOG");
     EXPECT_NE(log.find("Posting event(10)"), std::string::npos);
     EXPECT_NE(log.find("PSN_SETACTIVE"), std::string::npos);
+    // The sheet procedure and its callback trace under one record: the
+    // template before creation, the cell lookup through the current page.
+    EXPECT_NE(log.find("Creating the PS    (Style/StyleEx)"), std::string::npos);
+    EXPECT_NE(log.find("Current Page hWnd is:"), std::string::npos);
 }
 
 }  // namespace

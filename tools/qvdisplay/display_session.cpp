@@ -16,8 +16,6 @@
 #include "runtime/panel/panel_definition.h"
 #include "runtime/winfunc/service.h"
 
-extern "C" int QV_XFER(void* cell, void* name);
-
 namespace qv::display {
 
 namespace {
@@ -95,11 +93,6 @@ void DisplaySession::hand_off() {
     sizes.size3 = sizeof(remote::NetworkRequestBlock);
     sizes.size4 = info.size();
     wm::panel_call(&control, handoff.data(), &channel_.block(), info.data(), sizes);
-    // QV_XFER takes its session from its first call: the panel windows'
-    // image fetches then travel on this connection.
-    uint32_t cell = remote::session_block_handle(channel_.block());
-    char none[1024] = {};
-    QV_XFER(&cell, none);
 }
 
 DisplaySession::Step DisplaySession::exchange_keys() {
