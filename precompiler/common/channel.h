@@ -21,6 +21,17 @@ namespace ybrw {
 namespace cbo = zeltq2rt::cb;
 namespace lk = zeltq2rt::line_kind;
 
+// A national or double-byte literal (N"..." or G"...") as the alphanumeric
+// literal of the same bytes, for a double-byte field declared X(2n) (cobc
+// takes a national literal there only with a warning that its handling is
+// unfinished); "" for any other literal.
+inline std::string double_byte_literal_bytes(std::string_view literal) {
+    if (literal.size() < 3) return {};
+    const char prefix = static_cast<char>(literal[0] & ~0x20);
+    if ((prefix != 'N' && prefix != 'G') || (literal[1] != '"' && literal[1] != '\'')) return {};
+    return std::string(literal.substr(1));
+}
+
 class Channel {
 public:
     explicit Channel(PhaseCommonBlock& common) : cb_(reinterpret_cast<unsigned char*>(&common)) {}

@@ -136,7 +136,12 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
                                     ctx.conditional_level <= gw.open_line_level &&
                                     ctx.depending_level <= gw.open_line_level;
             if (!same_bytes) {
-                run_time_line_positions(lines.read(gw.line_number));
+                // The group procedures then keep the uncounted bytes placed
+                // so far in %UFCT, beside COLUMN-COUNTER.
+                LineRecord& line = lines.read(gw.line_number);
+                run_time_line_positions(line);
+                if (line.counted_fields == '0') line.counted_fields = '1';
+                if (line.region_kind == '0') line.region_kind = '2';
                 lines.write_back();
             }
         }
@@ -286,7 +291,17 @@ void Phase::close_group_item(int16_t entry_no) {
             gw.closed_enclosing = int16_t(gw.closed_enclosing - ctx.column_offset);
             // Each occurrence's bytes are its STEP plus its uncounted ones.
             if (rep.occurs > 0 && e.repetition_entry.get() > 0 && gw.closed_enclosing != 0) {
-                repetitions.read(e.repetition_entry.get()).step_extra.set(gw.closed_enclosing);
+                RepetitionRecord& r = repetitions.read(e.repetition_entry.get());
+                r.step_extra.set(gw.closed_enclosing);
+                // On a line placed at run time each occurrence starts STEP
+                // columns after the one before it (a column offset kept by
+                // the group procedure), its bytes after all uncounted ones.
+                const bool run_time = lines.read(gw.line_number).run_time_flag != '0';
+                if (run_time && rep.step != 0) {
+                    r.variable_step = '1';
+                    const char depth = char('1' + std::min<int>(gw.repetition_depth, 8));
+                    if (tcb.horizontal_repetition_depth < depth) tcb.horizontal_repetition_depth = depth;
+                }
                 repetitions.write_back();
             }
         }

@@ -176,9 +176,13 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held
             ew.computed_column = e.column.get();
         }
         if (e.content_kind == '1' || e.content_kind == '4') {
+            // Codes and shift characters of a repeated item are moved for
+            // each occurrence: the OCCURS group lies in a redefinition
+            // layer, where they could have no VALUE.
+            const bool repeated_code = e.implicit_entry_kind != '0' && gw.repetition_depth > 0;
             bool preset = (record_width_last || (e.conditional_entry == '0' && !depending)) && e.fixed_offset.get() != 0 &&
                           e.run_time_width == '0' && ctx.conditional_level <= gw.open_line_level &&
-                          gw.repetition_depth <= 1 && e.column_kind <= '6';
+                          gw.repetition_depth <= 1 && e.column_kind <= '6' && !repeated_code;
             if (preset)
                 line.occurrence_column = '1';
             else

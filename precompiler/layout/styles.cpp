@@ -377,10 +377,12 @@ bool Phase::end_item_codes() {
 }
 
 void Phase::split_styled_entry(EntryRecord& e, int16_t entry_no) {
-    // The entry keeps its LINE, its style and its repetition and becomes a
-    // group item; a new subordinate takes the name, the picture, the content,
-    // the column and the presence condition. The item of a multiple choice
-    // prints when one of the alternatives does (their conditions joined).
+    // The entry keeps its LINE, its style, its repetition and a simple
+    // presence condition and becomes a group item, so that the codes print
+    // only with the field; a new subordinate takes the name, the picture, the
+    // content and the column. The item of a multiple choice prints when one
+    // of the alternatives does (their conditions joined), the alternatives
+    // stay with the subordinate.
     EntryRecord s = e;
     s.level.set(int16_t(e.level.get() + 1));
     s.style_entry.set(0);
@@ -388,12 +390,16 @@ void Phase::split_styled_entry(EntryRecord& e, int16_t entry_no) {
     s.repetition_entry.set(0);
     s.after_marker = '0';
     s.conditional_entry = '0';
+    if (s.condition_kind <= '6') {
+        s.condition.set(0);
+        s.condition_kind = '0';
+    }
     const char last_in_line = e.last_in_line;
     split_off(e, entry_no, s);
     e.data_name.set(0);
     if (e.condition_kind == '7') {
         combine_alternatives(e);
-    } else {
+    } else if (e.condition_kind == '8') {
         e.condition.set(0);
         e.condition_kind = '0';
     }

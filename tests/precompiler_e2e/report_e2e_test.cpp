@@ -64,6 +64,10 @@ const char* const kCases[] = {
     "control_lengths",
     // Double-byte fields (G and N pictures) between their shift bytes.
     "double_byte",
+    // Styled and double-byte fields under PRESENT WHEN, ABSENT WHEN and
+    // OCCURS: codes and shift bytes only with the field, each occurrence
+    // between its own, what follows at its column.
+    "styled_presence", "double_byte_presence",
 };
 
 // The command-line text a case is precompiled with (none for the others).
@@ -333,43 +337,6 @@ TEST_F(Precompiled, HandlerCallWithoutRoutineIsRefused) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("CALL \"CTL\" HAS NO ROUTINE"), std::string::npos) << r.err;
-}
-
-const char kDoubleByteAtRunTime[] =
-    "       IDENTIFICATION DIVISION.\n"
-    "       PROGRAM-ID. DBCS.\n"
-    "       ENVIRONMENT DIVISION.\n"
-    "       INPUT-OUTPUT SECTION.\n"
-    "       FILE-CONTROL.\n"
-    "           SELECT PRN ASSIGN TO \"report.out\".\n"
-    "       DATA DIVISION.\n"
-    "       FILE SECTION.\n"
-    "       FD  PRN REPORT IS NAMES.\n"
-    "       WORKING-STORAGE SECTION.\n"
-    "       01  W-NAME PIC X(6).\n"
-    "       01  W-PAIR.\n"
-    "           02  W-HALF PIC X(4) OCCURS 2.\n"
-    "       REPORT SECTION.\n"
-    "       RD  NAMES PAGE LIMIT 20.\n"
-    "       01  C-LINE TYPE DETAIL LINE PLUS 1.\n"
-    "           02  COLUMN 1  PIC G(3) SOURCE W-NAME\n"
-    "                   PRESENT WHEN W-NAME NOT = SPACES.\n"
-    "           02  COLUMN 9  PIC X(3) VALUE \"END\".\n"
-    "       01  R-LINE TYPE DETAIL LINE PLUS 1.\n"
-    "           02  COLUMN 2  PIC G(2) SOURCE W-HALF (W-J)\n"
-    "                   OCCURS 2 STEP 6 VARYING W-J FROM 1 BY 1.\n"
-    "       PROCEDURE DIVISION.\n"
-    "           STOP RUN.\n";
-
-// A double-byte field under PRESENT WHEN or OCCURS would need its shift
-// bytes placed at run time, which the generated lines do not do: refused at
-// the field (299), the run fails.
-TEST_F(Precompiled, DoubleByteFieldsPlacedAtRunTimeAreRefused) {
-    qvtest::write_file(dir / "dbcs.cob", kDoubleByteAtRunTime);
-    auto r = ybrw("dbcs");
-    EXPECT_EQ(r.exit_code, 1) << r.err;
-    for (const char* line : {"dbcs.cob:17: error: 299 ", "dbcs.cob:21: error: 299 "})
-        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
 }
 
 // With the routine list switch (ybrw --routine-copies) the routines the

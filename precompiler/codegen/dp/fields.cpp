@@ -80,15 +80,13 @@ void DataPhase::field_description(const EntryRecord& e) {
 }
 
 // The value of a double-byte field given as a national or double-byte
-// literal (N"..." or G"...") is written as the alphanumeric literal of the
-// same bytes: the field is X(2n), and cobc takes a national literal there
-// only with a warning that its handling is unfinished.
+// literal is written as the alphanumeric literal of the same bytes.
 bool DataPhase::double_byte_literal(int32_t handle) {
     std::string literal = ch_.fetch_at(handle);
-    if (literal.size() < 3 || ch_.token_length() > static_cast<int16_t>(literal.size())) return false;
-    char prefix = static_cast<char>(std::toupper(static_cast<unsigned char>(literal[0])));
-    if ((prefix != 'N' && prefix != 'G') || (literal[1] != '"' && literal[1] != '\'')) return false;
-    more(" VALUE " + literal.substr(1));
+    if (ch_.token_length() > static_cast<int16_t>(literal.size())) return false;
+    std::string bytes = double_byte_literal_bytes(literal);
+    if (bytes.empty()) return false;
+    more(" VALUE " + bytes);
     return true;
 }
 

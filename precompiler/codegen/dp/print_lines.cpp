@@ -58,7 +58,6 @@ void DataPhase::read_entry() {
         if (cur_.entry_line.get() != 0) ch_.set_line_from_record(cur_.entry_line.bytes);
         if (first && cur_.condition_kind == '3') group_indicate_item();
         if (first && elementary(cur_) && cur_.run_time_width != '0') edit_table(cur_, number);
-        if (first && double_byte(cur_)) refuse_placed_at_run_time(number);
     }
     if (cur_.next_entry.get() == 0 && cur_.next_level.get() > 1) {
         ch_.diagnostic(998);
@@ -73,20 +72,6 @@ void DataPhase::read_entry() {
     }
     line_.pending_occurs = rep_.occurs_maximum.get();
     define_number('S', number);
-}
-
-// The layout keeps a conditional or repeated double-byte field under an
-// item that holds the condition or the repetition; its shift bytes would need
-// run-time positions and literals in redefinition layers, which the line
-// records and the group procedures do not give them: 299, rather than a line
-// printed without its field.
-void DataPhase::refuse_placed_at_run_time(int16_t field) {
-    int16_t parent = cur_.parent_entry.get();
-    if (parent <= 0 || parent > entries_.count()) return;
-    const EntryRecord item = entries_.read(parent);
-    bool placed_at_run_time = item.condition_kind != '0' || item.repetition_entry.get() != 0;
-    entries_.read(field);
-    if (placed_at_run_time) ch_.diagnostic(299);
 }
 
 void DataPhase::write_group(const GroupRecord& group, int16_t group_number) {

@@ -133,7 +133,6 @@ private:
     // Print lines (print_lines.cpp).
     void print_line_pass();
     void read_entry();
-    void refuse_placed_at_run_time(int16_t field);
     void write_group(const GroupRecord& group, int16_t group_number);
     void write_line();
     void reread_line_entry();

@@ -154,6 +154,7 @@ public:
     void print_line();
     void positioning_output();
     void line_image_name();
+    void field_image_name();
     void line_source();
     void column_size();
     void record_target();

@@ -75,8 +75,8 @@ void ReportProcedures::open_loop() {
         tcb.standard_subscript_level = char('0' + g.occurrence_depth);
     if (e.last_in_line != '0' && !g.column_mode && line().repetition_fit != '0') column_setting();
     if (r.varying_text.get() != 0) append_varying_piece(r.varying_text.get(), 1);
-    if (r.variable_step != '0' && e.column_kind == '1') {
-        ch.area_b("MOVE COLUMN-COUNTER TO %UCMD");
+    if (r.variable_step != '0') {
+        ch.area_b(e.column_kind == '1' ? "MOVE COLUMN-COUNTER TO %UCMD" : "MOVE 0 TO %UCMD");
         ch.emit_number(g.column_offsets);
     }
     if (e.line_entry.get() != 0 && line().repeat_by_occurrence != '0') return;
@@ -298,7 +298,7 @@ void ReportProcedures::field_move() {
         ch.define_letter('Y', file().print_call_text.get() == 0 ? "%XCHNF" : "%XCHMV");
         support_call(ch, state, tcb);
         ch.more(" %UCCA ");
-        line_image_name();
+        field_image_name();
         ch.more(" %RRCA");
     }
     if (e.display1 != '0') {
@@ -333,7 +333,7 @@ void ReportProcedures::wrapped_field_call() {
     } else {
         ch.more(" %U%IPBK ");
     }
-    line_image_name();
+    field_image_name();
     if (wraps) ch.more(" %RRCA");
 }
 

@@ -52,7 +52,7 @@ void ReportProcedures::print_line() {
                 record_routine(ch, state);
             }
             ch.more(" %UCCA %UOVA %UZRO ");
-            line_image_name();
+            field_image_name();
             ch.more(" %RRCA");
             ch.area_b("IF %UCID = 1");
         }
@@ -155,6 +155,15 @@ void ReportProcedures::positioning_output() {
         record_target();
     }
     ch.more(" PERFORM %RL THRU %RLX.");
+}
+
+// The image the field routines place into: the common line buffer's data
+// (%UCRC) without the record header of %UCLD, which the writing routines get.
+void ReportProcedures::field_image_name() {
+    if (line().direct_print != '0')
+        ch.more("%UCRC");
+    else
+        line_image_name();
 }
 
 void ReportProcedures::line_image_name() {

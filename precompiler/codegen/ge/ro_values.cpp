@@ -136,7 +136,15 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
         ch.more(" ROUNDED");
     } else {
         ch.area_b("MOVE ");
-        source(operand);
+        const std::string bytes = e.display1 != '0' && !Channel::is_text_handle(operand)
+                                      ? double_byte_literal_bytes(ch.fetch_at(operand))
+                                      : std::string();
+        if (bytes.empty()) {
+            source(operand);
+        } else {
+            ch.more(bytes);
+            source_line_of_entry();
+        }
         ch.more(" TO ");
         target();
     }

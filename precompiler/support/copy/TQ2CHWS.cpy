@@ -3,6 +3,7 @@
            05  TQ2-CH-FAULT          PIC X.
            05  TQ2-CH-PAST           PIC X.
            05  TQ2-CH-PLACEMENT      PIC X.
+           05  TQ2-CH-FILL           PIC X.
            05  TQ2-CH-NARG           BINARY-LONG.
            05  TQ2-CH-PARM           BINARY-LONG.
            05  TQ2-CH-AREA           BINARY-LONG.
