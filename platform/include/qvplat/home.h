@@ -16,6 +16,8 @@ namespace qvplat {
 
 // The home folder, created when missing.
 std::filesystem::path home_dir();
+// The home folder's path as the environment names it now, nothing created.
+std::filesystem::path home_path();
 // A folder under the home (created when missing), e.g. home_subdir("spool").
 std::filesystem::path home_subdir(const std::filesystem::path& name);
 // The Windows directory: home_dir() / "Windows", created when missing.

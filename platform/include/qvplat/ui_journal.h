@@ -16,7 +16,10 @@
 
 namespace qvplat {
 
+// Appends one line; the file stays open for the next (see journal.cpp).
 void journal_ui(std::string_view kind, std::initializer_list<std::string_view> fields);
+// Closes the open journal file (window-system teardown); the next line reopens it.
+void close_ui_journal();
 // "0x%X" of a handle, for journal fields.
 std::string hex_field(uint32_t value);
 // The journal's lines (from the file), for tests.

@@ -35,12 +35,13 @@ void ensure_dir(const fs::path& dir) {
 
 }  // namespace
 
+fs::path home_path() {
+    if (auto value = get_env("QV_HOME"); value && !value->empty()) return *value;
+    return user_home() / ".local" / "share" / "qv32";
+}
+
 fs::path home_dir() {
-    fs::path home;
-    if (auto value = get_env("QV_HOME"); value && !value->empty())
-        home = *value;
-    else
-        home = user_home() / ".local" / "share" / "qv32";
+    fs::path home = home_path();
     ensure_dir(home);
     return home;
 }

@@ -1,12 +1,23 @@
 // The user-interface journal: one write per line, so that the lines of
 // processes sharing a home never mix; side work that keeps the last error.
+//
+// The file stays open between lines (one descriptor per process, opened at
+// the first line) because opening and closing it for every line cost as much
+// as the window work being journalled. Each line is still one write(2) on an
+// O_APPEND descriptor, with nothing held back in a user-space buffer, so an
+// abrupt exit loses no line and the kernel closes the descriptor at exit.
+// Before each line the path is looked at again: a home moved elsewhere
+// ($QV_HOME changed) or a journal removed or renamed away makes the next line
+// open the file anew.
 #include "qvplat/ui_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 #include "qvplat/home.h"
 #include "qvplat/last_error.h"
@@ -16,7 +27,70 @@
 namespace qvplat {
 
 namespace {
-std::filesystem::path journal_file() { return home_subdir("journal") / "ui.log"; }
+
+std::filesystem::path journal_file() { return home_path() / "journal" / "ui.log"; }
+
+// The open journal of this process; one lock serialises lines, reopening and
+// closing, so no thread writes to a descriptor another has closed.
+class JournalFile {
+public:
+    void append(const std::string& line) {
+        std::lock_guard lock(mutex_);
+        std::filesystem::path file = journal_file();
+        if (!still_current(file) && !reopen(file)) return;
+        if (::write(fd_, line.data(), line.size()) < 0) std::perror("ui journal");
+    }
+
+    void close() {
+        std::lock_guard lock(mutex_);
+        close_locked();
+    }
+
+private:
+    // True while the path names the very file the descriptor has open.
+    bool still_current(const std::filesystem::path& file) const {
+        if (fd_ < 0 || file != path_) return false;
+        struct stat now {};
+        return ::stat(file.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
+    }
+
+    bool reopen(const std::filesystem::path& file) {
+        close_locked();
+        home_subdir("journal");  // the folders, when a test removed them
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0) {
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        path_ = file;
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+        return true;
+    }
+
+    void close_locked() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        path_.clear();
+    }
+
+    std::mutex mutex_;
+    int fd_ = -1;
+    std::filesystem::path path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
+
+// Never destroyed: windows destroyed by other objects' destructors at exit
+// still journal their lines.
+JournalFile& journal() {
+    static JournalFile* file = new JournalFile;
+    return *file;
+}
+
 }  // namespace
 
 std::string hex_field(uint32_t value) {
@@ -35,10 +109,12 @@ void journal_ui(std::string_view kind, std::initializer_list<std::string_view> f
         line += escape_line(f);
     }
     line += '\n';
-    int fd = ::open(journal_file().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    if (::write(fd, line.data(), line.size()) < 0) std::perror("ui journal");
-    ::close(fd);
+    journal().append(line);
+}
+
+void close_ui_journal() {
+    PreservedErrors keep;
+    journal().close();
 }
 
 std::vector<std::string> read_ui_journal() {

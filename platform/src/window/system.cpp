@@ -9,6 +9,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
 #include "qvplat/scripted_user.h"
+#include "qvplat/ui_journal.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -148,6 +149,7 @@ void reset_window_system_for_testing() {
     s.exhausted = nullptr;
     s.input_source = nullptr;
     reset_scripted_user();
+    close_ui_journal();
 }
 
 }  // namespace qvplat
