@@ -1,7 +1,7 @@
 // The drawing objects the window manager holds: its 216 colour brushes, the
-// seven system colour brushes, the panel font, and the text metrics of the
-// default GUI font. One small interface, so that the objects come from the
-// GDI layer through one place.
+// seven system colour brushes, the panel font (a GDI font), and the text
+// metrics of the default GUI font. One small interface, so that the objects
+// come from the GDI layer through one place.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,11 @@ namespace qv::wm::gdi {
 uint32_t create_solid_brush(uint8_t red, uint8_t green, uint8_t blue);
 // The system's brush of a system colour (not owned: never deleted).
 uint32_t system_colour_brush(int index);
-// The panel font: the default GUI font with the given height and width.
-uint32_t create_font(int32_t height, int32_t width);
+// The panel font: the default GUI font's logical font with the system
+// font's height and width times the scale percentage / 100, made with the
+// GDI layer (a real font, counted among the live objects); 0 when it could
+// not be made.
+uint32_t create_panel_font(int scale);
 // True when the object was one this interface made and is now deleted.
 bool delete_object(uint32_t object);
 // Objects made and not yet deleted (brushes and fonts).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/gdi.h"
 #include "qvplat/last_error.h"
 #include "qvplat/locale.h"
 #include "qvplat/memory.h"
@@ -134,10 +135,17 @@ void make_brushes() {
 void make_font_and_units() {
     GlobalArea& g = global();
     int scale = g.scale.get();
+    win::OSVERSIONINFOA version{};
+    version.size.set(sizeof version);
+    win::GetVersionExA(&version);
+    if (version.major.get() > 4) {
+        uint32_t handle = gdi::create_panel_font(scale);
+        g.panel_font.set(handle);
+        if (handle != 0) g.objects.fonts.set(static_cast<int16_t>(g.objects.fonts.get() + 1));
+    } else {
+        g.panel_font.set(win::GetStockObject(win::DEFAULT_GUI_FONT));
+    }
     const qvplat::FontModel& font = gdi::default_gui_font();
-    uint32_t handle = gdi::create_font(font.metrics().height * scale / 100, font.metrics().ave_char_width * scale / 100);
-    g.panel_font.set(handle);
-    if (handle != 0) g.objects.fonts.set(static_cast<int16_t>(g.objects.fonts.get() + 1));
     const qvplat::FontTextMetrics& tm = font.metrics();
     std::memset(g.text_metrics, 0, sizeof g.text_metrics);
     const int32_t fields[] = {tm.height, tm.ascent, tm.descent, tm.internal_leading, tm.external_leading,

@@ -4,6 +4,7 @@
 // timer modes, the purge, and the limits of the window table.
 #include <algorithm>
 
+#include "qvplat/gdi.h"
 #include "qvplat/ui_journal.h"
 #include "tests/manager/manager_fixture.h"
 
@@ -99,6 +100,40 @@ TEST_F(ManagerTest, ActionsByCodeReachTheirSteps) {
     call(main, kActionClose);
     EXPECT_FALSE(win::IsWindow(main_window));
     EXPECT_TRUE(logged("Shutting down..."));
+}
+
+// The panel font: the default GUI font's logical font at the system font's
+// height, a GDI font counted while the run lasts and deleted at its end; a
+// panel's controls answer WM_GETFONT with a real font.
+TEST_F(ManagerTest, ThePanelFontIsAGdiFontDeletedAtShutdown) {
+    Panel main = main_panel();
+    PanelBuilder b = popup_builder();
+    b.add_control({.type = kControlEdit, .x = 10, .y = 30, .width = 60, .height = 12, .value_length = 10});
+    Panel pop{b.build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    win::HFONT panel_font = global().panel_font.get();
+    win::LOGFONTA system{}, lf{};
+    win::GetObjectA(win::GetStockObject(win::SYSTEM_FONT), sizeof system, &system);
+    ASSERT_EQ(win::GetObjectA(panel_font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    EXPECT_EQ(lf.lfHeight.get(), system.lfHeight.get());
+    EXPECT_EQ(lf.lfWeight.get(), 400);
+    EXPECT_STREQ(lf.lfFaceName, "MS Shell Dlg");
+    EXPECT_EQ(global().objects.fonts.get(), 1);
+    win::HWND edit = 0;
+    char name[16];
+    for (win::HWND c = win::GetWindow(pop.control().window.get(), win::GW_CHILD); c != 0 && edit == 0;
+         c = win::GetWindow(c, win::GW_HWNDNEXT))
+        if (win::GetClassNameA(c, name, sizeof name) > 0 && std::string(name) == "Edit") edit = c;
+    ASSERT_NE(edit, 0u);
+    auto edit_font = static_cast<win::HFONT>(win::SendMessageA(edit, win::WM_GETFONT, 0, 0));
+    ASSERT_NE(edit_font, 0u);
+    EXPECT_EQ(win::GetObjectA(edit_font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    call(pop, kActionClose);
+    call(main, kActionClose);
+    EXPECT_TRUE(logged("Shutting down..."));
+    EXPECT_EQ(global().objects.fonts.get(), 0);
+    EXPECT_EQ(win::GetObjectA(panel_font, sizeof lf, &lf), 0) << "deleted";
 }
 
 // One pending event recorded by a window procedure, decoded by the loop of

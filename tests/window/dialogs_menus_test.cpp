@@ -1,11 +1,12 @@
-// Dialog templates (malformed ones refused within their size), the dialog
-// manager's key handling with WM_GETDLGCODE changing the key, modal dialogs
+// Dialog templates (plain and extended forms; malformed ones refused within
+// their size), the dialog manager's key handling with WM_GETDLGCODE changing the key, modal dialogs
 // answered by the script, menus, popup menus, folder lists, MDI and the
 // scripted user's keys.
 #include <fstream>
 
 #include "dialog_template.h"
 #include "qvplat/controls.h"
+#include "qvplat/gdi.h"
 #include "qvplat/menu.h"
 #include "qvplat/ui_journal.h"
 #include "window_fixture.h"
@@ -43,17 +44,102 @@ TEST_F(WindowTest, MalformedTemplatesAreRefusedWithinTheirSize) {
     std::vector<unsigned char> good = two_fields().bytes();
     HWND ok = CreateDialogIndirectParamA(0, good.data(), 0, proc, 0, good.size());
     EXPECT_NE(ok, 0u);
-    std::vector<unsigned char> bad_signature = good;
-    bad_signature[2] = 0;
+    std::vector<unsigned char> unknown_class = good;
+    unknown_class[good.size() - 10] = 0x7F;  // the last item's class ordinal names no class
     // Every cut of the template before its end fails without reading past it.
     for (size_t cut : {size_t{10}, size_t{27}, size_t{40}, good.size() - 1}) {
         std::vector<unsigned char> part(good.begin(), good.begin() + static_cast<long>(cut));
         EXPECT_EQ(CreateDialogIndirectParamA(0, part.data(), 0, proc, 0, part.size()), 0u) << cut;
         EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
     }
-    EXPECT_EQ(CreateDialogIndirectParamA(0, bad_signature.data(), 0, proc, 0, bad_signature.size()), 0u);
+    EXPECT_EQ(CreateDialogIndirectParamA(0, unknown_class.data(), 0, proc, 0, unknown_class.size()), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
     EXPECT_EQ(CreateDialogIndirectParamA(0, good.data(), 0, 0x7654321, 0, good.size()), 0u);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// The same dialog in both template forms: class by ordinal and by name,
+// title by string and by ordinal, the plain form's 16-bit ids.
+DialogTemplate mixed_controls(TemplateForm form) {
+    DialogTemplate t(WS_POPUP | WS_CAPTION, 10, 20, 180, 90, "Mixed", 5, 10, "Courier New", form);
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 12, 101, "typed")
+        .item("Button", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 90, 5, 40, 14, IDOK, "OK")
+        .item(0x82, WS_VISIBLE, 5, 22, 60, 8, 102, uint16_t{7})
+        .item("ListBox", WS_VISIBLE, 5, 34, 80, 40, 0xFFFF, "")
+        .item(0x85, WS_VISIBLE | CBS_DROPDOWNLIST, 90, 34, 70, 50, 104, "");
+    return t;
+}
+
+TEST_F(WindowTest, PlainTemplatesMakeTheSameDialogAsExtendedOnes) {
+    struct Control {
+        int id;
+        const char* cls;
+        const char* text;
+        int32_t x, y, cx, cy;  // dialog units
+    };
+    const Control controls[] = {{101, "Edit", "typed", 5, 5, 80, 12}, {IDOK, "Button", "OK", 90, 5, 40, 14},
+                                {102, "Static", "", 5, 22, 60, 8}, {0xFFFF, "ListBox", "", 5, 34, 80, 40},
+                                {104, "ComboBox", "", 90, 34, 70, 50}};
+    WNDPROC proc = qvplat::procedure_token(plain_dialog);
+    std::vector<unsigned char> plain = mixed_controls(TemplateForm::plain).bytes();
+    std::vector<unsigned char> extended = mixed_controls(TemplateForm::extended).bytes();
+    HWND from_plain = CreateDialogIndirectParamA(0, plain.data(), 0, proc, 0, plain.size());
+    HWND from_extended = CreateDialogIndirectParamA(0, extended.data(), 0, proc, 0, extended.size());
+    ASSERT_NE(from_plain, 0u);
+    ASSERT_NE(from_extended, 0u);
+    char text[64];
+    GetWindowTextA(from_plain, text, sizeof text);
+    EXPECT_STREQ(text, "Mixed");
+    // The template's font: 10 points of its face at the normal weight, on every control.
+    auto font = static_cast<HFONT>(SendMessageA(from_plain, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, 0u);
+    LOGFONTA lf{};
+    ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    EXPECT_EQ(lf.lfHeight.get(), -13);
+    EXPECT_EQ(lf.lfWeight.get(), 400);
+    EXPECT_STREQ(lf.lfFaceName, "Courier New");
+    EXPECT_EQ(static_cast<HFONT>(SendMessageA(from_extended, WM_GETFONT, 0, 0)), font);
+    RECT frame_plain{}, frame_extended{};
+    GetWindowRect(from_plain, &frame_plain);
+    GetWindowRect(from_extended, &frame_extended);
+    EXPECT_EQ(frame_plain.right.get() - frame_plain.left.get(), frame_extended.right.get() - frame_extended.left.get());
+    EXPECT_EQ(frame_plain.bottom.get() - frame_plain.top.get(), frame_extended.bottom.get() - frame_extended.top.get());
+    for (const Control& c : controls) {
+        HWND control = GetDlgItem(from_plain, c.id);
+        ASSERT_NE(control, 0u) << c.id;
+        GetClassNameA(control, text, sizeof text);
+        EXPECT_STREQ(text, c.cls) << c.id;
+        GetWindowTextA(control, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.id;
+        EXPECT_EQ(static_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), font) << c.id;
+        // Placed in dialog units of the template's font, as the extended form places it.
+        RECT want{};
+        want.left.set(c.x);
+        want.top.set(c.y);
+        want.right.set(c.x + c.cx);
+        want.bottom.set(c.y + c.cy);
+        MapDialogRect(from_plain, &want);
+        RECT got{}, twin{};
+        GetWindowRect(control, &got);
+        GetWindowRect(GetDlgItem(from_extended, c.id), &twin);
+        POINT corner{};
+        corner.x.set(got.left.get());
+        corner.y.set(got.top.get());
+        ScreenToClient(from_plain, &corner);
+        EXPECT_EQ(corner.x.get(), want.left.get()) << c.id;
+        EXPECT_EQ(corner.y.get(), want.top.get()) << c.id;
+        EXPECT_EQ(got.right.get() - got.left.get(), twin.right.get() - twin.left.get()) << c.id;
+        EXPECT_EQ(got.bottom.get() - got.top.get(), twin.bottom.get() - twin.top.get()) << c.id;
+        if (c.id != 104) {  // a combo box is as wide as its template says, and as high as its list
+            EXPECT_EQ(got.right.get() - got.left.get(), want.right.get() - want.left.get()) << c.id;
+        }
+    }
+    // Every cut of a plain template before its end fails without reading past it.
+    for (size_t cut : {size_t{6}, size_t{17}, size_t{30}, size_t{60}, plain.size() - 1}) {
+        std::vector<unsigned char> part(plain.begin(), plain.begin() + static_cast<long>(cut));
+        EXPECT_EQ(CreateDialogIndirectParamA(0, part.data(), 0, proc, 0, part.size()), 0u) << cut;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    }
 }
 
 // An edit that turns Enter into Tab when the dialog manager asks it.

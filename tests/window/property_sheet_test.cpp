@@ -1,10 +1,10 @@
 // Property sheets and wizards driven by the scripted user: the PSN_
 // notifications in the order and with the lParam values pages rely on
 // (wizard Next, Next, Finish; modeless Apply and OK; Cancel and the close
-// box), the pages' answers to activation, the pre-create callback's plain
-// template, the sheet messages, page handles and pages from module
-// resources, a PNG of a sheet, the wrapper's lines and kept failure, and
-// refused records.
+// box), pages from plain and extended templates, the pages' answers to
+// activation, the pre-create callback's plain template, the sheet messages,
+// page handles and pages from module resources, a PNG of a sheet, the
+// wrapper's lines and kept failure, and refused records.
 #include <cairo.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "qvplat/gdi.h"
 #include "qvplat/paint.h"
 #include "qvplat/property_sheet.h"
 #include "qvplat/resources.h"
@@ -97,8 +98,9 @@ void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_Z
 uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // Page k's template: a static and an edit.
-DialogTemplate page_template(int k) {
-    DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, "Page " + std::to_string(k + 1), 2);
+DialogTemplate page_template(int k, TemplateForm form = TemplateForm::extended) {
+    DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, "Page " + std::to_string(k + 1), 2, 8, "MS Sans Serif",
+                     form);
     t.item(0x82, WS_VISIBLE, 8, 8, 60, 10, 100, "Name:");
     t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 70, 8, 80, 12, 101, "");
     return t;
@@ -107,11 +109,11 @@ DialogTemplate page_template(int k) {
 // A header in global memory with `n` pages, each from page_template;
 // PROPSHEETPAGE.lParam is the page's number. The procedures record into the
 // sheet log when there is one.
-PROPSHEETHEADERA* make_header(int n, DWORD flags, HWND owner) {
+PROPSHEETHEADERA* make_header(int n, DWORD flags, HWND owner, TemplateForm form) {
     auto* pages = static_cast<PROPSHEETPAGEA*>(low_block(n * sizeof(PROPSHEETPAGEA)));
     bool logged = sheet_log() != nullptr;
     for (int k = 0; k < n; ++k) {
-        DialogTemplate t = page_template(k);
+        DialogTemplate t = page_template(k, form);
         void* block = low_block(t.bytes().size());
         std::memcpy(block, t.bytes().data(), t.bytes().size());
         PROPSHEETPAGEA& p = pages[k];
@@ -162,9 +164,9 @@ protected:
         CommonControlsTest::TearDown();
     }
 
-    PROPSHEETHEADERA* header(int n, DWORD flags) {
+    PROPSHEETHEADERA* header(int n, DWORD flags, TemplateForm form = TemplateForm::extended) {
         log_.pages = n;
-        return make_header(n, flags, top_);
+        return make_header(n, flags, top_, form);
     }
     std::vector<std::string> events_from(size_t k) const {
         return {log_.events.begin() + static_cast<std::ptrdiff_t>(std::min(k, log_.events.size())), log_.events.end()};
@@ -199,6 +201,49 @@ TEST_F(PropertySheetTest, AWizardDrivenNextNextFinishGivesThePsnSequence) {
     }
 }
 
+TEST_F(PropertySheetTest, PagesFromPlainTemplatesAreChildDialogsWithTheirControlsAndFont) {
+    PROPSHEETHEADERA* h = header(2, PSH_MODELESS, TemplateForm::plain);
+    HWND sheet = static_cast<HWND>(PropertySheetA(h));
+    ASSERT_TRUE(IsWindow(sheet));
+    EXPECT_EQ(log_.events, (std::vector<std::string>{"precreate", "init 0", "init 1", "SETACTIVE 0", "initialized"}));
+    ASSERT_EQ(log_.page_of.size(), 2u);
+    for (const auto& [page, k] : log_.page_of) {
+        EXPECT_EQ(GetParent(page), sheet) << k;
+        auto style = static_cast<DWORD>(GetWindowLongA(page, GWL_STYLE));
+        EXPECT_TRUE(style & WS_CHILD) << k;
+        EXPECT_FALSE(style & WS_CAPTION) << k;  // the frame styles go, as for extended pages
+        char text[32];
+        GetDlgItemTextA(page, 100, text, sizeof text);
+        EXPECT_STREQ(text, "Name:") << k;
+        HWND edit = GetDlgItem(page, 101);
+        ASSERT_NE(edit, 0u) << k;
+        RECT want{};
+        want.left.set(70);
+        want.top.set(8);
+        want.right.set(150);
+        want.bottom.set(20);
+        MapDialogRect(page, &want);
+        RECT got{};
+        GetWindowRect(edit, &got);
+        POINT corner{};
+        corner.x.set(got.left.get());
+        corner.y.set(got.top.get());
+        ScreenToClient(page, &corner);
+        EXPECT_EQ(corner.x.get(), want.left.get()) << k;
+        EXPECT_EQ(corner.y.get(), want.top.get()) << k;
+        EXPECT_EQ(got.right.get() - got.left.get(), want.right.get() - want.left.get()) << k;
+        // The template's 8-point font on the page and its controls.
+        auto font = static_cast<HFONT>(SendMessageA(page, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, 0u) << k;
+        EXPECT_EQ(static_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)), font) << k;
+        LOGFONTA lf{};
+        ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+        EXPECT_EQ(lf.lfHeight.get(), -11) << k;
+        EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif") << k;
+    }
+    DestroyWindow(sheet);
+}
+
 TEST_F(PropertySheetTest, PageHandlesHoldCopiesAndAreRefusedWhenBad) {
     PROPSHEETHEADERA* h = header(2, PSH_MODELESS);
     auto* pages = static_cast<PROPSHEETPAGEA*>(qvplat::address_pointer(h->ppsp.get()));
@@ -230,7 +275,7 @@ TEST_F(PropertySheetTest, PageHandlesHoldCopiesAndAreRefusedWhenBad) {
 }
 
 TEST_F(PropertySheetTest, PagesComeFromModuleResourcesByIdentifierOrName) {
-    // The test program's own resources of type "DIALOG": "#7", "SECOND", "#9".
+    // The test program's own resources of type "DIALOG": "#7", "SECOND" (a plain template), "#9".
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::filesystem::path folder = program + ".res/DIALOG";
     struct Cleanup {
@@ -245,7 +290,7 @@ TEST_F(PropertySheetTest, PagesComeFromModuleResourcesByIdentifierOrName) {
     HANDLE update = BeginUpdateResourceA(program.c_str(), 0);
     ASSERT_NE(update, 0u);
     for (int k = 0; k < 3; ++k) {
-        DialogTemplate t = page_template(k);
+        DialogTemplate t = page_template(k, k == 1 ? TemplateForm::plain : TemplateForm::extended);
         UpdateResourceA(update, "DIALOG", names[k], 0, t.bytes().data(), static_cast<DWORD>(t.bytes().size()));
     }
     ASSERT_TRUE(EndUpdateResourceA(update, 0));
@@ -486,10 +531,10 @@ TEST_F(PropertySheetTest, BadRecordsAreRefusedWithMinusOne) {
          ERROR_INVALID_PARAMETER},
         {"a procedure that is no token", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[0].pfnDlgProc.set(0x1234); },
          ERROR_INVALID_PARAMETER},
-        {"a plain page template",
+        {"a page template with more items than a dialog holds",
          [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) {
              auto* t = static_cast<unsigned char*>(qvplat::address_pointer(p[1].pResource.get()));
-             t[2] = 0;  // no extended signature
+             t[17] = 1;  // item count 258
          },
          ERROR_INVALID_DATA},
     };
@@ -537,7 +582,7 @@ TEST_F(PropertySheetWrapperTest, MinusOneIsKeptAtEveryLevelAndASheetIsTraced) {
     api_level("2F");
     qv::trace::reset_for_testing();
     qv::wrap::reset_thread_state_for_testing();
-    qv::entry::QX_PROPERTYSHEET(&record, make_header(2, PSH_MODELESS, 0), &result);
+    qv::entry::QX_PROPERTYSHEET(&record, make_header(2, PSH_MODELESS, 0, TemplateForm::extended), &result);
     ASSERT_TRUE(IsWindow(static_cast<HWND>(result)));
     std::vector<std::string> lines = api_lines();
     ASSERT_FALSE(lines.empty());

@@ -90,10 +90,10 @@ inline constexpr UINT DDL_READWRITE = 0, DDL_DIRECTORY = 0x10, DDL_DRIVES = 0x40
 
 // ---- dialogs ---------------------------------------------------------------------
 
-// A dialog from an extended template (DLGTEMPLATEEX) in memory. `param` is
-// WM_INITDIALOG's lParam. The template is read only within `size` bytes:
-// a malformed one (signature, counts, an unterminated text) fails with
-// ERROR_INVALID_DATA.
+// A dialog from a template in memory, plain (DLGTEMPLATE) or extended
+// (DLGTEMPLATEEX). `param` is WM_INITDIALOG's lParam. The template is read
+// only within `size` bytes: a malformed one (counts, an unknown control
+// class ordinal, an unterminated text) fails with ERROR_INVALID_DATA.
 HWND CreateDialogIndirectParamA(HINSTANCE instance, const void* dialog_template, HWND parent, WNDPROC procedure,
                                 LPARAM param, size_t size = 0x10000);
 // Runs the modal loop until EndDialog; the result given to EndDialog, or -1.

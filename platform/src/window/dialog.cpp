@@ -1,5 +1,5 @@
-// Dialogs from extended templates in memory: the template reader (bounded by
-// the caller's size), creation in the system's order (dialog window,
+// Dialogs from templates in memory: the template reader (plain and extended
+// forms, bounded by the caller's size), creation in the system's order (dialog window,
 // WM_SETFONT, controls, WM_INITDIALOG, focus, showing), the modal loop and
 // EndDialog. A modal dialog may be answered by the scripted user from
 // $QV_HOME/script/dialog (a number or a button name, sent as WM_COMMAND).
@@ -106,6 +106,44 @@ const char* ordinal_class(uint16_t ordinal) {
     }
 }
 
+// One item of either form: the plain form (DLGITEMTEMPLATE) has no help
+// id, its style before the extended style and a 16-bit id; the extended
+// form (DLGITEMTEMPLATEEX) a help id, the extended style first and a 32-bit
+// id. Both are DWORD aligned and end with their creation data.
+bool read_item(Reader& r, bool extended, TemplateItem& item) {
+    uint32_t help;
+    uint16_t x, y, cx, cy, ordinal, extra;
+    if (!r.align4()) return false;
+    if (extended) {
+        if (!r.u32(help) || !r.u32(item.ex_style) || !r.u32(item.style)) return false;
+    } else if (!r.u32(item.style) || !r.u32(item.ex_style)) {
+        return false;
+    }
+    if (!r.u16(x) || !r.u16(y) || !r.u16(cx) || !r.u16(cy)) return false;
+    if (extended) {
+        if (!r.u32(item.id)) return false;
+    } else {
+        uint16_t id;
+        if (!r.u16(id)) return false;
+        item.id = id;
+    }
+    item.x = static_cast<int16_t>(x);
+    item.y = static_cast<int16_t>(y);
+    item.cx = static_cast<int16_t>(cx);
+    item.cy = static_cast<int16_t>(cy);
+    if (!r.name_or_ordinal(item.cls, ordinal)) return false;
+    if (ordinal) {
+        const char* known = ordinal_class(ordinal);
+        if (!known) return false;
+        item.cls = known;
+    }
+    if (!r.name_or_ordinal(item.text, ordinal)) return false;
+    return r.u16(extra) && r.skip(extra);
+}
+
+// A template of either form, told apart by its first two words (1 and
+// 0xFFFF start an extended one). Both become the same description; a plain
+// template's font is its point size and face, at the normal weight.
 std::optional<Template> read_template(const void* data, size_t size) {
     if (!data) return std::nullopt;
     Reader r(static_cast<const unsigned char*>(data), size);
@@ -113,10 +151,15 @@ std::optional<Template> read_template(const void* data, size_t size) {
     uint16_t version, signature, count, ordinal;
     uint32_t help;
     uint16_t x, y, cx, cy;
-    if (!r.u16(version) || !r.u16(signature) || version != 1 || signature != 0xFFFF) return std::nullopt;
-    if (!r.u32(help) || !r.u32(t.ex_style) || !r.u32(t.style) || !r.u16(count) || !r.u16(x) || !r.u16(y) ||
-        !r.u16(cx) || !r.u16(cy))
-        return std::nullopt;
+    if (!r.u16(version) || !r.u16(signature)) return std::nullopt;
+    bool extended = version == 1 && signature == 0xFFFF;
+    if (extended) {
+        if (!r.u32(help) || !r.u32(t.ex_style) || !r.u32(t.style)) return std::nullopt;
+    } else {
+        t.style = version | static_cast<uint32_t>(signature) << 16;
+        if (!r.u32(t.ex_style)) return std::nullopt;
+    }
+    if (!r.u16(count) || !r.u16(x) || !r.u16(y) || !r.u16(cx) || !r.u16(cy)) return std::nullopt;
     if (count > 255) return std::nullopt;
     t.x = static_cast<int16_t>(x);
     t.y = static_cast<int16_t>(y);
@@ -128,10 +171,11 @@ std::optional<Template> read_template(const void* data, size_t size) {
     if (ordinal) t.cls = "#" + std::to_string(ordinal);
     if (!r.text(t.title)) return std::nullopt;
     if (t.style & DS_SETFONT) {
-        uint16_t point, weight;
-        uint8_t italic, charset;
-        if (!r.u16(point) || !r.u16(weight) || !r.byte(italic) || !r.byte(charset) || !r.text(t.face))
-            return std::nullopt;
+        uint16_t point, weight = 400;
+        uint8_t italic = 0, charset = 0;
+        if (!r.u16(point)) return std::nullopt;
+        if (extended && (!r.u16(weight) || !r.byte(italic) || !r.byte(charset))) return std::nullopt;
+        if (!r.text(t.face)) return std::nullopt;
         t.point_size = point;
         t.weight = weight ? weight : 400;
         t.italic = italic != 0;
@@ -139,22 +183,7 @@ std::optional<Template> read_template(const void* data, size_t size) {
     }
     for (uint16_t k = 0; k < count; ++k) {
         TemplateItem item;
-        uint16_t extra;
-        if (!r.align4() || !r.u32(help) || !r.u32(item.ex_style) || !r.u32(item.style) || !r.u16(x) ||
-            !r.u16(y) || !r.u16(cx) || !r.u16(cy) || !r.u32(item.id))
-            return std::nullopt;
-        item.x = static_cast<int16_t>(x);
-        item.y = static_cast<int16_t>(y);
-        item.cx = static_cast<int16_t>(cx);
-        item.cy = static_cast<int16_t>(cy);
-        if (!r.name_or_ordinal(item.cls, ordinal)) return std::nullopt;
-        if (ordinal) {
-            const char* known = ordinal_class(ordinal);
-            if (!known) return std::nullopt;
-            item.cls = known;
-        }
-        if (!r.name_or_ordinal(item.text, ordinal)) return std::nullopt;
-        if (!r.u16(extra) || !r.skip(extra)) return std::nullopt;
+        if (!read_item(r, extended, item)) return std::nullopt;
         t.items.push_back(std::move(item));
     }
     return t;

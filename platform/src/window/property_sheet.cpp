@@ -116,10 +116,15 @@ bool page_template_bytes(PageSpec& page, DWORD& error) {
 // go, WS_CHILD and DS_CONTROL come.
 bool read_page_template(PageSpec& page, DWORD& error) {
     if (!page_template_bytes(page, error)) return false;
-    if (!is_extended_template(page.dialog)) return true;  // the dialog reader refuses it later
+    // Extended form: extended style at 8, style at 12; plain form: style at 0,
+    // extended style at 4. Too short for either: the dialog reader refuses it.
+    bool extended = is_extended_template(page.dialog);
+    size_t style_at = extended ? 12 : 0, ex_style_at = extended ? 8 : 4;
+    if (page.dialog.size() < 18) return true;
     constexpr DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE | DS_MODALFRAME | DS_CENTER;
-    write32(page.dialog.data() + 8, read32(page.dialog.data() + 8) & ~WS_EX_DLGMODALFRAME);
-    write32(page.dialog.data() + 12, (read32(page.dialog.data() + 12) & ~frame) | WS_CHILD | DS_CONTROL);
+    unsigned char* t = page.dialog.data();
+    write32(t + ex_style_at, read32(t + ex_style_at) & ~WS_EX_DLGMODALFRAME);
+    write32(t + style_at, (read32(t + style_at) & ~frame) | WS_CHILD | DS_CONTROL);
     return true;
 }
 
