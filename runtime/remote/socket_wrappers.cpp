@@ -44,8 +44,7 @@ int32_t room(const Items& items, int k, int32_t wanted) {
 
 // Lets the trace see no more than `n` bytes of item k.
 void trace_at_most(Call& c, int k, int32_t n) {
-    if (k < 1 || k > c.items.count()) return;
-    c.items.size_[k] = std::min(c.items.size_[k], static_cast<size_t>(std::max(n, 0)));
+    c.items.limit(k, static_cast<size_t>(std::max(n, 0)));
 }
 
 // A text item as a NUL-ended string bounded by the item's size.

@@ -20,6 +20,8 @@
 
 namespace qv::wrap {
 
+constinit thread_local detail::ThreadSlots detail::t_slots{};
+
 // ---- working state ---------------------------------------------------------------
 
 LayerState::LayerState(const Module& module) {
@@ -40,17 +42,12 @@ LayerState::LayerState(const Module& module) {
 
 namespace {
 
-// One thread's working states: the outermost activation of each module keeps
-// its state from call to call; a nested activation gets a fresh one. The
-// slots are plain data (no construction guard on the hot path); the owner
-// below frees the kept states when the thread ends and is touched only when
-// one is created.
-struct ThreadSlots {
-    LayerState* kept[kMaxModules];
-    LayerState* current[kMaxModules];
-    int depth[kMaxModules];
-};
-thread_local ThreadSlots t_slots;
+using detail::ThreadSlots;
+using detail::t_slots;
+
+// A nested activation gets a fresh working state. The slots are plain data
+// (no construction guard on the hot path); the owner below frees the kept
+// states when the thread ends and is touched only when one is created.
 
 struct KeptStatesOwner {
     ~KeptStatesOwner() {
@@ -110,6 +107,8 @@ bool caller_name_given(const TraceControlRecord& record) {
     return false;
 }
 
+// Only called when the module registers now or traces (the usual untraced
+// call needs neither).
 void wrapper_start(Call& c) {
     LayerState& st = c.state;
     if (st.own.first_call.bytes[0] == 'Y') register_module(c);
@@ -174,7 +173,7 @@ bool uses_before(const Line& line) {
     if (w.body) return w.body(c);
 
     const bool traced_role = role == Role::Traced;
-    if (traced_role) wrapper_start(c);
+    if (traced_role && (st->own.first_call.bytes[0] == 'Y' || trace::traces(st->own))) wrapper_start(c);
     c.tracing = trace::traces(st->own);
     if (c.tracing && traced_role) {
         if (w.pre_text) c.pre_call(w.pre_text);
@@ -208,18 +207,10 @@ bool uses_before(const Line& line) {
     return w.result == ResultMode::Returned ? c.result : 0;
 }
 
-// Lays the entry's pointers into the item view, renumbering a twin's items
-// to its traced namesake's.
-[[gnu::always_inline]] inline void lay_items(const Wrapper& w, Role role, void* const* given, int n,
-                                             Items& items) {
-    const int shift = (role == Role::Twin && w.has_record()) ? 1 : 0;
-    items.count_ = std::min(n + shift, kMaxItems);
-    for (int k = 1; k <= items.count_; ++k) {
-        const int g = k - shift;  // 1-based index into the given items
-        items.ptr_[k] = g >= 1 ? given[g - 1] : nullptr;
-        const int32_t declared = w.items[k - 1].size;
-        items.size_[k] = declared > 0 ? static_cast<size_t>(declared) : Items::kUnbounded;
-    }
+// The item view of an entry's pointers, a twin's items renumbered to its
+// traced namesake's.
+[[gnu::always_inline]] inline Items items_of(const Wrapper& w, Role role, void* const* given, int n) {
+    return Items(w.items, given, n, (role == Role::Twin && w.has_record()) ? 1 : 0);
 }
 
 }  // namespace
@@ -228,7 +219,7 @@ bool uses_before(const Line& line) {
 
 std::string_view Items::raw(int k, size_t max, size_t offset) const {
     if (!present(k) || offset >= size(k)) return {};
-    return {static_cast<const char*>(ptr_[k]) + offset, std::min(max, size(k) - offset)};
+    return {static_cast<const char*>(addr(k)) + offset, std::min(max, size(k) - offset)};
 }
 
 std::string_view Items::text(int k, size_t max, size_t offset) const {
@@ -238,14 +229,7 @@ std::string_view Items::text(int k, size_t max, size_t offset) const {
     return nul ? bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data())) : bytes;
 }
 
-unsigned char* Items::bytes(int k, size_t want, size_t* got) const {
-    *got = present(k) ? std::min(want, size(k)) : 0;
-    return static_cast<unsigned char*>(addr(k));
-}
-
 // ---- building lines --------------------------------------------------------------
-
-bool Call::caller_traces() const { return trace::traces(state.caller); }
 
 void Call::set_text(std::string_view text) { trace::set_text(state.line, text); }
 
@@ -344,21 +328,19 @@ int module_main_entry(Call& c) {
 // ---- entry paths --------------------------------------------------------------------
 
 int invoke(const Wrapper& w, Role role, void* const* given, int n) {
-    Items items;
-    lay_items(w, role, given, n, items);
+    Items items = items_of(w, role, given, n);
     return run(w, role, items);
 }
 
 int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, const char* symbol) {
-    Items items;
-    lay_items(w, role, given, n, items);
+    Items items = items_of(w, role, given, n);
     if (const int passed = cobol_item_count(); passed >= 0) {
         // The exact-count rule: the entry demands its own number of items.
         if (passed != n) end_run_on_item_count(symbol, passed, n);
         const int shift = items.count() - n;
         for (int g = 1; g <= n; ++g) {
             if (!given[g - 1]) continue;
-            if (const size_t size = cobol_item_size(g, given[g - 1]); size > 0) items.size_[g + shift] = size;
+            if (const size_t size = cobol_item_size(g, given[g - 1]); size > 0) items.set_size(g + shift, size);
         }
     }
     return run(w, role, items);

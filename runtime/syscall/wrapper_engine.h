@@ -75,6 +75,7 @@
 // fresh state that is dropped when it returns.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +83,7 @@
 
 #include "runtime/common/export.h"
 #include "runtime/common/trace_records.h"
+#include "runtime/trace/trace.h"
 
 namespace qv::wrap {
 
@@ -158,14 +160,34 @@ constexpr ItemSpec result16() { return {Kind::ShortResult, 2}; }
 // omitted item: it reads as 0 or empty and takes no writes. Every read and
 // write stays within the item's size: the size the COBOL caller gave, else
 // the declared size, else (declared 0 from a typed caller) unbounded.
+//
+// The view copies nothing: it reads the entry's own pointer array and the
+// descriptor's declared sizes; only sizes given by a COBOL caller (or cut
+// later) are stored.
 class Items {
 public:
     static constexpr size_t kUnbounded = SIZE_MAX / 4;
 
-    void* addr(int k) const { return valid(k) ? ptr_[k] : nullptr; }
+    // `given`: the entry's n pointers; `shift` 1 numbers them from item 2
+    // (a twin without the record).
+    Items(const ItemSpec* declared, void* const* given, int n, int shift)
+        : given_(given), declared_(declared), count_(n + shift < kMaxItems ? n + shift : kMaxItems), shift_(shift) {}
+
+    void* addr(int k) const { return valid(k) && k > shift_ ? given_[k - 1 - shift_] : nullptr; }
     bool present(int k) const { return addr(k) != nullptr; }
-    size_t size(int k) const { return valid(k) && ptr_[k] ? size_[k] : 0; }
+    size_t size(int k) const { return present(k) ? bound(k) : 0; }
     int count() const { return count_; }
+
+    // Item k holds `size` bytes (the COBOL caller's size).
+    void set_size(int k, size_t size) {
+        if (!valid(k)) return;
+        given_size_[k] = size;
+        sized_ |= 1u << k;
+    }
+    // Item k shows no more than `n` bytes from now on.
+    void limit(int k, size_t n) {
+        if (valid(k)) set_size(k, std::min(bound(k), n));
+    }
 
     int32_t i32(int k) const { return number_at<int32_t>(k, 0); }
     uint32_t u32(int k) const { return static_cast<uint32_t>(i32(k)); }
@@ -182,34 +204,50 @@ public:
     // Up to `max` bytes of item k from `offset`, as stored (NULs kept).
     std::string_view raw(int k, size_t max, size_t offset = 0) const;
     // Item k as a byte area of at most `want` bytes (fewer when the item is smaller).
-    unsigned char* bytes(int k, size_t want, size_t* got) const;
-
-    // Filled by the engine: entries 1 .. count_ only (the rest is never read).
-    void* ptr_[kMaxItems + 1];
-    size_t size_[kMaxItems + 1];
-    int count_ = 0;
+    unsigned char* bytes(int k, size_t want, size_t* got) const {
+        void* at = addr(k);
+        *got = at ? std::min(want, bound(k)) : 0;
+        return static_cast<unsigned char*>(at);
+    }
 
 private:
     bool valid(int k) const { return k >= 1 && k <= count_; }
+    // The size of a valid item k, whether present or not.
+    size_t bound(int k) const {
+        if (sized_ & (1u << k)) return given_size_[k];
+        const int32_t declared = declared_[k - 1].size;
+        return declared > 0 ? static_cast<size_t>(declared) : kUnbounded;
+    }
 
     // Numbers are copied whole when the item holds them (the usual case),
     // else only the bytes the item has.
     template <typename T>
     T number_at(int k, size_t offset) const {
         T value = 0;
-        if (!valid(k) || !ptr_[k] || offset >= size_[k]) return value;
-        const char* at = static_cast<const char*>(ptr_[k]) + offset;
-        if (size_[k] - offset >= sizeof value) std::memcpy(&value, at, sizeof value);
-        else std::memcpy(&value, at, size_[k] - offset);
+        const char* at = static_cast<const char*>(addr(k));
+        if (!at) return value;
+        const size_t size = bound(k);
+        if (offset >= size) return value;
+        if (size - offset >= sizeof value) std::memcpy(&value, at + offset, sizeof value);
+        else std::memcpy(&value, at + offset, size - offset);
         return value;
     }
     template <typename T>
     void set_number_at(int k, size_t offset, T value) const {
-        if (!valid(k) || !ptr_[k] || offset >= size_[k]) return;
-        char* at = static_cast<char*>(ptr_[k]) + offset;
-        if (size_[k] - offset >= sizeof value) std::memcpy(at, &value, sizeof value);
-        else std::memcpy(at, &value, size_[k] - offset);
+        char* at = static_cast<char*>(addr(k));
+        if (!at) return;
+        const size_t size = bound(k);
+        if (offset >= size) return;
+        if (size - offset >= sizeof value) std::memcpy(at + offset, &value, sizeof value);
+        else std::memcpy(at + offset, &value, size - offset);
     }
+
+    void* const* given_;
+    const ItemSpec* declared_;
+    int count_;
+    int shift_;
+    uint32_t sized_ = 0;                   // bit k: given_size_[k] holds item k's size
+    size_t given_size_[kMaxItems + 1];     // read only where `sized_` says
 };
 
 // ---- value fields of a line ------------------------------------------------
@@ -339,6 +377,9 @@ struct Wrapper {
     void (*after)(Call&) = nullptr;          // after the outcome lines (both roles, every level)
     int (*body)(Call&) = nullptr;            // replaces the sequence after the activation
     int32_t (*dialog_error)() = nullptr;     // Capture::CommonDialog: the extended error code
+    // The message loop's entries: an untraced call of the typed form runs
+    // inline in the entry (the same steps, no frame of the engine's own).
+    bool hot = false;
 
     constexpr int item_count() const {
         int n = 0;
@@ -371,7 +412,7 @@ public:
     bool has_before = false;        // `before` holds the values (else Src::Before reads the item as it is)
 
     TraceLine& line() { return state.line; }
-    bool caller_traces() const;
+    bool caller_traces() const { return trace::traces(state.caller); }
 
     // Line building.
     void set_text(std::string_view text);
@@ -400,6 +441,48 @@ int invoke(const Wrapper& w, Role role, void* const* items, int n);
 // The exported path: the same, after the exact-count rule and with the item
 // sizes the COBOL caller gave. `symbol` names the entry in a count error.
 int invoke_from_cobol(const Wrapper& w, Role role, void* const* items, int n, const char* symbol);
+
+namespace detail {
+// One thread's working states: the outermost activation of each module keeps
+// its state from call to call (`kept`); `current` is the innermost
+// activation's, `depth` counts the activations running.
+struct ThreadSlots {
+    LayerState* kept[kMaxModules];
+    LayerState* current[kMaxModules];
+    int depth[kMaxModules];
+};
+extern constinit thread_local ThreadSlots t_slots;
+}  // namespace detail
+
+// The typed path of the entry of W in role R. A hot descriptor's call that
+// takes no line and no capture (the module registered and not tracing, the
+// outermost activation, a failure captured only when tracing) runs here, the
+// same steps as the engine's: `before`, the call, the result item, `after`.
+// Every other call goes through the engine.
+template <const Wrapper& W, Role R>
+inline int invoke_typed(void* const* given, int n) {
+    if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always) {
+        detail::ThreadSlots& t = detail::t_slots;
+        const int index = W.module->index;
+        LayerState* st = t.kept[index];
+        if (t.depth[index] == 0 && st && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own)) {
+            Items items(W.items, given, n, R == Role::Twin && W.has_record() ? 1 : 0);
+            LayerState* previous = t.current[index];
+            ++t.depth[index];
+            t.current[index] = st;
+            Call c(W, R, *st, items);
+            if constexpr (W.before != nullptr) W.before(c);
+            c.result = W.call(c);
+            if constexpr (W.result == ResultMode::Item) items.set_i32(items.count(), c.result);
+            else if constexpr (W.result == ResultMode::Item16) items.set_i16(items.count(), static_cast<int16_t>(c.result));
+            if constexpr (W.after != nullptr) W.after(c);
+            --t.depth[index];
+            t.current[index] = previous;
+            return W.result == ResultMode::Returned ? c.result : 0;
+        }
+    }
+    return invoke(W, R, given, n);
+}
 
 // Registers the module of `call` (its own record gets the module's name,
 // stamp and program code, then QX_DB) and blanks the trace line; what the
@@ -496,7 +579,7 @@ struct EntryRowLink {
     namespace qv::entry {                                                                                 \
     int SYMBOL(QV_ITEM_PARAMS_##N) {                                                                      \
         void* const items_[] = {nullptr, QV_ITEM_ARGS_##N};                                               \
-        return ::qv::wrap::invoke(DESC, ::qv::wrap::Role::ROLE, items_ + 1, N);                           \
+        return ::qv::wrap::invoke_typed<DESC, ::qv::wrap::Role::ROLE>(items_ + 1, N);                     \
     }                                                                                                     \
     }                                                                                                     \
     extern "C" QV_ENTRY_VIS_##VIS int SYMBOL(QV_ITEM_PARAMS_##N) {                                        \

@@ -59,6 +59,7 @@ constexpr Wrapper kDispatchMessage{
     .call = [](Call& c) { return win::DispatchMessageA(msg_of(c.items, 2)); },
     .fail = FailTest::Never,
     .after = dispatch_line,
+    .hot = true,
 };
 
 constexpr Wrapper kCallWindowProc{
@@ -112,6 +113,7 @@ constexpr Wrapper kGetMessage{
     },
     .fail = FailTest::Never,
     .after = get_message_lines,
+    .hot = true,
 };
 
 void peek_message_line(Call& c) {
@@ -139,6 +141,7 @@ constexpr Wrapper kPeekMessage{
     },
     .fail = FailTest::Never,
     .after = peek_message_line,
+    .hot = true,
 };
 
 constexpr Wrapper kPostMessage{
@@ -264,6 +267,7 @@ constexpr Wrapper kTranslateMessage{
     .items = {item::record(), item::area(28), item::result()},
     .call = [](Call& c) { return win::TranslateMessage(msg_of(c.items, 2)); },
     .fail = FailTest::Never,
+    .hot = true,
 };
 
 constexpr Wrapper kWaitMessage{
@@ -335,6 +339,7 @@ constexpr Wrapper kIsDialogMessage{
     },
     .fail = FailTest::Never,
     .after = dialog_message_line,
+    .hot = true,
 };
 
 constexpr Wrapper kTranslateMDISysAccel{

@@ -1,8 +1,12 @@
 // The headless window system: creation and destruction in the system's
 // message order, window data, dead handles, procedure tokens, the queue's
 // order and ranges, timers on the virtual clock, key state and the
-// input-exhausted diagnostic.
+// input-exhausted diagnostic; a second thread sharing the window system with
+// the thread that runs the message loop.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "window_fixture.h"
 
@@ -226,6 +230,81 @@ TEST_F(WindowTest, SendsNestedTooDeepAndFullQueuesAreRefused) {
     while (PostMessageA(a, WM_USER, 0, 0) && posted < 20000) ++posted;
     EXPECT_EQ(posted, 10000);
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+}
+
+// A procedure that notes whether two threads ever ran it at once, and the
+// order of the messages it got from each poster.
+struct Exclusive {
+    std::atomic<bool> inside{false};
+    std::atomic<int> overlaps{0};
+    std::vector<WPARAM> own, other;  // WM_USER + 1 / + 2, in arrival order
+    std::atomic<int> sends{0};
+    std::atomic<bool> holding{false};   // WM_USER + 4 is in the procedure and waits until ...
+    std::atomic<bool> knocking{false};  // ... the other thread is about to call in
+    std::atomic<int64_t> left_at{0}, entered_at{0};
+};
+Exclusive* g_exclusive = nullptr;
+
+int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+LRESULT exclusive_proc(HWND, UINT m, WPARAM w, LPARAM) {
+    Exclusive& e = *g_exclusive;
+    if (e.inside.exchange(true)) e.overlaps++;
+    if (m == WM_USER + 1) e.own.push_back(w);
+    if (m == WM_USER + 2) e.other.push_back(w);
+    if (m == WM_USER + 3) e.sends++;
+    if (m == WM_USER + 4) {
+        e.holding = true;
+        while (!e.knocking) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        e.left_at = now_ns();
+    }
+    if (m == WM_USER + 5) e.entered_at = now_ns();
+    e.inside = false;
+    return 0;
+}
+
+TEST_F(WindowTest, ASecondThreadTakesTurnsWithTheLoopThread) {
+    Exclusive e;
+    g_exclusive = &e;
+    HWND h = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    SetWindowLongA(h, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(exclusive_proc)));
+    // The loop thread is inside a procedure when the other thread first
+    // calls in: the other waits until the procedure has returned.
+    ASSERT_TRUE(PostMessageA(h, WM_USER + 4, 0, 0));
+    constexpr WPARAM kPosts = 3000;
+    std::thread other([&] {
+        while (!e.holding) std::this_thread::yield();
+        e.knocking = true;
+        SendMessageA(h, WM_USER + 5, 0, 0);
+        for (WPARAM k = 0; k < kPosts; ++k) {
+            while (!PostMessageA(h, WM_USER + 2, k, 0)) std::this_thread::yield();  // a full queue drains
+            if (k % 10 == 0) SendMessageA(h, WM_USER + 3, k, 0);
+        }
+    });
+    MSG m{};
+    WPARAM posted = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((e.other.size() < kPosts || e.own.size() < kPosts) && std::chrono::steady_clock::now() < deadline) {
+        if (posted < kPosts) PostMessageA(h, WM_USER + 1, posted++, 0);
+        if (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        else std::this_thread::yield();
+    }
+    other.join();
+    EXPECT_EQ(e.overlaps.load(), 0);
+    EXPECT_GE(e.entered_at.load(), e.left_at.load());
+    EXPECT_EQ(e.sends.load(), static_cast<int>(kPosts / 10));
+    ASSERT_EQ(e.own.size(), kPosts);
+    ASSERT_EQ(e.other.size(), kPosts);
+    for (WPARAM k = 0; k < kPosts; ++k) {
+        EXPECT_EQ(e.own[k], k);
+        EXPECT_EQ(e.other[k], k);
+    }
+    DestroyWindow(h);
+    g_exclusive = nullptr;
 }
 
 }  // namespace

@@ -14,11 +14,12 @@
 #include "qvplat/handles.h"
 #include "qvplat/last_error.h"
 #include "qvplat/paint.h"
+#include "../window/system_lock.h"
 
 namespace qvplat::gdi {
 
-std::recursive_mutex& gdi_lock();
-using GdiGuard = std::lock_guard<std::recursive_mutex>;
+wnd::SystemLock& gdi_lock();
+using GdiGuard = std::lock_guard<wnd::SystemLock>;
 
 struct GdiObject : HandleObject {
     bool stock = false;

@@ -148,7 +148,7 @@ void put_bytes(void* buffer, int size, const void* record, int record_size, int&
 
 // GDI shares the window system's lock: window DCs draw into window surfaces
 // under it, and window procedures call GDI while the window system holds it.
-std::recursive_mutex& gdi_lock() { return wnd::sys().lock; }
+wnd::SystemLock& gdi_lock() { return wnd::sys().lock; }
 
 win::HBITMAP stock_bitmap() {
     GdiGuard g(gdi_lock());

@@ -18,14 +18,21 @@ namespace {
 
 constexpr size_t kQueueLimit = 10000;
 
-ThreadQueue& own_queue() {
-    thread_local ThreadQueue* queue = nullptr;
-    thread_local uint64_t generation = UINT64_MAX;
-    if (!queue || generation != sys().generation) {
-        queue = &sys().queues[current_thread()];
-        generation = sys().generation;
-    }
-    return *queue;
+// The calling thread's queue, remembered until the state is reset (tests).
+struct OwnQueue {
+    ThreadQueue* queue;
+    uint64_t generation;
+};
+constinit thread_local OwnQueue t_own_queue{nullptr, UINT64_MAX};
+
+[[gnu::noinline]] ThreadQueue& find_own_queue() {
+    t_own_queue = {&sys().queues[current_thread()], sys().generation};
+    return *t_own_queue.queue;
+}
+
+inline ThreadQueue& own_queue() {
+    if (t_own_queue.generation == sys().generation) return *t_own_queue.queue;
+    return find_own_queue();
 }
 
 bool in_range(UINT message, UINT first, UINT last) {
@@ -68,15 +75,15 @@ void note_input(const QueuedMessage& m) {
     }
 }
 
-bool take_from(std::deque<QueuedMessage>& list, MSG* out, HWND filter, UINT first, UINT last, bool remove,
-               bool input) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (!in_range(it->message, first, last) || !window_matches(it->hwnd, filter)) continue;
-        to_record(*it, out);
+bool take_from(MessageRing& list, MSG* out, HWND filter, UINT first, UINT last, bool remove, bool input) {
+    for (size_t k = 0; k < list.size(); ++k) {
+        const QueuedMessage& m = list[k];
+        if (!in_range(m.message, first, last) || !window_matches(m.hwnd, filter)) continue;
+        to_record(m, out);
         if (remove) {
-            if (input) note_input(*it);
-            if (it == list.begin()) list.pop_front();
-            else list.erase(it);
+            if (input) note_input(m);
+            if (k == 0) list.pop_front();
+            else list.erase(k);
         }
         return true;
     }
@@ -231,7 +238,8 @@ LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    Guard g(sys().lock);
+    System& s = sys();
+    Guard g(s.lock);
     DWORD thread = current_thread();
     if (h) {
         Window* w = fast_window(h);
@@ -243,9 +251,7 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         thread = w->thread;
     }
-    return post_to_thread(thread, {h, message, wparam, lparam, sys().clock, sys().cursor_x, sys().cursor_y}, false)
-               ? 1
-               : 0;
+    return post_to_thread(thread, {h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y}, false) ? 1 : 0;
 }
 
 BOOL PostThreadMessageA(DWORD thread, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -268,7 +274,13 @@ BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!retrieve(msg, filter, first, last, true)) {
+    // The usual loop takes whatever comes first: a posted message, if any,
+    // without the filters' work.
+    ThreadQueue& q = own_queue();
+    if (filter == 0 && first == 0 && last == 0 && !q.posted.empty()) {
+        to_record(q.posted[0], msg);
+        q.posted.pop_front();
+    } else if (!retrieve(msg, filter, first, last, true)) {
         wait_for_message(filter, first, last);
         retrieve(msg, filter, first, last, true);
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +13,8 @@
 
 #include "qvplat/handles.h"
 #include "qvplat/window.h"
+#include "message_ring.h"
+#include "system_lock.h"
 
 namespace qvplat::paint {
 class Screen;
@@ -97,18 +98,9 @@ struct Window final : HandleObject {
     std::unique_ptr<ControlState> control;
 };
 
-struct QueuedMessage {
-    HWND hwnd;
-    UINT message;
-    WPARAM wparam;
-    LPARAM lparam;
-    DWORD time;
-    int32_t x, y;
-};
-
 struct ThreadQueue {
-    std::deque<QueuedMessage> posted;
-    std::deque<QueuedMessage> input;
+    MessageRing posted;
+    MessageRing input;
     bool quit = false;
     int quit_code = 0;
 };
@@ -132,7 +124,7 @@ struct Caret {
 DWORD thread_id_now();
 
 struct System {
-    std::recursive_mutex lock;
+    SystemLock lock;
     std::unordered_map<std::string, std::shared_ptr<WindowClass>> classes;  // key: upper-case name
     std::map<ATOM, std::shared_ptr<WindowClass>> class_atoms;
     ATOM next_atom = 0xC000;
@@ -151,6 +143,7 @@ struct System {
     unsigned char key_state[256] = {};
     unsigned char async_key_state[256] = {};
     uint64_t generation = 0;  // counts resets (tests), so thread caches start afresh
+    uint64_t window_deaths = 0;  // counts windows gone, so cached window pointers are looked up afresh
     ExhaustedHandler exhausted;
     InputSource input_source;
 };
@@ -163,7 +156,7 @@ inline System& sys() {
     System* s = g_system.load(std::memory_order_acquire);
     return s ? *s : make_system();
 }
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<SystemLock>;
 
 inline DWORD current_thread() {
     constinit thread_local DWORD id = 0;
@@ -278,5 +271,20 @@ inline void set_procedure(Window& w, WNDPROC token) {
 }
 // The live window behind `h` without a reference count (the thread's last
 // one is remembered); null when there is none. Valid under the lock.
-Window* fast_window(HWND h);
+struct LastWindow {
+    HWND handle;
+    Window* window;
+    uint64_t deaths;  // System::window_deaths when it was looked up
+};
+inline constinit thread_local LastWindow t_last_window{0, nullptr, 0};
+Window* look_up_window(HWND h);
+inline Window* fast_window(HWND h) {
+    // The handle table holds the window as long as no window has died since
+    // it was looked up, so the plain pointer stays good until then.
+    const LastWindow& last = t_last_window;
+    if (last.handle == h && last.window && last.deaths == sys().window_deaths) return last.window;
+    return look_up_window(h);
+}
+// Marks the window dead and takes its handle out of the table.
+void forget_window(Window& w);
 }  // namespace qvplat::wnd

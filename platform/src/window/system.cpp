@@ -42,13 +42,15 @@ std::shared_ptr<Window> peek_window(HWND h) {
     return w && !w->dead ? w : nullptr;
 }
 
-Window* fast_window(HWND h) {
-    thread_local std::shared_ptr<Window> last;
-    thread_local uint64_t generation = 0;
-    if (last && last->handle == h && !last->dead && generation == sys().generation) return last.get();
-    last = peek_window(h);
-    generation = sys().generation;
-    return last.get();
+Window* look_up_window(HWND h) {
+    t_last_window = {h, peek_window(h).get(), sys().window_deaths};
+    return t_last_window.window;
+}
+
+void forget_window(Window& w) {
+    w.dead = true;
+    HandleTable::global().erase(w.handle);
+    sys().window_deaths++;
 }
 
 std::shared_ptr<Window> window(HWND h) {
@@ -138,6 +140,7 @@ void reset_window_system_for_testing() {
     s.top_level.clear();
     s.queues.clear();
     s.generation++;
+    s.window_deaths++;
     leave_desktop();
     s.timers.clear();
     s.active = s.focus = s.capture = s.foreground = 0;

@@ -50,10 +50,9 @@ void send_ncdestroy(Window& w) {
     window_gone(w);
     send(w.handle, WM_NCDESTROY, 0, 0);
     destroy_window_menus(w);
-    w.dead = true;
     w.cls->windows--;
     w.children.clear();
-    qvplat::HandleTable::global().erase(w.handle);
+    forget_window(w);
 }
 
 // The default size of a top-level window given CW_USEDEFAULT.
@@ -178,9 +177,8 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* name, D
             DestroyWindow(h);
         } else if (auto alive = peek_window(h)) {
             unlink(*alive);
-            alive->dead = true;
             alive->cls->windows--;
-            qvplat::HandleTable::global().erase(h);
+            forget_window(*alive);
         }
         return HWND{0};
     };

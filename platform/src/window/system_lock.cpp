@@ -1,0 +1,68 @@
+// The window system's lock: taking the bias, revoking it when a second
+// thread comes, and the waits on both sides of a revocation.
+#include "system_lock.h"
+
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace qvplat::wnd {
+namespace {
+
+// The process may use the expedited barrier (registered once).
+bool register_barrier() {
+    return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+
+// A full memory barrier on every running thread of the process.
+void barrier_on_every_thread() { ::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0); }
+
+// Waits while `busy()` holds: a few yields, then short sleeps (the other
+// side may hold the lock for a while, a modal loop for instance).
+template <typename Busy>
+void wait_while(Busy busy) {
+    for (int spins = 0; busy(); ++spins) {
+        if (spins < 64) std::this_thread::yield();
+        else std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+}  // namespace
+
+SystemLock::SystemLock() {
+    if (!register_barrier()) bias_.store(kRevoked, std::memory_order_relaxed);
+}
+
+uint64_t SystemLock::next_token() {
+    static std::atomic<uint64_t> next{kRevoked + 1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void SystemLock::lock_slow(uint64_t me) {
+    uint64_t none = kNone;
+    if (bias_.compare_exchange_strong(none, me, std::memory_order_acquire)) {
+        lock();
+        return;
+    }
+    if (bias_.load(std::memory_order_acquire) != kRevoked) {
+        std::lock_guard<std::mutex> one_at_a_time(revoke_);
+        if (bias_.load(std::memory_order_acquire) != kRevoked) {
+            revoking_.store(true, std::memory_order_seq_cst);
+            barrier_on_every_thread();
+            wait_while([this] { return depth_.load(std::memory_order_acquire) > 0; });
+            bias_.store(kRevoked, std::memory_order_release);
+        }
+    }
+    shared_.lock();
+}
+
+void SystemLock::step_aside(uint64_t me) {
+    depth_.store(0, std::memory_order_release);
+    wait_while([this, me] { return bias_.load(std::memory_order_acquire) == me; });
+    shared_.lock();
+}
+
+}  // namespace qvplat::wnd

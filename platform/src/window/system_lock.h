@@ -1,0 +1,85 @@
+// The window system's lock: recursive, and nearly free while one thread
+// alone uses the window system (a program's message loop takes it several
+// times per message).
+//
+// The first thread that takes the lock holds it "biased": it enters and
+// leaves with plain loads and stores on its own counters. When a second
+// thread wants the lock, it revokes the bias once and for all: it raises
+// `revoking_`, forces a memory barrier on every running thread of the
+// process (membarrier), waits until the holder is outside, and from then on
+// every thread takes the shared recursive mutex. Where the kernel offers no
+// such barrier, the lock is shared from the start.
+//
+// Invariants:
+//  - `depth_` is written by the bias holder alone (plain load and store, no
+//    read-modify-write); the revoking thread only reads it;
+//  - the bias is never given back: once `bias_` is kRevoked it stays so;
+//  - while the holder is inside (depth_ > 0) the bias cannot be revoked, so
+//    an unlock by the holder pairs with a biased lock as long as `bias_`
+//    names it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace qvplat::wnd {
+
+class SystemLock {
+public:
+    SystemLock();
+    SystemLock(const SystemLock&) = delete;
+    SystemLock& operator=(const SystemLock&) = delete;
+
+    void lock() {
+        const uint64_t me = thread_token();
+        if (bias_.load(std::memory_order_relaxed) == me) {
+            const uint32_t depth = depth_.load(std::memory_order_relaxed);
+            depth_.store(depth + 1, std::memory_order_relaxed);
+            if (depth > 0) return;
+            // Paired with the barrier the revoking thread forces on this
+            // one: either it sees the depth, or this load sees `revoking_`.
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (!revoking_.load(std::memory_order_acquire)) return;
+            step_aside(me);
+            return;
+        }
+        lock_slow(me);
+    }
+
+    void unlock() {
+        if (bias_.load(std::memory_order_relaxed) == thread_token()) {
+            depth_.store(depth_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+            return;
+        }
+        shared_.unlock();
+    }
+
+    // True while the bias holds (tests).
+    bool biased() const { return bias_.load(std::memory_order_relaxed) > kRevoked; }
+
+private:
+    static constexpr uint64_t kNone = 0;     // no thread has taken the lock yet
+    static constexpr uint64_t kRevoked = 1;  // shared by every thread
+
+    // A number for the calling thread, never given to another thread.
+    static uint64_t thread_token() {
+        constinit thread_local uint64_t token = 0;
+        if (token == 0) token = next_token();
+        return token;
+    }
+    static uint64_t next_token();
+
+    void lock_slow(uint64_t me);
+    // The holder met a revocation on entering: it leaves its bias to the
+    // revoking thread and queues for the shared mutex.
+    void step_aside(uint64_t me);
+
+    std::atomic<uint64_t> bias_{kNone};
+    std::atomic<uint32_t> depth_{0};  // the bias holder's nesting
+    std::atomic<bool> revoking_{false};
+    std::mutex revoke_;  // one revoking thread at a time
+    std::recursive_mutex shared_;
+};
+
+}  // namespace qvplat::wnd
