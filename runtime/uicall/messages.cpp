@@ -23,7 +23,7 @@ using qv::ui::address_of;
 using qv::ui::fill_message_line;
 using qv::ui::MessageLineForm;
 
-win::MSG* msg_of(const Items& items, int k) { return qv::ui::record_of<win::MSG>(items, k); }
+[[gnu::always_inline]] inline win::MSG* msg_of(const Items& items, int k) { return qv::ui::record_of<win::MSG>(items, k); }
 
 // The log may touch the last error; the capture after it must read the call's.
 void write_keeping_error(Call& c) {
@@ -38,8 +38,7 @@ constexpr MessageLineForm kPostForm{"PostMessage     ", {" hW-", "Ms-", "wP-", "
 constexpr MessageLineForm kSendForm{"SendMessage ", {" hW-", "Ms-", "wP-", "lP-", "Rc:"}, {'H', 'H', 'H', 'H', 'H'}};
 constexpr MessageLineForm kSendByContentForm{"SendMessageByC ", {" hW-", "Ms-", "wP-", "lP-", "Rc:"}, {'H', 'H', 'H', 'H', 'H'}};
 
-void dispatch_line(Call& c) {
-    if (!c.tracing && !c.caller_traces()) return;
+void dispatch_line_traced(Call& c) {
     const win::MSG* m = msg_of(c.items, 2);
     if (!m) return;
     bool found = false;
@@ -50,6 +49,10 @@ void dispatch_line(Call& c) {
     fill_message_line(c, kDispatchForm, static_cast<int32_t>(m->hwnd.get()), static_cast<int32_t>(m->message.get()),
                       static_cast<int32_t>(m->wParam.get()), m->lParam.get(), &result);
     c.write();
+}
+
+void dispatch_line(Call& c) {
+    if (c.tracing || c.caller_traces()) dispatch_line_traced(c);
 }
 
 constexpr Wrapper kDispatchMessage{
@@ -80,8 +83,7 @@ constexpr Wrapper kDefWindowProc{
     .fail = FailTest::Never,
 };
 
-void get_message_lines(Call& c) {
-    if (!c.tracing && !c.caller_traces()) return;
+void get_message_lines_traced(Call& c) {
     const win::MSG* m = msg_of(c.items, 2);
     if (!m) return;
     bool found = false;
@@ -98,6 +100,10 @@ void get_message_lines(Call& c) {
         c.set_text(">GetMessage   -1 (ERROR)");
         c.capture();
     }
+}
+
+void get_message_lines(Call& c) {
+    if (c.tracing || c.caller_traces()) get_message_lines_traced(c);
 }
 
 constexpr Wrapper kGetMessage{

@@ -47,7 +47,7 @@ inline constexpr wrap::ItemSpec REC = wrap::item::record();
 
 // A record of type T laid over item k when the item holds it whole, else null.
 template <typename T>
-T* record_of(const wrap::Items& items, int k) {
+[[gnu::always_inline]] inline T* record_of(const wrap::Items& items, int k) {
     size_t got = 0;
     unsigned char* p = items.bytes(k, sizeof(T), &got);
     return got >= sizeof(T) ? reinterpret_cast<T*>(p) : nullptr;

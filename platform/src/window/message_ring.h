@@ -28,12 +28,12 @@ public:
     QueuedMessage& operator[](size_t k) { return slots_[(head_ + k) & mask_]; }
 
     void push_back(const QueuedMessage& m) {
-        if (count_ == slots_.size()) grow();
+        if (count_ == capacity_) grow();
         slots_[(head_ + count_) & mask_] = m;
         ++count_;
     }
     void push_front(const QueuedMessage& m) {
-        if (count_ == slots_.size()) grow();
+        if (count_ == capacity_) grow();
         head_ = (head_ - 1) & mask_;
         slots_[head_] = m;
         ++count_;
@@ -54,12 +54,14 @@ private:
         for (size_t k = 0; k < count_; ++k) bigger[k] = (*this)[k];
         slots_.swap(bigger);
         head_ = 0;
-        mask_ = slots_.size() - 1;
+        capacity_ = slots_.size();
+        mask_ = capacity_ - 1;
     }
 
     std::vector<QueuedMessage> slots_;  // a power of two long
     size_t head_ = 0;
     size_t count_ = 0;
+    size_t capacity_ = 0;
     size_t mask_ = 0;
 };
 

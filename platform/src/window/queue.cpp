@@ -35,6 +35,8 @@ inline ThreadQueue& own_queue() {
     return find_own_queue();
 }
 
+[[gnu::noinline]] ThreadQueue& queue_of(DWORD thread) { return sys().queues[thread]; }
+
 bool in_range(UINT message, UINT first, UINT last) {
     if (first == 0 && last == 0) return true;
     return message >= first && message <= last;
@@ -211,7 +213,7 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 }  // namespace
 
 bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
-    ThreadQueue& q = thread == current_thread() ? own_queue() : sys().queues[thread];
+    ThreadQueue& q = thread == current_thread() ? own_queue() : queue_of(thread);
     auto& list = input ? q.input : q.posted;
     if (list.size() >= kQueueLimit) {
         win::SetLastError(ERROR_NOT_ENOUGH_QUOTA);
@@ -251,7 +253,15 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         thread = w->thread;
     }
-    return post_to_thread(thread, {h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y}, false) ? 1 : 0;
+    const QueuedMessage m{h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y};
+    if (thread != current_thread()) return post_to_thread(thread, m, false) ? 1 : 0;
+    MessageRing& posted = own_queue().posted;
+    if (posted.size() >= kQueueLimit) {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return 0;
+    }
+    posted.push_back(m);
+    return 1;
 }
 
 BOOL PostThreadMessageA(DWORD thread, UINT message, WPARAM wparam, LPARAM lparam) {
