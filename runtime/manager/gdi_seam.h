@@ -16,13 +16,10 @@ uint32_t create_solid_brush(uint8_t red, uint8_t green, uint8_t blue);
 uint32_t system_colour_brush(int index);
 // The panel font: the default GUI font's logical font with the system
 // font's height and width times the scale percentage / 100, made with the
-// GDI layer (a real font, counted among the live objects); 0 when it could
-// not be made.
+// GDI layer; 0 when it could not be made.
 uint32_t create_panel_font(int scale);
 // True when the object was one this interface made and is now deleted.
 bool delete_object(uint32_t object);
-// Objects made and not yet deleted (brushes and fonts).
-int live_objects();
 // The default GUI font's model (text metrics, text extents).
 const qvplat::FontModel& default_gui_font();
 

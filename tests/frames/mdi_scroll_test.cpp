@@ -6,12 +6,14 @@
 #include <string>
 
 #include "qvplat/common_controls.h"
+#include "qvplat/controls.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
 #include "qvplat/registry.h"
 #include "qvplat/window.h"
 #include "runtime/frames/frame.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/support/png_pixels.h"
 
 namespace qvtest {
 namespace {
@@ -173,6 +175,26 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     EXPECT_EQ(rect_of(panel).top.get(), top) << "back at the origin";
     win::SendMessageA(scroller, win::WM_HSCROLL, 4 | (30 << 16), 0);
     EXPECT_EQ(c.hscroll_pos.get(), 30);
+
+    // Scrolled to both ends, the edit in the panel's far corner shows whole in
+    // the main window's picture, where its window now lies.
+    win::SendMessageA(scroller, win::WM_HSCROLL, 4 | (c.hscroll_max.get() << 16), 0);
+    win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (c.vscroll_max.get() << 16), 0);
+    win::HWND edit = win::GetDlgItem(panel, 101);
+    win::RECT frame = rect_of(window_of(main)), box{};
+    win::GetClientRect(edit, &box);
+    win::POINT at{};
+    win::ClientToScreen(edit, &at);
+    int32_t left = at.x.get() - frame.left.get(), top_in = at.y.get() - frame.top.get();
+    std::string png = (home_ / "base.png").string();
+    ASSERT_TRUE(qvplat::save_window_png(window_of(main), png));
+    qvplat::image::Image shot = read_png(png);
+    int area = box.right.get() * box.bottom.get();
+    EXPECT_GT(area, 0);
+    int white = count_rgb(shot, left, top_in, left + box.right.get(), top_in + box.bottom.get(), 0xFFFFFF);
+    int black = count_rgb(shot, left, top_in, left + box.right.get(), top_in + box.bottom.get(), 0x000000);
+    EXPECT_EQ(white + black, area) << "the box white, its text black";
+    EXPECT_GT(white, area / 2);
 
     win::MoveWindow(window_of(main), 0, 0, 1000, 760, 1);
     EXPECT_EQ(c.vscroll_max.get(), 0);

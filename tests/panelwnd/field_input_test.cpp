@@ -9,6 +9,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/menu.h"
+#include "qvplat/message_box.h"
 #include "qvplat/registry.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
@@ -252,6 +253,22 @@ TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
     EXPECT_EQ(global().pending.event.get(), 9023);
     EXPECT_EQ(global().pending.event_type.get(), 4);
     EXPECT_EQ(global().last_event_help.view(), "0002") << "the control's entry number";
+
+    // F1 typed in an edit and on a check box: the key brings WM_HELP to the
+    // control behind its field subclass, the help event names the control's
+    // entry and the window manager opens the help (here: no help file, its box).
+    for (int id : {103, 106}) {
+        win::SetFocus(win::GetDlgItem(window_of(p), id));
+        std::memset(&global().pending, 0, sizeof global().pending);
+        global().last_event_help.set("0000");
+        size_t boxes = qvplat::message_box_journal().size();
+        script("key F1\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(global().last_event_help.view(), "000" + std::to_string(id - 100)) << id;
+        std::vector<qvplat::MessageBoxEntry> after = qvplat::message_box_journal();
+        ASSERT_EQ(after.size(), boxes + 1) << id;
+        EXPECT_NE(after.back().text.find("WinHelp file"), std::string::npos) << after.back().text;
+    }
 
     call(p, kActionClose);
 }

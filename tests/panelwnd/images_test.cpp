@@ -17,6 +17,7 @@
 #include "qvplat/window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
+#include "tests/support/png_pixels.h"
 
 namespace qvtest {
 namespace {
@@ -25,14 +26,22 @@ using namespace qv::panel;
 
 constexpr int kSide = 8;
 
-void png_picture(const std::string& file, uint32_t bgra) {
+// A PNG of `width` x `height` whose pixel (x, y) is colour(x, y) (0xAARRGGBB).
+template <typename Colour>
+void png_picture(const std::string& file, int width, int height, Colour colour) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = kSide;
-    image.height = kSide;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(kSide * kSide, bgra);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = colour(x, y);
     ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr));
+}
+
+void png_picture(const std::string& file, uint32_t bgra) {
+    png_picture(file, kSide, kSide, [bgra](int, int) { return bgra; });
 }
 
 void jpeg_picture(const std::string& file, unsigned char r, unsigned char g, unsigned char b) {
@@ -151,6 +160,73 @@ TEST_F(ImageTest, PicturesByNameFittedOrRealSizeAndThePlaceholder) {
     script("click 103\n");
     call(p, kActionDisplay);
     EXPECT_EQ(p.event(), -6003);
+    call(p, kActionClose);
+}
+
+// Where a window's client area starts in the picture of its top-level
+// window `top` (the picture holds the frame too).
+win::POINT client_in(win::HWND top, win::HWND window) {
+    win::RECT frame{};
+    win::GetWindowRect(top, &frame);
+    win::POINT origin{};
+    win::ClientToScreen(window, &origin);
+    origin.x.set(origin.x.get() - frame.left.get());
+    origin.y.set(origin.y.get() - frame.top.get());
+    return origin;
+}
+
+TEST_F(ImageTest, PicturesShowOnScreenAndAScrolledImageShowsItsPixelAtTheOrigin) {
+    std::filesystem::create_directories(home_ / "pics");
+    std::string folder = (home_ / "pics").string() + "/";
+    png_picture(folder + "red.png", 0xFFFF0000);
+    // Quadrants of 200 x 150: red, green / blue, yellow.
+    png_picture(folder + "quad.png", 400, 300, [](int x, int y) -> uint32_t {
+        if (y < 150) return x < 200 ? 0xFFFF0000 : 0xFF00FF00;
+        return x < 200 ? 0xFF0000FF : 0xFFFFFF00;
+    });
+    PanelBuilder b("PICS", kPanelPopup);
+    b.title({"Pictures"}).working_set(1).window(10, 10, 200, 100).fields(2);
+    b.add_control({.type = kControlImage, .field_number = 1, .x = 5, .y = 5, .width = 40, .height = 30,
+                   .style = 0x0100, .value_length = 200});
+    b.add_control({.type = kControlImage, .field_number = 2, .x = 60, .y = 5, .width = 80, .height = 60,
+                   .style = 0x0800, .value_length = 200});
+    Panel p{b.build()};
+    for (auto [control, name] : {std::pair{0, "RED.PNG"}, {1, "QUAD.PNG"}}) {
+        std::string path = folder + name;
+        std::memcpy(p.items.panel4.data() + p.items.values[static_cast<size_t>(control)], path.data(), path.size());
+    }
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    auto window = static_cast<win::HWND>(p.control().window.get());
+    win::HWND fitted = win::GetDlgItem(window, 101), scrolled = win::GetDlgItem(window, 102);
+    std::string picture = (home_ / "pictures.png").string();
+
+    // The fitted picture fills its control.
+    ASSERT_TRUE(qvplat::save_window_png(window, picture));
+    qvplat::image::Image shot = read_png(picture);
+    win::RECT box{};
+    win::GetClientRect(fitted, &box);
+    win::POINT at = client_in(window, fitted);
+    EXPECT_EQ(count_rgb(shot, at.x.get(), at.y.get(), at.x.get() + box.right.get(), at.y.get() + box.bottom.get(),
+                        0xFF0000),
+              box.right.get() * box.bottom.get());
+
+    // The real-size picture is larger than its control: scrolled to (190, 140)
+    // the image's pixel (190, 140) shows at the control's origin, and the
+    // quadrants meet 10 pixels right of and below it.
+    win::SendMessageA(scrolled, win::WM_HSCROLL, 4 | (190 << 16), 0);
+    win::SendMessageA(scrolled, win::WM_VSCROLL, 4 | (140 << 16), 0);
+    ASSERT_TRUE(qvplat::save_window_png(window, picture));
+    shot = read_png(picture);
+    at = client_in(window, scrolled);
+    struct Seen {
+        int dx, dy;
+        uint32_t rgb;
+    };
+    for (const Seen& s : {Seen{0, 0, 0xFF0000}, Seen{9, 9, 0xFF0000}, Seen{10, 0, 0x00FF00}, Seen{0, 10, 0x0000FF},
+                          Seen{10, 10, 0xFFFF00}})
+        EXPECT_EQ(rgb_at(shot, at.x.get() + s.dx, at.y.get() + s.dy), s.rgb) << s.dx << "," << s.dy;
     call(p, kActionClose);
 }
 

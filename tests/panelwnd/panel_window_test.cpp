@@ -14,6 +14,7 @@
 #include "runtime/panelwnd/panel_window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
+#include "tests/support/png_pixels.h"
 
 namespace qvtest {
 namespace {
@@ -401,6 +402,7 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
     size_t attributes = static_cast<size_t>(f.items.attribute_area);
     put_at<int16_t>(f.items.panel1, attributes + 1, 0x1E);       // field 1: yellow on dark blue
     put_at<int16_t>(f.items.panel1, attributes + 5 + 1, 7);      // field 2: light grey on black
+    std::memcpy(f.items.panel4.data() + f.items.values[0], "0012345", 7);
     call(f, kActionDisplayReturn);
     win::HWND window = static_cast<win::HWND>(f.control().window.get());
     win::HDC dc = win::CreateCompatibleDC(0);
@@ -421,6 +423,25 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
         EXPECT_EQ(win::SetBkColor(dc, 1), c.background) << c.id;
     }
     win::DeleteDC(dc);
+
+    // As drawn: the whole box of field 1 dark blue but for its text in
+    // yellow (the picture is the window's, frame included).
+    win::SetFocus(win::GetDlgItem(window, 105));
+    std::string picture = (home_ / "colours.png").string();
+    ASSERT_TRUE(qvplat::save_window_png(window, picture));
+    qvplat::image::Image shot = read_png(picture);
+    win::HWND edit = win::GetDlgItem(window, 101);
+    win::RECT frame{}, client{};
+    win::GetWindowRect(window, &frame);
+    win::GetClientRect(edit, &client);
+    win::POINT origin{};
+    win::ClientToScreen(edit, &origin);
+    int32_t left = origin.x.get() - frame.left.get(), top = origin.y.get() - frame.top.get();
+    int32_t right = left + client.right.get(), bottom = top + client.bottom.get();
+    int blue = count_rgb(shot, left, top, right, bottom, 0x000080);
+    int yellow = count_rgb(shot, left, top, right, bottom, 0xFFFF00);
+    EXPECT_GT(yellow, 10) << "the amount's digits";
+    EXPECT_EQ(blue + yellow, (right - left) * (bottom - top)) << blue << " dark blue, " << yellow << " yellow";
     call(f, kActionClose);
 }
 

@@ -14,6 +14,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/common_controls.h"
+#include "qvplat/image.h"
 #include "qvplat/paint.h"
 #include "qvplat/property_sheet.h"
 #include "window_fixture.h"
@@ -363,6 +364,59 @@ TEST_F(ControlColoursTest, ControlsDrawAndMeasureWithTheFontTheyAreGiven) {
     DestroyWindow(dlg);
     EXPECT_TRUE(DeleteObject(large));
     EXPECT_TRUE(DeleteObject(fixed));
+}
+
+TEST_F(ControlColoursTest, PictureStaticsShowTheirImage) {
+    answers().brushes = {{WM_CTLCOLORSTATIC, CreateSolidBrush(kGreen)}};
+    HWND dlg = make_dialog();
+    ASSERT_NE(dlg, 0u);
+    // A red bitmap of 20 x 12, drawn through a memory DC.
+    HDC memory = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 20, 12);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT all{};
+    all.right.set(20);
+    all.bottom.set(12);
+    FillRect(memory, &all, red);
+    SelectObject(memory, old);
+    DeleteObject(red);
+    DeleteDC(memory);
+    HICON icon = LoadIconA(0, reinterpret_cast<const char*>(uintptr_t{32516}));
+    struct Shown {
+        DWORD style;
+        HANDLE image;
+        int width, height;  // of the control afterwards
+    };
+    const Shown shown[] = {{SS_BITMAP, bitmap, 20, 12},
+                           {SS_BITMAP | 0x200, bitmap, 50, 30},  // SS_CENTERIMAGE: the control keeps its size
+                           {SS_ICON, icon, 32, 32}};
+    std::vector<HWND> statics;
+    int x = 5;
+    for (const Shown& s : shown) {
+        HWND h = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | s.style, x, 150, 50, 30, dlg, 0, 0, nullptr);
+        SendMessageA(h, STM_SETIMAGE, s.style & SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, static_cast<LPARAM>(s.image));
+        RECT r{};
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.right.get() - r.left.get(), s.width) << s.style;
+        EXPECT_EQ(r.bottom.get() - r.top.get(), s.height) << s.style;
+        statics.push_back(h);
+        x += 60;
+    }
+    EXPECT_EQ(static_cast<HANDLE>(SendMessageA(statics[0], STM_GETIMAGE, IMAGE_BITMAP, 0)), bitmap);
+    Picture p;
+    picture(dlg, p);
+    const paint::Color pure_red = paint::rgb(255, 0, 0), green = paint::rgb(0, 255, 0);
+    EXPECT_EQ(p.count(statics[0], pure_red), 20 * 12);
+    EXPECT_EQ(p.count(statics[1], pure_red), 20 * 12) << "the whole picture, centred";
+    EXPECT_EQ(p.count(statics[1], green), 50 * 30 - 20 * 12) << "the background around it";
+    RECT centred{};
+    GetWindowRect(statics[1], &centred);
+    EXPECT_EQ(p.at(centred.left.get() + 25, centred.top.get() + 15), pure_red);
+    EXPECT_EQ(p.at(centred.left.get() + 14, centred.top.get() + 8), green);
+    EXPECT_LT(p.count(statics[2], green), 32 * 32) << "the icon's pixels over the background";
+    EXPECT_GT(p.count(statics[2], green), 0) << "its transparent parts show the background";
+    DeleteObject(bitmap);
 }
 
 }  // namespace

@@ -340,5 +340,43 @@ TEST_F(WindowTest, ScriptedKeysGiveHelpMenusAndKeyStateAndBadLinesAreNamed) {
     EXPECT_NE(exhausted_[0].find("script/input:6"), std::string::npos);
 }
 
+// F1 in a child edit that a subclass stands in front of: the key reaches the
+// subclass, WM_HELP follows to the edit (the control named in HELPINFO) and,
+// unhandled, goes on to the parent.
+WNDPROC g_help_edit_proc = 0;
+std::vector<UINT> g_help_edit_seen;
+int32_t g_help_control = 0;
+LRESULT help_subclass(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    g_help_edit_seen.push_back(m);
+    if (m == WM_HELP) g_help_control = static_cast<int32_t>(reinterpret_cast<const uint32_t*>(lp)[3]);
+    return CallWindowProcA(g_help_edit_proc, h, m, wp, lp);
+}
+
+TEST_F(WindowTest, F1InASubclassedChildGivesItHelpThenItsParent) {
+    register_class("App");
+    HWND top = CreateWindowExA(0, "App", "App", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, top, 7, 0, nullptr);
+    g_help_edit_seen.clear();
+    g_help_control = 0;
+    g_help_edit_proc = static_cast<WNDPROC>(
+        SetWindowLongA(edit, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(help_subclass))));
+    SetFocus(edit);
+    seen().clear();
+    write_script(home_, "input", "key F1\n");
+    MSG m{};
+    for (int i = 0; i < 100 && GetMessageA(&m, 0, 0, 0); ++i) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    auto at = [](UINT message) {
+        return std::find(g_help_edit_seen.begin(), g_help_edit_seen.end(), message) - g_help_edit_seen.begin();
+    };
+    ASSERT_LT(at(WM_HELP), static_cast<long>(g_help_edit_seen.size()));
+    EXPECT_LT(at(WM_KEYDOWN), at(WM_HELP)) << "the key first, then the help";
+    EXPECT_EQ(g_help_control, static_cast<int32_t>(edit));
+    std::vector<UINT> got = messages_to(top);
+    EXPECT_EQ(std::count(got.begin(), got.end(), WM_HELP), 1) << "once, from the edit's default procedure";
+}
+
 }  // namespace
 }  // namespace qvtest

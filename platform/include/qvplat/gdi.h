@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "qvplat/record.h"
 #include "qvplat/window_types.h"
@@ -260,6 +261,7 @@ namespace qvplat::paint {
 struct Brush;
 struct DcState;
 struct FontSpec;
+class Surface;
 }  // namespace qvplat::paint
 
 namespace qvplat::gdi {
@@ -297,6 +299,13 @@ win::HFONT dialog_font(const win::LOGFONTA& font, int32_t cell);
 int live_objects(win::UINT type);
 // The text colour, back colour and back mode a DC holds; false for no DC.
 bool dc_colors(win::HDC dc, uint32_t& text, uint32_t& back, int& back_mode);
+// The size of the picture behind a bitmap or an icon handle; false when the
+// handle is neither.
+bool picture_size(win::HANDLE image, int32_t& width, int32_t& height);
+// Hands `use` the picture behind a bitmap or an icon handle (an icon blended
+// over `background`, a COLORREF); false, and `use` not called, when the
+// handle is neither.
+bool with_picture(win::HANDLE image, uint32_t background, const std::function<void(const paint::Surface&)>& use);
 
 // The size of a DIB's pixel rows: bytes per row (padded to 4) for `width`
 // pixels of `bit_count` bits.

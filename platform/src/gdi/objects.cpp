@@ -238,6 +238,49 @@ win::HFONT dialog_font(const win::LOGFONTA& lf, int32_t cell) {
     return h;
 }
 
+bool picture_size(win::HANDLE image, int32_t& width, int32_t& height) {
+    GdiGuard g(gdi_lock());
+    if (auto b = HandleTable::global().find<BitmapObject>(image)) {
+        width = b->surface.width();
+        height = b->surface.height();
+        return true;
+    }
+    if (auto icon = HandleTable::global().find<IconObject>(image)) {
+        width = icon->width;
+        height = icon->height;
+        return true;
+    }
+    return false;
+}
+
+bool with_picture(win::HANDLE image, uint32_t background, const std::function<void(const paint::Surface&)>& use) {
+    GdiGuard g(gdi_lock());
+    if (auto b = HandleTable::global().find<BitmapObject>(image)) {
+        use(b->surface);
+        return true;
+    }
+    auto icon = HandleTable::global().find<IconObject>(image);
+    if (!icon) return false;
+    // The icon's pixels laid over the background by their alpha (surface
+    // pixels are 0x00RRGGBB, the colour is a COLORREF).
+    paint::Surface blended(icon->width, icon->height, background);
+    const uint32_t under = (background & 0xFF) << 16 | (background & 0xFF00) | ((background >> 16) & 0xFF);
+    uint32_t* out = blended.pixels();
+    for (int32_t y = 0; y < icon->height; ++y)
+        for (int32_t x = 0; x < icon->width; ++x) {
+            uint32_t argb = icon->argb[static_cast<size_t>(y) * icon->width + x];
+            uint32_t a = argb >> 24, mixed = 0;
+            for (int shift : {0, 8, 16}) {
+                uint32_t fore = (argb >> shift) & 0xFF, back = (under >> shift) & 0xFF;
+                mixed |= ((fore * a + back * (255 - a)) / 255) << shift;
+            }
+            out[static_cast<size_t>(y) * blended.stride_pixels() + x] = mixed;
+        }
+    blended.mark_dirty();
+    use(blended);
+    return true;
+}
+
 win::HPALETTE create_palette(const void* logpalette, size_t size) {
     if (!logpalette || size < sizeof(win::LOGPALETTE_HEAD)) {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);

@@ -87,4 +87,6 @@ namespace qvplat::wnd {
 void describe_button(Window& w, paint::ControlDesc& d);
 void describe_edit(Window& w, paint::ControlDesc& d);
 void describe_list(Window& w, paint::ControlDesc& d, std::vector<std::string_view>& texts);
+// The image a picture static (SS_BITMAP, SS_ICON) shows; 0 for none.
+uint32_t static_picture(Window& w);
 }  // namespace qvplat::wnd

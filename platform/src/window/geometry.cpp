@@ -357,8 +357,12 @@ BOOL SetScrollRange(HWND h, int bar, int minimum, int maximum, BOOL) {
     s.maximum = maximum;
     s.position = std::clamp(s.position, std::min(minimum, maximum), std::max(minimum, maximum));
     DWORD flag = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    DWORD before = w->style;
     if (minimum == maximum) w->style &= ~flag;
     else w->style |= flag;
+    // A bar shown or hidden changes the client area: the window hears of
+    // its new client size (WM_SIZE) as from any frame change.
+    if (w->style != before) set_position(*w, w->x, w->y, w->cx, w->cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return 1;
 }
 

@@ -1,4 +1,7 @@
-// Default handling of help, context-menu and menu keys (DefWindowProc).
+// Default handling of help, context-menu and menu keys (DefWindowProc). F1
+// reaches it as WM_KEYF1, which the queue posts to the window that takes the
+// key down, and becomes WM_HELP to that window; a child leaves WM_HELP to
+// its parent.
 #include "controls.h"
 #include "qvplat/ui_journal.h"
 
@@ -31,18 +34,17 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
     HWND h = w.handle;
     bool shift = win::GetKeyState(VK_SHIFT) & 0x80;
     switch (message) {
-        case WM_KEYDOWN:
-            if (wparam == VK_F1) {
-                LowRecord record(sizeof(HELPINFO));
-                auto* info = static_cast<HELPINFO*>(record.get());
-                info->cbSize.set(sizeof(HELPINFO));
-                info->iContextType.set(1);  // HELPINFO_WINDOW
-                info->iCtrlId.set(static_cast<int32_t>(w.id));
-                info->hItemHandle.set(h);
-                journal_ui("help", {hex_field(h), "F1"});
-                send(h, WM_HELP, 0, record.lparam());
-            }
+        case WM_KEYF1: {
+            LowRecord record(sizeof(HELPINFO));
+            auto* info = static_cast<HELPINFO*>(record.get());
+            info->cbSize.set(sizeof(HELPINFO));
+            info->iContextType.set(1);  // HELPINFO_WINDOW
+            info->iCtrlId.set(static_cast<int32_t>(w.id));
+            info->hItemHandle.set(h);
+            journal_ui("help", {hex_field(h), "F1"});
+            send(h, WM_HELP, 0, record.lparam());
             return 0;
+        }
         case WM_SYSKEYDOWN:
             if (wparam == VK_F10 && shift) send(h, WM_CONTEXTMENU, h, -1);
             else if (wparam == VK_F4 && !(w.style & WS_CHILD)) send(h, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -5,6 +5,7 @@
 // window into its surface.
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "control_support.h"
 #include "qvplat/classic_look.h"
@@ -112,6 +113,17 @@ paint::Brush background(const Window& w) {
     return paint::Brush::solid(paint::sys_color(COLOR_WINDOW));
 }
 
+// The picture a picture static shows, copied (an icon laid over the
+// control's background colour).
+void copy_picture(Window& w, paint::Color background, std::optional<paint::Surface>& out) {
+    uint32_t image = static_picture(w);
+    if (!image) return;
+    qvplat::gdi::with_picture(image, background, [&](const paint::Surface& picture) {
+        out.emplace(picture.width(), picture.height());
+        out->copy_from(picture, picture.rect(), {0, 0});
+    });
+}
+
 void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox, int32_t oy, bool top) {
     auto w = peek_window(h);
     if (!w || !(w->style & WS_VISIBLE) || visible.empty()) return;
@@ -137,6 +149,7 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
     std::vector<std::string_view> texts;
     std::vector<paint::ListItem> items;
     std::string shown;
+    std::optional<paint::Surface> picture;
     bool is_control = control_kind(*w, kind);
     if (is_control) {
         control.kind = kind;
@@ -155,6 +168,8 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
             control.items = items;
         }
         control.colors = control_colours(*w, kind, control.state);
+        if (kind == paint::ControlKind::Static) copy_picture(*w, control.colors.brush.color, picture);
+        if (picture) control.image = &*picture;
     } else {
         paint::DcState state;
         state.font = control_font_spec(*w);

@@ -104,7 +104,14 @@ HWND find_update(HWND h, HWND filter, DWORD thread) {
 bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     ThreadQueue& q = own_queue();
     if (take_from(q.posted, out, filter, first, last, remove, false)) return true;
-    if (take_from(q.input, out, filter, first, last, remove, true)) return true;
+    if (take_from(q.input, out, filter, first, last, remove, true)) {
+        // F1 taken from the input asks for help: WM_KEYF1 follows the key to
+        // its window, whose default procedure sends WM_HELP (so also a
+        // control that a subclass stands in front of).
+        if (remove && out->message.get() == WM_KEYDOWN && out->wParam.get() == VK_F1)
+            q.posted.push_back({out->hwnd.get(), WM_KEYF1, 0, 0, sys().clock, sys().cursor_x, sys().cursor_y});
+        return true;
+    }
     if (q.quit) {
         to_record({0, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, sys().clock, sys().cursor_x, sys().cursor_y}, out);
         if (remove) q.quit = false;

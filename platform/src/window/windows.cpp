@@ -306,22 +306,15 @@ HWND SetParent(HWND h, HWND parent) {
         return 0;
     }
     HWND old = w->parent ? w->parent : sys().desktop;
-    int32_t sx, sy;
-    screen_origin(*w, sx, sy);
+    // The window keeps its place relative to its parent: a child at (0, 0)
+    // of its old parent's client area is at (0, 0) of the new one's.
     unlink(*w);
     if (parent && parent != sys().desktop) {
         auto p = peek_window(parent);
         p->children.insert(p->children.begin(), h);
         w->parent = parent;
-        int32_t px, py;
-        screen_origin(*p, px, py);
-        Insets in = nonclient_insets(*p);
-        w->x = sx - px - in.left;
-        w->y = sy - py - in.top;
     } else {
         w->parent = 0;
-        w->x = sx;
-        w->y = sy;
         sys().top_level.insert(sys().top_level.begin(), h);
     }
     return old;
