@@ -402,6 +402,7 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
     size_t attributes = static_cast<size_t>(f.items.attribute_area);
     put_at<int16_t>(f.items.panel1, attributes + 1, 0x1E);       // field 1: yellow on dark blue
     put_at<int16_t>(f.items.panel1, attributes + 5 + 1, 7);      // field 2: light grey on black
+    put_at<int16_t>(f.items.panel1, attributes + 20 + 1, 0x4F);  // field 5: white on dark red
     std::memcpy(f.items.panel4.data() + f.items.values[0], "0012345", 7);
     call(f, kActionDisplayReturn);
     win::HWND window = static_cast<win::HWND>(f.control().window.get());
@@ -424,24 +425,32 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
     }
     win::DeleteDC(dc);
 
-    // As drawn: the whole box of field 1 dark blue but for its text in
-    // yellow (the picture is the window's, frame included).
+    // As drawn (the window's picture, frame included): the whole box of the
+    // edit and of the output-only static in its background colour but for
+    // the text in its text colour (the focus on OK: no selection shown).
     win::SetFocus(win::GetDlgItem(window, 105));
     std::string picture = (home_ / "colours.png").string();
     ASSERT_TRUE(qvplat::save_window_png(window, picture));
     qvplat::image::Image shot = read_png(picture);
-    win::HWND edit = win::GetDlgItem(window, 101);
-    win::RECT frame{}, client{};
+    win::RECT frame{};
     win::GetWindowRect(window, &frame);
-    win::GetClientRect(edit, &client);
-    win::POINT origin{};
-    win::ClientToScreen(edit, &origin);
-    int32_t left = origin.x.get() - frame.left.get(), top = origin.y.get() - frame.top.get();
-    int32_t right = left + client.right.get(), bottom = top + client.bottom.get();
-    int blue = count_rgb(shot, left, top, right, bottom, 0x000080);
-    int yellow = count_rgb(shot, left, top, right, bottom, 0xFFFF00);
-    EXPECT_GT(yellow, 10) << "the amount's digits";
-    EXPECT_EQ(blue + yellow, (right - left) * (bottom - top)) << blue << " dark blue, " << yellow << " yellow";
+    struct Drawn {
+        int id;
+        uint32_t background, text;
+    };
+    for (const Drawn& d : {Drawn{101, 0x000080, 0xFFFF00}, Drawn{106, 0x800000, 0xFFFFFF}}) {
+        win::HWND control = win::GetDlgItem(window, d.id);
+        win::RECT client{};
+        win::GetClientRect(control, &client);
+        win::POINT origin{};
+        win::ClientToScreen(control, &origin);
+        int32_t left = origin.x.get() - frame.left.get(), top = origin.y.get() - frame.top.get();
+        int32_t right = left + client.right.get(), bottom = top + client.bottom.get();
+        int background = count_rgb(shot, left, top, right, bottom, d.background);
+        int text = count_rgb(shot, left, top, right, bottom, d.text);
+        EXPECT_GT(text, 10) << d.id << ": its text";
+        EXPECT_EQ(background + text, (right - left) * (bottom - top)) << d.id << ": " << background << ", " << text;
+    }
     call(f, kActionClose);
 }
 
