@@ -181,11 +181,10 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     win::SendMessageA(scroller, win::WM_HSCROLL, 4 | (c.hscroll_max.get() << 16), 0);
     win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (c.vscroll_max.get() << 16), 0);
     win::HWND edit = win::GetDlgItem(panel, 101);
-    win::RECT frame = rect_of(window_of(main)), box{};
+    win::RECT box{};
     win::GetClientRect(edit, &box);
-    win::POINT at{};
-    win::ClientToScreen(edit, &at);
-    int32_t left = at.x.get() - frame.left.get(), top_in = at.y.get() - frame.top.get();
+    win::POINT at = client_in(window_of(main), edit);
+    int32_t left = at.x.get(), top_in = at.y.get();
     std::string png = (home_ / "base.png").string();
     ASSERT_TRUE(qvplat::save_window_png(window_of(main), png));
     qvplat::image::Image shot = read_png(png);

@@ -163,18 +163,6 @@ TEST_F(ImageTest, PicturesByNameFittedOrRealSizeAndThePlaceholder) {
     call(p, kActionClose);
 }
 
-// Where a window's client area starts in the picture of its top-level
-// window `top` (the picture holds the frame too).
-win::POINT client_in(win::HWND top, win::HWND window) {
-    win::RECT frame{};
-    win::GetWindowRect(top, &frame);
-    win::POINT origin{};
-    win::ClientToScreen(window, &origin);
-    origin.x.set(origin.x.get() - frame.left.get());
-    origin.y.set(origin.y.get() - frame.top.get());
-    return origin;
-}
-
 TEST_F(ImageTest, PicturesShowOnScreenAndAScrolledImageShowsItsPixelAtTheOrigin) {
     std::filesystem::create_directories(home_ / "pics");
     std::string folder = (home_ / "pics").string() + "/";

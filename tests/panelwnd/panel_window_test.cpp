@@ -432,8 +432,6 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
     std::string picture = (home_ / "colours.png").string();
     ASSERT_TRUE(qvplat::save_window_png(window, picture));
     qvplat::image::Image shot = read_png(picture);
-    win::RECT frame{};
-    win::GetWindowRect(window, &frame);
     struct Drawn {
         int id;
         uint32_t background, text;
@@ -442,9 +440,8 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
         win::HWND control = win::GetDlgItem(window, d.id);
         win::RECT client{};
         win::GetClientRect(control, &client);
-        win::POINT origin{};
-        win::ClientToScreen(control, &origin);
-        int32_t left = origin.x.get() - frame.left.get(), top = origin.y.get() - frame.top.get();
+        win::POINT origin = client_in(window, control);
+        int32_t left = origin.x.get(), top = origin.y.get();
         int32_t right = left + client.right.get(), bottom = top + client.bottom.get();
         int background = count_rgb(shot, left, top, right, bottom, d.background);
         int text = count_rgb(shot, left, top, right, bottom, d.text);

@@ -1,5 +1,6 @@
 // Pixels of PNG files the tests save (window pictures, snapshots): read back
-// through the platform's decoder and counted by colour inside a rectangle.
+// through the platform's decoder, counted by colour inside a rectangle, and
+// where a window lies in its top-level window's picture.
 #pragma once
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "qvplat/image.h"
+#include "qvplat/window.h"
 
 namespace qvtest {
 
@@ -33,6 +35,18 @@ inline int count_rgb(const qvplat::image::Image& image, int32_t left, int32_t to
     for (int32_t y = top; y < bottom; ++y)
         for (int32_t x = left; x < right; ++x) n += rgb_at(image, x, y) == rgb;
     return n;
+}
+
+// Where a window's client area starts in the picture of its top-level window
+// `top` (save_window_png: the picture holds the frame too).
+inline win::POINT client_in(win::HWND top, win::HWND window) {
+    win::RECT frame{};
+    win::GetWindowRect(top, &frame);
+    win::POINT origin{};
+    win::ClientToScreen(window, &origin);
+    origin.x.set(origin.x.get() - frame.left.get());
+    origin.y.set(origin.y.get() - frame.top.get());
+    return origin;
 }
 
 }  // namespace qvtest
