@@ -1,7 +1,8 @@
 // The FORM panel shown by a COBOL program compiled with cobc: the scripted
 // user types, tabs, clicks, picks, presses the selector and closes; the program prints each event
 // with the values the panel window put into Panel-4 and Panel-3, then marks
-// the amount in error with a program message and shows the panel again.
+// the amount in error, in yellow on dark blue, with a program message and
+// shows the panel again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "qvplat/message_box.h"
 #include "tests/panelwnd/form_panel.h"
 #include "tests/support/cobol.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/tempdir.h"
 
 namespace qvtest {
@@ -35,7 +37,7 @@ std::string replace_all(std::string text, const std::string& key, int value) {
 // @SHOW@: what the program DISPLAYs after the event. In the FORM panel's
 // @A@, @C@, @L@, @O@: 1-based positions of the amount, check box, list count
 // and combo values in Panel-4; @S@ of the list's selection bytes in Panel-3;
-// @E@ of field 1's action byte in Panel-1.
+// @E@ of field 1's action byte and @K@ of its colour word in Panel-1.
 const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. FORMRUN.
        ENVIRONMENT DIVISION.
@@ -95,6 +97,7 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
                DISPLAY "EVENT " SHOWN @SHOW@ "|"
                IF FORM-EVENT = 77
                    MOVE "E" TO FORM-1(@E@:1)
+                   MOVE X"1E00" TO FORM-1(@K@:2)
                    MOVE "Amount too large" TO FORM-MESSAGE
                    MOVE 1 TO FORM-KIND
                END-IF
@@ -162,8 +165,10 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
     source = replace_all(source, "@O@", form.values[3] + 1);
     source = replace_all(source, "@S@", form.data_areas[2] + 3);
     source = replace_all(source, "@E@", form.attribute_area + 1);
+    source = replace_all(source, "@K@", form.attribute_area + 2);
     const char* steps = "snapshot start\ntext \"12.5\"\nkey Tab\nclick \"Urgent\"\nselect 103 \"Green\"\n"
-                        "select 104 \"Beta\"\nsnapshot chosen\nclick \"OK\"\nclick \"Pick\"\nsyscommand close\n";
+                        "select 104 \"Beta\"\nsnapshot chosen\nclick \"OK\"\nkey End\nsnapshot marked\nclick \"Pick\"\n"
+                        "syscommand close\n";
     RunResult r = compile_and_run(work, home, source, steps, {{"QV", "\x01"}, {"QV_20P00", "1F"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     std::vector<std::string> lines = event_lines(r.out);
@@ -184,6 +189,25 @@ TEST(CobolForm, EventsAndValuesReachTheProgram) {
     }));
     EXPECT_TRUE(fs::exists(home / "snapshots" / "chosen.png"));
     EXPECT_NE(read_file(home / "snapshots" / "start.png"), read_file(home / "snapshots" / "chosen.png"));
+    // The marked amount in its colour 0x1E (the caret moved to its end, so no
+    // selection covers it): yellow digits, and around them (the margin to the
+    // left, two pixels above and below) nothing but the box's dark blue and
+    // the caret (one column, the inverse of either colour).
+    qvplat::image::Image marked = read_png((home / "snapshots" / "marked.png").string());
+    int32_t left = marked.width, top = marked.height, right = 0, bottom = 0;
+    for (int32_t y = 0; y < marked.height; ++y)
+        for (int32_t x = 0; x < marked.width; ++x)
+            if (rgb_at(marked, x, y) == 0xFFFF00) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+            }
+    ASSERT_LT(left, right) << "no yellow digits";
+    left -= 1, top -= 2, bottom += 2;
+    auto count = [&](uint32_t rgb) { return count_rgb(marked, left, top, right, bottom, rgb); };
+    int area = (right - left) * (bottom - top), caret = count(0x0000FF) + count(0xFFFF7F);
+    EXPECT_EQ(count(0x000080) + count(0xFFFF00) + caret, area);
+    EXPECT_LE(caret, bottom - top);
+    EXPECT_GT(count(0x000080), area / 2);
     std::string log = read_file(home / "Windows" / "EVENT.LOG");
     EXPECT_NE(log.find("Global msg:"), std::string::npos);
     EXPECT_NE(log.find("Posting event(11)"), std::string::npos);
