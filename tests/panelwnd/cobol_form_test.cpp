@@ -245,6 +245,7 @@ TEST(CobolForm, DatePickerAndTreeValuesReachTheProgram) {
     source = replace_all(source, "@T@", picks.values[1] + 1);
     source = replace_all(source, "@S@", picks.data_areas[1] + 3);
     source = replace_all(source, "@E@", picks.attribute_area + 1);
+    source = replace_all(source, "@K@", picks.attribute_area + 2);
     RunResult r = compile_and_run(work, home, source, "text \"229\"\nkey Tab\nkey Down\nkey Down\nsyscommand close\n");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     std::vector<std::string> lines = event_lines(r.out);
