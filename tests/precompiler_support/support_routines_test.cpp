@@ -424,7 +424,9 @@ TEST(SupportRoutines, ExpectedOutcomeMatchesWhatTheTestHandlerSawLast) {
 // (which then holds its last column), and an item past either end of the
 // image refused with run-time error 2 in the report control area: the unit
 // form (no handler), the handler form with the device "0" block and the
-// handler form of another device, each at both placements.
+// handler form of another device, each at both placements. A printer file's
+// report has no handler and the short handler form: its error goes into that
+// form, and the bytes after the area stay as they were.
 const char kFieldClient[] = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. CHCLIENT.
        DATA DIVISION.
@@ -455,6 +457,7 @@ const char kFieldClient[] = R"(       IDENTIFICATION DIVISION.
              04  LINE-LIMIT PIC S9(4) COMP-5 SYNC VALUE 20.
              04  R--3ERR PIC S9(4) COMP-5 SYNC VALUE 0.
              04  FILLER  PIC S9(4) COMP-5 SYNC VALUE 20.
+           02  AFTER-AREAS PIC X(8) VALUE "UNTOUCHD".
        PROCEDURE DIVISION.
            MOVE SPACES TO R--FD1
            MOVE "ABC" TO R--3TFF
@@ -476,6 +479,10 @@ const char kFieldClient[] = R"(       IDENTIFICATION DIVISION.
            MOVE 19 TO COLUMN-COUNTER
            CALL "TQ2CHMV" USING R--CCA R--FD1 R--3RCA
            DISPLAY "[" LINE-AREA "] " COLUMN-COUNTER " " R--3ERR
+           MOVE 0 TO R--3ERR
+           CALL "TQ2CHNF" USING R--CCA R--FD1 R--3RCA
+           DISPLAY "[" LINE-AREA "] " COLUMN-COUNTER " " R--3ERR
+               " " AFTER-AREAS
            MOVE 9 TO R--ILN
            MOVE 1 TO COLUMN-COUNTER
            CALL "TQ2CHNF" USING R--CCA R--FD1 R--1RCA
@@ -491,6 +498,7 @@ TEST(SupportRoutines, FieldMovesPlaceAtTheColumnAndRefuseFieldsPastTheLine) {
         "[    ABC         WXYZ####] +00020 +00000\n"
         "[    ABC         WXYZ####] +00000 +00002\n"
         "[    ABC         WXYZ####] +00019 +00002\n"
+        "[    ABC         WXYZ####] +00019 +00002 UNTOUCHD\n"
         "work field overrun: +000000016\n";
     for (const char* lead : {"", "           02  SHIFT PIC S9(4) COMP-5 SYNC VALUE 0."}) {
         TempDir dir;
