@@ -12,6 +12,7 @@
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
+#include "runtime/manager/api_calls.h"
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
@@ -24,7 +25,7 @@ namespace {
 void count_down(I16& counter) { counter.set(static_cast<int16_t>(counter.get() - 1)); }
 
 void free_block(U32& handle, I16& counter) {
-    if (handle.get() != 0 && win::GlobalFree(handle.get()) == 0) {
+    if (handle.get() != 0 && api<qv::entry::QX_GLOBALFREE>(handle.get()) == 0) {
         count_down(counter);
         handle.set(0);
     }
@@ -39,7 +40,7 @@ void release_copies(Cell& c) {
         trace_line("Release panel-2 buffer", {name_of(c.panel_name)});
         c.copy_flag.set(" ");
         auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(c.panel2.get()));
-        if (win::GlobalFree(win::GlobalHandle(address)) == 0) {
+        if (api<qv::entry::QX_GLOBALFREE>(api<qv::entry::QX_GLOBALHANDLE>(address)) == 0) {
             count_down(blocks);
             if (m.panel2 == c.panel2.get<unsigned char>()) m.panel2 = m.items.p2;
             c.panel2.set(nullptr);
@@ -71,7 +72,7 @@ void close_panel(int16_t number) {
         if (own_dcell == 0) {
             if (!cell_has_window(other) || other.dcell.get() != number) continue;
             trace_line(">AutoEnable:", {name_of(other.panel_name), other.working_set.get(), n});
-            win::EnableWindow(other.window.get(), 1);
+            api<qv::entry::QX_ENABLEWINDOW>(other.window.get(), 1);
             other.dcell.set(0);
         } else {
             if (other.dcell.get() == number) other.dcell.set(own_dcell);
@@ -84,22 +85,22 @@ void close_panel(int16_t number) {
         Cell& p = cell(previous);
         if (p.panel_type.get() == panel::kPanelBase || p.window_kind == kind::kMdiChild ||
             p.window_kind == kind::kEditorSheet)
-            win::SetActiveWindow(cell(1).window.get());
-        if (win::IsWindow(p.window.get())) {
-            win::SetActiveWindow(p.window.get());
+            api<qv::entry::QX_SETACTIVEWINDOW>(cell(1).window.get());
+        if (api<qv::entry::QX_ISWINDOW>(p.window.get())) {
+            api<qv::entry::QX_SETACTIVEWINDOW>(p.window.get());
             c.previously_active.set(0);
         }
     }
     unsigned char k = c.window_kind;
     if (k == kind::kMdiChild || k == kind::kEditorSheet) {
-        win::SendMessageA(global().mdi_client.get(), 0x0221, c.window.get(), 0);
-        win::SendMessageA(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
+        api<qv::entry::QX_SENDMESSAGEBYCONTENT>(global().mdi_client.get(), 0x0221, c.window.get(), 0);
+        api<qv::entry::QX_SENDMESSAGEBYCONTENT>(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
     } else if (c.window.get() != 0) {
-        win::DestroyWindow(c.window.get());
+        api<qv::entry::QX_DESTROYWINDOW>(c.window.get());
         // An MDI Child panel is a dialog inside the MDI client: the frame
         // learns of its going the same way.
         if (c.panel_type.get() == panel::kPanelMdiChild && global().mdi_client.get() != 0)
-            win::SendMessageA(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
+            api<qv::entry::QX_SENDMESSAGEBYCONTENT>(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
     }
     if (k == kind::kSheet || k == kind::kEditorSheet) sheets::free_page_cells(c.window.get());
     release_copies(c);
@@ -117,16 +118,16 @@ void shutdown() {
     for (int n = kClassCount; n >= 1; --n) {
         ClassRow& row = t.classes[n - 1];
         if (row.registered.bytes[0] != 'Y') continue;
-        win::UnregisterClassA(row.name.bytes, g.instance.get());
+        api<qv::entry::QX_UNREGISTERCLASS>(row.name.bytes, g.instance.get());
         row.registered.set("N");
     }
     for (U32& brush : g.colour_brushes)
         if (gdi::delete_object(brush.get())) count_down(g.objects.brushes);
     if (gdi::delete_object(g.panel_font.get())) count_down(g.objects.fonts);
-    if (!m.second_copy && g.atom.get() != 0) win::GlobalDeleteAtom(g.atom.get());
+    if (!m.second_copy && g.atom.get() != 0) api_result<qv::entry::QX_GLOBALDELETEATOM, int16_t>(static_cast<int16_t>(g.atom.get()));
     m.trace.first_call.set("Y");
     m.first_call = true;
-    if (m.timer_id != 0) win::KillTimer(0, m.timer_id);
+    if (m.timer_id != 0) api<qv::entry::QX_KILLTIMER>(0, m.timer_id);
     m.timer_id = 0;
     for (Cell& c : t.cells) {
         if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) sheets::free_page_cells(c.window.get());
@@ -149,7 +150,7 @@ std::string up_to_blank(std::string_view field) {
 
 bool file_exists(const std::string& name) {
     win::WIN32_FIND_DATAA data{};
-    win::HANDLE find = win::FindFirstFileA(name.c_str(), &data);
+    auto find = static_cast<win::HANDLE>(api<qv::entry::QX_FINDFIRSTFILE>(name.c_str(), &data));
     if (find == 0 || find == 0xFFFFFFFFu) return false;
     win::FindClose(find);
     return true;
@@ -199,8 +200,7 @@ void open_help(int16_t event) {
         std::string file = folder + base + suffix + ".HLP";
         if (!file_exists(file)) return help_file_missing("WinHelp file ", file, 179);
         if (g.winhelp_state.bytes[0] == 0) g.winhelp_state.set("A");
-        win::WinHelpA(g.main_window.get(), file.c_str(), commands[index],
-                      static_cast<uintptr_t>(reinterpret_cast<uintptr_t>(key.c_str())));
+        api<qv::entry::QX_WINHELP>(g.main_window.get(), file.c_str(), commands[index], key.c_str());
     } else if (type == "CHM" || type == "CHC") {
         static const int commands[] = {1, 2, 3, 1, 1};
         std::string file = folder + base + suffix + ".CHM";

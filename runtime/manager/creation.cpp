@@ -9,6 +9,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/process.h"
 #include "qvplat/window.h"
+#include "runtime/manager/api_calls.h"
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
@@ -50,7 +51,7 @@ void register_class(int number) {
     description.cbWndExtra.set(kWindowExtra);
     description.hbrBackground.set(row.brush.get() != 0 ? row.brush.get() : row.stock_object.get());
     description.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(row.name.bytes)));
-    if (win::RegisterClassExA(&description) == 0)
+    if (api16<qv::entry::QX_REGISTERCLASSEX>(&description) == 0)
         fatal_exit(kInternalCaption, "RegisterClass failed!", "Cannot continue...", "");
     row.registered.set("Y");
     if (number == kMdiFrameClass) m.table->classes[kEditorClass - 1].registered.set("Y");
@@ -108,7 +109,7 @@ void create_main_window() {
     }
     std::string title = window_title();
     win::STARTUPINFOA startup{};
-    win::GetStartupInfoA(&startup);
+    api_items<qv::entry::QX_GETSTARTUPINFO>(&startup);
     int32_t show = startup.show_window.get();
     main.show_command.set(show == 0 ? 1 : show);
     main.class_settings.set(&m.table->settings[main_class - 1]);
@@ -117,18 +118,17 @@ void create_main_window() {
     int32_t width = std::min(p1.window_width.get(), header().max_width.get());
     int32_t height = std::min(p1.window_height.get(), header().max_height.get());
     ClassRow& row = m.table->classes[main_class - 1];
-    win::HWND window = win::CreateWindowExA(static_cast<uint32_t>(header().ex_style.get()), row.name.bytes,
-                                            title.c_str(), static_cast<uint32_t>(header().style.get()),
-                                            p1.window_x.get(), p1.window_y.get(), width, height, 0, 0,
-                                            g.instance.get(), &main);
+    auto window = static_cast<win::HWND>(api<qv::entry::QX_CREATEWINDOWEX>(
+        header().ex_style.get(), row.name.bytes, title.c_str(), header().style.get(), p1.window_x.get(),
+        p1.window_y.get(), width, height, 0, 0, g.instance.get(), &main));
     g.main_window.set(window);
     m.items.p1->window.set(static_cast<int32_t>(window));
     trace_line(show_command_name(main.show_command.get()), {"CMD-SHOW passed:", main.show_command.get()});
-    win::ShowWindow(window, main.show_command.get());
-    win::HWND tooltip = win::CreateWindowExA(0, "tooltips_class32", "", 0x80000003u, 0x8000, 0x8000, 0x8000, 0x8000,
-                                             window, 0, g.instance.get(), nullptr);
+    api<qv::entry::QX_SHOWWINDOW>(window, main.show_command.get());
+    auto tooltip = static_cast<win::HWND>(api<qv::entry::QX_CREATEWINDOWEX>(
+        0, "tooltips_class32", "", 0x80000003u, 0x8000, 0x8000, 0x8000, 0x8000, window, 0, g.instance.get(), nullptr));
     g.tooltip.set(tooltip);
-    if (tooltip != 0) win::SetWindowPos(tooltip, static_cast<win::HWND>(-1), 0, 0, 0, 0, 0x13);
+    if (tooltip != 0) api<qv::entry::QX_SETWINDOWPOS>(tooltip, -1, 0, 0, 0, 0, 0x13);
 }
 
 namespace {
@@ -149,6 +149,7 @@ void put_text(std::vector<unsigned char>& out, std::string_view text) {
 }
 
 constexpr std::string_view kFaceName = "MS Sans Serif";
+constexpr size_t kTemplateItemSize = 1052;
 
 // The in-memory dialog template of a panel. The title and the font part
 // share 1,024 bytes: a title too long for them is cut so that the font fits.
@@ -173,6 +174,8 @@ std::vector<unsigned char> dialog_template(uint32_t style, int16_t x, int16_t y,
     out.push_back(0);
     out.push_back(0);
     put_text(out, kFaceName);
+    // The dialog wrapper reads its template item as 1,052 bytes.
+    if (out.size() < kTemplateItemSize) out.resize(kTemplateItemSize, 0);
     return out;
 }
 
@@ -195,12 +198,12 @@ void disable_blocked_windows(int16_t new_cell) {
             trace_line("Previously Active", {m.previous.name, m.previous.working_set, m.previous.cell});
             fresh.previously_active.set(m.previous.cell);
             trace_line(">Disable window:", {name_of(c.panel_name), c.working_set.get(), n});
-            win::EnableWindow(c.window.get(), 0);
+            api<qv::entry::QX_ENABLEWINDOW>(c.window.get(), 0);
             c.dcell.set(new_cell);
         }
     }
     if (type == panel::kPanelEditor || type == panel::kPanelEditorSheet || type == panel::kPanelMdiChild)
-        win::EnableWindow(cell(1).window.get(), 1);
+        api<qv::entry::QX_ENABLEWINDOW>(cell(1).window.get(), 1);
 }
 
 }  // namespace
@@ -241,10 +244,9 @@ void create_panel_window() {
     if (type == panel::kPanelBase) {
         if (g.deferred_main.bytes[0] == 'D' && g.deferred_main_shown.bytes[0] == 'Z') {
             g.deferred_main_shown.bytes[0] = 0;
-            win::SetWindowPlacement(g.main_window.get(),
-                                    reinterpret_cast<const win::WINDOWPLACEMENT*>(g.main_placement));
+            api<qv::entry::QX_SETWINDOWPLACEMENT>(g.main_window.get(), g.main_placement);
         }
-        win::SendMessageA(g.base_window.get(), WM_USER_SIZE_INIT, 0, 0);
+        api<qv::entry::QX_SENDMESSAGEBYCONTENT>(g.base_window.get(), WM_USER_SIZE_INIT, 0, 0);
     }
     const panel::Panel1& p1 = *m.items.p1;
     win::HWND window = 0;
@@ -267,10 +269,11 @@ void create_panel_window() {
         win::RECT rect{};
         rect.right.set(width);
         rect.bottom.set(height);
-        win::AdjustWindowRectEx(&rect, 0x00CF0000u | 0x80000000u | 0x10000000u, 0, 0x40);
-        window = win::CreateMDIWindowA("QV_11P", title.c_str(), static_cast<uint32_t>(header().style.get()),
-                                       p1.window_x.get(), p1.window_y.get(), rect.right.get() - rect.left.get(),
-                                       rect.bottom.get() - rect.top.get(), g.mdi_client.get(), g.instance.get(), &c);
+        api<qv::entry::QX_ADJUSTWINDOWRECTEX>(&rect, 0x00CF0000u | 0x80000000u | 0x10000000u, 0, 0x40);
+        window = static_cast<win::HWND>(api<qv::entry::QX_CREATEMDIWINDOW>(
+            "QV_11P", title.c_str(), header().style.get(), p1.window_x.get(), p1.window_y.get(),
+            rect.right.get() - rect.left.get(), rect.bottom.get() - rect.top.get(), g.mdi_client.get(),
+            g.instance.get(), &c));
     } else {
         uint32_t style = static_cast<uint32_t>(header().style.get());
         if (type == panel::kPanelBase || type == panel::kPanelEmbedded) {
@@ -290,13 +293,12 @@ void create_panel_window() {
             style, base ? 0 : dialog_value(p1.window_x.get()), base ? 0 : dialog_value(p1.window_y.get()),
             base ? 2767 : dialog_value(p1.window_width.get()), base ? 2767 : dialog_value(p1.window_height.get()),
             title, points, static_cast<int16_t>(tm.weight));
-        window = win::CreateDialogIndirectParamA(g.instance.get(), tmpl.data(), parent,
-                                                 qvplat::procedure_token(class_procedure("QV_20P")),
-                                                 static_cast<win::LPARAM>(reinterpret_cast<uintptr_t>(&c)),
-                                                 tmpl.size());
+        window = static_cast<win::HWND>(api<qv::entry::QX_CREATEDIALOGINDIRECTPARAM>(
+            g.instance.get(), tmpl.data(), parent, qvplat::procedure_token(class_procedure("QV_20P")), &c));
         if (type == panel::kPanelMdiChild && window != 0) {
-            win::SetWindowLongA(window, win::GWL_EXSTYLE, win::GetWindowLongA(window, win::GWL_EXSTYLE) | 0x40);
-            win::SetWindowPos(window, 0, 0, 0, 0, 0, 0x27);
+            api<qv::entry::QX_SETWINDOWLONG>(window, win::GWL_EXSTYLE,
+                                             api<qv::entry::QX_GETWINDOWLONG>(window, win::GWL_EXSTYLE) | 0x40);
+            api<qv::entry::QX_SETWINDOWPOS>(window, 0, 0, 0, 0, 0, 0x27);
         }
     }
     m.current.window = window;

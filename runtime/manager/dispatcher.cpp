@@ -6,6 +6,7 @@
 
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
+#include "runtime/manager/api_calls.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
 #include "runtime/remote/transport.h"
@@ -78,12 +79,12 @@ void display_and_wait() {
     GlobalArea& g = global();
     trace_line(">Display", {m.current.name, m.current.working_set, m.current.cell, m.current.type});
     if (c.window_kind == kind::kMdiChild || c.window_kind == kind::kEditorSheet) {
-        win::SetFocus(c.window.get());
-        win::SendMessageA(g.mdi_client.get(), 0x0222, c.window.get(), 0);
+        api<qv::entry::QX_SETFOCUS>(c.window.get());
+        api<qv::entry::QX_SENDMESSAGEBYCONTENT>(g.mdi_client.get(), 0x0222, c.window.get(), 0);
     }
     PendingEvent& p = g.pending;
     if (p.message.get() != 0 && p.cell.get() == m.current.cell && p.window.get() != m.current.window &&
-        p.window.get() != static_cast<uint32_t>(win::GetParent(m.current.window))) {
+        p.window.get() != static_cast<uint32_t>(api<qv::entry::QX_GETPARENT>(m.current.window))) {
         trace_line("Global msg/void (Evnt/Cell/hWm/hP)",
                    {p.event.get(), p.cell.get(), hex(p.window.get()), hex(m.current.window)});
         std::memset(&p, 0, sizeof p);
@@ -105,9 +106,9 @@ void close_action() {
     trace_line(">Close:", {m.current.name, m.current.working_set, m.current.cell, hex(m.current.window)});
     if (c.dcell.get() == 0) {
         if (c.window_kind == kind::kMdiChild || c.window_kind == kind::kEditorSheet) {
-            win::SendMessageA(global().mdi_client.get(), 0x0222, c.window.get(), 0);
+            api<qv::entry::QX_SENDMESSAGEBYCONTENT>(global().mdi_client.get(), 0x0222, c.window.get(), 0);
         } else {
-            win::HWND before = win::SetActiveWindow(c.window.get());
+            auto before = static_cast<win::HWND>(api<qv::entry::QX_SETACTIVEWINDOW>(c.window.get()));
             if (before != 0 && before != c.window.get()) {
                 for (int n = 1; n <= m.table->high_water.get(); ++n) {
                     Cell& other = cell(n);
@@ -144,7 +145,7 @@ void send_to_panel(uint32_t message, win::WPARAM wparam) {
         sheets::send_to_pages(m.current.window, message, wparam, &data);
         return;
     }
-    win::SendMessageA(m.current.window, message, wparam, 0);
+    api<qv::entry::QX_SENDMESSAGEBYCONTENT>(m.current.window, message, wparam, 0);
 }
 
 void carry_out_action() {
@@ -177,12 +178,12 @@ void carry_out_action() {
             return;
         case panel::kActionMinimize:
             named(">Minimize Window");
-            win::SendMessageA(m.current.window, 0x0112, 0xF020, 0);
+            api<qv::entry::QX_SENDMESSAGEBYCONTENT>(m.current.window, 0x0112, 0xF020, 0);
             return;
         case panel::kActionRestore:
         case panel::kActionMaximize:
             named(action == panel::kActionRestore ? ">Restore Window" : ">Maximize Window");
-            win::SendMessageA(m.current.window, 0x0112, action == panel::kActionRestore ? 0xF120 : 0xF030, 0);
+            api<qv::entry::QX_SENDMESSAGEBYCONTENT>(m.current.window, 0x0112, action == panel::kActionRestore ? 0xF120 : 0xF030, 0);
             display_finish();
             return;
         case panel::kActionMenuUpdate:

@@ -4,6 +4,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
+#include "runtime/manager/api_calls.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
 
@@ -162,18 +163,18 @@ int16_t routing_target(win::HWND& window) {
         win::HWND panel_window = c.window.get();
         if (panel_window == 0) continue;
         if (panel_window == window) return static_cast<int16_t>(n);
-        if (!win::IsChild(panel_window, window)) continue;
-        win::HWND parent = win::GetParent(window);
+        if (!api<qv::entry::QX_ISCHILD>(panel_window, window)) continue;
+        auto parent = static_cast<win::HWND>(api<qv::entry::QX_GETPARENT>(window));
         char class_name[1024] = {};
         if (parent == panel_window) {
             trace_line("Message: OUR Control", {hex(window)});
-            win::GetClassNameA(window, class_name, sizeof class_name);
+            api<qv::entry::QX_GETCLASSNAME>(window, class_name, sizeof class_name);
             if (m.msg.message.get() == WM_KEYDOWN && std::strcmp(class_name, "Static") == 0) {
                 window = panel_window;
                 trace_line("Static control WM_KEYDOWN");
             }
         } else {
-            win::GetClassNameA(parent, class_name, sizeof class_name);
+            api<qv::entry::QX_GETCLASSNAME>(parent, class_name, sizeof class_name);
             uint32_t message = m.msg.message.get();
             if ((message == WM_KEYDOWN && (std::strcmp(class_name, "ListBox") == 0 || std::strcmp(class_name, "ComboBox") == 0)) ||
                 (message == WM_LBUTTONDOWN && std::strcmp(class_name, "QV_04P") == 0))
@@ -200,10 +201,9 @@ bool route_to_dialog() {
         processed = true;
     } else if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) {
         trace_line("PSM - ISDIALOGMESSAGE");
-        processed = win::SendMessageA(c.window.get(), PSM_ISDIALOGMESSAGE, 0,
-                                      static_cast<win::LPARAM>(reinterpret_cast<uintptr_t>(&m.msg))) != 0;
+        processed = api<qv::entry::QX_SENDMESSAGE>(c.window.get(), PSM_ISDIALOGMESSAGE, 0, &m.msg) != 0;
     } else {
-        processed = win::IsDialogMessageA(c.window.get(), &m.msg) != 0;
+        processed = api<qv::entry::QX_ISDIALOGMESSAGE>(c.window.get(), &m.msg) != 0;
     }
     if (c.window_kind == kind::kMdiChild && m.msg.message.get() == WM_SYSKEYDOWN && m.msg.wParam.get() != 0x12) {
         m.msg.hwnd.set(global().main_window.get());
@@ -229,7 +229,7 @@ void decode() {
         m.event.window = g.main_window.get();
         p1.event_panel_name.set(cell(1).panel_name.view());
     }
-    if (g.mdi_client.get() != 0 && message != WM_USER_RETURN_EVENT && win::TranslateMDISysAccel(g.mdi_client.get(), &m.msg))
+    if (g.mdi_client.get() != 0 && message != WM_USER_RETURN_EVENT && api<qv::entry::QX_TRANSLATEMDISYSACCEL>(g.mdi_client.get(), &m.msg))
         return;
     if (message == WM_TIMER) {
         if (m.msg.wParam.get() != m.timer_id) return;
@@ -252,11 +252,11 @@ void decode() {
     }
     if (route_to_dialog()) return;
     trace_line("IsDialogMessage did not process");
-    win::TranslateMessage(&m.msg);
-    win::DispatchMessageA(&m.msg);
+    api<qv::entry::QX_TRANSLATEMESSAGE>(&m.msg);
+    api<qv::entry::QX_DISPATCHMESSAGE>(&m.msg);
 }
 
-bool key_down(int key) { return (win::GetKeyState(key) & 0x80) != 0; }
+bool key_down(int key) { return (api<qv::entry::QX_GETKEYSTATE>(key) & 0x80) != 0; }
 
 }  // namespace
 
@@ -280,7 +280,7 @@ void purge() {
                 break;
             }
             win::MSG msg{};
-            if (win::PeekMessageA(&msg, 0, range[0], range[1], 1) <= 0) break;
+            if (api<qv::entry::QX_PEEKMESSAGE>(&msg, 0, range[0], range[1], 1) <= 0) break;
             uint32_t message = msg.message.get();
             if (message == WM_LBUTTONDOWN) g.left_button_window.set(msg.hwnd.get());
             if (message == WM_USER_RETURN_EVENT) {
@@ -290,7 +290,7 @@ void purge() {
                 trace_line(">Purge:", {name_of(c.panel_name), m.event.working_set, m.event.cell, m.event.event});
                 continue;
             }
-            win::DispatchMessageA(&msg);
+            api<qv::entry::QX_DISPATCHMESSAGE>(&msg);
         }
     }
 }
@@ -311,14 +311,14 @@ void event_loop() {
     trace_line(":Active:", {m.current.name, m.current.working_set, m.current.cell, hex(m.current.window)});
     for (;;) {
         if (pending() && g.activity.bytes[0] == 'I' && m.action == panel::kActionClose)
-            win::SetActiveWindow(cell(1).window.get());
+            api<qv::entry::QX_SETACTIVEWINDOW>(cell(1).window.get());
         if (pending() && g.activity.bytes[0] != 'I') {
             trace_line("Global message(1)", {g.pending.event.get(), g.pending.cell.get()});
             take_pending();
             m.get_result = 1;
         } else {
             win::MSG msg{};
-            m.get_result = win::GetMessageA(&msg, 0, 0, 0);
+            m.get_result = api<qv::entry::QX_GETMESSAGE>(&msg, 0, 0, 0);
             m.msg = msg;
             uint32_t message = msg.message.get();
             if (message == WM_LBUTTONDOWN) g.left_button_window.set(msg.hwnd.get());
@@ -328,7 +328,7 @@ void event_loop() {
             uint32_t message = m.msg.message.get();
             bool timer = message == WM_TIMER && m.timer_id != 0 && m.msg.wParam.get() == m.timer_id;
             if (!(message > kPrivateMessageCeiling || timer || is_keyboard(message) || is_mouse(message))) {
-                win::DispatchMessageA(&m.msg);
+                api<qv::entry::QX_DISPATCHMESSAGE>(&m.msg);
             } else if (message == WM_KEYDOWN && key_down(0x11) && key_down(0x10) && key_down(0x12) &&
                        (m.msg.wParam.get() == 'V' || m.msg.wParam.get() == 'L')) {
                 if (m.msg.wParam.get() == 'V')
@@ -375,7 +375,7 @@ void return_to_application() {
         uint32_t cursor = (m.action == panel::kActionDisplayReturn || m.action == panel::kActionWizardAsSheet)
                               ? g.start_cursor.get()
                               : g.wait_cursor.get();
-        g.saved_cursor.set(win::SetCursor(cursor));
+        g.saved_cursor.set(static_cast<uint32_t>(api<qv::entry::QX_SETCURSOR>(cursor)));
         p1.action.set(0);
     }
     const ObjectCounts& o = g.objects;

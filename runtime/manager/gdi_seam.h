@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "qvplat/font_metrics.h"
+#include "qvplat/gdi.h"
 
 namespace qv::wm::gdi {
 
@@ -18,6 +21,18 @@ uint32_t system_colour_brush(int index);
 // font's height and width times the scale percentage / 100, made with the
 // GDI layer; 0 when it could not be made.
 uint32_t create_panel_font(int scale);
+// What a device context of a window (0: the screen) shows with a font
+// selected: its text metrics, the vertical resolution, the face name and
+// the extent of a text.
+struct SelectedFont {
+    win::TEXTMETRICA metrics{};
+    int32_t resolution = 0;
+    std::string face;
+    win::SIZE extent{};
+};
+SelectedFont measure_font(uint32_t window, uint32_t font, std::string_view extent_text = {});
+// The default GUI font (the stock object).
+uint32_t default_gui_font_handle();
 // True when the object was one this interface made and is now deleted.
 bool delete_object(uint32_t object);
 // The default GUI font's model (text metrics, text extents).

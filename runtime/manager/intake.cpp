@@ -8,6 +8,7 @@
 
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
+#include "runtime/manager/api_calls.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
 #include "runtime/panel/panel_definition.h"
@@ -154,13 +155,13 @@ void intake(Cell& c) {
         m.panel2 = m.items.p2;
     } else if (plan.status == panel::DefStatus::kOk) {
         trace_line("Allocate panel-2 copy", {name_of(c.panel_name), static_cast<int32_t>(panel::total_length(item))});
-        win::HANDLE block = win::GlobalAlloc(win::GMEM_ZEROINIT, plan.copy_size);
+        auto block = static_cast<win::HANDLE>(api<qv::entry::QX_GLOBALALLOC>(win::GMEM_ZEROINIT, plan.copy_size));
         if (block == 0) {
             std::string name(m.items.p1->panel_name.view().substr(0, m.items.p1->panel_name.view().find(' ')));
             fatal_exit("Tavolin (QV32) Internal Error!", "", name + "-2 data area is probably invalid or corrupt.  ",
                        "Cannot continue...");
         }
-        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(block)));
+        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(static_cast<uint32_t>(api<qv::entry::QX_GLOBALLOCK>(block))));
         global().objects.memory_blocks.set(static_cast<int16_t>(global().objects.memory_blocks.get() + 1));
         c.copy_flag.set("A");
         if (panel::fill_copy(item, {copy, plan.copy_size}) != panel::DefStatus::kOk) invalid_data();
@@ -191,7 +192,8 @@ void intake(Cell& c) {
 void copies_refresh(Cell& c) {
     Manager& m = manager();
     if (c.panel4_copy.get() != 0 && c.panel4_copy_length.get() > 0) {
-        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(c.panel4_copy.get())));
+        auto* copy = static_cast<unsigned char*>(
+            qvplat::address_pointer(static_cast<uint32_t>(api<qv::entry::QX_GLOBALLOCK>(c.panel4_copy.get()))));
         size_t length = static_cast<size_t>(c.panel4_copy_length.get());
         size_t n = std::min(length, m.items.size4);
         if (copy != nullptr) {
@@ -200,11 +202,12 @@ void copies_refresh(Cell& c) {
         }
     }
     if (c.attribute_copy.get() != 0) {
-        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(c.attribute_copy.get())));
+        auto* copy = static_cast<unsigned char*>(
+            qvplat::address_pointer(static_cast<uint32_t>(api<qv::entry::QX_GLOBALLOCK>(c.attribute_copy.get()))));
         int32_t offset = header().attribute_offset.get();
         size_t length = static_cast<size_t>(std::max<int16_t>(header().field_count.get(), 0)) * panel::kFieldAttributeSize;
         if (copy != nullptr && offset > 0 && static_cast<size_t>(offset) + length <= m.items.size1 &&
-            length <= win::GlobalSize(c.attribute_copy.get()))
+            length <= static_cast<uint32_t>(api<qv::entry::QX_GLOBALSIZE>(c.attribute_copy.get())))
             std::memcpy(copy, reinterpret_cast<unsigned char*>(m.items.p1) + offset, length);
     }
 }
@@ -272,14 +275,14 @@ void display_finish() {
             for (uint32_t message : {WM_USER_DISABLE_HOT, WM_USER_PANEL_UPDATE, WM_USER_ENABLE_HOT})
                 sheets::send_to_pages(m.current.window, message, 0, &data);
         } else {
-            win::SendMessageA(m.current.window, WM_USER_PANEL_UPDATE, 0, 0);
+            api<qv::entry::QX_SENDMESSAGEBYCONTENT>(m.current.window, WM_USER_PANEL_UPDATE, 0, 0);
         }
     }
     purge();
     trace_line("ENable Hot events");
     c.hot_state.set("H");
     if (m.action != panel::kActionDisplayReturn && m.action != panel::kActionWizardAsSheet)
-        win::SetCursor(global().saved_cursor.get());
+        api<qv::entry::QX_SETCURSOR>(global().saved_cursor.get());
 }
 
 }  // namespace qv::wm

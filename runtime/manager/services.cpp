@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qvplat/window.h"
+#include "runtime/manager/api_calls.h"
 #include "runtime/manager/manager.h"
 #include "runtime/winfunc/service.h"
 
@@ -123,8 +124,8 @@ void set_panel_timer(const panel::PanelTimerField& field) {
     uint32_t seconds = 0;
     for (char c : field.interval.view()) seconds = seconds * 10 + static_cast<uint32_t>(c >= '0' && c <= '9' ? c - '0' : 0);
     // A restart replaces the running timer: the one before is stopped first.
-    if (m.timer_id != 0) win::KillTimer(0, m.timer_id);
-    m.timer_id = win::SetTimer(0, 0, seconds * 1000, 0);
+    if (m.timer_id != 0) api<qv::entry::QX_KILLTIMER>(0, m.timer_id);
+    m.timer_id = static_cast<uint32_t>(api<qv::entry::QX_SETTIMER>(0, 0, seconds * 1000, nullptr));
 }
 
 void stop_panel_timer() {
@@ -137,7 +138,7 @@ void stop_panel_timer() {
     int16_t event = m.items.p1->event.get();
     bool returned = event != 0 && event != panel::kEventNull && event != panel::kEventFocus;
     if (mode == '1' || mode == '2' || (mode == '3' && returned)) {
-        win::KillTimer(0, m.timer_id);
+        api<qv::entry::QX_KILLTIMER>(0, m.timer_id);
         m.timer_id = 0;
     }
 }

@@ -12,6 +12,7 @@
 #include "qvplat/process.h"
 #include "qvplat/window.h"
 #include "runtime/common/palette.h"
+#include "runtime/manager/api_calls.h"
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/procedures.h"
@@ -44,10 +45,10 @@ void registry_name(Text<100>& out, std::string_view from) {
 
 void read_locale() {
     LocaleBlock& l = global().locale;
-    win::LCID lcid = win::GetUserDefaultLCID();
+    win::LCID lcid = static_cast<win::LCID>(api<qv::entry::QX_GETUSERDEFAULTLCID>());
     auto read = [lcid](win::LCTYPE type, std::string_view fallback) {
         char buffer[80] = {};
-        int n = win::GetLocaleInfoA(lcid, type, buffer, sizeof buffer);
+        int n = api<qv::entry::QX_GETLOCALEINFO>(lcid, type, buffer, sizeof buffer);
         return n > 1 ? std::string(buffer) : std::string(fallback);
     };
     auto one = [](Text<1>& field, const std::string& value) { field.bytes[0] = value.empty() ? ' ' : value[0]; };
@@ -84,7 +85,7 @@ void read_metrics() {
         {&SystemMetrics::hscroll_height, win::SM_CYHSCROLL, "SM_CYHSCROLL", 0},
     };
     for (const Metric& metric : metrics) {
-        int value = win::GetSystemMetrics(metric.index);
+        int value = api<qv::entry::QX_GETSYSTEMMETRICS>(metric.index);
         (s.*metric.field).set(value + metric.adjust);
         trace_line("GetSystemMetrics", {metric.name, value});
     }
@@ -96,24 +97,23 @@ bool first_copy() {
     Manager& m = manager();
     GlobalArea& g = global();
     std::string main_name(g.main_name.view().substr(0, g.main_name.view().find('\0')));
-    win::HANDLE mutex = win::CreateMutexA(nullptr, 0, main_name.c_str());
+    win::HANDLE mutex = static_cast<win::HANDLE>(api<qv::entry::QX_CREATEMUTEX>(nullptr, 0, main_name.c_str()));
     if (mutex == 0) return true;
     g.mutex.set(mutex);
-    if (win::GetLastError() != win::ERROR_ALREADY_EXISTS) {
-        g.atom.set(win::GlobalAddAtomA(m.atom_text.c_str()));
+    if (static_cast<uint32_t>(api<qv::entry::QX_GETLASTERROR>()) != win::ERROR_ALREADY_EXISTS) {
+        g.atom.set(api16<qv::entry::QX_GLOBALADDATOM>(m.atom_text.c_str()));
         return true;
     }
-    win::ATOM atom = win::GlobalFindAtomA(m.atom_text.c_str());
+    win::ATOM atom = api16<qv::entry::QX_GLOBALFINDATOM>(m.atom_text.c_str());
     if (atom == 0) {
-        g.atom.set(win::GlobalAddAtomA(m.atom_text.c_str()));
+        g.atom.set(api16<qv::entry::QX_GLOBALADDATOM>(m.atom_text.c_str()));
         return true;
     }
     int32_t number = atom;
-    win::EnumWindows(qvplat::enum_procedure_token(&QV_00P_GETMUTEXHWND),
-                     static_cast<win::LPARAM>(reinterpret_cast<uintptr_t>(&number)));
+    api<qv::entry::QX_ENUMWINDOWS>(qvplat::enum_procedure_token(&QV_00P_GETMUTEXHWND), &number);
     if (number != atom) {
-        win::SetForegroundWindow(static_cast<win::HWND>(number));
-        win::ShowWindow(static_cast<win::HWND>(number), 9);
+        api<qv::entry::QX_SETFOREGROUNDWINDOW>(number);
+        api<qv::entry::QX_SHOWWINDOW>(number, 9);
     }
     m.items.p1->event.set(panel::kEventAppClose);
     m.second_copy = true;
@@ -137,23 +137,20 @@ void make_font_and_units() {
     int scale = g.scale.get();
     win::OSVERSIONINFOA version{};
     version.size.set(sizeof version);
-    win::GetVersionExA(&version);
+    api<qv::entry::QX_GETVERSIONEX>(&version);
     if (version.major.get() > 4) {
         uint32_t handle = gdi::create_panel_font(scale);
         g.panel_font.set(handle);
         if (handle != 0) g.objects.fonts.set(static_cast<int16_t>(g.objects.fonts.get() + 1));
     } else {
-        g.panel_font.set(win::GetStockObject(win::DEFAULT_GUI_FONT));
+        g.panel_font.set(gdi::default_gui_font_handle());
     }
-    const qvplat::FontModel& font = gdi::default_gui_font();
-    const qvplat::FontTextMetrics& tm = font.metrics();
-    std::memset(g.text_metrics, 0, sizeof g.text_metrics);
-    const int32_t fields[] = {tm.height, tm.ascent, tm.descent, tm.internal_leading, tm.external_leading,
-                              tm.ave_char_width, tm.max_char_width, tm.weight};
-    std::memcpy(g.text_metrics, fields, sizeof fields);
-    qvplat::TextSize extent = font.text_extent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    int32_t unit_x = static_cast<int32_t>((extent.cx / 26.0 + 1) / 2);
-    int32_t unit_y = extent.cy;
+    // The units come from the default GUI font on a screen device context.
+    gdi::SelectedFont font = gdi::measure_font(0, gdi::default_gui_font_handle(),
+                                               "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    std::memcpy(g.text_metrics, &font.metrics, sizeof g.text_metrics);
+    int32_t unit_x = static_cast<int32_t>((font.extent.cx.get() / 26.0 + 1) / 2);
+    int32_t unit_y = font.extent.cy.get();
     unit_x = unit_x * scale / 100 % 10000;
     unit_y = unit_y * scale / 100 % 10000;
     g.dialog_unit_x.set(static_cast<int16_t>(unit_x));
@@ -172,7 +169,7 @@ void reset_run_state() {
     // The function service reads the session role, the main window, the
     // instance and the registry key from here.
     qv::entry::QX_WINAPI_INIT(&g);
-    g.instance.set(win::GetModuleHandleA(nullptr));
+    g.instance.set(static_cast<uint32_t>(api<qv::entry::QX_GETMODULEHANDLE>(nullptr)));
     if (g.instance.get() == 0)
         fatal_exit("Tavolin (QV32) fatal error!", "Initialization failed (hInstance=0)!", "Cannot continue...", "");
     panel::Panel4& p4 = record_at<panel::Panel4>(m.items.p4);
@@ -202,7 +199,7 @@ bool start_run_time() {
     read_locale();
     read_metrics();
     win::STARTUPINFOA startup{};
-    win::GetStartupInfoA(&startup);
+    api_items<qv::entry::QX_GETSTARTUPINFO>(&startup);
     if (startup.flags.get() & 1)
         trace_line("GetStartupInfo", {"USESHOWWINDOW", "TRUE", "Value passed:", startup.show_window.get()});
     else
@@ -232,7 +229,7 @@ bool start_run_time() {
     for (size_t i = 0; i < 3; ++i)
         g.help_type.bytes[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(p4.help_type.bytes[i])));
     char path[1024] = {};
-    win::GetModuleFileNameA(g.instance.get(), path, sizeof path);
+    api<qv::entry::QX_GETMODULEFILENAME>(g.instance.get(), path, sizeof path);
     m.program_path = path;
     m.program_file = after_last_separator(m.program_path).substr(0, 255);
     std::string main_name(g.main_name.view().substr(0, g.main_name.view().find('\0')));
@@ -256,8 +253,8 @@ bool start_run_time() {
             location.size() < g.help_location.size())
             g.help_location.bytes[location.size()] = location.find('/') != std::string_view::npos ? '/' : '\\';
     }
-    g.wait_cursor.set(win::LoadCursorA(0, 32514));
-    g.start_cursor.set(win::LoadCursorA(0, 32650));
+    g.wait_cursor.set(static_cast<uint32_t>(api<qv::entry::QX_LOADCURSOR>(0, 32514)));
+    g.start_cursor.set(static_cast<uint32_t>(api<qv::entry::QX_LOADCURSOR>(0, 32650)));
     create_main_window();
     std::memcpy(g.locale.sign_characters.bytes, m.items.p3, std::min<size_t>(6, m.items.size3));
     QV_MASK_INIT();

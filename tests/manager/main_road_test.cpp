@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,52 @@ TEST(MainRoad, OrderPopupReturnsTheButtonEventAndTheTypedValue) {
     size_t zeros = 0;
     for (size_t at = counts.find("+0000000000"); at != std::string::npos; at = counts.find("+0000000000", at + 1)) ++zeros;
     EXPECT_EQ(zeros, 4u) << *objects;
+    // Level 1 is the manager's own lines only: no wrapper line.
+    EXPECT_EQ(count_with(log, "|QV_API  |"), 0u);
+}
+
+// The manager's platform calls go through the traced wrappers: their lines
+// come with the wrapper module's level ("QV" sets every module's), naming
+// QV_32L as the caller; the manager's own level alone writes none of them.
+TEST(MainRoad, WrapperLinesOfTheManagersCallsFollowTheWrapperLevel) {
+    TempDir work;
+    write_orders_panels(work / "panels.bin");
+    fs::path program = build_cobol(work.path(), "orders", read_file(kExample / "orders.cob"), {"qv32"});
+    ASSERT_FALSE(program.empty());
+    const std::string kCall = "QV_32L  |QV_API  |";
+    struct Case {
+        const char* variable;
+        bool wrapper_lines;
+    };
+    for (const Case& c : {Case{"QV", true}, Case{"QV_API", true}, Case{"QV_32L", false}}) {
+        SCOPED_TRACE(c.variable);
+        TempDir home;
+        fs::create_directories(home / "script");
+        fs::copy_file(kExample / "input", home / "script" / "input");
+        std::map<std::string, std::string> env = {
+            {"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_32L", "1F"}, {"QV_HEADLESS", "1"}};
+        env[c.variable] = "2F";
+        RunResult r = run({program.string()}, env, work.path());
+        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+        std::vector<std::string> log = read_lines(home / "Windows" / "EVENT.LOG");
+        EXPECT_GE(count_with(log, ":Entering QV32"), 3u);
+        if (!c.wrapper_lines) {
+            EXPECT_EQ(count_with(log, "|QV_API  |"), 0u);
+            continue;
+        }
+        // Start-up, creation, the loop, close and shutdown, each with its pre-call line.
+        for (const char* text : {"GetLocaleInfo       (Info/ID/Type)", "GetSystemMetrics", "RegisterClassEx       (Class/Atom) QV_02P",
+                                 "CreateWindowEx--------(Class/hWnd) QV_02P", "CreateDialogIndirectParam   (hWnd)",
+                                 "GetTextExtentPoint32       (cx/cy)", "GetMessage     WM_KEYDOWN", "IsDialogMessage",
+                                 "DispatchMessage", "EnableWindow      (hWnd/Flag/Bool)", "DestroyWindow          (hWnd/Bool)",
+                                 "UnregisterClass"})
+            EXPECT_GE(count_with(log, kCall + text), 1u) << text;
+        EXPECT_EQ(count_with(log, kCall + "CreateSolidBrush    (Color/hBrush)"), 216u);
+        // Every brush and the panel font deleted at shutdown.
+        EXPECT_EQ(count_with(log, kCall + "DeleteObject           (hObj/BOOL)"), 217u);
+        EXPECT_EQ(count_with(log, kCall + "RegisterClassEx                    Pre-Call"),
+                  count_with(log, kCall + "RegisterClassEx       (Class/Atom)"));
+    }
 }
 
 }  // namespace
