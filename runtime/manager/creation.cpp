@@ -151,12 +151,14 @@ void put_text(std::vector<unsigned char>& out, std::string_view text) {
 constexpr std::string_view kFaceName = "MS Sans Serif";
 constexpr size_t kTemplateItemSize = 1052;
 
-// The in-memory dialog template of a panel. The title and the font part
-// share 1,024 bytes: a title too long for them is cut so that the font fits.
+// The in-memory dialog template of a panel. It travels as the dialog
+// wrapper's 1,052-byte template item: a title too long for it is cut so that
+// the font part still fits behind the title.
 std::vector<unsigned char> dialog_template(uint32_t style, int16_t x, int16_t y, int16_t width, int16_t height,
                                            std::string_view title, int16_t points, int16_t weight) {
+    constexpr size_t kFixedPart = 30;  // header, menu and class words
     size_t font_part = 6 + 2 * (kFaceName.size() + 1);
-    size_t room = (1024 - font_part) / 2;  // characters of the title with its NUL
+    size_t room = (kTemplateItemSize - kFixedPart - font_part) / 2;  // characters of the title with its NUL
     if (title.size() + 1 > room) title = title.substr(0, room - 1);
     std::vector<unsigned char> out;
     put16(out, 1);
@@ -174,8 +176,7 @@ std::vector<unsigned char> dialog_template(uint32_t style, int16_t x, int16_t y,
     out.push_back(0);
     out.push_back(0);
     put_text(out, kFaceName);
-    // The dialog wrapper reads its template item as 1,052 bytes.
-    if (out.size() < kTemplateItemSize) out.resize(kTemplateItemSize, 0);
+    out.resize(kTemplateItemSize, 0);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "qvplat/message_box.h"
 #include "tests/support/cobol.h"
@@ -73,8 +74,8 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            STOP RUN.
 )";
 
-BuiltPanel main_panel(bool single_copy) {
-    PanelBuilder b("MAIN", kPanelMain);
+BuiltPanel main_panel(bool single_copy, int16_t type = kPanelMain) {
+    PanelBuilder b("MAIN", type);
     b.title({"Main"});
     BuiltPanel items = b.build();
     if (single_copy) items.panel4[4] = 'N';
@@ -92,6 +93,30 @@ protected:
     RunResult run_in(const fs::path& work, const fs::path& home, const std::string& mode) {
         return run({program_.string(), mode},
                    {{"QV_HOME", home.string()}, {"QV", "\x01"}, {"QV_32L", "\x01"}, {"QV_HEADLESS", "1"}}, work);
+    }
+
+    // A first copy that waits in its event loop (its script holds until the
+    // file "go" appears in its home, then closes its main window) and, once its
+    // main window is listed, a second copy that returns at once, in
+    // `second_home`. Gives both runs.
+    std::pair<RunResult, RunResult> run_beside_a_waiting_copy(const fs::path& work, const fs::path& home,
+                                                              const fs::path& second_home) {
+        fs::path go = home / "go";
+        fs::create_directories(home / "script");
+        write_file(home / "script" / "input", "waitfile " + go.string() + "\nsyscommand close\n");
+        RunResult first;
+        std::thread a([&] { first = run_in(work, home, "wait"); });
+        auto listed = [&] {
+            if (!fs::exists(home / "desktop")) return false;
+            for (const auto& entry : fs::directory_iterator(home / "desktop"))
+                if (entry.path().extension() == ".list" && fs::file_size(entry.path()) > 0) return true;
+            return false;
+        };
+        for (int i = 0; i < 200 && !listed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunResult second = run_in(work, second_home, "return");
+        write_file(go, "");
+        a.join();
+        return {first, second};
     }
 
     static TempDir* build_dir_;
@@ -141,23 +166,7 @@ TEST_F(CobolRuns, SecondCopyGetsTheRunEndAndBringsTheFirstToTheFront) {
     ASSERT_FALSE(program_.empty());
     TempDir work, home;
     write_panel_records(work / "panels.bin", main_panel(true));
-    fs::path go = home / "go";
-    fs::create_directories(home / "script");
-    write_file(home / "script" / "input", "waitfile " + go.string() + "\nmenu File>Exit\n");
-
-    RunResult first;
-    std::thread a([&] { first = run_in(work.path(), home.path(), "wait"); });
-    // The first copy is up once its main window is listed on the shared desktop.
-    auto listed = [&] {
-        if (!fs::exists(home / "desktop")) return false;
-        for (const auto& entry : fs::directory_iterator(home / "desktop"))
-            if (entry.path().extension() == ".list" && fs::file_size(entry.path()) > 0) return true;
-        return false;
-    };
-    for (int i = 0; i < 200 && !listed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    RunResult second = run_in(work.path(), home.path(), "return");
-    write_file(go, "");
-    a.join();
+    auto [first, second] = run_beside_a_waiting_copy(work.path(), home.path(), home.path());
 
     EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_NE(second.out.find("EVENT  8010"), std::string::npos) << second.out;
@@ -173,15 +182,30 @@ TEST_F(CobolRuns, SecondCopyGetsTheRunEndAndBringsTheFirstToTheFront) {
     EXPECT_EQ(mains, 1u) << "the second copy made no window";
 }
 
-TEST_F(CobolRuns, WithoutTheSingleCopyFlagBothCopiesRun) {
+// Beside a first copy waiting in its loop, a second copy runs on its own
+// when the single-copy flag is blank, when the MAIN is an MDI Main, or when
+// it runs under another home.
+TEST_F(CobolRuns, SecondCopiesThatAreNotHeldBack) {
     ASSERT_FALSE(program_.empty());
-    TempDir work, home;
-    write_panel_records(work / "panels.bin", main_panel(false));
-    RunResult first = run_in(work.path(), home.path(), "return");
-    RunResult second = run_in(work.path(), home.path(), "return");
-    for (const RunResult* r : {&first, &second}) {
-        EXPECT_EQ(r->exit_code, 0) << r->err;
-        EXPECT_NE(r->out.find("EVENT     0"), std::string::npos) << r->out;
+    struct Case {
+        const char* name;
+        bool single_copy;
+        int16_t type;
+        bool other_home;
+    } cases[] = {
+        {"flag blank", false, kPanelMain, false},
+        {"MDI Main", true, kPanelMdiMain, false},
+        {"another home", true, kPanelMain, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work, home, other;
+        write_panel_records(work / "panels.bin", main_panel(c.single_copy, c.type));
+        auto [first, second] = run_beside_a_waiting_copy(work.path(), home.path(), c.other_home ? other.path() : home.path());
+        EXPECT_EQ(second.exit_code, 0) << second.err;
+        EXPECT_NE(second.out.find("EVENT     0"), std::string::npos) << second.out;
+        EXPECT_EQ(first.exit_code, 0) << first.err;
+        EXPECT_NE(first.out.find("EVENT  8010"), std::string::npos) << first.out;
     }
 }
 

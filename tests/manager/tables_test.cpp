@@ -1,11 +1,15 @@
 // The window manager's rules as tables of cases, driven through the panel
 // call in this process: session modes, the close guard, the actions, the
 // pending events the event loop decodes or discards, key chords, the panel
-// timer modes, the purge, and the limits of the window table.
+// timer modes, the purge, the limits of the window table, a second entry,
+// long titles and the single-copy atom.
 #include <algorithm>
+#include <filesystem>
 
 #include "qvplat/gdi.h"
+#include "qvplat/memory.h"
 #include "qvplat/ui_journal.h"
+#include "runtime/manager/procedures.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace qvtest {
@@ -352,6 +356,39 @@ TEST_F(ManagerTest, HelpEventsOpenHelpByType) {
     }
 }
 
+// The help file's folder and name: no location gives the program's folder
+// and "Help/" (split at "/"), and the suffix is the language number.
+TEST_F(ManagerTest, HelpFolderDefaultAndLanguageSuffix) {
+    std::filesystem::path program_folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    struct Case {
+        int16_t language;
+        bool location_given;
+        std::string expected;
+    } cases[] = {
+        {1, false, (program_folder / "Help" / "MAIN01.HLP").string()},
+        {2, true, (home_ / "help" / "MAIN02.HLP").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Panel main = main_panel();
+        main.control().language.set(c.language);
+        std::memcpy(main.items.panel4.data() + 90, "HLP", 3);
+        std::memset(main.items.panel4.data() + 93, ' ', 121);
+        std::string location = (home_ / "help").string();
+        if (c.location_given) std::memcpy(main.items.panel4.data() + 93, location.data(), location.size());
+        Panel pop{popup_builder().build()};
+        start_over_with(main, pop);
+        global().last_event_panel.set("POP");
+        global().last_event_help.set("0012");
+        qvplat::clear_message_box_journal();
+        pend(pop, kEventHelpKey, 4, 2);
+        call(pop, kActionActivate);
+        std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(c.expected), std::string::npos) << boxes[0].text;
+    }
+}
+
 }  // namespace
 }  // namespace qvtest
 
@@ -380,6 +417,88 @@ TEST_F(ManagerTest, ShowingADisabledPanelAgainClosesThePopupsAboveIt) {
     EXPECT_FALSE(win::IsWindow(second_window));
     EXPECT_TRUE(enabled(first));
     EXPECT_FALSE(enabled(main)) << "FIRST itself still holds MAIN";
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A return event left in the queue: Display/Return purges every message
+// first (the event is dropped), Display only below 0x100 and from 0x310 to
+// 0x600, so its event loop returns the event.
+TEST_F(ManagerTest, PurgeRangesDecideWhetherAQueuedEventIsReturned) {
+    struct Case {
+        int16_t action;
+        int16_t returned;
+        bool purged;
+    } cases[] = {{kActionDisplayReturn, 0, true}, {kActionDisplay, 50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Panel main = main_panel();
+        Panel pop{popup_builder().build()};
+        start_over_with(main, pop);
+        std::vector<std::string> before = read_lines(home_ / "Windows" / "EVENT.LOG");
+        win::PostMessageA(pop.control().window.get(), qv::wm::WM_USER_RETURN_EVENT, 50 | (5 << 16), 2 | (1 << 16));
+        call(pop, c.action);
+        EXPECT_EQ(pop.event(), c.returned);
+        std::vector<std::string> after = read_lines(home_ / "Windows" / "EVENT.LOG");
+        EXPECT_EQ(std::any_of(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end(),
+                              [](const std::string& l) { return l.find(">Purge:") != std::string::npos; }),
+                  c.purged);
+    }
+}
+
+// QV32 entered again while a panel call runs (here from the main window's
+// creation) is refused with a trace line and touches nothing.
+win::WindowProcedure g_main_procedure = nullptr;
+Panel* g_inner_panel = nullptr;
+win::LRESULT entering_again(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    if (message == win::WM_CREATE && g_inner_panel != nullptr) call_panel(g_inner_panel->items, kActionDisplayReturn);
+    return g_main_procedure(window, message, wparam, lparam);
+}
+
+TEST_F(ManagerTest, QV32EnteredAgainIsRefused) {
+    setenv("QV32", "1F", 1);
+    Panel main = main_panel();
+    Panel pop{popup_builder().build()};
+    g_inner_panel = &pop;
+    g_main_procedure = qv::wm::class_procedure("QV_02P");
+    qv::wm::set_class_procedure("QV_02P", entering_again);
+    call(main, kActionDisplayReturn);
+    qv::wm::set_class_procedure("QV_02P", g_main_procedure);
+    g_inner_panel = nullptr;
+    unsetenv("QV32");
+    EXPECT_NE(main.control().window.get(), 0);
+    EXPECT_EQ(pop.control().window.get(), 0);
+    EXPECT_EQ(pop.control().action.get(), kActionDisplayReturn) << "the refused call leaves its items alone";
+    EXPECT_TRUE(logged("QV32 entered again: refused"));
+}
+
+// A title longer than the dialog template holds is cut so that the font
+// part still fits behind it; the window comes all the same.
+TEST_F(ManagerTest, ALongTitleIsCutSoTheTemplateFontFits) {
+    Panel main = main_panel();
+    PanelBuilder b = popup_builder();
+    b.title({std::string(3000, 'T')});
+    Panel pop{b.build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    win::HWND window = pop.control().window.get();
+    ASSERT_NE(window, 0u);
+    int length = win::GetWindowTextLengthA(window);
+    EXPECT_GT(length, 400);
+    EXPECT_LT(length, 512) << "two bytes a character, the font part behind";
+}
+
+// The single-copy atom names the program file after its folder ("/" paths).
+TEST_F(ManagerTest, TheSingleCopyAtomNamesTheProgramFile) {
+    Panel main = main_panel();
+    main.items.panel4[4] = 'N';
+    call(main, kActionDisplayReturn);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    EXPECT_NE(win::GlobalFindAtomA(("Tavolin MAIN: MAIN ExeFile: " + program).c_str()), 0);
 }
 
 }  // namespace
