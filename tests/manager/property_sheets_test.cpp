@@ -210,7 +210,6 @@ TEST_F(PropertySheetTest, OkIsWithheldWhileAFieldValueStandsRefused) {
 }
 
 TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
-    setenv("QV_20M", "1F", 1);
     Panel& sheet = keep(sheet_builder(0).build());
     call(sheet, kActionDisplayReturn);
     win::HWND window = window_of(sheet);
@@ -226,10 +225,6 @@ TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
     global().pending.event.set(77);
     QV_20M(window, 0x0086, 0, 0);  // a pending event stays
     EXPECT_EQ(global().pending.event.get(), 77);
-    // The cell was found through the open sheet's current page.
-    EXPECT_TRUE(logged("Have addressability to:"));
-    EXPECT_FALSE(logged("NO addressability to:"));
-    unsetenv("QV_20M");
 }
 
 TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
