@@ -2,6 +2,7 @@
 // module's settings (per calling thread), its trace lines and the dispatch
 // to the mask families.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -131,7 +132,74 @@ int run(const MaskItems& items, bool formatting) {
     return result;
 }
 
+// Whether a prepared call may skip the module's entry steps: they would
+// write no trace line and change no setting, and the family is numeric.
+bool prepared_path_open(const ModuleState& s, const MaskItems& items) {
+    return s.registered && !s.settings_pending && !traces(s) && items.kind <= 18 && items.length > 0 &&
+           static_cast<size_t>(items.length) < items.text.size();
+}
+
+// Whether the `limit` first bytes of `given` are the `kept_size` bytes kept.
+bool same_bytes(const unsigned char* kept, size_t kept_size, std::span<const unsigned char> given, size_t limit) {
+    const size_t n = std::min(given.size(), limit);
+    return kept_size == n && (n == 0 || std::memcmp(kept, given.data(), n) == 0);
+}
+
 }  // namespace
+
+struct PreparedMask::Definition {
+    unsigned char mask[NumericMask::kReadSize] = {};
+    size_t mask_size = SIZE_MAX;     // none kept yet
+    LocaleBlock locale;
+    size_t locale_size = SIZE_MAX;
+    NumericPlan plan;
+
+    // Fills `call` for `items`, planning again when the mask or locale bytes changed.
+    void prepare(MaskCall& call, const MaskItems& items, ModuleState& s) {
+        if (!same_bytes(mask, mask_size, items.mask, sizeof mask) ||
+            !same_bytes(reinterpret_cast<const unsigned char*>(&locale), locale_size, items.locale, sizeof locale)) {
+            mask_size = std::min(items.mask.size(), sizeof mask);
+            std::memset(mask, 0, sizeof mask);
+            if (mask_size > 0) std::memcpy(mask, items.mask.data(), mask_size);
+            locale_size = std::min(items.locale.size(), sizeof locale);
+            std::memset(&locale, 0, sizeof locale);
+            if (locale_size > 0) std::memcpy(&locale, items.locale.data(), locale_size);
+            call.locale = locale;
+            call.mask = {mask, sizeof mask};
+            plan = plan_numeric(call);
+        }
+        call.area = items.text;
+        call.length = items.length;
+        call.kind = items.kind;
+        call.mask = items.mask;
+        call.signs = s.signs;
+        call.trace = &s.record;
+    }
+};
+
+PreparedMask::PreparedMask() = default;
+PreparedMask::~PreparedMask() = default;
+PreparedMask::PreparedMask(PreparedMask&&) noexcept = default;
+PreparedMask& PreparedMask::operator=(PreparedMask&&) noexcept = default;
+
+int PreparedMask::format(const MaskItems& items) {
+    ModuleState& s = state();
+    if (!prepared_path_open(s, items)) return run(items, true);
+    if (!definition_) definition_ = std::make_unique<Definition>();
+    MaskCall call;
+    definition_->prepare(call, items, s);
+    format_numeric(call, definition_->plan);
+    return kDone;
+}
+
+int PreparedMask::parse(const MaskItems& items) {
+    ModuleState& s = state();
+    if (!prepared_path_open(s, items)) return run(items, false);
+    if (!definition_) definition_ = std::make_unique<Definition>();
+    MaskCall call;
+    definition_->prepare(call, items, s);
+    return parse_numeric(call, definition_->plan);
+}
 
 void trace_numeric_input(const MaskCall& call, int decimals, uint16_t native_options) {
     ModuleState& s = state();

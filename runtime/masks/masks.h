@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace qv::masks {
@@ -48,6 +49,28 @@ struct MaskItems {
 int format(const MaskItems& items);
 // QV_DEMASK: parses; returns one of the result codes.
 int parse(const MaskItems& items);
+// One field's or column's mask made ready for many calls: a numeric kind's
+// options and characters are worked out from the mask record and the locale
+// block once, and again only when the bytes of either differ from the last
+// call's. Its calls give the results of format() and parse(); with tracing
+// on, before the module's first call has taken its settings, for other kinds
+// or a zero length they are format() and parse(), trace lines and all.
+class PreparedMask {
+public:
+    PreparedMask();
+    ~PreparedMask();
+    PreparedMask(PreparedMask&&) noexcept;
+    PreparedMask& operator=(PreparedMask&&) noexcept;
+
+    int format(const MaskItems& items);
+    int parse(const MaskItems& items);
+
+    struct Definition;  // the kept bytes and their plan (mask_module.cpp)
+
+private:
+    std::unique_ptr<Definition> definition_;
+};
+
 // QV_MASK_INIT: the next call takes the sign ranges afresh.
 void reset_settings();
 

@@ -23,15 +23,14 @@ using MaskBytes = unsigned char[NumericMask::kReadSize];
 
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// The characters a call works with, chosen from the mask and the locale block.
-struct Effective {
-    char point = 0;
-    char thousands = 0;             // 0: no grouping
-    std::string_view positive;      // raw: up to 16 bytes, may hold NULs
-    std::string_view negative;
-    std::string_view currency;
-    size_t negative_length = 1;     // how much of the negative sign the parse replaces
-};
+// A sign or currency string of the mask or the locale block, kept as given.
+NumericPlan::Piece piece_of(std::string_view raw) {
+    NumericPlan::Piece piece;
+    piece.size = static_cast<uint8_t>(std::min(raw.size(), sizeof piece.bytes));
+    if (piece.size > 0) std::memcpy(piece.bytes, raw.data(), piece.size);
+    piece.shown = static_cast<uint8_t>(std::min<size_t>(::strnlen(piece.bytes, piece.size), piece.size));
+    return piece;
+}
 
 std::string_view locale_string(const Text<16>& field) { return field.view(); }
 
@@ -47,19 +46,6 @@ std::string_view choose(const MaskBytes& m, size_t at, std::string_view from_loc
         return {reinterpret_cast<const char*>(m) + start, std::min<size_t>(byte, kMaxSign)};
     }
     return {reinterpret_cast<const char*>(m) + at, 1};
-}
-
-Effective effective_characters(const MaskBytes& m, const LocaleBlock& locale) {
-    Effective e;
-    e.point = m[2] != 0 ? static_cast<char>(m[2]) : locale.decimal_point.bytes[0];
-    if (m[3] == 0) e.thousands = locale.thousands_separator.bytes[0];
-    else if (m[3] != 1) e.thousands = static_cast<char>(m[3]);
-    size_t cursor = 0;
-    e.positive = choose(m, 5, locale_string(locale.positive_sign), cursor);
-    e.negative = choose(m, 6, locale_string(locale.negative_sign), cursor);
-    e.currency = choose(m, 7, locale_string(locale.currency_symbol), cursor);
-    if (m[6] >= 1 && m[6] <= kMaxPoolLength) e.negative_length = std::min<size_t>(m[6], kMaxSign);
-    return e;
 }
 
 std::string_view until_nul(std::string_view v) { return v.substr(0, std::min(v.find('\0'), v.size())); }
@@ -89,16 +75,36 @@ bool in_range(unsigned char c, unsigned char low, unsigned char high) { return c
 
 }  // namespace
 
-void format_numeric(const MaskCall& call) {
+NumericPlan plan_numeric(const MaskCall& call) {
     MaskBytes m;
     call.read_mask(m);
-    const uint16_t options = static_cast<uint16_t>((m[0] << 8) | m[1]);
+    NumericPlan plan;
+    plan.options = static_cast<uint16_t>((m[0] << 8) | m[1]);
+    plan.native_options = static_cast<uint16_t>(m[0] | (m[1] << 8));
+    plan.leading_zeros = m[4];
+    plan.percent = m[7] == '%';
+    const LocaleBlock& locale = call.locale;
+    plan.point = m[2] != 0 ? static_cast<char>(m[2]) : locale.decimal_point.bytes[0];
+    if (m[3] == 0) plan.thousands = locale.thousands_separator.bytes[0];
+    else if (m[3] != 1) plan.thousands = static_cast<char>(m[3]);
+    size_t cursor = 0;
+    plan.positive = piece_of(choose(m, 5, locale_string(locale.positive_sign), cursor));
+    plan.negative = piece_of(choose(m, 6, locale_string(locale.negative_sign), cursor));
+    plan.currency = piece_of(choose(m, 7, locale_string(locale.currency_symbol), cursor));
+    if (m[6] >= 1 && m[6] <= kMaxPoolLength) plan.negative_length = std::min<size_t>(m[6], kMaxSign);
+    return plan;
+}
+
+void format_numeric(const MaskCall& call) { format_numeric(call, plan_numeric(call)); }
+int parse_numeric(const MaskCall& call) { return parse_numeric(call, plan_numeric(call)); }
+
+void format_numeric(const MaskCall& call, const NumericPlan& plan) {
+    const uint16_t options = plan.options;
     const auto has = [options](uint16_t option) { return (options & option) != 0; };
     const int length = call.length;
     const int decimals = std::min(call.kind, length);
     const int integers = length - decimals;
-    trace_numeric_input(call, decimals, static_cast<uint16_t>(m[0] | (m[1] << 8)));
-    const Effective e = effective_characters(m, call.locale);
+    trace_numeric_input(call, decimals, plan.native_options);
 
     // Normalise: the field's last 18 characters at most, right-aligned in 18
     // digit positions, the sign taken from the last one.
@@ -156,24 +162,24 @@ void format_numeric(const MaskCall& call) {
             lead_sign = "(";
             trail_sign = ")";
         } else {
-            place_sign(e.negative);
+            place_sign(plan.negative.shown_view());
         }
     } else if (sign == Sign::Positive && has(kShowPlus)) {
-        place_sign(e.positive);
+        place_sign(plan.positive.shown_view());
     }
     if (has(kShowCurrency)) {
-        if (has(kCurrencyTrailing) || m[7] == '%') {
-            trail_currency = e.currency;
+        if (has(kCurrencyTrailing) || plan.percent) {
+            trail_currency = plan.currency.shown_view();
             if (has(kCurrencySpace)) space_after = ' ';
         } else {
-            lead_currency = e.currency;
+            lead_currency = plan.currency.shown_view();
             if (has(kCurrencySpace)) space_before = ' ';
         }
     }
 
     // Integer text: 18 digits in six groups of three, or five "0" and the digits.
     char text[kIntegerText];
-    const char separator = e.thousands;
+    const char separator = plan.thousands;
     if (separator != '\0') {
         for (size_t k = 0, at = 0; k < kDigits; ++k) {
             if (k > 0 && k % 3 == 0) text[at++] = separator;
@@ -192,7 +198,7 @@ void format_numeric(const MaskCall& call) {
         return std::min(kIntegerText, separator != '\0' ? i + (i - 1) / 3 : i);
     };
     std::string_view integer_text;
-    const unsigned char mode = m[4];
+    const unsigned char mode = plan.leading_zeros;
     if (mode == 0 || mode == 1) {
         if (integer_zero) integer_text = mode == 0 ? "0" : "";
         else integer_text = std::string_view(text + first_significant, kIntegerText - first_significant);
@@ -228,7 +234,7 @@ void format_numeric(const MaskCall& call) {
     }
     out.add(space_before);
     out.add(integer_text);
-    if (decimals > 0) out.add(e.point);
+    if (decimals > 0) out.add(plan.point);
     out.add(std::string_view(fraction_text, fraction_size));
     out.add(space_after);
     if (has(kCurrencyOutside)) {
@@ -241,19 +247,16 @@ void format_numeric(const MaskCall& call) {
     call.show(out.view());
 }
 
-int parse_numeric(const MaskCall& call) {
-    MaskBytes m;
-    call.read_mask(m);
-    const uint16_t options = static_cast<uint16_t>((m[0] << 8) | m[1]);
+int parse_numeric(const MaskCall& call, const NumericPlan& plan) {
+    const uint16_t options = plan.options;
     const auto has = [options](uint16_t option) { return (options & option) != 0; };
-    const Effective e = effective_characters(m, call.locale);
 
     // The typed text in a work area, every negative sign made a "-".
     char work[kWorkArea];
     const std::string_view typed = call.typed();
     const size_t size = typed.size();
     std::memcpy(work, typed.data(), size);
-    const std::string_view negative = e.negative.substr(0, e.negative_length);
+    const std::string_view negative = plan.negative.raw_view().substr(0, plan.negative_length);
     if (!negative.empty()) {
         for (size_t k = 0; k + negative.size() <= size;) {
             if (std::memcmp(work + k, negative.data(), negative.size()) == 0) {
@@ -276,7 +279,7 @@ int parse_numeric(const MaskCall& call) {
     bool point_seen = false, significant = false, negative_value = false;
     for (size_t k = 0; k < size; ++k) {
         const char c = work[k];
-        if (!point_seen && c == e.point) {
+        if (!point_seen && c == plan.point) {
             point_seen = true;
         } else if (is_digit(static_cast<unsigned char>(c))) {
             digits[digit_count++] = c;
@@ -290,7 +293,7 @@ int parse_numeric(const MaskCall& call) {
     if (significant && !negative_value) {
         for (size_t k = size; k-- > 0;) {
             const char c = work[k];
-            if (is_digit(static_cast<unsigned char>(c)) || c == e.point) break;
+            if (is_digit(static_cast<unsigned char>(c)) || c == plan.point) break;
             if (c == '-' || c == ')') {
                 negative_value = true;
                 break;

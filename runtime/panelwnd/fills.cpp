@@ -67,6 +67,13 @@ std::span<char> work_area(std::string_view text, size_t length, size_t room) {
     return {area.data(), size};
 }
 
+// The window's mask `number` made ready for its fields, or null when the
+// window keeps no state.
+masks::PreparedMask* prepared_mask(const Message& m, unsigned char number) {
+    WindowState* state = find_window_state(m.window);
+    return state != nullptr ? &state->prepared_masks[number] : nullptr;
+}
+
 std::string trimmed(std::string_view text) {
     size_t end = text.size();
     while (end > 1 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
@@ -278,7 +285,8 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
                           .locale = locale_of(m),
                           .mask = mask,
                           .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
-    masks::format(call);
+    if (masks::PreparedMask* prepared = prepared_mask(m, c.mask_number)) prepared->format(call);
+    else masks::format(call);
     return std::string(text.data(), ::strnlen(text.data(), text.size()));
 }
 
@@ -315,7 +323,8 @@ int parse_text(Message& m, const Control& c, std::string& text) {
                           .locale = locale_of(m),
                           .mask = mask,
                           .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
-    int code = masks::parse(call);
+    masks::PreparedMask* prepared = prepared_mask(m, c.mask_number);
+    int code = prepared != nullptr ? prepared->parse(call) : masks::parse(call);
     text.assign(area.data(), ::strnlen(area.data(), area.size()));
     if (text.empty() && template_kind(kind)) text = " ";
     if (code == masks::kTooManyCharacters || code == masks::kDigitsDropped) mark = 'T';

@@ -24,6 +24,7 @@
 #include "qvplat/record.h"
 #include "qvplat/window_types.h"
 #include "runtime/common/list_view_records.h"
+#include "runtime/masks/masks.h"
 
 namespace qv::panelwnd {
 
@@ -116,8 +117,10 @@ public:
     bool answering_text = false;
     // A scroll-to key not cached has been asked for once.
     bool scroll_asked = false;
-    // The mask record of each column, read once at creation.
+    // The mask record of each column, read once at creation, and the mask
+    // made ready for its cell texts.
     std::vector<unsigned char> column_masks[listview::kMaxColumns];
+    masks::PreparedMask column_prepared[listview::kMaxColumns];
 
     int32_t records() const { return next_slot - 1; }
     unsigned char* slot(int32_t s) const { return cache.data + static_cast<size_t>(s) * def.record_length; }

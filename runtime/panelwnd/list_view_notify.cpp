@@ -87,7 +87,7 @@ void item_text(Message& m, Control& c, ListView& v, win::HWND window) {
                                          sizeof m.global->locale},
                               .mask = {mask.data(), mask.size()},
                               .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
-        masks::format(call);
+        v.column_prepared[column].format(call);
     } else {
         ColumnControl cc(c, col);
         std::string text = display_text(m, cc.control, value);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvplat/window_types.h"
+#include "runtime/masks/masks.h"
 
 namespace qv::panelwnd {
 
@@ -39,6 +40,9 @@ struct WindowState {
     char deferral = 0;
     std::map<int, ListViewKeys> list_view_keys;   // by entry number
     std::map<int, ImageRecord> images;            // by entry number
+    // The masks of the mask table made ready for the fields' displays and
+    // parses, by mask number (each checks the definition in use per call).
+    masks::PreparedMask prepared_masks[256];
 };
 
 // The state of `window`, made on first use.
