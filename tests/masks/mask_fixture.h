@@ -1,7 +1,8 @@
 // A test fixture for the edit masks: a fresh $QV_HOME and module state, the
 // test locale block (decimal ".", thousands ",", signs "-" and "+",
 // currency "$", date "/" in month-day-year order, time ":"), mask record
-// builders, and one call of QV_MASK or QV_DEMASK through the typed entries.
+// builders, and one call of QV_MASK or QV_DEMASK through the typed entries
+// (or a prepared mask).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -124,7 +125,8 @@ protected:
         items.locale = {reinterpret_cast<const unsigned char*>(&locale), sizeof locale};
         items.mask = mask;
         Outcome out;
-        out.rc = formatting ? qv::masks::format(items) : qv::masks::parse(items);
+        if (prepared_ != nullptr) out.rc = formatting ? prepared_->format(items) : prepared_->parse(items);
+        else out.rc = formatting ? qv::masks::format(items) : qv::masks::parse(items);
         out.text.assign(area.data(), ::strnlen(area.data(), area.size()));
         return out;
     }
@@ -139,6 +141,8 @@ protected:
 
     TempDir home_;
     std::string saved_home_;
+    // When set, the calls go through this prepared mask instead of the typed entries.
+    qv::masks::PreparedMask* prepared_ = nullptr;
 };
 
 }  // namespace qvtest

@@ -107,6 +107,32 @@ TEST_F(MaskTraceTest, WritesTheEntryInputAndResultLines) {
     EXPECT_NE(text.find("+0000000008"), std::string::npos);  // the result code 8
 }
 
+// With tracing on, a prepared mask's calls write every line the typed calls write.
+TEST_F(MaskTraceTest, PreparedMaskWritesTheTypedCallsLines) {
+    const MaskRecord mask = numeric_mask({.options = qv::numeric_option::kShowCurrency});
+    format(2, 7, "0012345", mask);
+    parse(2, 7, "1.5", mask);
+    const std::string typed = log();
+    qv::masks::PreparedMask prepared;
+    prepared_ = &prepared;
+    format(2, 7, "0012345", mask);
+    parse(2, 7, "1.5", mask);
+    const std::string both = log();
+    ASSERT_EQ(both.substr(0, typed.size()), typed);
+    auto lines = [](std::string_view text) {
+        std::vector<std::string> out;
+        for (size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = std::min(text.find('\n', at), text.size());
+            std::string_view line = text.substr(at, end - at);
+            // The module's lines from the program name on (the log's header and time stamps differ).
+            size_t name = line.find("|QV_MASK");
+            if (name != std::string_view::npos) out.emplace_back(line.substr(name));
+        }
+        return out;
+    };
+    EXPECT_EQ(lines(both.substr(typed.size())), lines(typed));
+}
+
 TEST_F(MaskTraceTest, LocaleFailureLineShowsTheBlockInHexadecimal) {
     qv::LocaleBlock locale = test_locale();
     locale.date_order.set("X");

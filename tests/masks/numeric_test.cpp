@@ -34,9 +34,7 @@ TEST_P(NumericFormat, ShowsTheStoredValue) {
 
 const std::string kPool20 = "ABCDEFGHIJKLMNOPQRST";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumericFormat,
-    ::testing::Values(
+const FormatCase kFormatCases[] = {
         FormatCase{"PlainPositive", 2, 7, "0012345", {}, "123.45"},
         FormatCase{"Negative", 2, 7, negative("123456", 7), {}, "-12,345.67"},
         FormatCase{"SignTrailingSpace", 2, 7, negative("123456", 7), {kSignTrailing | kSignSpace}, "12,345.67 -"},
@@ -70,8 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .pool = kPool20 + "X"}, "ABCDEFGHIJKLMNOPX12.00"},
         FormatCase{"DecimalsAboveLength", 5, 3, "123", {}, "0.123"},
         FormatCase{"LengthAbove18", 2, 20, "00000000000000012345", {}, "123.45"},
-        FormatCase{"EighteenDigits", 0, 18, "123456789012345678", {}, "123,456,789,012,345,678"}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+        FormatCase{"EighteenDigits", 0, 18, "123456789012345678", {}, "123,456,789,012,345,678"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, NumericFormat, ::testing::ValuesIn(kFormatCases),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 struct ParseCase {
     const char* name;
@@ -92,9 +92,7 @@ TEST_P(NumericParse, StoresTheTypedValue) {
     EXPECT_EQ(out.rc, c.rc);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumericParse,
-    ::testing::Values(
+const ParseCase kParseCases[] = {
         ParseCase{"Grouped", 2, 7, "1,234.5", {}, "0123450", 0},
         ParseCase{"TrailingMinus", 2, 7, "12-", {}, negative("000120", 0), 0},
         ParseCase{"LeadingMinus", 2, 7, "-12", {}, negative("000120", 0), 0},
@@ -111,8 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"PoolNegativeSign", 2, 7, "12.00CR", {.negative = 2, .pool = "CR"}, negative("000120", 0), 0},
         ParseCase{"OwnDecimalPoint", 2, 7, "1.234,5", {.point = ','}, "0123450", 0},
         ParseCase{"MinusAfterSignificantDigit", 0, 4, "12-3", {}, "0123", 0},
-        ParseCase{"LengthAbove18", 0, 20, "123", {}, "00000000000000000123", 0}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+        ParseCase{"LengthAbove18", 0, 20, "123", {}, "00000000000000000123", 0}};
+
+INSTANTIATE_TEST_SUITE_P(Table, NumericParse, ::testing::ValuesIn(kParseCases),
+                         [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+// One prepared mask per direction taken through every case in turn (each
+// case another mask record, so each is planned afresh) and back through the
+// first: the typed calls' texts and codes.
+TEST_F(NumericFormat, PreparedMaskGivesTheTypedCallsResults) {
+    qv::masks::PreparedMask formats, parses;
+    for (int round = 0; round < 2; ++round) {
+        for (const FormatCase& c : kFormatCases) {
+            prepared_ = nullptr;
+            const Outcome typed = format(c.kind, c.length, c.stored, numeric_mask(c.mask));
+            prepared_ = &formats;
+            const Outcome out = format(c.kind, c.length, c.stored, numeric_mask(c.mask));
+            EXPECT_EQ(out.text, typed.text) << c.name;
+            EXPECT_EQ(out.rc, typed.rc) << c.name;
+        }
+        for (const ParseCase& c : kParseCases) {
+            prepared_ = nullptr;
+            const Outcome typed = parse(c.kind, c.length, c.typed, numeric_mask(c.mask));
+            prepared_ = &parses;
+            const Outcome out = parse(c.kind, c.length, c.typed, numeric_mask(c.mask));
+            EXPECT_EQ(out.text, typed.text) << c.name;
+            EXPECT_EQ(out.rc, typed.rc) << c.name;
+        }
+    }
+}
 
 TEST_F(NumericFormat, DistinctPositiveRangeTellsPositiveFromUnsigned) {
     const qv::LocaleBlock locale = test_locale(kDistinctSigns);
@@ -157,18 +182,26 @@ TEST_F(NumericFormat, MaskWithoutNumberUsesTheLocaleOnly) {
     EXPECT_EQ(format(2, 7, "0000000", no_mask).text, "0.00");
 }
 
+// Through the typed call and through one prepared mask kept across the
+// calls: a changed locale block is planned afresh.
 TEST_F(NumericFormat, LocaleChangesAtOnceButSignRangesOnlyAfterInit) {
-    qv::LocaleBlock first = test_locale();
-    EXPECT_EQ(format(2, 7, negative("123456", 7), numeric_mask({}), first).text, "-12,345.67");
-    qv::LocaleBlock second = test_locale(SignFixture{'J', '0'});
-    second.decimal_point.set(",");
-    second.thousands_separator.set(".");
-    // Separators follow the new block; "w" still reads as negative 7.
-    EXPECT_EQ(format(2, 7, negative("123456", 7), numeric_mask({}), second).text, "-12.345,67");
-    qv::masks::reset_settings();
-    EXPECT_EQ(format(2, 7, std::string("123456") + static_cast<char>('J' + 7), numeric_mask({}), second).text,
-              "-12.345,67");
-    EXPECT_EQ(format(2, 7, negative("123456", 7), numeric_mask({}), second).text, "0,00");
+    qv::masks::PreparedMask prepared;
+    for (qv::masks::PreparedMask* way : {static_cast<qv::masks::PreparedMask*>(nullptr), &prepared}) {
+        reset();
+        prepared_ = way;
+        qv::LocaleBlock first = test_locale();
+        EXPECT_EQ(format(2, 7, negative("123456", 7), numeric_mask({}), first).text, "-12,345.67");
+        qv::LocaleBlock second = test_locale(SignFixture{'J', '0'});
+        second.decimal_point.set(",");
+        second.thousands_separator.set(".");
+        // Separators follow the new block; "w" still reads as negative 7.
+        EXPECT_EQ(format(2, 7, negative("123456", 7), numeric_mask({}), second).text, "-12.345,67");
+        qv::masks::reset_settings();
+        EXPECT_EQ(format(2, 7, std::string("123456") + static_cast<char>('J' + 7), numeric_mask({}), second).text,
+                  "-12.345,67");
+        EXPECT_EQ(format(2, 7, negative("123456", 7), numeric_mask({}), second).text, "0,00");
+        EXPECT_EQ(format(2, 7, negative("123456", 7), numeric_mask({}), first).text, "0.00");
+    }
 }
 
 }  // namespace
