@@ -148,16 +148,16 @@ void put_text(std::vector<unsigned char>& out, std::string_view text) {
     put16(out, 0);
 }
 
-constexpr std::string_view kFaceName = "MS Sans Serif";
 constexpr size_t kTemplateItemSize = 1052;
 
 // The in-memory dialog template of a panel. It travels as the dialog
 // wrapper's 1,052-byte template item: a title too long for it is cut so that
 // the font part still fits behind the title.
 std::vector<unsigned char> dialog_template(uint32_t style, int16_t x, int16_t y, int16_t width, int16_t height,
-                                           std::string_view title, int16_t points, int16_t weight) {
+                                           std::string_view title, int16_t points, int16_t weight,
+                                           std::string_view face) {
     constexpr size_t kFixedPart = 30;  // header, menu and class words
-    size_t font_part = 6 + 2 * (kFaceName.size() + 1);
+    size_t font_part = 6 + 2 * (face.size() + 1);
     size_t room = (kTemplateItemSize - kFixedPart - font_part) / 2;  // characters of the title with its NUL
     if (title.size() + 1 > room) title = title.substr(0, room - 1);
     std::vector<unsigned char> out;
@@ -175,7 +175,7 @@ std::vector<unsigned char> dialog_template(uint32_t style, int16_t x, int16_t y,
     put16(out, static_cast<uint16_t>(weight));
     out.push_back(0);
     out.push_back(0);
-    put_text(out, kFaceName);
+    put_text(out, face);
     out.resize(kTemplateItemSize, 0);
     return out;
 }
@@ -286,14 +286,17 @@ void create_panel_window() {
             style |= 0x40000000u;
         }
         style |= 0x40u | 0x10000000u;
-        const qvplat::FontTextMetrics& tm = gdi::default_gui_font().metrics();
-        int16_t points = static_cast<int16_t>((tm.height - tm.internal_leading) * 72 / 96);
-        trace_line("Font select", {std::string(kFaceName).substr(0, 20), points, 96});
+        // The dialog's font: the panel font as a device context of the main window shows it.
+        gdi::SelectedFont font = gdi::measure_font(g.main_window.get(), g.panel_font.get());
+        const win::TEXTMETRICA& tm = font.metrics;
+        int32_t resolution = font.resolution > 0 ? font.resolution : 96;
+        auto points = static_cast<int16_t>((tm.tmHeight.get() - tm.tmInternalLeading.get()) * 72 / resolution);
+        trace_line("Font select", {font.face.substr(0, 20), points, resolution});
         bool base = type == panel::kPanelBase;
         std::vector<unsigned char> tmpl = dialog_template(
             style, base ? 0 : dialog_value(p1.window_x.get()), base ? 0 : dialog_value(p1.window_y.get()),
             base ? 2767 : dialog_value(p1.window_width.get()), base ? 2767 : dialog_value(p1.window_height.get()),
-            title, points, static_cast<int16_t>(tm.weight));
+            title, points, static_cast<int16_t>(tm.tmWeight.get()), font.face);
         window = static_cast<win::HWND>(api<qv::entry::QX_CREATEDIALOGINDIRECTPARAM>(
             g.instance.get(), tmpl.data(), parent, qvplat::procedure_token(class_procedure("QV_20P")), &c));
         if (type == panel::kPanelMdiChild && window != 0) {

@@ -49,6 +49,4 @@ uint32_t default_gui_font_handle() {
 
 bool delete_object(uint32_t object) { return object != 0 && api<qv::entry::QX_DELETEOBJECT>(object) != 0; }
 
-const qvplat::FontModel& default_gui_font() { return qvplat::FontModel::default_gui(); }
-
 }  // namespace qv::wm::gdi

@@ -1,6 +1,6 @@
 // The drawing objects the window manager holds: its 216 colour brushes, the
-// seven system colour brushes, the panel font (a GDI font), and the text
-// metrics of the default GUI font. One small interface, so that the objects
+// seven system colour brushes and the panel font (a GDI font), and the fonts
+// measured on a device context. One small interface, so that the objects
 // come from the GDI layer through one place.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "qvplat/font_metrics.h"
 #include "qvplat/gdi.h"
 
 namespace qv::wm::gdi {
@@ -35,7 +34,5 @@ SelectedFont measure_font(uint32_t window, uint32_t font, std::string_view exten
 uint32_t default_gui_font_handle();
 // True when the object was one this interface made and is now deleted.
 bool delete_object(uint32_t object);
-// The default GUI font's model (text metrics, text extents).
-const qvplat::FontModel& default_gui_font();
 
 }  // namespace qv::wm::gdi

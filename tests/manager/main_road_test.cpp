@@ -91,18 +91,23 @@ TEST(MainRoad, OrderPopupReturnsTheButtonEventAndTheTypedValue) {
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(count_with(journal, "\tdestroy\t" + order), 1u);
     EXPECT_EQ(count_with(journal, "\tdestroy\t" + main), 1u);
-    // The typed "4711" is what changed on the screen: one line of four digits (6 pixels each) in the edit.
+    // The typed "4711" is what changed on the screen: one line of four digits in the edit, in the panel
+    // font's 10 points (7 pixels a digit, a line of 16).
     std::array<int, 4> typed = changed_area(home / "snapshots" / "before.png", home / "snapshots" / "order.png");
-    EXPECT_GE(typed[2], 18) << "width";
-    EXPECT_LE(typed[2], 26) << "width";
-    EXPECT_GE(typed[3], 6) << "height";
-    EXPECT_LE(typed[3], 13) << "height";
+    EXPECT_GE(typed[2], 24) << "width";
+    EXPECT_LE(typed[2], 32) << "width";
+    EXPECT_GE(typed[3], 8) << "height";
+    EXPECT_LE(typed[3], 16) << "height";
 
     // The event log at level 1: the window manager's lines, no brush or font left.
     std::vector<std::string> log = read_lines(home / "Windows" / "EVENT.LOG");
     EXPECT_GE(count_with(log, ":Entering QV32"), 3u);
     EXPECT_GE(count_with(log, "Request:"), 3u);
     EXPECT_GE(count_with(log, ":Event:"), 4u);
+    // The popup's dialog template takes the panel font: the system font's 16-pixel height, 10 points.
+    auto font = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("|Font select") != std::string::npos; });
+    ASSERT_NE(font, log.end());
+    EXPECT_EQ(font->substr(font->find("|Font select") + 1 + 35 + 20, 11), "+0000000010") << *font;
     auto objects = std::find_if(log.rbegin(), log.rend(), [](const std::string& l) { return l.find("Objects:") != std::string::npos; });
     ASSERT_NE(objects, log.rend());
     std::string counts = objects->substr(objects->find("Objects:"), 120);
