@@ -68,6 +68,9 @@ const char* const kCases[] = {
     // OCCURS: codes and shift bytes only with the field, each occurrence
     // between its own, what follows at its column.
     "styled_presence", "double_byte_presence",
+    // Multiple choices (WHEN lists, with and without WHEN OTHER) on a
+    // styled field and on double-byte fields.
+    "multiple_choice",
 };
 
 // The command-line text a case is precompiled with (none for the others).
