@@ -55,5 +55,23 @@ TEST_F(BadInput, ASumAreaWithoutCountersIsNoEmptyGroup) {
         << data_text();
 }
 
+// A report described but never used (19, with its name), or used only by
+// statements that do nothing (128): diagnosed at its line.
+TEST_F(BadInput, UnusedReportsAreDiagnosed) {
+    struct Case {
+        char origin;
+        int expected;
+    };
+    for (const Case& c : {Case{'0', 19}, Case{'1', 128}}) {
+        start();
+        build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
+        build->finish();
+        YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+        change(blocks->table_control.reports, 1, [&](ybrw::ReportRecord& r) { r.origin = c.origin; });
+        run_data();
+        EXPECT_EQ(diagnostics(), std::vector<int>{c.expected}) << c.origin;
+    }
+}
+
 }  // namespace
 }  // namespace data_test
