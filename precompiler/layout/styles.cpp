@@ -321,7 +321,10 @@ void Phase::begin_item_codes(EntryRecord& e) {
 }
 
 // Inside a line the begin codes take the place of the item's first
-// positioned field, which follows them one column on.
+// positioned field, which follows them one column on. A field under a
+// condition of its own may be absent where the codes print, so it keeps its
+// place; a multiple choice whose alternatives all have a WHEN is present
+// exactly when the item is, whose condition joins theirs.
 void Phase::move_codes_to_first_field(const EntryRecord& item, int16_t code_no, int16_t first) {
     for (int16_t n = first, guard = entries.count(); n > 0 && n <= entries.count() && guard > 0; --guard) {
         EntryRecord f = entries.read(n);
@@ -329,7 +332,9 @@ void Phase::move_codes_to_first_field(const EntryRecord& item, int16_t code_no, 
         const bool group_item = f.next_level.get() > f.level.get();
         if (!group_item && f.column_kind != '0') {
             if ((f.repetition_entry.get() == 0 || f.occurrence_copy != '0') &&
-                (f.condition_kind == '0' || f.condition_kind == '8') && f.column_kind < '7') {
+                (f.condition_kind == '0' || f.condition_kind == '8' ||
+                 (f.condition_kind == '7' && item.condition_kind == '1')) &&
+                f.column_kind < '7') {
                 EntryRecord& code = entries.read(code_no);
                 code.column = f.column;
                 code.column_kind = f.column_kind;

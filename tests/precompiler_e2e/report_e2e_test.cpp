@@ -68,8 +68,8 @@ const char* const kCases[] = {
     // OCCURS: codes and shift bytes only with the field, each occurrence
     // between its own, what follows at its column.
     "styled_presence", "double_byte_presence",
-    // Multiple choices (WHEN lists, with and without WHEN OTHER) on a
-    // styled field and on double-byte fields.
+    // Multiple choices (WHEN lists, with and without WHEN OTHER) on
+    // styled and double-byte fields.
     "multiple_choice",
 };
 

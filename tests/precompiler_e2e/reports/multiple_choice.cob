@@ -1,8 +1,9 @@
-      * Multiple choices (one of several values, chosen by WHEN) on a
-      * styled and on double-byte fields: with every alternative under
-      * a condition the field is absent when none holds, shift bytes
-      * too; with WHEN OTHER one alternative always prints, between its
-      * codes or shift bytes. The fields after them keep their columns.
+      * Multiple choices (one of several values, chosen by WHEN) on
+      * styled and double-byte fields: with every alternative under a
+      * condition the field is absent when none holds, its codes and
+      * shift bytes too; with WHEN OTHER one alternative always prints.
+      * The codes and shift bytes stand next to the chosen value, and
+      * the fields after them keep their columns.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. MCHOICE.
        ENVIRONMENT DIVISION.
@@ -23,6 +24,9 @@
        RD  CHOICES.
        01  S-LINE TYPE DETAIL LINE PLUS 1.
            02  COLUMN 1  PIC 9 SOURCE W-I.
+           02  COLUMN 3  PIC X(3) STYLE BOLD
+                   VALUE "ONE" WHEN W-I = 1
+                         "TWO" WHEN W-I = 2.
            02  COLUMN 8  PIC X(3) VALUE "END".
            02  COLUMN 12 PIC X(4) STYLE UNDERLINE
                    VALUE "LOW" WHEN W-I < 2
