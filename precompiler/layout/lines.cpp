@@ -142,8 +142,14 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held
     LineRecord& line = lines.read(gw.line_number);
     if (e.overflow_flag != '0') line.run_time_flag = '1';
     if (e.longest_literal.get() > 0 &&
-        (e.run_time_width != '0' || e.fixed_offset.get() == 0 || e.variable_size != '0'))
+        (e.run_time_width != '0' || e.fixed_offset.get() == 0 || e.variable_size != '0')) {
         run_time_line_positions(line);
+        // Complex fit mark: the group procedures place this field at the
+        // column counter, which then follows the fields before it, present
+        // or not.
+        e.complex_fit = '1';
+        if (line.region_kind == '0') line.region_kind = '2';
+    }
     if (e.run_time_width != '0') line.line_spacing_flag = '0';
 
     // The last field of the line: an elementary field is tested by its own

@@ -71,6 +71,8 @@ const char* const kCases[] = {
     // Multiple choices (WHEN lists, with and without WHEN OTHER) on
     // styled and double-byte fields.
     "multiple_choice",
+    // Relative columns after a PRESENT WHEN field, placed at run time.
+    "relative_columns",
 };
 
 // The command-line text a case is precompiled with (none for the others).
