@@ -271,10 +271,11 @@ constexpr Wrapper kSetWindowLong{
     .fail = FailTest::Never,
 };
 
-// The window, then the text over the value area (80 characters; a password
-// edit's text is not logged), then the result in value field 5.
+// The text over the value area (80 characters; a password edit's text is not
+// logged), then the result in value field 5. The window is left out: a
+// hexadecimal field under the text would show the text's first bytes as a
+// number.
 void set_window_text_values(Call& c) {
-    c.set_number(1, c.items.i32(2), 'H');
     {
         qvplat::PreservedErrors keep;
         if (qv::ui::is_password_edit(c.items.u32(2))) c.set_positions(1, qv::ui::kTextNotLogged);

@@ -1,6 +1,8 @@
 // The desktop shared by the processes of one $QV_HOME: EnumWindows sees the
-// other process's top-level window, a value-only send reaches its procedure
-// while it waits for input, and the answer comes back.
+// other process's top-level window (a process of another home does not), a
+// value-only send reaches its procedure while it waits for input, and the
+// answer comes back; the other process's input runs out with the diagnostic,
+// a snapshot and its exit status.
 #include <unistd.h>
 
 #include <chrono>
@@ -50,9 +52,24 @@ TEST_F(WindowTest, SendsReachAWindowOfAnotherProcessOfTheSameHome) {
     char cls[16] = {};
     EXPECT_EQ(GetClassNameA(other, cls, sizeof cls), 6);
     EXPECT_EQ(SendMessageA(other, 0x0625, 0, 7), 4242);
+    // From another home the enquiry reaches nobody: its desktop is empty.
+    {
+        TempDir elsewhere;
+        setenv("QV_HOME", elsewhere.path().c_str(), 1);
+        found().clear();
+        EnumWindows(qvplat::enum_procedure_token(collect), 0);
+        setenv("QV_HOME", home_.path().c_str(), 1);
+        EXPECT_TRUE(found().empty());
+    }
     std::ofstream(done) << "";
     RunResult r = child.get();
     EXPECT_EQ(r.exit_code, qvplat::kInputExhaustedExit) << r.err;
+    // Its input ran out: the diagnostic names the script line and the
+    // window tree, and the screen is kept.
+    EXPECT_NE(r.err.find("input exhausted"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script/input:1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Receiver"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(home_.path() / "snapshots" / "input-exhausted.png"));
     EXPECT_NE(r.out.find("GOT 7"), std::string::npos) << r.out;
     // The process is gone: its window with it.
     EXPECT_FALSE(IsWindow(other));

@@ -1,7 +1,8 @@
 // Dialog templates (plain and extended forms; malformed ones refused within
 // their size), the dialog manager's key handling with WM_GETDLGCODE changing the key, modal dialogs
-// answered by the script, menus, popup menus, folder lists, MDI and the
-// scripted user's keys.
+// answered by the script, the dialog manager's messages and units, menus,
+// the system menu and shortcut menus, popup menus, folder lists, MDI and
+// the scripted user's keys.
 #include <fstream>
 
 #include "dialog_template.h"
@@ -378,5 +379,202 @@ TEST_F(WindowTest, F1InASubclassedChildGivesItHelpThenItsParent) {
     EXPECT_EQ(std::count(got.begin(), got.end(), WM_HELP), 1) << "once, from the edit's default procedure";
 }
 
+
+// A dialog procedure that answers WM_USER + 7 through DWL_MSGRESULT.
+LRESULT answering_dialog(HWND h, UINT m, WPARAM, LPARAM) {
+    if (m == WM_INITDIALOG) return 1;
+    if (m == WM_USER + 7) {
+        SetWindowLongA(h, DWL_MSGRESULT, 4711);
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(WindowTest, DialogManagerMessagesResultsAndUnits) {
+    std::vector<unsigned char> bytes = two_fields().bytes();
+    HWND dlg =
+        CreateDialogIndirectParamA(0, bytes.data(), 0, qvplat::procedure_token(answering_dialog), 0, bytes.size());
+    ASSERT_NE(dlg, 0u);
+    ShowWindow(dlg, SW_SHOW);
+    HWND first = GetDlgItem(dlg, 10), second = GetDlgItem(dlg, 11), ok = GetDlgItem(dlg, IDOK);
+    // A message the procedure handles answers DWL_MSGRESULT; others DefDlgProc.
+    EXPECT_EQ(SendMessageA(dlg, WM_USER + 7, 0, 0), 4711);
+    EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0), static_cast<LRESULT>((DC_HASDEFID << 16) | IDOK));
+    // WM_NEXTDLGCTL: the next tab stop, the previous one, or a named control.
+    SetFocus(first);
+    SendMessageA(dlg, WM_NEXTDLGCTL, 0, 0);
+    EXPECT_EQ(GetFocus(), second);
+    SendMessageA(dlg, WM_NEXTDLGCTL, 1, 0);
+    EXPECT_EQ(GetFocus(), first);
+    SendMessageA(dlg, WM_NEXTDLGCTL, ok, 1);
+    EXPECT_EQ(GetFocus(), ok);
+    // DM_SETDEFID moves the default: Enter in an edit now presses it.
+    HWND cancel = CreateWindowExA(0, "Button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 60, 40, 14, dlg,
+                                  IDCANCEL, 0, nullptr);
+    ASSERT_NE(cancel, 0u);
+    EXPECT_TRUE(SendMessageA(dlg, DM_SETDEFID, IDCANCEL, 0));
+    EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0) & 0xFFFF, IDCANCEL);
+    EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & 0xF, static_cast<int32_t>(BS_PUSHBUTTON));
+    EXPECT_EQ(GetWindowLongA(cancel, GWL_STYLE) & 0xF, static_cast<int32_t>(BS_DEFPUSHBUTTON));
+    // Dialog units: the 8-point template font's base units, 6 by 13, the
+    // figures GetDialogBaseUnits gives.
+    RECT r{};
+    r.right.set(4);
+    r.bottom.set(8);
+    ASSERT_TRUE(MapDialogRect(dlg, &r));
+    EXPECT_EQ(r.right.get(), 6);
+    EXPECT_EQ(r.bottom.get(), 13);
+    EXPECT_EQ(GetDialogBaseUnits(), (13 << 16) | 6);
+}
+
+TEST_F(WindowTest, SystemMenuShortcutMenusAndMenuCommandsReachTheWindow) {
+    register_class("App");
+    HWND top = CreateWindowExA(0, "App", "App", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, top, 7, 0, nullptr);
+    HMENU system = GetSystemMenu(top, 0);
+    ASSERT_TRUE(IsMenu(system));
+    EXPECT_EQ(GetSystemMenu(top, 0), system);
+    std::vector<uint32_t> ids;
+    for (const qvplat::MenuItemView& item : qvplat::menu_items(system)) ids.push_back(item.id);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), SC_CLOSE), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), SC_MAXIMIZE), ids.end());
+    EXPECT_EQ(GetSystemMenu(top, 1), 0u);  // reverted
+    EXPECT_FALSE(IsMenu(system));
+    // DrawMenuBar wants a window with a menu bar.
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 100, "&Open");
+    AppendMenuA(bar, MF_POPUP, file, "&File");
+    ASSERT_TRUE(SetMenu(top, bar));
+    EXPECT_TRUE(DrawMenuBar(top));
+    EXPECT_FALSE(DrawMenuBar(edit));
+    SetFocus(edit);
+    ValidateRect(top, nullptr);
+    write_script(home_, "input", "menu File>Open\nrclick 7\nkey Shift+F10\n");
+    seen().clear();
+    MSG m{};
+    for (int i = 0; i < 200 && GetMessageA(&m, 0, 0, 0); ++i) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (const Seen& s : seen())
+        if (s.hwnd == top && (s.message == WM_COMMAND || s.message == WM_CONTEXTMENU)) got.push_back({s.message, s.wparam});
+    // The menu command, then the right click and Shift+F10 as shortcut-menu
+    // requests of the edit, passed on to its parent.
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
+                       {WM_COMMAND, 100}, {WM_CONTEXTMENU, edit}, {WM_CONTEXTMENU, edit}}));
+    auto keyed = std::find_if(seen().rbegin(), seen().rend(), [](const Seen& s) { return s.message == WM_CONTEXTMENU; });
+    ASSERT_NE(keyed, seen().rend());
+    EXPECT_EQ(keyed->lparam, -1);  // from the keyboard
+}
+
+uint32_t g_mdi_created = 0;
+LRESULT counting_mdi_child(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CREATE) ++g_mdi_created;
+    return DefMDIChildProcA(h, m, w, l);
+}
+
+HWND g_client = 0;
+LRESULT frame_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProcA(h, g_client, m, w, l); }
+
+TEST_F(WindowTest, MdiMessagesArrangeActivateAndCloseChildren) {
+    WNDCLASSEX d{};
+    d.cbSize.set(sizeof d);
+    d.lpfnWndProc.set(qvplat::procedure_token(counting_mdi_child));
+    d.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(low_name("Doc"))));
+    ASSERT_NE(RegisterClassExA(&d), 0);
+    d.lpfnWndProc.set(qvplat::procedure_token(frame_proc));
+    d.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(low_name("Frame"))));
+    ASSERT_NE(RegisterClassExA(&d), 0);
+    HWND frame = CreateWindowExA(0, "Frame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    auto* ccs = reinterpret_cast<CLIENTCREATESTRUCT*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 8)));
+    ccs->idFirstChild.set(100);
+    g_client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame, 1, 0, ccs);
+    ASSERT_NE(g_client, 0u);
+    // DefFrameProc keeps the client on the frame's whole client area.
+    MoveWindow(frame, 0, 0, 500, 400, 1);
+    RECT fc{}, cc{};
+    GetClientRect(frame, &fc);
+    GetClientRect(g_client, &cc);
+    EXPECT_EQ(cc.right.get(), fc.right.get());
+    EXPECT_EQ(cc.bottom.get(), fc.bottom.get());
+    HWND a = CreateMDIWindowA("Doc", "A", 0, 0, 0, 100, 100, g_client, 0, nullptr);
+    HWND b = CreateMDIWindowA("Doc", "B", 0, 0, 0, 100, 100, g_client, 0, nullptr);
+    ASSERT_NE(b, 0u);
+    auto active = [] { return static_cast<HWND>(SendMessageA(g_client, WM_MDIGETACTIVE, 0, 0)); };
+    EXPECT_EQ(active(), b);
+    SendMessageA(g_client, WM_MDIACTIVATE, a, 0);
+    EXPECT_EQ(active(), a);
+    SendMessageA(g_client, WM_MDINEXT, a, 0);
+    EXPECT_EQ(active(), b);
+    // The window menu's command (the child's id) activates that child.
+    SendMessageA(frame, WM_COMMAND, 100, 0);
+    EXPECT_EQ(active(), a);
+    // Tiled either way, the two children share the client area without overlapping.
+    for (WPARAM how : {WPARAM{0} /* MDITILE_VERTICAL */, WPARAM{1} /* MDITILE_HORIZONTAL */}) {
+        EXPECT_TRUE(SendMessageA(g_client, WM_MDITILE, how, 0));
+        RECT ra{}, rb{};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        EXPECT_TRUE(ra.right.get() <= rb.left.get() || rb.right.get() <= ra.left.get() ||
+                    ra.bottom.get() <= rb.top.get() || rb.bottom.get() <= ra.top.get())
+            << how;
+        EXPECT_GT(ra.right.get() - ra.left.get(), 0) << how;
+    }
+    SendMessageA(g_client, WM_MDIMAXIMIZE, a, 0);
+    WINDOWPLACEMENT wp{};
+    wp.length.set(sizeof wp);
+    GetWindowPlacement(a, &wp);
+    EXPECT_EQ(wp.showCmd.get(), static_cast<UINT>(SW_SHOWMAXIMIZED));
+    SendMessageA(g_client, WM_MDIRESTORE, a, 0);
+    GetWindowPlacement(a, &wp);
+    EXPECT_EQ(wp.showCmd.get(), static_cast<UINT>(SW_SHOWNORMAL));
+    // Ctrl+F6 moves on, Ctrl+F4 closes the active child, through the loop.
+    write_script(home_, "input", "key Ctrl+F6\nkey Ctrl+F4\n");
+    MSG m{};
+    std::vector<HWND> active_after;
+    for (int i = 0; i < 100 && GetMessageA(&m, 0, 0, 0); ++i) {
+        if (TranslateMDISysAccel(g_client, &m)) {
+            active_after.push_back(active());
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    ASSERT_EQ(active_after.size(), 2u);
+    EXPECT_EQ(active_after[0], b);
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_EQ(active_after[1], a);
+    SendMessageA(g_client, WM_MDIDESTROY, a, 0);
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(active(), 0u);
+    EXPECT_EQ(g_mdi_created, 2u);
+}
+
+TEST_F(WindowTest, TemplatesWithABadSignatureCountOrTitleAreRefused) {
+    WNDPROC proc = qvplat::procedure_token(plain_dialog);
+    std::vector<unsigned char> good = two_fields().bytes();
+    auto refused = [&](std::vector<unsigned char> bytes, const char* what, uint32_t error) {
+        SetLastError(0);
+        EXPECT_EQ(CreateDialogIndirectParamA(0, bytes.data(), 0, proc, 0, bytes.size()), 0u) << what;
+        EXPECT_EQ(GetLastError(), error) << what;
+    };
+    // Without the extended form's signature the first words are a plain
+    // template's style: here a child window's, which wants a parent.
+    std::vector<unsigned char> signature = good;
+    signature[2] = 0xFE;
+    refused(signature, "signature", ERROR_INVALID_WINDOW_HANDLE);
+    std::vector<unsigned char> version = good;
+    version[0] = 2;
+    refused(version, "version", ERROR_INVALID_WINDOW_HANDLE);
+    std::vector<unsigned char> count = good;
+    count[16] = 9;  // nine items, three present
+    refused(count, "count", ERROR_INVALID_DATA);
+    // A title with no terminating NUL before the end of the item.
+    DialogTemplate t(WS_POPUP, 0, 0, 100, 60, std::string(40, 'T'), 0);
+    std::vector<unsigned char> title = t.bytes();
+    title.resize(30 + 2 * 30);  // the header and 30 characters of the title
+    refused(title, "unterminated title", ERROR_INVALID_DATA);
+}
 }  // namespace
 }  // namespace qvtest

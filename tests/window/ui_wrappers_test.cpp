@@ -1,10 +1,24 @@
 // The user-interface wrappers' trace lines and kept failures: messages named
 // through the message-name table, the retrieval entries' quit line, posts to
 // dead windows captured at every level, the two-line window check, and
-// results of 0 that are successes keeping the earlier failure.
+// results of 0 that are successes keeping the earlier failure, password
+// edits' texts kept out of the log, null items traced as empty, WinHelp
+// journalled, creation cells passed by address, class atoms.
+#include <functional>
+
+#include "dialog_template.h"
+#include "qvplat/controls.h"
+#include "qvplat/last_error.h"
+#include "qvplat/memory.h"
+#include "qvplat/menu.h"
+#include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
 #include "runtime/syscall/api.h"
+#include "runtime/uicall/class_entries.h"
+#include "runtime/uicall/dialog_entries.h"
 #include "runtime/uicall/geometry_entries.h"
+#include "runtime/uicall/input_entries.h"
+#include "runtime/uicall/menu_entries.h"
 #include "runtime/uicall/messages.h"
 #include "runtime/uicall/window_entries.h"
 #include "tests/syscall/trace_fixture.h"
@@ -40,6 +54,17 @@ protected:
         int32_t code = 0;
         qv::entry::QX_GETLASTERROR(&record_, &code);
         return code;
+    }
+    // A captured failure to keep: 1400 from destroying a dead window.
+    void fail_with_1400() {
+        int32_t dead = 0x7777770, result = 0;
+        qv::entry::QX_DESTROYWINDOW(&record_, &dead, &result);
+        ASSERT_EQ(last_error(), 1400);
+    }
+    // The value area (80 characters) of the last line.
+    std::string last_values() const {
+        std::vector<std::string> lines = api_lines();
+        return lines.empty() ? std::string() : lines.back().substr(53, 80);
     }
     qv::TraceControlRecord record_;
 };
@@ -138,5 +163,279 @@ TEST_F(UiWrapperTest, SendMessageNamesEveryMessageAndCreationShowsTheClass) {
     EXPECT_EQ(t.back(), "SendMessage BM_SETCHECK         hW-");
 }
 
+
+LRESULT ends_with_zero(HWND h, UINT m, WPARAM, LPARAM) {
+    if (m == WM_INITDIALOG) EndDialog(h, 0);
+    return m == WM_INITDIALOG;
+}
+
+// Each entry whose 0 may be a success: the earlier failure stays for
+// QX_GETLASTERROR, the failure text is traced all the same; a real failure
+// of the same entry still replaces the code.
+TEST_F(UiWrapperTest, ZeroSuccessesOfEveryKeepingEntryLeaveTheEarlierFailure) {
+    api_level("2F");
+    HWND top = CreateWindowExA(0, "Static", "T", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 50, 20, top, 5, 0, nullptr);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 100, "One");
+    ShowCursor(0);  // the display counter is -1, so showing gives 0
+    DialogTemplate t(WS_POPUP, 0, 0, 50, 30, "Z", 0);
+    std::vector<unsigned char>& bytes = t.bytes();
+    bytes.resize(1052, 0);
+    int32_t window = static_cast<int32_t>(top), id = 5, size = 16, one = 1, zero = 0, x = 5,
+            flags = 0x0100 /* TPM_RETURNCMD */, menu = static_cast<int32_t>(popup),
+            proc = static_cast<int32_t>(qvplat::procedure_token(ends_with_zero)), cell = 0;
+    char text[16] = "old";
+    struct Case {
+        const char* text;  // the failure text's entry name
+        std::function<int32_t()> call;
+    };
+    const Case cases[] = {
+        {"ShowCursor", [&] { int32_t r = 9; qv::entry::QX_SHOWCURSOR(&record_, &one, &r); return r; }},
+        {"GetDlgItemText", [&] {
+             int32_t r = 9;
+             qv::entry::QX_GETDLGITEMTEXT(&record_, &window, &id, text, &size, &r);
+             return r;
+         }},
+        {"GetMenu", [&] { int32_t r = 9; qv::entry::QX_GETMENU(&record_, &window, &r); return r; }},
+        {"TrackPopupMenuEx", [&] {
+             int32_t r = 9;
+             qv::entry::QX_TRACKPOPUPMENUEX(&record_, &menu, &flags, &x, &x, &window, nullptr, &r);
+             return r;
+         }},
+        {"DialogBoxIndirectParam", [&] {
+             int32_t r = 9;
+             qv::entry::QX_DIALOGBOXINDIRECTPARAM(&record_, &zero, bytes.data(), &window, &proc, &cell, &r);
+             return r;
+         }},
+    };
+    for (const Case& c : cases) {
+        fail_with_1400();
+        EXPECT_EQ(c.call(), 0) << c.text;
+        std::string text = texts().back();
+        EXPECT_EQ(text.rfind(std::string(">") + c.text, 0), 0u) << c.text << ": " << text;
+        EXPECT_EQ(last_error(), 1400) << c.text;
+    }
+    EXPECT_EQ(text[0], '\0');
+    // A menu handle that is none: a real failure, captured.
+    menu = 0x7777771;
+    EXPECT_EQ(cases[3].call(), 0);
+    EXPECT_EQ(last_error(), 1401);
+}
+
+TEST_F(UiWrapperTest, TracedPostAndGetKeepTheFailureTheyLog) {
+    HWND h = plain_window();
+    DestroyWindow(h);
+    for (const char* level : {"2F", "0"}) {
+        api_level(level);
+        int32_t window = static_cast<int32_t>(h), message = WM_USER, zero = 0, result = 5;
+        qv::entry::QX_POSTMESSAGE(&record_, &window, &message, &zero, &zero, &result);
+        EXPECT_EQ(result, 0) << level;
+        EXPECT_EQ(last_error(), 1400) << level;
+    }
+    // GetMessage answers 0 for the quit message, never -1, and its lines
+    // leave the captured failure as it was.
+    api_level("2F");
+    PostQuitMessage(0);
+    MSG m{};
+    int32_t dead = static_cast<int32_t>(h), zero = 0, got = 7;
+    qv::entry::QX_GETMESSAGE(&record_, &m, &dead, &zero, &zero, &got);
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(last_error(), 1400);
+}
+
+// Password edits never show their text; other texts are cut to the room
+// their line gives them (80 characters for the window text, 20 for item
+// texts).
+TEST_F(UiWrapperTest, PasswordEditsTraceTheirTextAsNotLogged) {
+    api_level("2F");
+    HWND dlg = CreateWindowExA(0, "Static", "D", WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    HWND plain = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 50, 20, dlg, 7, 0, nullptr);
+    HWND secret = CreateWindowExA(0, "Edit", "", WS_CHILD | ES_PASSWORD, 0, 30, 50, 20, dlg, 8, 0, nullptr);
+    const std::string long_text = "Sesame-0123456789-abcdefghijklmnopqrstuvwxyz-ABCDEFGHIJKLMNOPQRSTUVWXYZ-9876543210-END";
+    std::vector<char> item(long_text.begin(), long_text.end());
+    item.push_back('\0');
+    item.resize(32767, '\0');
+    int32_t dialog = static_cast<int32_t>(dlg), size = 32767, r = 0;
+    struct Case {
+        HWND edit;
+        const char* entry;
+        size_t shown;  // characters of the text in the line
+    };
+    for (const Case& c : {Case{plain, "SetWindowText", 65}, Case{plain, "SetDlgItemText", 20},
+                          Case{plain, "GetDlgItemText", 20}, Case{secret, "SetWindowText", 0},
+                          Case{secret, "SetDlgItemText", 0}, Case{secret, "GetDlgItemText", 0}}) {
+        int32_t window = static_cast<int32_t>(c.edit), id = GetDlgCtrlID(c.edit);
+        std::string entry = c.entry;
+        if (entry == "SetWindowText") qv::entry::QX_SETWINDOWTEXT(&record_, &window, item.data(), &r);
+        if (entry == "SetDlgItemText") qv::entry::QX_SETDLGITEMTEXT(&record_, &dialog, &id, item.data(), &r);
+        if (entry == "GetDlgItemText") qv::entry::QX_GETDLGITEMTEXT(&record_, &dialog, &id, item.data(), &size, &r);
+        EXPECT_NE(r, 0) << entry;
+        EXPECT_EQ(texts().back().rfind(entry, 0), 0u) << texts().back();
+        std::string values = last_values();
+        if (c.shown == 0) {
+            EXPECT_EQ(values.rfind("<text not logged>", 0), 0u) << entry << ": " << values;
+            EXPECT_EQ(values.find("Sesame"), std::string::npos) << entry << ": " << values;
+        } else {
+            EXPECT_EQ(values.substr(0, c.shown), long_text.substr(0, c.shown)) << entry << ": " << values;
+            EXPECT_NE(values.substr(c.shown, 4), long_text.substr(c.shown, 4)) << entry << ": " << values;
+        }
+    }
+    // Nor does the journal show a password edit's text: set, created with
+    // it, or shown.
+    ShowWindow(secret, SW_SHOW);
+    HWND born = CreateWindowExA(0, "Edit", "Sesame-at-birth", WS_CHILD | ES_PASSWORD, 0, 60, 50, 20, dlg, 9, 0, nullptr);
+    ShowWindow(born, SW_SHOW);
+    int lines = 0;
+    for (const std::string& line : qvplat::read_ui_journal())
+        if (line.find(qvplat::hex_field(secret)) != std::string::npos ||
+            line.find(qvplat::hex_field(born)) != std::string::npos) {
+            ++lines;
+            EXPECT_EQ(line.find("Sesame"), std::string::npos) << line;
+        }
+    EXPECT_GE(lines, 6);  // created, texts set, shown
+}
+
+// Items the trace line reads that the caller left out count as empty.
+TEST_F(UiWrapperTest, NullTextItemsAreEmptyAndWinHelpIsJournalled) {
+    api_level("2F");
+    HWND dlg = CreateWindowExA(0, "Static", "D", WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "abc", WS_CHILD, 0, 0, 50, 20, dlg, 7, 0, nullptr);
+    int32_t window = static_cast<int32_t>(edit), dialog = static_cast<int32_t>(dlg), id = 7, r = 0;
+    qv::entry::QX_SETWINDOWTEXT(&record_, &window, nullptr, &r);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(GetWindowTextLengthA(edit), 0);
+    SetWindowTextA(edit, "abc");
+    qv::entry::QX_SETDLGITEMTEXT(&record_, &dialog, &id, nullptr, &r);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(GetWindowTextLengthA(edit), 0);
+    int32_t size = 10;
+    qv::entry::QX_GETDLGITEMTEXT(&record_, &dialog, &id, nullptr, &size, &r);
+    EXPECT_EQ(r, 0);
+
+    // WinHelp: no viewer; the call is journalled and answers TRUE, with the
+    // file name (20 characters) and the command data (15) in the line.
+    int32_t command = 0x0003 /* HELP_CONTENTS */;
+    qv::entry::QX_WINHELP(&record_, &dialog, nullptr, &command, nullptr, &r);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(texts().back(), "WinHelp  (HelpFile/Buf/Flags/hWnd)");
+    EXPECT_EQ(last_values().substr(0, 35), std::string(35, ' '));
+    char file[40] = "ORDERS-AND-INVOICES-HELP.HLP";
+    char key[32] = "customer number and more";
+    command = 0x0105;  // HELP_PARTIALKEY
+    qv::entry::QX_WINHELP(&record_, &dialog, file, &command, key, &r);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(last_values().substr(0, 35), std::string(file, 20) + std::string(key, 15));
+    std::vector<std::string> journal = qvplat::read_ui_journal();
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_NE(journal[journal.size() - 2].find("\thelp\t" + qvplat::hex_field(dlg) + "\t\t"), std::string::npos)
+        << journal[journal.size() - 2];
+    EXPECT_NE(journal.back().find(file), std::string::npos) << journal.back();
+    // Tracing off: still TRUE, still journalled.
+    api_level("0");
+    qv::entry::QX_WINHELP(&record_, &dialog, nullptr, &command, nullptr, &r);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(qvplat::read_ui_journal().size(), journal.size() + 1);
+}
+
+LPARAM g_init_param = 0;
+uint32_t g_mdi_param = 0;
+LRESULT remember_init(HWND, UINT m, WPARAM, LPARAM l) {
+    if (m == WM_INITDIALOG) g_init_param = l;
+    return m == WM_INITDIALOG;
+}
+LRESULT remember_mdi(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CREATE) {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(l);
+        g_mdi_param = reinterpret_cast<const MDICREATESTRUCT*>(static_cast<uintptr_t>(cs->lpCreateParams.get()))->lParam.get();
+    }
+    return DefMDIChildProcA(h, m, w, l);
+}
+
+// The creation item is a 4-byte cell; the procedures get its address, which
+// fits 32 bits because the run time's cells live in the low arena.
+TEST_F(UiWrapperTest, CreationCellsArriveByAddressInDialogsAndMdiChildren) {
+    auto* cell = reinterpret_cast<int32_t*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 4)));
+    *cell = 0x1234;
+    DialogTemplate t(WS_POPUP, 0, 0, 50, 30, "C", 0);
+    std::vector<unsigned char>& bytes = t.bytes();
+    bytes.resize(1052, 0);
+    int32_t zero = 0, proc = static_cast<int32_t>(qvplat::procedure_token(remember_init)), dialog = 0;
+    g_init_param = 0;
+    qv::entry::QX_CREATEDIALOGINDIRECTPARAM(&record_, &zero, bytes.data(), &zero, &proc, cell, &dialog);
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(g_init_param, reinterpret_cast<LPARAM>(cell));
+
+    WNDCLASSEX d{};
+    d.cbSize.set(sizeof d);
+    d.lpfnWndProc.set(qvplat::procedure_token(remember_mdi));
+    char* name = reinterpret_cast<char*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 16)));
+    std::strcpy(name, "CellChild");
+    d.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name)));
+    ASSERT_NE(RegisterClassExA(&d), 0);
+    HWND frame = CreateWindowExA(0, "Static", "F", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    auto* ccs = reinterpret_cast<CLIENTCREATESTRUCT*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 8)));
+    ccs->idFirstChild.set(100);
+    HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, frame, 1, 0, ccs);
+    ASSERT_NE(client, 0u);
+    char cls[16] = "CellChild", title[8] = "A";
+    int32_t style = 0, x = 0, cx = 100, parent = static_cast<int32_t>(client), child = 0;
+    g_mdi_param = 0;
+    qv::entry::QX_CREATEMDIWINDOW(&record_, cls, title, &style, &x, &x, &cx, &cx, &parent, &zero, cell, &child);
+    ASSERT_NE(child, 0);
+    EXPECT_EQ(g_mdi_param, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cell)));
+    // WM_INITDIALOG's lParam is as wide as an address and takes any cell
+    // whole; MDICREATESTRUCT's field is 32 bits, so a cell above them is
+    // refused, not cut.
+    int32_t high_cell = 0, refused = 9;
+    qv::entry::QX_CREATEDIALOGINDIRECTPARAM(&record_, &zero, bytes.data(), &zero, &proc, &high_cell, &dialog);
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(g_init_param, reinterpret_cast<LPARAM>(&high_cell));
+    qv::entry::QX_CREATEMDIWINDOW(&record_, cls, title, &style, &x, &x, &cx, &cx, &parent, &zero, &high_cell, &refused);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// DefMDIChildProc's line comes after the call with the result; a class
+// found by its atom shows the atom as a number.
+TEST_F(UiWrapperTest, MdiChildLineCarriesTheResultAndAtomsShowAsNumbers) {
+    api_level("2F");
+    auto* d = reinterpret_cast<WNDCLASSEX*>(static_cast<uintptr_t>(GlobalAlloc(0x40, sizeof(WNDCLASSEX))));
+    d->cbSize.set(sizeof(WNDCLASSEX));
+    d->lpfnWndProc.set(qvplat::procedure_token(remember_mdi));
+    d->cbWndExtra.set(4);
+    char* name = reinterpret_cast<char*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 16)));
+    std::strcpy(name, "AtomClass");
+    d->lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name)));
+    int16_t atom = 0;
+    qv::entry::QX_REGISTERCLASSEX(&record_, d, &atom);
+    ASSERT_NE(atom, 0);
+    EXPECT_EQ(texts().back(), "RegisterClassEx       (Class/Atom)");
+    EXPECT_EQ(last_values().substr(0, 20), pad("AtomClass", 20));
+    WNDCLASSEX info{};
+    int32_t zero = 0, r = 0;
+    qv::entry::QX_GETCLASSINFOEXBYATOM(&record_, &zero, &atom, &info, &r);
+    EXPECT_NE(r, 0);
+    EXPECT_EQ(info.cbWndExtra.get(), 4);
+    EXPECT_EQ(texts().back(), "GetClassInfoEx    (Atom/Sty/Ce/We)");
+    EXPECT_EQ(info.lpszClassName.get(), static_cast<uint16_t>(atom));
+    EXPECT_EQ(last_values().substr(65, 5), std::to_string(static_cast<uint16_t>(atom)));  // value field 5
+    // A class whose procedure is no token of the system is refused.
+    d->lpfnWndProc.set(0x1234567);
+    std::strcpy(name, "NoToken");
+    qv::entry::QX_REGISTERCLASSEX(&record_, d, &atom);
+    EXPECT_EQ(atom, 0);
+    EXPECT_EQ(last_error(), 87);
+
+    HWND child = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    int32_t window = static_cast<int32_t>(child), message = 0x0084 /* WM_NCHITTEST */, result = 0;
+    size_t before = api_lines().size();
+    qv::entry::QX_DEFMDICHILDPROC(&record_, &window, &message, &zero, &zero, &result);
+    std::vector<std::string> t = texts();
+    ASSERT_EQ(t.size(), before + 2);
+    EXPECT_EQ(t[before], "DefMDIChildProc");
+    EXPECT_EQ(t.back(), "DefMDIChildProc  (hWnd/Msg/Result)");
+    EXPECT_NE(last_values().substr(35, 15).find_first_not_of(' '), std::string::npos) << last_values();  // the result
+}
 }  // namespace
 }  // namespace qvtest

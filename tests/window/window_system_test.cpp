@@ -1,13 +1,20 @@
 // The headless window system: creation and destruction in the system's
 // message order, window data, dead handles, procedure tokens, the queue's
 // order and ranges, timers on the virtual clock, key state and the
-// input-exhausted diagnostic; a second thread sharing the window system with
-// the thread that runs the message loop.
+// input-exhausted diagnostic; show, enable, activation, focus, capture and
+// caret; the scripted user's steps for the window manager and the frames;
+// the journal's kinds of line; a second thread sharing the window system
+// with the thread that runs the message loop.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <thread>
 
+#include "qvplat/menu.h"
+#include "qvplat/shell_ui.h"
+#include "qvplat/ui_journal.h"
 #include "window_fixture.h"
 
 namespace qvtest {
@@ -307,5 +314,265 @@ TEST_F(WindowTest, ASecondThreadTakesTurnsWithTheLoopThread) {
     g_exclusive = nullptr;
 }
 
+
+TEST_F(WindowTest, ShowEnableActivationFocusCaptureAndCaretFollowTheCalls) {
+    register_class("S");
+    HWND a = CreateWindowExA(0, "S", "A", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    HWND b = CreateWindowExA(0, "S", "B", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, a, 3, 0, nullptr);
+    EXPECT_FALSE(IsWindowVisible(a));
+    EXPECT_FALSE(IsWindowVisible(edit));  // its parent is hidden
+    seen().clear();
+    EXPECT_FALSE(ShowWindow(a, SW_SHOW));  // was hidden
+    EXPECT_TRUE(IsWindowVisible(a));
+    EXPECT_TRUE(IsWindowVisible(edit));
+    EXPECT_EQ(GetActiveWindow(), a);
+    std::vector<UINT> to_a = messages_to(a);
+    EXPECT_NE(std::find(to_a.begin(), to_a.end(), WM_SHOWWINDOW), to_a.end());
+    EXPECT_NE(std::find(to_a.begin(), to_a.end(), WM_ACTIVATE), to_a.end());
+    EXPECT_TRUE(ShowWindow(a, SW_SHOW));  // was visible
+    ShowWindow(b, SW_SHOW);
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(SetActiveWindow(a), b);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_TRUE(SetForegroundWindow(b));
+    EXPECT_EQ(GetForegroundWindow(), b);
+    // Focus into a child of the inactive window activates it.
+    EXPECT_NE(SetFocus(edit), edit);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(GetActiveWindow(), a);
+    // A disabled window takes no focus; enabling answers whether it was disabled.
+    EXPECT_FALSE(EnableWindow(edit, 0));
+    EXPECT_FALSE(IsWindowEnabled(edit));
+    EXPECT_NE(GetFocus(), edit);
+    EXPECT_TRUE(EnableWindow(edit, 1));
+    EXPECT_TRUE(IsWindowEnabled(edit));
+    // Capture: the previous holder comes back; releasing clears it.
+    EXPECT_EQ(SetCapture(a), 0u);
+    EXPECT_EQ(SetCapture(edit), a);
+    EXPECT_EQ(GetCapture(), edit);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(GetCapture(), 0u);
+    // Caret: one per thread, placed and read back.
+    ASSERT_TRUE(CreateCaret(edit, 0, 1, 12));
+    ASSERT_TRUE(SetCaretPos(7, 3));
+    POINT p{};
+    ASSERT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.x.get(), 7);
+    EXPECT_EQ(p.y.get(), 3);
+    EXPECT_TRUE(ShowCaret(edit));
+    EXPECT_TRUE(HideCaret(edit));
+    EXPECT_TRUE(DestroyCaret());
+    // Hiding the active window activates another.
+    ShowWindow(a, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(edit));
+    EXPECT_NE(GetActiveWindow(), a);
+    // A menu handle is no window, a window handle no menu.
+    HMENU menu = CreateMenu();
+    EXPECT_FALSE(ShowWindow(menu, SW_SHOW));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_FALSE(IsWindow(menu));
+    EXPECT_EQ(GetMenuItemCount(a), -1);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
+    EXPECT_FALSE(DestroyMenu(a));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
+    EXPECT_TRUE(IsWindow(a));
+}
+
+// The steps the window manager and frames need: each reaches the active
+// window as a person's action would.
+TEST_F(WindowTest, ScriptedStepsReachTheActiveWindowAsAPersonsActionsWould) {
+    std::filesystem::path file = home_.path() / "dropped.txt";
+    std::ofstream(file) << "x";
+    struct Effects {
+        RECT rect;          // the window's place afterwards
+        UINT show;          // its placement's show command
+        UINT files;         // files in a WM_DROPFILES
+        uint32_t waited;    // virtual clock moved
+    };
+    struct Step {
+        std::string line;
+        std::vector<std::pair<UINT, WPARAM>> messages;  // in this order, among others
+        std::function<void(const Effects&)> check;
+    };
+    const Step steps[] = {
+        {"endsession", {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, 1}}, [](const Effects&) {}},
+        {"move 30 40", {{WM_ENTERSIZEMOVE, 0}, {WM_MOVE, 0}, {WM_EXITSIZEMOVE, 0}},
+         [](const Effects& e) { EXPECT_EQ(std::make_pair(e.rect.left.get(), e.rect.top.get()), std::make_pair(30, 40)); }},
+        {"resize 250 150", {{WM_ENTERSIZEMOVE, 0}, {WM_SIZE, 0}, {WM_EXITSIZEMOVE, 0}},
+         [](const Effects& e) {
+             EXPECT_EQ(std::make_pair(e.rect.right.get() - e.rect.left.get(), e.rect.bottom.get() - e.rect.top.get()),
+                       std::make_pair(250, 150));
+         }},
+        {"scroll vert linedown", {{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_ENDSCROLL}}, [](const Effects&) {}},
+        {"scroll vert pageup", {{WM_VSCROLL, SB_PAGEUP}, {WM_VSCROLL, SB_ENDSCROLL}}, [](const Effects&) {}},
+        {"scroll horz thumb 7",
+         {{WM_HSCROLL, SB_THUMBTRACK | (7u << 16)}, {WM_HSCROLL, SB_THUMBPOSITION | (7u << 16)},
+          {WM_HSCROLL, SB_ENDSCROLL}},
+         [](const Effects&) {}},
+        {"syscommand maximize", {{WM_SYSCOMMAND, SC_MAXIMIZE}, {WM_SIZE, 2 /* SIZE_MAXIMIZED */}},
+         [](const Effects& e) { EXPECT_EQ(e.show, static_cast<UINT>(SW_SHOWMAXIMIZED)); }},
+        {"syscommand minimize", {{WM_SYSCOMMAND, SC_MINIMIZE}},
+         [](const Effects& e) { EXPECT_EQ(e.show, static_cast<UINT>(SW_SHOWMINIMIZED)); }},
+        {"drop 60,60 " + file.string() + ";" + file.string(), {{WM_DROPFILES, 0}},
+         [](const Effects& e) { EXPECT_EQ(e.files, 2u); }},
+        {"wait 250", {}, [](const Effects& e) { EXPECT_EQ(e.waited, 250u); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.line);
+        qvplat::reset_window_system_for_testing();
+        qvplat::set_input_exhausted_handler([this](const std::string& text) { exhausted_.push_back(text); });
+        register_class("Top");
+        HWND top = CreateWindowExA(WS_EX_ACCEPTFILES, "Top", "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300,
+                                   200, 0, 0, 0, nullptr);
+        std::filesystem::create_directories(home_.path() / "script");
+        std::ofstream(home_.path() / "script" / "input") << step.line << "\n";
+        seen().clear();
+        exhausted_.clear();
+        uint32_t clock = qvplat::virtual_clock();
+        testing::internal::CaptureStderr();
+        MSG m{};
+        Effects effects{};
+        for (int i = 0; i < 100 && GetMessageA(&m, 0, 0, 0); ++i) {
+            if (m.message.get() == WM_DROPFILES) effects.files = DragQueryFileA(m.wParam.get(), 0xFFFFFFFF, nullptr, 0);
+            DispatchMessageA(&m);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(exhausted_.size(), 1u);
+        // Each expected message, after the one before, with its wParam (any
+        // wParam where none is given; a system command by its command bits).
+        auto matches = [&](const Seen& s, UINT message, WPARAM wparam) {
+            if (s.hwnd != top || s.message != message) return false;
+            if (message == WM_SYSCOMMAND) return (s.wparam & 0xFFF0) == wparam;
+            return wparam == 0 || s.wparam == wparam;
+        };
+        size_t at = 0;
+        for (const auto& [message, wparam] : step.messages) {
+            while (at < seen().size() && !matches(seen()[at], message, wparam)) ++at;
+            EXPECT_LT(at, seen().size()) << "message 0x" << std::hex << message << " wParam " << wparam;
+        }
+        GetWindowRect(top, &effects.rect);
+        WINDOWPLACEMENT wp{};
+        wp.length.set(sizeof wp);
+        GetWindowPlacement(top, &wp);
+        effects.show = wp.showCmd.get();
+        effects.waited = qvplat::virtual_clock() - clock;
+        step.check(effects);
+        std::vector<std::string> journal = qvplat::read_ui_journal();
+        EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [&](const std::string& l) {
+            return l.find("\tinput\t" + step.line) != std::string::npos;
+        }));
+    }
+}
+
+TEST_F(WindowTest, BadStepsAreNamedAndSkipped) {
+    register_class("Top");
+    CreateWindowExA(0, "Top", "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    std::filesystem::create_directories(home_.path() / "script");
+    std::ofstream(home_.path() / "script" / "input")
+        << "# a comment\n\nmove 1\nscroll vert sideways\nsyscommand explode\ndrop 10,10 a.txt\nwait -5\n"
+           "snapshot ../out\nkey Ctrl+Nothing\n";
+    testing::internal::CaptureStderr();
+    MSG m{};
+    for (int i = 0; i < 100 && GetMessageA(&m, 0, 0, 0); ++i) DispatchMessageA(&m);
+    std::string err = testing::internal::GetCapturedStderr();
+    for (int line = 3; line <= 9; ++line)
+        EXPECT_NE(err.find("script/input:" + std::to_string(line) + ": "), std::string::npos) << line << "\n" << err;
+    EXPECT_EQ(err.find("script/input:1:"), std::string::npos) << err;
+    EXPECT_EQ(err.find("script/input:2:"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(home_.path() / "out.png"));
+}
+
+TEST_F(WindowTest, GetMessageNeverAnswersMinusOne) {
+    register_class("G");
+    HWND h = CreateWindowExA(0, "G", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    DestroyWindow(h);
+    MSG m{};
+    // A dead window as the filter: nothing can come; the wait ends in the
+    // diagnostic and the quit message, not in -1.
+    EXPECT_EQ(GetMessageA(&m, h, 0, 0), 0);
+    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(GetMessageA(nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// Windows made, changed and destroyed, menus, beeps, help, timers and input
+// each leave a line in the journal.
+TEST_F(WindowTest, EveryKindOfEventMakesAJournalLine) {
+    register_class("J");
+    HWND h = CreateWindowExA(0, "J", "Journal", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    ShowWindow(h, SW_SHOW);
+    SetWindowTextA(h, "Renamed");
+    EnableWindow(h, 0);
+    EnableWindow(h, 1);
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 100, "&Open");
+    AppendMenuA(bar, MF_POPUP, file, "&File");
+    SetMenu(h, bar);
+    DrawMenuBar(h);
+    MessageBeep(0);
+    WinHelpA(h, "orders.hlp", 3, 0);
+    SetTimer(h, 9, 100, 0);
+    KillTimer(h, 9);
+    std::filesystem::create_directories(home_.path() / "script");
+    std::ofstream(home_.path() / "script" / "input") << "menu File>Open\n";
+    MSG m{};
+    for (int i = 0; i < 100 && GetMessageA(&m, 0, 0, 0); ++i) DispatchMessageA(&m);
+    ShowWindow(h, SW_HIDE);
+    DestroyWindow(h);
+    std::vector<std::string> journal = qvplat::read_ui_journal();
+    const std::string hw = qvplat::hex_field(h);
+    for (const std::string kind : {"create", "show", "text", "disable", "enable", "menubar", "beep", "help", "timer",
+                                   "killtimer", "input", "menu", "hide", "destroy"}) {
+        EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [&](const std::string& l) {
+            return (l + "\t").find("\t" + kind + "\t") != std::string::npos;
+        })) << kind;
+    }
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [&](const std::string& l) {
+        return l.find("\ttext\t" + hw + "\tRenamed") != std::string::npos;
+    }));
+}
+
+int g_timer_calls = 0;
+void count_timer(HWND, UINT, uintptr_t, DWORD) { ++g_timer_calls; }
+
+TEST_F(WindowTest, WindowScrollBarsAndTimerProcedures) {
+    register_class("B");
+    HWND h = CreateWindowExA(0, "B", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    RECT before{}, shown{}, hidden{};
+    GetClientRect(h, &before);
+    seen().clear();
+    // A range shows the bar, which takes its width off the client area.
+    EXPECT_TRUE(SetScrollRange(h, SB_VERT, 0, 50, 1));
+    GetClientRect(h, &shown);
+    EXPECT_EQ(before.right.get() - shown.right.get(), GetSystemMetrics(SM_CXVSCROLL));
+    std::vector<UINT> got = messages_to(h);
+    EXPECT_NE(std::find(got.begin(), got.end(), WM_SIZE), got.end());
+    EXPECT_EQ(SetScrollPos(h, SB_VERT, 80, 1), 0);  // the previous position
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 50);        // kept within the range
+    int low = -1, high = -1;
+    ASSERT_TRUE(GetScrollRange(h, SB_VERT, &low, &high));
+    EXPECT_EQ(std::make_pair(low, high), std::make_pair(0, 50));
+    EXPECT_EQ(SetScrollPos(h, 7, 1, 1), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    // A range of 0 to 0 hides it again.
+    EXPECT_TRUE(SetScrollRange(h, SB_VERT, 0, 0, 1));
+    GetClientRect(h, &hidden);
+    EXPECT_EQ(hidden.right.get(), before.right.get());
+
+    // A timer procedure is called by DispatchMessage; a value that is no
+    // timer token is refused.
+    g_timer_calls = 0;
+    EXPECT_EQ(SetTimer(h, 3, 100, qvplat::timer_procedure_token(count_timer)), 3u);
+    MSG m{};
+    ASSERT_TRUE(GetMessageA(&m, 0, 0, 0));
+    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_TIMER));
+    DispatchMessageA(&m);
+    EXPECT_EQ(g_timer_calls, 1);
+    EXPECT_TRUE(KillTimer(h, 3));
+    SetLastError(0);
+    EXPECT_EQ(SetTimer(h, 4, 100, 0x1234567), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
 }  // namespace
 }  // namespace qvtest

@@ -2,6 +2,7 @@
 // the cursor: the state the scripted user and the run time share.
 #include <algorithm>
 
+#include "controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
@@ -136,7 +137,7 @@ BOOL ShowWindow(HWND h, int command) {
             activate(h, WA_ACTIVE);
         }
     }
-    if (!was_visible) qvplat::journal_ui("show", {qvplat::hex_field(h), w->cls->name, w->text});
+    if (!was_visible) qvplat::journal_ui("show", {qvplat::hex_field(h), w->cls->name, journal_text(*w)});
     return was_visible;
 }
 

@@ -11,6 +11,8 @@ namespace qvplat::wnd {
 void register_builtin_control_classes();
 // True for windows whose text must not reach a journal or trace (password edits).
 bool control_hides_text(const Window& w);
+// The window's text as journal lines show it: "<text not logged>" for those.
+std::string journal_text(const Window& w);
 // DefWindowProc's part for keys and menus: F1 -> WM_HELP, Shift+F10 and the
 // right button -> WM_CONTEXTMENU, Alt+letter -> SC_KEYMENU; WM_HELP and
 // WM_CONTEXTMENU of a child go up to its parent.

@@ -44,7 +44,7 @@ void ensure_system_classes() {
 LRESULT set_text(Window& w, const char* text) {
     w.text = text ? text : "";
     invalidate(w);
-    journal_ui("text", {hex_field(w.handle), control_hides_text(w) ? "<text not logged>" : w.text});
+    journal_ui("text", {hex_field(w.handle), journal_text(w)});
     return 1;
 }
 

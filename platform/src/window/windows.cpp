@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
@@ -204,7 +205,7 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* name, D
     send(h, WM_MOVE, 0, 0);
     notify_parents(*w, WM_CREATE);
     if (!(style & WS_CHILD)) publish_top_level_windows();
-    qvplat::journal_ui("create", {qvplat::hex_field(h), w->cls->name, w->text, qvplat::hex_field(w->parent)});
+    qvplat::journal_ui("create", {qvplat::hex_field(h), w->cls->name, journal_text(*w), qvplat::hex_field(w->parent)});
     if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
     if (!peek_window(h)) return 0;
     return h;
