@@ -1,5 +1,6 @@
-// End to end: a COBOL program compiled by cobc creates an Edit window
-// through libqv32.so, reads its text back with QX_SENDMESSAGE WM_GETTEXT,
+// End to end: a COBOL program compiled by cobc creates an Edit window in a
+// frame through libqv32.so, reads its text back with QX_SENDMESSAGE
+// WM_GETTEXT and QX_GETDLGITEMTEXT, each asked for more than its item holds,
 // destroys it, and learns from QX_GETLASTERROR that a post to the dead
 // window failed with 1400, all with tracing off.
 #include <gtest/gtest.h>
@@ -18,6 +19,12 @@ constexpr const char* kProgram = R"(
        01 TRACE-REC        PIC X(61) VALUE "YEDITBACK".
        01 ZERO-VAL         PIC S9(9) COMP-5 VALUE 0.
        01 CLASS-NAME       PIC X(5) VALUE X"4564697400".
+       01 FRAME-CLASS      PIC X(7) VALUE X"53746174696300".
+       01 HFRAME           PIC S9(9) COMP-5 VALUE 0.
+       01 CHILD-STYLE      PIC S9(9) COMP-5 VALUE 1073741824.
+       01 EDIT-ID          PIC S9(9) COMP-5 VALUE 5.
+       01 ITEM-AREA        PIC X(6) VALUE ALL "*".
+       01 GUARD2           PIC X(8) VALUE "GUARDOK2".
        01 TITLE            PIC X(40).
        01 STYLE-VAL        PIC S9(9) COMP-5 VALUE 0.
        01 POS-X            PIC S9(9) COMP-5 VALUE 10.
@@ -35,15 +42,21 @@ constexpr const char* kProgram = R"(
        01 NUL-CHAR         PIC X VALUE X"00".
        PROCEDURE DIVISION.
            STRING "Hello, panel" NUL-CHAR DELIMITED BY SIZE INTO TITLE
-           CALL "QX_CREATEWINDOWEX" USING TRACE-REC ZERO-VAL CLASS-NAME
+           CALL "QX_CREATEWINDOWEX" USING TRACE-REC ZERO-VAL FRAME-CLASS
                TITLE STYLE-VAL POS-X POS-Y WIDTH-VAL HEIGHT-VAL
-               ZERO-VAL ZERO-VAL ZERO-VAL OMITTED HEDIT
+               ZERO-VAL ZERO-VAL ZERO-VAL OMITTED HFRAME
+           CALL "QX_CREATEWINDOWEX" USING TRACE-REC ZERO-VAL CLASS-NAME
+               TITLE CHILD-STYLE POS-X POS-Y WIDTH-VAL HEIGHT-VAL
+               HFRAME EDIT-ID ZERO-VAL OMITTED HEDIT
            IF HEDIT > 0
                DISPLAY "CREATED"
            END-IF
            CALL "QX_SENDMESSAGE" USING TRACE-REC HEDIT WM-GETTEXT
                TEXT-SIZE TEXT-AREA RC
            DISPLAY "GETTEXT " RC " [" TEXT-AREA(1:RC) "] " GUARD
+           CALL "QX_GETDLGITEMTEXT" USING TRACE-REC HFRAME EDIT-ID
+               ITEM-AREA TEXT-SIZE RC
+           DISPLAY "ITEMTEXT " RC " [" ITEM-AREA(1:RC) "] " GUARD2
            CALL "QX_DESTROYWINDOW" USING TRACE-REC HEDIT RC
            DISPLAY "DESTROY " RC
            CALL "QX_POSTMESSAGE" USING TRACE-REC HEDIT WM-USER
@@ -64,6 +77,7 @@ TEST(CobolWindowTest, EditTextReadBackThenPostToTheDeadWindowGives1400) {
     // The caller asks for 100 but gives 8 bytes: seven characters and the NUL,
     // nothing written past the item.
     EXPECT_NE(r.out.find("GETTEXT +0000000007 [Hello, ] GUARDOK."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ITEMTEXT +0000000005 [Hello] GUARDOK2"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("DESTROY +0000000001"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("POST +0000000000 +0000001400"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Windows" / "EVENT.LOG"));

@@ -381,8 +381,9 @@ TEST_F(WindowTest, F1InASubclassedChildGivesItHelpThenItsParent) {
 
 
 // A dialog procedure that answers WM_USER + 7 through DWL_MSGRESULT.
-LRESULT answering_dialog(HWND h, UINT m, WPARAM, LPARAM) {
+LRESULT answering_dialog(HWND h, UINT m, WPARAM wp, LPARAM) {
     if (m == WM_INITDIALOG) return 1;
+    if (m == WM_COMMAND) seen().push_back({h, m, wp, 0});
     if (m == WM_USER + 7) {
         SetWindowLongA(h, DWL_MSGRESULT, 4711);
         return 1;
@@ -409,13 +410,28 @@ TEST_F(WindowTest, DialogManagerMessagesResultsAndUnits) {
     SendMessageA(dlg, WM_NEXTDLGCTL, ok, 1);
     EXPECT_EQ(GetFocus(), ok);
     // DM_SETDEFID moves the default: Enter in an edit now presses it.
-    HWND cancel = CreateWindowExA(0, "Button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 60, 40, 14, dlg,
-                                  IDCANCEL, 0, nullptr);
-    ASSERT_NE(cancel, 0u);
-    EXPECT_TRUE(SendMessageA(dlg, DM_SETDEFID, IDCANCEL, 0));
-    EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0) & 0xFFFF, IDCANCEL);
+    HWND other = CreateWindowExA(0, "Button", "Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 60, 40, 14, dlg, 12, 0,
+                                 nullptr);
+    ASSERT_NE(other, 0u);
+    EXPECT_TRUE(SendMessageA(dlg, DM_SETDEFID, 12, 0));
+    EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0) & 0xFFFF, 12);
     EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & 0xF, static_cast<int32_t>(BS_PUSHBUTTON));
-    EXPECT_EQ(GetWindowLongA(cancel, GWL_STYLE) & 0xF, static_cast<int32_t>(BS_DEFPUSHBUTTON));
+    EXPECT_EQ(GetWindowLongA(other, GWL_STYLE) & 0xF, static_cast<int32_t>(BS_DEFPUSHBUTTON));
+    // From an edit, Enter presses the new default, Esc cancels: both reach
+    // the procedure as the buttons' WM_COMMAND.
+    SetFocus(first);
+    seen().clear();
+    MSG m{};
+    m.hwnd.set(first);
+    m.message.set(WM_KEYDOWN);
+    for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
+        m.wParam.set(key);
+        EXPECT_TRUE(IsDialogMessageA(dlg, &m));
+    }
+    std::vector<WPARAM> commands;
+    for (const Seen& s : seen())
+        if (s.message == WM_COMMAND) commands.push_back(s.wparam & 0xFFFF);
+    EXPECT_EQ(commands, (std::vector<WPARAM>{12, IDCANCEL}));
     // Dialog units: the 8-point template font's base units, 6 by 13, the
     // figures GetDialogBaseUnits gives.
     RECT r{};
