@@ -73,11 +73,15 @@ const char* const kCases[] = {
     "multiple_choice",
     // Relative columns after a PRESENT WHEN field, placed at run time.
     "relative_columns",
+    // A CODE on a file without a handler under switch I: records with
+    // carriage-control characters (device kind 5).
+    "carriage_control",
 };
 
 // The command-line text a case is precompiled with (none for the others).
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
+    if (name == "carriage_control") return {"/I"};
     return {};
 }
 
