@@ -1,8 +1,8 @@
 // Dialog templates (plain and extended forms; malformed ones refused within
 // their size), the dialog manager's key handling with WM_GETDLGCODE changing the key, modal dialogs
-// answered by the script, the dialog manager's messages and units, menus,
-// the system menu and shortcut menus, popup menus, folder lists, MDI and
-// the scripted user's keys.
+// answered by the script, the dialog manager's messages and units (as
+// QK_GETSTRINGEXTENT measures), menus, the system menu and shortcut menus,
+// popup menus, folder lists, MDI and the scripted user's keys.
 #include <fstream>
 
 #include "dialog_template.h"
@@ -10,7 +10,10 @@
 #include "qvplat/gdi.h"
 #include "qvplat/menu.h"
 #include "qvplat/ui_journal.h"
+#include "runtime/panel/panel_definition.h"
 #include "window_fixture.h"
+
+extern "C" int QK_GETSTRINGEXTENT(void* window, void* text, void* extent);
 
 namespace qvtest {
 namespace {
@@ -441,6 +444,25 @@ TEST_F(WindowTest, DialogManagerMessagesResultsAndUnits) {
     EXPECT_EQ(r.right.get(), 6);
     EXPECT_EQ(r.bottom.get(), 13);
     EXPECT_EQ(GetDialogBaseUnits(), (13 << 16) | 6);
+    // A text measured by QK_GETSTRINGEXTENT in dialog units, mapped to
+    // pixels, holds the text as the dialog's font draws it, with less than
+    // one dialog unit to spare.
+    HDC dc = GetDC(dlg);
+    SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(dlg, WM_GETFONT, 0, 0)));
+    for (const char* text : {"Customer number", "W", "iiiiiiii", "Mwx 0123456789"}) {
+        qv::panel::TextExtentRecord extent{};
+        ASSERT_EQ(QK_GETSTRINGEXTENT(nullptr, const_cast<char*>(text), &extent), 0) << text;
+        RECT units{};
+        units.right.set(extent.width.get());
+        units.bottom.set(extent.height.get());
+        MapDialogRect(dlg, &units);
+        SIZE drawn{};
+        ASSERT_TRUE(GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &drawn));
+        EXPECT_GE(units.right.get(), drawn.cx.get()) << text;
+        EXPECT_LT(units.right.get() - drawn.cx.get(), 2) << text;
+        EXPECT_EQ(units.bottom.get(), drawn.cy.get()) << text;
+    }
+    ReleaseDC(dlg, dc);
 }
 
 TEST_F(WindowTest, SystemMenuShortcutMenusAndMenuCommandsReachTheWindow) {
