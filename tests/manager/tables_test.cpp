@@ -249,6 +249,27 @@ TEST_F(ManagerTest, PanelTimerModes) {
     }
 }
 
+// Timer mode 1 starts again after each key: the running timer is killed
+// first, so that one timer runs and none is left once the event returned.
+TEST_F(ManagerTest, TimerModeOneRestartsAfterKeysWithOneTimer) {
+    Panel main = main_panel();
+    PanelBuilder b = popup_builder();
+    b.timer('1', 3);
+    Panel pop{b.build()};
+    call(main, kActionDisplayReturn);
+    script("key Tab\nkey Tab\n");
+    size_t before = qvplat::read_ui_journal().size();
+    call(pop, kActionDisplay);
+    EXPECT_EQ(pop.event(), kEventTimer);
+    std::vector<std::string> j = qvplat::read_ui_journal();
+    auto kills = std::count_if(j.begin() + static_cast<std::ptrdiff_t>(before), j.end(),
+                               [](const std::string& l) { return l.find("\tkilltimer\t") != std::string::npos; });
+    EXPECT_GE(kills, 3) << "two restarts and the stop at the return";
+    call(pop, kActionActivate);
+    EXPECT_EQ(pop.event(), 0);
+    EXPECT_EQ(exhausted_.size(), 1u) << "no timer left to fire";
+}
+
 TEST_F(ManagerTest, TimerFieldOutsidePanel1SetsNoTimer) {
     Panel main = main_panel();
     PanelBuilder b = popup_builder();
