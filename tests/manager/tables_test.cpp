@@ -1,8 +1,9 @@
 // The window manager's rules as tables of cases, driven through the panel
 // call in this process: session modes, the close guard, the actions, the
 // pending events the event loop decodes or discards, key chords, the panel
-// timer modes, the purge, the limits of the window table, a second entry,
-// long titles and the single-copy atom.
+// timer modes, the purge, the limits of the window table, attribute areas
+// outside Panel-1, a second entry, long titles, help folders and the
+// single-copy atom.
 #include <algorithm>
 #include <filesystem>
 
@@ -282,6 +283,37 @@ TEST_F(ManagerTest, TimerFieldOutsidePanel1SetsNoTimer) {
     call(pop, kActionDisplay);
     EXPECT_NE(pop.event(), kEventTimer);
     EXPECT_EQ(exhausted_.size(), 1u) << "nothing came: no timer";
+}
+
+// A field attribute area that runs past the caller's Panel-1 (or a field
+// count that makes it do so) is neither read nor copied: the refresh of the
+// panel's copies goes on without it.
+TEST_F(ManagerTest, AttributeAreaOutsidePanel1IsNotRead) {
+    Panel main = main_panel();
+    PanelBuilder b = popup_builder();
+    b.fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 30, .width = 60, .height = 12, .value_length = 10,
+                   .format_kind = 'A'});
+    Panel pop{b.build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    ASSERT_NE(cell(2).attribute_copy.get(), 0u);
+    struct Case {
+        const char* name;
+        int32_t offset;
+        int16_t count;
+    } cases[] = {
+        {"area past the end", static_cast<int32_t>(pop.items.panel1.size()) - 4, 2},
+        {"field count past the end", pop.items.attribute_area, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_at<int32_t>(pop.items.panel2, 36, c.offset);
+        put_at<int16_t>(pop.items.panel2, 202, c.count);
+        call(pop, kActionDisplayReturn);
+        EXPECT_EQ(pop.event(), 0);
+        EXPECT_NE(pop.control().window.get(), 0);
+    }
 }
 
 TEST_F(ManagerTest, FullWindowTableWarnsAndCreatesNoWindow) {
