@@ -76,6 +76,9 @@ const char* const kCases[] = {
     // A CODE on a file without a handler under switch I: records with
     // carriage-control characters (device kind 5).
     "carriage_control",
+    // A style of the whole report: its codes at INITIATE and TERMINATE,
+    // performed through their exit paragraphs.
+    "report_style",
 };
 
 // The command-line text a case is precompiled with (none for the others).
