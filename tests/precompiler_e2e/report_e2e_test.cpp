@@ -376,7 +376,8 @@ TEST_F(Precompiled, RoutineCopiesAreCompiledIn) {
 // The records the support routines read, as a generated program declares
 // them (LENGTH OF each, displayed by the program ybrw precompiles) and as the
 // routines' copybooks lay them out: a handled file's control block and its
-// report's control area, the error number, the common line record's head,
+// report's control area, the control area of a printer file's report (the
+// short handler form), the error number, the common line record's head,
 // the control table block's head and the repeat control's head.
 const char kLayoutSource[] =
     "       IDENTIFICATION DIVISION.\n"
@@ -414,6 +415,7 @@ const char kLayoutSource[] =
     "       PROCEDURE DIVISION.\n"
     "           MOVE LENGTH OF PRN TO W-N DISPLAY \"FCB \" W-N.\n"
     "           MOVE LENGTH OF R--1RCA TO W-N DISPLAY \"RCA \" W-N.\n"
+    "           MOVE LENGTH OF R--2RCA TO W-N DISPLAY \"RCA2 \" W-N.\n"
     "           MOVE LENGTH OF R--2ERR TO W-N DISPLAY \"ERR \" W-N.\n"
     "           MOVE LENGTH OF R--CLH TO W-N DISPLAY \"CLD \" W-N.\n"
     "           COMPUTE W-N = LENGTH OF R--2CTB - 2 * R--2CTC.\n"
@@ -442,6 +444,9 @@ const char kLayoutCopybooks[] =
     "       PROCEDURE DIVISION.\n"
     "           MOVE LENGTH OF V-FCB TO W-N DISPLAY \"FCB \" W-N.\n"
     "           MOVE LENGTH OF V-RCA TO W-N DISPLAY \"RCA \" W-N.\n"
+    "           COMPUTE W-N = LENGTH OF V-RCA - LENGTH OF VH-HANDLER-BLOCK\n"
+    "               + LENGTH OF VH-OTHER-DEVICE.\n"
+    "           DISPLAY \"RCA2 \" W-N.\n"
     "           MOVE LENGTH OF TQ2-RERR TO W-N DISPLAY \"ERR \" W-N.\n"
     "           MOVE LENGTH OF TQ2-UCLD-HEAD TO W-N DISPLAY \"CLD \" W-N.\n"
     "           COMPUTE W-N = LENGTH OF V-CTB - 2 * 99.\n"
@@ -461,7 +466,7 @@ TEST_F(Precompiled, SupportRecordsMatchTheRoutinesCopybooks) {
     auto generated = run_program("layout", (support / "modules").string());
     auto copybooks = run_program("copybooks", (support / "modules").string());
     EXPECT_EQ(generated.out, copybooks.out);
-    EXPECT_EQ(std::count(generated.out.begin(), generated.out.end(), '\n'), 6) << generated.out;
+    EXPECT_EQ(std::count(generated.out.begin(), generated.out.end(), '\n'), 7) << generated.out;
 }
 
 // The repeat control each call of the repeated-group routine gets, recorded
