@@ -179,12 +179,15 @@ void ReportAnalysis::rd_end_checks() {
     if (r.code_width.get() > f.code_width.get()) f.code_width.set(r.code_width.get());
     int left = usable_width_;
     if (f.print_call_text.get() == 0 && f.record_length.get() != 0) left -= r.code_width.get();
-    if (r.line_limit.get() == 0 && r.line_limit_item.get() == 0) {
+    // A LINE LIMIT given by a data item is known only at run time (INITIATE
+    // checks it against the widest line, run-time error 7): the lines are
+    // laid out against the widest the file allows, without a note.
+    if (r.line_limit.get() == 0) {
         if (r.format_letter == ' ') {
             int limit = tcb_->default_record_length.get();
             if (left > 0 && left < limit) limit = left;
             r.line_limit.set(static_cast<int16_t>(limit));
-            diagnostic_with_number(213, limit);
+            if (r.line_limit_item.get() == 0) diagnostic_with_number(213, limit);
         } else {
             r.line_limit.set(512);
         }

@@ -79,6 +79,8 @@ const char* const kCases[] = {
     // A style of the whole report: its codes at INITIATE and TERMINATE,
     // performed through their exit paragraphs.
     "report_style",
+    // A LINE LIMIT given by a data item, below the widest line (error 7).
+    "run_time_line_limit",
 };
 
 // The command-line text a case is precompiled with (none for the others).
