@@ -271,6 +271,22 @@ TEST_F(ManagerTest, TimerModeOneRestartsAfterKeysWithOneTimer) {
     EXPECT_EQ(exhausted_.size(), 1u) << "no timer left to fire";
 }
 
+// A request on a panel without a timer field stops the timer that a panel
+// before it left running (mode 3 keeps its timer until an event returns).
+TEST_F(ManagerTest, ARequestWithoutATimerFieldStopsTheRunningTimer) {
+    Panel main = main_panel();
+    PanelBuilder b = popup_builder();
+    b.timer('3', 3);
+    Panel pop{b.build()};
+    Panel other{popup_builder("OTHER", 2).build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    call(other, kActionDisplayReturn);
+    call(pop, kActionActivate);
+    EXPECT_EQ(pop.event(), 0) << "no timer left to fire";
+    EXPECT_EQ(exhausted_.size(), 1u);
+}
+
 TEST_F(ManagerTest, TimerFieldOutsidePanel1SetsNoTimer) {
     Panel main = main_panel();
     PanelBuilder b = popup_builder();
