@@ -54,7 +54,9 @@ void register_class(int number) {
     if (api16<qv::entry::QX_REGISTERCLASSEX>(&description) == 0)
         fatal_exit(kInternalCaption, "RegisterClass failed!", "Cannot continue...", "");
     row.registered.set("Y");
-    if (number == kMdiFrameClass) m.table->classes[kEditorClass - 1].registered.set("Y");
+    // Editor panels in MDI mode are windows of QV_11P: the class comes with
+    // the MDI frame's, so that the MDI-window call finds it.
+    if (number == kMdiFrameClass) register_class(kEditorClass);
 }
 
 namespace {

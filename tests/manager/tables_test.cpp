@@ -332,6 +332,28 @@ TEST_F(ManagerTest, AttributeAreaOutsidePanel1IsNotRead) {
     }
 }
 
+// An editor panel in an MDI frame is an MDI child window: its close frees
+// the panel window's copies as a dialog's close does.
+TEST_F(ManagerTest, AnMdiEditorPanelsCopiesAreFreedAtItsClose) {
+    PanelBuilder d("DESK", kPanelMdiMain);
+    d.title({"Desk"}).window(0, 0, 640, 480);
+    Panel desk{d.build()};
+    PanelBuilder e("EDIT", kPanelEditor);
+    e.title({"Editor"}).working_set(1).window(10, 10, 120, 60).fields(1);
+    e.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12, .value_length = 10,
+                   .format_kind = 'A'});
+    Panel editor{e.build()};
+    call(desk, kActionDisplayReturn);
+    int16_t blocks = global().objects.memory_blocks.get();
+    call(editor, kActionDisplayReturn);
+    ASSERT_NE(editor.control().window.get(), 0);
+    ASSERT_EQ(cell(2).window_kind, qv::wm::kind::kMdiChild);
+    EXPECT_GT(global().objects.memory_blocks.get(), blocks);
+    call(editor, kActionClose);
+    EXPECT_EQ(global().objects.memory_blocks.get(), blocks) << "copies freed";
+    call(desk, kActionClose);
+}
+
 TEST_F(ManagerTest, FullWindowTableWarnsAndCreatesNoWindow) {
     Panel main = main_panel();
     Panel pop{popup_builder("POP", 2).build()};
