@@ -583,6 +583,16 @@ TEST_F(ManagerTest, ALongTitleIsCutSoTheTemplateFontFits) {
     EXPECT_LT(length, 512) << "two bytes a character, the font part behind";
 }
 
+// The start-up puts the six sign characters of the first call's Panel-3 into
+// the locale block the edit masks read.
+TEST_F(ManagerTest, StartUpTakesTheSignCharactersOfPanel3) {
+    PanelBuilder b("MAIN", kPanelMain);
+    b.title({"Main"}).sign_characters("pqrstu");
+    Panel main{b.build()};
+    call(main, kActionDisplayReturn);
+    EXPECT_EQ(global().locale.sign_characters.view(), "pqrstu");
+}
+
 // The single-copy atom names the program file after its folder ("/" paths).
 TEST_F(ManagerTest, TheSingleCopyAtomNamesTheProgramFile) {
     Panel main = main_panel();
