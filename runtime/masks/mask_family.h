@@ -54,25 +54,20 @@ struct MaskCall {
 };
 
 // What a numeric mask record and the locale block make of a call: the
-// options and the characters, worked out once per definition.
+// options and the characters, worked out once per definition. The strings
+// are views into the mask bytes and the locale block the plan was made from.
 struct NumericPlan {
-    // A sign or currency string as given (up to 16 bytes, NULs included);
-    // what a display shows of it ends at its first NUL.
-    struct Piece {
-        char bytes[16] = {};
-        uint8_t size = 0;
-        uint8_t shown = 0;
-        std::string_view raw_view() const { return {bytes, size}; }
-        std::string_view shown_view() const { return {bytes, shown}; }
-    };
     uint16_t options = 0;          // the option bits, option 1 the most significant
     uint16_t native_options = 0;   // the two option bytes as the trace line shows them
     unsigned char leading_zeros = 0;
     bool percent = false;          // the currency byte is "%": it follows the number
     char point = 0;
     char thousands = 0;            // 0: no grouping
-    Piece positive, negative, currency;
+    std::string_view positive;     // raw: up to 16 bytes, may hold NULs
+    std::string_view negative;
+    std::string_view currency;
     size_t negative_length = 1;    // how much of the negative sign the parse replaces
+    size_t mask_extent = 8;        // how many bytes of the mask record the plan was made from
 };
 
 // Module services (mask_module.cpp).
@@ -86,8 +81,10 @@ void show_invalid_definition_box();
 // The families.
 void format_numeric(const MaskCall& call);
 int parse_numeric(const MaskCall& call);
-// The numeric family with the plan of the call's mask and locale made beforehand.
-NumericPlan plan_numeric(const MaskCall& call);
+// The numeric family with the plan made beforehand from the mask record's
+// first bytes and a locale block, which must outlive it.
+using NumericMaskBytes = unsigned char[NumericMask::kReadSize];
+NumericPlan plan_numeric(const NumericMaskBytes& m, const LocaleBlock& locale);
 void format_numeric(const MaskCall& call, const NumericPlan& plan);
 int parse_numeric(const MaskCall& call, const NumericPlan& plan);
 void format_template(const MaskCall& call);

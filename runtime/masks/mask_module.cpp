@@ -139,34 +139,49 @@ bool prepared_path_open(const ModuleState& s, const MaskItems& items) {
            static_cast<size_t>(items.length) < items.text.size();
 }
 
-// Whether the `limit` first bytes of `given` are the `kept_size` bytes kept.
-bool same_bytes(const unsigned char* kept, size_t kept_size, std::span<const unsigned char> given, size_t limit) {
-    const size_t n = std::min(given.size(), limit);
-    return kept_size == n && (n == 0 || std::memcmp(kept, given.data(), n) == 0);
+// Whether the first `extent` bytes of `given` (NUL beyond its end) are the `kept` ones.
+bool same_prefix(const unsigned char* kept, std::span<const unsigned char> given, size_t extent) {
+    if (given.size() >= extent) {
+        // The usual case, a whole record: the mask's head word by word, the rest (pool strings) bytewise.
+        size_t at = 0;
+        for (; at + 8 <= extent; at += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, kept + at, 8);
+            std::memcpy(&b, given.data() + at, 8);
+            if (a != b) return false;
+        }
+        return at == extent || std::memcmp(kept + at, given.data() + at, extent - at) == 0;
+    }
+    const size_t n = given.size();
+    if (n > 0 && std::memcmp(kept, given.data(), n) != 0) return false;
+    return std::all_of(kept + n, kept + extent, [](unsigned char b) { return b == 0; });
+}
+
+// `out` := the first `N` bytes of `given`, NUL beyond its end.
+template <size_t N>
+void keep(unsigned char (&out)[N], std::span<const unsigned char> given) {
+    const size_t n = std::min(given.size(), N);
+    if (n > 0) std::memcpy(out, given.data(), n);
+    std::memset(out + n, 0, N - n);
 }
 
 }  // namespace
 
 struct PreparedMask::Definition {
-    unsigned char mask[NumericMask::kReadSize] = {};
-    size_t mask_size = SIZE_MAX;     // none kept yet
-    LocaleBlock locale;
-    size_t locale_size = SIZE_MAX;
-    NumericPlan plan;
+    bool planned = false;
+    NumericMaskBytes mask = {};
+    unsigned char locale[sizeof(LocaleBlock)] = {};
+    NumericPlan plan;   // its strings are views into `mask` and `locale`
 
-    // Fills `call` for `items`, planning again when the mask or locale bytes changed.
+    // Fills `call` for `items`, planning again when the mask bytes the plan
+    // was made from or the locale block differ.
     void prepare(MaskCall& call, const MaskItems& items, ModuleState& s) {
-        if (!same_bytes(mask, mask_size, items.mask, sizeof mask) ||
-            !same_bytes(reinterpret_cast<const unsigned char*>(&locale), locale_size, items.locale, sizeof locale)) {
-            mask_size = std::min(items.mask.size(), sizeof mask);
-            std::memset(mask, 0, sizeof mask);
-            if (mask_size > 0) std::memcpy(mask, items.mask.data(), mask_size);
-            locale_size = std::min(items.locale.size(), sizeof locale);
-            std::memset(&locale, 0, sizeof locale);
-            if (locale_size > 0) std::memcpy(&locale, items.locale.data(), locale_size);
-            call.locale = locale;
-            call.mask = {mask, sizeof mask};
-            plan = plan_numeric(call);
+        if (!planned || !same_prefix(mask, items.mask, plan.mask_extent) ||
+            !same_prefix(locale, items.locale, sizeof locale)) {
+            keep(mask, items.mask);
+            keep(locale, items.locale);
+            plan = plan_numeric(mask, *reinterpret_cast<const LocaleBlock*>(locale));
+            planned = true;
         }
         call.area = items.text;
         call.length = items.length;

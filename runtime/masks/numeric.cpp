@@ -19,31 +19,26 @@ constexpr size_t kIntegerText = 23;
 constexpr size_t kMaxSign = 16;
 constexpr unsigned char kMaxPoolLength = 22;
 
-using MaskBytes = unsigned char[NumericMask::kReadSize];
+using MaskBytes = NumericMaskBytes;
 
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-// A sign or currency string of the mask or the locale block, kept as given.
-NumericPlan::Piece piece_of(std::string_view raw) {
-    NumericPlan::Piece piece;
-    piece.size = static_cast<uint8_t>(std::min(raw.size(), sizeof piece.bytes));
-    if (piece.size > 0) std::memcpy(piece.bytes, raw.data(), piece.size);
-    piece.shown = static_cast<uint8_t>(std::min<size_t>(::strnlen(piece.bytes, piece.size), piece.size));
-    return piece;
-}
 
 std::string_view locale_string(const Text<16>& field) { return field.view(); }
 
 // A sign or currency byte: 0 the locale's string, 1 to 22 the next that many
 // pool bytes (a longer string shows its first 16, and the pool steps by the
 // whole length so that the next string stays aligned), else the byte itself.
-std::string_view choose(const MaskBytes& m, size_t at, std::string_view from_locale, size_t& pool_cursor) {
+// `extent` grows to the end of the pool bytes read.
+std::string_view choose(const MaskBytes& m, size_t at, std::string_view from_locale, size_t& pool_cursor,
+                        size_t& extent) {
     const unsigned char byte = m[at];
     if (byte == 0) return from_locale;
     if (byte <= kMaxPoolLength) {
         const size_t start = offsetof(NumericMask, string_pool) + pool_cursor;
         pool_cursor += byte;
-        return {reinterpret_cast<const char*>(m) + start, std::min<size_t>(byte, kMaxSign)};
+        const size_t shown = std::min<size_t>(byte, kMaxSign);
+        extent = std::max(extent, start + shown);
+        return {reinterpret_cast<const char*>(m) + start, shown};
     }
     return {reinterpret_cast<const char*>(m) + at, 1};
 }
@@ -73,32 +68,33 @@ enum class Sign { None, Negative, Positive };
 
 bool in_range(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
 
-}  // namespace
-
-NumericPlan plan_numeric(const MaskCall& call) {
-    MaskBytes m;
-    call.read_mask(m);
+[[gnu::always_inline]] inline NumericPlan make_plan(const MaskBytes& m, const LocaleBlock& locale) {
     NumericPlan plan;
     plan.options = static_cast<uint16_t>((m[0] << 8) | m[1]);
     plan.native_options = static_cast<uint16_t>(m[0] | (m[1] << 8));
     plan.leading_zeros = m[4];
     plan.percent = m[7] == '%';
-    const LocaleBlock& locale = call.locale;
     plan.point = m[2] != 0 ? static_cast<char>(m[2]) : locale.decimal_point.bytes[0];
     if (m[3] == 0) plan.thousands = locale.thousands_separator.bytes[0];
     else if (m[3] != 1) plan.thousands = static_cast<char>(m[3]);
     size_t cursor = 0;
-    plan.positive = piece_of(choose(m, 5, locale_string(locale.positive_sign), cursor));
-    plan.negative = piece_of(choose(m, 6, locale_string(locale.negative_sign), cursor));
-    plan.currency = piece_of(choose(m, 7, locale_string(locale.currency_symbol), cursor));
+    size_t& extent = plan.mask_extent;
+    plan.positive = choose(m, 5, locale_string(locale.positive_sign), cursor, extent);
+    plan.negative = choose(m, 6, locale_string(locale.negative_sign), cursor, extent);
+    plan.currency = choose(m, 7, locale_string(locale.currency_symbol), cursor, extent);
     if (m[6] >= 1 && m[6] <= kMaxPoolLength) plan.negative_length = std::min<size_t>(m[6], kMaxSign);
     return plan;
 }
 
-void format_numeric(const MaskCall& call) { format_numeric(call, plan_numeric(call)); }
-int parse_numeric(const MaskCall& call) { return parse_numeric(call, plan_numeric(call)); }
+}  // namespace
 
-void format_numeric(const MaskCall& call, const NumericPlan& plan) {
+NumericPlan plan_numeric(const MaskBytes& m, const LocaleBlock& locale) { return make_plan(m, locale); }
+
+namespace {
+
+// The format and the parse with a plan, inlined into the typed calls (plan
+// made in place) and the prepared ones alike.
+[[gnu::always_inline]] inline void show_number(const MaskCall& call, const NumericPlan& plan) {
     const uint16_t options = plan.options;
     const auto has = [options](uint16_t option) { return (options & option) != 0; };
     const int length = call.length;
@@ -162,17 +158,17 @@ void format_numeric(const MaskCall& call, const NumericPlan& plan) {
             lead_sign = "(";
             trail_sign = ")";
         } else {
-            place_sign(plan.negative.shown_view());
+            place_sign(plan.negative);
         }
     } else if (sign == Sign::Positive && has(kShowPlus)) {
-        place_sign(plan.positive.shown_view());
+        place_sign(plan.positive);
     }
     if (has(kShowCurrency)) {
         if (has(kCurrencyTrailing) || plan.percent) {
-            trail_currency = plan.currency.shown_view();
+            trail_currency = plan.currency;
             if (has(kCurrencySpace)) space_after = ' ';
         } else {
-            lead_currency = plan.currency.shown_view();
+            lead_currency = plan.currency;
             if (has(kCurrencySpace)) space_before = ' ';
         }
     }
@@ -247,7 +243,7 @@ void format_numeric(const MaskCall& call, const NumericPlan& plan) {
     call.show(out.view());
 }
 
-int parse_numeric(const MaskCall& call, const NumericPlan& plan) {
+[[gnu::always_inline]] inline int read_number(const MaskCall& call, const NumericPlan& plan) {
     const uint16_t options = plan.options;
     const auto has = [options](uint16_t option) { return (options & option) != 0; };
 
@@ -256,7 +252,7 @@ int parse_numeric(const MaskCall& call, const NumericPlan& plan) {
     const std::string_view typed = call.typed();
     const size_t size = typed.size();
     std::memcpy(work, typed.data(), size);
-    const std::string_view negative = plan.negative.raw_view().substr(0, plan.negative_length);
+    const std::string_view negative = plan.negative.substr(0, plan.negative_length);
     if (!negative.empty()) {
         for (size_t k = 0; k + negative.size() <= size;) {
             if (std::memcmp(work + k, negative.data(), negative.size()) == 0) {
@@ -332,5 +328,22 @@ int parse_numeric(const MaskCall& call, const NumericPlan& plan) {
     }
     return result;
 }
+
+}  // namespace
+
+void format_numeric(const MaskCall& call) {
+    MaskBytes m;
+    call.read_mask(m);
+    show_number(call, make_plan(m, call.locale));
+}
+
+int parse_numeric(const MaskCall& call) {
+    MaskBytes m;
+    call.read_mask(m);
+    return read_number(call, make_plan(m, call.locale));
+}
+
+void format_numeric(const MaskCall& call, const NumericPlan& plan) { show_number(call, plan); }
+int parse_numeric(const MaskCall& call, const NumericPlan& plan) { return read_number(call, plan); }
 
 }  // namespace qv::masks

@@ -252,8 +252,8 @@ void control_command(Message& m) {
     auto code = static_cast<uint16_t>(m.wparam >> 16);
     Control c = resolve(m, id, sender(m, static_cast<win::HWND>(m.lparam), id));
     if (c.number == 0) return;
-    trace("WM_COMMAND Control  (hWnd/ID/Code)",
-          {static_cast<int32_t>(m.lparam), id, code, type_name(c.type())});
+    if (tracing())
+        trace("WM_COMMAND Control  (hWnd/ID/Code)", {static_cast<int32_t>(m.lparam), id, code, type_name(c.type())});
     switch (c.type()) {
         case panel::kControlEdit:
         case panel::kControlMultiLine:
@@ -293,7 +293,7 @@ void control_notification(Message& m) {
     auto code = static_cast<int32_t>(header->code.get());
     Control c = resolve(m, id, sender(m, header->hwndFrom.get(), id));
     if (c.number == 0) return;
-    trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});
+    if (tracing()) trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});
     switch (c.type()) {
         case panel::kControlEdit:
         case panel::kControlMultiLine:

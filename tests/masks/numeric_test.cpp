@@ -137,6 +137,11 @@ TEST_F(NumericFormat, PreparedMaskGivesTheTypedCallsResults) {
             EXPECT_EQ(out.rc, typed.rc) << c.name;
         }
     }
+    // Masks that differ only in a pool string.
+    prepared_ = &formats;
+    const std::string value = negative("120", 0);
+    EXPECT_EQ(format(2, 4, value, numeric_mask({.options = kSignTrailing, .negative = 2, .pool = "CR"})).text, "12.00CR");
+    EXPECT_EQ(format(2, 4, value, numeric_mask({.options = kSignTrailing, .negative = 2, .pool = "DB"})).text, "12.00DB");
 }
 
 TEST_F(NumericFormat, DistinctPositiveRangeTellsPositiveFromUnsigned) {
