@@ -183,6 +183,38 @@ TEST_F(PropertySheetTest, OkWhileTypingReadsTheEditFirst) {
     EXPECT_EQ(value, "Hello     ");
 }
 
+// A changed field of a page enables the sheet's Apply button; when the
+// sheet cannot be told (its window gone), the field is still read back and
+// the run time does not keep asking.
+TEST_F(PropertySheetTest, AChangedFieldEnablesApplyAndAGoneSheetIsNotAskedForever) {
+    Panel& sheet = keep(sheet_builder(0).build());
+    call(sheet, kActionDisplayReturn);
+    win::HWND window = window_of(sheet);
+    win::HWND apply = win::GetDlgItem(window, win::IDC_SHEET_APPLY);
+    ASSERT_NE(apply, 0u);
+    EXPECT_FALSE(win::IsWindowEnabled(apply));
+    auto page = static_cast<win::HWND>(win::SendMessageA(window, win::PSM_GETCURRENTPAGEHWND, 0, 0));
+    win::HWND edit = win::GetDlgItem(page, 101);
+    ASSERT_NE(edit, 0u);
+    auto type = [&](const char* text) {
+        win::SetFocus(edit);
+        script(std::string("text \"") + text + "\"\n");
+        call(sheet, kActionDisplay);
+        win::SetFocus(win::GetDlgItem(window, win::IDC_SHEET_TAB));   // the field is left
+        pump();
+        return std::string(reinterpret_cast<const char*>(sheet.items.panel4.data() + sheet.items.values[0]), 2);
+    };
+    EXPECT_EQ(type("Hi"), "Hi");
+    EXPECT_TRUE(win::IsWindowEnabled(apply)) << "PSM_CHANGED reached the sheet";
+    qv::wm::Cell& cell = qv::wm::page_cell_table().cells[0];
+    win::HWND owner = cell.owner_window.get();
+    const win::HWND gone = 0x7FFF0001;
+    ASSERT_EQ(win::PostMessageA(gone, win::WM_USER, 0, 0), 0) << "no window takes a post";
+    cell.owner_window.set(gone);
+    EXPECT_EQ(type("Yo"), "Yo");
+    cell.owner_window.set(owner);
+}
+
 TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
     Panel& sheet = keep(sheet_builder(0).build());
     sheet.items.panel1[kPanel1PageStates] = 'L';

@@ -356,6 +356,11 @@ TEST_F(FieldInputTest, OvertypeFirstLetterCapitalsAndSelectors) {
     EXPECT_EQ(value(p, 1, 5), "12945");
     EXPECT_EQ(value(p, 2, 8), "Ab      ");
     EXPECT_EQ(global().typing_mode.bytes[0], 0) << "insert mode given back when the overtype field was left";
+    // Back into field 2, which now holds "Ab": entering selects it all, and
+    // the first letter typed over the selection is the field's first letter.
+    script("key Shift+Tab\ntext \"xy\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(value(p, 2, 8), "Xy      ");
     call(p, kActionClose);
 }
 
@@ -394,6 +399,8 @@ TEST_F(FieldInputTest, AnInvalidDateKeepsTheValueAndPasswordKeysAreNotTraced) {
         EXPECT_EQ(line.find("0073h"), std::string::npos) << line;
         EXPECT_EQ(line.find("0078h"), std::string::npos) << line;
     }
+    for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
+        EXPECT_EQ(line.find("sx"), std::string::npos) << "no value of the password field: " << line;
     EXPECT_GT(chars, 0) << "characters are traced, without their codes in a password field";
     unsetenv("QV_20S");
     call(p, kActionClose);
@@ -460,6 +467,198 @@ TEST_F(FieldInputTest, AProgressBarFollowsItsField) {
         EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window_of(p), 101), 0x0408, 0, 0), position) << value;
     }
     call(p, kActionClose);
+}
+
+// A field the user clears: an unformatted kind stores blanks, a numeric
+// kind zeros.
+TEST_F(FieldInputTest, AClearedFieldStoresBlanksOrZerosByKind) {
+    PanelBuilder b("CLEAR", kPanelPopup);
+    b.title({"Clear"}).working_set(1).window(10, 10, 160, 70).fields(3);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 5, .format_kind = 2});
+    b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 45, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "abcd", 4);
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "00123", 5);
+    cursor_to(p, 3);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("key Shift+Tab\nkey Shift+Tab\nkey Delete\nkey Tab\nkey Delete\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(value(p, 1, 4), "    ");
+    EXPECT_EQ(value(p, 2, 5), "00000");
+    call(p, kActionClose);
+}
+
+// Negative events of the window menu and of a control's context menu come
+// back as themselves, by the one rule of menu identifiers.
+TEST_F(FieldInputTest, NegativeMenuEventsComeBackAsThemselves) {
+    PanelBuilder b("NEG", kPanelPopup);
+    b.title({"Neg"}).working_set(1).window(10, 10, 160, 60).fields(1).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = -5}, {"&Undo"});
+    int wipe = b.add_menu({.use_mark = '2', .level = 1, .event = -42, .owner_entry = 1}, {"Wipe"});
+    b.add_control({.type = kControlEdit, .field_number = 1, .menu_number = static_cast<int16_t>(wipe), .x = 5, .y = 5,
+                   .width = 60, .height = 12, .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    struct Case {
+        const char* steps;
+        int16_t event;
+    };
+    const Case cases[] = {{"menu File>Undo\n", -5}, {"rclick 101\n", -42}};
+    answer_popup("Wipe");
+    for (const Case& c : cases) {
+        script(c.steps);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event) << c.steps;
+    }
+    call(p, kActionClose);
+}
+
+// A validated numeric edit of more than 18 digits cannot be compared against
+// its table: its check fails with a message instead of passing any value.
+TEST_F(FieldInputTest, ANumericValidatedEditOfMoreThanEighteenDigitsIsRefused) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (int16_t length : {18, 19}) {
+        PanelBuilder b("RANGE", kPanelPopup);
+        b.title({"Range"}).working_set(1).window(10, 10, 200, 60).fields(2);
+        const int16_t count = 1, entry_length = 4;
+        std::vector<unsigned char> d(13, 0);
+        std::memcpy(d.data() + 8, &count, 2);
+        std::memcpy(d.data() + 10, &entry_length, 2);
+        d[12] = '-';
+        b.add_control({.type = kControlValidatedEdit, .field_number = 1, .x = 5, .y = 5, .width = 120, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = length, .data_length = 2 + count * 5,
+                       .extension = d, .format_kind = 2, .options = 0x8000 | 0x0080});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        size_t at = static_cast<size_t>(p.items.data_areas[0]);
+        put_at<int16_t>(p.items.panel3, at, count);
+        std::memcpy(p.items.panel3.data() + at + 3, "1-10", 4);
+        qvplat::clear_message_box_journal();
+        script("text \"5\"\nkey Tab\n");
+        call(p, kActionDisplay);
+        bool refused = false;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+            refused |= box.text == "Value table check not possible: the field has more than 18 digits";
+        EXPECT_EQ(refused, length > 18) << length;
+        EXPECT_EQ(p.event() == 1001, length <= 18) << length;
+        call(p, kActionClose);
+    }
+}
+
+// Two windows of one definition (working set 2, one Panel-2) keep their own
+// control procedures: closing the first leaves the second typing, and a
+// control whose panel window lost its cell shows the warning box once per
+// control window while every message still reaches the control.
+TEST_F(FieldInputTest, TwoWindowsOfOneDefinitionAndControlsWithoutACell) {
+    PanelBuilder b("TWICE", kPanelPopup);
+    b.title({"Twice"}).working_set(2).window(10, 10, 160, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "abcd", 4);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HWND first = window_of(p);
+    p.control().window.set(0);
+    call(p, kActionDisplayReturn);
+    win::HWND second = window_of(p);
+    ASSERT_NE(first, second);
+    p.control().window.set(first);
+    call(p, kActionClose);
+    p.control().window.set(second);
+    script("text \"12\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(value(p, 1, 7), "0001200");
+
+    const char* caption = "Tavolin:  QV_20S (Warning!)";
+    auto warnings = [&] {
+        int count = 0;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) count += box.caption == caption;
+        return count;
+    };
+    win::HWND code = win::GetDlgItem(second, 102);
+    win::LRESULT length = win::SendMessageA(code, 0x000E, 0, 0);
+    ASSERT_EQ(length, 4);
+    int32_t dialog_long = win::GetWindowLongA(second, win::DWL_USER);
+    int32_t user_data = win::GetWindowLongA(second, win::GWL_USERDATA);
+    win::SetWindowLongA(second, win::DWL_USER, 0);
+    win::SetWindowLongA(second, win::GWL_USERDATA, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(win::SendMessageA(code, 0x000E, 0, 0), length) << "forwarded";
+    EXPECT_EQ(warnings(), 1) << "one box for the control window";
+    win::SendMessageA(win::GetDlgItem(second, 101), 0x000E, 0, 0);
+    EXPECT_EQ(warnings(), 2) << "and one for the other";
+    win::SetWindowLongA(second, win::DWL_USER, dialog_long);
+    win::SetWindowLongA(second, win::GWL_USERDATA, user_data);
+    call(p, kActionClose);
+}
+
+// The template characters of an "S" field come from the mask of the
+// definition in use: two definitions of one name with other masks each take
+// their own template characters.
+TEST_F(FieldInputTest, TemplateCharactersFollowTheDefinitionInUse) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    struct Case {
+        const char* mask;
+        int beeps;   // for the "/" typed
+    };
+    const Case cases[] = {{"\x01" "9999-9999", 1}, {"\x01" "9999/9999", 0}, {"\x01" "9999-9999", 1}};
+    for (const Case& c : cases) {
+        PanelBuilder b("PHONE", kPanelPopup);
+        b.title({"Phone"}).working_set(1).window(10, 10, 160, 60).fields(2);
+        int mask = b.add_mask(c.mask);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'S',
+                       .mask_number = static_cast<unsigned char>(mask)});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        int before = beeps();
+        script("text \"1/\"\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(beeps() - before, c.beeps) << c.mask;
+        call(p, kActionClose);
+    }
+}
+
+// A Base panel without a menu of its own gets an empty menu bar of its own,
+// made afresh at every update (no handle of an earlier menu reused).
+TEST_F(FieldInputTest, ABasePanelWithoutAMenuGetsAnEmptyMenuOfItsOwn) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("BASE", kPanelBase);
+    b.title({"Base"}).working_set(1);
+    b.add_control({.type = kControlEdit, .x = 10, .y = 10, .width = 60, .height = 12, .value_length = 4});
+    Panel base{b.build()};
+    call(base, kActionDisplayReturn);
+    auto base_cell = [this]() -> qv::wm::Cell& {
+        for (int n = 1; n <= qv::wm::kCellCount; ++n)
+            if (cell(n).panel_name.view().substr(0, 4) == "BASE") return cell(n);
+        return cell(qv::wm::kCellCount);
+    };
+    ASSERT_EQ(base_cell().panel_name.view().substr(0, 4), "BASE");
+    win::HMENU first = base_cell().menu.get();
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(qvplat::menu_items(first).empty());
+    call(base, kActionDisplayReturn);
+    win::HMENU second = base_cell().menu.get();
+    ASSERT_NE(second, 0u);
+    EXPECT_TRUE(qvplat::menu_items(second).empty());
+    call(base, kActionClose);
 }
 
 }  // namespace

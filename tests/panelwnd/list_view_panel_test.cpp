@@ -49,15 +49,18 @@ struct Orders {
     size_t area = 0;   // exchange area in Panel-3
     int16_t list_max = 10;
 
-    explicit Orders(char mode = 0, int16_t max = 10) : list_max(max) {
+    int16_t count_length = 9;   // the list view's field in Panel-4
+
+    explicit Orders(char mode = 0, int16_t max = 10, int16_t set = 1, int16_t count = 9)
+        : list_max(max), count_length(count) {
         ListViewSpec spec = orders_spec(mode, max);
         layout = list_view_layout(spec);
         PanelBuilder b("ORDERS", kPanelPopup);
-        b.title({"Orders"}).working_set(1).window(10, 10, 220, 160).fields(1).flags(kFlagSavePlacement);
+        b.title({"Orders"}).working_set(set).window(10, 10, 220, 160).fields(1).flags(kFlagSavePlacement);
         b.add_string(6, {"Name"});
         b.add_string(6, {"Amount"});
         b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 200, .height = 120,
-                       .style = 0x00010000 | 0x00800000 | 0x0001 | 0x0008 | 0x0200, .value_length = 9,
+                       .style = 0x00010000 | 0x00800000 | 0x0001 | 0x0008 | 0x0200, .value_length = count_length,
                        .data_length = layout.data_length, .extension = layout.extension});
         panel.items = b.build();
         area = static_cast<size_t>(panel.items.data_areas[0]);
@@ -77,8 +80,32 @@ struct Orders {
     unsigned char* at(int32_t offset) { return panel.items.panel3.data() + area + offset; }
     std::string text(int32_t offset, int length) { return std::string(reinterpret_cast<const char*>(at(offset)), length); }
     unsigned char* slot(int s) { return at(layout.buffer) + static_cast<size_t>(s) * layout.record_length; }
-    std::string value() { return std::string(reinterpret_cast<const char*>(panel.items.panel4.data() + panel.items.values[0]), 9); }
+    std::string value() {
+        return std::string(reinterpret_cast<const char*>(panel.items.panel4.data() + panel.items.values[0]),
+                           static_cast<size_t>(count_length));
+    }
+    win::HWND window() { return static_cast<win::HWND>(panel.control().window.get()); }
+    // A notification of the list view (identifier 101) sent to the panel
+    // window; the panel window's answer (DWL_MSGRESULT).
+    template <typename Notice>
+    win::LRESULT notify(Notice& n, uint32_t code, win::HWND list) {
+        win::NMHDR& h = reinterpret_cast<win::NMHDR&>(n);
+        h.hwndFrom.set(list);
+        h.idFrom.set(101);
+        h.code.set(code);
+        win::SetWindowLongA(window(), win::DWL_MSGRESULT, -7);
+        win::SendMessageA(window(), win::WM_NOTIFY, 101, reinterpret_cast<win::LPARAM>(&n));
+        return win::GetWindowLongA(window(), win::DWL_MSGRESULT);
+    }
 };
+
+win::NMLVCUSTOMDRAW item_draw(int row) {
+    win::NMLVCUSTOMDRAW draw{};
+    std::memset(&draw, 0, sizeof draw);
+    draw.nmcd.dwDrawStage.set(win::CDDS_ITEMPREPAINT);
+    draw.nmcd.dwItemSpec.set(static_cast<uint32_t>(row));
+    return draw;
+}
 
 std::string key_of(int n) {
     char key[16];
@@ -211,22 +238,14 @@ TEST_F(ListViewPanelTest, PagesThroughAThousandRecordsAskingFromTheCacheEnds) {
     ASSERT_NE(view, nullptr);
     view->entry_of_item(2)[1] = 9;
     for (int row : {2, 3}) {
-        win::NMLVCUSTOMDRAW draw{};
-        std::memset(&draw, 0, sizeof draw);
-        draw.nmcd.hdr.hwndFrom.set(list);
-        draw.nmcd.hdr.idFrom.set(101);
-        draw.nmcd.hdr.code.set(win::NM_CUSTOMDRAW);
-        draw.nmcd.dwDrawStage.set(win::CDDS_ITEMPREPAINT);
-        draw.nmcd.dwItemSpec.set(static_cast<uint32_t>(row));
-        auto panel_window = static_cast<win::HWND>(o.panel.control().window.get());
-        win::LRESULT answer = win::SendMessageA(panel_window, win::WM_NOTIFY, 101, reinterpret_cast<win::LPARAM>(&draw));
-        win::LRESULT result = win::GetWindowLongA(panel_window, win::DWL_MSGRESULT);
+        win::NMLVCUSTOMDRAW draw = item_draw(row);
+        win::LRESULT result = o.notify(draw, win::NM_CUSTOMDRAW, list);
         if (row == 3) {
-            EXPECT_EQ(result, win::CDRF_NEWFONT) << answer;
+            EXPECT_EQ(result, win::CDRF_NEWFONT);
             EXPECT_EQ(draw.clrTextBk.get(), 0xFF0000u);
             EXPECT_EQ(draw.clrText.get(), 0x00FFFFu);
         } else {
-            EXPECT_EQ(result, win::CDRF_DODEFAULT) << answer;
+            EXPECT_EQ(result, win::CDRF_DODEFAULT);
         }
     }
     // An overwritten LISTVIEW-MAX is put back at the next update.
@@ -490,6 +509,186 @@ TEST_F(ListViewPanelTest, APreloadListIsLoadedWithoutInputAndAReloadStartsAfresh
     run(o, program);
     EXPECT_EQ(o.text(o.x.scroll_key, 2), "\xFF\xFF");
     call(o.panel, kActionClose);
+}
+
+// Items outside the cache have no record: no colour, no double-click
+// event, no label edit; a label the column's parse refuses (an invalid date)
+// keeps the old label and gives no event.
+TEST_F(ListViewPanelTest, UncachedItemsAndRefusedLabelsGiveNoEvent) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o;
+    // Column 1 holds a date (kind "N", month, day, year).
+    auto& d = *reinterpret_cast<qv::listview::Descriptor*>(o.panel.items.panel2.data() +
+                                                          o.panel.items.header.extension_table.get());
+    d.columns[0].format_kind = 'N';
+    d.columns[0].text_length.set(8);
+    Program program;
+    program.fill(o, 0, 9);
+    for (int s = 0; s < 10; ++s) std::memcpy(o.slot(s) + o.layout.text_offsets[0], "12312005  ", 10);
+    script("");
+    run(o, program);
+    win::HWND list = control(o);
+    ASSERT_NE(list, 0u);
+    ASSERT_GT(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0), 600);
+    const int far = 500;   // never asked for
+    // Select the cached row 3, so that a double click has a selection.
+    win::LVITEMA change{};
+    std::memset(&change, 0, sizeof change);
+    change.stateMask.set(win::LVIS_SELECTED);
+    change.state.set(win::LVIS_SELECTED);
+    win::SendMessageA(list, win::LVM_SETITEMSTATE, 3, reinterpret_cast<win::LPARAM>(&change));
+    ASSERT_EQ(o.value(), "000000001");
+
+    std::memset(&global().pending, 0, sizeof global().pending);
+    win::NMLVCUSTOMDRAW draw = item_draw(far);
+    EXPECT_EQ(o.notify(draw, win::NM_CUSTOMDRAW, list), win::CDRF_DODEFAULT) << "no colour";
+    win::NMITEMACTIVATE activate{};
+    std::memset(&activate, 0, sizeof activate);
+    activate.iItem.set(far);
+    o.notify(activate, win::NM_DBLCLK, list);
+    EXPECT_EQ(global().pending.event.get(), 0) << "no double-click event";
+    win::NMLVDISPINFOA edit{};
+    std::memset(&edit, 0, sizeof edit);
+    edit.item.iItem.set(far);
+    EXPECT_EQ(o.notify(edit, win::LVN_BEGINLABELEDITA, list), 1) << "no label edit";
+
+    // The end of a label edit: the typed text in a buffer of the low arena.
+    win::HANDLE block = win::GlobalAlloc(0x0040, 64);
+    uint32_t address = win::GlobalLock(block);
+    auto end_edit = [&](int item, const char* text) {
+        std::strcpy(static_cast<char*>(qvplat::address_pointer(address)), text);
+        std::memset(&edit, 0, sizeof edit);
+        edit.item.iItem.set(item);
+        edit.item.pszText.set(address);
+        edit.item.cchTextMax.set(64);
+        std::memset(&global().pending, 0, sizeof global().pending);
+        return o.notify(edit, win::LVN_ENDLABELEDITA, list);
+    };
+    struct Case {
+        int item;
+        const char* text;
+        win::LRESULT answer;
+        int16_t event;
+        const char* stored;   // column 1 of record 3 afterwards
+    };
+    const Case cases[] = {
+        {far, "01022006", 0, 0, "12312005"},
+        {3, "13/45/2005", 0, 0, "12312005"},
+        {3, "01/02/2006", 1, 502, "01022006"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(end_edit(c.item, c.text), c.answer) << c.text;
+        EXPECT_EQ(global().pending.event.get(), c.event) << c.text;
+        const unsigned char* record = qv::panelwnd::lv::find(list)->entry_of_item(3);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 9 + d.columns[0].text_offset.get()), 8), c.stored)
+            << c.text;
+    }
+    EXPECT_EQ(cell(1).validation_error.get(), 0u) << "a refused label leaves no validation error";
+    win::GlobalFree(block);
+    call(o.panel, kActionClose);
+}
+
+// A scroll-to key naming no record is asked for once; the batch that comes
+// back without it puts its first record at the top and the key is dropped.
+TEST_F(ListViewPanelTest, AScrollToKeyNamingNoRecordIsAskedForOnce) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o;
+    Program program;
+    program.fill(o, 0, 9);
+    script("");
+    run(o, program);
+    program.log.clear();
+    std::memcpy(o.at(o.x.scroll_key), "00050A", kKey);   // between 000050 and 000051
+    run(o, program);
+    ASSERT_EQ(program.log.size(), 1u) << ::testing::PrintToString(program.log);
+    EXPECT_EQ(program.log[0], "GET-NEXT 00050A");
+    EXPECT_EQ(o.text(o.x.scroll_key, kKey), std::string(kKey, '\xFF')) << "the key is dropped";
+    win::HWND list = control(o);
+    auto top = static_cast<int>(win::SendMessageA(list, win::LVM_GETTOPINDEX, 0, 0));
+    EXPECT_EQ(cell_text(list, top, 0), "Name 00050") << "the batch's first record at the top";
+    call(o.panel, kActionClose);
+}
+
+// A range of keys 5..9 chosen by click and Shift+click stays the selection
+// while the user pages away and back, and is what the program gets.
+TEST_F(ListViewPanelTest, ARangeSurvivesPaging) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o;
+    Program program;
+    program.fill(o, 0, 9);
+    script("");
+    run(o, program);
+    win::HWND list = control(o);
+    script("click " + item_point(list, 4) + "\nShift+click " + item_point(list, 8) + "\n");
+    run(o, program);
+    ASSERT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey), "000005000009");
+    for (win::WPARAM step : {win::SB_PAGEDOWN, win::SB_PAGEDOWN, win::SB_PAGEDOWN, win::SB_PAGEUP, win::SB_PAGEUP,
+                             win::SB_PAGEUP}) {
+        win::SendMessageA(list, win::WM_VSCROLL, step, 0);
+        script("");
+        run(o, program);
+        win::SendMessageA(list, win::WM_PAINT, 0, 0);
+    }
+    EXPECT_EQ(win::SendMessageA(list, win::LVM_GETTOPINDEX, 0, 0), 0);
+    for (int item = 3; item <= 9; ++item)
+        EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMSTATE, static_cast<win::WPARAM>(item), win::LVIS_SELECTED),
+                  item >= 4 && item <= 8 ? win::LVIS_SELECTED : 0)
+            << item;
+    EXPECT_EQ(o.value(), "000000001");
+    EXPECT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey), "000005000009");
+    call(o.panel, kActionClose);
+}
+
+// Two windows of one definition (working set 2, Panel-2 and Panel-3 shared)
+// each keep their own cache: closing one frees its own blocks and the other
+// still shows its records. Without an application key no widths are saved;
+// a count field of 4 bytes is right-aligned.
+TEST_F(ListViewPanelTest, TwoWindowsOfOneDefinitionKeepTheirOwnCaches) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    int16_t blocks = global().objects.memory_blocks.get();
+    Orders o(0, 10, 2, 4);
+    Program program;
+    program.fill(o, 0, 9);
+    call(o.panel, kActionDisplayReturn);
+    const int16_t per_window = static_cast<int16_t>(global().objects.memory_blocks.get() - blocks);
+    ASSERT_GE(per_window, 2);
+    win::HWND first = o.window();
+    win::HWND first_list = control(o);
+    o.panel.control().window.set(0);
+    program.fill(o, 20, 29);
+    call(o.panel, kActionDisplayReturn);
+    win::HWND second = o.window();
+    win::HWND second_list = control(o);
+    ASSERT_NE(first, second);
+    ASSERT_NE(qv::panelwnd::lv::find(first_list), qv::panelwnd::lv::find(second_list));
+    EXPECT_EQ(global().objects.memory_blocks.get(), blocks + 2 * per_window);
+    const int32_t second_first = qv::panelwnd::lv::find(second_list)->first_item;
+    EXPECT_EQ(cell_text(first_list, 0, 0), "Name 00001");
+    EXPECT_EQ(cell_text(second_list, second_first, 0), "Name 00021");
+
+    win::LVITEMA change{};
+    std::memset(&change, 0, sizeof change);
+    change.stateMask.set(win::LVIS_SELECTED);
+    change.state.set(win::LVIS_SELECTED);
+    win::SendMessageA(second_list, win::LVM_SETITEMSTATE, static_cast<win::WPARAM>(second_first + 1),
+                      reinterpret_cast<win::LPARAM>(&change));
+    EXPECT_EQ(o.value(), "0001") << "the count right-aligned in a field of 4";
+
+    o.panel.control().window.set(first);
+    call(o.panel, kActionClose);
+    EXPECT_EQ(global().objects.memory_blocks.get(), blocks + per_window) << "only the closed window's blocks";
+    EXPECT_EQ(cell_text(second_list, second_first + 1, 0), "Name 00022");
+    o.panel.control().window.set(second);
+    call(o.panel, kActionClose);
+    EXPECT_EQ(global().objects.memory_blocks.get(), blocks);
+    uint32_t key = 0;
+    for (const char* path : {"Software\\Tavolin\\Saved State", "\\Tavolin\\Saved State", "Tavolin\\Saved State"})
+        EXPECT_NE(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, path, 0, 0x0001, &key), 0) << path;
 }
 
 }  // namespace
