@@ -442,10 +442,8 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
         }
     }
     if (tracing()) {
-        // A password field's keys and characters are never traced.
-        bool secret = (static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE)) & kPassword) &&
-                      (message == win::WM_CHAR || message == win::WM_KEYDOWN || message == win::WM_KEYUP);
-        Message traced{window, message, secret ? 0 : wparam, lparam, 0, f.panel.cell, f.panel.global};
+        // The trace line leaves out what is typed into a password field.
+        Message traced{window, message, wparam, lparam, 0, f.panel.cell, f.panel.global};
         trace_message(traced);
     }
     dispatch(f);

@@ -2,7 +2,9 @@
 // display flags; and the naming of window messages (QX_DB_WMSG).
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
+#include "qvplat/window.h"
 #include "runtime/common/message_names.h"
 #include "runtime/trace/trace.h"
 
@@ -84,7 +86,40 @@ void set_positions(TraceLine& line, int first, std::string_view text) {
     std::memcpy(line.bytes() + TraceLine::kValueOffset + first - 1, text.data(), std::min(text.size(), room));
 }
 
+namespace {
+
+// Messages whose wParam is a typed key or character.
+bool carries_typed_key(int32_t message) {
+    switch (message) {
+        case win::WM_GETDLGCODE:
+        case win::WM_KEYDOWN:
+        case win::WM_KEYUP:
+        case win::WM_CHAR:
+        case 0x0103:   // WM_DEADCHAR
+        case win::WM_SYSKEYDOWN:
+        case win::WM_SYSKEYUP:
+        case win::WM_SYSCHAR:
+        case 0x0107:   // WM_SYSDEADCHAR
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A password edit (ES_PASSWORD) never has what is typed into it logged.
+bool password_edit(int32_t window) {
+    constexpr uint32_t kPassword = 0x0020;
+    auto handle = static_cast<win::HWND>(static_cast<uint32_t>(window));
+    if ((static_cast<uint32_t>(win::GetWindowLongA(handle, win::GWL_STYLE)) & kPassword) == 0) return false;
+    char name[16] = {};
+    win::GetClassNameA(handle, name, sizeof name);
+    return strcasecmp(name, "Edit") == 0;
+}
+
+}  // namespace
+
 std::optional<char> name_message(TraceLine& line, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
+    if (carries_typed_key(message) && password_edit(window)) wparam = 0;
     std::optional<char> level;
     if (const MessageNameRow* row = find_message_name(message)) {
         put(line, 18, 20, row->name.view());

@@ -661,5 +661,39 @@ TEST_F(FieldInputTest, ABasePanelWithoutAMenuGetsAnEmptyMenuOfItsOwn) {
     call(base, kActionClose);
 }
 
+// A validated password field: the value check traces no typed text.
+TEST_F(FieldInputTest, APasswordValueIsNotTracedByItsCheck) {
+    setenv("QV_20S", "1F", 1);
+    setenv("QV_20P00", "1F", 1);
+    PanelBuilder b("SECRET", kPanelPopup);
+    b.title({"Secret"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    const int16_t count = 1, entry_length = 2;
+    std::vector<unsigned char> d(13, 0);
+    std::memcpy(d.data() + 8, &count, 2);
+    std::memcpy(d.data() + 10, &entry_length, 2);
+    b.add_control({.type = kControlValidatedEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder | 0x0020, .value_length = 2, .data_length = 2 + count * 3,
+                   .extension = d, .format_kind = 'A', .options = 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    size_t at = static_cast<size_t>(p.items.data_areas[0]);
+    put_at<int16_t>(p.items.panel3, at, count);
+    std::memcpy(p.items.panel3.data() + at + 3, "OK", 2);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("text \"zq\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(value(p, 1, 2), "  ") << "refused";
+    EXPECT_TRUE(logged("********")) << "the check is traced, masked";
+    for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG")) {
+        EXPECT_EQ(line.find("zq"), std::string::npos) << line;
+        EXPECT_EQ(line.find("007Ah"), std::string::npos) << line;
+    }
+    unsetenv("QV_20P00");
+    unsetenv("QV_20S");
+    call(p, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -218,5 +218,31 @@ TEST_F(ImageTest, PicturesShowOnScreenAndAScrolledImageShowsItsPixelAtTheOrigin)
     call(p, kActionClose);
 }
 
+// An image whose field number is not its entry number: a click and its
+// STN_CLICKED notification both name the field.
+TEST_F(ImageTest, AnImageClickIsNumberedByItsFieldBothWays) {
+    PanelBuilder b("PICK", kPanelPopup);
+    b.title({"Pick"}).working_set(1).window(10, 10, 200, 60).fields(7);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = 0x00010000 | 0x00800000, .value_length = 4, .format_kind = 'A'});
+    b.add_control({.type = kControlImage, .field_number = 7, .x = 80, .y = 5, .width = 40, .height = 30,
+                   .style = 0x0100, .value_length = 20});
+    Panel p{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("click 102\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), -6007) << "the click";
+    auto window = static_cast<win::HWND>(p.control().window.get());
+    std::memset(&global().pending, 0, sizeof global().pending);
+    win::HWND image = win::GetDlgItem(window, 102);
+    win::HWND picture = win::GetWindow(image, win::GW_CHILD);
+    ASSERT_NE(picture, 0u);
+    win::SendMessageA(image, win::WM_COMMAND, static_cast<win::WPARAM>(win::GetDlgCtrlID(picture) & 0xFFFF),
+                      static_cast<win::LPARAM>(picture));
+    EXPECT_EQ(global().pending.event.get(), -6007) << "STN_CLICKED";
+    call(p, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest
