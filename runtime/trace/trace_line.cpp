@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "qvplat/last_error.h"
 #include "qvplat/window.h"
 #include "runtime/common/message_names.h"
 #include "runtime/trace/trace.h"
@@ -106,14 +107,20 @@ bool carries_typed_key(int32_t message) {
     }
 }
 
-// A password edit (ES_PASSWORD) never has what is typed into it logged.
+// A password edit (ES_PASSWORD) never has what is typed into it logged. The
+// look-up leaves the thread's last error as it was.
 bool password_edit(int32_t window) {
     constexpr uint32_t kPassword = 0x0020;
     auto handle = static_cast<win::HWND>(static_cast<uint32_t>(window));
-    if ((static_cast<uint32_t>(win::GetWindowLongA(handle, win::GWL_STYLE)) & kPassword) == 0) return false;
-    char name[16] = {};
-    win::GetClassNameA(handle, name, sizeof name);
-    return strcasecmp(name, "Edit") == 0;
+    win::DWORD error = win::GetLastError();
+    bool password = (static_cast<uint32_t>(win::GetWindowLongA(handle, win::GWL_STYLE)) & kPassword) != 0;
+    if (password) {
+        char name[16] = {};
+        win::GetClassNameA(handle, name, sizeof name);
+        password = strcasecmp(name, "Edit") == 0;
+    }
+    win::SetLastError(error);
+    return password;
 }
 
 }  // namespace

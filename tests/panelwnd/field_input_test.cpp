@@ -695,5 +695,90 @@ TEST_F(FieldInputTest, APasswordValueIsNotTracedByItsCheck) {
     call(p, kActionClose);
 }
 
+// Numbers past their tables: a menu item of level 0 (counted as 1), headings
+// nested fifteen deep, a mask number past the mask table, font and colour
+// numbers past their tables, text typed past the field's length. The panel
+// works on; nothing is read or written past a table or an item.
+TEST_F(FieldInputTest, NumbersPastTheirTablesAreSkipped) {
+    PanelBuilder b("BAD", kPanelPopup);
+    b.title({"Bad"}).working_set(1).window(10, 10, 200, 60).fields(2).own_menu(1);
+    b.add_menu({.level = 0, .event = 3}, {"Zero"});
+    std::string path;
+    for (int level = 1; level <= 14; ++level) {
+        std::string heading = "H" + std::to_string(level);
+        b.add_menu({.level = level, .event = 0, .flags = 0x10}, {heading});
+        path += heading + ">";
+    }
+    b.add_menu({.level = 15, .event = 8}, {"Deep"});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .mask_number = 200,
+                   .options = 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .colour1 = 99, .colour2 = 98, .font_number = 97,
+                   .format_kind = 'A', .options = 0x0080});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "0012345", 7);
+    cursor_to(p, 2);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    std::vector<qvplat::MenuItemView> top = qvplat::menu_items(win::GetMenu(window_of(p)));
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].text, "Zero") << "level 0 counts as level 1";
+    struct Case {
+        std::string steps;
+        int16_t event;
+    };
+    const Case cases[] = {{"menu Zero\n", 3}, {"menu " + path + "Deep\n", 8}};
+    for (const Case& c : cases) {
+        script(c.steps);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event) << c.steps;
+    }
+    char shown[32] = {};
+    win::GetWindowTextA(win::GetDlgItem(window_of(p), 101), shown, sizeof shown);
+    EXPECT_STREQ(shown, "123.45") << "shown without a mask";
+    win::SetFocus(win::GetDlgItem(window_of(p), 102));
+    script("key Home\ntext \"abcdefghijklmnopqrstuvwxyz\"\nkey Shift+Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(value(p, 2, 4), "abcd") << "cut to the field";
+    call(p, kActionClose);
+}
+
+// Enter as Tab (panel flag), a full field with its full event, and a full
+// HOT field that cannot be left by Tab (its HOT event is forced).
+TEST_F(FieldInputTest, EnterAsTabAndFullFields) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    struct Case {
+        const char* what;
+        int16_t panel_flags;
+        uint16_t first_options;
+        bool second_field;
+        const char* steps;
+        int16_t event;
+    };
+    const Case cases[] = {
+        {"Enter moves on as Tab", 0x0800, 0x0080, true, "text \"ab\"\nkey Enter\n", 3002},
+        {"full field event", 0, 0x0080 | 0x2000, true, "text \"abc\"\n", 4001},
+        {"full HOT field without another stop", 0, 0x8000, false, "text \"abc\"\n", 1001},
+    };
+    for (const Case& c : cases) {
+        PanelBuilder b("WISH", kPanelPopup);
+        b.title({"Wish"}).working_set(1).window(10, 10, 160, 60).fields(c.second_field ? 2 : 1).flags(c.panel_flags);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 3, .format_kind = 'A', .options = c.first_options});
+        if (c.second_field)
+            b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                           .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A',
+                           .options = 0x1000 | 0x0080});
+        Panel p{b.build()};
+        script(c.steps);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event) << c.what;
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest
