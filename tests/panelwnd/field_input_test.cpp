@@ -156,6 +156,12 @@ protected:
         return p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5 + byte)];
     }
     static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
+    // The window table's cell of the panel named `name` (the last cell when none).
+    qv::wm::Cell& cell_named(std::string_view name) {
+        for (int n = 1; n <= qv::wm::kCellCount; ++n)
+            if (cell(n).panel_name.view().substr(0, name.size()) == name) return cell(n);
+        return cell(qv::wm::kCellCount);
+    }
     int beeps() {
         int count = 0;
         for (const std::string& line : qvplat::read_ui_journal())
@@ -645,17 +651,12 @@ TEST_F(FieldInputTest, ABasePanelWithoutAMenuGetsAnEmptyMenuOfItsOwn) {
     b.add_control({.type = kControlEdit, .x = 10, .y = 10, .width = 60, .height = 12, .value_length = 4});
     Panel base{b.build()};
     call(base, kActionDisplayReturn);
-    auto base_cell = [this]() -> qv::wm::Cell& {
-        for (int n = 1; n <= qv::wm::kCellCount; ++n)
-            if (cell(n).panel_name.view().substr(0, 4) == "BASE") return cell(n);
-        return cell(qv::wm::kCellCount);
-    };
-    ASSERT_EQ(base_cell().panel_name.view().substr(0, 4), "BASE");
-    win::HMENU first = base_cell().menu.get();
+    ASSERT_EQ(cell_named("BASE").panel_name.view().substr(0, 4), "BASE");
+    win::HMENU first = cell_named("BASE").menu.get();
     ASSERT_NE(first, 0u);
     EXPECT_TRUE(qvplat::menu_items(first).empty());
     call(base, kActionDisplayReturn);
-    win::HMENU second = base_cell().menu.get();
+    win::HMENU second = cell_named("BASE").menu.get();
     ASSERT_NE(second, 0u);
     EXPECT_TRUE(qvplat::menu_items(second).empty());
     call(base, kActionClose);
@@ -778,6 +779,39 @@ TEST_F(FieldInputTest, EnterAsTabAndFullFields) {
         EXPECT_EQ(p.event(), c.event) << c.what;
         call(p, kActionClose);
     }
+}
+
+// The hot-return mark says where the focus went from a changed HOT field
+// ("S": a window of the same panel); a push button's accelerator gives the
+// button's event; a click on a button while a HOT field is being typed in
+// reads the field back without its HOT event.
+TEST_F(FieldInputTest, HotReturnMarksButtonAcceleratorsAndClickSuppression) {
+    PanelBuilder b("KEYS", kPanelPopup);
+    b.title({"Keys"}).working_set(1).window(10, 10, 200, 60).fields(2);
+    int ok = b.add_menu({.use_mark = '8', .level = 1, .event = 77, .accelerator = 479});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 5,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("text \"ab\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(cell_named("KEYS").hot_return.view(), "S") << "left for a field of the same panel";
+    script("key Ctrl+O\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77) << "the button's accelerator";
+    win::SetFocus(win::GetDlgItem(window_of(p), 101));
+    script("text \"cd\"\nclick \"OK\"\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77) << "the button's event, no HOT event";
+    EXPECT_EQ(value(p, 1, 4), "cd  ") << "the field read back first";
+    call(p, kActionClose);
 }
 
 }  // namespace

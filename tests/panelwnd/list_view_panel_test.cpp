@@ -5,6 +5,7 @@
 // saved in the registry and restored, the blocks counted back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -603,8 +604,10 @@ TEST_F(ListViewPanelTest, AScrollToKeyNamingNoRecordIsAskedForOnce) {
     program.log.clear();
     std::memcpy(o.at(o.x.scroll_key), "00050A", kKey);   // between 000050 and 000051
     run(o, program);
-    ASSERT_EQ(program.log.size(), 1u) << ::testing::PrintToString(program.log);
+    ASSERT_FALSE(program.log.empty());
     EXPECT_EQ(program.log[0], "GET-NEXT 00050A");
+    EXPECT_EQ(std::count(program.log.begin(), program.log.end(), "GET-NEXT 00050A"), 1)
+        << "asked for once (the rest of the page reads on from the cache): " << ::testing::PrintToString(program.log);
     EXPECT_EQ(o.text(o.x.scroll_key, kKey), std::string(kKey, '\xFF')) << "the key is dropped";
     win::HWND list = control(o);
     auto top = static_cast<int>(win::SendMessageA(list, win::LVM_GETTOPINDEX, 0, 0));

@@ -354,6 +354,21 @@ TEST(ListViewRequests, HomeEndAndAnEmptyCountStartAtPositions) {
     EXPECT_FALSE(at_start.v->home_or_end(at_start.host, true)) << "Home at position 0 is left to the control";
 }
 
+TEST(ListViewRequests, APreloadAsksOnOnceAnUpdateUntilTheLastPosition) {
+    struct Case {
+        int32_t last_position;
+        size_t requests;
+    };
+    for (Case c : {Case{5000, 1}, Case{100000000, 0}}) {
+        Bench b(3, 'P');
+        b.batch(1, 3, [&](int n) { return n == 3 ? c.last_position : n * 1000; });
+        Intake intake = b.take_in();
+        b.host.events.clear();
+        EXPECT_EQ(b.v->follow_up(b.host, intake, b.v->cached_last), c.requests > 0) << c.last_position;
+        EXPECT_EQ(b.host.events.size(), c.requests) << c.last_position;
+    }
+}
+
 TEST(ListViewDefinition, RefusedDefinitionsNameTheirFault) {
     auto descriptor = [](auto change) {
         qv::listview::Descriptor d;
