@@ -814,5 +814,50 @@ TEST_F(FieldInputTest, HotReturnMarksButtonAcceleratorsAndClickSuppression) {
     call(p, kActionClose);
 }
 
+// The protection byte of a field's attributes: "P" protected (disabled,
+// shown), "I" invisible, "R" read-only and out of the Tab order; a blank
+// byte at the next update gives the field back as designed.
+TEST_F(FieldInputTest, ProtectionMarksAndTheirRelease) {
+    PanelBuilder b("PROT", kPanelPopup);
+    b.title({"Prot"}).working_set(1).window(10, 10, 160, 90).fields(4);
+    for (int16_t field = 1; field <= 4; ++field)
+        b.add_control({.type = kControlEdit, .field_number = field, .x = 5, .y = 5 + 18 * (field - 1), .width = 60,
+                       .height = 12, .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    const char marks[] = {'P', 'I', 'R', 0};
+    for (int field = 1; field <= 4; ++field)
+        p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5 + 3)] =
+            static_cast<unsigned char>(marks[field - 1]);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    constexpr uint32_t kReadOnly = 0x0800;
+    struct Seen {
+        bool enabled, visible, read_only, tab_stop;
+    };
+    auto seen = [&](int field) {
+        win::HWND w = win::GetDlgItem(window_of(p), 100 + field);
+        auto style = static_cast<uint32_t>(win::GetWindowLongA(w, win::GWL_STYLE));
+        return Seen{win::IsWindowEnabled(w) != 0, win::IsWindowVisible(w) != 0, (style & kReadOnly) != 0,
+                    (style & static_cast<uint32_t>(kTabStop)) != 0};
+    };
+    const Seen expected[] = {{false, true, false, true}, {true, false, false, true}, {true, true, true, false},
+                             {true, true, false, true}};
+    for (int field = 1; field <= 4; ++field) {
+        Seen s = seen(field), e = expected[field - 1];
+        EXPECT_EQ(s.enabled, e.enabled) << field;
+        EXPECT_EQ(s.visible, e.visible) << field;
+        EXPECT_EQ(s.read_only, e.read_only) << field;
+        EXPECT_EQ(s.tab_stop, e.tab_stop) << field;
+        p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5 + 3)] = 0;
+    }
+    call(p, kActionDisplayReturn);
+    for (int field = 1; field <= 3; ++field) {
+        Seen s = seen(field);
+        EXPECT_TRUE(s.enabled && s.visible && !s.read_only && s.tab_stop) << field << " given back";
+    }
+    call(p, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest
