@@ -859,5 +859,37 @@ TEST_F(FieldInputTest, ProtectionMarksAndTheirRelease) {
     call(p, kActionClose);
 }
 
+// A hex field shows each byte as two digits and a blank and reads typed
+// digits back into bytes; a text longer than its field (put in whole, not
+// typed) is cut with the truncation warning.
+TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
+    PanelBuilder b("HEX", kPanelPopup);
+    b.title({"Hex"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 2, .format_kind = 'H'});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "\x1F\xA0", 2);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    char shown[32] = {};
+    win::GetWindowTextA(win::GetDlgItem(window_of(p), 101), shown, sizeof shown);
+    EXPECT_STREQ(shown, "1F A0 ");
+    win::SetWindowTextA(win::GetDlgItem(window_of(p), 101), "41 42");
+    win::SetFocus(win::GetDlgItem(window_of(p), 102));
+    EXPECT_EQ(value(p, 1, 2), "AB");
+    win::SetWindowTextA(win::GetDlgItem(window_of(p), 102), "abcdefgh");
+    qvplat::clear_message_box_journal();
+    win::SetFocus(win::GetDlgItem(window_of(p), 101));
+    EXPECT_EQ(value(p, 2, 4), "abcd");
+    bool warned = false;
+    for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+        warned |= box.text == "Warning:  Data exceeds field length, truncated...";
+    EXPECT_TRUE(warned);
+    call(p, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest
