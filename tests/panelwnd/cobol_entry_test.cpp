@@ -2,7 +2,8 @@
 // cobc and run against the ENTRY panel with its own script: the scripted
 // user types a masked amount with a refused letter, an invalid then a valid
 // date, an upper-case code that skips on when full, answers refused and
-// accepted by their value tables, clicks a check box and OK, presses
+// accepted by their value tables, clicks a check box, types a new quantity
+// and presses OK while typing (read back, no HOT event), presses
 // Ctrl+O, chooses from a field's context menu and closes the window. The
 // program prints each event with the values and attribute bytes it got.
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(CobolEntry, TypedInputBecomesEventsValuesAndMarks) {
         {"EVENT  1002", "DATE 12312005 CODE       "},
         {"EVENT  1004", "CODE AB12CD ANSWER Y QTY   "},
         {"EVENT  1005", "QTY 05 CHECK 0"},
-        {"EVENT    77", "CHECK 1"},
+        {"EVENT    77", "QTY 07 CHECK 1"},
         {"EVENT     5", "CHECK 1"},
         {"EVENT    41", "CODE AB12CD"},
         {"EVENT  8003", ""},
