@@ -177,6 +177,8 @@ public:
     bool present(int k) const { return addr(k) != nullptr; }
     size_t size(int k) const { return present(k) ? bound(k) : 0; }
     int count() const { return count_; }
+    // No item has a size given (a typed caller's items, the usual case).
+    bool unsized() const { return sized_ == 0; }
 
     // Item k holds `size` bytes (the COBOL caller's size).
     void set_size(int k, size_t size) {
@@ -379,6 +381,8 @@ struct Wrapper {
     int32_t (*dialog_error)() = nullptr;     // Capture::CommonDialog: the extended error code
     // The message loop's entries: an untraced call of the typed form runs
     // inline in the entry (the same steps, no frame of the engine's own).
+    // Their `after` hook must act only when the caller's or the module's
+    // level traces: the inline call skips it when neither does.
     bool hot = false;
 
     constexpr int item_count() const {
@@ -457,8 +461,9 @@ extern constinit thread_local ThreadSlots t_slots;
 // The typed path of the entry of W in role R. A hot descriptor's call that
 // takes no line and no capture (the module registered and not tracing, the
 // outermost activation, a failure captured only when tracing) runs here, the
-// same steps as the engine's: `before`, the call, the result item, `after`.
-// Every other call goes through the engine.
+// same steps as the engine's: `before`, the call, the result item, `after`
+// (when the caller's level traces; the module's does not here). Every other
+// call goes through the engine.
 template <const Wrapper& W, Role R>
 inline int invoke_typed(void* const* given, int n) {
     if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always) {
@@ -473,9 +478,21 @@ inline int invoke_typed(void* const* given, int n) {
             Call c(W, R, *st, items);
             if constexpr (W.before != nullptr) W.before(c);
             c.result = W.call(c);
-            if constexpr (W.result == ResultMode::Item) items.set_i32(items.count(), c.result);
-            else if constexpr (W.result == ResultMode::Item16) items.set_i16(items.count(), static_cast<int16_t>(c.result));
-            if constexpr (W.after != nullptr) W.after(c);
+            if constexpr (W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4) {
+                // Without given sizes the result item takes its 4 bytes whole.
+                if (items.unsized()) {
+                    if (void* at = items.addr(items.count())) std::memcpy(at, &c.result, sizeof c.result);
+                } else {
+                    items.set_i32(items.count(), c.result);
+                }
+            } else if constexpr (W.result == ResultMode::Item) {
+                items.set_i32(items.count(), c.result);
+            } else if constexpr (W.result == ResultMode::Item16) {
+                items.set_i16(items.count(), static_cast<int16_t>(c.result));
+            }
+            if constexpr (W.after != nullptr) {
+                if (trace::traces(st->caller)) W.after(c);
+            }
             --t.depth[index];
             t.current[index] = previous;
             return W.result == ResultMode::Returned ? c.result : 0;

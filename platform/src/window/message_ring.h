@@ -11,14 +11,21 @@
 
 namespace qvplat::wnd {
 
+// 32 bytes: the time sits before the 8-byte lParam, so no padding is left.
 struct QueuedMessage {
-    win::HWND hwnd;
-    win::UINT message;
-    win::WPARAM wparam;
-    win::LPARAM lparam;
-    win::DWORD time;
-    int32_t x, y;
+    QueuedMessage() = default;
+    QueuedMessage(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam, win::DWORD time,
+                  int32_t x, int32_t y)
+        : hwnd(hwnd), message(message), wparam(wparam), time(time), lparam(lparam), x(x), y(y) {}
+
+    win::HWND hwnd = 0;
+    win::UINT message = 0;
+    win::WPARAM wparam = 0;
+    win::DWORD time = 0;
+    win::LPARAM lparam = 0;
+    int32_t x = 0, y = 0;
 };
+static_assert(sizeof(QueuedMessage) == 32);
 
 class MessageRing {
 public:
@@ -27,9 +34,13 @@ public:
     // The k-th message from the front (k < size()).
     QueuedMessage& operator[](size_t k) { return slots_[(head_ + k) & mask_]; }
 
-    void push_back(const QueuedMessage& m) {
-        if (count_ == capacity_) grow();
-        slots_[(head_ + count_) & mask_] = m;
+    void push_back(const QueuedMessage& m) { emplace_back(m); }
+    // Builds the message in its slot (no copy through a temporary).
+    template <typename... Fields>
+    void emplace_back(Fields... fields) {
+        if (count_ == capacity_) [[unlikely]]
+            grow();
+        slots_[(head_ + count_) & mask_] = QueuedMessage(fields...);
         ++count_;
     }
     void push_front(const QueuedMessage& m) {

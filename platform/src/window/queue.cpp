@@ -30,10 +30,12 @@ constinit thread_local OwnQueue t_own_queue{nullptr, UINT64_MAX};
     return *t_own_queue.queue;
 }
 
-inline ThreadQueue& own_queue() {
-    if (t_own_queue.generation == sys().generation) return *t_own_queue.queue;
+inline ThreadQueue& own_queue(const System& s) {
+    if (t_own_queue.generation == s.generation) [[likely]]
+        return *t_own_queue.queue;
     return find_own_queue();
 }
+inline ThreadQueue& own_queue() { return own_queue(sys()); }
 
 [[gnu::noinline]] ThreadQueue& queue_of(DWORD thread) { return sys().queues[thread]; }
 
@@ -217,6 +219,29 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     }
 }
 
+// GetMessage past the usual case: filters, input, WM_QUIT, painting, timers,
+// and the wait when nothing is there yet.
+[[gnu::noinline]] BOOL get_message_waiting(MSG* msg, HWND filter, UINT first, UINT last) {
+    Guard g(sys().lock);
+    if (!msg) {
+        win::SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!retrieve(msg, filter, first, last, true)) {
+        wait_for_message(filter, first, last);
+        retrieve(msg, filter, first, last, true);
+    }
+    return msg->message.get() == WM_QUIT ? 0 : 1;
+}
+
+// A WM_TIMER message that names a timer procedure goes to it.
+[[gnu::noinline]] LRESULT dispatch_timer(const MSG& msg) {
+    Guard g(sys().lock);
+    call_timer_procedure(static_cast<WNDPROC>(msg.lParam.get()), msg.hwnd.get(), WM_TIMER, msg.wParam.get(),
+                         msg.time.get());
+    return 0;
+}
+
 }  // namespace
 
 bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
@@ -237,13 +262,14 @@ namespace win {
 using namespace qvplat::wnd;
 
 LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    Guard g(sys().lock);
-    if (!fast_window(h) && is_foreign(h)) {
+    System& s = sys();
+    Guard g(s.lock);
+    if (!fast_window(s, h) && is_foreign(h)) {
         LRESULT r = 0;
         foreign_request(h, 1, message, wparam, lparam, &r);
         return r;
     }
-    return send(h, message, wparam, lparam);
+    return send_inline(s, h, message, wparam, lparam);
 }
 
 BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -251,8 +277,8 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     Guard g(s.lock);
     DWORD thread = current_thread();
     if (h) {
-        Window* w = fast_window(h);
-        if (!w) {
+        Window* w = fast_window(s, h);
+        if (!w) [[unlikely]] {
             LRESULT r = 0;
             if (is_foreign(h)) return foreign_request(h, 2, message, wparam, lparam, &r) ? r : 0;
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -260,14 +286,14 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         thread = w->thread;
     }
-    const QueuedMessage m{h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y};
-    if (thread != current_thread()) return post_to_thread(thread, m, false) ? 1 : 0;
-    MessageRing& posted = own_queue().posted;
-    if (posted.size() >= kQueueLimit) {
+    if (thread != current_thread()) [[unlikely]]
+        return post_to_thread(thread, {h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y}, false) ? 1 : 0;
+    MessageRing& posted = own_queue(s).posted;
+    if (posted.size() >= kQueueLimit) [[unlikely]] {
         SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return 0;
     }
-    posted.push_back(m);
+    posted.emplace_back(h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y);
     return 1;
 }
 
@@ -286,22 +312,19 @@ void PostQuitMessage(int exit_code) {
 }
 
 BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
-    Guard g(sys().lock);
-    if (!msg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    System& s = sys();
+    Guard g(s.lock);
     // The usual loop takes whatever comes first: a posted message, if any,
     // without the filters' work.
-    ThreadQueue& q = own_queue();
-    if (filter == 0 && first == 0 && last == 0 && !q.posted.empty()) {
-        to_record(q.posted[0], msg);
-        q.posted.pop_front();
-    } else if (!retrieve(msg, filter, first, last, true)) {
-        wait_for_message(filter, first, last);
-        retrieve(msg, filter, first, last, true);
+    if (msg && (filter | first | last) == 0) [[likely]] {
+        MessageRing& posted = own_queue(s).posted;
+        if (!posted.empty()) [[likely]] {
+            to_record(posted[0], msg);
+            posted.pop_front();
+            return msg->message.get() == WM_QUIT ? 0 : 1;
+        }
     }
-    return msg->message.get() == WM_QUIT ? 0 : 1;
+    return get_message_waiting(msg, filter, first, last);
 }
 
 BOOL PeekMessageA(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
@@ -321,16 +344,14 @@ BOOL WaitMessage() {
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (!msg) return 0;
-    Guard g(sys().lock);
-    HWND h = msg->hwnd.get();
-    UINT message = msg->message.get();
-    if (message == WM_TIMER && msg->lParam.get() != 0) {
-        call_timer_procedure(static_cast<WNDPROC>(msg->lParam.get()), h, WM_TIMER, msg->wParam.get(),
-                             msg->time.get());
-        return 0;
-    }
+    const HWND h = msg->hwnd.get();
+    const UINT message = msg->message.get();
+    if (message == WM_TIMER && msg->lParam.get() != 0) [[unlikely]]
+        return dispatch_timer(*msg);
     if (!h) return 0;
-    return send(h, message, msg->wParam.get(), static_cast<LPARAM>(msg->lParam.get()));
+    System& s = sys();
+    Guard g(s.lock);
+    return send_inline(s, h, message, msg->wParam.get(), static_cast<LPARAM>(msg->lParam.get()));
 }
 
 BOOL TranslateMessage(const MSG* msg) {

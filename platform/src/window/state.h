@@ -278,12 +278,34 @@ struct LastWindow {
 };
 inline constinit thread_local LastWindow t_last_window{0, nullptr, 0};
 Window* look_up_window(HWND h);
-inline Window* fast_window(HWND h) {
+inline Window* fast_window(const System& s, HWND h) {
     // The handle table holds the window as long as no window has died since
     // it was looked up, so the plain pointer stays good until then.
     const LastWindow& last = t_last_window;
-    if (last.handle == h && last.window && last.deaths == sys().window_deaths) return last.window;
+    if (last.handle == h && last.window && last.deaths == s.window_deaths) [[likely]]
+        return last.window;
     return look_up_window(h);
+}
+inline Window* fast_window(HWND h) { return fast_window(sys(), h); }
+
+// Sends nest at most this deep on one thread (ERROR_STACK_OVERFLOW past it).
+constexpr int kMaxSendDepth = 200;
+inline constinit thread_local int t_send_depth = 0;
+// send() for every case the inline form leaves: no window, too deep, a
+// procedure value that is no token.
+LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam);
+// send()'s usual case inline (the message loop's dispatch and SendMessage):
+// a live window whose procedure is known, within the depth.
+inline LRESULT send_inline(const System& s, HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    const Window* w = fast_window(s, h);
+    int& depth = t_send_depth;
+    if (!w || !w->proc_fn || depth >= kMaxSendDepth) [[unlikely]]
+        return send_slow(h, message, wparam, lparam);
+    const WindowProcedure fn = w->proc_fn;
+    ++depth;
+    const LRESULT r = fn(h, message, wparam, lparam);
+    --depth;
+    return r;
 }
 // Marks the window dead and takes its handle out of the table.
 void forget_window(Window& w);

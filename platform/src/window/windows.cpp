@@ -71,23 +71,25 @@ void default_geometry(int& x, int& y, int& cx, int& cy) {
 
 }  // namespace
 
-LRESULT send(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    constexpr int kMaxDepth = 200;
-    thread_local int depth = 0;
+LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     Window* w = fast_window(h);
     if (!w) {
         win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (depth >= kMaxDepth) {
+    if (t_send_depth >= kMaxSendDepth) {
         win::SetLastError(ERROR_STACK_OVERFLOW);
         return 0;
     }
-    ++depth;
-    WindowProcedure fn = w->proc_fn;
-    LRESULT r = fn ? fn(h, message, wparam, lparam) : call_window_procedure(w->proc, h, message, wparam, lparam);
-    --depth;
+    ++t_send_depth;
+    LRESULT r = w->proc_fn ? w->proc_fn(h, message, wparam, lparam)
+                           : call_window_procedure(w->proc, h, message, wparam, lparam);
+    --t_send_depth;
     return r;
+}
+
+LRESULT send(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    return send_inline(sys(), h, message, wparam, lparam);
 }
 
 }  // namespace qvplat::wnd
