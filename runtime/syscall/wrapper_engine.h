@@ -177,8 +177,6 @@ public:
     bool present(int k) const { return addr(k) != nullptr; }
     size_t size(int k) const { return present(k) ? bound(k) : 0; }
     int count() const { return count_; }
-    // No item has a size given (a typed caller's items, the usual case).
-    bool unsized() const { return sized_ == 0; }
 
     // Item k holds `size` bytes (the COBOL caller's size).
     void set_size(int k, size_t size) {
@@ -384,6 +382,10 @@ struct Wrapper {
     // Their `after` hook must act only when the caller's or the module's
     // level traces: the inline call skips it when neither does.
     bool hot = false;
+    // A hot descriptor's call on a typed caller's items as given (item 1
+    // first, no sizes: numbers and the result 4 bytes, areas whole); the
+    // inline call uses it instead of `call`, with no item view to build.
+    int32_t (*typed_call)(void* const* items) = nullptr;
 
     constexpr int item_count() const {
         int n = 0;
@@ -471,31 +473,37 @@ inline int invoke_typed(void* const* given, int n) {
         const int index = W.module->index;
         LayerState* st = t.kept[index];
         if (t.depth[index] == 0 && st && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own)) {
-            Items items(W.items, given, n, R == Role::Twin && W.has_record() ? 1 : 0);
             LayerState* previous = t.current[index];
             ++t.depth[index];
             t.current[index] = st;
-            Call c(W, R, *st, items);
-            if constexpr (W.before != nullptr) W.before(c);
-            c.result = W.call(c);
-            if constexpr (W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4) {
-                // Without given sizes the result item takes its 4 bytes whole.
-                if (items.unsized()) {
-                    if (void* at = items.addr(items.count())) std::memcpy(at, &c.result, sizeof c.result);
-                } else {
-                    items.set_i32(items.count(), c.result);
+            int32_t result;
+            if constexpr (W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
+                          W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4) {
+                result = W.typed_call(given);
+                if (void* at = given[n - 1]) std::memcpy(at, &result, sizeof result);
+                if constexpr (W.after != nullptr) {
+                    if (trace::traces(st->caller)) {
+                        Items items(W.items, given, n, 0);
+                        Call c(W, R, *st, items);
+                        c.result = result;
+                        W.after(c);
+                    }
                 }
-            } else if constexpr (W.result == ResultMode::Item) {
-                items.set_i32(items.count(), c.result);
-            } else if constexpr (W.result == ResultMode::Item16) {
-                items.set_i16(items.count(), static_cast<int16_t>(c.result));
-            }
-            if constexpr (W.after != nullptr) {
-                if (trace::traces(st->caller)) W.after(c);
+            } else {
+                Items items(W.items, given, n, R == Role::Twin && W.has_record() ? 1 : 0);
+                Call c(W, R, *st, items);
+                if constexpr (W.before != nullptr) W.before(c);
+                c.result = W.call(c);
+                if constexpr (W.result == ResultMode::Item) items.set_i32(items.count(), c.result);
+                else if constexpr (W.result == ResultMode::Item16) items.set_i16(items.count(), static_cast<int16_t>(c.result));
+                if constexpr (W.after != nullptr) {
+                    if (trace::traces(st->caller)) W.after(c);
+                }
+                result = c.result;
             }
             --t.depth[index];
             t.current[index] = previous;
-            return W.result == ResultMode::Returned ? c.result : 0;
+            return W.result == ResultMode::Returned ? result : 0;
         }
     }
     return invoke(W, R, given, n);

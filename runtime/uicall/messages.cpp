@@ -25,6 +25,14 @@ using qv::ui::MessageLineForm;
 
 [[gnu::always_inline]] inline win::MSG* msg_of(const Items& items, int k) { return qv::ui::record_of<win::MSG>(items, k); }
 
+// A typed caller's items (the hot entries' `typed_call`): item k is items[k - 1].
+inline win::MSG* typed_msg(void* const* items, int k) { return static_cast<win::MSG*>(items[k - 1]); }
+inline uint32_t typed_u32(void* const* items, int k) {
+    uint32_t value = 0;
+    if (items[k - 1]) std::memcpy(&value, items[k - 1], sizeof value);
+    return value;
+}
+
 // The log may touch the last error; the capture after it must read the call's.
 void write_keeping_error(Call& c) {
     qvplat::PreservedErrors keep;
@@ -63,6 +71,7 @@ constexpr Wrapper kDispatchMessage{
     .fail = FailTest::Never,
     .after = dispatch_line,
     .hot = true,
+    .typed_call = [](void* const* it) { return win::DispatchMessageA(typed_msg(it, 2)); },
 };
 
 constexpr Wrapper kCallWindowProc{
@@ -106,20 +115,24 @@ void get_message_lines(Call& c) {
     if (c.tracing || c.caller_traces()) get_message_lines_traced(c);
 }
 
+int32_t get_message(win::MSG* m, uint32_t filter, uint32_t first, uint32_t last) {
+    if (!m) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return win::GetMessageA(m, filter, first, last);
+}
+
 constexpr Wrapper kGetMessage{
     .name = "QX_GETMESSAGE",
     .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::result()},
-    .call = [](Call& c) {
-        win::MSG* m = msg_of(c.items, 2);
-        if (!m) {
-            win::SetLastError(win::ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        return win::GetMessageA(m, c.items.u32(3), c.items.u32(4), c.items.u32(5));
-    },
+    .call = [](Call& c) { return get_message(msg_of(c.items, 2), c.items.u32(3), c.items.u32(4), c.items.u32(5)); },
     .fail = FailTest::Never,
     .after = get_message_lines,
     .hot = true,
+    .typed_call = [](void* const* it) {
+        return get_message(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5));
+    },
 };
 
 void peek_message_line(Call& c) {
@@ -133,21 +146,27 @@ void peek_message_line(Call& c) {
     if (c.result != 0) c.write();
 }
 
+int32_t peek_message(win::MSG* m, uint32_t filter, uint32_t first, uint32_t last, uint32_t remove) {
+    if (!m) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return win::PeekMessageA(m, filter, first, last, remove);
+}
+
 constexpr Wrapper kPeekMessage{
     .name = "QX_PEEKMESSAGE",
     .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::number(),
               item::result()},
     .call = [](Call& c) {
-        win::MSG* m = msg_of(c.items, 2);
-        if (!m) {
-            win::SetLastError(win::ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        return win::PeekMessageA(m, c.items.u32(3), c.items.u32(4), c.items.u32(5), c.items.u32(6));
+        return peek_message(msg_of(c.items, 2), c.items.u32(3), c.items.u32(4), c.items.u32(5), c.items.u32(6));
     },
     .fail = FailTest::Never,
     .after = peek_message_line,
     .hot = true,
+    .typed_call = [](void* const* it) {
+        return peek_message(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5), typed_u32(it, 6));
+    },
 };
 
 constexpr Wrapper kPostMessage{
@@ -274,6 +293,7 @@ constexpr Wrapper kTranslateMessage{
     .call = [](Call& c) { return win::TranslateMessage(msg_of(c.items, 2)); },
     .fail = FailTest::Never,
     .hot = true,
+    .typed_call = [](void* const* it) { return win::TranslateMessage(typed_msg(it, 2)); },
 };
 
 constexpr Wrapper kWaitMessage{
@@ -346,6 +366,10 @@ constexpr Wrapper kIsDialogMessage{
     .fail = FailTest::Never,
     .after = dialog_message_line,
     .hot = true,
+    .typed_call = [](void* const* it) {
+        win::MSG* m = typed_msg(it, 3);
+        return m ? win::IsDialogMessageA(typed_u32(it, 2), m) : 0;
+    },
 };
 
 constexpr Wrapper kTranslateMDISysAccel{

@@ -156,7 +156,7 @@ inline System& sys() {
     System* s = g_system.load(std::memory_order_acquire);
     return s ? *s : make_system();
 }
-using Guard = std::lock_guard<SystemLock>;
+using Guard = SystemLock::Guard;
 
 inline DWORD current_thread() {
     constinit thread_local DWORD id = 0;

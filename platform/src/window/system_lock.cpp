@@ -41,12 +41,9 @@ uint64_t SystemLock::next_token() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void SystemLock::lock_slow(uint64_t me) {
+bool SystemLock::lock_slow(uint64_t me) {
     uint64_t none = kNone;
-    if (bias_.compare_exchange_strong(none, me, std::memory_order_acquire)) {
-        lock();
-        return;
-    }
+    if (bias_.compare_exchange_strong(none, me, std::memory_order_acquire)) return enter();
     if (bias_.load(std::memory_order_acquire) != kRevoked) {
         std::lock_guard<std::mutex> one_at_a_time(revoke_);
         if (bias_.load(std::memory_order_acquire) != kRevoked) {
@@ -57,6 +54,7 @@ void SystemLock::lock_slow(uint64_t me) {
         }
     }
     shared_.lock();
+    return false;
 }
 
 void SystemLock::step_aside(uint64_t me) {

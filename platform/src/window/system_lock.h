@@ -31,29 +31,44 @@ public:
     SystemLock(const SystemLock&) = delete;
     SystemLock& operator=(const SystemLock&) = delete;
 
-    void lock() {
+    // Takes the lock; true when it was taken through the bias, which
+    // leave() must be told.
+    bool enter() {
         const uint64_t me = thread_token();
-        if (bias_.load(std::memory_order_relaxed) == me) {
+        if (bias_.load(std::memory_order_relaxed) == me) [[likely]] {
             const uint32_t depth = depth_.load(std::memory_order_relaxed);
             depth_.store(depth + 1, std::memory_order_relaxed);
-            if (depth > 0) return;
+            if (depth > 0) return true;
             // Paired with the barrier the revoking thread forces on this
             // one: either it sees the depth, or this load sees `revoking_`.
             std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (!revoking_.load(std::memory_order_acquire)) return;
+            if (!revoking_.load(std::memory_order_acquire)) [[likely]]
+                return true;
             step_aside(me);
-            return;
+            return false;
         }
-        lock_slow(me);
+        return lock_slow(me);
+    }
+    void leave(bool biased) {
+        if (biased) depth_.store(depth_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+        else shared_.unlock();
     }
 
-    void unlock() {
-        if (bias_.load(std::memory_order_relaxed) == thread_token()) {
-            depth_.store(depth_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
-            return;
-        }
-        shared_.unlock();
-    }
+    void lock() { enter(); }
+    void unlock() { leave(bias_.load(std::memory_order_relaxed) == thread_token()); }
+
+    // Holds the lock for a scope.
+    class Guard {
+    public:
+        explicit Guard(SystemLock& lock) : lock_(lock), biased_(lock.enter()) {}
+        ~Guard() { lock_.leave(biased_); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+    private:
+        SystemLock& lock_;
+        const bool biased_;
+    };
 
     // True while the bias holds (tests).
     bool biased() const { return bias_.load(std::memory_order_relaxed) > kRevoked; }
@@ -70,7 +85,8 @@ private:
     }
     static uint64_t next_token();
 
-    void lock_slow(uint64_t me);
+    // True when the bias was free and is now the caller's.
+    bool lock_slow(uint64_t me);
     // The holder met a revocation on entering: it leaves its bias to the
     // revoking thread and queues for the shared mutex.
     void step_aside(uint64_t me);
