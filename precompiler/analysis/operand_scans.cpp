@@ -7,8 +7,8 @@
 
 namespace ybrw::analysis {
 
-// A reserved word that the keyword table marks, or FUNC, stands for a
-// data-name inside a SUM or COUNT operand (85).
+// A reserved word that the keyword table marks, or FUNC, where a SUM or
+// COUNT operand is due stands for a data-name (85).
 bool ReportAnalysis::marked_word_as_name() {
     if (!(reserved(code_) && (reserved_mark_ != ' ' || token_ == "FUNC"))) return false;
     ch_->diagnostic(85);
@@ -63,7 +63,9 @@ bool ReportAnalysis::scan_operand(bool continuing) {
     bool after_operand = false;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
-        if (op_.term_operand && code_ != keyword::kFunction) marked_word_as_name();
+        // Only where an operand is due: after one, a clause word such as
+        // PRESENT ends the operand.
+        if (op_.term_operand && !after_operand && code_ != keyword::kFunction) marked_word_as_name();
         if (code_ == code::kEnd) break;
         const Punctuation punctuation = take_punctuation(after_operand);
         if (punctuation == Punctuation::Taken) continue;

@@ -241,8 +241,9 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
         if (ctx.run_time_positions == '1') line.repetition_fit = '0';
         if (line.run_time_flag != '0' || line.clear_fields != '0') line.line_spacing_flag = '0';
         if (line.line_spacing_flag == '1') {
+            // The line keeps its full width: its records are written as they
+            // stand, and no print routine widens spacing taken off a line.
             if ((ctx.spacing_total > 0 && line.occurrence_column == '1') || tcb.dialect_level1 > '2' || gw.named_field) {
-                line.line_data_width.set(int16_t(line.line_data_width.get() - ctx.spacing_total));
                 line.occurrence_column = '1';
             } else {
                 line.line_spacing_flag = '0';

@@ -177,8 +177,10 @@ void SumPhase::summing_between() {
 
 void SumPhase::conditional_resetting() {
     begin_section(kConditionalResetting, tcb_.conditional_reset_text, ">CONDITIONAL RESETTING OF TOTALS");
+    // The first CONTROL FOOTING's totals under a presence condition are reset
+    // too, even where its fixed totals are kept for the REPORT FOOTING: a
+    // reset total is a printed one, and TERMINATE tells the others (error 15).
     for_switched_groups(&GroupRecord::conditional_reset, [&](int16_t, const GroupRecord& group) {
-        if (opt_.compatibility != '0' && group.group_type.get() == kCF && group.control_level.get() == 1) return;
         Walk w;
         w.next = group.first_entry.get();
         section_step(w, &EntryRecord::reset_mark);

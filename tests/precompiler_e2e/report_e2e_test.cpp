@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ const char* const kCases[] = {
     "report_style",
     // A LINE LIMIT given by a data item, below the widest line (error 7).
     "run_time_line_limit",
+    // A final total under PRESENT WHEN (written after the SUM operand)
+    // never printed (error 15); a total that outgrows its counter (error 11).
+    "pending_sums", "sum_size_error",
+    // The older dialect (TQ2$PR=ICL): a heading line after leading blanks
+    // keeps its full width.
+    "dialect_heading",
 };
 
 // The command-line text a case is precompiled with (none for the others).
@@ -88,6 +95,13 @@ std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
     if (name == "carriage_control") return {"/I"};
     return {};
+}
+
+// The environment a case is precompiled with beside the fixed date.
+std::map<std::string, std::string> environment_of(const std::string& name) {
+    std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
+    if (name == "dialect_heading") env["TQ2$PR"] = "ICL";
+    return env;
 }
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
@@ -118,7 +132,7 @@ protected:
         std::vector<std::string> argv = {(qvtest::binary_dir() / "ybrw").string(), "--input", name + ".cob", "--output",
                                          name + ".cbl", "--listing", name + ".lst"};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        return qvtest::run(argv, {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir.path());
+        return qvtest::run(argv, environment_of(name), dir.path());
     }
     // cobc on a file of the test folder (-x, or the flags given).
     qvtest::RunResult cobc(const std::vector<std::string>& flags, const std::string& file) {

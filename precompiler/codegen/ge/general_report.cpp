@@ -106,7 +106,7 @@ void GeneralPhase::terminate() {
             int16_t g = report_.first_group.get();
             for (int guard = 0; g > 0 && g <= groups_.count() && guard <= groups_.count(); ++guard) {
                 GroupRecord group = groups_.read(g);
-                if (group.conditional_reset != '0' && !(group.group_type.get() == 3 && group.control_level.get() == 1)) {
+                if (group.conditional_reset != '0') {
                     area_b(any ? "OR" : "IF");
                     more(" %U");
                     number(g);
