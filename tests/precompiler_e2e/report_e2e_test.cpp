@@ -88,6 +88,8 @@ const char* const kCases[] = {
     // The older dialect (TQ2$PR=ICL): a heading line after leading blanks
     // keeps its full width.
     "dialect_heading",
+    // A called program with LOCAL-STORAGE: the report lasts over two CALLs.
+    "local_storage",
 };
 
 // The command-line text a case is precompiled with (none for the others).
@@ -314,6 +316,70 @@ TEST_F(Precompiled, FileEntriesComeBackRewrittenInPlace) {
         "              05  R--3RCH          PICTURE X OCCURS 41.",
     };
     EXPECT_EQ(entries, want);
+}
+
+// Sources whose file entries all go to the routines compile under cobc:
+// report-only SELECT clauses (TYPE IS x DEFERRED, WITH RANDOM PAGE) are
+// dropped whole, and a handled file whose report has no groups (39) still
+// gets the report control area its OPEN and CLOSE name.
+TEST_F(Precompiled, FilesWithoutPlainEntriesCompile) {
+    struct Case {
+        const char* name;
+        const char* file_control;  // the SELECT entries
+        const char* report;        // the REPORT SECTION after the RD
+        int exit_code;
+    };
+    const Case cases_[] = {
+        {"clauses",
+         "           SELECT PRN ASSIGN TO \"report.out\"\n"
+         "               TYPE IS LASER DEFERRED.\n"
+         "           SELECT HND ASSIGN TO \"paged.out\"\n"
+         "               WITH RANDOM PAGE.\n",
+         "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+         "           02  COLUMN 1  PIC X(4) SOURCE W-X.\n",
+         0},
+        {"no_groups",
+         "           SELECT PRN ASSIGN TO \"report.out\".\n"
+         "           SELECT HND ASSIGN TO \"paged.out\"\n"
+         "               MODE IS PRNT.\n",
+         "", 1},
+    };
+    for (const Case& c : cases_) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        qvtest::write_file(dir / (name + ".cob"),
+                           std::string("       IDENTIFICATION DIVISION.\n"
+                                       "       PROGRAM-ID. ENTRIES.\n"
+                                       "       ENVIRONMENT DIVISION.\n"
+                                       "       INPUT-OUTPUT SECTION.\n"
+                                       "       FILE-CONTROL.\n") +
+                               c.file_control +
+                               "       DATA DIVISION.\n"
+                               "       FILE SECTION.\n"
+                               "       FD  PRN\n"
+                               "           REPORT IS LIST-A.\n"
+                               "       FD  HND\n"
+                               "           REPORT IS LIST-B.\n"
+                               "       WORKING-STORAGE SECTION.\n"
+                               "       01  W-X          PIC X(4) VALUE \"LINE\".\n"
+                               "       REPORT SECTION.\n"
+                               "       RD  LIST-A.\n"
+                               "       01  A-LINE TYPE DETAIL LINE PLUS 1.\n"
+                               "           02  COLUMN 1  PIC X(4) SOURCE W-X.\n"
+                               "       RD  LIST-B.\n" +
+                               c.report +
+                               "       PROCEDURE DIVISION.\n"
+                               "           OPEN OUTPUT PRN HND.\n"
+                               "           CLOSE PRN HND.\n"
+                               "           STOP RUN.\n");
+        auto r = ybrw(name);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        const std::string generated = qvtest::read_file(dir / (name + ".cbl"));
+        for (const char* word : {"DEFERRED", "RANDOM", "TYPE IS"})
+            EXPECT_EQ(generated.find(word), std::string::npos) << word << "\n" << generated;
+        auto compiled = cobc({"-x", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err << generated;
+    }
 }
 
 // The layout phase's diagnostics reach the user at their source lines: on

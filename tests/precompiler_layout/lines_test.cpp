@@ -189,7 +189,9 @@ TEST_F(LayoutTest, OlderDialectStartsANewLineInsideALine) {
 
 TEST_F(LayoutTest, FieldSpacingAllowances) {
     // Spacing mode 3, threshold 5, step 4, spacing digit 1: a field 10 columns
-    // after the line start allows 10 - 1 = 9 columns.
+    // after the line start allows 10 - 1 = 9 columns; the line carries the
+    // allowance and still keeps all its 15 columns in its record (the
+    // records are written as they stand).
     build->report("R").group(kDE).line('1', 1).entry(5).column(11).picture("X(5)").source("A");
     build->finish();
     blocks->table_control.dialect_level1 = '3';
@@ -200,7 +202,7 @@ TEST_F(LayoutTest, FieldSpacingAllowances) {
     ybrw::LineRecord l = line(1);
     EXPECT_EQ(l.line_spacing_flag, '1');
     EXPECT_EQ(l.highest_column.get(), 15);
-    EXPECT_EQ(l.line_data_width.get(), 15 - 9);
+    EXPECT_EQ(l.line_data_width.get(), 15);
 }
 
 TEST_F(LayoutTest, WrapForms) {
