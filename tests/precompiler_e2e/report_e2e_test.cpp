@@ -214,6 +214,17 @@ TEST_P(ControlMove, PrintsTheSamePageImage) {
     expect_page_image(name, report_of(name, &options), cases);
 }
 
+// Target compiler MB (code "3") is not refused: a handled file's name
+// address stays a POINTER, which an x86_64 address fits, and the file
+// prints the same page image.
+class TargetThree : public Report {};
+
+TEST_F(TargetThree, HandledFilePrintsTheSamePageImage) {
+    const std::vector<std::string> options = {"/CM:MB"};
+    expect_page_image("handler_prnt", report_of("handler_prnt", &options), cases);
+    EXPECT_NE(qvtest::read_file(dir / "handler_prnt.cbl").find("R--1FNA           POINTER."), std::string::npos);
+}
+
 // The printed lines of a report file in order: a form feed ends a line as a
 // new line does; carriage returns, trailing blanks and blank lines are left
 // out.
