@@ -269,19 +269,24 @@ inline void set_procedure(Window& w, WNDPROC token) {
     w.proc = token;
     w.proc_fn = window_procedure_of(token);
 }
-// The live window behind `h` without a reference count (the thread's last
-// one is remembered); null when there is none. Valid under the lock.
+// The live window behind `h` without a reference count; null when there is
+// none. Valid under the lock. Each thread remembers the windows it looked up
+// last, one per slot of a small table that the handle's low bits select.
 struct LastWindow {
     HWND handle;
     Window* window;
     uint64_t deaths;  // System::window_deaths when it was looked up
 };
-inline constinit thread_local LastWindow t_last_window{0, nullptr, 0};
+constexpr size_t kLastWindows = 64;
+inline LastWindow& last_window_slot(HWND h) {
+    constinit thread_local LastWindow slots[kLastWindows] = {};
+    return slots[(h >> 2) & (kLastWindows - 1)];  // handles are multiples of 4
+}
 Window* look_up_window(HWND h);
 inline Window* fast_window(const System& s, HWND h) {
     // The handle table holds the window as long as no window has died since
     // it was looked up, so the plain pointer stays good until then.
-    const LastWindow& last = t_last_window;
+    const LastWindow& last = last_window_slot(h);
     if (last.handle == h && last.window && last.deaths == s.window_deaths) [[likely]]
         return last.window;
     return look_up_window(h);

@@ -43,8 +43,9 @@ std::shared_ptr<Window> peek_window(HWND h) {
 }
 
 Window* look_up_window(HWND h) {
-    t_last_window = {h, peek_window(h).get(), sys().window_deaths};
-    return t_last_window.window;
+    LastWindow& slot = last_window_slot(h);
+    slot = {h, peek_window(h).get(), sys().window_deaths};
+    return slot.window;
 }
 
 void forget_window(Window& w) {
