@@ -10,7 +10,9 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "qvplat/menu.h"
 #include "qvplat/shell_ui.h"
@@ -76,6 +78,29 @@ TEST_F(WindowTest, DeadAndWrongKindHandlesAnswerZeroAndAreNeverReused) {
         EXPECT_NE(again, h);
         DestroyWindow(again);
     }
+    // More windows than the lookups remember, sent to in turn: each send
+    // reaches its own window, and one that died answers 1400 at once.
+    std::vector<HWND> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(CreateWindowExA(0, "Static", std::to_string(i).c_str(), WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr));
+    auto every_send_reaches_its_window = [&] {
+        for (size_t i = 0; i < many.size(); ++i) {
+            if (!many[i]) continue;
+            char text[8] = {};
+            ASSERT_EQ(SendMessageA(many[i], WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)),
+                      static_cast<LRESULT>(std::to_string(i).size()));
+            EXPECT_EQ(std::string(text), std::to_string(i));
+        }
+    };
+    every_send_reaches_its_window();
+    HWND dead = many[7];
+    ASSERT_TRUE(DestroyWindow(dead));
+    many[7] = 0;
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(dead, WM_GETTEXT, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    every_send_reaches_its_window();
+    for (HWND w : many) DestroyWindow(w);
     // A procedure token is no window.
     SetLastError(0);
     EXPECT_FALSE(IsWindowVisible(qvplat::procedure_token(recording_proc)));
