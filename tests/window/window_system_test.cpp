@@ -595,9 +595,13 @@ TEST_F(WindowTest, WindowScrollBarsAndTimerProcedures) {
     DispatchMessageA(&m);
     EXPECT_EQ(g_timer_calls, 1);
     EXPECT_TRUE(KillTimer(h, 3));
-    SetLastError(0);
-    EXPECT_EQ(SetTimer(h, 4, 100, 0x1234567), 0u);
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    // Nor is a window procedure's token or a window handle: neither would
+    // ever be called when the timer fires.
+    for (WNDPROC bad : {WNDPROC{0x1234567}, qvplat::procedure_token(recording_proc), WNDPROC{h}}) {
+        SetLastError(0);
+        EXPECT_EQ(SetTimer(h, 4, 100, bad), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
 }
 }  // namespace
 }  // namespace qvtest

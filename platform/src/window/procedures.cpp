@@ -82,6 +82,11 @@ bool is_window_procedure(WNDPROC token) {
     return p && p->proc_kind == ProcKind::Window;
 }
 
+bool is_timer_procedure(WNDPROC token) {
+    auto p = HandleTable::global().find<Procedure>(token);
+    return p && p->proc_kind == ProcKind::Timer;
+}
+
 }  // namespace qvplat::wnd
 
 namespace qvplat {

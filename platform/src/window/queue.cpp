@@ -372,7 +372,9 @@ BOOL TranslateMessage(const MSG* msg) {
 uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse, WNDPROC callback) {
     Guard g(sys().lock);
     if (h && !window(h)) return 0;
-    if (callback && !qvplat::HandleTable::global().contains(callback)) {
+    // A timer procedure must be a timer token: a window procedure's token or
+    // a window handle would never be called when the timer fires.
+    if (callback && !qvplat::wnd::is_timer_procedure(callback)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

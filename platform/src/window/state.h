@@ -262,6 +262,7 @@ namespace qvplat::wnd {
 bool call_enum_procedure(WNDPROC token, HWND h, LPARAM lparam, bool* called);
 bool call_timer_procedure(WNDPROC token, HWND h, UINT message, uintptr_t id, DWORD time);
 bool is_window_procedure(WNDPROC token);
+bool is_timer_procedure(WNDPROC token);
 // The function a window-procedure token stands for, or null.
 WindowProcedure window_procedure_of(WNDPROC token);
 // Sets a window's procedure (token and function together).
