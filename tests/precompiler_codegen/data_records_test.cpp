@@ -116,7 +116,8 @@ TEST_F(Records, EditTablesDescribeThePictureElementByElement) {
 }
 
 // Sum counter sizes: a counter laid over a filler of the bytes the run-time
-// routines count for it, or declared plainly.
+// routines count for it, or declared plainly; always a truncating binary
+// item, so that a total past its picture is a size error.
 TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
     struct Case {
         const char* picture;
@@ -125,10 +126,10 @@ TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
     };
     const Case cases[] = {
         {"9(5)V99", '0',
-         {"        06  R--4SMF         PICTURE X(4).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(5)V9(2) COMP-5."}},
-        {"9(5)V99", '1', {"        06  R--4SUM         PICTURE S9(5)V9(2) COMP-5."}},
-        {"9(18)", '0', {"        06  R--4SUM         PICTURE S9(18) COMP-5."}},
-        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) COMP-5.",
+         {"        06  R--4SMF         PICTURE X(4).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(5)V9(2) BINARY."}},
+        {"9(5)V99", '1', {"        06  R--4SUM         PICTURE S9(5)V9(2) BINARY."}},
+        {"9(18)", '0', {"        06  R--4SUM         PICTURE S9(18) BINARY."}},
+        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) BINARY.",
                      "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}},
     };
     for (const Case& c : cases) {

@@ -504,7 +504,10 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
             more(")");
         }
         if (total == 0) more("9");
-        more(" %C");
+        // A truncating binary usage: cobc's ON SIZE ERROR then tests the
+        // counter's picture digits, not only its bytes, so a total past its
+        // picture gives the size error the report reports at TERMINATE.
+        more(" BINARY");
     }
     bytes *= size;
     if (!dimensions.empty()) {

@@ -1,6 +1,7 @@
-      * A total that outgrows its counter (two items of 20000 in a
-      * counter of two bytes): the size error is kept, the counter
-      * keeps what it held, and TERMINATE reports run-time error 11.
+      * A total that outgrows its picture (two items of 600 in a
+      * PIC 9(3) total, which its two bytes would hold): the size
+      * error is kept, the counter keeps what it held, and TERMINATE
+      * reports run-time error 11.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SIZEERR.
        ENVIRONMENT DIVISION.
@@ -13,7 +14,7 @@
        FD  PRN
            REPORT IS TOTALS.
        WORKING-STORAGE SECTION.
-       01  W-N          PIC 9(5) VALUE 20000.
+       01  W-N          PIC 9(5) VALUE 600.
        REPORT SECTION.
        RD  TOTALS
            CONTROL IS FINAL.
