@@ -48,6 +48,13 @@ std::vector<unsigned char> mask_record(const Message& m, unsigned char number) {
     return record;
 }
 
+std::string trimmed(std::string_view text) {
+    size_t end = text.size();
+    while (end > 1 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+    if (end == 1 && (text[0] == ' ' || text[0] == '\0')) end = 0;
+    return std::string(text.substr(0, end));
+}
+
 namespace {
 
 std::span<const unsigned char> locale_of(const Message& m) {
@@ -72,13 +79,6 @@ std::span<char> work_area(std::string_view text, size_t length, size_t room) {
 masks::PreparedMask* prepared_mask(const Message& m, unsigned char number) {
     WindowState* state = find_window_state(m.window);
     return state != nullptr ? &state->prepared_masks[number] : nullptr;
-}
-
-std::string trimmed(std::string_view text) {
-    size_t end = text.size();
-    while (end > 1 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-    if (end == 1 && (text[0] == ' ' || text[0] == '\0')) end = 0;
-    return std::string(text.substr(0, end));
 }
 
 void set_text(Message& m, const Control& c, const std::string& text) {

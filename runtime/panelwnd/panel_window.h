@@ -179,6 +179,9 @@ struct FillPass {
 };
 void fill_control(Message& m, Control& c, FillPass& pass, bool creating);
 void update_pass(Message& m);
+// `text` without its trailing blanks and NULs; a text blank from its first
+// character is empty.
+std::string trimmed(std::string_view text);
 // Value text, formatted for display / parsed back (5.135).
 std::string display_text(const Message& m, const Control& c, std::string_view value);
 // The text of an item of a list, tree or combo, formatted by its kind.

@@ -28,6 +28,19 @@ T* pointer_at(uint32_t address) {
     return reinterpret_cast<T*>(static_cast<uintptr_t>(address));
 }
 
+// Takes the tool of `control` off the global tooltip window, so that no tool
+// outlives its window.
+void remove_tooltip(Message& m, win::HWND control) {
+    if (control == 0 || m.global->tooltip.get() == 0) return;
+    trace("Delete tooltip              (hWnd)", {static_cast<int32_t>(control)});
+    unsigned char tool[44] = {};
+    auto put = [&](int at, uint32_t v) { std::memcpy(tool + at, &v, 4); };
+    put(0, 44);
+    put(8, m.window);
+    put(12, control);
+    win::SendMessageA(m.global->tooltip.get(), 0x0405, 0, static_cast<win::LPARAM>(low_copy(tool, sizeof tool)));
+}
+
 void count(I16& counter, int delta) { counter.set(static_cast<int16_t>(std::max(0, counter.get() + delta))); }
 void count_up(I16& counter) { count(counter, 1); }
 
@@ -307,11 +320,14 @@ void tear_down(Message& m) {
     }
     release_block(m, c.attribute_copy, "Release attribute copy     (Panel)");
     delete_fonts(m);
-    // List views save their widths and free their blocks while they exist.
+    // Each control's tooltip goes with it; list views save their widths and
+    // free their blocks while they exist.
     Items items = items_of(c);
-    for (int n = 1; n <= control_count(items); ++n)
+    for (int n = 1; n <= control_count(items); ++n) {
+        remove_tooltip(m, win::GetDlgItem(m.window, n + 100));
         if (entry_at(items, n)->type.get() == panel::kControlListView)
             lv::destroyed(m, resolve(m, n + 100), win::GetDlgItem(m.window, n + 100));
+    }
     release_images(m);
     if (c.panel_type.get() == panel::kPanelBase && m.global->base_panel_window.get() == m.window)
         m.global->base_panel_window.set(0);

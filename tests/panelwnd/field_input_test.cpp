@@ -106,6 +106,17 @@ TEST(ProgressBars, ThreeDigitsCappedAtAHundred) {
     for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::progress_position(c.value), c.position) << c.value;
 }
 
+TEST(FieldTexts, TrimDropsTrailingBlanksAndNulsButNeverTheFirstCharacter) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text, trimmed;
+    };
+    const Case cases[] = {{"AB  ", "AB"},        {"AB\0\0 \0"s, "AB"}, {" A ", " A"},  {"A", "A"},
+                          {"    ", ""},          {"\0  "s, ""},       {"", ""},       {"A\0B "s, "A\0B"s},
+                          {" ", ""},             {"\0"s, ""}};
+    for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::trimmed(c.text), c.trimmed) << "[" << c.text << "]";
+}
+
 // ---- panels typed into ------------------------------------------------------------
 
 constexpr int32_t kUpperCase = 0x0008;
@@ -888,6 +899,69 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
         warned |= box.text == "Warning:  Data exceeds field length, truncated...";
     EXPECT_TRUE(warned);
+    call(p, kActionClose);
+}
+
+// Where the caret stands when the focus enters an edit: by Tab the text is
+// selected whole, or (field option "no clear first") the caret stands at its
+// start with nothing selected; by a click the caret stands where the click
+// fell and nothing is selected.
+TEST_F(FieldInputTest, CaretPlacementOnEntryByTabAndByClick) {
+    PanelBuilder b("CARET", kPanelPopup);
+    b.title({"Caret"}).working_set(1).window(10, 10, 160, 70).fields(3);
+    const uint16_t options[] = {0x0080, 0x0080 | 0x0800, 0x0080};
+    for (int16_t field = 1; field <= 3; ++field)
+        b.add_control({.type = kControlEdit, .field_number = field, .x = 5, .y = 5 + 18 * (field - 1), .width = 100,
+                       .height = 12, .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A',
+                       .options = options[field - 1]});
+    Panel p{b.build()};
+    for (int field = 1; field <= 3; ++field) std::memcpy(p.items.panel4.data() + p.items.values[static_cast<size_t>(field - 1)], "abcd", 4);
+    cursor_to(p, 3);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    struct Case {
+        const char* steps;
+        int control;
+        int start, end;
+    };
+    const Case cases[] = {
+        {"key Tab\n", 101, 0, 4},         // by Tab: all selected
+        {"key Tab\n", 102, 0, 0},         // no clear first: caret at the start
+        {"click 103\n", 103, 4, 4},       // a click past the text: caret at its end
+        {"key Shift+Tab\n", 102, 0, 0},
+        {"key Shift+Tab\n", 101, 0, 4},
+    };
+    for (const Case& c : cases) {
+        script(c.steps);
+        call(p, kActionDisplay);
+        win::HWND edit = win::GetDlgItem(window_of(p), c.control);
+        ASSERT_EQ(win::GetFocus(), edit) << c.steps;
+        auto selection = static_cast<uint32_t>(win::SendMessageA(edit, 0x00B0, 0, 0));
+        EXPECT_EQ(static_cast<int>(selection & 0xFFFF), c.start) << c.steps << c.control;
+        EXPECT_EQ(static_cast<int>(selection >> 16), c.end) << c.steps << c.control;
+    }
+    call(p, kActionClose);
+}
+
+// A toolbar command while a field is being edited: the field is read back
+// first, then the command is the panel's event with the toolbar's type.
+TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    // The main window stands in for the toolbar that sends the command.
+    win::HWND toolbar = window_of(main);
+    cell_named("ENTRY").toolbar.set(toolbar);
+    win::HWND field = win::GetDlgItem(window_of(p), 101);
+    win::SetFocus(field);
+    win::SetWindowTextA(field, "9");
+    std::memset(&global().pending, 0, sizeof global().pending);
+    win::SendMessageA(window_of(p), win::WM_COMMAND, 10005, static_cast<win::LPARAM>(toolbar));
+    EXPECT_EQ(global().pending.event.get(), 5);
+    EXPECT_EQ(global().pending.event_type.get(), 3);
+    EXPECT_EQ(value(p, 1, 7), "0000900") << "the edited field read back first";
+    cell_named("ENTRY").toolbar.set(0);
     call(p, kActionClose);
 }
 

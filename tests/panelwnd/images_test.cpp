@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/window.h"
@@ -242,6 +243,61 @@ TEST_F(ImageTest, AnImageClickIsNumberedByItsFieldBothWays) {
                       static_cast<win::LPARAM>(picture));
     EXPECT_EQ(global().pending.event.get(), -6007) << "STN_CLICKED";
     call(p, kActionClose);
+}
+
+// Two windows of one definition each keep their own picture: closing one
+// leaves the other's bitmap shown, and the teardown of each deletes its
+// bitmap and takes its controls' tools off the tooltip window.
+TEST_F(ImageTest, EachWindowKeepsItsPictureAndItsTeardownFreesBitmapAndTools) {
+    std::filesystem::create_directories(home_ / "pics");
+    const std::string name = (home_ / "pics" / "red.png").string();
+    png_picture(name, 0xFFFF0000);
+    PanelBuilder b("TWICE", kPanelPopup);
+    b.title({"Twice"}).working_set(1).window(10, 10, 200, 60).fields(2);
+    b.add_control({.type = kControlImage, .field_number = 1, .x = 5, .y = 5, .width = 40, .height = 30,
+                   .style = 0x0100, .value_length = 200});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 60, .y = 5, .width = 60, .height = 12,
+                   .style = 0x00010000 | 0x00800000, .value_length = 4, .format_kind = 'A'});
+    b.add_string(kStringFieldHelp, {"The picture"});
+    b.add_string(kStringFieldHelp, {"The code"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], name.data(), name.size());
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    auto tooltip = static_cast<win::HWND>(global().tooltip.get());
+    ASSERT_NE(tooltip, 0u);
+    auto tools = [&] { return win::SendMessageA(tooltip, win::TTM_GETTOOLCOUNT, 0, 0); };
+    const win::LRESULT tools_before = tools();
+    const int bitmaps_before = qvplat::gdi::live_objects(win::OBJ_BITMAP);
+    auto picture_of = [](win::HWND window) {
+        win::HWND picture = win::GetWindow(win::GetDlgItem(window, 101), win::GW_CHILD);
+        return static_cast<win::HBITMAP>(win::SendMessageA(picture, win::STM_GETIMAGE, win::IMAGE_BITMAP, 0));
+    };
+
+    call(p, kActionDisplayReturn);
+    auto first = static_cast<win::HWND>(p.control().window.get());
+    EXPECT_EQ(tools(), tools_before + 2) << "a tool for each field's help";
+    p.control().window.set(0);
+    call(p, kActionDisplayReturn);
+    auto second = static_cast<win::HWND>(p.control().window.get());
+    ASSERT_NE(first, second);
+    win::HBITMAP second_bitmap = picture_of(second);
+    ASSERT_NE(second_bitmap, 0u);
+    EXPECT_NE(picture_of(first), second_bitmap) << "a picture of its own";
+    EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_BITMAP), bitmaps_before + 2);
+
+    p.control().window.set(first);
+    call(p, kActionClose);
+    EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_BITMAP), bitmaps_before + 1) << "only the closed window's bitmap";
+    EXPECT_EQ(tools(), tools_before + 2) << "only the closed window's tools";
+    win::BITMAP info{};
+    EXPECT_GT(win::GetObjectA(second_bitmap, sizeof info, &info), 0) << "the other window's picture intact";
+    EXPECT_EQ(picture_of(second), second_bitmap);
+
+    p.control().window.set(second);
+    call(p, kActionClose);
+    EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_BITMAP), bitmaps_before);
+    EXPECT_EQ(tools(), tools_before);
 }
 
 }  // namespace

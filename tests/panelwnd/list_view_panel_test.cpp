@@ -588,6 +588,13 @@ TEST_F(ListViewPanelTest, UncachedItemsAndRefusedLabelsGiveNoEvent) {
     }
     EXPECT_EQ(cell(1).validation_error.get(), 0u) << "a refused label leaves no validation error";
     win::GlobalFree(block);
+
+    // An uncached item at the top of the list: the top-of-list key is NUL.
+    EXPECT_EQ(o.text(o.x.top_key(), kKey), "000001");
+    win::SendMessageA(list, win::LVM_ENSUREVISIBLE, far, 0);
+    ASSERT_GT(win::SendMessageA(list, win::LVM_GETTOPINDEX, 0, 0), 100);
+    cell_text(list, far, 0);
+    EXPECT_EQ(o.text(o.x.top_key(), kKey), std::string(kKey, '\0'));
     call(o.panel, kActionClose);
 }
 

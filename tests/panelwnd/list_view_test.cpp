@@ -227,6 +227,33 @@ TEST(ListViewIntake, DefaultModeDropsAtTheFrontAndUncachedItemsHaveNoRecord) {
     EXPECT_EQ(b.v->entry_of_item(b.v->first_item + 999), b.v->slot(999));
 }
 
+// Bad batches: empty slots (all NUL, or a NUL right after the key) are
+// skipped wherever they stand; keys out of order are kept in the order
+// given, each item with its own record.
+TEST(ListViewIntake, EmptySlotsAreSkippedAndKeysKeepTheOrderGiven) {
+    Bench b(6);
+    b.batch(1, 6, percent);
+    std::memset(b.v->buffer_slot(1), 0, kRecord);
+    b.v->buffer_slot(3)[10 + kKey] = 0;
+    std::memset(b.v->buffer_slot(5), 0, kRecord);
+    EXPECT_EQ(b.take_in(), Intake::Restart);
+    ASSERT_EQ(b.v->records(), 3);
+    EXPECT_EQ(b.key_at(0) + b.key_at(1) + b.key_at(2), "K001K003K005");
+
+    Bench u(5);
+    u.v->clear_buffer();
+    const int order[] = {5, 2, 9, 1};
+    for (int s = 0; s < 4; ++s) u.put(s, order[s], percent(order[s]));
+    EXPECT_EQ(u.take_in(), Intake::Restart);
+    ASSERT_EQ(u.v->records(), 4);
+    for (int s = 0; s < 4; ++s) {
+        const unsigned char* record = u.v->entry_of_item(u.v->first_item + s);
+        ASSERT_NE(record, nullptr) << s;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 10), kKey), "K00" + std::to_string(order[s]));
+    }
+    EXPECT_GE(u.v->item_count, 4) << "an item for every record";
+}
+
 TEST(ListViewItemCount, EstimatedFromPositionsInSixtyFourBits) {
     struct Case {
         int32_t n, f, t;

@@ -432,7 +432,7 @@ QV_RECORD_SIZE(TBADDBITMAP, 8);
 // Tooltips ("tooltips_class32").
 inline constexpr DWORD TTS_ALWAYSTIP = 0x1, TTS_NOPREFIX = 0x2;
 inline constexpr UINT TTM_ADDTOOLA = 0x0404, TTM_ADDTOOL = TTM_ADDTOOLA, TTM_DELTOOLA = 0x0405,
-                      TTM_DELTOOL = TTM_DELTOOLA;
+                      TTM_DELTOOL = TTM_DELTOOLA, TTM_GETTOOLCOUNT = 0x040D;
 inline constexpr uint32_t TTF_IDISHWND = 0x1, TTF_SUBCLASS = 0x10;
 inline constexpr UINT TTN_NEEDTEXTA = 0u - 520, TTN_NEEDTEXT = TTN_NEEDTEXTA;
 // A TOOLINFO's size field: 40 (no lParam), 44 or 48 bytes.

@@ -177,6 +177,8 @@ inline constexpr DWORD BI_RGB = 0, BI_BITFIELDS = 3;
 
 // CopyImage / LoadImage.
 inline constexpr UINT IMAGE_BITMAP = 0, IMAGE_ICON = 1, IMAGE_CURSOR = 2;
+// CopyImage: the original is deleted once the copy is made.
+inline constexpr UINT LR_COPYDELETEORG = 0x0008;
 
 // ---- device contexts -------------------------------------------------------------
 
@@ -214,6 +216,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 DWORD GetObjectType(HGDIOBJ object);
 BOOL PtInRegion(HRGN region, int x, int y);
+// A copy of a bitmap or icon stretched to `width` x `height` (0: the
+// original's); with LR_COPYDELETEORG the original is deleted after a copy.
 HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT flags);
 
 // ---- colours and modes -----------------------------------------------------------

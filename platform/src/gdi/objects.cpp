@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "../window/state.h"
+#include "qvplat/image.h"
 #include "gdi_objects.h"
 
 namespace qvplat::gdi {
@@ -506,7 +507,9 @@ BOOL PtInRegion(HRGN region, int x, int y) {
     return r && r->rect.contains({x, y}) ? 1 : 0;
 }
 
-HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT) {
+namespace {
+
+HANDLE copy_image(HANDLE image, UINT type, int width, int height) {
     GdiGuard g(gdi_lock());
     if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
         auto icon = HandleTable::global().find<IconObject>(image);
@@ -538,6 +541,17 @@ HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT) {
     }
     copy->surface.mark_dirty();
     return enter_object(std::move(copy));
+}
+
+}  // namespace
+
+HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT flags) {
+    HANDLE copy = copy_image(image, type, width, height);
+    if (copy != 0 && (flags & LR_COPYDELETEORG)) {
+        if (type == IMAGE_BITMAP) DeleteObject(image);
+        else DestroyIcon(image);
+    }
+    return copy;
 }
 
 int32_t GetBitmapBits(HBITMAP bitmap, int32_t count, void* bits) {

@@ -254,6 +254,7 @@ LRESULT tooltips_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (gone.flags & TTF_SUBCLASS) unsubclass(tool_window_of(gone), h, s);
             return 0;
         }
+        case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s.tools.size());
         case WM_TIMER:
             if (wp == kShowTimer) show(h, s);
             else if (wp == kHideTimer) hide(h, s);
