@@ -394,6 +394,24 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     EXPECT_EQ(win::SendMessageA(restored, win::LVM_GETCOLUMNWIDTH, 0, 0), r.right.get());
     call(again.panel, kActionClose);
     EXPECT_EQ(saved_widths("ORDERS0503")[23], 80) << "stable over cycles";
+
+    // A saved state of another size is none: the defined widths.
+    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\ACME\\LISTS\\Tavolin\\Saved State", 0, nullptr, 0,
+                                   0x3F, nullptr, &key, &disposition),
+              0);
+    const unsigned char shorter[20] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 0};
+    win::RegSetValueExA(key, "ORDERS0503", 0, 3, shorter, sizeof shorter);
+    win::RegCloseKey(key);
+    Orders third;
+    Program third_program;
+    third_program.fill(third, 0, 9);
+    script("");
+    run(third, third_program);
+    win::RECT defined{};
+    defined.right.set(60);
+    win::MapDialogRect(static_cast<win::HWND>(third.panel.control().window.get()), &defined);
+    EXPECT_EQ(win::SendMessageA(control(third), win::LVM_GETCOLUMNWIDTH, 0, 0), defined.right.get());
+    call(third.panel, kActionClose);
 }
 
 // The date column of the list view example: kind "N" without a mask keeps
