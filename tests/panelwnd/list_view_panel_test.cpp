@@ -373,45 +373,34 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     expected[25] = 50;
     EXPECT_EQ(saved, expected) << "the defined widths come back unchanged in dialog units";
 
-    // A seeded value is restored; one of another column count is not.
-    uint32_t key = 0, disposition = 0;
-    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\ACME\\LISTS\\Tavolin\\Saved State", 0, nullptr, 0,
-                                   0x3F, nullptr, &key, &disposition),
-              0);
+    // A seeded value is restored and stays over the cycle; a value of another
+    // size is none: the defined widths.
     expected[23] = 80;
     expected[25] = 40;
-    win::RegSetValueExA(key, "ORDERS0503", 0, 3, expected.data(), 53);
-    win::RegCloseKey(key);
-    Orders again;
-    Program second;
-    second.fill(again, 0, 9);
-    script("");
-    run(again, second);
-    win::HWND restored = control(again);
-    win::RECT r{};
-    r.right.set(80);
-    win::MapDialogRect(static_cast<win::HWND>(again.panel.control().window.get()), &r);
-    EXPECT_EQ(win::SendMessageA(restored, win::LVM_GETCOLUMNWIDTH, 0, 0), r.right.get());
-    call(again.panel, kActionClose);
-    EXPECT_EQ(saved_widths("ORDERS0503")[23], 80) << "stable over cycles";
-
-    // A saved state of another size is none: the defined widths.
-    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\ACME\\LISTS\\Tavolin\\Saved State", 0, nullptr, 0,
-                                   0x3F, nullptr, &key, &disposition),
-              0);
-    const unsigned char shorter[20] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 0};
-    win::RegSetValueExA(key, "ORDERS0503", 0, 3, shorter, sizeof shorter);
-    win::RegCloseKey(key);
-    Orders third;
-    Program third_program;
-    third_program.fill(third, 0, 9);
-    script("");
-    run(third, third_program);
-    win::RECT defined{};
-    defined.right.set(60);
-    win::MapDialogRect(static_cast<win::HWND>(third.panel.control().window.get()), &defined);
-    EXPECT_EQ(win::SendMessageA(control(third), win::LVM_GETCOLUMNWIDTH, 0, 0), defined.right.get());
-    call(third.panel, kActionClose);
+    const std::vector<unsigned char> shorter(expected.begin(), expected.begin() + 20);
+    struct Seed {
+        const std::vector<unsigned char>& value;
+        int16_t units;   // of column 1, shown and saved again
+    };
+    for (const Seed& seed : {Seed{expected, 80}, Seed{shorter, 60}}) {
+        uint32_t key = 0, disposition = 0;
+        ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\ACME\\LISTS\\Tavolin\\Saved State", 0,
+                                       nullptr, 0, 0x3F, nullptr, &key, &disposition),
+                  0);
+        win::RegSetValueExA(key, "ORDERS0503", 0, 3, seed.value.data(), static_cast<uint32_t>(seed.value.size()));
+        win::RegCloseKey(key);
+        Orders again;
+        Program second;
+        second.fill(again, 0, 9);
+        script("");
+        run(again, second);
+        win::RECT r{};
+        r.right.set(seed.units);
+        win::MapDialogRect(static_cast<win::HWND>(again.panel.control().window.get()), &r);
+        EXPECT_EQ(win::SendMessageA(control(again), win::LVM_GETCOLUMNWIDTH, 0, 0), r.right.get()) << seed.value.size();
+        call(again.panel, kActionClose);
+        EXPECT_EQ(saved_widths("ORDERS0503")[23], seed.units) << "stable over cycles";
+    }
 }
 
 // The date column of the list view example: kind "N" without a mask keeps
