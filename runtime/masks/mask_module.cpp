@@ -76,6 +76,17 @@ std::string_view text_of(std::span<const char> area) {
     return {area.data(), std::min(area.size(), size_t{20})};
 }
 
+// The caller's items and the module's sign characters and trace record for
+// one call of the numeric, date and text routines.
+void take_items(MaskCall& call, const MaskItems& items, ModuleState& s) {
+    call.area = items.text;
+    call.length = items.length;
+    call.kind = items.kind;
+    call.mask = items.mask;
+    call.signs = s.signs;
+    call.trace = &s.record;
+}
+
 // Runs one call of QV_MASK or QV_DEMASK.
 int run(const MaskItems& items, bool formatting) {
     ModuleState& s = state();
@@ -107,12 +118,7 @@ int run(const MaskItems& items, bool formatting) {
                    text_of(items.text), {items.length});
         if (!formatting) result = kZeroLength;
     } else {
-        call.area = items.text;
-        call.length = items.length;
-        call.kind = items.kind;
-        call.mask = items.mask;
-        call.signs = s.signs;
-        call.trace = &s.record;
+        take_items(call, items, s);
         const uint8_t kind = items.kind;
         if (kind <= 18) {
             if (formatting) format_numeric(call);
@@ -183,12 +189,7 @@ struct PreparedMask::Definition {
             plan = plan_numeric(mask, *reinterpret_cast<const LocaleBlock*>(locale));
             planned = true;
         }
-        call.area = items.text;
-        call.length = items.length;
-        call.kind = items.kind;
-        call.mask = items.mask;
-        call.signs = s.signs;
-        call.trace = &s.record;
+        take_items(call, items, s);
     }
 };
 
