@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace qvplat {
 
@@ -18,6 +19,10 @@ namespace qvplat {
 std::filesystem::path home_dir();
 // The home folder's path as the environment names it now, nothing created.
 std::filesystem::path home_path();
+// The environment values home_path() is made from, as one text: equal texts
+// give equal paths, so a caller may keep a path built from the home while
+// this text stays the same (cheaper than building the path again).
+std::string home_path_key();
 // A folder under the home (created when missing), e.g. home_subdir("spool").
 std::filesystem::path home_subdir(const std::filesystem::path& name);
 // The Windows directory: home_dir() / "Windows", created when missing.

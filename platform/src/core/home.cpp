@@ -40,6 +40,11 @@ fs::path home_path() {
     return user_home() / ".local" / "share" / "qv32";
 }
 
+std::string home_path_key() {
+    if (auto value = get_env("QV_HOME"); value && !value->empty()) return "Q" + *value;
+    return "H" + get_env("HOME").value_or("");
+}
+
 fs::path home_dir() {
     fs::path home = home_path();
     ensure_dir(home);

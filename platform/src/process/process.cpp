@@ -9,6 +9,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/paths.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <link.h>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -352,7 +354,20 @@ HANDLE GetCurrentProcess() {
     return self;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+// The process id is asked for on every window-owner check; it is kept and
+// taken afresh in a child after fork.
+DWORD GetCurrentProcessId() {
+    static std::atomic<pid_t> kept = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { kept.store(0, std::memory_order_relaxed); });
+        return ::getpid();
+    }();
+    pid_t pid = kept.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        pid = ::getpid();
+        kept.store(pid, std::memory_order_relaxed);
+    }
+    return static_cast<DWORD>(pid);
+}
 
 HANDLE GetModuleHandleA(const char* name) {
     if (!name) return module_handle(self_executable());

@@ -8,7 +8,9 @@
 // abrupt exit loses no line and the kernel closes the descriptor at exit.
 // Before each line the path is looked at again: a home moved elsewhere
 // ($QV_HOME changed) or a journal removed or renamed away makes the next line
-// open the file anew.
+// open the file anew. The journal's path is built again only when the
+// environment names another home; the file at that path is still checked by
+// one stat(2) per line.
 #include "qvplat/ui_journal.h"
 
 #include <fcntl.h>
@@ -36,7 +38,7 @@ class JournalFile {
 public:
     void append(const std::string& line) {
         std::lock_guard lock(mutex_);
-        std::filesystem::path file = journal_file();
+        const std::filesystem::path& file = current_path();
         if (!still_current(file) && !reopen(file)) return;
         if (::write(fd_, line.data(), line.size()) < 0) std::perror("ui journal");
     }
@@ -47,9 +49,19 @@ public:
     }
 
 private:
+    // The journal's path in the home the environment names now.
+    const std::filesystem::path& current_path() {
+        std::string key = home_path_key();
+        if (key != home_key_ || wanted_.empty()) {
+            wanted_ = journal_file();
+            home_key_ = std::move(key);
+        }
+        return wanted_;
+    }
+
     // True while the path names the very file the descriptor has open.
     bool still_current(const std::filesystem::path& file) const {
-        if (fd_ < 0 || file != path_) return false;
+        if (fd_ < 0 || file.native() != path_.native()) return false;
         struct stat now {};
         return ::stat(file.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
     }
@@ -80,6 +92,8 @@ private:
     std::mutex mutex_;
     int fd_ = -1;
     std::filesystem::path path_;
+    std::string home_key_;          // home_path_key() when wanted_ was built
+    std::filesystem::path wanted_;  // the journal's path in that home
     dev_t device_ = 0;
     ino_t inode_ = 0;
 };

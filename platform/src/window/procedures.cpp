@@ -44,11 +44,23 @@ WNDPROC token_of(void* fn, ProcKind kind) {
 }
 
 void* resolve(WNDPROC token, ProcKind kind) {
+    // Procedure tokens are never taken back, so each thread remembers the
+    // ones it resolved last without asking the handle table again.
+    struct Resolved {
+        WNDPROC token = 0;
+        ProcKind kind{};
+        void* fn = nullptr;
+    };
+    constexpr size_t kResolved = 16;
+    constinit thread_local Resolved resolved[kResolved] = {};
+    Resolved& slot = resolved[(token >> 2) & (kResolved - 1)];
+    if (slot.token == token && slot.kind == kind && token != 0) return slot.fn;
     auto p = HandleTable::global().find<Procedure>(token);
     if (!p || p->proc_kind != kind) {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    slot = {token, kind, p->fn};
     return p->fn;
 }
 

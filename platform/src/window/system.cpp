@@ -38,8 +38,24 @@ System& make_system() {
 DWORD thread_id_now() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
 
 std::shared_ptr<Window> peek_window(HWND h) {
+    // Each thread remembers the windows it found last, one per slot that the
+    // handle's low bits select. A window keeps its handle until it dies, and
+    // it is marked dead before the handle leaves the table, so a remembered
+    // window that is still there and not dead is the answer without taking
+    // the table's lock; anything else is looked up in the table.
+    struct Found {
+        HWND handle = 0;
+        std::weak_ptr<Window> window;
+    };
+    thread_local Found found[kLastWindows];
+    Found& slot = found[(h >> 2) & (kLastWindows - 1)];
+    if (slot.handle == h)
+        if (auto w = slot.window.lock(); w && !w->dead) return w;
     auto w = HandleTable::global().find<Window>(h);
-    return w && !w->dead ? w : nullptr;
+    if (!w || w->dead) return nullptr;
+    slot.handle = h;
+    slot.window = w;
+    return w;
 }
 
 Window* look_up_window(HWND h) {

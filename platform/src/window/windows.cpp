@@ -7,6 +7,7 @@
 
 #include "controls.h"
 #include "qvplat/last_error.h"
+#include "qvplat/process.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
 
@@ -412,20 +413,26 @@ BOOL EnumChildWindows(HWND parent, WNDPROC callback, LPARAM param) {
 
 DWORD GetWindowThreadProcessId(HWND h, DWORD* process_id) {
     Guard g(sys().lock);
+    // A handle is either a window of this process or another's proxy.
+    if (Window* w = fast_window(h)) {
+        if (process_id) *process_id = GetCurrentProcessId();
+        return w->thread;
+    }
     if (DWORD pid = foreign_process(h)) {
         if (process_id) *process_id = pid;
         return pid;
     }
-    auto w = window(h);
-    if (!w) return 0;
-    if (process_id) *process_id = static_cast<DWORD>(::getpid());
-    return w->thread;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
 }
 
 int32_t GetWindowLongA(HWND h, int index) {
     Guard g(sys().lock);
-    auto w = window(h);
-    if (!w) return 0;
+    Window* w = fast_window(h);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     switch (index) {
         case GWL_WNDPROC: return static_cast<int32_t>(w->proc);
         case GWL_HINSTANCE: return static_cast<int32_t>(w->instance);
