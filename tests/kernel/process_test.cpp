@@ -134,6 +134,18 @@ TEST_F(ProcessTest, WinExecEndsItsCommandLineInTheFieldAndNeverUsesAShell) {
     EXPECT_EQ(last_error(), 2);
 }
 
+TEST_F(ProcessTest, ProcessIdIsTheChildsOwnAfterFork) {
+    ASSERT_EQ(GetCurrentProcessId(), static_cast<DWORD>(::getpid()));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(GetCurrentProcessId() == static_cast<DWORD>(::getpid()) ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(::getpid()));
+}
+
 TEST_F(ProcessTest, ExitProcessEndsWithTheGivenCodeAndNeverWithZero) {
     for (int32_t asked : {0, 259, 111}) {
         pid_t pid = fork();

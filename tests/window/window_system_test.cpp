@@ -5,6 +5,8 @@
 // caret; the scripted user's steps for the window manager and the frames;
 // the journal's kinds of line; a second thread sharing the window system
 // with the thread that runs the message loop.
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -100,6 +102,18 @@ TEST_F(WindowTest, DeadAndWrongKindHandlesAnswerZeroAndAreNeverReused) {
     EXPECT_EQ(SendMessageA(dead, WM_GETTEXT, 0, 0), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     every_send_reaches_its_window();
+    // Window data and the owner ask the same lookups: the dead one is gone
+    // for them too, a live one is this process's.
+    for (auto ask : {+[](HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); },
+                     +[](HWND h) { return GetWindowThreadProcessId(h, nullptr); }}) {
+        SetLastError(0);
+        EXPECT_EQ(ask(dead), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        EXPECT_NE(ask(many[8]), 0u);
+    }
+    DWORD owner = 0;
+    GetWindowThreadProcessId(many[8], &owner);
+    EXPECT_EQ(owner, static_cast<DWORD>(::getpid()));
     for (HWND w : many) DestroyWindow(w);
     // A procedure token is no window.
     SetLastError(0);
