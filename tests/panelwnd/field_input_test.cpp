@@ -825,6 +825,45 @@ TEST_F(FieldInputTest, HotReturnMarksButtonAcceleratorsAndClickSuppression) {
     call(p, kActionClose);
 }
 
+// A changed HOT field left for a field of another popup panel is marked "D"
+// and gives no HOT event: a panel of another working set takes the focus
+// (8901 to the program), while one of the same working set is no event, so
+// the call waits on for the user (here the end of the script says so).
+TEST_F(FieldInputTest, HotReturnMarkForAnotherPanel) {
+    for (int16_t set : {int16_t{2}, int16_t{1}}) {
+        PanelBuilder b("HOTD", kPanelPopup);
+        b.title({"Hot"}).working_set(1).window(10, 10, 120, 40).fields(1);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A',
+                       .options = 0x8000 | 0x0080});
+        Panel p{b.build()};
+        PanelBuilder o("OTHR", kPanelPopup);
+        o.title({"Other"}).working_set(set).window(10, 200, 120, 40).fields(1);
+        o.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+        Panel other{o.build()};
+        Panel main = main_panel();
+        call(main, kActionDisplayReturn);
+        call(other, kActionDisplayReturn);
+        call(p, kActionDisplayReturn);
+        win::RECT r{};
+        win::GetWindowRect(win::GetDlgItem(window_of(other), 101), &r);
+        script("text \"ab\"\nclick " + std::to_string(r.left.get() + 3) + "," + std::to_string(r.top.get() + 3) +
+               "\n");
+        exhausted_.clear();
+        call(p, kActionDisplay);
+        EXPECT_EQ(cell_named("HOTD").hot_return.view(), "D") << set;
+        EXPECT_EQ(value(p, 1, 4), "ab  ") << "read back when left, working set " << set;
+        EXPECT_EQ(p.event(), set == 1 ? 0 : 8901) << set;
+        EXPECT_EQ(exhausted_.size(), set == 1 ? 1u : 0u) << set;
+        call(p, kActionClose);
+        call(other, kActionClose);
+        call(main, kActionClose);
+        TearDown();
+        SetUp();
+    }
+}
+
 // The protection byte of a field's attributes: "P" protected (disabled,
 // shown), "I" invisible, "R" read-only and out of the Tab order; a blank
 // byte at the next update gives the field back as designed.
