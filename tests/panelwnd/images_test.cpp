@@ -300,5 +300,57 @@ TEST_F(ImageTest, EachWindowKeepsItsPictureAndItsTeardownFreesBitmapAndTools) {
     EXPECT_EQ(tools(), tools_before);
 }
 
+// Two windows of one definition each make their own fonts from the font
+// table: closing one leaves the other's font intact, and every font is
+// deleted when its window goes.
+TEST_F(ImageTest, EachWindowKeepsItsFontsAndItsTeardownDeletesThem) {
+    PanelBuilder b("FONTS", kPanelPopup);
+    b.title({"Fonts"}).working_set(1).window(10, 10, 200, 60).fields(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = 0x00010000 | 0x00800000, .value_length = 4, .font_number = 1, .format_kind = 'A'});
+    Panel p{b.build()};
+    // One 52-byte font entry (height 12, weight 700, face "Mono") after the items.
+    std::vector<unsigned char>& p2 = p.items.panel2;
+    auto table = static_cast<int32_t>(p2.size());
+    p2.resize(p2.size() + 52, 0);
+    const int16_t height = 12, weight = 700;
+    std::memcpy(p2.data() + table, &height, 2);
+    std::memcpy(p2.data() + table + 8, &weight, 2);
+    std::memcpy(p2.data() + table + 16, "Mono", 4);
+    auto& header = *reinterpret_cast<Panel2Header*>(p2.data());
+    header.font_table.set(table);
+    header.font_count.set(1);
+    header.total_length.set(static_cast<uint32_t>(p2.size()));
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    const int fonts_before = qvplat::gdi::live_objects(win::OBJ_FONT);
+    auto font_of = [](win::HWND window) {
+        return static_cast<win::HFONT>(win::SendMessageA(win::GetDlgItem(window, 101), win::WM_GETFONT, 0, 0));
+    };
+
+    call(p, kActionDisplayReturn);
+    auto first = static_cast<win::HWND>(p.control().window.get());
+    p.control().window.set(0);
+    call(p, kActionDisplayReturn);
+    auto second = static_cast<win::HWND>(p.control().window.get());
+    ASSERT_NE(first, second);
+    win::HFONT second_font = font_of(second);
+    ASSERT_NE(second_font, 0u);
+    EXPECT_NE(font_of(first), second_font) << "a font of its own";
+    EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_FONT), fonts_before + 2);
+
+    p.control().window.set(first);
+    call(p, kActionClose);
+    EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_FONT), fonts_before + 1) << "only the closed window's font";
+    win::LOGFONTA info{};
+    EXPECT_GT(win::GetObjectA(second_font, sizeof info, &info), 0) << "the other window's font intact";
+    EXPECT_EQ(info.lfWeight.get(), 700);
+    EXPECT_EQ(font_of(second), second_font);
+
+    p.control().window.set(second);
+    call(p, kActionClose);
+    EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_FONT), fonts_before);
+}
+
 }  // namespace
 }  // namespace qvtest
