@@ -164,7 +164,11 @@ void SessionServer::command(char code, bool split) {
     record[1] = code;
     int fd;
     {
-        std::lock_guard lock(mutex_);
+        // The display side can see the program's first call before this
+        // server's status thread has stored the connection it greeted: wait
+        // for it, so that no command is lost.
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::milliseconds(kAcceptMs), [this] { return status_ >= 0 || status_ended_; });
         fd = status_;
     }
     if (fd < 0) return;
