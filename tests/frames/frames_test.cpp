@@ -54,7 +54,6 @@ protected:
         add(b);
         return {b.build()};
     }
-    static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
     void record_status_bar() {
         win::HWND bar = cell(1).status_bar.get();
         ASSERT_NE(bar, 0u);
@@ -68,7 +67,7 @@ protected:
 TEST_F(FrameTest, MainWindowWithoutMenuTableGetsFileExitAndTheCloseBoxGivesTheCloseEvent) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
-    win::HWND window = window_of(main);
+    win::HWND window = main.window();
     std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(window));
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0].text, "&File");
@@ -96,7 +95,7 @@ TEST_F(FrameTest, MenuBarFollowsTheMenuTableWithStatesSeparatorsAndHeadersWithou
         b.add_menu({.level = 1, .event = 7}, {"&Help"});
     });
     call(main, kActionDisplayReturn);
-    std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(window_of(main)));
+    std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(main.window()));
     ASSERT_EQ(bar.size(), 2u);
     EXPECT_EQ(bar[0].text, "&File");
     EXPECT_EQ(bar[0].flags & kMfPopup, kMfPopup);
@@ -218,7 +217,7 @@ TEST_F(FrameTest, MainWindowStateIsSavedAsFiftyTwoBytesAndRestoredMaximized) {
     Panel main = make();
     name_it(main);
     call(main, kActionDisplayReturn);
-    win::HWND window = window_of(main);
+    win::HWND window = main.window();
     win::MoveWindow(window, 120, 90, 400, 300, 1);
     win::ShowWindow(window, win::SW_SHOWMAXIMIZED);
     call(main, kActionClose);
@@ -241,7 +240,7 @@ TEST_F(FrameTest, MainWindowStateIsSavedAsFiftyTwoBytesAndRestoredMaximized) {
     call(again, kActionDisplayReturn);
     win::WINDOWPLACEMENT now{};
     now.length.set(44);
-    win::GetWindowPlacement(window_of(again), &now);
+    win::GetWindowPlacement(again.window(), &now);
     EXPECT_EQ(now.showCmd.get(), static_cast<uint32_t>(win::SW_SHOWMAXIMIZED));
     EXPECT_EQ(now.rcNormalPosition.left.get(), 120);
     EXPECT_EQ(now.rcNormalPosition.top.get(), 90);
@@ -264,7 +263,7 @@ TEST_F(FrameTest, SavedValuesOfTheWrongSizeOrOffTheScreenAreNotUsedAsTheyStand) 
     p.rcNormalPosition.top.set(4000);
     p.rcNormalPosition.right.set(5300);
     p.rcNormalPosition.bottom.set(4200);
-    qv::frames::put_on_screen(p, window_of(main));
+    qv::frames::put_on_screen(p, main.window());
     EXPECT_EQ(p.rcNormalPosition.left.get(), 0);
     EXPECT_EQ(p.rcNormalPosition.right.get(), 300);
     EXPECT_EQ(qv::frames::value_name(cell(1).panel_name), "MAIN");
@@ -280,12 +279,12 @@ TEST_F(FrameTest, PanelUpdateRetitlesForTheNewLanguage) {
     main.control().language.set(2);
     call(main, kActionChangeLanguage);
     call(main, kActionDisplayReturn);
-    win::GetWindowTextA(window_of(main), title, sizeof title);
+    win::GetWindowTextA(main.window(), title, sizeof title);
     EXPECT_STREQ(title, "Bestellungen");
     main.control().language.set(1);
     call(main, kActionChangeLanguage);
     call(main, kActionDisplayReturn);
-    win::GetWindowTextA(window_of(main), title, sizeof title);
+    win::GetWindowTextA(main.window(), title, sizeof title);
     EXPECT_STREQ(title, "Orders") << "the title follows every change";
     call(main, kActionClose);
 }

@@ -20,8 +20,6 @@ namespace {
 
 using namespace qv::panel;
 
-win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
-
 win::RECT rect_of(win::HWND window) {
     win::RECT r{};
     win::GetWindowRect(window, &r);
@@ -53,7 +51,7 @@ protected:
     }
     // Posts `message` to the frame and shows the frame again: the event it gives.
     int16_t event_after(Panel& frame, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-        win::PostMessageA(window_of(frame), message, wparam, lparam);
+        win::PostMessageA(frame.window(), message, wparam, lparam);
         call(frame, kActionDisplay);
         return frame.event();
     }
@@ -75,7 +73,7 @@ TEST_F(MdiFrameTest, ToolbarMenuTileCloseAndTheLastChildClosed) {
     EXPECT_EQ(event_after(frame, win::WM_COMMAND, kEventNew, static_cast<win::LPARAM>(toolbar)), 3);
     EXPECT_EQ(event_after(frame, win::WM_COMMAND, 10025, 0), 25);
     EXPECT_EQ(event_after(frame, win::WM_SYSCOMMAND, win::SC_CLOSE, 0), kEventAppClose);
-    EXPECT_TRUE(win::IsWindow(window_of(frame)));
+    EXPECT_TRUE(win::IsWindow(frame.window()));
 
     Panel a = child("CHILDA", 1), b = child("CHILDB", 2);
     call(a, kActionDisplayReturn);
@@ -83,25 +81,25 @@ TEST_F(MdiFrameTest, ToolbarMenuTileCloseAndTheLastChildClosed) {
     script("menu Window>Tile\nmenu Window>Report\n");
     call(frame, kActionDisplay);
     EXPECT_EQ(frame.event(), 25);
-    win::RECT ra = rect_of(window_of(a)), rb = rect_of(window_of(b));
+    win::RECT ra = rect_of(a.window()), rb = rect_of(b.window());
     EXPECT_TRUE(ra.bottom.get() <= rb.top.get() || rb.bottom.get() <= ra.top.get()) << "tiled one above the other";
 
     EXPECT_EQ(event_after(frame, win::WM_CLOSE, 0, 0), kEventMdiFrameClose);
-    EXPECT_TRUE(win::IsWindow(window_of(frame))) << "children open: the frame stays";
+    EXPECT_TRUE(win::IsWindow(frame.window())) << "children open: the frame stays";
 
     call(a, kActionClose);
     EXPECT_FALSE(logged("No open MDI Windows!"));
     call(b, kActionClose);
     EXPECT_TRUE(logged("No open MDI Windows!"));
     EXPECT_TRUE(logged("Global msg:  (hWnd/Cell/Set/Event)"));
-    EXPECT_EQ(win::GetMenu(window_of(frame)), cell(1).menu.get()) << "the frame's menu back";
+    EXPECT_EQ(win::GetMenu(frame.window()), cell(1).menu.get()) << "the frame's menu back";
     call(frame, kActionClose);
 }
 
 TEST_F(MdiFrameTest, CloseWithoutChildrenPostsTheEventBeforeTheFrameGoes) {
     Panel frame = desk();
     call(frame, kActionDisplayReturn);
-    win::HWND window = window_of(frame);
+    win::HWND window = frame.window();
     win::PostMessageA(window, win::WM_CLOSE, 0, 0);
     call(frame, kActionDisplay);
     EXPECT_EQ(frame.event(), kEventMdiFrameClose);
@@ -119,8 +117,8 @@ TEST_F(MdiFrameTest, PlacementIsSavedAsFortyFourBytesAndComesBackMaximized) {
     };
     Panel frame = named();
     call(frame, kActionDisplayReturn);
-    win::MoveWindow(window_of(frame), 30, 20, 600, 400, 1);
-    win::ShowWindow(window_of(frame), win::SW_SHOWMAXIMIZED);
+    win::MoveWindow(frame.window(), 30, 20, 600, 400, 1);
+    win::ShowWindow(frame.window(), win::SW_SHOWMAXIMIZED);
     call(frame, kActionClose);
     uint32_t key = 0;
     ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Desk\\Tavolin\\Saved State", 0, 1, &key), 0);
@@ -134,7 +132,7 @@ TEST_F(MdiFrameTest, PlacementIsSavedAsFortyFourBytesAndComesBackMaximized) {
     call(again, kActionDisplayReturn);
     win::WINDOWPLACEMENT now{};
     now.length.set(44);
-    win::GetWindowPlacement(window_of(again), &now);
+    win::GetWindowPlacement(again.window(), &now);
     EXPECT_EQ(now.showCmd.get(), static_cast<uint32_t>(win::SW_SHOWMAXIMIZED));
     EXPECT_EQ(now.rcNormalPosition.left.get(), 30);
     EXPECT_EQ(now.rcNormalPosition.bottom.get(), 420);
@@ -164,7 +162,7 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     win::GetScrollRange(scroller, win::SB_VERT, &low, &high);
     EXPECT_EQ(high, c.vscroll_max.get());
 
-    win::HWND panel = window_of(base);
+    win::HWND panel = base.window();
     int32_t top = rect_of(panel).top.get();
     win::SendMessageA(scroller, win::WM_VSCROLL, 1, 0);
     EXPECT_EQ(rect_of(panel).top.get(), top - 1) << "a line is a pixel";
@@ -183,10 +181,10 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     win::HWND edit = win::GetDlgItem(panel, 101);
     win::RECT box{};
     win::GetClientRect(edit, &box);
-    win::POINT at = client_in(window_of(main), edit);
+    win::POINT at = client_in(main.window(), edit);
     int32_t left = at.x.get(), top_in = at.y.get();
     std::string png = (home_ / "base.png").string();
-    ASSERT_TRUE(qvplat::save_window_png(window_of(main), png));
+    ASSERT_TRUE(qvplat::save_window_png(main.window(), png));
     qvplat::image::Image shot = read_png(png);
     int area = box.right.get() * box.bottom.get();
     EXPECT_GT(area, 0);
@@ -195,7 +193,7 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     EXPECT_EQ(white + black, area) << "the box white, its text black";
     EXPECT_GT(white, area / 2);
 
-    win::MoveWindow(window_of(main), 0, 0, 1000, 760, 1);
+    win::MoveWindow(main.window(), 0, 0, 1000, 760, 1);
     EXPECT_EQ(c.vscroll_max.get(), 0);
     EXPECT_EQ(c.hscroll_max.get(), 0);
     EXPECT_EQ(c.hscroll_pos.get(), 0);
@@ -213,7 +211,7 @@ TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
     pb.add_control({.type = kControlImage, .x = 5, .y = 5, .width = 100, .height = 80});
     Panel pics{pb.build()};
     call(pics, kActionDisplayReturn);
-    win::HWND panel = window_of(pics);
+    win::HWND panel = pics.window();
     win::HWND image = win::CreateWindowExA(0, "QV_04P", nullptr, win::WS_CHILD | win::WS_VISIBLE, 0, 0, 200, 150,
                                            panel, 101, 0, nullptr);
     ASSERT_NE(image, 0u);

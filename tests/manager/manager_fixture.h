@@ -25,6 +25,8 @@ struct Panel {
     BuiltPanel items;
     qv::panel::Panel1& control() { return items.control_record(); }
     int16_t event() { return control().event.get(); }
+    // The window the cell's last call showed.
+    win::HWND window() { return static_cast<win::HWND>(control().window.get()); }
 };
 
 class ManagerTest : public ::testing::Test {
@@ -63,6 +65,19 @@ protected:
     }
 
     void call(Panel& p, int16_t action) { call_panel(p.items, action); }
+
+    // Shows one more window of `p`'s definition: with the cell's window
+    // cleared, the call makes a new one beside those shown before.
+    win::HWND show_another_window(Panel& p) {
+        p.control().window.set(0);
+        call(p, qv::panel::kActionDisplayReturn);
+        return p.window();
+    }
+    // Closes one of the windows of `p`'s definition.
+    void close_window(Panel& p, win::HWND window) {
+        p.control().window.set(window);
+        call(p, qv::panel::kActionClose);
+    }
 
     void script(const std::string& lines) {
         std::filesystem::create_directories(home_ / "script");

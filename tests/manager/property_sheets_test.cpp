@@ -60,7 +60,6 @@ protected:
         for (const qv::wm::Cell& c : qv::wm::page_cell_table().cells) n += c.window_kind == kind ? 1 : 0;
         return n;
     }
-    static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
 
     Panel main_;
     // The test's sheets, kept until the window system is torn down: open
@@ -125,7 +124,7 @@ TEST(PropertySheetRules, StartPageFromErrorActivationLocksAndFieldNumber) {
 TEST_F(PropertySheetTest, AWizardSetsItsButtonsAndPageStatesAndFinishClosesIt) {
     Panel& wiz = keep(sheet_builder(win::PSH_WIZARD).build());
     call(wiz, kActionDisplayReturn);
-    win::HWND sheet = window_of(wiz);
+    win::HWND sheet = wiz.window();
     ASSERT_TRUE(win::IsWindow(sheet)) << "stored flags without PSH_MODELESS still give a modeless sheet";
     pump();
     EXPECT_EQ(cell(2).window_kind, qv::wm::kind::kSheet);
@@ -189,7 +188,7 @@ TEST_F(PropertySheetTest, OkWhileTypingReadsTheEditFirst) {
 TEST_F(PropertySheetTest, AChangedFieldEnablesApplyAndAGoneSheetIsNotAskedForever) {
     Panel& sheet = keep(sheet_builder(0).build());
     call(sheet, kActionDisplayReturn);
-    win::HWND window = window_of(sheet);
+    win::HWND window = sheet.window();
     win::HWND apply = win::GetDlgItem(window, win::IDC_SHEET_APPLY);
     ASSERT_NE(apply, 0u);
     EXPECT_FALSE(win::IsWindowEnabled(apply));
@@ -227,7 +226,7 @@ TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
 TEST_F(PropertySheetTest, OkIsWithheldWhileAFieldValueStandsRefused) {
     Panel& sheet = keep(sheet_builder(0).build());
     call(sheet, kActionDisplayReturn);
-    win::HWND window = window_of(sheet);
+    win::HWND window = sheet.window();
     qv::wm::Cell& page = qv::wm::page_cell_table().cells[0];
     page.validation_error.set(0x1234);
     win::SendMessageA(window, win::PSM_PRESSBUTTON, win::PSBTN_OK, 0);
@@ -244,7 +243,7 @@ TEST_F(PropertySheetTest, OkIsWithheldWhileAFieldValueStandsRefused) {
 TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
     Panel& sheet = keep(sheet_builder(0).build());
     call(sheet, kActionDisplayReturn);
-    win::HWND window = window_of(sheet);
+    win::HWND window = sheet.window();
     std::memset(&global().pending, 0, sizeof global().pending);
     QV_20M(window, 0x0086, 1, 0);  // WM_NCACTIVATE: active
     EXPECT_EQ(sheet.event(), kEventNull);
@@ -275,12 +274,12 @@ TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
         return std::make_pair(r.left.get(), r.top.get());
     };
     Panel& first = show();
-    win::HWND sheet = window_of(first);
+    win::HWND sheet = first.window();
     win::SetWindowPos(sheet, 0, 120, 70, 0, 0, 0x0001 | 0x0004);
     win::SendMessageA(sheet, 0x0232, 0, 0);  // WM_EXITSIZEMOVE
     call(first, kActionClose);
     Panel& second = show();
-    EXPECT_EQ(left_top(window_of(second)), std::make_pair(120, 70));
+    EXPECT_EQ(left_top(second.window()), std::make_pair(120, 70));
     call(second, kActionClose);
 
     // A value of another size is not a placement.
@@ -290,8 +289,8 @@ TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
     win::RegSetValueExA(key, "PLACED", 0, win::REG_BINARY, longer, sizeof longer);
     win::RegCloseKey(key);
     Panel& third = show();
-    EXPECT_NE(left_top(window_of(third)), std::make_pair(0, 0));
-    EXPECT_NE(left_top(window_of(third)), std::make_pair(120, 70));
+    EXPECT_NE(left_top(third.window()), std::make_pair(0, 0));
+    EXPECT_NE(left_top(third.window()), std::make_pair(120, 70));
 }
 
 TEST_F(PropertySheetTest, PageCellsOfTwoSheetsAndTheirRelease) {
@@ -301,7 +300,7 @@ TEST_F(PropertySheetTest, PageCellsOfTwoSheetsAndTheirRelease) {
     call(second, kActionDisplayReturn);
     const qv::wm::PageCellTable& t = qv::wm::page_cell_table();
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(t.cells[n - 1].owner_window.get(), n <= 3 ? window_of(first) : window_of(second)) << n;
+        EXPECT_EQ(t.cells[n - 1].owner_window.get(), n <= 3 ? first.window() : second.window()) << n;
     EXPECT_EQ(t.cells[3].page_number.get(), 1);
     // QV_PSSM for a sheet no slot holds sends nothing; QV_PSCL of 0 frees nothing.
     uint32_t request[4] = {0x7777, qv::wm::WM_USER_PANEL_UPDATE, 0, 0};
@@ -309,7 +308,7 @@ TEST_F(PropertySheetTest, PageCellsOfTwoSheetsAndTheirRelease) {
     uint32_t none = 0;
     QV_PSCL(&none);
     EXPECT_EQ(cells_of_kind(qv::wm::kind::kPage), 5);
-    uint32_t two = window_of(second);
+    uint32_t two = second.window();
     QV_PSCL(&two);
     EXPECT_EQ(cells_of_kind(qv::wm::kind::kPage), 3);
     EXPECT_EQ(t.cells[3].window_kind, qv::wm::kind::kFree);

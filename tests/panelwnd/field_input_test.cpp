@@ -166,7 +166,6 @@ protected:
     unsigned char attribute(Panel& p, int field, int byte) {
         return p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5 + byte)];
     }
-    static win::HWND window_of(Panel& p) { return static_cast<win::HWND>(p.control().window.get()); }
     // The window table's cell of the panel named `name` (the last cell when none).
     qv::wm::Cell& cell_named(std::string_view name) {
         for (int n = 1; n <= qv::wm::kCellCount; ++n)
@@ -221,7 +220,7 @@ TEST_F(FieldInputTest, MenuBarFromTheMenuTableAndItsCommands) {
     Panel p = entry_panel();
     call(main, kActionDisplayReturn);
     call(p, kActionDisplayReturn);
-    win::HMENU bar = win::GetMenu(window_of(p));
+    win::HMENU bar = win::GetMenu(p.window());
     ASSERT_NE(bar, 0u);
     std::vector<qvplat::MenuItemView> top = qvplat::menu_items(bar);
     ASSERT_EQ(top.size(), 2u);
@@ -266,7 +265,7 @@ TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
 
     // The help key of a field (WM_HELP, as F1 brings it) with a help type set.
     global().help_type.set("HLP");
-    win::SendMessageA(win::GetDlgItem(window_of(p), 102), 0x0053, 0, 0);
+    win::SendMessageA(win::GetDlgItem(p.window(), 102), 0x0053, 0, 0);
     EXPECT_EQ(global().pending.event.get(), 9023);
     EXPECT_EQ(global().pending.event_type.get(), 4);
     EXPECT_EQ(global().last_event_help.view(), "0002") << "the control's entry number";
@@ -275,7 +274,7 @@ TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
     // control behind its field subclass, the help event names the control's
     // entry and the window manager opens the help (here: no help file, its box).
     for (int id : {103, 106}) {
-        win::SetFocus(win::GetDlgItem(window_of(p), id));
+        win::SetFocus(win::GetDlgItem(p.window(), id));
         std::memset(&global().pending, 0, sizeof global().pending);
         global().last_event_help.set("0000");
         size_t boxes = qvplat::message_box_journal().size();
@@ -317,7 +316,7 @@ TEST_F(FieldInputTest, ValidationErrorsKeepTheFieldThenAcceleratorsWork) {
     call(val, kActionDisplay);
     EXPECT_EQ(val.event(), 5) << "the field shows its valid value again, so the key counts";
     EXPECT_EQ(value(val, 1, 1), " ");
-    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(window_of(val), 101));
+    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(val.window(), 101));
     script("text \"Y\"\nkey Tab\n");
     call(val, kActionDisplay);
     EXPECT_EQ(val.event(), 1001);
@@ -397,7 +396,7 @@ TEST_F(FieldInputTest, AnInvalidDateKeepsTheValueAndPasswordKeysAreNotTraced) {
     call(p, kActionDisplay);
     EXPECT_NE(p.event(), 1001) << "no HOT event for an invalid date";
     EXPECT_EQ(value(p, 1, 8), "12312005") << "the previous value stays";
-    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(window_of(p), 101)) << "the focus is back in the field";
+    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(p.window(), 101)) << "the focus is back in the field";
     bool shown = false;
     for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) shown |= box.text == "Invalid date or time";
     EXPECT_TRUE(shown);
@@ -438,7 +437,7 @@ TEST_F(FieldInputTest, AMovedWindowReopensWhereItWasLeft) {
         call(main, kActionDisplayReturn);
         call(p, kActionDisplayReturn);
         win::RECT shown{};
-        win::GetWindowRect(window_of(p), &shown);
+        win::GetWindowRect(p.window(), &shown);
         script(steps);
         call(p, kActionDisplay);
         call(p, kActionClose);
@@ -481,7 +480,7 @@ TEST_F(FieldInputTest, AProgressBarFollowsItsField) {
     for (auto [value, position] : {std::pair{"050", 50}, {"150", 100}, {"abc", 0}}) {
         std::memcpy(p.items.panel4.data() + p.items.values[0], value, 3);
         call(p, kActionDisplayReturn);
-        EXPECT_EQ(win::SendMessageA(win::GetDlgItem(window_of(p), 101), 0x0408, 0, 0), position) << value;
+        EXPECT_EQ(win::SendMessageA(win::GetDlgItem(p.window(), 101), 0x0408, 0, 0), position) << value;
     }
     call(p, kActionClose);
 }
@@ -588,13 +587,10 @@ TEST_F(FieldInputTest, TwoWindowsOfOneDefinitionAndControlsWithoutACell) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
     call(p, kActionDisplayReturn);
-    win::HWND first = window_of(p);
-    p.control().window.set(0);
-    call(p, kActionDisplayReturn);
-    win::HWND second = window_of(p);
+    win::HWND first = p.window();
+    win::HWND second = show_another_window(p);
     ASSERT_NE(first, second);
-    p.control().window.set(first);
-    call(p, kActionClose);
+    close_window(p, first);
     p.control().window.set(second);
     script("text \"12\"\nkey Tab\n");
     call(p, kActionDisplay);
@@ -734,7 +730,7 @@ TEST_F(FieldInputTest, NumbersPastTheirTablesAreSkipped) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
     call(p, kActionDisplayReturn);
-    std::vector<qvplat::MenuItemView> top = qvplat::menu_items(win::GetMenu(window_of(p)));
+    std::vector<qvplat::MenuItemView> top = qvplat::menu_items(win::GetMenu(p.window()));
     ASSERT_EQ(top.size(), 2u);
     EXPECT_EQ(top[0].text, "Zero") << "level 0 counts as level 1";
     struct Case {
@@ -748,9 +744,9 @@ TEST_F(FieldInputTest, NumbersPastTheirTablesAreSkipped) {
         EXPECT_EQ(p.event(), c.event) << c.steps;
     }
     char shown[32] = {};
-    win::GetWindowTextA(win::GetDlgItem(window_of(p), 101), shown, sizeof shown);
+    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
     EXPECT_STREQ(shown, "123.45") << "shown without a mask";
-    win::SetFocus(win::GetDlgItem(window_of(p), 102));
+    win::SetFocus(win::GetDlgItem(p.window(), 102));
     script("key Home\ntext \"abcdefghijklmnopqrstuvwxyz\"\nkey Shift+Tab\n");
     call(p, kActionDisplay);
     EXPECT_EQ(value(p, 2, 4), "abcd") << "cut to the field";
@@ -817,7 +813,7 @@ TEST_F(FieldInputTest, HotReturnMarksButtonAcceleratorsAndClickSuppression) {
     script("key Ctrl+O\n");
     call(p, kActionDisplay);
     EXPECT_EQ(p.event(), 77) << "the button's accelerator";
-    win::SetFocus(win::GetDlgItem(window_of(p), 101));
+    win::SetFocus(win::GetDlgItem(p.window(), 101));
     script("text \"cd\"\nclick \"OK\"\n");
     call(p, kActionDisplay);
     EXPECT_EQ(p.event(), 77) << "the button's event, no HOT event";
@@ -847,7 +843,7 @@ TEST_F(FieldInputTest, HotReturnMarkForAnotherPanel) {
         call(other, kActionDisplayReturn);
         call(p, kActionDisplayReturn);
         win::RECT r{};
-        win::GetWindowRect(win::GetDlgItem(window_of(other), 101), &r);
+        win::GetWindowRect(win::GetDlgItem(other.window(), 101), &r);
         script("text \"ab\"\nclick " + std::to_string(r.left.get() + 3) + "," + std::to_string(r.top.get() + 3) +
                "\n");
         exhausted_.clear();
@@ -886,7 +882,7 @@ TEST_F(FieldInputTest, ProtectionMarksAndTheirRelease) {
         bool enabled, visible, read_only, tab_stop;
     };
     auto seen = [&](int field) {
-        win::HWND w = win::GetDlgItem(window_of(p), 100 + field);
+        win::HWND w = win::GetDlgItem(p.window(), 100 + field);
         auto style = static_cast<uint32_t>(win::GetWindowLongA(w, win::GWL_STYLE));
         return Seen{win::IsWindowEnabled(w) != 0, win::IsWindowVisible(w) != 0, (style & kReadOnly) != 0,
                     (style & static_cast<uint32_t>(kTabStop)) != 0};
@@ -925,14 +921,14 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     call(main, kActionDisplayReturn);
     call(p, kActionDisplayReturn);
     char shown[32] = {};
-    win::GetWindowTextA(win::GetDlgItem(window_of(p), 101), shown, sizeof shown);
+    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
     EXPECT_STREQ(shown, "1F A0 ");
-    win::SetWindowTextA(win::GetDlgItem(window_of(p), 101), "41 42");
-    win::SetFocus(win::GetDlgItem(window_of(p), 102));
+    win::SetWindowTextA(win::GetDlgItem(p.window(), 101), "41 42");
+    win::SetFocus(win::GetDlgItem(p.window(), 102));
     EXPECT_EQ(value(p, 1, 2), "AB");
-    win::SetWindowTextA(win::GetDlgItem(window_of(p), 102), "abcdefgh");
+    win::SetWindowTextA(win::GetDlgItem(p.window(), 102), "abcdefgh");
     qvplat::clear_message_box_journal();
-    win::SetFocus(win::GetDlgItem(window_of(p), 101));
+    win::SetFocus(win::GetDlgItem(p.window(), 101));
     EXPECT_EQ(value(p, 2, 4), "abcd");
     bool warned = false;
     for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
@@ -973,7 +969,7 @@ TEST_F(FieldInputTest, CaretPlacementOnEntryByTabAndByClick) {
     for (const Case& c : cases) {
         script(c.steps);
         call(p, kActionDisplay);
-        win::HWND edit = win::GetDlgItem(window_of(p), c.control);
+        win::HWND edit = win::GetDlgItem(p.window(), c.control);
         ASSERT_EQ(win::GetFocus(), edit) << c.steps;
         auto selection = static_cast<uint32_t>(win::SendMessageA(edit, 0x00B0, 0, 0));
         EXPECT_EQ(static_cast<int>(selection & 0xFFFF), c.start) << c.steps << c.control;
@@ -990,13 +986,13 @@ TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
     call(main, kActionDisplayReturn);
     call(p, kActionDisplayReturn);
     // The main window stands in for the toolbar that sends the command.
-    win::HWND toolbar = window_of(main);
+    win::HWND toolbar = main.window();
     cell_named("ENTRY").toolbar.set(toolbar);
-    win::HWND field = win::GetDlgItem(window_of(p), 101);
+    win::HWND field = win::GetDlgItem(p.window(), 101);
     win::SetFocus(field);
     win::SetWindowTextA(field, "9");
     std::memset(&global().pending, 0, sizeof global().pending);
-    win::SendMessageA(window_of(p), win::WM_COMMAND, 10005, static_cast<win::LPARAM>(toolbar));
+    win::SendMessageA(p.window(), win::WM_COMMAND, 10005, static_cast<win::LPARAM>(toolbar));
     EXPECT_EQ(global().pending.event.get(), 5);
     EXPECT_EQ(global().pending.event_type.get(), 3);
     EXPECT_EQ(value(p, 1, 7), "0000900") << "the edited field read back first";

@@ -137,7 +137,7 @@ TEST_F(ImageTest, PicturesByNameFittedOrRealSizeAndThePlaceholder) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
     call(p, kActionDisplayReturn);
-    auto window = static_cast<win::HWND>(p.control().window.get());
+    win::HWND window = p.window();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(shown[i].name);
         win::HWND image_window = win::GetDlgItem(window, 101 + i);
@@ -187,7 +187,7 @@ TEST_F(ImageTest, PicturesShowOnScreenAndAScrolledImageShowsItsPixelAtTheOrigin)
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
     call(p, kActionDisplayReturn);
-    auto window = static_cast<win::HWND>(p.control().window.get());
+    win::HWND window = p.window();
     win::HWND fitted = win::GetDlgItem(window, 101), scrolled = win::GetDlgItem(window, 102);
     std::string picture = (home_ / "pictures.png").string();
 
@@ -234,7 +234,7 @@ TEST_F(ImageTest, AnImageClickIsNumberedByItsFieldBothWays) {
     script("click 102\n");
     call(p, kActionDisplay);
     EXPECT_EQ(p.event(), -6007) << "the click";
-    auto window = static_cast<win::HWND>(p.control().window.get());
+    win::HWND window = p.window();
     std::memset(&global().pending, 0, sizeof global().pending);
     win::HWND image = win::GetDlgItem(window, 102);
     win::HWND picture = win::GetWindow(image, win::GW_CHILD);
@@ -275,27 +275,23 @@ TEST_F(ImageTest, EachWindowKeepsItsPictureAndItsTeardownFreesBitmapAndTools) {
     };
 
     call(p, kActionDisplayReturn);
-    auto first = static_cast<win::HWND>(p.control().window.get());
+    win::HWND first = p.window();
     EXPECT_EQ(tools(), tools_before + 2) << "a tool for each field's help";
-    p.control().window.set(0);
-    call(p, kActionDisplayReturn);
-    auto second = static_cast<win::HWND>(p.control().window.get());
+    win::HWND second = show_another_window(p);
     ASSERT_NE(first, second);
     win::HBITMAP second_bitmap = picture_of(second);
     ASSERT_NE(second_bitmap, 0u);
     EXPECT_NE(picture_of(first), second_bitmap) << "a picture of its own";
     EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_BITMAP), bitmaps_before + 2);
 
-    p.control().window.set(first);
-    call(p, kActionClose);
+    close_window(p, first);
     EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_BITMAP), bitmaps_before + 1) << "only the closed window's bitmap";
     EXPECT_EQ(tools(), tools_before + 2) << "only the closed window's tools";
     win::BITMAP info{};
     EXPECT_GT(win::GetObjectA(second_bitmap, sizeof info, &info), 0) << "the other window's picture intact";
     EXPECT_EQ(picture_of(second), second_bitmap);
 
-    p.control().window.set(second);
-    call(p, kActionClose);
+    close_window(p, second);
     EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_BITMAP), bitmaps_before);
     EXPECT_EQ(tools(), tools_before);
 }
@@ -329,26 +325,22 @@ TEST_F(ImageTest, EachWindowKeepsItsFontsAndItsTeardownDeletesThem) {
     };
 
     call(p, kActionDisplayReturn);
-    auto first = static_cast<win::HWND>(p.control().window.get());
-    p.control().window.set(0);
-    call(p, kActionDisplayReturn);
-    auto second = static_cast<win::HWND>(p.control().window.get());
+    win::HWND first = p.window();
+    win::HWND second = show_another_window(p);
     ASSERT_NE(first, second);
     win::HFONT second_font = font_of(second);
     ASSERT_NE(second_font, 0u);
     EXPECT_NE(font_of(first), second_font) << "a font of its own";
     EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_FONT), fonts_before + 2);
 
-    p.control().window.set(first);
-    call(p, kActionClose);
+    close_window(p, first);
     EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_FONT), fonts_before + 1) << "only the closed window's font";
     win::LOGFONTA info{};
     EXPECT_GT(win::GetObjectA(second_font, sizeof info, &info), 0) << "the other window's font intact";
     EXPECT_EQ(info.lfWeight.get(), 700);
     EXPECT_EQ(font_of(second), second_font);
 
-    p.control().window.set(second);
-    call(p, kActionClose);
+    close_window(p, second);
     EXPECT_EQ(qvplat::gdi::live_objects(win::OBJ_FONT), fonts_before);
 }
 
