@@ -11,15 +11,6 @@
 
 namespace qv::wrap {
 
-const Module kApiModule{
-    .program = "QV_API",
-    .code = "859",
-    .stamp = nullptr,
-    .version = "0.1.",
-    .index = 0,
-    .capture = last_error_capture,
-};
-
 namespace {
 
 constexpr size_t kBoxTextLimit = 1024;

@@ -20,7 +20,7 @@
 
 namespace qv::wrap {
 
-constinit thread_local detail::ThreadSlots detail::t_slots{};
+constinit thread_local detail::ThreadSlots detail::t_slots {};
 
 // ---- working state ---------------------------------------------------------------
 

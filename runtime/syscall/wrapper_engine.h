@@ -107,8 +107,19 @@ struct Module {
     void (*capture)(Call& call);
 };
 
-// The wrapper module QV_API (program code "859").
-extern const Module kApiModule;
+// QV_API's failure capture: the last-error capture (error_capture.h).
+void last_error_capture(Call& call);
+
+// The wrapper module QV_API (program code "859"); a constant, so that its
+// entries' inline path knows the module's working-state slot.
+inline constexpr Module kApiModule{
+    .program = "QV_API",
+    .code = "859",
+    .stamp = nullptr,
+    .version = "0.1.",
+    .index = 0,
+    .capture = last_error_capture,
+};
 
 // ---- the module's working state ------------------------------------------
 
@@ -460,53 +471,80 @@ struct ThreadSlots {
 extern constinit thread_local ThreadSlots t_slots;
 }  // namespace detail
 
+namespace detail {
+// The engine's path for a typed call, out of line so that the hot entries'
+// inline path keeps a small frame: the items go into an array here.
+template <const Wrapper& W, Role R, typename... Given>
+[[gnu::noinline]] int invoke_given(Given... given) {
+    void* const items[] = {nullptr, given...};
+    return invoke(W, R, items + 1, static_cast<int>(sizeof...(Given)));
+}
+
+// A hot descriptor's untraced call on the typed path other than the direct
+// typed call: the item view and the call state built, `before`, the call,
+// the result item and `after` (when the caller's level traces).
+template <const Wrapper& W, Role R, typename... Given>
+[[gnu::noinline]] int32_t call_hot(LayerState& st, Given... given) {
+    void* const items_given[] = {nullptr, given...};
+    const int n = static_cast<int>(sizeof...(Given));
+    Items items(W.items, items_given + 1, n, R == Role::Twin && W.has_record() ? 1 : 0);
+    Call c(W, R, st, items);
+    if constexpr (W.before != nullptr) W.before(c);
+    c.result = W.call(c);
+    if constexpr (W.result == ResultMode::Item) items.set_i32(items.count(), c.result);
+    else if constexpr (W.result == ResultMode::Item16) items.set_i16(items.count(), static_cast<int16_t>(c.result));
+    if constexpr (W.after != nullptr) {
+        if (trace::traces(st.caller)) W.after(c);
+    }
+    return c.result;
+}
+
+// The last of the given items.
+template <typename... Given>
+inline void* last_of(Given... given) {
+    void* const items[] = {given...};
+    return items[sizeof...(Given) - 1];
+}
+}  // namespace detail
+
 // The typed path of the entry of W in role R. A hot descriptor's call that
 // takes no line and no capture (the module registered and not tracing, the
 // outermost activation, a failure captured only when tracing) runs here, the
 // same steps as the engine's: `before`, the call, the result item, `after`
 // (when the caller's level traces; the module's does not here). Every other
-// call goes through the engine.
-template <const Wrapper& W, Role R>
-inline int invoke_typed(void* const* given, int n) {
-    if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always) {
+// call goes through the engine. The outermost activation finds no activation
+// running (depth 0, no current state) and leaves it so.
+template <const Wrapper& W, Role R, typename... Given>
+inline int invoke_typed(Given... given) {
+    if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always &&
+                  sizeof...(Given) > 0) {
         detail::ThreadSlots& t = detail::t_slots;
-        const int index = W.module->index;
+        constexpr int index = W.module->index;
         LayerState* st = t.kept[index];
-        if (t.depth[index] == 0 && st && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own)) {
-            LayerState* previous = t.current[index];
-            ++t.depth[index];
+        if (t.depth[index] == 0 && st && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own)) [[likely]] {
+            t.depth[index] = 1;
             t.current[index] = st;
-            int32_t result;
+            int32_t result = 0;
+            bool called = false;
+            // The direct typed call when no `after` line can come (the
+            // caller's record is the kept state's, which the call leaves
+            // alone: activations inside it run on fresh states).
             if constexpr (W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
                           W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4) {
-                result = W.typed_call(given);
-                if (void* at = given[n - 1]) std::memcpy(at, &result, sizeof result);
-                if constexpr (W.after != nullptr) {
-                    if (trace::traces(st->caller)) {
-                        Items items(W.items, given, n, 0);
-                        Call c(W, R, *st, items);
-                        c.result = result;
-                        W.after(c);
-                    }
+                if (W.after == nullptr || !trace::traces(st->caller)) [[likely]] {
+                    void* const items[] = {given...};
+                    result = W.typed_call(items);
+                    if (void* at = detail::last_of(given...)) std::memcpy(at, &result, sizeof result);
+                    called = true;
                 }
-            } else {
-                Items items(W.items, given, n, R == Role::Twin && W.has_record() ? 1 : 0);
-                Call c(W, R, *st, items);
-                if constexpr (W.before != nullptr) W.before(c);
-                c.result = W.call(c);
-                if constexpr (W.result == ResultMode::Item) items.set_i32(items.count(), c.result);
-                else if constexpr (W.result == ResultMode::Item16) items.set_i16(items.count(), static_cast<int16_t>(c.result));
-                if constexpr (W.after != nullptr) {
-                    if (trace::traces(st->caller)) W.after(c);
-                }
-                result = c.result;
             }
-            --t.depth[index];
-            t.current[index] = previous;
+            if (!called) result = detail::call_hot<W, R>(*st, given...);
+            t.depth[index] = 0;
+            t.current[index] = nullptr;
             return W.result == ResultMode::Returned ? result : 0;
         }
     }
-    return invoke(W, R, given, n);
+    return detail::invoke_given<W, R>(given...);
 }
 
 // Registers the module of `call` (its own record gets the module's name,
@@ -603,8 +641,7 @@ struct EntryRowLink {
                   #SYMBOL ": the row's item count differs from its descriptor");                          \
     namespace qv::entry {                                                                                 \
     int SYMBOL(QV_ITEM_PARAMS_##N) {                                                                      \
-        void* const items_[] = {nullptr, QV_ITEM_ARGS_##N};                                               \
-        return ::qv::wrap::invoke_typed<DESC, ::qv::wrap::Role::ROLE>(items_ + 1, N);                     \
+        return ::qv::wrap::invoke_typed<DESC, ::qv::wrap::Role::ROLE>(QV_ITEM_ARGS_##N);                  \
     }                                                                                                     \
     }                                                                                                     \
     extern "C" QV_ENTRY_VIS_##VIS int SYMBOL(QV_ITEM_PARAMS_##N) {                                        \

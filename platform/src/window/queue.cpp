@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "qvplat/last_error.h"
@@ -17,25 +19,6 @@ namespace qvplat::wnd {
 namespace {
 
 constexpr size_t kQueueLimit = 10000;
-
-// The calling thread's queue, remembered until the state is reset (tests).
-struct OwnQueue {
-    ThreadQueue* queue;
-    uint64_t generation;
-};
-constinit thread_local OwnQueue t_own_queue{nullptr, UINT64_MAX};
-
-[[gnu::noinline]] ThreadQueue& find_own_queue() {
-    t_own_queue = {&sys().queues[current_thread()], sys().generation};
-    return *t_own_queue.queue;
-}
-
-inline ThreadQueue& own_queue(const System& s) {
-    if (t_own_queue.generation == s.generation) [[likely]]
-        return *t_own_queue.queue;
-    return find_own_queue();
-}
-inline ThreadQueue& own_queue() { return own_queue(sys()); }
 
 [[gnu::noinline]] ThreadQueue& queue_of(DWORD thread) { return sys().queues[thread]; }
 
@@ -50,15 +33,14 @@ bool window_matches(HWND msg_window, HWND filter) {
     return msg_window == filter || win::IsChild(filter, msg_window);
 }
 
-void to_record(const QueuedMessage& m, MSG* out) {
-    out->hwnd.set(m.hwnd);
-    out->message.set(m.message);
-    out->wParam.set(m.wparam);
-    out->lParam.set(static_cast<int32_t>(m.lparam));
-    out->time.set(m.time);
-    out->pt_x.set(m.x);
-    out->pt_y.set(m.y);
-}
+// A queued message is laid out as its record.
+static_assert(offsetof(QueuedMessage, hwnd) == offsetof(MSG, hwnd) &&
+              offsetof(QueuedMessage, message) == offsetof(MSG, message) &&
+              offsetof(QueuedMessage, wparam) == offsetof(MSG, wParam) &&
+              offsetof(QueuedMessage, lparam) == offsetof(MSG, lParam) &&
+              offsetof(QueuedMessage, time) == offsetof(MSG, time) && offsetof(QueuedMessage, x) == offsetof(MSG, pt_x) &&
+              offsetof(QueuedMessage, y) == offsetof(MSG, pt_y));
+inline void to_record(const QueuedMessage& m, MSG* out) { std::memcpy(out, &m, sizeof(MSG)); }
 
 // GetKeyState's table follows the input as the thread takes it.
 void note_input(const QueuedMessage& m) {
@@ -234,6 +216,12 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     return msg->message.get() == WM_QUIT ? 0 : 1;
 }
 
+// A send under the lock taken the usual way.
+[[gnu::noinline]] LRESULT send_locked(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    Guard g(sys().lock);
+    return send_inline(h, message, wparam, lparam);
+}
+
 // A WM_TIMER message that names a timer procedure goes to it.
 [[gnu::noinline]] LRESULT dispatch_timer(const MSG& msg) {
     Guard g(sys().lock);
@@ -243,6 +231,12 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 }
 
 }  // namespace
+
+ThreadQueue& find_own_queue() {
+    ThreadQueue& q = sys().queues[current_thread()];
+    t_context.queue = &q;
+    return q;
+}
 
 bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
     ThreadQueue& q = thread == current_thread() ? own_queue() : queue_of(thread);
@@ -262,23 +256,31 @@ namespace win {
 using namespace qvplat::wnd;
 
 LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    System& s = sys();
-    Guard g(s.lock);
-    if (!fast_window(s, h) && is_foreign(h)) {
+    Guard g(sys().lock);
+    if (!fast_window(h) && is_foreign(h)) {
         LRESULT r = 0;
         foreign_request(h, 1, message, wparam, lparam, &r);
         return r;
     }
-    return send_inline(s, h, message, wparam, lparam);
+    return send_inline(h, message, wparam, lparam);
 }
 
-BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+// The message loop's three calls each have a fast path for their usual case
+// on a thread that holds the lock's bias: no wait, no call out of the
+// window system but the procedure's own; every other case (another
+// thread's window, a full queue, filters, an empty queue, a revoked bias)
+// goes the general way below it, unchanged.
+
+namespace {
+
+// PostMessage's general way.
+[[gnu::noinline]] BOOL post_message(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     System& s = sys();
     Guard g(s.lock);
     DWORD thread = current_thread();
     if (h) {
-        Window* w = fast_window(s, h);
-        if (!w) [[unlikely]] {
+        Window* w = fast_window(h);
+        if (!w) {
             LRESULT r = 0;
             if (is_foreign(h)) return foreign_request(h, 2, message, wparam, lparam, &r) ? r : 0;
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -286,15 +288,25 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         thread = w->thread;
     }
-    if (thread != current_thread()) [[unlikely]]
-        return post_to_thread(thread, {h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y}, false) ? 1 : 0;
-    MessageRing& posted = own_queue(s).posted;
-    if (posted.size() >= kQueueLimit) [[unlikely]] {
-        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
-        return 0;
+    return post_to_thread(thread, {h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y}, false) ? 1 : 0;
+}
+
+}  // namespace
+
+BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    System* s = g_system.load(std::memory_order_acquire);
+    ThreadContext& me = t_context;
+    if (s && me.queue && s->lock.try_enter_biased()) [[likely]] {
+        const WindowSlot& slot = window_slot(h);
+        MessageRing& posted = me.queue->posted;
+        const bool own = h && slot.handle == h && slot.window->thread == me.id && posted.has_room(kQueueLimit);
+        if (own) [[likely]]
+            posted.emplace_in_room(h, message, wparam, lparam, s->clock, s->cursor_x, s->cursor_y);
+        s->lock.leave(true);
+        if (own) [[likely]]
+            return 1;
     }
-    posted.emplace_back(h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y);
-    return 1;
+    return post_message(h, message, wparam, lparam);
 }
 
 BOOL PostThreadMessageA(DWORD thread, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -312,17 +324,23 @@ void PostQuitMessage(int exit_code) {
 }
 
 BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
-    System& s = sys();
-    Guard g(s.lock);
     // The usual loop takes whatever comes first: a posted message, if any,
     // without the filters' work.
-    if (msg && (filter | first | last) == 0) [[likely]] {
-        MessageRing& posted = own_queue(s).posted;
-        if (!posted.empty()) [[likely]] {
-            to_record(posted[0], msg);
+    System* s = g_system.load(std::memory_order_acquire);
+    ThreadQueue* q = t_context.queue;
+    if (s && q && msg && (filter | first | last) == 0 && s->lock.try_enter_biased()) [[likely]] {
+        MessageRing& posted = q->posted;
+        const bool any = !posted.empty();
+        bool quit = false;
+        if (any) [[likely]] {
+            const QueuedMessage& m = posted.front();
+            to_record(m, msg);
+            quit = m.message == WM_QUIT;
             posted.pop_front();
-            return msg->message.get() == WM_QUIT ? 0 : 1;
         }
+        s->lock.leave(true);
+        if (any) [[likely]]
+            return quit ? 0 : 1;
     }
     return get_message_waiting(msg, filter, first, last);
 }
@@ -349,9 +367,14 @@ LRESULT DispatchMessageA(const MSG* msg) {
     if (message == WM_TIMER && msg->lParam.get() != 0) [[unlikely]]
         return dispatch_timer(*msg);
     if (!h) return 0;
-    System& s = sys();
-    Guard g(s.lock);
-    return send_inline(s, h, message, msg->wParam.get(), static_cast<LPARAM>(msg->lParam.get()));
+    const WPARAM wparam = msg->wParam.get();
+    const LPARAM lparam = msg->lParam.get();
+    System* s = g_system.load(std::memory_order_acquire);
+    if (!s || !s->lock.try_enter_biased()) [[unlikely]]
+        return send_locked(h, message, wparam, lparam);
+    const LRESULT r = send_inline(h, message, wparam, lparam);
+    s->lock.leave(true);
+    return r;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -142,8 +142,6 @@ struct System {
     HCURSOR cursor = 0;
     unsigned char key_state[256] = {};
     unsigned char async_key_state[256] = {};
-    uint64_t generation = 0;  // counts resets (tests), so thread caches start afresh
-    uint64_t window_deaths = 0;  // counts windows gone, so cached window pointers are looked up afresh
     ExhaustedHandler exhausted;
     InputSource input_source;
 };
@@ -158,10 +156,25 @@ inline System& sys() {
 }
 using Guard = SystemLock::Guard;
 
+// The calling thread's part of the window system, in one place so that a
+// call reads it once.
+struct ThreadContext {
+    DWORD id = 0;                  // from the kernel, on first use
+    ThreadQueue* queue = nullptr;  // its queue, on first use; queues live as long as the system
+    int send_depth = 0;            // sends running on the thread
+};
+inline constinit thread_local ThreadContext t_context {};
+
 inline DWORD current_thread() {
-    constinit thread_local DWORD id = 0;
-    if (id == 0) id = thread_id_now();
-    return id;
+    ThreadContext& t = t_context;
+    if (t.id == 0) t.id = thread_id_now();
+    return t.id;
+}
+// The calling thread's queue (made on first use).
+ThreadQueue& find_own_queue();
+inline ThreadQueue& own_queue() {
+    ThreadQueue* q = t_context.queue;
+    return q ? *q : find_own_queue();
 }
 
 // The live window behind `h`, else null with ERROR_INVALID_WINDOW_HANDLE.
@@ -270,41 +283,40 @@ inline void set_procedure(Window& w, WNDPROC token) {
     w.proc = token;
     w.proc_fn = window_procedure_of(token);
 }
-// The live window behind `h` without a reference count; null when there is
-// none. Valid under the lock. Each thread remembers the windows it looked up
-// last, one per slot of a small table that the handle's low bits select.
-struct LastWindow {
+// Live windows by handle, without a hash or the handle table's lock: a
+// fixed table that the handle's low bits index (handles are multiples of 4,
+// issued in turn, so live windows seldom share a slot). A slot names its
+// window's whole handle, and a handle is never issued twice, so a match is
+// that window. A handle whose slot holds another window or none is looked
+// up in the handle table. Read and written under the lock; a window's slot
+// is emptied when it dies.
+struct WindowSlot {
     HWND handle;
     Window* window;
-    uint64_t deaths;  // System::window_deaths when it was looked up
 };
-constexpr size_t kLastWindows = 64;
-inline LastWindow& last_window_slot(HWND h) {
-    constinit thread_local LastWindow slots[kLastWindows] = {};
-    return slots[(h >> 2) & (kLastWindows - 1)];  // handles are multiples of 4
-}
+constexpr size_t kWindowSlots = 4096;
+extern constinit WindowSlot g_window_slots[kWindowSlots];
+inline WindowSlot& window_slot(HWND h) { return g_window_slots[(h >> 2) & (kWindowSlots - 1)]; }
+// The live window behind `h` without a reference count, or null. Valid
+// under the lock.
 Window* look_up_window(HWND h);
-inline Window* fast_window(const System& s, HWND h) {
-    // The handle table holds the window as long as no window has died since
-    // it was looked up, so the plain pointer stays good until then.
-    const LastWindow& last = last_window_slot(h);
-    if (last.handle == h && last.window && last.deaths == s.window_deaths) [[likely]]
-        return last.window;
+inline Window* fast_window(HWND h) {
+    const WindowSlot& slot = window_slot(h);
+    if (slot.handle == h) [[likely]]
+        return slot.window;
     return look_up_window(h);
 }
-inline Window* fast_window(HWND h) { return fast_window(sys(), h); }
 
 // Sends nest at most this deep on one thread (ERROR_STACK_OVERFLOW past it).
 constexpr int kMaxSendDepth = 200;
-inline constinit thread_local int t_send_depth = 0;
 // send() for every case the inline form leaves: no window, too deep, a
 // procedure value that is no token.
 LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam);
 // send()'s usual case inline (the message loop's dispatch and SendMessage):
 // a live window whose procedure is known, within the depth.
-inline LRESULT send_inline(const System& s, HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    const Window* w = fast_window(s, h);
-    int& depth = t_send_depth;
+inline LRESULT send_inline(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    const Window* w = fast_window(h);
+    int& depth = t_context.send_depth;
     if (!w || !w->proc_fn || depth >= kMaxSendDepth) [[unlikely]]
         return send_slow(h, message, wparam, lparam);
     const WindowProcedure fn = w->proc_fn;

@@ -47,8 +47,9 @@ std::shared_ptr<Window> peek_window(HWND h) {
         HWND handle = 0;
         std::weak_ptr<Window> window;
     };
-    thread_local Found found[kLastWindows];
-    Found& slot = found[(h >> 2) & (kLastWindows - 1)];
+    constexpr size_t kFound = 64;
+    thread_local Found found[kFound];
+    Found& slot = found[(h >> 2) & (kFound - 1)];
     if (slot.handle == h)
         if (auto w = slot.window.lock(); w && !w->dead) return w;
     auto w = HandleTable::global().find<Window>(h);
@@ -58,16 +59,21 @@ std::shared_ptr<Window> peek_window(HWND h) {
     return w;
 }
 
+constinit WindowSlot g_window_slots[kWindowSlots] = {};
+
 Window* look_up_window(HWND h) {
-    LastWindow& slot = last_window_slot(h);
-    slot = {h, peek_window(h).get(), sys().window_deaths};
-    return slot.window;
+    Window* w = peek_window(h).get();
+    // The window takes its slot over from whichever window held it (that
+    // one comes here on its next use).
+    if (w) window_slot(h) = {h, w};
+    return w;
 }
 
 void forget_window(Window& w) {
     w.dead = true;
+    WindowSlot& slot = window_slot(w.handle);
+    if (slot.handle == w.handle) slot = {};
     HandleTable::global().erase(w.handle);
-    sys().window_deaths++;
 }
 
 std::shared_ptr<Window> window(HWND h) {
@@ -155,9 +161,8 @@ void reset_window_system_for_testing() {
         }
     }
     s.top_level.clear();
-    s.queues.clear();
-    s.generation++;
-    s.window_deaths++;
+    // Threads keep a pointer to their queue: the queues are emptied, never dropped.
+    for (auto& [thread, queue] : s.queues) queue = ThreadQueue{};
     leave_desktop();
     s.timers.clear();
     s.active = s.focus = s.capture = s.foreground = 0;

@@ -36,11 +36,6 @@ SystemLock::SystemLock() {
     if (!register_barrier()) bias_.store(kRevoked, std::memory_order_relaxed);
 }
 
-uint64_t SystemLock::next_token() {
-    static std::atomic<uint64_t> next{kRevoked + 1};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 bool SystemLock::lock_slow(uint64_t me) {
     uint64_t none = kNone;
     if (bias_.compare_exchange_strong(none, me, std::memory_order_acquire)) return enter();

@@ -49,6 +49,21 @@ public:
         }
         return lock_slow(me);
     }
+    // The bias holder's entry on a fast path that must not wait: true when
+    // the caller holds the bias and no revocation is under way (leave with
+    // leave(true)); else false with nothing taken, and the caller goes its
+    // usual way through enter().
+    bool try_enter_biased() {
+        if (bias_.load(std::memory_order_relaxed) != thread_token()) return false;
+        const uint32_t depth = depth_.load(std::memory_order_relaxed);
+        depth_.store(depth + 1, std::memory_order_relaxed);
+        if (depth > 0) return true;
+        std::atomic_signal_fence(std::memory_order_seq_cst);  // as in enter()
+        if (!revoking_.load(std::memory_order_acquire)) [[likely]]
+            return true;
+        depth_.store(0, std::memory_order_release);
+        return false;
+    }
     void leave(bool biased) {
         if (biased) depth_.store(depth_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
         else shared_.unlock();
@@ -77,13 +92,13 @@ private:
     static constexpr uint64_t kNone = 0;     // no thread has taken the lock yet
     static constexpr uint64_t kRevoked = 1;  // shared by every thread
 
-    // A number for the calling thread, never given to another thread.
-    static uint64_t thread_token() {
-        constinit thread_local uint64_t token = 0;
-        if (token == 0) token = next_token();
-        return token;
-    }
-    static uint64_t next_token();
+    // A number for the calling thread that no other running thread has: its
+    // thread pointer (one register read, no thread-local lookup). A thread
+    // that starts after the bias holder has ended may get the same number
+    // and with it the bias, which is then as good as its own: the holder
+    // left the lock before it ended, and the bias only ever stands for the
+    // one thread that uses it.
+    static uint64_t thread_token() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
 
     // True when the bias was free and is now the caller's.
     bool lock_slow(uint64_t me);

@@ -78,19 +78,20 @@ LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (t_send_depth >= kMaxSendDepth) {
+    int& depth = t_context.send_depth;
+    if (depth >= kMaxSendDepth) {
         win::SetLastError(ERROR_STACK_OVERFLOW);
         return 0;
     }
-    ++t_send_depth;
+    ++depth;
     LRESULT r = w->proc_fn ? w->proc_fn(h, message, wparam, lparam)
                            : call_window_procedure(w->proc, h, message, wparam, lparam);
-    --t_send_depth;
+    --depth;
     return r;
 }
 
 LRESULT send(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    return send_inline(sys(), h, message, wparam, lparam);
+    return send_inline(h, message, wparam, lparam);
 }
 
 }  // namespace qvplat::wnd
