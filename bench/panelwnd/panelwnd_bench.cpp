@@ -17,7 +17,9 @@
 //    plain Edits plus a direct parse and format of the same texts (target:
 //    at most 2 times).
 //
-//   build/bin/panelwnd_bench
+//   build/bin/panelwnd_bench [show] [list] [typing] [exits] [short]
+// (the sections named, or all of them; "short": one round of a tenth of the
+// characters and exits, for a profiler)
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -206,7 +208,15 @@ std::vector<unsigned char> dialog_template() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    auto named = [&](std::string_view word) {
+        for (int i = 1; i < argc; ++i)
+            if (word == argv[i]) return true;
+        return false;
+    };
+    bool short_run = named("short");
+    auto wanted = [&](std::string_view section) { return argc < (short_run ? 3 : 2) || named(section); };
+    int inputs = short_run ? 10000 : 100000, input_rounds = short_run ? 1 : 5;
     auto home = std::filesystem::temp_directory_path() / ("qvpanelwndbench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     qvplat::set_env("QV_HOME", home.string());
@@ -219,93 +229,100 @@ int main() {
     Panel main{m.build()};
     main.call(qv::panel::kActionDisplayReturn);
 
-    Panel big = big_panel();
     std::vector<unsigned char> tmpl = dialog_template();
-    auto flush = [] {
-        win::MSG msg{};
-        while (win::PeekMessageA(&msg, 0, 0, 0, 1) > 0) win::DispatchMessageA(&msg);
-    };
-    qv::bench::print_side_by_side(
-        "200-control panel shown and closed", [&] {
-            big.call(qv::panel::kActionDisplayReturn);
-            big.call(qv::panel::kActionClose);
-        },
-        "same windows made directly", [&] {
-            win::HWND d = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
-                                                          qvplat::procedure_token(&baseline_dialog), 0, tmpl.size());
-            flush();
-            win::DestroyWindow(d);
-            flush();
-        },
-        20, 2.0);
+    if (wanted("show")) {
+        Panel big = big_panel();
+        auto flush = [] {
+            win::MSG msg{};
+            while (win::PeekMessageA(&msg, 0, 0, 0, 1) > 0) win::DispatchMessageA(&msg);
+        };
+        qv::bench::print_side_by_side(
+            "200-control panel shown and closed", [&] {
+                big.call(qv::panel::kActionDisplayReturn);
+                big.call(qv::panel::kActionClose);
+            },
+            "same windows made directly", [&] {
+                win::HWND d = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
+                                                              qvplat::procedure_token(&baseline_dialog), 0, tmpl.size());
+                flush();
+                win::DestroyWindow(d);
+                flush();
+            },
+            20, 2.0);
+    }
+    if (wanted("list")) {
+        Panel list = list_panel();
+        list.call(qv::panel::kActionDisplayReturn);
+        win::HWND box = win::GetDlgItem(list.window(), 101);
+        qv::bench::print_side_by_side(
+            "10,000-item list box refilled by the update", [&] {
+                win::SendMessageA(list.window(), qv::wm::WM_USER_PANEL_UPDATE, 0, 0);
+            },
+            "bare reset and add loop", [&] {
+                win::SendMessageA(box, 0x0184, 0, 0);
+                char text[16];
+                for (int i = 0; i < kListItems; ++i) {
+                    std::snprintf(text, sizeof text, "Item%04d", i % 10000);
+                    auto index = static_cast<win::WPARAM>(win::SendMessageA(box, 0x0180, 0, reinterpret_cast<win::LPARAM>(text)));
+                    win::SendMessageA(box, 0x019A, index, i + 1);
+                }
+            },
+            20, 1.5);
+        list.call(qv::panel::kActionClose);
+    }
 
-    Panel list = list_panel();
-    list.call(qv::panel::kActionDisplayReturn);
-    win::HWND box = win::GetDlgItem(list.window(), 101);
-    qv::bench::print_side_by_side(
-        "10,000-item list box refilled by the update", [&] {
-            win::SendMessageA(list.window(), qv::wm::WM_USER_PANEL_UPDATE, 0, 0);
-        },
-        "bare reset and add loop", [&] {
-            win::SendMessageA(box, 0x0184, 0, 0);
-            char text[16];
-            for (int i = 0; i < kListItems; ++i) {
-                std::snprintf(text, sizeof text, "Item%04d", i % 10000);
-                auto index = static_cast<win::WPARAM>(win::SendMessageA(box, 0x0180, 0, reinterpret_cast<win::LPARAM>(text)));
-                win::SendMessageA(box, 0x019A, index, i + 1);
-            }
-        },
-        20, 1.5);
-    list.call(qv::panel::kActionClose);
+    if (wanted("typing")) {
+        Panel typing = typing_panel();
+        typing.call(qv::panel::kActionDisplayReturn);
+        win::SetFocus(win::GetDlgItem(typing.window(), 101));
+        win::HWND plain = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
+                                                          qvplat::procedure_token(&plain_edit_dialog<1>), 0, tmpl.size());
+        qv::bench::print_side_by_side(
+            "100,000 characters into a masked numeric field", [&] {
+                win::SetFocus(win::GetDlgItem(typing.window(), 101));
+                type_into(typing.window(), inputs);
+            },
+            "the same into a plain Edit", [&] {
+                win::SetFocus(win::GetDlgItem(plain, 101));
+                type_into(plain, inputs);
+            },
+            input_rounds, 2.0);
+        win::DestroyWindow(plain);
+        typing.call(qv::panel::kActionClose);
+    }
 
-    Panel typing = typing_panel();
-    typing.call(qv::panel::kActionDisplayReturn);
-    win::SetFocus(win::GetDlgItem(typing.window(), 101));
-    win::HWND plain = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
-                                                      qvplat::procedure_token(&plain_edit_dialog<1>), 0, tmpl.size());
-    qv::bench::print_side_by_side(
-        "100,000 characters into a masked numeric field", [&] {
-            win::SetFocus(win::GetDlgItem(typing.window(), 101));
-            type_into(typing.window(), 100000);
-        },
-        "the same into a plain Edit", [&] {
-            win::SetFocus(win::GetDlgItem(plain, 101));
-            type_into(plain, 100000);
-        },
-        5, 2.0);
-    win::DestroyWindow(plain);
-    typing.call(qv::panel::kActionClose);
-
-    Panel exits = exit_panel();
-    exits.call(qv::panel::kActionDisplayReturn);
-    win::HWND plain_pair = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
-                                                           qvplat::procedure_token(&plain_edit_dialog<2>), 0, tmpl.size());
-    const unsigned char* locale = reinterpret_cast<const unsigned char*>(&qv::wm::window_table()->global.locale);
-    qv::bench::print_side_by_side(
-        "100,000 exits of masked numeric HOT fields", [&] {
-            win::SetFocus(win::GetDlgItem(exits.window(), 101));
-            exit_fields(exits.window(), 100000, [](const char*) {});
-        },
-        "Tab between plain Edits, parse and format", [&] {
-            win::SetFocus(win::GetDlgItem(plain_pair, 101));
-            exit_fields(plain_pair, 100000, [&](const char* typed) {
-                char text[64];
-                std::snprintf(text, sizeof text, "%s", typed);
-                qv::masks::MaskItems call{.text = {text, sizeof text}, .kind = 2, .length = 7,
-                                          .locale = {locale, 60}, .mask = {}};
-                qv::masks::parse(call);
-                qv::masks::format(call);
-            });
-        },
-        5, 2.0);
-    // The exits did their work: the last amount typed is stored and shown formatted.
-    std::string stored(reinterpret_cast<const char*>(exits.items.panel4.data() + exits.items.values[0]), 7);
-    char shown[32] = {};
-    win::GetWindowTextA(win::GetDlgItem(exits.window(), 101), shown, sizeof shown);
-    if (stored != "0234560" || std::string(shown) != "2,345.60")
-        std::printf("field exits not read back: stored \"%s\", shown \"%s\"\n", stored.c_str(), shown);
-    win::DestroyWindow(plain_pair);
-    exits.call(qv::panel::kActionClose);
+    if (wanted("exits")) {
+        Panel exits = exit_panel();
+        exits.call(qv::panel::kActionDisplayReturn);
+        win::HWND plain_pair = win::CreateDialogIndirectParamA(0, tmpl.data(), main.window(),
+                                                               qvplat::procedure_token(&plain_edit_dialog<2>), 0, tmpl.size());
+        const unsigned char* locale = reinterpret_cast<const unsigned char*>(&qv::wm::window_table()->global.locale);
+        qv::bench::print_side_by_side(
+            "100,000 exits of masked numeric HOT fields", [&] {
+                win::SetFocus(win::GetDlgItem(exits.window(), 101));
+                exit_fields(exits.window(), inputs, [](const char*) {});
+            },
+            "Tab between plain Edits, parse and format", [&] {
+                win::SetFocus(win::GetDlgItem(plain_pair, 101));
+                exit_fields(plain_pair, inputs, [&](const char* typed) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "%s", typed);
+                    qv::masks::MaskItems call{.text = {text, sizeof text}, .kind = 2, .length = 7,
+                                              .locale = {locale, 60}, .mask = {}};
+                    qv::masks::parse(call);
+                    qv::masks::format(call);
+                });
+            },
+            input_rounds, 2.0);
+        // The exits did their work: the last amount typed is stored and shown formatted.
+        std::string stored(reinterpret_cast<const char*>(exits.items.panel4.data() + exits.items.values[0]), 7);
+        char shown[32] = {};
+        win::GetWindowTextA(win::GetDlgItem(exits.window(), 101), shown, sizeof shown);
+        if (stored != "0234560" || std::string(shown) != "2,345.60")
+            std::printf("field exits not read back: stored \"%s\", shown \"%s\"\n", stored.c_str(), shown);
+        win::DestroyWindow(plain_pair);
+        exits.call(qv::panel::kActionClose);
+    }
     main.call(qv::panel::kActionClose);
     std::filesystem::remove_all(home);
     return 0;

@@ -247,9 +247,26 @@ void combo_command(Message& m, Control& c, uint16_t code) {
 
 }  // namespace
 
+namespace {
+
+// An edit's notification that only goes on to default processing (EN_CHANGE,
+// EN_UPDATE and the like, a few for every typed character). Untraced, it
+// needs only the control's type: resolving the control writes nothing then.
+bool plain_edit_notification(const Message& m, int id, uint16_t code) {
+    if (tracing() || code == 0x0100 || code == 0x0200 || code == kUserGetText || code == kUserFull || code == kUserHot)
+        return false;
+    const panel::ControlEntry* e = entry_at(items_of(*m.cell), id - kFirstId);
+    if (e == nullptr) return false;
+    int16_t type = e->type.get();
+    return type == panel::kControlEdit || type == panel::kControlMultiLine || type == panel::kControlValidatedEdit;
+}
+
+}  // namespace
+
 void control_command(Message& m) {
     int id = static_cast<int>(m.wparam & 0xFFFF);
     auto code = static_cast<uint16_t>(m.wparam >> 16);
+    if (plain_edit_notification(m, id, code)) return default_processing(m);
     Control c = resolve(m, id, sender(m, static_cast<win::HWND>(m.lparam), id));
     if (c.number == 0) return;
     if (tracing())
@@ -530,7 +547,7 @@ void hot_test(Message& m, Control& c) {
     m.global->left_button_window.set(0);
     char status = static_cast<char>(cell.hot_state.bytes[0]);
     if (status != 'H') {
-        trace("Hot-test                (DISabled) ", {std::string(1, status)});
+        trace("Hot-test                (DISabled) ", {std::string_view(&status, 1)});
         return;
     }
     trace("Hot-test                 (Enabled) ");
@@ -550,7 +567,7 @@ void hot_test(Message& m, Control& c) {
 void selection_event(Message& m, Control& c) {
     char status = static_cast<char>(m.cell->hot_state.bytes[0]);
     if (status != 'H') {
-        trace("Hot-test SELCHANGE      (DISabled) ", {std::string(1, status)});
+        trace("Hot-test SELCHANGE      (DISabled) ", {std::string_view(&status, 1)});
         return;
     }
     trace("Hot-test SELCHANGE       (Enabled) ");

@@ -26,17 +26,6 @@ bool readable(const void* address, size_t size) {
     return address != nullptr && !win::IsBadReadPtr(address, size);
 }
 
-// A cell is one of the window table's cells, or a page cell of the
-// property-sheet module, at its start.
-bool is_table_cell(const Cell* cell) {
-    wm::WindowTable* table = wm::window_table();
-    if (table == nullptr) return false;
-    auto at = reinterpret_cast<uintptr_t>(cell);
-    auto first = reinterpret_cast<uintptr_t>(&table->cells[0]);
-    return (at >= first && at < first + sizeof table->cells && (at - first) % sizeof(Cell) == 0) ||
-           wm::page_cell_number(cell) != 0;
-}
-
 // The item addresses and length last found readable, per cell: probing the
 // process's mappings costs a file read, so it is done again only when the
 // cell names other items.
@@ -49,12 +38,22 @@ struct CheckedItems {
     bool operator==(const CheckedItems&) const = default;
 };
 
-CheckedItems& last_checked(const Cell* cell) {
+// The items last checked for `cell` when it is one of the window table's
+// cells or a page cell of the property-sheet module, at its start; null for
+// any other address.
+CheckedItems* last_checked(const Cell* cell) {
     thread_local CheckedItems checked[wm::kCellCount];
     thread_local CheckedItems checked_pages[wm::kPageCellCount];
-    if (int page = wm::page_cell_number(cell); page != 0) return checked_pages[page - 1];
-    auto first = reinterpret_cast<uintptr_t>(&wm::window_table()->cells[0]);
-    return checked[(reinterpret_cast<uintptr_t>(cell) - first) / sizeof(Cell)];
+    // The manager makes its table once and keeps it for the process.
+    static wm::WindowTable* table = nullptr;
+    if (table == nullptr) table = wm::window_table();
+    if (table == nullptr) return nullptr;
+    auto at = reinterpret_cast<uintptr_t>(cell);
+    auto first = reinterpret_cast<uintptr_t>(&table->cells[0]);
+    if (at >= first && at < first + sizeof table->cells && (at - first) % sizeof(Cell) == 0)
+        return &checked[(at - first) / sizeof(Cell)];
+    if (int page = wm::page_cell_number(cell); page != 0) return &checked_pages[page - 1];
+    return nullptr;
 }
 
 // Steps 2 to 5: the cell and its items. Returns the cell, or null when the
@@ -64,13 +63,14 @@ Cell* checked_cell(win::HWND window) {
     Cell* cell = cell_at(window, kDialogUserLong);
     if (cell == nullptr) cell = cell_at(window, win::GWL_USERDATA);
     if (cell == nullptr) return nullptr;
-    if (!is_table_cell(cell)) {
+    CheckedItems* checked = last_checked(cell);
+    if (checked == nullptr) {
         trace(">>>>> Window Extra Is Invalid!!!");
         return nullptr;
     }
     auto* p1 = cell->panel1.get<unsigned char>();
     CheckedItems now{p1, cell->panel2.get(), cell->panel3.get(), cell->panel4.get(), cell->panel4_copy_length.get()};
-    CheckedItems& before = last_checked(cell);
+    CheckedItems& before = *checked;
     bool probe = !(now == before);
     bool valid = true;
     auto invalid = [&](const void* address, size_t size, const char* text) {
@@ -306,18 +306,23 @@ void set_nesting(char* d, int depth) {
     set_trace_depth(d);
 }
 
+// The depth the two digits hold, or -1 when they are not digits.
+int nesting_depth(const char* d) {
+    unsigned tens = static_cast<unsigned char>(d[0]) - '0', ones = static_cast<unsigned char>(d[1]) - '0';
+    return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+
 }  // namespace
 
 void raise_nesting(unsigned char* digits) {
     char* d = reinterpret_cast<char*>(digits);
-    bool numeric = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
-    set_nesting(d, numeric ? ((d[0] - '0') * 10 + (d[1] - '0') + 1) % 100 : 1);
+    int depth = nesting_depth(d);
+    set_nesting(d, depth >= 0 ? (depth + 1) % 100 : 1);
 }
 
 void lower_nesting(unsigned char* digits) {
     char* d = reinterpret_cast<char*>(digits);
-    bool numeric = d[0] >= '0' && d[0] <= '9' && d[1] >= '0' && d[1] <= '9';
-    int depth = numeric ? (d[0] - '0') * 10 + (d[1] - '0') : 0;
+    int depth = nesting_depth(d);
     set_nesting(d, depth > 0 ? depth - 1 : 0);
 }
 

@@ -21,18 +21,14 @@ struct TraceState {
 };
 
 // One trace record per procedure (QV_20P, QV_20S, QV_20T); the procedure
-// in hand names the one the trace lines go to.
-TraceState& state_of(TraceProgram program) {
-    static TraceState states[3];
-    return states[static_cast<int>(program)];
-}
+// in hand names the one the trace lines go to. Plain statics, so a message
+// pays no initialisation guard for them.
+TraceState states[3];
+TraceProgram active = TraceProgram::kPanel;
 
-TraceProgram& active_program() {
-    static TraceProgram active = TraceProgram::kPanel;
-    return active;
-}
+TraceState& state_of(TraceProgram program) { return states[static_cast<int>(program)]; }
 
-TraceState& trace_state() { return state_of(active_program()); }
+TraceState& trace_state() { return state_of(active); }
 
 // Registered at first use and again whenever a window of the procedure is
 // made: a record that knows its slot only fetches its level, and a trace log
@@ -47,25 +43,27 @@ void register_program(TraceProgram program) {
     trace::register_program(s.record);
 }
 
+void make_active(TraceProgram program) {
+    active = program;
+    active_trace_level = state_of(program).record.level.bytes;
+}
+
 }  // namespace
+
+const char* active_trace_level = states[0].record.level.bytes;
 
 // ---- trace ------------------------------------------------------------------
 
-TraceScope::TraceScope(TraceProgram program) : before_(active_program()) {
+TraceScope::TraceScope(TraceProgram program) : before_(active) {
     if (!state_of(program).initialised) register_program(program);
-    active_program() = program;
+    make_active(program);
 }
 
 void register_trace_program(TraceProgram program) { register_program(program); }
 
-TraceScope::~TraceScope() { active_program() = before_; }
+TraceScope::~TraceScope() { make_active(before_); }
 
 void set_trace_depth(const char digits[2]) { std::memcpy(trace_state().depth, digits, 2); }
-
-bool tracing() {
-    char level = trace_state().record.level.bytes[0];
-    return level >= '1' && level <= '9';
-}
 
 namespace {
 
@@ -80,8 +78,7 @@ void write(TraceLine& line) {
 
 }  // namespace
 
-void trace(std::string_view text, std::initializer_list<TraceValue> values) {
-    if (!tracing()) return;
+void write_trace(std::string_view text, std::initializer_list<TraceValue> values) {
     TraceLine& line = trace_state().line;
     trace::compose(line, text, values);
     write(line);

@@ -57,7 +57,7 @@ void focus_change(FieldMessage& f) {
         clear_active_marks(f);
     }
     cell.focus_origin.set(" ");
-    trace("(Attribute number/Update switch)", {f.c.field(), std::string(1, static_cast<char>(cell.refresh_flag.bytes[0]))});
+    trace("(Attribute number/Update switch)", {f.c.field(), cell.refresh_flag.view()});
     if (f.c.field() > 0 && f.c.attribute != nullptr) {
         Items items = items_of(cell);
         if (cell.refresh_flag.bytes[0] == 'C') {

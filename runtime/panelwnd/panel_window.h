@@ -89,8 +89,14 @@ void result_by_kind(Message& m);
 
 // Trace lines of QV_20P (levels "1" to "9").
 using TraceValue = trace::Value;
-bool tracing();
-void trace(std::string_view text, std::initializer_list<TraceValue> values = {});
+// The level character of the procedure in hand's trace record: at level "0"
+// a trace step costs this one test.
+extern const char* active_trace_level;
+inline bool tracing() { return *active_trace_level >= '1' && *active_trace_level <= '9'; }
+void write_trace(std::string_view text, std::initializer_list<TraceValue> values);
+inline void trace(std::string_view text, std::initializer_list<TraceValue> values = {}) {
+    if (tracing()) write_trace(text, values);
+}
 // The program name of the trace record: "QV_20P" and the nesting digits.
 void set_trace_depth(const char digits[2]);
 // The procedure whose trace record the lines go to while the scope lasts

@@ -362,7 +362,8 @@ size_t arena_room(uint32_t address) {
 }
 
 void* arena_span(uint32_t address, size_t size) {
-    return size <= arena_room(address) && arena_room(address) > 0 ? address_pointer(address) : nullptr;
+    size_t room = arena_room(address);
+    return room > 0 && size <= room ? address_pointer(address) : nullptr;
 }
 
 }  // namespace qvplat
