@@ -72,12 +72,12 @@ void hot_event(Message& m, Control& c, int32_t offset) {
 // EN_USER-FULL and EN_USER-HOT, shared by edits and combo boxes.
 bool user_code(Message& m, Control& c, uint16_t code, bool immediate_counts) {
     if (code == kUserFull) {
-        field_contents(m, c.number + kFirstId, c.window);
+        field_contents(m, c);
         hot_event(m, c, panel::kEventHotFullBase);
         return true;
     }
     if (code == kUserHot) {
-        field_contents(m, c.number + kFirstId, c.window);
+        field_contents(m, c);
         if (c.option(0) || (immediate_counts && c.option(11)) || (c.option(1) && c.paint_status() == 'M'))
             hot_event(m, c, panel::kEventHotReturnBase);
         return true;
@@ -101,12 +101,12 @@ void edit_command(Message& m, Control& c, uint16_t code) {
                 m.global->edited_panel_window.set(0);
                 m.global->edited_control.set(0);
                 m.global->edited_control_id.set(0);
-                field_contents(m, c.number + kFirstId, c.window);
+                field_contents(m, c);
                 hot_test(m, c);
             }
             break;
         case kUserGetText:
-            field_contents(m, c.number + kFirstId, c.window);
+            field_contents(m, c);
             break;
         default:
             break;
@@ -365,10 +365,9 @@ void control_command_request(Message& m) {
     }
 }
 
-void field_contents(Message& m, int id, win::HWND window) {
-    trace("FIELD-GET-CONTENTS(1)");
-    Control c = resolve(m, id, window);
-    trace("FIELD-GET-CONTENTS(2)");
+namespace {
+
+void read_back_by_type(Message& m, Control& c) {
     if (c.number == 0) return;
     switch (c.type()) {
         case panel::kControlEdit:
@@ -382,6 +381,21 @@ void field_contents(Message& m, int id, win::HWND window) {
         default:
             return;
     }
+}
+
+}  // namespace
+
+void field_contents(Message& m, int id, win::HWND window) {
+    trace("FIELD-GET-CONTENTS(1)");
+    Control c = resolve(m, id, window);
+    trace("FIELD-GET-CONTENTS(2)");
+    read_back_by_type(m, c);
+}
+
+void field_contents(Message& m, Control& c) {
+    // Untraced, looking the control up again would find the same control.
+    if (tracing()) return field_contents(m, c.number + kFirstId, c.window);
+    read_back_by_type(m, c);
 }
 
 void mark_modified(Message& m, Control& c) {
@@ -513,7 +527,7 @@ void read_back(Message& m, Control& c) {
     if (window == 0) return;
     std::string previous = display_text(m, c, value_text(c));
     thread_local std::vector<char> buffer(32768);
-    int got = win::GetWindowTextA(window, buffer.data(), static_cast<int>(buffer.size()));
+    int got = control_text(window, buffer.data(), static_cast<int>(buffer.size()));
     std::string typed(buffer.data(), ::strnlen(buffer.data(), static_cast<size_t>(std::clamp(got, 0, 32767))));
     char status = static_cast<char>(m.cell->hot_state.bytes[0]);
     if (status != '1' && status != '3') {
@@ -523,7 +537,7 @@ void read_back(Message& m, Control& c) {
     if (typed == previous) return;
     m.cell->validation_error.set(0);
     if (c.type() == panel::kControlValidatedEdit && !validate(m, c, window, typed)) {
-        win::SetWindowTextA(window, previous.c_str());
+        set_control_text(window, previous.c_str());
         return;
     }
     std::string text = typed;
@@ -539,7 +553,7 @@ void read_back(Message& m, Control& c) {
     mark_modified(m, c);
     store_value(c, text);
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
-    win::SetWindowTextA(window, display_text(m, c, value_text(c)).c_str());
+    set_control_text(window, display_text(m, c, value_text(c)).c_str());
 }
 
 void hot_test(Message& m, Control& c) {

@@ -63,6 +63,11 @@ void register_trace_program(TraceProgram program) { register_program(program); }
 
 TraceScope::~TraceScope() { make_active(before_); }
 
+bool tracing(TraceProgram program) {
+    char level = state_of(program).record.level.bytes[0];
+    return level >= '1' && level <= '9';
+}
+
 void set_trace_depth(const char digits[2]) { std::memcpy(trace_state().depth, digits, 2); }
 
 namespace {

@@ -349,6 +349,34 @@ win::LRESULT ask_control(FieldMessage& f, win::UINT message, win::WPARAM wparam,
     return win::CallWindowProcA(known->previous, f.control, message, wparam, lparam);
 }
 
+namespace {
+
+// The control's own procedure when QV_20S stands in front of it and writes
+// no trace lines, else 0 (the message then goes through QV_20S).
+win::WNDPROC untraced_own_procedure(win::HWND control) {
+    const Subclassed* known = subclassed(control);
+    return known != nullptr && !tracing(TraceProgram::kField) ? known->previous : 0;
+}
+
+}  // namespace
+
+int control_text(win::HWND control, char* buffer, int size) {
+    win::WNDPROC own = untraced_own_procedure(control);
+    if (own == 0 || buffer == nullptr || size <= 0) return win::GetWindowTextA(control, buffer, size);
+    buffer[0] = '\0';
+    return static_cast<int>(win::CallWindowProcA(own, control, win::WM_GETTEXT, static_cast<win::WPARAM>(size),
+                                                 reinterpret_cast<win::LPARAM>(buffer)));
+}
+
+void set_control_text(win::HWND control, const char* text) {
+    win::WNDPROC own = untraced_own_procedure(control);
+    if (own == 0) {
+        win::SetWindowTextA(control, text);
+        return;
+    }
+    win::CallWindowProcA(own, control, win::WM_SETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
+}
+
 void record_field_event(FieldMessage& f, int32_t event, int16_t type) {
     record_event(f.cell(), f.panel.window, event, type);
     char digits[8];

@@ -89,19 +89,21 @@ void result_by_kind(Message& m);
 
 // Trace lines of QV_20P (levels "1" to "9").
 using TraceValue = trace::Value;
+// The procedure whose trace record the lines go to while the scope lasts
+// (QV_20P, QV_20S, QV_20T: each has its own level and nesting digits).
+enum class TraceProgram { kPanel, kField, kLabelEdit };
 // The level character of the procedure in hand's trace record: at level "0"
 // a trace step costs this one test.
 extern const char* active_trace_level;
 inline bool tracing() { return *active_trace_level >= '1' && *active_trace_level <= '9'; }
+// Whether the lines of `program` are written (whichever procedure is in hand).
+bool tracing(TraceProgram program);
 void write_trace(std::string_view text, std::initializer_list<TraceValue> values);
 inline void trace(std::string_view text, std::initializer_list<TraceValue> values = {}) {
     if (tracing()) write_trace(text, values);
 }
 // The program name of the trace record: "QV_20P" and the nesting digits.
 void set_trace_depth(const char digits[2]);
-// The procedure whose trace record the lines go to while the scope lasts
-// (QV_20P, QV_20S, QV_20T: each has its own level and nesting digits).
-enum class TraceProgram { kPanel, kField, kLabelEdit };
 // Registers the procedure's trace record again (at window creation, so a
 // trace log started afresh finds it).
 void register_trace_program(TraceProgram program);
@@ -261,6 +263,8 @@ void control_notification(Message& m);     // WM_NOTIFY from a control
 void control_command_request(Message& m);  // WM_USER_CONTROL_CMD
 // Reads the field of `id` back (`window`: its window, when the caller knows it).
 void field_contents(Message& m, int id, win::HWND window = 0);
+// The same for the control in hand.
+void field_contents(Message& m, Control& c);
 void read_back(Message& m, Control& c);
 void hot_test(Message& m, Control& c);
 void mark_modified(Message& m, Control& c);
@@ -372,6 +376,11 @@ void subclass_control(win::HWND control);
 // True when `control` is a subclassed control of `panel` with identifier
 // `id` (a notification's sender taken as the control's window unlooked-up).
 bool subclassed_control(win::HWND control, win::HWND panel, int id);
+// The run time's own text read and write of a control (WM_GETTEXT,
+// WM_SETTEXT): while QV_20S does not trace, it would only hand them on, so
+// they go straight to the control's own procedure; traced, they pass it.
+int control_text(win::HWND control, char* buffer, int size);
+void set_control_text(win::HWND control, const char* text);
 win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
 // ---- label_edit.cpp ----------------------------------------------------------
