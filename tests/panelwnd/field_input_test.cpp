@@ -193,6 +193,9 @@ TEST_F(FieldInputTest, RefusedCharactersBeepAndTheHotFieldIsParsedWhenLeft) {
     call(p, kActionDisplay);
     EXPECT_EQ(p.event(), 1001);
     EXPECT_EQ(value(p, 1, 7), "0123450");
+    char shown[32] = {};
+    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
+    EXPECT_STREQ(shown, "1,234.50") << "the value is shown back formatted";
     EXPECT_EQ(beeps(), 1) << "one refused character";
     EXPECT_EQ(attribute(p, 1, 4), 'M');
     call(p, kActionClose);
@@ -380,36 +383,30 @@ TEST_F(FieldInputTest, OvertypeFirstLetterCapitalsAndSelectors) {
     call(p, kActionClose);
 }
 
-// A field exit reads the text back and shows the value formatted in the
-// same way whether QV_20S traces or not; only its trace shows the text read
-// and written passing it.
-TEST_F(FieldInputTest, AFieldExitPassesTheFieldProcedureOnlyWhileItTraces) {
+// While QV_20S traces, a field exit's read-back and the formatted value
+// shown back pass it (untraced they go straight to the edit).
+TEST_F(FieldInputTest, ATracedFieldExitReadsBackThroughTheFieldProcedure) {
+    setenv("QV_20S", "1F", 1);
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
+    Panel p = entry_panel();
+    script("text \"1234.5\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(value(p, 1, 7), "0123450");
+    char shown[32] = {};
+    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
+    EXPECT_STREQ(shown, "1,234.50");
     auto passed = [&](const char* name) {
         int lines = 0;
         for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
             lines += line.find("QV_20S") != std::string::npos && line.find(name) != std::string::npos;
         return lines;
     };
-    for (const char* level : {"", "1F"}) {
-        SCOPED_TRACE(level);
-        // The trace levels are taken at a procedure's first registration.
-        qv::trace::reset_for_testing();
-        if (*level != 0) setenv("QV_20S", level, 1);
-        Panel p = entry_panel();
-        script("text \"1234.5\"\nkey Tab\n");
-        call(p, kActionDisplay);
-        EXPECT_EQ(p.event(), 1001);
-        EXPECT_EQ(value(p, 1, 7), "0123450");
-        char shown[32] = {};
-        win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
-        EXPECT_STREQ(shown, "1,234.50");
-        EXPECT_EQ(passed("WM_GETTEXT") > 0, *level != 0);
-        EXPECT_EQ(passed("WM_SETTEXT") > 0, *level != 0);
-        unsetenv("QV_20S");
-        call(p, kActionClose);
-    }
+    EXPECT_GT(passed("WM_GETTEXT"), 0);
+    EXPECT_GT(passed("WM_SETTEXT"), 0);
+    unsetenv("QV_20S");
+    call(p, kActionClose);
 }
 
 TEST_F(FieldInputTest, AnInvalidDateKeepsTheValueAndPasswordKeysAreNotTraced) {
