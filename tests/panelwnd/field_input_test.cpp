@@ -163,6 +163,12 @@ protected:
         return std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[static_cast<size_t>(control - 1)]),
                            length);
     }
+    // The text a control of the panel shows.
+    std::string shown(Panel& p, int id) {
+        char text[64] = {};
+        win::GetWindowTextA(win::GetDlgItem(p.window(), id), text, sizeof text);
+        return text;
+    }
     unsigned char attribute(Panel& p, int field, int byte) {
         return p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5 + byte)];
     }
@@ -193,9 +199,7 @@ TEST_F(FieldInputTest, RefusedCharactersBeepAndTheHotFieldIsParsedWhenLeft) {
     call(p, kActionDisplay);
     EXPECT_EQ(p.event(), 1001);
     EXPECT_EQ(value(p, 1, 7), "0123450");
-    char shown[32] = {};
-    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
-    EXPECT_STREQ(shown, "1,234.50") << "the value is shown back formatted";
+    EXPECT_EQ(shown(p, 101), "1,234.50") << "the value is shown back formatted";
     EXPECT_EQ(beeps(), 1) << "one refused character";
     EXPECT_EQ(attribute(p, 1, 4), 'M');
     call(p, kActionClose);
@@ -394,9 +398,7 @@ TEST_F(FieldInputTest, ATracedFieldExitReadsBackThroughTheFieldProcedure) {
     call(p, kActionDisplay);
     EXPECT_EQ(p.event(), 1001);
     EXPECT_EQ(value(p, 1, 7), "0123450");
-    char shown[32] = {};
-    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
-    EXPECT_STREQ(shown, "1,234.50");
+    EXPECT_EQ(shown(p, 101), "1,234.50");
     auto passed = [&](const char* name) {
         int lines = 0;
         for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
