@@ -20,8 +20,6 @@
 
 namespace qv::wrap {
 
-constinit thread_local detail::ThreadSlots detail::t_slots {};
-
 // ---- working state ---------------------------------------------------------------
 
 LayerState::LayerState(const Module& module) {
@@ -43,7 +41,7 @@ LayerState::LayerState(const Module& module) {
 namespace {
 
 using detail::ThreadSlots;
-using detail::t_slots;
+using detail::thread_slots;
 
 // A nested activation gets a fresh working state. The slots are plain data
 // (no construction guard on the hot path); the owner below frees the kept
@@ -51,7 +49,7 @@ using detail::t_slots;
 
 struct KeptStatesOwner {
     ~KeptStatesOwner() {
-        for (LayerState*& kept : t_slots.kept) {
+        for (LayerState*& kept : thread_slots().kept) {
             delete kept;
             kept = nullptr;
         }
@@ -61,7 +59,7 @@ thread_local KeptStatesOwner t_owner;
 
 class Activation {
 public:
-    explicit Activation(const Module& module) : slots_(&t_slots), index_(module.index) {
+    explicit Activation(const Module& module) : slots_(&thread_slots()), index_(module.index) {
         ThreadSlots& t = *slots_;
         if (t.depth[index_] == 0) {
             if (!t.kept[index_]) {
@@ -346,7 +344,7 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, co
     return run(w, role, items);
 }
 
-LayerState* active_state(const Module& module) { return t_slots.current[module.index]; }
+LayerState* active_state(const Module& module) { return thread_slots().current[module.index]; }
 
 namespace {
 // Constant-initialised, so rows may link themselves in from any library
@@ -362,7 +360,7 @@ EntryRowLink::EntryRowLink(EntryRow& row) {
 }
 
 void reset_thread_state_for_testing() {
-    for (LayerState*& kept : t_slots.kept) {
+    for (LayerState*& kept : thread_slots().kept) {
         delete kept;
         kept = nullptr;
     }

@@ -81,6 +81,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "qvplat/first_thread.h"
 #include "runtime/common/export.h"
 #include "runtime/common/trace_records.h"
 #include "runtime/trace/trace.h"
@@ -468,7 +469,9 @@ struct ThreadSlots {
     LayerState* current[kMaxModules];
     int depth[kMaxModules];
 };
-extern constinit thread_local ThreadSlots t_slots;
+// The calling thread's slots (the first thread's without a thread-local
+// lookup, so that the hot entries' inline path makes no call for it).
+inline ThreadSlots& thread_slots() { return qvplat::FirstThreadLocal<ThreadSlots>::get(); }
 }  // namespace detail
 
 namespace detail {
@@ -518,7 +521,7 @@ template <const Wrapper& W, Role R, typename... Given>
 inline int invoke_typed(Given... given) {
     if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always &&
                   sizeof...(Given) > 0) {
-        detail::ThreadSlots& t = detail::t_slots;
+        detail::ThreadSlots& t = detail::thread_slots();
         constexpr int index = W.module->index;
         LayerState* st = t.kept[index];
         if (t.depth[index] == 0 && st && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own)) [[likely]] {

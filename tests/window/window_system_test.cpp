@@ -4,7 +4,7 @@
 // input-exhausted diagnostic; show, enable, activation, focus, capture and
 // caret; the scripted user's steps for the window manager and the frames;
 // the journal's kinds of line; a second thread sharing the window system
-// with the thread that runs the message loop.
+// with the thread that runs the message loop; the loop's per-thread values.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "qvplat/first_thread.h"
 #include "qvplat/menu.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
@@ -353,6 +354,29 @@ TEST_F(WindowTest, ASecondThreadTakesTurnsWithTheLoopThread) {
     g_exclusive = nullptr;
 }
 
+
+// The loop's per-thread values: each thread its own; the value of a first
+// thread that has ended starts afresh for the thread that takes it over
+// (often one given the ended thread's thread pointer again).
+struct Tally {
+    int value = 0;
+};
+TEST(FirstThreadLocalTest, EachThreadHasItsOwnValueAndAnEndedThreadsValueStartsAfresh) {
+    using Local = qvplat::FirstThreadLocal<Tally>;
+    auto set_and_check = [](int before, int set) {
+        EXPECT_EQ(Local::get().value, before);
+        Local::get().value = set;
+        EXPECT_EQ(Local::get().value, set);
+    };
+    std::thread first([&] { set_and_check(0, 7); });
+    first.join();
+    std::thread second([&] { set_and_check(0, 8); });
+    second.join();
+    set_and_check(0, 1);
+    std::thread third([&] { set_and_check(0, 2); });
+    third.join();
+    EXPECT_EQ(Local::get().value, 1);
+}
 
 TEST_F(WindowTest, ShowEnableActivationFocusCaptureAndCaretFollowTheCalls) {
     register_class("S");

@@ -234,7 +234,7 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 
 ThreadQueue& find_own_queue() {
     ThreadQueue& q = sys().queues[current_thread()];
-    t_context.queue = &q;
+    thread_context().queue = &q;
     return q;
 }
 
@@ -295,7 +295,7 @@ namespace {
 
 BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     System* s = g_system.load(std::memory_order_acquire);
-    ThreadContext& me = t_context;
+    ThreadContext& me = thread_context();
     if (s && me.queue && s->lock.try_enter_biased()) [[likely]] {
         const WindowSlot& slot = window_slot(h);
         MessageRing& posted = me.queue->posted;
@@ -327,7 +327,7 @@ BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
     // The usual loop takes whatever comes first: a posted message, if any,
     // without the filters' work.
     System* s = g_system.load(std::memory_order_acquire);
-    ThreadQueue* q = t_context.queue;
+    ThreadQueue* q = thread_context().queue;
     if (s && q && msg && (filter | first | last) == 0 && s->lock.try_enter_biased()) [[likely]] {
         MessageRing& posted = q->posted;
         const bool any = !posted.empty();

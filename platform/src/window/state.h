@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "qvplat/first_thread.h"
 #include "qvplat/handles.h"
 #include "qvplat/window.h"
 #include "message_ring.h"
@@ -157,23 +158,24 @@ inline System& sys() {
 using Guard = SystemLock::Guard;
 
 // The calling thread's part of the window system, in one place so that a
-// call reads it once.
+// call looks it up once (the first thread, usually the message loop's,
+// without a thread-local lookup).
 struct ThreadContext {
     DWORD id = 0;                  // from the kernel, on first use
     ThreadQueue* queue = nullptr;  // its queue, on first use; queues live as long as the system
     int send_depth = 0;            // sends running on the thread
 };
-inline constinit thread_local ThreadContext t_context {};
+inline ThreadContext& thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::get(); }
 
 inline DWORD current_thread() {
-    ThreadContext& t = t_context;
+    ThreadContext& t = thread_context();
     if (t.id == 0) t.id = thread_id_now();
     return t.id;
 }
 // The calling thread's queue (made on first use).
 ThreadQueue& find_own_queue();
 inline ThreadQueue& own_queue() {
-    ThreadQueue* q = t_context.queue;
+    ThreadQueue* q = thread_context().queue;
     return q ? *q : find_own_queue();
 }
 
@@ -316,7 +318,7 @@ LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam);
 // a live window whose procedure is known, within the depth.
 inline LRESULT send_inline(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     const Window* w = fast_window(h);
-    int& depth = t_context.send_depth;
+    int& depth = thread_context().send_depth;
     if (!w || !w->proc_fn || depth >= kMaxSendDepth) [[unlikely]]
         return send_slow(h, message, wparam, lparam);
     const WindowProcedure fn = w->proc_fn;

@@ -78,7 +78,7 @@ LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    int& depth = t_context.send_depth;
+    int& depth = thread_context().send_depth;
     if (depth >= kMaxSendDepth) {
         win::SetLastError(ERROR_STACK_OVERFLOW);
         return 0;
