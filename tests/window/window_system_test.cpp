@@ -355,6 +355,37 @@ TEST_F(WindowTest, ASecondThreadTakesTurnsWithTheLoopThread) {
 }
 
 
+// Another thread's posts reach the loop thread's queue in the order the loop
+// thread saw them posted, between its own, and count toward its quota.
+TEST_F(WindowTest, PostsFromAnotherThreadKeepTheirPlaceAndCountTowardTheQuota) {
+    HWND h = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    const DWORD loop_thread = GetWindowThreadProcessId(h, nullptr);
+    ASSERT_TRUE(PostMessageA(h, WM_USER, 1, 0));
+    std::thread([&] {
+        EXPECT_TRUE(PostMessageA(h, WM_USER, 2, 0));
+        EXPECT_TRUE(PostThreadMessageA(loop_thread, WM_USER, 3, 0));
+    }).join();
+    ASSERT_TRUE(PostMessageA(h, WM_USER, 4, 0));
+    MSG m{};
+    for (WPARAM k = 1; k <= 4; ++k) {
+        ASSERT_TRUE(GetMessageA(&m, 0, 0, 0));
+        EXPECT_EQ(m.wParam.get(), k);
+        EXPECT_EQ(m.hwnd.get(), k == 3 ? 0u : h);
+    }
+    for (int k = 0; k < 9999; ++k) ASSERT_TRUE(PostMessageA(h, WM_USER, 0, 0));
+    std::thread([&] {
+        EXPECT_TRUE(PostMessageA(h, WM_USER, 0, 0));
+        EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0));
+        EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+    }).join();
+    EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+    int taken = 0;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) ++taken;
+    EXPECT_EQ(taken, 10000);
+    DestroyWindow(h);
+}
+
 // The loop's per-thread values: each thread its own; the value of a first
 // thread that has ended starts afresh for the thread that takes it over
 // (often one given the ended thread's thread pointer again).

@@ -87,13 +87,19 @@ HWND find_update(HWND h, HWND filter, DWORD thread) {
 
 bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     ThreadQueue& q = own_queue();
-    if (take_from(q.posted, out, filter, first, last, remove, false)) return true;
+    if (q.inbox_waiting.load(std::memory_order_relaxed)) q.take_inbox();
+    if (take_from(q.posted, out, filter, first, last, remove, false)) {
+        q.note_posted();
+        return true;
+    }
     if (take_from(q.input, out, filter, first, last, remove, true)) {
         // F1 taken from the input asks for help: WM_KEYF1 follows the key to
         // its window, whose default procedure sends WM_HELP (so also a
         // control that a subclass stands in front of).
-        if (remove && out->message.get() == WM_KEYDOWN && out->wParam.get() == VK_F1)
+        if (remove && out->message.get() == WM_KEYDOWN && out->wParam.get() == VK_F1) {
             q.posted.push_back({out->hwnd.get(), WM_KEYF1, 0, 0, sys().clock, sys().cursor_x, sys().cursor_y});
+            q.note_posted();
+        }
         return true;
     }
     if (q.quit) {
@@ -163,7 +169,7 @@ void wait_for_message(HWND filter, UINT first, UINT last) {
         if (!sys().input_source && real_display_step()) continue;
         uint32_t due = 0;
         if (next_timer(due)) {
-            sys().clock = std::max(sys().clock, due);
+            sys().clock = std::max(sys().clock.load(), due);
             continue;
         }
         input_exhausted();
@@ -239,13 +245,27 @@ ThreadQueue& find_own_queue() {
 }
 
 bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
-    ThreadQueue& q = thread == current_thread() ? own_queue() : queue_of(thread);
-    auto& list = input ? q.input : q.posted;
-    if (list.size() >= kQueueLimit) {
+    const bool own = thread == current_thread();
+    ThreadQueue& q = own ? own_queue() : queue_of(thread);
+    if (!input && own && q.inbox_waiting.load(std::memory_order_relaxed)) q.take_inbox();
+    // Another thread's posted messages are its own: their count as it last
+    // left them, and the inbox.
+    const size_t queued = input ? q.input.size()
+                          : own ? q.posted.size()
+                                : q.posted_count.load(std::memory_order_relaxed) + q.inbox.size();
+    if (queued >= kQueueLimit) {
         win::SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return false;
     }
-    list.push_back(message);
+    if (input) {
+        q.input.push_back(message);
+    } else if (own) {
+        q.posted.push_back(message);
+        q.note_posted();
+    } else {
+        q.inbox.push_back(message);
+        q.inbox_waiting.store(true, std::memory_order_release);
+    }
     return true;
 }
 
@@ -265,11 +285,14 @@ LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     return send_inline(h, message, wparam, lparam);
 }
 
-// The message loop's three calls each have a fast path for their usual case
-// on a thread that holds the lock's bias: no wait, no call out of the
-// window system but the procedure's own; every other case (another
-// thread's window, a full queue, filters, an empty queue, a revoked bias)
-// goes the general way below it, unchanged.
+// The message loop's three calls each have a fast path for their usual case,
+// with no wait and no call out of the window system but the procedure's
+// own: a post to one of the thread's own windows and the taking of a posted
+// message touch only the thread's own messages and need no lock (unless
+// other threads' posts wait in the inbox); dispatch runs on the thread that
+// holds the lock's bias. Every other case (another thread's window, a full
+// or growing ring, filters, an empty queue, a revoked bias) goes the
+// general way, unchanged.
 
 namespace {
 
@@ -296,15 +319,17 @@ namespace {
 BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     System* s = g_system.load(std::memory_order_acquire);
     ThreadContext& me = thread_context();
-    if (s && me.queue && s->lock.try_enter_biased()) [[likely]] {
-        const WindowSlot& slot = window_slot(h);
-        MessageRing& posted = me.queue->posted;
-        const bool own = h && slot.handle == h && slot.window->thread == me.id && posted.has_room(kQueueLimit);
-        if (own) [[likely]]
-            posted.emplace_in_room(h, message, wparam, lparam, s->clock, s->cursor_x, s->cursor_y);
-        s->lock.leave(true);
-        if (own) [[likely]]
+    ThreadQueue* q = me.queue;
+    if (s && q && h && !q->inbox_waiting.load(std::memory_order_acquire)) [[likely]] {
+        MessageRing& posted = q->posted;
+        if (window_slot(h).key.load(std::memory_order_relaxed) == window_key(h, me.id) &&
+            posted.has_room(kQueueLimit)) [[likely]] {
+            posted.emplace_in_room(h, message, wparam, lparam, s->clock.load(std::memory_order_relaxed),
+                                   s->cursor_x.load(std::memory_order_relaxed),
+                                   s->cursor_y.load(std::memory_order_relaxed));
+            q->note_posted();
             return 1;
+        }
     }
     return post_message(h, message, wparam, lparam);
 }
@@ -326,21 +351,16 @@ void PostQuitMessage(int exit_code) {
 BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
     // The usual loop takes whatever comes first: a posted message, if any,
     // without the filters' work.
-    System* s = g_system.load(std::memory_order_acquire);
     ThreadQueue* q = thread_context().queue;
-    if (s && q && msg && (filter | first | last) == 0 && s->lock.try_enter_biased()) [[likely]] {
+    if (q && msg && (filter | first | last) == 0 && !q->posted.empty() &&
+        !q->inbox_waiting.load(std::memory_order_acquire)) [[likely]] {
         MessageRing& posted = q->posted;
-        const bool any = !posted.empty();
-        bool quit = false;
-        if (any) [[likely]] {
-            const QueuedMessage& m = posted.front();
-            to_record(m, msg);
-            quit = m.message == WM_QUIT;
-            posted.pop_front();
-        }
-        s->lock.leave(true);
-        if (any) [[likely]]
-            return quit ? 0 : 1;
+        const QueuedMessage& m = posted.front();
+        to_record(m, msg);
+        const bool quit = m.message == WM_QUIT;
+        posted.pop_front();
+        q->note_posted();
+        return quit ? 0 : 1;
     }
     return get_message_waiting(msg, filter, first, last);
 }
@@ -388,7 +408,9 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!c) return 0;
     QueuedMessage m{msg->hwnd.get(), message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c,
                     static_cast<LPARAM>(msg->lParam.get()), msg->time.get(), msg->pt_x.get(), msg->pt_y.get()};
-    own_queue().posted.push_front(m);
+    ThreadQueue& q = own_queue();
+    q.posted.push_front(m);
+    q.note_posted();
     return 1;
 }
 

@@ -99,11 +99,39 @@ struct Window final : HandleObject {
     std::unique_ptr<ControlState> control;
 };
 
+// A thread's queue. Its posted messages are its own thread's alone: that
+// thread posts to its own windows and takes them without the lock. Other
+// threads' posts wait in the inbox (under the lock) until the owner moves
+// them behind its own, which it does before it next posts or takes one, so
+// the owner takes posted messages in the order it saw them posted.
 struct ThreadQueue {
-    MessageRing posted;
-    MessageRing input;
+    MessageRing posted;                      // the owner thread's only
+    std::atomic<size_t> posted_count{0};     // posted.size() as the owner last left it (others' quota test)
+    std::vector<QueuedMessage> inbox;        // other threads' posts, under the lock
+    std::atomic<bool> inbox_waiting{false};  // the inbox holds messages (set under the lock)
+    MessageRing input;                       // under the lock
     bool quit = false;
     int quit_code = 0;
+
+    // Moves the inbox behind the posted messages (the owner, under the lock).
+    void take_inbox() {
+        for (const QueuedMessage& m : inbox) posted.push_back(m);
+        inbox.clear();
+        inbox_waiting.store(false, std::memory_order_relaxed);
+        note_posted();
+    }
+    // Publishes the posted messages' count for other threads' quota test.
+    void note_posted() { posted_count.store(posted.size(), std::memory_order_relaxed); }
+    // Empties the queue (tests' reset).
+    void clear() {
+        posted = MessageRing{};
+        inbox.clear();
+        inbox_waiting.store(false, std::memory_order_relaxed);
+        note_posted();
+        input = MessageRing{};
+        quit = false;
+        quit_code = 0;
+    }
 };
 
 struct Timer {
@@ -134,12 +162,12 @@ struct System {
     std::unordered_map<DWORD, ThreadQueue> queues;
     std::vector<Timer> timers;
     uintptr_t next_thread_timer = 1;
-    uint32_t clock = 0;
+    std::atomic<uint32_t> clock{0};  // read without the lock by a post to the thread's own queue
     HWND active = 0, focus = 0, capture = 0, foreground = 0;
     bool app_active = false;
     Caret caret;
     int cursor_count = 0;
-    int32_t cursor_x = 0, cursor_y = 0;
+    std::atomic<int32_t> cursor_x{0}, cursor_y{0};  // as the clock
     HCURSOR cursor = 0;
     unsigned char key_state[256] = {};
     unsigned char async_key_state[256] = {};
@@ -290,12 +318,14 @@ inline void set_procedure(Window& w, WNDPROC token) {
 // issued in turn, so live windows seldom share a slot). A slot names its
 // window's whole handle, and a handle is never issued twice, so a match is
 // that window. A handle whose slot holds another window or none is looked
-// up in the handle table. Read and written under the lock; a window's slot
-// is emptied when it dies.
+// up in the handle table. Written under the lock; a window's slot is
+// emptied when it dies. The key (handle and owner thread in one word) may
+// be read without the lock: a post to the thread's own window needs no more.
 struct WindowSlot {
-    HWND handle;
-    Window* window;
+    std::atomic<uint64_t> key;  // window_key(handle, thread), 0 when empty
+    Window* window;             // under the lock
 };
+inline constexpr uint64_t window_key(HWND h, DWORD thread) { return h | (static_cast<uint64_t>(thread) << 32); }
 constexpr size_t kWindowSlots = 4096;
 extern constinit WindowSlot g_window_slots[kWindowSlots];
 inline WindowSlot& window_slot(HWND h) { return g_window_slots[(h >> 2) & (kWindowSlots - 1)]; }
@@ -304,7 +334,7 @@ inline WindowSlot& window_slot(HWND h) { return g_window_slots[(h >> 2) & (kWind
 Window* look_up_window(HWND h);
 inline Window* fast_window(HWND h) {
     const WindowSlot& slot = window_slot(h);
-    if (slot.handle == h) [[likely]]
+    if (static_cast<HWND>(slot.key.load(std::memory_order_relaxed)) == h) [[likely]]
         return slot.window;
     return look_up_window(h);
 }

@@ -65,14 +65,21 @@ Window* look_up_window(HWND h) {
     Window* w = peek_window(h).get();
     // The window takes its slot over from whichever window held it (that
     // one comes here on its next use).
-    if (w) window_slot(h) = {h, w};
+    if (w) {
+        WindowSlot& slot = window_slot(h);
+        slot.window = w;
+        slot.key.store(window_key(h, w->thread), std::memory_order_relaxed);
+    }
     return w;
 }
 
 void forget_window(Window& w) {
     w.dead = true;
     WindowSlot& slot = window_slot(w.handle);
-    if (slot.handle == w.handle) slot = {};
+    if (static_cast<HWND>(slot.key.load(std::memory_order_relaxed)) == w.handle) {
+        slot.key.store(0, std::memory_order_relaxed);
+        slot.window = nullptr;
+    }
     HandleTable::global().erase(w.handle);
 }
 
@@ -162,7 +169,7 @@ void reset_window_system_for_testing() {
     }
     s.top_level.clear();
     // Threads keep a pointer to their queue: the queues are emptied, never dropped.
-    for (auto& [thread, queue] : s.queues) queue = ThreadQueue{};
+    for (auto& [thread, queue] : s.queues) queue.clear();
     leave_desktop();
     s.timers.clear();
     s.active = s.focus = s.capture = s.foreground = 0;
