@@ -90,7 +90,7 @@ Cell* checked_cell(win::HWND window) {
     invalid(now.p2, 180, ">>>>> Panel-2 Is Invalid!!!");
     invalid(now.p3, 1, ">>>>> Panel-3 Is Invalid!!!");
     invalid(now.p4, static_cast<size_t>(now.length4 > 0 ? now.length4 : 1), ">>>>> Panel-4 Is Invalid!!!");
-    before = valid ? now : CheckedItems{};
+    if (probe) before = valid ? now : CheckedItems{};
     return name_ok ? cell : nullptr;
 }
 
@@ -298,32 +298,31 @@ void dispatch(Message& m) {
     }
 }
 
-// Writes the depth as two digits (one 16-bit store, which the trace name
-// then reads back whole) and names the trace lines with it.
-void set_nesting(char* d, int depth) {
-    auto digits = static_cast<uint16_t>(('0' + depth / 10) | (('0' + depth % 10) << 8));
+// The nesting digits: two characters "00" to "99" counted up on entry and
+// down on return (anything else counts as 0), written with one 16-bit store
+// that the trace name then reads back whole; they name the trace lines.
+void set_nesting(char* d, char tens, char ones) {
+    auto digits = static_cast<uint16_t>(static_cast<unsigned char>(tens) | (static_cast<unsigned char>(ones) << 8));
     std::memcpy(d, &digits, 2);
     set_trace_depth(d);
 }
 
-// The depth the two digits hold, or -1 when they are not digits.
-int nesting_depth(const char* d) {
-    unsigned tens = static_cast<unsigned char>(d[0]) - '0', ones = static_cast<unsigned char>(d[1]) - '0';
-    return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
-}
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
 void raise_nesting(unsigned char* digits) {
     char* d = reinterpret_cast<char*>(digits);
-    int depth = nesting_depth(d);
-    set_nesting(d, depth >= 0 ? (depth + 1) % 100 : 1);
+    if (!is_digit(d[0]) || !is_digit(d[1])) return set_nesting(d, '0', '1');
+    if (d[1] != '9') return set_nesting(d, d[0], static_cast<char>(d[1] + 1));
+    set_nesting(d, d[0] == '9' ? '0' : static_cast<char>(d[0] + 1), '0');   // 99 wraps to 00
 }
 
 void lower_nesting(unsigned char* digits) {
     char* d = reinterpret_cast<char*>(digits);
-    int depth = nesting_depth(d);
-    set_nesting(d, depth > 0 ? depth - 1 : 0);
+    if (!is_digit(d[0]) || !is_digit(d[1]) || (d[0] == '0' && d[1] == '0')) return set_nesting(d, '0', '0');
+    if (d[1] != '0') return set_nesting(d, d[0], static_cast<char>(d[1] - 1));
+    set_nesting(d, static_cast<char>(d[0] - 1), '9');
 }
 
 Cell* panel_cell(win::HWND panel_window) { return checked_cell(panel_window); }

@@ -45,10 +45,10 @@ struct Subclasses {
     const Subclassed* last_found = nullptr;
 };
 
-Subclasses& subclasses() {
-    static Subclasses s;
-    return s;
-}
+// Made when the library loads, so a message pays no initialisation guard.
+Subclasses all_subclasses;
+
+Subclasses& subclasses() { return all_subclasses; }
 
 const Subclassed* subclassed(win::HWND control) {
     Subclasses& s = subclasses();

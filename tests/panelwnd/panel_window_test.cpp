@@ -102,6 +102,27 @@ TEST(ResultRule, DialogsAnswerOneWindowsZero) {
     }
 }
 
+// ---- nesting digits -----------------------------------------------------------
+
+TEST(NestingDigits, CountUpAndDownWithinZeroToNinetyNine) {
+    struct Case {
+        const char* before;
+        const char* raised;
+        const char* lowered;
+    };
+    const Case cases[] = {{"00", "01", "00"}, {"09", "10", "08"}, {"10", "11", "09"}, {"99", "00", "98"},
+                          {"ab", "01", "00"}, {"5x", "01", "00"}, {"\0\0", "01", "00"}};
+    for (const Case& c : cases) {
+        unsigned char digits[2];
+        std::memcpy(digits, c.before, 2);
+        qv::panelwnd::raise_nesting(digits);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(digits), 2), c.raised) << c.before;
+        std::memcpy(digits, c.before, 2);
+        qv::panelwnd::lower_nesting(digits);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(digits), 2), c.lowered) << c.before;
+    }
+}
+
 // ---- scroll steps and status-bar edges ---------------------------------------
 
 TEST(ScrollStep, LinesPagesAndThumb) {

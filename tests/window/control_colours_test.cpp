@@ -366,6 +366,35 @@ TEST_F(ControlColoursTest, ControlsDrawAndMeasureWithTheFontTheyAreGiven) {
     EXPECT_TRUE(DeleteObject(fixed));
 }
 
+// An edit measures with the font it holds; two edits with two fonts each
+// keep their own, and a deleted font leaves the edit measuring as one
+// without a font.
+TEST_F(ControlColoursTest, EditsMeasureWithTheirFontUntilItIsDeleted) {
+    DialogTemplate t(WS_POPUP | WS_VISIBLE, 0, 0, 300, 80, "", 3);
+    t.item(0x81, WS_VISIBLE, 5, 5, 140, 14, 201, "iiiii")
+        .item(0x81, WS_VISIBLE, 150, 5, 140, 14, 202, "iiiii")
+        .item(0x81, WS_VISIBLE, 5, 30, 140, 14, 203, "iiiii");
+    HWND dlg = CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(colour_dialog), 0);
+    ASSERT_NE(dlg, 0u);
+    HWND first = GetDlgItem(dlg, 201), second = GetDlgItem(dlg, 202), plain = GetDlgItem(dlg, 203);
+    SendMessageA(plain, WM_SETFONT, 0, 0);
+    HFONT large = make_font(-24, "Arial"), fixed = make_font(-11, "Courier New");
+    SendMessageA(first, WM_SETFONT, large, 0);
+    SendMessageA(second, WM_SETFONT, fixed, 0);
+    auto width = [](HWND edit) { return x_of(edit, 5) - x_of(edit, 0); };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(width(first), measured(large, "iiiii").cx);
+        EXPECT_EQ(width(second), measured(fixed, "iiiii").cx);
+    }
+    int32_t without = width(plain);
+    EXPECT_NE(width(first), without);
+    EXPECT_TRUE(DeleteObject(large));
+    EXPECT_EQ(width(first), without) << "a deleted font is no font";
+    EXPECT_EQ(width(second), measured(fixed, "iiiii").cx);
+    DestroyWindow(dlg);
+    EXPECT_TRUE(DeleteObject(fixed));
+}
+
 TEST_F(ControlColoursTest, PictureStaticsShowTheirImage) {
     answers().brushes = {{WM_CTLCOLORSTATIC, CreateSolidBrush(kGreen)}};
     HWND dlg = make_dialog();

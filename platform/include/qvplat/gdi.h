@@ -292,6 +292,10 @@ bool brush_of(win::HBRUSH handle, paint::Brush& brush);
 // given that font by WM_SETFONT draws and measures with); false when the
 // handle is no font.
 bool font_of(win::HFONT handle, paint::FontSpec& font);
+// How many fonts have been deleted so far. A font never changes and its
+// handle is not issued again until the whole handle range has been used, so
+// while this count stands, a handle names the font it named before.
+uint64_t font_deletions();
 // The font of a dialog template (point size, weight, italic, face as a
 // LOGFONT with the em height) drawn at the cell height `cell` the dialog's
 // base units come from. One font per distinct request, kept for the life of

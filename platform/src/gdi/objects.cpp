@@ -46,6 +46,7 @@ constexpr StockFont kStockFonts[] = {
 
 // Created and not deleted objects, by object type (1 to 8).
 std::atomic<int> g_live[9];
+std::atomic<uint64_t> g_font_deletions{0};
 
 
 std::shared_ptr<BrushObject> make_brush(paint::Brush b) {
@@ -203,6 +204,8 @@ win::HGDIOBJ enter_object(std::shared_ptr<GdiObject> object) {
 }
 
 int live_objects(win::UINT type) { return type < 9 ? g_live[type].load() : 0; }
+
+uint64_t font_deletions() { return g_font_deletions.load(std::memory_order_acquire); }
 
 bool brush_of(win::HBRUSH handle, paint::Brush& brush) {
     if (handle >= 1 && handle <= static_cast<win::HBRUSH>(paint::kSysColorCount)) {
@@ -436,6 +439,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     }
     HandleTable::global().erase(object);
     --g_live[o->type()];
+    if (o->type() == win::OBJ_FONT) g_font_deletions.fetch_add(1, std::memory_order_acq_rel);
     return 1;
 }
 

@@ -23,10 +23,21 @@ paint::FontSpec control_font_spec(const Window& w) {
     return spec;
 }
 
+// The model of the font last looked up is kept per thread while no font
+// has been deleted (a control measures with its font at every caret move).
 const FontModel& control_font_of(HFONT font) {
+    struct Last {
+        HFONT font = 0;
+        uint64_t deletions = 0;
+        const FontModel* model = nullptr;
+    };
+    thread_local Last last;
+    uint64_t deletions = qvplat::gdi::font_deletions();
+    if (font != 0 && font == last.font && deletions == last.deletions) return *last.model;
     paint::FontSpec spec;
     if (!font || !qvplat::gdi::font_of(font, spec)) return FontModel::default_gui();
-    return spec.model();
+    last = {font, deletions, &spec.model()};
+    return *last.model;
 }
 
 const FontModel& control_font(const Window& w) { return control_font_of(w.font); }
