@@ -56,10 +56,25 @@ CheckedItems* last_checked(const Cell* cell) {
     return nullptr;
 }
 
+// The cell of the procedure call in hand, when its check found everything in
+// order: a call nested in it for the same window (a notification the control
+// sends while QV_20S hands it a message) takes it without a second check.
+// Nothing changes a window's cell or its items while a message is handled.
+struct CellInHand {
+    win::HWND window = 0;
+    Cell* cell = nullptr;
+};
+thread_local CellInHand in_hand;
+
 // Steps 2 to 5: the cell and its items. Returns the cell, or null when the
 // message has no cell (none found, not a cell of the table, or the names
-// differ).
-Cell* checked_cell(win::HWND window) {
+// differ); `clean`: the check found the items readable and the names equal.
+Cell* checked_cell(win::HWND window, bool& clean) {
+    clean = false;
+    if (window != 0 && window == in_hand.window) {
+        clean = true;
+        return in_hand.cell;
+    }
     Cell* cell = cell_at(window, kDialogUserLong);
     if (cell == nullptr) cell = cell_at(window, win::GWL_USERDATA);
     if (cell == nullptr) return nullptr;
@@ -91,6 +106,7 @@ Cell* checked_cell(win::HWND window) {
     invalid(now.p3, 1, ">>>>> Panel-3 Is Invalid!!!");
     invalid(now.p4, static_cast<size_t>(now.length4 > 0 ? now.length4 : 1), ">>>>> Panel-4 Is Invalid!!!");
     if (probe) before = valid ? now : CheckedItems{};
+    clean = valid && name_ok;
     return name_ok ? cell : nullptr;
 }
 
@@ -325,7 +341,13 @@ void lower_nesting(unsigned char* digits) {
     set_nesting(d, static_cast<char>(d[0] - 1), '9');
 }
 
-Cell* panel_cell(win::HWND panel_window) { return checked_cell(panel_window); }
+Cell* panel_cell(win::HWND panel_window, bool& clean) { return checked_cell(panel_window, clean); }
+
+CellScope::CellScope(win::HWND window, Cell* cell, bool clean) : window_(in_hand.window), cell_(in_hand.cell) {
+    if (cell != nullptr && clean) in_hand = {window, cell};
+}
+
+CellScope::~CellScope() { in_hand = {window_, cell_}; }
 
 win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     TraceScope scope(TraceProgram::kPanel);
@@ -335,7 +357,9 @@ win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM w
     m.message = message;
     m.wparam = wparam;
     m.lparam = lparam;
-    m.cell = checked_cell(window);
+    bool clean = false;
+    m.cell = checked_cell(window, clean);
+    CellScope hand(window, m.cell, clean);
     wm::ClassSettings* settings = nullptr;
     if (m.cell != nullptr) {
         settings = m.cell->class_settings.get<wm::ClassSettings>();

@@ -17,55 +17,39 @@ struct TraceState {
     TraceControlRecord record;
     TraceLine line;
     char depth[2] = {'0', '0'};   // the nesting digits after the six-character name
-    bool initialised = false;
 };
 
 // One trace record per procedure (QV_20P, QV_20S, QV_20T); the procedure
 // in hand names the one the trace lines go to. Plain statics, so a message
 // pays no initialisation guard for them.
 TraceState states[3];
-TraceProgram active = TraceProgram::kPanel;
 
 TraceState& state_of(TraceProgram program) { return states[static_cast<int>(program)]; }
 
-TraceState& trace_state() { return state_of(active); }
+TraceState& trace_state() { return state_of(active_trace_program); }
+
+}  // namespace
+
+TraceProgram active_trace_program = TraceProgram::kPanel;
+const char* active_trace_level = states[0].record.level.bytes;
+const char* const trace_levels[3] = {states[0].record.level.bytes, states[1].record.level.bytes,
+                                     states[2].record.level.bytes};
+bool trace_registered[3] = {false, false, false};
+
+// ---- trace ------------------------------------------------------------------
 
 // Registered at first use and again whenever a window of the procedure is
 // made: a record that knows its slot only fetches its level, and a trace log
 // started afresh (tests) finds the record again.
-void register_program(TraceProgram program) {
+void register_trace_program(TraceProgram program) {
     static constexpr const char* kNames[3] = {"QV_20P00", "QV_20S", "QV_20T"};
+    auto n = static_cast<int>(program);
     TraceState& s = state_of(program);
-    if (!s.initialised) {
-        trace::init_control_record(s.record, kNames[static_cast<int>(program)], "020");
-        s.initialised = true;
+    if (!trace_registered[n]) {
+        trace::init_control_record(s.record, kNames[n], "020");
+        trace_registered[n] = true;
     }
     trace::register_program(s.record);
-}
-
-void make_active(TraceProgram program) {
-    active = program;
-    active_trace_level = state_of(program).record.level.bytes;
-}
-
-}  // namespace
-
-const char* active_trace_level = states[0].record.level.bytes;
-
-// ---- trace ------------------------------------------------------------------
-
-TraceScope::TraceScope(TraceProgram program) : before_(active) {
-    if (!state_of(program).initialised) register_program(program);
-    make_active(program);
-}
-
-void register_trace_program(TraceProgram program) { register_program(program); }
-
-TraceScope::~TraceScope() { make_active(before_); }
-
-bool tracing(TraceProgram program) {
-    char level = state_of(program).record.level.bytes[0];
-    return level >= '1' && level <= '9';
 }
 
 void set_trace_depth(const char digits[2]) { std::memcpy(trace_state().depth, digits, 2); }

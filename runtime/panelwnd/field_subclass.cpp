@@ -457,7 +457,9 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
     f.lparam = lparam;
     const Subclassed* known = subclassed(window);
     f.panel.window = known != nullptr ? known->panel : win::GetParent(window);
-    f.panel.cell = panel_cell(f.panel.window);
+    bool clean = false;
+    f.panel.cell = panel_cell(f.panel.window, clean);
+    CellScope hand(f.panel.window, f.panel.cell, clean);
     unsigned char* nesting = nullptr;
     if (f.panel.cell != nullptr) {
         f.panel.global = f.panel.cell->global_area.get<GlobalArea>();
@@ -465,8 +467,11 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
             f.panel.cell = nullptr;
         } else {
             store_message_time(*f.panel.global);
-            nesting = reinterpret_cast<unsigned char*>(&f.panel.global->subclass_nesting);
-            raise_nesting(nesting);
+            // Its nesting digits only name QV_20S's trace lines.
+            if (tracing()) {
+                nesting = reinterpret_cast<unsigned char*>(&f.panel.global->subclass_nesting);
+                raise_nesting(nesting);
+            }
         }
     }
     if (tracing()) {

@@ -62,7 +62,8 @@ win::LRESULT label_edit_procedure(win::HWND window, win::UINT message, win::WPAR
     LabelEdits& edits = label_edits();
     auto found = edits.previous.find(window);
     win::WNDPROC previous = found != edits.previous.end() ? found->second : 0;
-    Cell* cell = panel_cell(win::GetParent(win::GetParent(window)));
+    bool clean = false;
+    Cell* cell = panel_cell(win::GetParent(win::GetParent(window)), clean);
     GlobalArea* global = cell != nullptr ? cell->global_area.get<GlobalArea>() : nullptr;
     unsigned char* nesting = global != nullptr ? reinterpret_cast<unsigned char*>(&global->label_edit_nesting) : nullptr;
     if (nesting != nullptr) {

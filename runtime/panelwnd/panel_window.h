@@ -92,29 +92,42 @@ using TraceValue = trace::Value;
 // The procedure whose trace record the lines go to while the scope lasts
 // (QV_20P, QV_20S, QV_20T: each has its own level and nesting digits).
 enum class TraceProgram { kPanel, kField, kLabelEdit };
-// The level character of the procedure in hand's trace record: at level "0"
-// a trace step costs this one test.
+// The procedure in hand and the level character of its trace record: at
+// level "0" a trace step costs one test of it.
+extern TraceProgram active_trace_program;
 extern const char* active_trace_level;
+extern const char* const trace_levels[3];   // by procedure
+extern bool trace_registered[3];            // by procedure
 inline bool tracing() { return *active_trace_level >= '1' && *active_trace_level <= '9'; }
 // Whether the lines of `program` are written (whichever procedure is in hand).
-bool tracing(TraceProgram program);
+inline bool tracing(TraceProgram program) {
+    const char* level = trace_levels[static_cast<int>(program)];
+    return *level >= '1' && *level <= '9';
+}
 void write_trace(std::string_view text, std::initializer_list<TraceValue> values);
 inline void trace(std::string_view text, std::initializer_list<TraceValue> values = {}) {
     if (tracing()) write_trace(text, values);
 }
 // The program name of the trace record: "QV_20P" and the nesting digits.
 void set_trace_depth(const char digits[2]);
-// Registers the procedure's trace record again (at window creation, so a
-// trace log started afresh finds it).
+// Registers the procedure's trace record (at first use, and again at window
+// creation, so a trace log started afresh finds it).
 void register_trace_program(TraceProgram program);
 class TraceScope {
 public:
-    explicit TraceScope(TraceProgram program);
-    ~TraceScope();
+    explicit TraceScope(TraceProgram program) : before_(active_trace_program) {
+        if (!trace_registered[static_cast<int>(program)]) register_trace_program(program);
+        enter(program);
+    }
+    ~TraceScope() { enter(before_); }
     TraceScope(const TraceScope&) = delete;
     TraceScope& operator=(const TraceScope&) = delete;
 
 private:
+    static void enter(TraceProgram program) {
+        active_trace_program = program;
+        active_trace_level = trace_levels[static_cast<int>(program)];
+    }
     TraceProgram before_;
 };
 void trace_message(const Message& m);
@@ -391,8 +404,22 @@ win::LRESULT label_edit_procedure(win::HWND window, win::UINT message, win::WPAR
 
 // ---- entry.cpp -------------------------------------------------------------
 // The checked cell of a panel window (window long 8, else GWL_USERDATA),
-// null when it has none or it is no live cell of the window table.
-Cell* panel_cell(win::HWND panel_window);
+// null when it has none or it is no live cell of the window table; `clean`:
+// its items were found readable and its name equal.
+Cell* panel_cell(win::HWND panel_window, bool& clean);
+// While a procedure call handles a message of `window`, calls nested in it
+// for the same window take its cleanly checked cell without checking again.
+class CellScope {
+public:
+    CellScope(win::HWND window, Cell* cell, bool clean);
+    ~CellScope();
+    CellScope(const CellScope&) = delete;
+    CellScope& operator=(const CellScope&) = delete;
+
+private:
+    win::HWND window_;
+    Cell* cell_;
+};
 // A two-digit nesting counter (class settings, QV_20S, QV_20T): up by one
 // (99 wraps to 00, anything but digits becomes 01) or down by one, and the
 // trace name's depth set from it.
