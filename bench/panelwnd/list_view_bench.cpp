@@ -8,7 +8,7 @@
 //    LVN_GETDISPINFOA to the panel window, against the masks' typed format
 //    call on the same values (target: at most 1.3 times).
 //
-//   build/bin/list_view_bench
+//   build/bin/list_view_bench [intake|display]   (one section; both without)
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,8 +171,9 @@ void display_bench() {
 
 }  // namespace
 
-int main() {
-    intake_bench();
-    display_bench();
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "intake") intake_bench();
+    if (only.empty() || only == "display") display_bench();
     return 0;
 }

@@ -85,7 +85,9 @@ int parse_numeric(const MaskCall& call);
 // first bytes and a locale block, which must outlive it.
 using NumericMaskBytes = unsigned char[NumericMask::kReadSize];
 NumericPlan plan_numeric(const NumericMaskBytes& m, const LocaleBlock& locale);
-void format_numeric(const MaskCall& call, const NumericPlan& plan);
+// The format for a module that writes no trace lines at present (the
+// caller has tested the level): no input line.
+void format_numeric_untraced(const MaskCall& call, const NumericPlan& plan);
 int parse_numeric(const MaskCall& call, const NumericPlan& plan);
 void format_template(const MaskCall& call);
 int parse_template(const MaskCall& call);

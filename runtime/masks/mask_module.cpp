@@ -147,20 +147,25 @@ bool prepared_path_open(const ModuleState& s, const MaskItems& items) {
 
 // Whether the first `extent` bytes of `given` (NUL beyond its end) are the `kept` ones.
 bool same_prefix(const unsigned char* kept, std::span<const unsigned char> given, size_t extent) {
-    if (given.size() >= extent) {
-        // The usual case, a whole record: the mask's head word by word, the rest (pool strings) bytewise.
-        size_t at = 0;
-        for (; at + 8 <= extent; at += 8) {
-            uint64_t a, b;
-            std::memcpy(&a, kept + at, 8);
-            std::memcpy(&b, given.data() + at, 8);
-            if (a != b) return false;
-        }
-        return at == extent || std::memcmp(kept + at, given.data() + at, extent - at) == 0;
-    }
-    const size_t n = given.size();
+    const size_t n = std::min(given.size(), extent);
     if (n > 0 && std::memcmp(kept, given.data(), n) != 0) return false;
     return std::all_of(kept + n, kept + extent, [](unsigned char b) { return b == 0; });
+}
+
+// The same for the usual cases at a fixed size, compared inline: a mask
+// record whose plan read its 8 head bytes only, a whole locale block.
+bool same_mask(const unsigned char* kept, std::span<const unsigned char> given, size_t extent) {
+    constexpr size_t kHead = 8;
+    if (extent != kHead || given.size() < kHead) return same_prefix(kept, given, extent);
+    uint64_t a, b;
+    std::memcpy(&a, kept, kHead);
+    std::memcpy(&b, given.data(), kHead);
+    return a == b;
+}
+
+bool same_locale(const unsigned char* kept, std::span<const unsigned char> given) {
+    if (given.size() < sizeof(LocaleBlock)) return same_prefix(kept, given, sizeof(LocaleBlock));
+    return std::memcmp(kept, given.data(), sizeof(LocaleBlock)) == 0;
 }
 
 // `out` := the first `N` bytes of `given`, NUL beyond its end.
@@ -182,8 +187,7 @@ struct PreparedMask::Definition {
     // Fills `call` for `items`, planning again when the mask bytes the plan
     // was made from or the locale block differ.
     void prepare(MaskCall& call, const MaskItems& items, ModuleState& s) {
-        if (!planned || !same_prefix(mask, items.mask, plan.mask_extent) ||
-            !same_prefix(locale, items.locale, sizeof locale)) {
+        if (!planned || !same_mask(mask, items.mask, plan.mask_extent) || !same_locale(locale, items.locale)) {
             keep(mask, items.mask);
             keep(locale, items.locale);
             plan = plan_numeric(mask, *reinterpret_cast<const LocaleBlock*>(locale));
@@ -204,7 +208,7 @@ int PreparedMask::format(const MaskItems& items) {
     if (!definition_) definition_ = std::make_unique<Definition>();
     MaskCall call;
     definition_->prepare(call, items, s);
-    format_numeric(call, definition_->plan);
+    format_numeric_untraced(call, definition_->plan);
     return kDone;
 }
 

@@ -93,14 +93,17 @@ NumericPlan plan_numeric(const MaskBytes& m, const LocaleBlock& locale) { return
 namespace {
 
 // The format and the parse with a plan, inlined into the typed calls (plan
-// made in place) and the prepared ones alike.
+// made in place) and the prepared ones alike. A prepared call runs only
+// while the module writes no lines, so it leaves out the input line's level
+// test (kMayTrace false).
+template <bool kMayTrace>
 [[gnu::always_inline]] inline void show_number(const MaskCall& call, const NumericPlan& plan) {
     const uint16_t options = plan.options;
     const auto has = [options](uint16_t option) { return (options & option) != 0; };
     const int length = call.length;
     const int decimals = std::min(call.kind, length);
     const int integers = length - decimals;
-    trace_numeric_input(call, decimals, plan.native_options);
+    if constexpr (kMayTrace) trace_numeric_input(call, decimals, plan.native_options);
 
     // Normalise: the field's last 18 characters at most, right-aligned in 18
     // digit positions, the sign taken from the last one.
@@ -334,7 +337,7 @@ namespace {
 void format_numeric(const MaskCall& call) {
     MaskBytes m;
     call.read_mask(m);
-    show_number(call, make_plan(m, call.locale));
+    show_number<true>(call, make_plan(m, call.locale));
 }
 
 int parse_numeric(const MaskCall& call) {
@@ -343,7 +346,7 @@ int parse_numeric(const MaskCall& call) {
     return read_number(call, make_plan(m, call.locale));
 }
 
-void format_numeric(const MaskCall& call, const NumericPlan& plan) { show_number(call, plan); }
+void format_numeric_untraced(const MaskCall& call, const NumericPlan& plan) { show_number<false>(call, plan); }
 int parse_numeric(const MaskCall& call, const NumericPlan& plan) { return read_number(call, plan); }
 
 }  // namespace qv::masks

@@ -32,6 +32,14 @@ std::map<win::HWND, std::unique_ptr<ListView>>& views() {
     return table;
 }
 
+// The list view found last: a list asks for its cell texts many times in a
+// row. Creation and teardown, the only changes of the table, keep it true.
+struct LastFound {
+    win::HWND window = 0;
+    ListView* view = nullptr;
+};
+LastFound last_found;
+
 bool all_ff(std::span<const unsigned char> key) {
     return std::all_of(key.begin(), key.end(), [](unsigned char b) { return b == 0xFF; });
 }
@@ -194,8 +202,12 @@ void set_state(ListView& v, win::HWND window, int32_t item, uint32_t state, uint
 }  // namespace
 
 ListView* find(win::HWND window) {
-    auto it = views().find(window);
-    return it == views().end() ? nullptr : it->second.get();
+    if (window != 0 && window == last_found.window) return last_found.view;
+    auto& table = views();
+    auto it = table.find(window);
+    if (it == table.end()) return nullptr;
+    last_found = {window, it->second.get()};
+    return last_found.view;
 }
 
 namespace {
@@ -234,6 +246,7 @@ void create(Message& m, Control& c, win::HWND window) {
     auto owned = std::make_unique<ListView>(d, area, &m.global->objects.memory_blocks);
     ListView& v = *owned;
     views()[window] = std::move(owned);
+    last_found = {window, &v};
     win::SendMessageA(window, win::CCM_SETVERSION, 5, 0);
     win::SendMessageA(window, win::LVM_SETEXTENDEDLISTVIEWSTYLE, 0x7FFF, static_cast<win::LPARAM>(d.ex_style));
     listview::ColumnState saved;
@@ -428,6 +441,7 @@ void destroyed(Message& m, const Control& c, win::HWND window) {
     v.release(v.cache);
     trace("Free listview selections:    (COT)", {name_of(*m.cell), c.number});
     v.release(v.selection);
+    if (last_found.window == window) last_found = {};
     views().erase(it);
 }
 

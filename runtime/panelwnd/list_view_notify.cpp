@@ -62,10 +62,11 @@ void clear_field(ListView& v, int32_t offset, int32_t length) {
 // LVN_GETDISPINFOA: the text of a cell and the selected state of its row.
 void item_text(Message& m, Control& c, ListView& v, win::HWND window) {
     auto& info = *reinterpret_cast<win::NMLVDISPINFOA*>(m.lparam);
-    char* buffer = shared_text_buffer();
+    const uint32_t address = shared_text_address();
+    auto* buffer = static_cast<char*>(qvplat::address_pointer(address));
     if (buffer == nullptr) return;
     int32_t item = info.item.iItem.get(), column = info.item.iSubItem.get();
-    info.item.pszText.set(shared_text_address());
+    info.item.pszText.set(address);
     buffer[0] = 0;
     const unsigned char* record = v.entry_of_item(item);
     if (record == nullptr || column < 0 || column >= v.def.columns) return;
@@ -272,15 +273,30 @@ void select_command(Message& m, Control& c) {
     record_event(*m.cell, m.window, v->def.select_event, wm::kTypeFieldOther);
 }
 
-void notification(Message& m, Control& c, int32_t code) {
-    const auto* header = reinterpret_cast<const win::NMHDR*>(m.lparam);
-    win::HWND window = header->hwndFrom.get();
-    ListView* found = bound(m, window);
-    if (found == nullptr) {
+namespace {
+
+// After a notification of the list view in `window`: the top-of-list key,
+// while the list view is still there.
+void after_notification(Message& m, ListView& v, win::HWND window) {
+    if (find(window) != nullptr) top_of_list(m, v, window);
+}
+
+// LVN_GETDISPINFOA, by far the most frequent: answered apart from the other
+// codes.
+void display_info(Message& m, Control& c, ListView& v, win::HWND window) {
+    const auto& info = *reinterpret_cast<const win::NMLVDISPINFOA*>(m.lparam);
+    uint32_t mask = info.item.mask.get();
+    if ((mask & win::LVIF_TEXT) || ((mask & win::LVIF_STATE) && info.item.iSubItem.get() == 0)) {
+        item_text(m, c, v, window);
+        result_by_kind(m);   // answered here: nothing left for the default procedures
+    } else {
         default_processing(m);
-        return;
     }
-    ListView& v = *found;
+    if (info.item.iSubItem.get() == 0) after_notification(m, v, window);
+}
+
+// The other notifications (kept out of line: the cell text's path stays short).
+[[gnu::noinline]] void other_notification(Message& m, Control& c, ListView& v, win::HWND window, int32_t code) {
     PanelHost host(m, window);
     bool top_key = true;
     switch (static_cast<uint32_t>(code)) {
@@ -291,18 +307,6 @@ void notification(Message& m, Control& c, int32_t code) {
         case win::NM_DBLCLK:
             double_click(m, c, v);
             break;
-        case win::LVN_GETDISPINFOA: {
-            const auto& info = *reinterpret_cast<const win::NMLVDISPINFOA*>(m.lparam);
-            uint32_t mask = info.item.mask.get();
-            if ((mask & win::LVIF_TEXT) || ((mask & win::LVIF_STATE) && info.item.iSubItem.get() == 0)) {
-                item_text(m, c, v, window);
-                result_by_kind(m);   // answered here: nothing left for the default procedures
-            } else {
-                default_processing(m);
-            }
-            top_key = info.item.iSubItem.get() == 0;
-            break;
-        }
         case win::LVN_ODCACHEHINT: {
             const auto& hint = *reinterpret_cast<const win::NMLVCACHEHINT*>(m.lparam);
             v.cache_hint(host, hint.iFrom.get(), hint.iTo.get());
@@ -377,7 +381,18 @@ void notification(Message& m, Control& c, int32_t code) {
             top_key = static_cast<uint32_t>(code) != win::LVN_DELETEALLITEMS;
             break;
     }
-    if (top_key && find(window) != nullptr) top_of_list(m, v, window);
+    if (top_key) after_notification(m, v, window);
+}
+
+}  // namespace
+
+void notification(Message& m, Control& c, int32_t code) {
+    const auto* header = reinterpret_cast<const win::NMHDR*>(m.lparam);
+    win::HWND window = header->hwndFrom.get();
+    ListView* found = bound(m, window);
+    if (found == nullptr) default_processing(m);
+    else if (static_cast<uint32_t>(code) == win::LVN_GETDISPINFOA) display_info(m, c, *found, window);
+    else other_notification(m, c, *found, window, code);
 }
 
 }  // namespace qv::panelwnd::lv
