@@ -69,12 +69,8 @@ thread_local CellInHand in_hand;
 // Steps 2 to 5: the cell and its items. Returns the cell, or null when the
 // message has no cell (none found, not a cell of the table, or the names
 // differ); `clean`: the check found the items readable and the names equal.
-Cell* checked_cell(win::HWND window, bool& clean) {
+Cell* fully_checked_cell(win::HWND window, bool& clean) {
     clean = false;
-    if (window != 0 && window == in_hand.window) {
-        clean = true;
-        return in_hand.cell;
-    }
     Cell* cell = cell_at(window, kDialogUserLong);
     if (cell == nullptr) cell = cell_at(window, win::GWL_USERDATA);
     if (cell == nullptr) return nullptr;
@@ -108,6 +104,15 @@ Cell* checked_cell(win::HWND window, bool& clean) {
     if (probe) before = valid ? now : CheckedItems{};
     clean = valid && name_ok;
     return name_ok ? cell : nullptr;
+}
+
+Cell* checked_cell(win::HWND window, bool& clean) {
+    const CellInHand& hand = in_hand;
+    if (window != 0 && window == hand.window) {
+        clean = true;
+        return hand.cell;
+    }
+    return fully_checked_cell(window, clean);
 }
 
 bool cancelled(const Cell& cell) {

@@ -94,16 +94,20 @@ void store_message_time(GlobalArea& global) {
     // The system time is taken again only when the kernel's coarse clock
     // (a tick of a few milliseconds, finer than the system's own time of
     // day) has moved on: a burst of messages in one tick shares one time.
-    thread_local int64_t last_tick = -1;
-    thread_local win::SYSTEMTIME last{};
+    struct Last {
+        int64_t tick = -1;
+        win::SYSTEMTIME time{};
+    };
+    thread_local Last last;
+    Last& l = last;
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     int64_t tick = int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-    if (tick != last_tick) {
-        win::GetSystemTime(&last);
-        last_tick = tick;
+    if (tick != l.tick) {
+        win::GetSystemTime(&l.time);
+        l.tick = tick;
     }
-    std::memcpy(global.system_time, &last, sizeof global.system_time);
+    std::memcpy(global.system_time, &l.time, sizeof global.system_time);
 }
 
 // ---- events -----------------------------------------------------------------
