@@ -515,16 +515,21 @@ inline void* last_of(Given... given) {
 // outermost activation, a failure captured only when tracing) runs here, the
 // same steps as the engine's: `before`, the call, the result item, `after`
 // (when the caller's level traces; the module's does not here). Every other
-// call goes through the engine. The outermost activation finds no activation
-// running (depth 0, no current state) and leaves it so.
+// call, and every call on a thread other than the first (see
+// qvplat/first_thread.h), goes through the engine. The outermost activation
+// finds no activation running (depth 0, no current state) and leaves it so.
 template <const Wrapper& W, Role R, typename... Given>
 inline int invoke_typed(Given... given) {
     if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always &&
                   sizeof...(Given) > 0) {
-        detail::ThreadSlots& t = detail::thread_slots();
+        // The first thread's slots only (another thread's would take a
+        // call to find): other threads go the engine's way.
+        detail::ThreadSlots* first = qvplat::FirstThreadLocal<detail::ThreadSlots>::if_first();
         constexpr int index = W.module->index;
-        LayerState* st = t.kept[index];
-        if (t.depth[index] == 0 && st && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own)) [[likely]] {
+        LayerState* st = first ? first->kept[index] : nullptr;
+        if (st && first->depth[index] == 0 && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own))
+            [[likely]] {
+            detail::ThreadSlots& t = *first;
             t.depth[index] = 1;
             t.current[index] = st;
             int32_t result = 0;

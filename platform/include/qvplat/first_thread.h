@@ -28,6 +28,12 @@ public:
         return others();
     }
 
+    // The value when the caller is the first thread, else null: a caller
+    // that then goes a way of its own makes no call here.
+    static T* if_first() {
+        return owner_.load(std::memory_order_relaxed) == thread_pointer() ? &first_ : nullptr;
+    }
+
 private:
     static uintptr_t thread_pointer() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
 

@@ -207,9 +207,45 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     }
 }
 
-// GetMessage past the usual case: filters, input, WM_QUIT, painting, timers,
-// and the wait when nothing is there yet.
+// A post to one of the calling thread's own windows, without the lock:
+// false (nothing done) when the inbox waits, the window is another
+// thread's or none, or the ring has no room without growing. A thread with
+// a queue has made the system, so `g_system` is set.
+inline bool post_own(ThreadContext& me, HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    ThreadQueue* q = me.queue;
+    if (!q || !h || q->inbox_waiting.load(std::memory_order_acquire)) return false;
+    MessageRing& posted = q->posted;
+    if (window_slot(h).key.load(std::memory_order_relaxed) != window_key(h, me.id) || !posted.has_room(kQueueLimit))
+        return false;
+    const System& s = *g_system.load(std::memory_order_acquire);
+    posted.emplace_in_room(h, message, wparam, lparam, s.clock.load(std::memory_order_relaxed),
+                           s.cursor_x.load(std::memory_order_relaxed), s.cursor_y.load(std::memory_order_relaxed));
+    q->note_posted();
+    return true;
+}
+
+// Takes the calling thread's first posted message without the lock: the
+// GetMessage result, or -1 (nothing done) when there is none or the inbox
+// waits.
+inline int take_posted(ThreadQueue* q, MSG* msg) {
+    if (!q || q->posted.empty() || q->inbox_waiting.load(std::memory_order_acquire)) return -1;
+    MessageRing& posted = q->posted;
+    const QueuedMessage& m = posted.front();
+    to_record(m, msg);
+    const bool quit = m.message == WM_QUIT;
+    posted.pop_front();
+    q->note_posted();
+    return quit ? 0 : 1;
+}
+
+// GetMessage past the first thread's usual case: another thread's posted
+// message without the lock, else under it filters, input, WM_QUIT,
+// painting, timers, and the wait when nothing is there yet.
 [[gnu::noinline]] BOOL get_message_waiting(MSG* msg, HWND filter, UINT first, UINT last) {
+    if (msg && (filter | first | last) == 0) {
+        const int taken = take_posted(thread_context().queue, msg);
+        if (taken >= 0) return taken;
+    }
     Guard g(sys().lock);
     if (!msg) {
         win::SetLastError(ERROR_INVALID_PARAMETER);
@@ -296,8 +332,9 @@ LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
 
 namespace {
 
-// PostMessage's general way.
+// PostMessage's general way (any thread's own window first without the lock).
 [[gnu::noinline]] BOOL post_message(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (post_own(thread_context(), h, message, wparam, lparam)) return 1;
     System& s = sys();
     Guard g(s.lock);
     DWORD thread = current_thread();
@@ -317,20 +354,8 @@ namespace {
 }  // namespace
 
 BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    System* s = g_system.load(std::memory_order_acquire);
-    ThreadContext& me = thread_context();
-    ThreadQueue* q = me.queue;
-    if (s && q && h && !q->inbox_waiting.load(std::memory_order_acquire)) [[likely]] {
-        MessageRing& posted = q->posted;
-        if (window_slot(h).key.load(std::memory_order_relaxed) == window_key(h, me.id) &&
-            posted.has_room(kQueueLimit)) [[likely]] {
-            posted.emplace_in_room(h, message, wparam, lparam, s->clock.load(std::memory_order_relaxed),
-                                   s->cursor_x.load(std::memory_order_relaxed),
-                                   s->cursor_y.load(std::memory_order_relaxed));
-            q->note_posted();
-            return 1;
-        }
-    }
+    if (ThreadContext* me = first_thread_context(); me && post_own(*me, h, message, wparam, lparam)) [[likely]]
+        return 1;
     return post_message(h, message, wparam, lparam);
 }
 
@@ -351,16 +376,10 @@ void PostQuitMessage(int exit_code) {
 BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
     // The usual loop takes whatever comes first: a posted message, if any,
     // without the filters' work.
-    ThreadQueue* q = thread_context().queue;
-    if (q && msg && (filter | first | last) == 0 && !q->posted.empty() &&
-        !q->inbox_waiting.load(std::memory_order_acquire)) [[likely]] {
-        MessageRing& posted = q->posted;
-        const QueuedMessage& m = posted.front();
-        to_record(m, msg);
-        const bool quit = m.message == WM_QUIT;
-        posted.pop_front();
-        q->note_posted();
-        return quit ? 0 : 1;
+    if (ThreadContext* me = first_thread_context(); me && msg && (filter | first | last) == 0) [[likely]] {
+        const int taken = take_posted(me->queue, msg);
+        if (taken >= 0) [[likely]]
+            return taken;
     }
     return get_message_waiting(msg, filter, first, last);
 }

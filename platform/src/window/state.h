@@ -194,6 +194,8 @@ struct ThreadContext {
     int send_depth = 0;            // sends running on the thread
 };
 inline ThreadContext& thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::get(); }
+// The first thread's context, or null on any other thread.
+inline ThreadContext* first_thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::if_first(); }
 
 inline DWORD current_thread() {
     ThreadContext& t = thread_context();
@@ -345,13 +347,14 @@ constexpr int kMaxSendDepth = 200;
 // procedure value that is no token.
 LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam);
 // send()'s usual case inline (the message loop's dispatch and SendMessage):
-// a live window whose procedure is known, within the depth.
+// the first thread, a live window whose procedure is known, within the depth.
 inline LRESULT send_inline(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     const Window* w = fast_window(h);
-    int& depth = thread_context().send_depth;
-    if (!w || !w->proc_fn || depth >= kMaxSendDepth) [[unlikely]]
+    ThreadContext* me = first_thread_context();
+    if (!me || !w || !w->proc_fn || me->send_depth >= kMaxSendDepth) [[unlikely]]
         return send_slow(h, message, wparam, lparam);
     const WindowProcedure fn = w->proc_fn;
+    int& depth = me->send_depth;
     ++depth;
     const LRESULT r = fn(h, message, wparam, lparam);
     --depth;
