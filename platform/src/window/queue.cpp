@@ -311,7 +311,10 @@ namespace win {
 
 using namespace qvplat::wnd;
 
-LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+namespace {
+
+// SendMessage's general way: the lock taken as usual, other processes' windows.
+[[gnu::noinline]] LRESULT send_message(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     Guard g(sys().lock);
     if (!fast_window(h) && is_foreign(h)) {
         LRESULT r = 0;
@@ -319,6 +322,23 @@ LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         return r;
     }
     return send_inline(h, message, wparam, lparam);
+}
+
+}  // namespace
+
+LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    // A window whose slot names it, on the lock's bias holder: as dispatch.
+    System* s = g_system.load(std::memory_order_acquire);
+    if (s && s->lock.try_enter_biased()) [[likely]] {
+        const bool known = static_cast<HWND>(window_slot(h).key.load(std::memory_order_relaxed)) == h;
+        LRESULT r = 0;
+        if (known) [[likely]]
+            r = send_inline(h, message, wparam, lparam);
+        s->lock.leave(true);
+        if (known) [[likely]]
+            return r;
+    }
+    return send_message(h, message, wparam, lparam);
 }
 
 // The message loop's three calls each have a fast path for their usual case,
