@@ -3,6 +3,7 @@
 // once the ring has reached its working size.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,14 +32,27 @@ static_assert(sizeof(QueuedMessage) == 32);
 
 // The front and back run on as counters (unsigned, so they wrap) and pick
 // their slot through the mask: taking a message moves one counter, adding
-// one moves the other.
+// one moves the other. One thread changes a ring (its owner, or any thread
+// under the lock); the counters are atomics so that another thread may read
+// the ring's size (size_elsewhere) while the owner works on it.
 class MessageRing {
 public:
-    size_t size() const { return back_ - front_; }
-    bool empty() const { return back_ == front_; }
+    MessageRing() = default;
+    MessageRing(const MessageRing&) = delete;
+    MessageRing& operator=(const MessageRing&) = delete;
+
+    size_t size() const { return back() - front_index(); }
+    bool empty() const { return back() == front_index(); }
+    // The size as another thread sees it while the owner works on the ring:
+    // off by the messages taken or added meanwhile, never below 0.
+    size_t size_elsewhere() const {
+        const size_t front = front_.load(std::memory_order_relaxed);
+        const size_t back = back_.load(std::memory_order_relaxed);
+        return static_cast<ptrdiff_t>(back - front) > 0 ? back - front : 0;
+    }
     // The k-th message from the front (k < size()).
-    QueuedMessage& operator[](size_t k) { return slots_[(front_ + k) & mask_]; }
-    QueuedMessage& front() { return slots_[front_ & mask_]; }
+    QueuedMessage& operator[](size_t k) { return slots_[(front_index() + k) & mask_]; }
+    QueuedMessage& front() { return slots_[front_index() & mask_]; }
 
     // True when one more message fits below `limit` without the ring growing.
     bool has_room(size_t limit) const { return size() < capacity_ && size() < limit; }
@@ -54,37 +68,50 @@ public:
     // The same where has_room() said yes.
     template <typename... Fields>
     void emplace_in_room(Fields... fields) {
-        slots_[back_ & mask_] = QueuedMessage(fields...);
-        ++back_;
+        const size_t back = this->back();
+        slots_[back & mask_] = QueuedMessage(fields...);
+        back_.store(back + 1, std::memory_order_relaxed);
     }
     void push_front(const QueuedMessage& m) {
         if (size() == capacity_) grow();
-        --front_;
-        slots_[front_ & mask_] = m;
+        const size_t front = front_index() - 1;
+        slots_[front & mask_] = m;
+        front_.store(front, std::memory_order_relaxed);
     }
-    void pop_front() { ++front_; }
+    void pop_front() { front_.store(front_index() + 1, std::memory_order_relaxed); }
     // Removes the k-th message; those behind it move up.
     void erase(size_t k) {
         for (; k + 1 < size(); ++k) (*this)[k] = (*this)[k + 1];
-        --back_;
+        back_.store(back() - 1, std::memory_order_relaxed);
+    }
+    // Drops every message and the storage.
+    void clear() {
+        slots_.reset();
+        front_.store(0, std::memory_order_relaxed);
+        back_.store(0, std::memory_order_relaxed);
+        capacity_ = 0;
+        mask_ = 0;
     }
 
 private:
+    size_t front_index() const { return front_.load(std::memory_order_relaxed); }
+    size_t back() const { return back_.load(std::memory_order_relaxed); }
+
+    // The counters stay as they are (another thread may be reading them);
+    // the messages move to their counters' slots in the bigger ring.
     [[gnu::noinline]] void grow() {
         const size_t capacity = capacity_ ? capacity_ * 2 : 64;
         auto bigger = std::make_unique<QueuedMessage[]>(capacity);
-        const size_t count = size();
-        for (size_t k = 0; k < count; ++k) bigger[k] = (*this)[k];
+        const size_t front = front_index();
+        for (size_t k = 0, count = size(); k < count; ++k) bigger[(front + k) & (capacity - 1)] = (*this)[k];
         slots_ = std::move(bigger);
-        front_ = 0;
-        back_ = count;
         capacity_ = capacity;
         mask_ = capacity - 1;
     }
 
     std::unique_ptr<QueuedMessage[]> slots_;  // capacity_ long, a power of two
-    size_t front_ = 0;
-    size_t back_ = 0;
+    std::atomic<size_t> front_{0};
+    std::atomic<size_t> back_{0};
     size_t capacity_ = 0;
     size_t mask_ = 0;
 };

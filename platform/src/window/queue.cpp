@@ -88,18 +88,13 @@ HWND find_update(HWND h, HWND filter, DWORD thread) {
 bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     ThreadQueue& q = own_queue();
     if (q.inbox_waiting.load(std::memory_order_relaxed)) q.take_inbox();
-    if (take_from(q.posted, out, filter, first, last, remove, false)) {
-        q.note_posted();
-        return true;
-    }
+    if (take_from(q.posted, out, filter, first, last, remove, false)) return true;
     if (take_from(q.input, out, filter, first, last, remove, true)) {
         // F1 taken from the input asks for help: WM_KEYF1 follows the key to
         // its window, whose default procedure sends WM_HELP (so also a
         // control that a subclass stands in front of).
-        if (remove && out->message.get() == WM_KEYDOWN && out->wParam.get() == VK_F1) {
+        if (remove && out->message.get() == WM_KEYDOWN && out->wParam.get() == VK_F1)
             q.posted.push_back({out->hwnd.get(), WM_KEYF1, 0, 0, sys().clock, sys().cursor_x, sys().cursor_y});
-            q.note_posted();
-        }
         return true;
     }
     if (q.quit) {
@@ -220,7 +215,6 @@ inline bool post_own(ThreadContext& me, HWND h, UINT message, WPARAM wparam, LPA
     const System& s = *g_system.load(std::memory_order_acquire);
     posted.emplace_in_room(h, message, wparam, lparam, s.clock.load(std::memory_order_relaxed),
                            s.cursor_x.load(std::memory_order_relaxed), s.cursor_y.load(std::memory_order_relaxed));
-    q->note_posted();
     return true;
 }
 
@@ -234,7 +228,6 @@ inline int take_posted(ThreadQueue* q, MSG* msg) {
     to_record(m, msg);
     const bool quit = m.message == WM_QUIT;
     posted.pop_front();
-    q->note_posted();
     return quit ? 0 : 1;
 }
 
@@ -284,11 +277,9 @@ bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
     const bool own = thread == current_thread();
     ThreadQueue& q = own ? own_queue() : queue_of(thread);
     if (!input && own && q.inbox_waiting.load(std::memory_order_relaxed)) q.take_inbox();
-    // Another thread's posted messages are its own: their count as it last
-    // left them, and the inbox.
-    const size_t queued = input ? q.input.size()
-                          : own ? q.posted.size()
-                                : q.posted_count.load(std::memory_order_relaxed) + q.inbox.size();
+    // Another thread's posted messages are its own: their count as this
+    // thread sees it, and the inbox.
+    const size_t queued = input ? q.input.size() : own ? q.posted.size() : q.posted.size_elsewhere() + q.inbox.size();
     if (queued >= kQueueLimit) {
         win::SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return false;
@@ -297,7 +288,6 @@ bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
         q.input.push_back(message);
     } else if (own) {
         q.posted.push_back(message);
-        q.note_posted();
     } else {
         q.inbox.push_back(message);
         q.inbox_waiting.store(true, std::memory_order_release);
@@ -447,9 +437,7 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!c) return 0;
     QueuedMessage m{msg->hwnd.get(), message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c,
                     static_cast<LPARAM>(msg->lParam.get()), msg->time.get(), msg->pt_x.get(), msg->pt_y.get()};
-    ThreadQueue& q = own_queue();
-    q.posted.push_front(m);
-    q.note_posted();
+    own_queue().posted.push_front(m);
     return 1;
 }
 

@@ -105,8 +105,7 @@ struct Window final : HandleObject {
 // them behind its own, which it does before it next posts or takes one, so
 // the owner takes posted messages in the order it saw them posted.
 struct ThreadQueue {
-    MessageRing posted;                      // the owner thread's only
-    std::atomic<size_t> posted_count{0};     // posted.size() as the owner last left it (others' quota test)
+    MessageRing posted;                      // changed by the owner thread only
     std::vector<QueuedMessage> inbox;        // other threads' posts, under the lock
     std::atomic<bool> inbox_waiting{false};  // the inbox holds messages (set under the lock)
     MessageRing input;                       // under the lock
@@ -118,17 +117,13 @@ struct ThreadQueue {
         for (const QueuedMessage& m : inbox) posted.push_back(m);
         inbox.clear();
         inbox_waiting.store(false, std::memory_order_relaxed);
-        note_posted();
     }
-    // Publishes the posted messages' count for other threads' quota test.
-    void note_posted() { posted_count.store(posted.size(), std::memory_order_relaxed); }
     // Empties the queue (tests' reset).
     void clear() {
-        posted = MessageRing{};
+        posted.clear();
         inbox.clear();
         inbox_waiting.store(false, std::memory_order_relaxed);
-        note_posted();
-        input = MessageRing{};
+        input.clear();
         quit = false;
         quit_code = 0;
     }
