@@ -55,7 +55,10 @@ public:
     QueuedMessage& front() { return slots_[front_index() & mask_]; }
 
     // True when one more message fits below `limit` without the ring growing.
-    bool has_room(size_t limit) const { return size() < capacity_ && size() < limit; }
+    bool has_room(size_t limit) const {
+        const size_t n = size();
+        return n < capacity_ && n < limit;
+    }
 
     void push_back(const QueuedMessage& m) { emplace_back(m); }
     // Builds the message in its slot (no copy through a temporary).
