@@ -186,7 +186,7 @@ struct PreparedMask::Definition {
 
     // Fills `call` for `items`, planning again when the mask bytes the plan
     // was made from or the locale block differ.
-    void prepare(MaskCall& call, const MaskItems& items, ModuleState& s) {
+    [[gnu::always_inline]] void prepare(MaskCall& call, const MaskItems& items, ModuleState& s) {
         if (!planned || !same_mask(mask, items.mask, plan.mask_extent) || !same_locale(locale, items.locale)) {
             keep(mask, items.mask);
             keep(locale, items.locale);

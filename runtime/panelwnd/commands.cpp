@@ -308,6 +308,7 @@ void control_notification(Message& m) {
     const auto* header = reinterpret_cast<const win::NMHDR*>(m.lparam);
     int id = static_cast<int>(header->idFrom.get());
     auto code = static_cast<int32_t>(header->code.get());
+    if (lv::quick_cell_text(m, id, code)) return;   // a list view's cell text, by far the most frequent
     Control c = resolve(m, id, sender(m, header->hwndFrom.get(), id));
     if (c.number == 0) return;
     if (tracing()) trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});

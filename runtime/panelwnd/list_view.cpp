@@ -226,7 +226,8 @@ ListView* bound(const Message& m, win::HWND window) {
     if (v == nullptr) return nullptr;
     std::span<unsigned char> area = area_of(m, v->def);
     if (area.empty()) return nullptr;
-    v->bind(area);
+    // The area's length follows from the definition: only its start can move.
+    if (area.data() != v->exchange.data()) v->bind(area);
     return v;
 }
 

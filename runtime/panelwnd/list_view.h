@@ -151,7 +151,11 @@ public:
     // The item index of the cached record with `key`, or -1.
     int32_t find(std::span<const unsigned char> key) const;
     // The record shown as `item`, null when it is not cached.
-    unsigned char* entry_of_item(int32_t item) const;
+    unsigned char* entry_of_item(int32_t item) const {
+        int64_t s = int64_t{item} - first_item;
+        if (cache.data == nullptr || s < 0 || s >= records()) return nullptr;
+        return slot(static_cast<int32_t>(s));
+    }
     void load_select(std::span<const unsigned char> key);
     void clear_buffer();
 
@@ -199,6 +203,11 @@ bool accept_definition(Message& m, const Control& c);
 void create(Message& m, Control& c, win::HWND window);
 void update(Message& m, Control& c);
 void notification(Message& m, Control& c, int32_t code);
+// A notification `code` of control `id` answered when it is a list view's
+// LVN_GETDISPINFOA for a column whose mask formats the text, while QV_20P
+// does not trace: from the control's entry alone, without the full control
+// lookup. False: not answered, the full path runs.
+bool quick_cell_text(Message& m, int id, int32_t code);
 // The selection into the exchange area and the list view's field.
 void return_select(Control& c, ListView& v);
 // WM_USER_CONTROL_CMD for a list view: LISTVIEW-SELECT.

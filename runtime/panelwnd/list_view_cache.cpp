@@ -269,12 +269,6 @@ int32_t ListView::find(std::span<const unsigned char> key) const {
     return -1;
 }
 
-unsigned char* ListView::entry_of_item(int32_t item) const {
-    int64_t s = int64_t{item} - first_item;
-    if (cache.data == nullptr || s < 0 || s >= records()) return nullptr;
-    return slot(static_cast<int32_t>(s));
-}
-
 void ListView::clear_buffer() { std::memset(buffer.data(), 0, buffer.size()); }
 
 bool ListView::selected(std::span<const unsigned char> key) const {

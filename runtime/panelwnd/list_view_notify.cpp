@@ -20,6 +20,10 @@ namespace qv::panelwnd::lv {
 namespace {
 
 constexpr int32_t kSelectionChangeOption = 6;
+constexpr int kFirstId = 100;
+
+// Kinds whose column text the column's mask formats: numbers, dates and times.
+bool masked(unsigned char kind) { return kind <= 18 || kind == 'N' || kind == 'U' || kind == 'D' || kind == 'T'; }
 
 // A notification's answer in the form the window kind needs.
 void answer(Message& m, win::LRESULT value) {
@@ -73,9 +77,9 @@ void item_text(Message& m, Control& c, ListView& v, win::HWND window) {
     const listview::ColumnDefinition& col = v.def.column[column];
     std::string_view value = column_text(v, record, column);
     unsigned char kind = col.format_kind;
-    if (kind <= 18 || kind == 'N' || kind == 'U' || kind == 'D' || kind == 'T') {
-        // Numbers, dates and times: formatted in place in the text buffer
-        // with the column's mask record read at creation.
+    if (masked(kind)) {
+        // Formatted in place in the text buffer with the column's mask
+        // record read at creation (of the control only its entry is read).
         auto length = static_cast<int16_t>(std::min(value.size(), masks::kMaxDisplay));
         // A few bytes as a rule: the library's copy, not an inlined string move.
         std::memmove(buffer, value.data(), static_cast<size_t>(length));
@@ -266,7 +270,7 @@ void return_select(Control& c, ListView& v) {
 }
 
 void select_command(Message& m, Control& c) {
-    ListView* v = bound(m, win::GetDlgItem(m.window, c.number + 100));
+    ListView* v = bound(m, win::GetDlgItem(m.window, c.number + kFirstId));
     if (v == nullptr || v->selection_count <= 0) return;
     return_select(c, *v);
     trace("LISTVIEW-SELECT       (Event)", {v->def.select_event});
@@ -385,6 +389,23 @@ void display_info(Message& m, Control& c, ListView& v, win::HWND window) {
 }
 
 }  // namespace
+
+bool quick_cell_text(Message& m, int id, int32_t code) {
+    if (static_cast<uint32_t>(code) != win::LVN_GETDISPINFOA || tracing()) return false;
+    const panel::ControlEntry* entry = entry_at(items_of(*m.cell), id - kFirstId);
+    if (entry == nullptr || entry->type.get() != panel::kControlListView) return false;
+    const auto& info = *reinterpret_cast<const win::NMLVDISPINFOA*>(m.lparam);
+    win::HWND window = info.hdr.hwndFrom.get();
+    ListView* v = bound(m, window);
+    int32_t column = info.item.iSubItem.get();
+    if (v == nullptr || column < 0 || column >= v->def.columns || !masked(v->def.column[column].format_kind))
+        return false;
+    Control c;
+    c.number = id - kFirstId;
+    c.entry = entry;
+    display_info(m, c, *v, window);
+    return true;
+}
 
 void notification(Message& m, Control& c, int32_t code) {
     const auto* header = reinterpret_cast<const win::NMHDR*>(m.lparam);

@@ -405,28 +405,11 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
 
 // The date column of the list view example: kind "N" without a mask keeps
 // its dates as month, day, year and shows them in the system's short form;
-// digits in another order make no date, and show nothing.
-TEST_F(ListViewPanelTest, ADateColumnWithoutAMaskShowsTheSystemsShortDate) {
+// digits in another order make no date, and show nothing. The cell texts are
+// the same whether QV_20P traces (each notification written) or not.
+TEST_F(ListViewPanelTest, ADateColumnWithoutAMaskShowsTheSystemsShortDateTracedOrNot) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
-    Panel lists{lists_panel()};
-    ListViewLayout layout = list_view_layout(lists_spec());
-    unsigned char* buffer = lists.items.panel3.data() + lists.items.data_areas[0] + layout.buffer;
-    const char* dates[] = {"12312005", "01012026", "20260101"};
-    for (int s = 0; s < 3; ++s) {
-        unsigned char* r = buffer + static_cast<size_t>(s) * layout.record_length;
-        r[0] = ' ';
-        int32_t position = s * 1000;
-        std::memcpy(r + 6, &position, 4);
-        std::memcpy(r + 10, key_of(s + 1).data(), kKey);
-        std::memcpy(r + layout.text_offsets[0], "Name      ", 10);
-        std::memcpy(r + layout.text_offsets[1], "000000125", 9);
-        std::memcpy(r + layout.text_offsets[2], dates[s], 8);
-    }
-    script("");
-    call(lists, kActionDisplay);
-    win::HWND list = win::GetDlgItem(static_cast<win::HWND>(lists.control().window.get()), 101);
-    ASSERT_NE(list, 0u);
     auto short_date = [](int year, int month, int day) {
         win::SYSTEMTIME t{};
         t.year.set(static_cast<uint16_t>(year));
@@ -437,11 +420,46 @@ TEST_F(ListViewPanelTest, ADateColumnWithoutAMaskShowsTheSystemsShortDate) {
                             text, sizeof text);
         return std::string(text);
     };
-    EXPECT_EQ(cell_text(list, 0, 2), short_date(2005, 12, 31));
-    EXPECT_EQ(cell_text(list, 1, 2), short_date(2026, 1, 1));
-    EXPECT_EQ(cell_text(list, 2, 2), "") << "month 20 is no date";
-    EXPECT_EQ(cell_text(list, 0, 1), "1.25");
-    call(lists, kActionClose);
+    auto notify_lines = [&] {
+        size_t n = 0;
+        for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
+            n += line.find("WM_NOTIFY  Control") != std::string::npos;
+        return n;
+    };
+    for (const char* level : {"1F", ""}) {
+        SCOPED_TRACE(level);
+        const size_t lines_before = notify_lines();
+        // The trace levels are taken when a procedure registers again (a new window).
+        qv::trace::reset_for_testing();
+        if (*level != 0) setenv("QV_20P00", level, 1);
+        else unsetenv("QV_20P00");
+        Panel lists{lists_panel()};
+        ListViewLayout layout = list_view_layout(lists_spec());
+        unsigned char* buffer = lists.items.panel3.data() + lists.items.data_areas[0] + layout.buffer;
+        const char* dates[] = {"12312005", "01012026", "20260101"};
+        for (int s = 0; s < 3; ++s) {
+            unsigned char* r = buffer + static_cast<size_t>(s) * layout.record_length;
+            r[0] = ' ';
+            int32_t position = s * 1000;
+            std::memcpy(r + 6, &position, 4);
+            std::memcpy(r + 10, key_of(s + 1).data(), kKey);
+            std::memcpy(r + layout.text_offsets[0], "Name      ", 10);
+            std::memcpy(r + layout.text_offsets[1], "000000125", 9);
+            std::memcpy(r + layout.text_offsets[2], dates[s], 8);
+        }
+        script("");
+        call(lists, kActionDisplay);
+        win::HWND list = win::GetDlgItem(static_cast<win::HWND>(lists.control().window.get()), 101);
+        ASSERT_NE(list, 0u);
+        EXPECT_EQ(cell_text(list, 0, 2), short_date(2005, 12, 31));
+        EXPECT_EQ(cell_text(list, 1, 2), short_date(2026, 1, 1));
+        EXPECT_EQ(cell_text(list, 2, 2), "") << "month 20 is no date";
+        EXPECT_EQ(cell_text(list, 0, 1), "1.25");
+        EXPECT_EQ(cell_text(list, 0, 0), "Name");
+        EXPECT_EQ(notify_lines() > lines_before, *level != 0);
+        call(lists, kActionClose);
+    }
+    setenv("QV_20P00", "1F", 1);
 }
 
 TEST_F(ListViewPanelTest, ARefusedDefinitionMakesNoListAndThePanelWorksOn) {
