@@ -142,6 +142,15 @@ TEST_F(NumericFormat, PreparedMaskGivesTheTypedCallsResults) {
     const std::string value = negative("120", 0);
     EXPECT_EQ(format(2, 4, value, numeric_mask({.options = kSignTrailing, .negative = 2, .pool = "CR"})).text, "12.00CR");
     EXPECT_EQ(format(2, 4, value, numeric_mask({.options = kSignTrailing, .negative = 2, .pool = "DB"})).text, "12.00DB");
+    // Records shorter than the 8 bytes a plan reads (NUL beyond their end) and a whole one in turn.
+    const MaskRecord whole = numeric_mask({.options = kSignTrailing, .point = ','});
+    for (size_t size : {size_t{2}, whole.size(), size_t{3}, size_t{0}, whole.size()}) {
+        const MaskRecord record(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        prepared_ = nullptr;
+        const std::string typed = format(2, 4, value, record).text;
+        prepared_ = &formats;
+        EXPECT_EQ(format(2, 4, value, record).text, typed) << size;
+    }
 }
 
 TEST_F(NumericFormat, DistinctPositiveRangeTellsPositiveFromUnsigned) {
