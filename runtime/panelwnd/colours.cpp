@@ -14,7 +14,6 @@ namespace qv::panelwnd {
 
 namespace {
 
-constexpr int kFirstId = 100;
 constexpr int kTransparent = 1;
 constexpr int kHollowBrush = 5;
 

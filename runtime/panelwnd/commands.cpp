@@ -15,7 +15,6 @@ namespace qv::panelwnd {
 
 namespace {
 
-constexpr int kFirstId = 100;
 constexpr uint16_t kUserGetText = 0x0201, kUserFull = 0x0202, kUserHot = 0x0203;
 constexpr int32_t kPickerKillFocus = -8;
 

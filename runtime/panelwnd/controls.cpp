@@ -18,7 +18,6 @@ namespace {
 
 constexpr uint32_t kDisabled = 0x08000000, kTabStop = 0x00010000, kGroup = 0x00020000;
 constexpr uint32_t kReadOnly = 0x0800;
-constexpr int kFirstId = 100;
 constexpr size_t kMaxText = 1023;
 
 bool is_edit_type(int16_t type) {

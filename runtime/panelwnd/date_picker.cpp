@@ -15,7 +15,6 @@ namespace qv::panelwnd {
 
 namespace {
 
-constexpr int kFirstId = 100;
 constexpr win::UINT kGetSystemTime = 0x1001, kSetSystemTime = 0x1002, kSetFormat = 0x1005;
 
 // The eight 16-bit fields of a SYSTEMTIME.

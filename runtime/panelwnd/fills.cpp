@@ -17,7 +17,6 @@ namespace qv::panelwnd {
 
 namespace {
 
-constexpr int kFirstId = 100;
 constexpr size_t kTextBuffer = 32767;
 
 bool numeric_kind(unsigned char kind) { return kind <= 18; }

@@ -12,7 +12,6 @@ namespace qv::panelwnd {
 
 namespace {
 
-constexpr int kFirstId = 100;
 constexpr int32_t kTooltipNeedText = -520;
 constexpr int32_t kDateTimeChange = -759;
 

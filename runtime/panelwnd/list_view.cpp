@@ -23,7 +23,6 @@ namespace {
 
 using listview::kLastPosition;
 
-constexpr int kFirstId = 100;
 constexpr uint32_t kSaveState = 0x0020;
 constexpr uint32_t kKeyQueryValue = 0x0001, kKeyAllAccess = 0x003F;
 

@@ -20,7 +20,6 @@ namespace qv::panelwnd::lv {
 namespace {
 
 constexpr int32_t kSelectionChangeOption = 6;
-constexpr int kFirstId = 100;
 
 // Kinds whose column text the column's mask formats: numbers, dates and times.
 bool masked(unsigned char kind) { return kind <= 18 || kind == 'N' || kind == 'U' || kind == 'D' || kind == 'T'; }

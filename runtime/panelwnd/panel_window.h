@@ -43,6 +43,9 @@ namespace qv::panelwnd {
 using wm::Cell;
 using wm::GlobalArea;
 
+// A panel's control number n is dialog item n + kFirstId of its window.
+inline constexpr int kFirstId = 100;
+
 // One message in hand.
 struct Message {
     win::HWND window = 0;

@@ -23,7 +23,6 @@ namespace qv::panelwnd {
 namespace {
 
 constexpr win::UINT kSetPosition = 0x0402, kDeltaPosition = 0x0403, kGetPosition = 0x0408;
-constexpr int kFirstId = 100;
 constexpr uint32_t kRealSize = 0x0800;
 constexpr win::UINT kLoadFromFile = 0x2010, kCopyDeleteOriginal = 0x0008;
 constexpr int kPlaceholderSize = 32;

@@ -16,8 +16,6 @@ namespace qv::panelwnd {
 
 namespace {
 
-constexpr int kFirstId = 100;
-
 // The tree descriptor's fields.
 struct TreeDescriptor {
     int32_t area = 0;
@@ -209,7 +207,7 @@ void tree_notification(Message& m, Control& c, int32_t code) {
         }
         case -410:
             subclass_label_edit(*m.cell, static_cast<win::HWND>(win::SendMessageA(
-                                             win::GetDlgItem(m.window, c.number + 100), win::TVM_GETEDITCONTROL, 0, 0)));
+                                             win::GetDlgItem(m.window, c.number + kFirstId), win::TVM_GETEDITCONTROL, 0, 0)));
             default_processing(m);
             return;
         case -411:
