@@ -87,14 +87,14 @@ bool user_code(Message& m, Control& c, uint16_t code, bool immediate_counts) {
 void edit_command(Message& m, Control& c, uint16_t code) {
     if (user_code(m, c, code, true)) return;
     switch (code) {
-        case 0x0100: {
+        case win::EN_SETFOCUS: {
             GlobalArea& g = *m.global;
             g.edited_panel_window.set(m.window);
             g.edited_control.set(static_cast<win::HWND>(m.lparam));
             g.edited_control_id.set(static_cast<int16_t>((c.number + kFirstId) % 10000));
             break;
         }
-        case 0x0200:
+        case win::EN_KILLFOCUS:
             note_focus_target(m);
             if (foreground_is_ours(m)) {
                 m.global->edited_panel_window.set(0);
@@ -252,7 +252,8 @@ namespace {
 // EN_UPDATE and the like, a few for every typed character). Untraced, it
 // needs only the control's type: resolving the control writes nothing then.
 bool plain_edit_notification(const Message& m, int id, uint16_t code) {
-    if (tracing() || code == 0x0100 || code == 0x0200 || code == kUserGetText || code == kUserFull || code == kUserHot)
+    if (tracing() || code == win::EN_SETFOCUS || code == win::EN_KILLFOCUS || code == kUserGetText ||
+        code == kUserFull || code == kUserHot)
         return false;
     const panel::ControlEntry* e = entry_at(items_of(*m.cell), id - kFirstId);
     if (e == nullptr) return false;
