@@ -47,21 +47,30 @@ using detail::thread_slots;
 // (no construction guard on the hot path); the owner below frees the kept
 // states when the thread ends and is touched only when one is created.
 
-struct KeptStatesOwner {
-    ~KeptStatesOwner() {
-        for (LayerState*& kept : thread_slots().kept) {
-            delete kept;
-            kept = nullptr;
-        }
+void forget_kept_states() {
+    ThreadSlots& t = thread_slots();
+    for (int index = 0; index < kMaxModules; ++index) {
+        delete t.kept[index];
+        t.kept[index] = nullptr;
+        t.quiet[index] = nullptr;
     }
+}
+
+struct KeptStatesOwner {
+    ~KeptStatesOwner() { forget_kept_states(); }
 };
 thread_local KeptStatesOwner t_owner;
+
+// Whether a hot entry's untraced call may run inline on the kept state `st`.
+bool is_quiet(const LayerState& st) {
+    return st.own.first_call.bytes[0] != 'Y' && !trace::traces(st.own) && !trace::traces(st.caller);
+}
 
 class Activation {
 public:
     explicit Activation(const Module& module) : slots_(&thread_slots()), index_(module.index) {
         ThreadSlots& t = *slots_;
-        if (t.depth[index_] == 0) {
+        if (!t.current[index_]) {
             if (!t.kept[index_]) {
                 (void)&t_owner;  // frees the kept states at the thread's end
                 t.kept[index_] = new (std::nothrow) LayerState(module);
@@ -73,14 +82,14 @@ public:
         }
         if (state_) {
             previous_ = t.current[index_];
-            ++t.depth[index_];
             t.current[index_] = state_;
         }
     }
     ~Activation() {
         if (!state_) return;
-        --slots_->depth[index_];
-        slots_->current[index_] = previous_;
+        ThreadSlots& t = *slots_;
+        t.current[index_] = previous_;
+        if (!previous_) t.quiet[index_] = is_quiet(*state_) ? state_ : nullptr;
     }
     Activation(const Activation&) = delete;
     Activation& operator=(const Activation&) = delete;
@@ -359,11 +368,6 @@ EntryRowLink::EntryRowLink(EntryRow& row) {
     g_entry_rows = &row;
 }
 
-void reset_thread_state_for_testing() {
-    for (LayerState*& kept : thread_slots().kept) {
-        delete kept;
-        kept = nullptr;
-    }
-}
+void reset_thread_state_for_testing() { forget_kept_states(); }
 
 }  // namespace qv::wrap

@@ -392,7 +392,7 @@ struct Wrapper {
     // The message loop's entries: an untraced call of the typed form runs
     // inline in the entry (the same steps, no frame of the engine's own).
     // Their `after` hook must act only when the caller's or the module's
-    // level traces: the inline call skips it when neither does.
+    // level traces: the inline call runs only when neither does.
     bool hot = false;
     // A hot descriptor's call on a typed caller's items as given (item 1
     // first, no sizes: numbers and the result 4 bytes, areas whole); the
@@ -463,11 +463,15 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* items, int n, co
 namespace detail {
 // One thread's working states: the outermost activation of each module keeps
 // its state from call to call (`kept`); `current` is the innermost
-// activation's, `depth` counts the activations running.
+// activation's, null while none runs. `quiet` is the kept state while a hot
+// entry's untraced call may run inline on it (the module registered, and
+// neither its own level nor that of the caller of its last traced call
+// traces), else null; it is worked out again each time the outermost
+// activation on the kept state ends, the only time those records change.
 struct ThreadSlots {
     LayerState* kept[kMaxModules];
     LayerState* current[kMaxModules];
-    int depth[kMaxModules];
+    LayerState* quiet[kMaxModules];
 };
 // The calling thread's slots (the first thread's without a thread-local
 // lookup, so that the hot entries' inline path makes no call for it).
@@ -484,8 +488,8 @@ template <const Wrapper& W, Role R, typename... Given>
 }
 
 // A hot descriptor's untraced call on the typed path other than the direct
-// typed call: the item view and the call state built, `before`, the call,
-// the result item and `after` (when the caller's level traces).
+// typed call: the item view and the call state built, `before`, the call and
+// the result item (no `after`: it acts only when a level traces).
 template <const Wrapper& W, Role R, typename... Given>
 [[gnu::noinline]] int32_t call_hot(LayerState& st, Given... given) {
     void* const items_given[] = {nullptr, given...};
@@ -496,9 +500,6 @@ template <const Wrapper& W, Role R, typename... Given>
     c.result = W.call(c);
     if constexpr (W.result == ResultMode::Item) items.set_i32(items.count(), c.result);
     else if constexpr (W.result == ResultMode::Item16) items.set_i16(items.count(), static_cast<int16_t>(c.result));
-    if constexpr (W.after != nullptr) {
-        if (trace::traces(st.caller)) W.after(c);
-    }
     return c.result;
 }
 
@@ -511,13 +512,13 @@ inline void* last_of(Given... given) {
 }  // namespace detail
 
 // The typed path of the entry of W in role R. A hot descriptor's call that
-// takes no line and no capture (the module registered and not tracing, the
+// takes no line and no capture (the module quiet, see ThreadSlots, the
 // outermost activation, a failure captured only when tracing) runs here, the
-// same steps as the engine's: `before`, the call, the result item, `after`
-// (when the caller's level traces; the module's does not here). Every other
-// call, and every call on a thread other than the first (see
-// qvplat/first_thread.h), goes through the engine. The outermost activation
-// finds no activation running (depth 0, no current state) and leaves it so.
+// same steps as the engine's: `before`, the call, the result item. Every
+// other call, and every call on a thread other than the first (see
+// qvplat/first_thread.h), goes through the engine. The call is an
+// activation on the kept state: entries reached inside it run on fresh
+// states, and the kept records stay as they are.
 template <const Wrapper& W, Role R, typename... Given>
 inline int invoke_typed(Given... given) {
     if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always &&
@@ -526,29 +527,20 @@ inline int invoke_typed(Given... given) {
         // call to find): other threads go the engine's way.
         detail::ThreadSlots* first = qvplat::FirstThreadLocal<detail::ThreadSlots>::if_first();
         constexpr int index = W.module->index;
-        LayerState* st = first ? first->kept[index] : nullptr;
-        if (st && first->depth[index] == 0 && st->own.first_call.bytes[0] != 'Y' && !trace::traces(st->own))
-            [[likely]] {
-            detail::ThreadSlots& t = *first;
-            t.depth[index] = 1;
-            t.current[index] = st;
+        LayerState* st = first ? first->quiet[index] : nullptr;
+        if (st && !first->current[index]) [[likely]] {
+            first->current[index] = st;
             int32_t result = 0;
-            bool called = false;
-            // The direct typed call when no `after` line can come (the
-            // caller's record is the kept state's, which the call leaves
-            // alone: activations inside it run on fresh states).
+            // The direct typed call where the items need no view.
             if constexpr (W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
                           W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4) {
-                if (W.after == nullptr || !trace::traces(st->caller)) [[likely]] {
-                    void* const items[] = {given...};
-                    result = W.typed_call(items);
-                    if (void* at = detail::last_of(given...)) std::memcpy(at, &result, sizeof result);
-                    called = true;
-                }
+                void* const items[] = {given...};
+                result = W.typed_call(items);
+                if (void* at = detail::last_of(given...)) std::memcpy(at, &result, sizeof result);
+            } else {
+                result = detail::call_hot<W, R>(*st, given...);
             }
-            if (!called) result = detail::call_hot<W, R>(*st, given...);
-            t.depth[index] = 0;
-            t.current[index] = nullptr;
+            first->current[index] = nullptr;
             return W.result == ResultMode::Returned ? result : 0;
         }
     }

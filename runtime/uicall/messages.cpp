@@ -115,23 +115,15 @@ void get_message_lines(Call& c) {
     if (c.tracing || c.caller_traces()) get_message_lines_traced(c);
 }
 
-int32_t get_message(win::MSG* m, uint32_t filter, uint32_t first, uint32_t last) {
-    if (!m) {
-        win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return win::GetMessageA(m, filter, first, last);
-}
-
 constexpr Wrapper kGetMessage{
     .name = "QX_GETMESSAGE",
     .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::result()},
-    .call = [](Call& c) { return get_message(msg_of(c.items, 2), c.items.u32(3), c.items.u32(4), c.items.u32(5)); },
+    .call = [](Call& c) { return win::GetMessageA(msg_of(c.items, 2), c.items.u32(3), c.items.u32(4), c.items.u32(5)); },
     .fail = FailTest::Never,
     .after = get_message_lines,
     .hot = true,
     .typed_call = [](void* const* it) {
-        return get_message(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5));
+        return win::GetMessageA(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5));
     },
 };
 
@@ -146,26 +138,19 @@ void peek_message_line(Call& c) {
     if (c.result != 0) c.write();
 }
 
-int32_t peek_message(win::MSG* m, uint32_t filter, uint32_t first, uint32_t last, uint32_t remove) {
-    if (!m) {
-        win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return win::PeekMessageA(m, filter, first, last, remove);
-}
-
 constexpr Wrapper kPeekMessage{
     .name = "QX_PEEKMESSAGE",
     .items = {item::record(), item::area(28), item::number(), item::number(), item::number(), item::number(),
               item::result()},
     .call = [](Call& c) {
-        return peek_message(msg_of(c.items, 2), c.items.u32(3), c.items.u32(4), c.items.u32(5), c.items.u32(6));
+        return win::PeekMessageA(msg_of(c.items, 2), c.items.u32(3), c.items.u32(4), c.items.u32(5), c.items.u32(6));
     },
     .fail = FailTest::Never,
     .after = peek_message_line,
     .hot = true,
     .typed_call = [](void* const* it) {
-        return peek_message(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5), typed_u32(it, 6));
+        return win::PeekMessageA(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5),
+                                 typed_u32(it, 6));
     },
 };
 

@@ -19,6 +19,7 @@
     X(QX_PROBEALWAYS, 4, LOCAL, kProbeAlways, Traced) \
     X(QX_PROBEDIALOG, 3, LOCAL, kDialog, Traced)      \
     X(QX_PROBEOUTER, 2, LOCAL, kOuter, Traced)        \
+    X(QX_PROBEHOTOUTER, 2, LOCAL, kHotOuter, Traced)  \
     X(QX_PROBEHEX, 4, LOCAL, kProbeHex, Traced)
 TEST_ENTRIES(QV_DECLARE_ENTRY)
 
@@ -110,6 +111,27 @@ constexpr Wrapper kOuter{
             return c.state.kept_last_error == 0 ? 1 : 0;
         },
     .fail = FailTest::Never,
+};
+
+// The same re-entry from a hot entry, whose untraced call runs inline: 1
+// when the inner failure stayed off the outer activation's state.
+int32_t reenter_from_hot() {
+    LayerState* outer = active_state(kApiModule);
+    qv::TraceControlRecord inner = caller_record("INNER", '0');
+    int32_t value = 9, result = 0;
+    char area[20] = {};
+    g_platform = {.result = 0, .error = 5};
+    qv::entry::QX_PROBEALWAYS(&inner, &value, area, &result);
+    return outer && active_state(kApiModule) == outer && outer->kept_last_error == 0 ? 1 : 0;
+}
+
+constexpr Wrapper kHotOuter{
+    .name = "QX_PROBEHOTOUTER",
+    .items = {item::record(), item::result()},
+    .call = [](Call&) { return reenter_from_hot(); },
+    .fail = FailTest::Never,
+    .hot = true,
+    .typed_call = [](void* const*) { return reenter_from_hot(); },
 };
 
 }  // namespace
@@ -364,6 +386,20 @@ TEST_F(EngineTest, NestedCallRunsOnFreshStateThatIsDropped) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], body("MODA", "ProbeOuter", kPreCall));
     EXPECT_EQ(lines[1], body("INNER", "ProbeAlways", kPreCall));
+}
+
+// The first call registers the untraced module through the engine; the
+// later ones run inline, and an entry reached inside them still gets a
+// fresh state.
+TEST_F(EngineTest, HotEntryInlineKeepsNestedCallsOnFreshStates) {
+    qv::TraceControlRecord rec = caller_record("MODA", '0');
+    for (int call = 0; call < 3; ++call) {
+        int32_t out = -1;
+        qv::entry::QX_PROBEHOTOUTER(&rec, &out);
+        EXPECT_EQ(out, 1) << "call " << call;
+        EXPECT_EQ(active_state(kApiModule), nullptr);
+    }
+    EXPECT_EQ(get_last_error(rec), 0);
 }
 
 TEST_F(EngineTest, OmittedItemsReadAsZeroAndTakeNoWrites) {

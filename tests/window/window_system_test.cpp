@@ -4,7 +4,8 @@
 // input-exhausted diagnostic; show, enable, activation, focus, capture and
 // caret; the scripted user's steps for the window manager and the frames;
 // the journal's kinds of line; a second thread sharing the window system
-// with the thread that runs the message loop; the loop's per-thread values.
+// with the thread that runs the message loop; the loop's per-thread values;
+// dispatch within the send depth, and windows that share a table slot.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "qvplat/first_thread.h"
+#include "qvplat/handles.h"
 #include "qvplat/menu.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
@@ -277,6 +279,76 @@ TEST_F(WindowTest, SendsNestedTooDeepAndFullQueuesAreRefused) {
     while (PostMessageA(a, WM_USER, 0, 0) && posted < 20000) ++posted;
     EXPECT_EQ(posted, 10000);
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+}
+
+LRESULT dispatching_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_USER) return DefWindowProcA(h, m, w, l);
+    MSG msg{};
+    msg.hwnd.set(h);
+    msg.message.set(WM_USER);
+    return DispatchMessageA(&msg) + 1;
+}
+
+// Dispatch counts toward the send depth and gives it back: a second round
+// nests exactly as deep as the first.
+TEST_F(WindowTest, DispatchNestsWithinTheSendDepthAndGivesItBack) {
+    HWND a = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    SetWindowLongA(a, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(dispatching_proc)));
+    MSG msg{};
+    msg.hwnd.set(a);
+    msg.message.set(WM_USER);
+    SetLastError(0);
+    const LRESULT depth = DispatchMessageA(&msg);
+    EXPECT_GT(depth, 50);
+    EXPECT_LT(depth, 1000);
+    EXPECT_EQ(GetLastError(), ERROR_STACK_OVERFLOW);
+    EXPECT_EQ(DispatchMessageA(&msg), depth);
+}
+
+int g_first_calls = 0, g_second_calls = 0;
+LRESULT first_counting_proc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_USER ? ++g_first_calls : 0; }
+LRESULT second_counting_proc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_USER ? ++g_second_calls : 0; }
+
+// Two live windows whose handles share a slot of the window table take it
+// from each other, and each message still reaches its own window.
+TEST_F(WindowTest, WindowsSharingATableSlotEachGetTheirOwnMessages) {
+    HWND a = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    // Handles are issued in order: stand-ins take the values up to a few
+    // short of the slot's next turn, then windows are made until one gets it.
+    struct StandIn : qvplat::HandleObject {
+        const char* kind() const override { return "stand-in"; }
+    };
+    qvplat::HandleTable& table = qvplat::HandleTable::global();
+    std::vector<qvplat::Handle> stand_ins;
+    for (;;) {
+        qvplat::Handle h = table.insert(std::make_shared<StandIn>());
+        stand_ins.push_back(h);
+        if (((h - a) >> 2) % 4096 >= 4090) break;
+    }
+    for (qvplat::Handle h : stand_ins) table.erase(h);
+    HWND b = 0;
+    for (int tries = 0; tries < 100 && !b; ++tries) {
+        HWND h = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+        if (((h - a) >> 2) % 4096 == 0) b = h;
+        else DestroyWindow(h);
+    }
+    ASSERT_NE(b, 0u);
+    SetWindowLongA(a, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(first_counting_proc)));
+    SetWindowLongA(b, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(second_counting_proc)));
+    g_first_calls = g_second_calls = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (HWND h : {a, b, b, a}) {
+            PostMessageA(h, WM_USER, 0, 0);
+            MSG msg{};
+            ASSERT_EQ(GetMessageA(&msg, 0, 0, 0), 1);
+            EXPECT_EQ(msg.hwnd.get(), h);
+            DispatchMessageA(&msg);
+        }
+        EXPECT_EQ(SendMessageA(a, WM_USER, 0, 0), g_first_calls);
+        EXPECT_EQ(SendMessageA(b, WM_USER, 0, 0), g_second_calls);
+    }
+    EXPECT_EQ(g_first_calls, 9);
+    EXPECT_EQ(g_second_calls, 9);
 }
 
 // A procedure that notes whether two threads ever ran it at once, and the

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "qvplat/window_types.h"
@@ -60,21 +61,16 @@ public:
         return n < capacity_ && n < limit;
     }
 
-    void push_back(const QueuedMessage& m) { emplace_back(m); }
-    // Builds the message in its slot (no copy through a temporary).
-    template <typename... Fields>
-    void emplace_back(Fields... fields) {
+    void push_back(const QueuedMessage& m) {
         if (size() == capacity_) [[unlikely]]
             grow();
-        emplace_in_room(fields...);
+        slots_[back() & mask_] = m;
+        push_filled();
     }
-    // The same where has_room() said yes.
-    template <typename... Fields>
-    void emplace_in_room(Fields... fields) {
-        const size_t back = this->back();
-        slots_[back & mask_] = QueuedMessage(fields...);
-        back_.store(back + 1, std::memory_order_relaxed);
-    }
+    // The slot behind the last message, where has_room() said yes: the
+    // caller fills it in place and adds it with push_filled().
+    QueuedMessage& slot_behind() { return slots_[back() & mask_]; }
+    void push_filled() { back_.store(back() + 1, std::memory_order_relaxed); }
     void push_front(const QueuedMessage& m) {
         if (size() == capacity_) grow();
         const size_t front = front_index() - 1;
@@ -82,6 +78,16 @@ public:
         front_.store(front, std::memory_order_relaxed);
     }
     void pop_front() { front_.store(front_index() + 1, std::memory_order_relaxed); }
+    // Copies the first message's first `size` bytes to `out` and removes it;
+    // false (nothing done) when the ring is empty. The counters are read
+    // once.
+    bool take_front(void* out, size_t size) {
+        const size_t front = front_index();
+        if (front == back()) return false;
+        std::memcpy(out, &slots_[front & mask_], size);
+        front_.store(front + 1, std::memory_order_relaxed);
+        return true;
+    }
     // Removes the k-th message; those behind it move up.
     void erase(size_t k) {
         for (; k + 1 < size(); ++k) (*this)[k] = (*this)[k + 1];

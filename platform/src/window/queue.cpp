@@ -206,15 +206,24 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 // false (nothing done) when the inbox waits, the window is another
 // thread's or none, or the ring has no room without growing. A thread with
 // a queue has made the system, so `g_system` is set.
-inline bool post_own(ThreadContext& me, HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+[[gnu::always_inline]] inline bool post_own(ThreadContext& me, HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     ThreadQueue* q = me.queue;
     if (!q || !h || q->inbox_waiting.load(std::memory_order_acquire)) return false;
     MessageRing& posted = q->posted;
     if (window_slot(h).key.load(std::memory_order_relaxed) != window_key(h, me.id) || !posted.has_room(kQueueLimit))
         return false;
+    // Filled field by field, the arguments first: nothing waits in a
+    // register for the slot.
+    QueuedMessage& m = posted.slot_behind();
+    m.hwnd = h;
+    m.message = message;
+    m.wparam = wparam;
+    m.lparam = static_cast<int32_t>(lparam);
     const System& s = *g_system.load(std::memory_order_acquire);
-    posted.emplace_in_room(h, message, wparam, lparam, s.clock.load(std::memory_order_relaxed),
-                           s.cursor_x.load(std::memory_order_relaxed), s.cursor_y.load(std::memory_order_relaxed));
+    m.time = s.clock.load(std::memory_order_relaxed);
+    m.x = s.cursor_x.load(std::memory_order_relaxed);
+    m.y = s.cursor_y.load(std::memory_order_relaxed);
+    posted.push_filled();
     return true;
 }
 
@@ -222,13 +231,8 @@ inline bool post_own(ThreadContext& me, HWND h, UINT message, WPARAM wparam, LPA
 // GetMessage result, or -1 (nothing done) when there is none or the inbox
 // waits.
 inline int take_posted(ThreadQueue* q, MSG* msg) {
-    if (!q || q->posted.empty() || q->inbox_waiting.load(std::memory_order_acquire)) return -1;
-    MessageRing& posted = q->posted;
-    const QueuedMessage& m = posted.front();
-    to_record(m, msg);
-    const bool quit = m.message == WM_QUIT;
-    posted.pop_front();
-    return quit ? 0 : 1;
+    if (!q || q->inbox_waiting.load(std::memory_order_acquire) || !q->posted.take_front(msg, sizeof(MSG))) return -1;
+    return msg->message.get() == WM_QUIT ? 0 : 1;
 }
 
 // GetMessage past the first thread's usual case: another thread's posted
@@ -319,12 +323,13 @@ namespace {
 LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     // A window whose slot names it, on the lock's bias holder: as dispatch.
     System* s = g_system.load(std::memory_order_acquire);
-    if (s && s->lock.try_enter_biased()) [[likely]] {
+    uint32_t depth = 0;
+    if (s && s->lock.try_enter_biased(depth)) [[likely]] {
         const bool known = static_cast<HWND>(window_slot(h).key.load(std::memory_order_relaxed)) == h;
         LRESULT r = 0;
         if (known) [[likely]]
             r = send_inline(h, message, wparam, lparam);
-        s->lock.leave(true);
+        s->lock.leave_biased(depth);
         if (known) [[likely]]
             return r;
     }
@@ -409,20 +414,59 @@ BOOL WaitMessage() {
     return 1;
 }
 
-LRESULT DispatchMessageA(const MSG* msg) {
+namespace {
+
+// DispatchMessage past the first thread's usual case: a timer procedure's
+// WM_TIMER, no window, the lock not biased to the caller, a window not in
+// its slot or without a known procedure, sends nested too deep.
+[[gnu::noinline]] LRESULT dispatch_general(const MSG* msg) {
     if (!msg) return 0;
     const HWND h = msg->hwnd.get();
     const UINT message = msg->message.get();
-    if (message == WM_TIMER && msg->lParam.get() != 0) [[unlikely]]
-        return dispatch_timer(*msg);
+    if (message == WM_TIMER && msg->lParam.get() != 0) return dispatch_timer(*msg);
     if (!h) return 0;
     const WPARAM wparam = msg->wParam.get();
     const LPARAM lparam = msg->lParam.get();
     System* s = g_system.load(std::memory_order_acquire);
-    if (!s || !s->lock.try_enter_biased()) [[unlikely]]
-        return send_locked(h, message, wparam, lparam);
+    uint32_t depth = 0;
+    if (!s || !s->lock.try_enter_biased(depth)) return send_locked(h, message, wparam, lparam);
     const LRESULT r = send_inline(h, message, wparam, lparam);
-    s->lock.leave(true);
+    s->lock.leave_biased(depth);
+    return r;
+}
+
+}  // namespace
+
+// The usual case (the first thread on the lock's bias, a window in its slot
+// whose procedure is known) checks everything before the procedure runs, so
+// that only the lock is kept across its call; every other case goes the
+// general way, which checks again.
+LRESULT DispatchMessageA(const MSG* msg) {
+    ThreadContext* me = first_thread_context();
+    System* s = g_system.load(std::memory_order_acquire);
+    if (!me || !msg || !s) [[unlikely]]
+        return dispatch_general(msg);
+    const HWND h = msg->hwnd.get();
+    const UINT message = msg->message.get();
+    const WindowSlot& slot = window_slot(h);
+    const int depth = me->send_depth;
+    if (!h || (message == WM_TIMER && msg->lParam.get() != 0) || depth >= kMaxSendDepth) [[unlikely]]
+        return dispatch_general(msg);
+    uint32_t lock_depth = 0;
+    if (!s->lock.try_enter_biased(lock_depth)) [[unlikely]]
+        return dispatch_general(msg);
+    const WindowProcedure fn =
+        static_cast<HWND>(slot.key.load(std::memory_order_relaxed)) == h ? slot.window->proc_fn : nullptr;
+    if (!fn) [[unlikely]] {
+        s->lock.leave_biased(lock_depth);
+        return dispatch_general(msg);
+    }
+    // The depth is put back as it was, not counted down: the next message
+    // then does not wait for this one's count.
+    me->send_depth = depth + 1;
+    const LRESULT r = fn(h, message, msg->wParam.get(), msg->lParam.get());
+    me->send_depth = depth;
+    s->lock.leave_biased(lock_depth);
     return r;
 }
 

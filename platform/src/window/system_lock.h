@@ -50,12 +50,13 @@ public:
         return lock_slow(me);
     }
     // The bias holder's entry on a fast path that must not wait: true when
-    // the caller holds the bias and no revocation is under way (leave with
-    // leave(true)); else false with nothing taken, and the caller goes its
-    // usual way through enter().
-    bool try_enter_biased() {
+    // the caller holds the bias and no revocation is under way, with the
+    // depth it found in `depth`, to be handed back to leave_biased(); else
+    // false with nothing taken, and the caller goes its usual way through
+    // enter().
+    bool try_enter_biased(uint32_t& depth) {
         if (bias_.load(std::memory_order_relaxed) != thread_token()) return false;
-        const uint32_t depth = depth_.load(std::memory_order_relaxed);
+        depth = depth_.load(std::memory_order_relaxed);
         depth_.store(depth + 1, std::memory_order_relaxed);
         if (depth > 0) return true;
         std::atomic_signal_fence(std::memory_order_seq_cst);  // as in enter()
@@ -64,6 +65,10 @@ public:
         depth_.store(0, std::memory_order_release);
         return false;
     }
+    // Leaves an entry of try_enter_biased(): the depth goes back to what it
+    // was (stored, not counted down, so that the next entry does not wait
+    // for this one's count).
+    void leave_biased(uint32_t depth) { depth_.store(depth, std::memory_order_release); }
     void leave(bool biased) {
         if (biased) depth_.store(depth_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
         else shared_.unlock();
