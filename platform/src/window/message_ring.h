@@ -55,11 +55,6 @@ public:
     QueuedMessage& operator[](size_t k) { return slots_[(front_index() + k) & mask_]; }
     QueuedMessage& front() { return slots_[front_index() & mask_]; }
 
-    // True when one more message fits below `limit` without the ring growing.
-    bool has_room(size_t limit) const {
-        const size_t n = size();
-        return n < capacity_ && n < limit;
-    }
 
     void push_back(const QueuedMessage& m) {
         if (size() == capacity_) [[unlikely]]
@@ -67,9 +62,14 @@ public:
         slots_[back() & mask_] = m;
         push_filled();
     }
-    // The slot behind the last message, where has_room() said yes: the
-    // caller fills it in place and adds it with push_filled().
-    QueuedMessage& slot_behind() { return slots_[back() & mask_]; }
+    // The slot behind the last message when one more fits below `limit`
+    // without the ring growing, else null: the caller fills it in place and
+    // adds it with push_filled().
+    QueuedMessage* room(size_t limit) {
+        const size_t back = this->back();
+        const size_t n = back - front_index();
+        return n < capacity_ && n < limit ? &slots_[back & mask_] : nullptr;
+    }
     void push_filled() { back_.store(back() + 1, std::memory_order_relaxed); }
     void push_front(const QueuedMessage& m) {
         if (size() == capacity_) grow();

@@ -210,11 +210,12 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     ThreadQueue* q = me.queue;
     if (!q || !h || q->inbox_waiting.load(std::memory_order_acquire)) return false;
     MessageRing& posted = q->posted;
-    if (window_slot(h).key.load(std::memory_order_relaxed) != window_key(h, me.id) || !posted.has_room(kQueueLimit))
-        return false;
+    if (window_slot(h).key.load(std::memory_order_relaxed) != window_key(h, me.id)) return false;
+    QueuedMessage* slot = posted.room(kQueueLimit);
+    if (!slot) return false;
     // Filled field by field, the arguments first: nothing waits in a
     // register for the slot.
-    QueuedMessage& m = posted.slot_behind();
+    QueuedMessage& m = *slot;
     m.hwnd = h;
     m.message = message;
     m.wparam = wparam;
@@ -437,10 +438,13 @@ namespace {
 
 }  // namespace
 
-// The usual case (the first thread on the lock's bias, a window in its slot
-// whose procedure is known) checks everything before the procedure runs, so
-// that only the lock is kept across its call; every other case goes the
-// general way, which checks again.
+// The usual case: the message loop's own dispatch, outside the lock, on the
+// first thread holding the lock's bias, to a window in its slot whose
+// procedure is known. Every send runs under the lock, so outside it no send
+// runs on the thread. Everything is checked before the procedure runs, and
+// afterwards the send depth and the lock's depth go back to 0 (stored, not
+// counted down, so that the next message does not wait for this one's
+// count); every other case, nested dispatch too, goes the general way.
 LRESULT DispatchMessageA(const MSG* msg) {
     ThreadContext* me = first_thread_context();
     System* s = g_system.load(std::memory_order_acquire);
@@ -448,25 +452,23 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return dispatch_general(msg);
     const HWND h = msg->hwnd.get();
     const UINT message = msg->message.get();
-    const WindowSlot& slot = window_slot(h);
-    const int depth = me->send_depth;
-    if (!h || (message == WM_TIMER && msg->lParam.get() != 0) || depth >= kMaxSendDepth) [[unlikely]]
+    if (!h || (message == WM_TIMER && msg->lParam.get() != 0)) [[unlikely]]
         return dispatch_general(msg);
     uint32_t lock_depth = 0;
     if (!s->lock.try_enter_biased(lock_depth)) [[unlikely]]
         return dispatch_general(msg);
-    const WindowProcedure fn =
-        static_cast<HWND>(slot.key.load(std::memory_order_relaxed)) == h ? slot.window->proc_fn : nullptr;
+    const WindowSlot& slot = window_slot(h);
+    const WindowProcedure fn = lock_depth == 0 && static_cast<HWND>(slot.key.load(std::memory_order_relaxed)) == h
+                                   ? slot.window->proc_fn
+                                   : nullptr;
     if (!fn) [[unlikely]] {
         s->lock.leave_biased(lock_depth);
         return dispatch_general(msg);
     }
-    // The depth is put back as it was, not counted down: the next message
-    // then does not wait for this one's count.
-    me->send_depth = depth + 1;
+    me->send_depth = 1;
     const LRESULT r = fn(h, message, msg->wParam.get(), msg->lParam.get());
-    me->send_depth = depth;
-    s->lock.leave_biased(lock_depth);
+    me->send_depth = 0;
+    s->lock.leave_biased(0);
     return r;
 }
 
