@@ -27,6 +27,11 @@ using qv::ui::MessageLineForm;
 
 // A typed caller's items (the hot entries' `typed_call`): item k is items[k - 1].
 inline win::MSG* typed_msg(void* const* items, int k) { return static_cast<win::MSG*>(items[k - 1]); }
+inline uint32_t number_at(const void* at) {
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
 inline uint32_t typed_u32(void* const* items, int k) {
     uint32_t value = 0;
     if (items[k - 1]) std::memcpy(&value, items[k - 1], sizeof value);
@@ -123,6 +128,9 @@ constexpr Wrapper kGetMessage{
     .after = get_message_lines,
     .hot = true,
     .typed_call = [](void* const* it) {
+        // The loop's call gives all three filters: one test for them.
+        if (it[2] && it[3] && it[4]) [[likely]]
+            return win::GetMessageA(typed_msg(it, 2), number_at(it[2]), number_at(it[3]), number_at(it[4]));
         return win::GetMessageA(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5));
     },
 };

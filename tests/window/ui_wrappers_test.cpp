@@ -1,9 +1,10 @@
 // The user-interface wrappers' trace lines and kept failures: messages named
-// through the message-name table, the retrieval entries' quit line, posts to
-// dead windows captured at every level, the two-line window check, and
-// results of 0 that are successes keeping the earlier failure, password
-// edits' texts kept out of the log, null items traced as empty, WinHelp
-// journalled, creation cells passed by address, class atoms.
+// through the message-name table, the retrieval entries' quit line, the
+// untraced loop's omitted filters, posts to dead windows captured at every
+// level, the two-line window check, and results of 0 that are successes
+// keeping the earlier failure, password edits' texts kept out of the log,
+// null items traced as empty, WinHelp journalled, creation cells passed by
+// address, class atoms.
 #include <functional>
 
 #include "dialog_template.h"
@@ -102,6 +103,24 @@ TEST_F(UiWrapperTest, GetMessageWritesTheQuitMessageThenTheQuitLine) {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(texts(), (std::vector<std::string>{"GetMessage     WM_QUIT          hW_", ">GetMessage    0 (QUIT)"}));
     EXPECT_EQ(api_lines()[1].substr(53), std::string(80, ' '));
+}
+
+// Untraced, the loop's entries run inline: omitted filter items count as
+// none, given ones as their values, and each message reaches its window.
+TEST_F(UiWrapperTest, UntracedLoopTakesOmittedFiltersAsNone) {
+    HWND h = plain_window();
+    for (WPARAM k = 1; k <= 3; ++k) PostMessageA(h, WM_USER, k, 0);
+    int32_t zero = 0, result = -1;
+    MSG m{};
+    for (WPARAM k = 1; k <= 3; ++k) {
+        if (k == 2) qv::entry::QX_GETMESSAGE(&record_, &m, nullptr, &zero, nullptr, &result);
+        else qv::entry::QX_GETMESSAGE(&record_, &m, &zero, &zero, &zero, &result);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(m.hwnd.get(), h);
+        EXPECT_EQ(m.wParam.get(), k);
+        qv::entry::QX_DISPATCHMESSAGE(&record_, &m, &result);
+    }
+    EXPECT_TRUE(api_lines().empty());
 }
 
 TEST_F(UiWrapperTest, FailedPostIsCapturedAtEveryLevelAndNothingIsWritten) {

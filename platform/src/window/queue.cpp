@@ -208,8 +208,9 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 // a queue has made the system, so `g_system` is set.
 [[gnu::always_inline]] inline bool post_own(ThreadContext& me, HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     ThreadQueue* q = me.queue;
-    if (!q || !h || q->inbox_waiting.load(std::memory_order_acquire)) return false;
+    if (!q || q->inbox_waiting.load(std::memory_order_acquire)) return false;
     MessageRing& posted = q->posted;
+    // No window has handle 0, so no slot's key matches a thread message's.
     if (window_slot(h).key.load(std::memory_order_relaxed) != window_key(h, me.id)) return false;
     QueuedMessage* slot = posted.room(kQueueLimit);
     if (!slot) return false;
