@@ -43,7 +43,6 @@ public:
     MessageRing& operator=(const MessageRing&) = delete;
 
     size_t size() const { return back() - front_index(); }
-    bool empty() const { return back() == front_index(); }
     // The size as another thread sees it while the owner works on the ring:
     // off by the messages taken or added meanwhile, never below 0.
     size_t size_elsewhere() const {
@@ -53,8 +52,6 @@ public:
     }
     // The k-th message from the front (k < size()).
     QueuedMessage& operator[](size_t k) { return slots_[(front_index() + k) & mask_]; }
-    QueuedMessage& front() { return slots_[front_index() & mask_]; }
-
 
     void push_back(const QueuedMessage& m) {
         if (size() == capacity_) [[unlikely]]
