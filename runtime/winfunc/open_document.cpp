@@ -1,6 +1,8 @@
 // Function 1008 of the Windows function service: open a document (a file
 // or a URL) with the command that HKEY_CLASSES_ROOT registers for its type
-// and a verb. The command's placeholders are filled argument by argument:
+// and a verb. When the registry knows nothing of the document's extension,
+// the desktop's own association opens it (the "open" verb only), so a
+// fresh home opens documents as the desktop's file manager would. The command's placeholders are filled argument by argument:
 // the registered command is split into its arguments first and each
 // placeholder fills the argument it stands in, so a quote or a blank in a
 // name or a parameter never adds or splits an argument; the arguments are
@@ -9,11 +11,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "qvplat/desktop_apps.h"
 #include "qvplat/environment.h"
+#include "qvplat/paths.h"
 #include "qvplat/process.h"
 #include "qvplat/registry.h"
 #include "qvplat/ui_journal.h"
@@ -112,6 +117,45 @@ std::string fill(const std::string& argument, const std::string& name, const std
     return out;
 }
 
+// Starts the command line through the traced WinExec and reports it.
+Ending launch(Call& c, const std::vector<std::string>& arguments) {
+    const std::string line = qvplat::join_command_line(arguments);
+    int32_t show = 0, result = 0;
+    std::memcpy(&show, c.items.area(2, 4).data(), 4);
+    entry::QX_WINEXEC(&c.record, text_item(line).data(), &show, &result);
+    c.block.status.set(result);
+    c.block.return_code.set(result > 31 ? 1 : 0);
+    set_message(c.block, (result > 31 ? "LAUNCH: " : "FAILED: ") + line);
+    return Ending::Own;
+}
+
+// The document's name for the program that opens it: on the display side
+// of a remote session a file is fetched from the application's side first.
+std::string local_name(Call& c, std::span<unsigned char> document_field) {
+    std::string name = without_trailing_blanks(document_field, 1);
+    if (c.role() == 'C' && !name.empty() && !url(name)) name = c.fetch(name);
+    return name;
+}
+
+bool open_verb(const std::string& verb) {
+    return verb.size() == 4 && ::strncasecmp(verb.c_str(), "open", 4) == 0;
+}
+
+// The desktop's association for a document the registry has no type for.
+std::optional<Ending> open_with_desktop(Call& c, std::span<unsigned char> type_field,
+                                        std::span<unsigned char> verb_field,
+                                        std::span<unsigned char> document_field) {
+    if (!open_verb(without_trailing_blanks(verb_field, 0))) return std::nullopt;
+    std::string name = local_name(c, document_field);
+    if (name.empty()) return std::nullopt;
+    if (!url(name)) name = qvplat::native_path(name);
+    std::optional<qvplat::DesktopApplication> app = qvplat::desktop_application_for(name);
+    if (!app) return std::nullopt;
+    std::fill(type_field.begin(), type_field.end(), 0);
+    std::memcpy(type_field.data(), app->mime_type.data(), std::min<size_t>(app->mime_type.size(), type_field.size()));
+    return launch(c, app->command);
+}
+
 }  // namespace
 
 Ending open_document_function(Call& c) {
@@ -126,7 +170,11 @@ Ending open_document_function(Call& c) {
     if (std::all_of(type_field.begin(), type_field.end(), [](unsigned char b) { return b == 0; })) {
         std::string extension = extension_of(c, document);
         std::optional<DefaultValue> type = default_value(c, extension);
-        if (!type) return refuse(c.block, "No default application found for filetype: " + extension);
+        if (!type) {
+            if (std::optional<Ending> opened = open_with_desktop(c, type_field, verb_field, document_field))
+                return *opened;
+            return refuse(c.block, "No default application found for filetype: " + extension);
+        }
         if (!type->read) return refuse(c.block, "APP (Default) value not present in registry.");
         if (!text_type(type->type)) return refuse(c.block, "APP (Default) data is not TEXT format.");
         if (type->text.empty()) return refuse(c.block, "APP (Default) value is empty in the registry.");
@@ -144,8 +192,7 @@ Ending open_document_function(Call& c) {
     if (command->text.empty()) return refuse(c.block, "(Default) for verb is empty in the registry.");
     if (!text_type(command->type)) return refuse(c.block, "(Default) verb data is not TEXT format.");
 
-    std::string name = without_trailing_blanks(document_field, 1);
-    if (c.role() == 'C' && !name.empty() && !url(name)) name = c.fetch(name);
+    const std::string name = local_name(c, document_field);
     std::vector<std::string> parameters;
     for (size_t k = 0; k < 6; ++k)
         parameters.push_back(text_trim(parameter_field.subspan(k * 255, 255)).text);
@@ -160,14 +207,7 @@ Ending open_document_function(Call& c) {
         std::string filled = fill(argument, name, parameters);
         if (!filled.empty()) arguments.push_back(filled);
     }
-    const std::string line = qvplat::join_command_line(arguments);
-    int32_t show = 0, result = 0;
-    std::memcpy(&show, c.items.area(2, 4).data(), 4);
-    entry::QX_WINEXEC(&c.record, text_item(line).data(), &show, &result);
-    c.block.status.set(result);
-    c.block.return_code.set(result > 31 ? 1 : 0);
-    set_message(c.block, (result > 31 ? "LAUNCH: " : "FAILED: ") + line);
-    return Ending::Own;
+    return launch(c, arguments);
 }
 
 }  // namespace qv::winfunc

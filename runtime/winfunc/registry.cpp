@@ -2,6 +2,7 @@
 // 1104-1107 (below a major key the caller names) of the Windows function
 // service: set, query and delete a value, delete a key.
 #include <cstring>
+#include <strings.h>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,13 @@ struct KeyPath {
 };
 
 bool blank_start(char c) { return c == ' ' || c == '\0'; }
+
+// The value name handed to the registry. Below a major key (1104-1107) the
+// name "(Default)", as registry editors show it, stands for the key's
+// default value, the one a file type's registration is read from.
+std::string value_name(const std::string& trimmed, bool explicit_key) {
+    return explicit_key && ::strcasecmp(trimmed.c_str(), "(Default)") == 0 ? std::string() : trimmed;
+}
 
 std::string application_key(const wm::GlobalArea& g) {
     std::string_view key = g.registry_key.view();
@@ -174,7 +182,7 @@ Ending registry_function(Call& c) {
         if (where.path.size() > 254) return refuse(c.block, "Registry key length exceeds 255 bytes.");
     }
     if (explicit_key && blank_subkey) where.path = app_key;
-    const std::string name = text_trim(r.value_name).text;
+    const std::string name = value_name(text_trim(r.value_name).text, explicit_key);
     switch (action) {
     case Action::Set: return set_value(c, where, name, data->first, data->second);
     case Action::Query: return query_value(c, r, where, name, !explicit_key);

@@ -186,7 +186,7 @@ TEST_F(ShellTest, ComStartsPerThreadAndTheShellLinkWritesAShortcutThatReadsBack)
     EXPECT_EQ(shortcut->icon, "C:\\Ledger\\ledger.ico");
     EXPECT_EQ(shortcut->icon_index, 2);
     EXPECT_EQ(shortcut->show, 7);
-    EXPECT_NE(read_file(file).find("Exec=\"/Ledger/ledger.exe\" /company 42\n"), std::string::npos);
+    EXPECT_NE(read_file((home_.path() / "Ledger.desktop").string()).find("Exec=\"/Ledger/ledger.exe\" /company 42\n"), std::string::npos);
 
     // A released or foreign pointer is not followed.
     qv::entry::QX_ISHELLLINK____SETSHOWCMD(&record_, &link, &show, &rc);

@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kDesktopFolders[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+
 class OpenDocumentTest : public WinfuncTest {
 protected:
     void SetUp() override {
@@ -33,10 +35,13 @@ protected:
         std::memset(type_, 0, sizeof type_);
         put(verb_, "open");
         std::memset(params_, ' ', sizeof params_);
+        // The machine's own desktop associations stay out of the tests.
+        for (const char* name : kDesktopFolders) setenv(name, (home() / "none").c_str(), 1);
     }
     void TearDown() override {
         unsetenv("QV_ARGS_OUT");
         unsetenv("QV_RECORDER");
+        for (const char* name : kDesktopFolders) unsetenv(name);
         WinfuncTest::TearDown();
     }
     void set_default(const std::string& path, const std::string& value) {
@@ -125,6 +130,69 @@ TEST_F(OpenDocumentTest, LookupMessages) {
     put(verb_, "open");
     open("/tmp/x.txt");
     EXPECT_EQ(message(), "(Default) for verb is empty in the registry.");
+}
+
+// Documents the registry has no type for open with the desktop's own
+// association: a home of its own holds the type globs, the application's
+// .desktop file and the user's choice of default.
+class DesktopAssociationTest : public OpenDocumentTest {
+protected:
+    void SetUp() override {
+        OpenDocumentTest::SetUp();
+        const fs::path share = home() / "share", config = home() / "config";
+        fs::create_directories(share / "mime");
+        fs::create_directories(share / "applications");
+        fs::create_directories(config);
+        std::ofstream(share / "mime" / "globs2") << "# comment\n50:application/x-ledger:*.ldg\n"
+                                                   "60:application/x-ledger-book:book*.ldg\n";
+        std::ofstream(share / "mime" / "subclasses") << "application/x-ledger-book application/x-ledger\n";
+        std::ofstream(share / "applications" / "ledger.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Ledger\n"
+               "Exec=\"" << recorder_.string() << "\" --title \"A \\\\\"quoted\\\\\" name\" 100%% %f\n";
+        std::ofstream(share / "applications" / "other.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/false %f\n";
+        std::ofstream(share / "applications" / "browser.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Browser\nMimeType=text/html;x-scheme-handler/https;\n"
+               "Exec=\"" << recorder_.string() << "\" --url\n";
+        std::ofstream(config / "mimeapps.list") << "[Added Associations]\napplication/x-ledger=other.desktop;\n"
+                                                   "[Default Applications]\napplication/x-ledger=missing.desktop;ledger.desktop;\n";
+        setenv("XDG_DATA_HOME", share.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+};
+
+TEST_F(DesktopAssociationTest, OpensWithTheDesktopsDefaultApplication) {
+    open("/data/Accounts 2026.LDG");
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(std::string(type_), "application/x-ledger");
+    EXPECT_EQ(arguments(), "[--title]\n[A \"quoted\" name]\n[100%]\n[/data/Accounts 2026.LDG]\n");
+    EXPECT_EQ(message().rfind("LAUNCH: ", 0), 0u) << message();
+}
+
+TEST_F(DesktopAssociationTest, ParentTypesAndUrlsAndTheirLimits) {
+    open("/data/book-2026.ldg");
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(std::string(type_), "application/x-ledger-book") << "a subtype opens with its parent's application";
+    EXPECT_EQ(arguments(), "[--title]\n[A \"quoted\" name]\n[100%]\n[/data/book-2026.ldg]\n");
+
+    std::memset(type_, 0, sizeof type_);
+    open("https://example.org/a b");
+    EXPECT_EQ(rc(), 1) << message();
+    EXPECT_EQ(arguments(), "[--url]\n[https://example.org/a b]\n") << "a line without a field code gets the document";
+
+    struct Case {
+        std::string verb, document, message;
+    } refused[] = {
+        {"print", "/data/a.ldg", "No default application found for filetype: .LDG"},
+        {"open", "/data/a.unknown", "No default application found for filetype: .UNKNOWN"},
+    };
+    for (const Case& c : refused) {
+        std::memset(type_, 0, sizeof type_);
+        put(verb_, c.verb);
+        open(c.document);
+        EXPECT_EQ(rc(), 0) << c.document;
+        EXPECT_EQ(message(), c.message);
+    }
 }
 
 }  // namespace

@@ -125,6 +125,24 @@ TEST_F(RegistryTest, MajorKeysAndValueTypes) {
     EXPECT_TRUE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1\\N2\\Own"));
 }
 
+// A file type is registered by the default values of HKEY_CLASSES_ROOT's
+// keys, which 1104 writes and 1105 reads under the name "(Default)".
+TEST_F(RegistryTest, DefaultValueOfAKeyBelowAMajorKey) {
+    fill(".ldg", "(default)", "ledgerfile");
+    major_[0] = '2';
+    EXPECT_EQ(run(1104), "ok");
+    uint32_t key = 0;
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CLASSES_ROOT, ".ldg", 0, 1, &key), 0);
+    char value[64] = {};
+    uint32_t type = 0, size = sizeof value;
+    EXPECT_EQ(win::RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<unsigned char*>(value), &size), 0);
+    win::RegCloseKey(key);
+    EXPECT_EQ(std::string(value), "ledgerfile");
+    fill(".ldg", "(Default)", "keep");
+    EXPECT_EQ(run(1105), "ok");
+    EXPECT_EQ(r_.data.view().substr(0, 11), "ledgerfile ");
+}
+
 TEST_F(WinfuncTest, RegistryBeforeTheHandOverDoesNothing) {
     qv::winfunc::RegistryRecord r;
     std::memset(&r, ' ', sizeof r);

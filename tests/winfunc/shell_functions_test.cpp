@@ -63,7 +63,7 @@ TEST_F(ShellTest, ShortcutInAFolderWithItsCorrections) {
     EXPECT_EQ(message(), "Operation completed ok");
     EXPECT_EQ(r.show_command.get(), 1);
     EXPECT_EQ(r.icon_index.get(), 1);
-    fs::path link = home() / "links" / "Payroll.lnk";
+    fs::path link = home() / "links" / "Payroll.desktop";
     ASSERT_TRUE(fs::exists(link)) << "one separator between folder and name";
     std::string entry = slurp(link);
     EXPECT_NE(entry.find("/usr/bin/payroll"), std::string::npos) << entry;
@@ -72,7 +72,7 @@ TEST_F(ShellTest, ShortcutInAFolderWithItsCorrections) {
     r.name.fill(' ');
     call(1013, &r);
     EXPECT_EQ(rc(), 1) << message();
-    EXPECT_TRUE(fs::exists(home() / "links" / "YOU FORGOT THE NAME.lnk"));
+    EXPECT_TRUE(fs::exists(home() / "links" / "YOU FORGOT THE NAME.desktop"));
     // A folder that is not there: the save's failure fails the call.
     r.folder.set((home() / "nowhere").string());
     call(1013, &r);
@@ -97,7 +97,7 @@ TEST_F(ShellTest, ShortcutOnTheDesktop) {
     std::string folder(r.folder.view().substr(0, r.folder.view().find('\0')));
     EXPECT_FALSE(folder.empty());
     EXPECT_EQ(folder, (home() / "Desktop").string());
-    EXPECT_TRUE(fs::exists(home() / "Desktop" / "Ledger.lnk")) << folder;
+    EXPECT_TRUE(fs::exists(home() / "Desktop" / "Ledger.desktop")) << folder;
     setenv("HOME", real_home.c_str(), 1);
 }
 

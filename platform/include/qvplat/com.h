@@ -13,7 +13,9 @@
 //    SetIconLocation 17, SetPath 20).
 //  - A saved shell link is a freedesktop ".desktop" entry (Type=Application,
 //    Exec, Path, Icon and the Windows-only settings as X-QV32- keys) under the
-//    name the caller gives; read_shortcut() reads one back.
+//    name the caller gives, a ".lnk" ending turned into ".desktop" so that
+//    the desktop runs it as a launcher; read_shortcut() reads one back by
+//    either name.
 //  - Item identifier lists are task-memory blocks holding one item: the
 //    folder's Linux path.
 //  - Special folders map to the user's XDG folders (user-dirs.dirs).

@@ -16,6 +16,7 @@
 #include "qvplat/script.h"
 #include "qvplat/text_escape.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -163,6 +164,15 @@ std::string exec_quote(std::string_view text) {
     return out + "\"";
 }
 
+// Where a shell link is kept: a ".lnk" name is stored as ".desktop", the
+// name under which Linux desktops and file managers run a launcher.
+std::string launcher_file(const std::string& path) {
+    const fs::path file(path);
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".lnk" ? fs::path(file).replace_extension(".desktop").string() : path;
+}
+
 HRESULT hresult_of_errno(int e) {
     DWORD code = e == ENOENT ? ERROR_PATH_NOT_FOUND : e == EACCES || e == EPERM ? ERROR_ACCESS_DENIED : 31;
     return static_cast<HRESULT>(0x80070000u | code);
@@ -266,7 +276,7 @@ std::optional<win::GUID> parse_guid(std::string_view text) {
 }
 
 std::optional<Shortcut> read_shortcut(const std::string& file) {
-    std::ifstream in(file);
+    std::ifstream in(launcher_file(file));
     if (!in) return std::nullopt;
     std::string line;
     bool entry = false;
@@ -399,7 +409,7 @@ HRESULT IPersistFile_Save(uint32_t object, const char16_t* file, BOOL) {
     }
     if (!link) return E_POINTER;
     if (!file || !*file) return E_INVALIDARG;
-    std::string path = qvplat::native_path(utf8_of(file));
+    std::string path = launcher_file(qvplat::native_path(utf8_of(file)));
     std::string target = qvplat::native_path(link->path);
     std::ostringstream text;
     text << "[Desktop Entry]\n"
