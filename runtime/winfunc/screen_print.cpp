@@ -3,9 +3,12 @@
 // size (scaled by the printer's and the screen's pixels per inch, in 64-bit
 // arithmetic), shrunk to fit the printable area and centred. A window
 // without area is refused. The screens of this system are never
-// palette-based, so no palette is built for the capture.
+// palette-based, so no palette is built for the capture. When the captured
+// bitmap's bits cannot be had, the screen is stretched onto the page
+// directly, as with method "1".
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,49 @@ namespace qv::winfunc {
 namespace {
 
 constexpr int64_t kBillion = 1'000'000'000;
+
+// The captured bitmap as a device-independent image: its header (with room
+// for a colour table) and its bits.
+struct DeviceIndependentImage {
+    std::vector<unsigned char> header;
+    std::vector<unsigned char> bits;
+};
+
+// Asks for the bitmap's header first (no buffer), so that the system
+// completes it, then for the bits at the depth it gave, at most 24 bits per
+// pixel. Nothing when either request fails: the caller then copies straight
+// from the screen rather than print an empty page.
+std::optional<DeviceIndependentImage> fetch_bits(Call& c, int32_t screen_dc, int32_t bitmap, int32_t width,
+                                                 int32_t height, uint16_t bits_per_pixel) {
+    win::BITMAPINFOHEADER info{};
+    info.biSize.set(sizeof info);
+    info.biWidth.set(width);
+    info.biHeight.set(height);
+    info.biPlanes.set(1);
+    info.biBitCount.set(bits_per_pixel);
+    DeviceIndependentImage image;
+    image.header.assign(sizeof info + 1024, 0);
+    std::memcpy(image.header.data(), &info, sizeof info);
+    int32_t source = screen_dc, bitmap_handle = bitmap, start = 0, lines = height, usage = win::DIB_RGB_COLORS, got = 0;
+    entry::QX_GETDIBITS(&c.record, &source, &bitmap_handle, &start, &lines, nullptr, image.header.data(), &usage, &got);
+    if (got == 0) return std::nullopt;
+    std::memcpy(&info, image.header.data(), sizeof info);
+    const uint16_t depth = std::min<uint16_t>(info.biBitCount.get(), 24);
+    size_t size = info.biSizeImage.get();
+    if (size == 0) size = (static_cast<size_t>(width) * info.biBitCount.get() + 31) / 32 * 4 * static_cast<size_t>(height);
+    info.biSize.set(sizeof info);
+    info.biWidth.set(width);
+    info.biHeight.set(height);
+    info.biCompression.set(win::BI_RGB);
+    info.biBitCount.set(depth);
+    std::memcpy(image.header.data(), &info, sizeof info);
+    image.bits.assign(size, 0);
+    got = 0;
+    entry::QX_GETDIBITS(&c.record, &source, &bitmap_handle, &start, &lines, image.bits.data(), image.header.data(),
+                        &usage, &got);
+    if (got == 0) return std::nullopt;
+    return image;
+}
 
 class Gdi {
 public:
@@ -181,30 +227,19 @@ Ending screen_print_function(Call& c) {
                                gdi.caps(printer_dc, win::VERTRES));
     win::SetStretchBltMode(static_cast<win::HDC>(printer_dc), depth <= 2 ? win::HALFTONE : win::COLORONCOLOR);
 
+    std::optional<DeviceIndependentImage> image;
+    if (r.method.bytes[0] != '1') image = fetch_bits(c, screen_dc, bitmap, width, height, area == '0' ? 8 : 24);
     int32_t last = 0;
     if (gdi.document(printer_dc) > 0) {
         if (gdi.one(entry::QX_STARTPAGE, printer_dc) > 0) {
             int32_t dc = printer_dc, x = at.left, y = at.top, w = at.width, h = at.height, zero = 0;
             int32_t sw = width, sh = height, rop = static_cast<int32_t>(win::SRCCOPY);
-            if (r.method.bytes[0] == '1') {
-                int32_t source = screen_dc;
-                entry::QX_STRETCHBLT(&c.record, &dc, &x, &y, &w, &h, &source, &zero, &zero, &sw, &sh, &rop, &last);
+            int32_t source = screen_dc, usage = win::DIB_RGB_COLORS;
+            if (image) {
+                entry::QX_STRETCHDIBITS(&c.record, &dc, &x, &y, &w, &h, &zero, &zero, &sw, &sh, image->bits.data(),
+                                        image->header.data(), &usage, &rop, &last);
             } else {
-                win::BITMAPINFOHEADER info{};
-                info.biSize.set(sizeof info);
-                info.biWidth.set(width);
-                info.biHeight.set(height);
-                info.biPlanes.set(1);
-                info.biBitCount.set(area == '0' ? 8 : 24);
-                const size_t stride = (static_cast<size_t>(width) * info.biBitCount.get() + 31) / 32 * 4;
-                std::vector<unsigned char> header(sizeof info + 1024, 0);
-                std::memcpy(header.data(), &info, sizeof info);
-                std::vector<unsigned char> bits(stride * static_cast<size_t>(height), 0);
-                int32_t source = screen_dc, start = 0, lines = height, usage = win::DIB_RGB_COLORS, got = 0;
-                entry::QX_GETDIBITS(&c.record, &source, &bitmap, &start, &lines, bits.data(), header.data(), &usage,
-                                    &got);
-                entry::QX_STRETCHDIBITS(&c.record, &dc, &x, &y, &w, &h, &zero, &zero, &sw, &sh, bits.data(),
-                                        header.data(), &usage, &rop, &last);
+                entry::QX_STRETCHBLT(&c.record, &dc, &x, &y, &w, &h, &source, &zero, &zero, &sw, &sh, &rop, &last);
             }
             last = gdi.one(entry::QX_ENDPAGE, printer_dc);
         }

@@ -2,6 +2,7 @@
 // device settings, a raw document written step by step, and whole files
 // printed raw with prefix, page split, form feed and suffix; the spool
 // folder's job files are compared byte for byte.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "qvplat/print.h"
 #include "qvplat/window.h"
 #include "runtime/winfunc/function_records.h"
+#include "tests/support/png_pixels.h"
 #include "tests/winfunc/winfunc_fixture.h"
 
 namespace qvtest {
@@ -195,6 +197,33 @@ protected:
         return found;
     }
 };
+
+// The printed page of the whole screen at 8 bits per pixel ("0") shows the
+// same picture as at 24 ("H"): the bits are asked for at the depth the
+// system completes the header with, never printed as an empty black page.
+TEST_F(ScreenPrintTest, ScreenAtEightBitsShowsTheScreen) {
+    qv::winfunc::ScreenPrintRecord r;
+    std::memset(&r, ' ', sizeof r);
+    r.printer.set("QV PDF Printer");
+    r.window.set(0);
+    unsigned char settings[156] = {};
+    std::vector<uint32_t> centres;
+    for (const char* area : {"H", "0"}) {
+        for (const fs::path& old : pdfs()) fs::remove(old);
+        r.area.set(area);
+        call(1015, &r, settings);
+        ASSERT_EQ(rc(), 1) << message();
+        ASSERT_EQ(pdfs().size(), 1u);
+        const fs::path page = home() / (std::string("page-") + area);
+        const std::string command = "pdftoppm -r 20 -png -singlefile '" + pdfs()[0].string() + "' '" + page.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        qvplat::image::Image picture = read_png(page.string() + ".png");
+        ASSERT_GT(picture.width, 0);
+        centres.push_back(rgb_at(picture, picture.width / 2, picture.height / 2));
+    }
+    EXPECT_NE(centres[0], 0x000000u) << "the screen is not black";
+    EXPECT_EQ(centres[1], centres[0]);
+}
 
 TEST_F(ScreenPrintTest, ScreenOnOnePageOrRefusals) {
     qv::winfunc::ScreenPrintRecord r;
