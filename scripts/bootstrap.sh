@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libssl-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libsdl2-dev xvfb xauth xdotool
   poppler-utils libjpeg62-turbo-dev libgif-dev
-  python3 openssl shared-mime-info
+  python3 openssl shared-mime-info cups-daemon cups-client
   python3-aiosmtpd lighttpd curl
 )
 

@@ -2,6 +2,8 @@
 // device settings, a raw document written step by step, and whole files
 // printed raw with prefix, page split, form feed and suffix; the spool
 // folder's job files are compared byte for byte.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +111,31 @@ TEST_F(SpoolerTest, RawFilePrinting) {
     EXPECT_EQ(std::string(raw_.data_type.view()), std::string("RAW\0\0\0\0\0\0\0", 10));
 }
 
+// A raw job of plain text on a spool printer is also set as PDF pages that
+// any reader opens: a form feed starts a page, tabs and Latin-1 are kept.
+TEST_F(SpoolerTest, RawTextJobBecomesAReadablePdf) {
+    print_file("Invoice 42\n\tTotal\xe9\f2nd page", 'N', 'N', "", "");
+    ASSERT_EQ(rc(), 1) << message();
+    fs::path pdf;
+    for (const auto& entry : fs::directory_iterator(home() / "spool"))
+        if (entry.path().extension() == ".pdf") pdf = entry.path();
+    ASSERT_FALSE(pdf.empty()) << "a PDF beside the raw job";
+    const fs::path text = home() / "job-text.txt";
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(text);
+    std::stringstream got;
+    got << in.rdbuf();
+    const std::string pages = got.str();
+    EXPECT_NE(pages.find("Invoice 42"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("Total\xc3\xa9"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("\f2nd page"), std::string::npos) << "the second page: " << pages;
+    // Bytes that are not plain text stay a raw job only.
+    for (const fs::path& old : {pdf}) fs::remove(old);
+    print_file(std::string("\x1b" "E printer reset", 16), 'N', 'N', "", "");
+    for (const auto& entry : fs::directory_iterator(home() / "spool")) EXPECT_NE(entry.path().extension(), ".pdf");
+}
+
 TEST_F(SpoolerTest, RawFileThatCannotBeOpened) {
     print_file("x", 'N', 'N', "", "");
     raw_.file_name.set((home() / "missing.txt").string());
@@ -179,6 +206,24 @@ TEST_F(SpoolerTest, PrinterList) {
     call(8, selector, &level, &count, list);
     EXPECT_EQ(level, 4);
     EXPECT_EQ(count, 2);
+    // Name searches: a printer's name, this machine's name, any other name.
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    struct Search {
+        std::string name;
+        int32_t count;
+        std::string first;
+    } searches[] = {{"plotter", 1, "Plotter"}, {std::string("\\\\") + host, 2, "Office"}, {"Nobody", 0, ""}};
+    for (const Search& search : searches) {
+        put(selector, search.name);
+        std::memset(list, 'z', 944);
+        level = 2;
+        call(8, selector, &level, &count, list);
+        EXPECT_EQ(rc(), 1) << message();
+        EXPECT_EQ(count, search.count) << search.name;
+        if (search.count > 0) EXPECT_EQ(std::string(list + 15, search.first.size()), search.first) << search.name;
+        else EXPECT_EQ(std::string(list, 944), std::string(944, 'z')) << "no entry touched";
+    }
 }
 
 }  // namespace

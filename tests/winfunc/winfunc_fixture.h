@@ -57,6 +57,8 @@ class WinfuncTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("QV_HOME", home_.path().c_str(), 1);
+        // The machine's own CUPS printers stay out of the printer lists.
+        setenv("CUPS_SERVER", (home_.path() / "no-cups.sock").c_str(), 1);
         unsetenv("QVWAPI_REMOTE_FUNCTIONS");
         unsetenv("QVWAPI_NET_TIMEOUT");
         qv::trace::reset_for_testing();
@@ -69,6 +71,7 @@ protected:
     void TearDown() override {
         qv::winfunc::set_forwarder(nullptr);
         qv::winfunc::reset_thread_state_for_testing();
+        unsetenv("CUPS_SERVER");
         unsetenv("QV_HOME");
     }
 

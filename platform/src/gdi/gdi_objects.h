@@ -112,6 +112,7 @@ struct DcObject final : HandleObject {
     std::optional<paint::Rect> clip_region;  // a selected region, DC coordinates
     // Printer DCs.
     std::string printer;
+    bool printer_cups = false;  // the printer is a CUPS destination
     PrinterProfile profile;
     std::vector<unsigned char> devmode;
     std::shared_ptr<PageTarget> page;  // set between StartPage and EndPage

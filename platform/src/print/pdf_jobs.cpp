@@ -6,7 +6,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "../paint/glyph_cache.h"
 #include "print_internal.h"
@@ -27,7 +30,8 @@ struct PdfDocument {
     cairo_surface_t* surface = nullptr;
     int job = 0;
     int pages = 0;
-    std::string printer;
+    Printer printer;
+    std::string title;
     ~PdfDocument() {
         if (surface) cairo_surface_destroy(surface);
     }
@@ -145,7 +149,75 @@ std::shared_ptr<gdi::DcObject> printer_dc(win::HDC h) {
 
 PdfDocument* document_of(gdi::DcObject& dc) { return static_cast<PdfDocument*>(dc.document.get()); }
 
+// A byte of a raw text job as UTF-8 (Latin-1 above 127).
+void append_latin1(std::string& line, unsigned char byte) {
+    if (byte < 0x80) {
+        line += static_cast<char>(byte);
+    } else {
+        line += static_cast<char>(0xC0 | byte >> 6);
+        line += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+}
+
 }  // namespace
+
+bool text_job_pdf(const std::string& raw_file, const std::string& pdf_file, const Printer& p) {
+    std::ifstream in(raw_file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) return false;
+    if (bytes.find('\0') != std::string::npos || bytes.find('\x1b') != std::string::npos) return false;
+    const gdi::PrinterProfile profile = profile_of(p);
+    const double width = profile.width * 72.0 / profile.dpi, height = profile.height * 72.0 / profile.dpi;
+    constexpr double kMargin = 36, kFontSize = 10, kLineHeight = 12;
+    const int lines_per_page = std::max(1, static_cast<int>((height - 2 * kMargin) / kLineHeight));
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf_file.c_str(), width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kFontSize);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    int row = 0, pages = 0;
+    std::string line;
+    size_t column = 0;
+    auto end_line = [&] {
+        if (!line.empty()) {
+            cairo_move_to(cr, kMargin, kMargin + kLineHeight * (row + 1) - 2);
+            cairo_show_text(cr, line.c_str());
+        }
+        line.clear();
+        column = 0;
+        if (++row == lines_per_page) {
+            cairo_show_page(cr);
+            ++pages;
+            row = 0;
+        }
+    };
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') {
+            end_line();
+        } else if (byte == '\f') {
+            if (!line.empty()) end_line();
+            if (row > 0) {
+                cairo_show_page(cr);
+                ++pages;
+            }
+            row = 0;
+        } else if (byte == '\t') {
+            do line += ' '; while (++column % 8 != 0);
+        } else if (byte >= 0x20 && byte != 0x7F) {
+            append_latin1(line, byte);
+            ++column;
+        }
+    }
+    if (!line.empty()) end_line();
+    if (row > 0 || !pages) cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
 }  // namespace qvplat::print
 
 namespace qvplat::gdi {
@@ -163,6 +235,7 @@ win::HDC create_dc(const char* driver, const char* device, const void* devmode, 
     win::HDC h = new_dc(DcKind::Printer, 0);
     if (auto dc = find_dc(h)) {
         dc->printer = p.name;
+        dc->printer_cups = p.cups;
         dc->profile = print::profile_of(p);
     }
     return h;
@@ -191,7 +264,9 @@ int StartDocA(HDC h, const void* docinfo) {
     if (!job) return 0;
     auto doc = std::make_shared<PdfDocument>();
     doc->job = job;
-    doc->printer = dc->printer;
+    doc->printer.name = dc->printer;
+    doc->printer.cups = dc->printer_cups;
+    doc->title = document_name(docinfo, 4);
     const auto& p = dc->profile;
     doc->surface = cairo_pdf_surface_create(job_file(job, ".pdf").c_str(), p.width * 72.0 / p.dpi,
                                             p.height * 72.0 / p.dpi);
@@ -231,20 +306,30 @@ int EndPage(HDC h) {
 }
 
 int EndDoc(HDC h) {
-    gdi::GdiGuard g(gdi::gdi_lock());
-    auto dc = printer_dc(h);
-    if (!dc) return 0;
-    if (!dc->document) {
-        SetLastError(ERROR_SPL_NO_STARTDOC);
-        return 0;
+    Printer printer;
+    std::string file, title;
+    int job = 0;
+    {
+        gdi::GdiGuard g(gdi::gdi_lock());
+        auto dc = printer_dc(h);
+        if (!dc) return 0;
+        if (!dc->document) {
+            SetLastError(ERROR_SPL_NO_STARTDOC);
+            return 0;
+        }
+        if (dc->page) EndPage(h);
+        PdfDocument* doc = document_of(*dc);
+        cairo_surface_finish(doc->surface);
+        file = job_file(doc->job, ".pdf");
+        qvplat::journal_ui("print", {doc->printer.name, std::to_string(doc->job), file,
+                                     std::to_string(doc->pages) + " pages"});
+        printer = doc->printer;
+        title = doc->title;
+        job = doc->job;
+        dc->document.reset();
     }
-    if (dc->page) EndPage(h);
-    PdfDocument* doc = document_of(*dc);
-    cairo_surface_finish(doc->surface);
-    qvplat::journal_ui("print", {doc->printer, std::to_string(doc->job), job_file(doc->job, ".pdf"),
-                                 std::to_string(doc->pages) + " pages"});
-    int job = doc->job;
-    dc->document.reset();
+    // Outside the drawing lock: a CUPS submission may take a moment.
+    deliver(printer, file, title, false);
     return job > 0 ? 1 : 0;
 }
 

@@ -1,5 +1,5 @@
-// The printer list (printers.ini), enumeration, the default printer,
-// DEVMODE settings, opening printers and raw spool jobs.
+// The printer list (printers.ini and the CUPS destinations), enumeration,
+// the default printer, DEVMODE settings, opening printers and raw spool jobs.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 
 #include "print_internal.h"
 #include "qvplat/home.h"
+#include "qvplat/memory.h"
 #include "qvplat/ui_journal.h"
 
 namespace qvplat::print {
@@ -46,6 +47,7 @@ std::string upper_text(std::string s) {
 
 std::vector<Printer> read_printers() {
     std::vector<Printer> list;
+    bool marked_default = false;
     std::ifstream in(home_dir() / "printers.ini");
     std::string line;
     while (in && std::getline(in, line)) {
@@ -60,7 +62,7 @@ std::vector<Printer> read_printers() {
         if (list.empty() || eq == std::string::npos) continue;
         std::string key = upper_text(trim(line.substr(0, eq))), value = trim(line.substr(eq + 1));
         Printer& p = list.back();
-        if (key == "DEFAULT") p.is_default = upper_text(value) == "YES";
+        if (key == "DEFAULT") marked_default |= p.is_default = upper_text(value) == "YES";
         else if (key == "ORIENTATION") p.landscape = upper_text(value) == "LANDSCAPE";
         else if (key == "DPI") p.dpi = std::clamp(std::atoi(value.c_str()), 72, 1200);
         else if (key == "PAPER")
@@ -68,6 +70,16 @@ std::vector<Printer> read_printers() {
                 if (upper_text(value) == paper.name) p.paper = paper.code;
     }
     if (list.empty()) list.push_back({"QV PDF Printer"});
+    const CupsPrinters cups = cups_printers();
+    for (const std::string& name : cups.names) {
+        const bool taken = std::any_of(list.begin(), list.end(),
+                                       [&](const Printer& p) { return upper_text(p.name) == upper_text(name); });
+        if (taken || name.size() >= 32) continue;
+        Printer p{name};
+        p.cups = true;
+        p.is_default = !marked_default && name == cups.default_name;
+        list.push_back(p);
+    }
     if (std::none_of(list.begin(), list.end(), [](const Printer& p) { return p.is_default; }))
         list.front().is_default = true;
     return list;
@@ -78,6 +90,7 @@ struct PrinterHandle final : HandleObject {
     const char* kind() const override { return "printer"; }
     Printer printer;
     int job = 0;  // the raw job in progress
+    std::string title;
     int fd = -1;
     uint64_t bytes = 0;
     bool page = false;
@@ -95,6 +108,8 @@ void end_raw_job(PrinterHandle& p) {
     p.fd = -1;
     journal_ui("print", {p.printer.name, std::to_string(p.job), job_file(p.job, ".prn"),
                          std::to_string(p.bytes) + " bytes"});
+    if (!p.printer.cups) text_job_pdf(job_file(p.job, ".prn"), job_file(p.job, ".pdf"), p.printer);
+    deliver(p.printer, job_file(p.job, ".prn"), p.title, true);
     p.job = 0;
     p.page = false;
 }
@@ -144,7 +159,7 @@ void put_record(win::DWORD level, const Printer& p, unsigned char* record, Packe
         case 2: {
             win::DEVMODEA dm = devmode_of(p);
             f[1] = pack.text(p.name);
-            f[3] = pack.text("SPOOL:");
+            f[3] = pack.text(p.cups ? "CUPS:" : "SPOOL:");
             f[4] = pack.text("QV PDF");
             f[5] = pack.text("PDF files in the spool folder");
             f[7] = pack.bytes(&dm, sizeof dm);
@@ -161,7 +176,7 @@ void put_record(win::DWORD level, const Printer& p, unsigned char* record, Packe
             break;
         default:
             f[0] = pack.text(p.name);
-            f[1] = pack.text("SPOOL:");
+            f[1] = pack.text(p.cups ? "CUPS:" : "SPOOL:");
             f[2] = attributes;
             f[3] = 15000;
             f[4] = 45000;
@@ -234,6 +249,18 @@ gdi::PrinterProfile profile_of(const Printer& p) {
 
 std::string spool_folder() { return home_subdir("spool").string(); }
 
+void deliver(const Printer& p, const std::string& file, const std::string& title, bool raw) {
+    if (p.cups) cups_submit(p.name, file, title, raw);
+}
+
+std::string document_name(const void* info, size_t field) {
+    uint32_t address = 0;
+    std::memcpy(&address, static_cast<const unsigned char*>(info) + field, 4);
+    const size_t room = arena_room(address);
+    const char* text = static_cast<const char*>(arena_span(address, room));
+    return text ? std::string(text, ::strnlen(text, room)) : std::string();
+}
+
 std::string job_file(int job, const char* extension) {
     return (std::filesystem::path(spool_folder()) / (std::to_string(job) + extension)).string();
 }
@@ -293,7 +320,24 @@ using qvplat::HandleTable;
 
 constexpr DWORD kErrorWriteFault = 29;
 
-BOOL EnumPrintersA(DWORD flags, const char*, DWORD level, void* buffer, DWORD size, DWORD* needed, DWORD* returned) {
+namespace {
+
+// A name search: this machine's name ("\\\\host") lists every printer; a
+// printer's name lists that printer; any other name lists none.
+bool named_by(const char* name, const Printer& p) {
+    if (!name || !*name) return true;
+    if (name[0] == '\\' && name[1] == '\\') {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        return upper_text(name + 2) == upper_text(host);
+    }
+    return upper_text(name) == upper_text(p.name);
+}
+
+}  // namespace
+
+BOOL EnumPrintersA(DWORD flags, const char* name, DWORD level, void* buffer, DWORD size, DWORD* needed,
+                   DWORD* returned) {
     if (!needed || !returned) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -308,7 +352,8 @@ BOOL EnumPrintersA(DWORD flags, const char*, DWORD level, void* buffer, DWORD si
     std::vector<Printer> list;
     if (flags & (PRINTER_ENUM_DEFAULT | PRINTER_ENUM_LOCAL | PRINTER_ENUM_NAME))
         for (const Printer& p : printers())
-            if (!(flags & PRINTER_ENUM_DEFAULT) || (flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_NAME)) || p.is_default)
+            if ((!(flags & PRINTER_ENUM_DEFAULT) || (flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_NAME)) || p.is_default) &&
+                (!(flags & PRINTER_ENUM_NAME) || named_by(name, p)))
                 list.push_back(p);
     Packer measure(nullptr, 0);
     for (const Printer& p : list) put_record(level, p, nullptr, measure);
@@ -392,6 +437,7 @@ DWORD StartDocPrinterA(HANDLE printer, DWORD level, const void* info) {
     int job = new_job(".prn", &h->fd);
     if (!job) return 0;
     h->job = job;
+    h->title = document_name(info, 0);
     h->bytes = 0;
     return static_cast<DWORD>(job);
 }

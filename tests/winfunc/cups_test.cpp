@@ -1,0 +1,136 @@
+// Printing to a real CUPS scheduler that the test starts on a socket of its
+// own, with one raw queue: the printer list shows the CUPS printer as the
+// default, and raw files and screen prints reach its queue as jobs titled
+// with the document's name. Skipped where the scheduler cannot be started
+// (no cupsd installed, or not run as root).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "runtime/winfunc/function_records.h"
+#include "tests/winfunc/winfunc_fixture.h"
+
+extern char** environ;
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CupsTest : public WinfuncTest {
+protected:
+    void SetUp() override {
+        WinfuncTest::SetUp();
+        if (::geteuid() != 0 || !fs::exists("/usr/sbin/cupsd") || std::system("command -v lpadmin >/dev/null") != 0)
+            GTEST_SKIP() << "a CUPS scheduler of the test's own needs root and cupsd";
+        root_ = home() / "cups";
+        for (const char* folder : {"spool", "tmp", "cache", "state"}) fs::create_directories(root_ / folder);
+        std::ofstream(root_ / "cupsd.conf") << "Listen " << socket().string() << "\nLogLevel warn\nWebInterface No\n"
+                                            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+        std::ofstream(root_ / "cups-files.conf")
+            << "ServerRoot " << root_.string() << "\nRequestRoot " << (root_ / "spool").string() << "\nTempDir "
+            << (root_ / "tmp").string() << "\nCacheDir " << (root_ / "cache").string() << "\nStateDir "
+            << (root_ / "state").string() << "\nErrorLog " << (root_ / "error_log").string()
+            << "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice Yes\n";
+        const std::string conf = (root_ / "cupsd.conf").string(), files = (root_ / "cups-files.conf").string();
+        const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
+        ASSERT_EQ(posix_spawnp(&scheduler_, "cupsd", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        setenv("CUPS_SERVER", socket().c_str(), 1);
+        // Ready when it answers, bounded so that a broken scheduler fails the test.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::system("lpstat -r >/dev/null 2>&1") != 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << slurp(root_ / "error_log");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_EQ(std::system("lpadmin -p qvtest -v file:///dev/null -E -m raw >/dev/null 2>&1 && lpadmin -d qvtest"), 0);
+    }
+    void TearDown() override {
+        if (scheduler_ > 0) {
+            ::kill(scheduler_, SIGTERM);
+            int status = 0;
+            ::waitpid(scheduler_, &status, 0);
+        }
+        WinfuncTest::TearDown();
+    }
+    fs::path socket() const { return root_ / "cups.sock"; }
+
+    // The queued job whose control file names `title`: its data file's bytes
+    // (waits for the scheduler to take the job, at most 30 seconds).
+    std::string job_titled(const std::string& title) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(root_ / "spool", ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name[0] != 'c' || slurp(entry.path()).find(title) == std::string::npos) continue;
+                const fs::path data = root_ / "spool" / ("d" + name.substr(1) + "-001");
+                if (fs::exists(data)) return slurp(data);
+            }
+            if (std::chrono::steady_clock::now() > deadline) return "(no job titled " + title + ")";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    fs::path root_;
+    pid_t scheduler_ = 0;
+};
+
+TEST_F(CupsTest, PrinterListShowsTheCupsDefault) {
+    char selector[80];
+    put(selector, "DEFAULT");
+    int32_t level = 2, count = 0;
+    static char list[23600];
+    call(8, selector, &level, &count, list);
+    ASSERT_EQ(rc(), 1) << message();
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(std::string(list + 15, 14), "QV PDF Printer");
+    EXPECT_EQ(list[12], '\0') << "the built-in printer is not the default";
+    EXPECT_EQ(std::string(list + 944 + 15, 7), "qvtest ");
+    EXPECT_EQ(list[944 + 12], '1') << "CUPS's default printer";
+    EXPECT_EQ(std::string(list + 944 + 115, 6), "CUPS: ");
+}
+
+TEST_F(CupsTest, JobsReachTheQueueWithTheirDocumentNames) {
+    std::ofstream(home() / "job.txt", std::ios::binary) << "PAYROLL\fPAGE 2";
+    qv::winfunc::RawPrintRecord raw;
+    std::memset(&raw, ' ', sizeof raw);
+    raw.printer.set("qvtest");
+    raw.owner.set(0);
+    raw.document.set("Ledger run");
+    raw.file_name.set((home() / "job.txt").string());
+    raw.prefix.fill('\0');
+    raw.suffix.fill('\0');
+    raw.page_split.set("N");
+    raw.form_feed_mode.set("N");
+    unsigned char settings[156] = {};
+    call(1014, &raw, settings);
+    ASSERT_EQ(rc(), 1) << message();
+    EXPECT_EQ(job_titled("Ledger run"), "PAYROLL\fPAGE 2");
+
+    qv::winfunc::ScreenPrintRecord screen;
+    std::memset(&screen, ' ', sizeof screen);
+    screen.printer.set("qvtest");
+    screen.window.set(0);
+    screen.area.set("H");
+    call(1015, &screen, settings);
+    ASSERT_EQ(rc(), 1) << message();
+    EXPECT_EQ(job_titled("Tavolin Screen Print").substr(0, 5), "%PDF-");
+}
+
+}  // namespace
+}  // namespace qvtest
