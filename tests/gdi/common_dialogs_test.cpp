@@ -160,6 +160,34 @@ TEST_F(CommonDialogTest, PrintDlgReturnsTheDefaultPrinterWithoutAUser) {
     EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
 }
 
+// The printer named in the caller's device names is the dialog's choice
+// when the user just accepts it.
+TEST_F(CommonDialogTest, PrintDlgKeepsThePreselectedPrinter) {
+    std::ofstream(home_.path() / "printers.ini") << "[Office]\ndefault = yes\n[Plotter]\n";
+    script("print", "OK\nOK\n");
+    struct Case {
+        std::string named, chosen;
+    } cases[] = {{"Plotter", "Plotter"}, {"No Such Printer", "Office"}};
+    for (const Case& c : cases) {
+        const uint32_t names = block(64);
+        DEVNAMES dn{};
+        dn.wDriverOffset.set(8);
+        dn.wDeviceOffset.set(17);
+        dn.wOutputOffset.set(static_cast<uint16_t>(18 + c.named.size()));
+        std::memcpy(at(names), &dn, sizeof dn);
+        std::memcpy(at(names) + 8, "winspool", 9);
+        std::memcpy(at(names) + 17, c.named.c_str(), c.named.size() + 1);
+        PRINTDLGA pd{};
+        pd.lStructSize.set(66);
+        pd.hDevNames.set(names);
+        ASSERT_TRUE(PrintDlgA(&pd)) << c.named;
+        std::memcpy(&dn, at(pd.hDevNames.get()), sizeof dn);
+        EXPECT_EQ(std::string(at(pd.hDevNames.get()) + dn.wDeviceOffset.get()), c.chosen) << c.named;
+        GlobalFree(pd.hDevMode.get());
+        GlobalFree(pd.hDevNames.get());
+    }
+}
+
 TEST_F(CommonDialogTest, FontAndColourAnswersAreWrittenBack) {
     script("font", "Arial,12,bold,italic\n");
     script("color", "#102030\n");

@@ -226,6 +226,25 @@ BOOL ChooseFontA(CHOOSEFONTA* cf) {
     return 1;
 }
 
+namespace {
+
+// The device name of a caller's device-names block, read only inside the
+// global-memory block that holds it.
+std::optional<std::string> preselected_printer(uint32_t devnames) {
+    const size_t room = devnames ? qvplat::arena_room(devnames) : 0;
+    if (room < sizeof(DEVNAMES)) return std::nullopt;
+    DEVNAMES dn;
+    std::memcpy(&dn, qvplat::address_pointer(devnames), sizeof dn);
+    const size_t at = dn.wDeviceOffset.get();
+    if (at < sizeof dn || at >= room) return std::nullopt;
+    const char* name = static_cast<const char*>(qvplat::address_pointer(devnames)) + at;
+    std::string text(name, ::strnlen(name, room - at));
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 BOOL PrintDlgA(PRINTDLGA* pd) {
     t_extended = 0;
     if (!pd) return ended(CDERR_INITIALIZATION);
@@ -236,6 +255,10 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
     auto def = std::find_if(all.begin(), all.end(), [](const auto& p) { return p.is_default; });
     if (def == all.end()) return ended(PDERR_NODEFAULTPRN);
     printer = *def;
+    // A printer the caller names in its device names is the one the dialog
+    // starts with, so that accepting it keeps that choice.
+    if (std::optional<std::string> named = preselected_printer(pd->hDevNames.get()))
+        qvplat::print::find_printer(named->c_str(), printer);
     if (flags & PD_RETURNDEFAULT) {
         if (pd->hDevMode.get() || pd->hDevNames.get()) return ended(PDERR_RETDEFFAILURE);
     } else {
