@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "runtime/winfunc/function_records.h"
+#include "tests/support/tempdir.h"
 #include "tests/winfunc/winfunc_fixture.h"
 
 extern char** environ;
@@ -24,13 +24,6 @@ namespace qvtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CupsTest : public WinfuncTest {
 protected:
@@ -54,7 +47,7 @@ protected:
         // Ready when it answers, bounded so that a broken scheduler fails the test.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::system("lpstat -r >/dev/null 2>&1") != 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << slurp(root_ / "error_log");
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << read_file(root_ / "error_log");
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_EQ(std::system("lpadmin -p qvtest -v file:///dev/null -E -m raw >/dev/null 2>&1 && lpadmin -d qvtest"), 0);
@@ -77,9 +70,9 @@ protected:
             std::error_code ec;
             for (const auto& entry : fs::directory_iterator(root_ / "spool", ec)) {
                 const std::string name = entry.path().filename().string();
-                if (name[0] != 'c' || slurp(entry.path()).find(title) == std::string::npos) continue;
+                if (name[0] != 'c' || read_file(entry.path()).find(title) == std::string::npos) continue;
                 const fs::path data = root_ / "spool" / ("d" + name.substr(1) + "-001");
-                if (fs::exists(data)) return slurp(data);
+                if (fs::exists(data)) return read_file(data);
             }
             if (std::chrono::steady_clock::now() > deadline) return "(no job titled " + title + ")";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
