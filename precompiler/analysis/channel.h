@@ -105,6 +105,20 @@ public:
         for (int i = 0; i < 4; ++i) cb.line_number[i] = static_cast<unsigned char>(line >> (24 - 8 * i));
     }
 
+    // The description of the token in hand (text, length, class), which a
+    // diagnostic's inserts overwrite; put back by `restore`.
+    struct Token {
+        decltype(PhaseCommonBlock::text_field) text;
+        decltype(PhaseCommonBlock::token_length) length;
+        decltype(PhaseCommonBlock::token_class) kind;
+    };
+    Token keep() const { return Token{cb.text_field, cb.token_length, cb.token_class}; }
+    void restore(const Token& t) {
+        cb.text_field = t.text;
+        cb.token_length = t.length;
+        cb.token_class = t.kind;
+    }
+
     // The text may be a view of the text field itself.
     void set_text(std::string_view text) {
         char copy[32];

@@ -143,15 +143,20 @@ void ReportAnalysis::extension_check(std::string_view word, bool as_extension) {
         extension_flag_ = false;
         if (flagging() > '0') {
             char indicator = common_->layout_state;
+            const Channel::Token in_hand = ch_->keep();
             ch_->open_diagnostic(191);
             ch_->append_word(word);
             ch_->append_template("ZEL");
             ch_->issue_diagnostic();
+            ch_->restore(in_hand);
             common_->layout_state = indicator;
         }
         return;
     }
+    // The clause goes on reading from the token in hand.
+    const Channel::Token in_hand = ch_->keep();
     diagnostic_with(190, word);
+    ch_->restore(in_hand);
     report().extension_refused = '2';
 }
 

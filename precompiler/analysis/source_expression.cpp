@@ -217,9 +217,10 @@ void ReportAnalysis::for_each_term_entry(int terms, Step step) {
 }
 
 // The expression written with each term replaced by its counter name; the
-// read position goes back to the operand's start.
+// read position goes back to the operand's start. A counter kept per control
+// of a footing for several controls gets its control-number subscript from
+// the group code, which knows the counters the layout kept that way.
 void ReportAnalysis::write_sum_terms() {
-    const bool multiple_cf = in_group_ && tcb_->groups.record.cf_controls.get() != 0;
     for_each_term_entry(op_.sum_terms, [&](int e, FunctionRecord& f) {
         const int before = f.tokens_before.get();
         if (before != 0) {
@@ -231,7 +232,6 @@ void ReportAnalysis::write_sum_terms() {
         if (f.term_start != '0') {
             ch_->append_template(" %USCT");
             ch_->append_number(e);
-            if (multiple_cf) ch_->append_template(" (%UCNO)");
         }
         if (f.upon_tokens.get() > 0) ch_->take(f.upon_tokens.get());
     });

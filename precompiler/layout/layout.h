@@ -356,6 +356,8 @@ public:
     // `lines_held`: the print lines of the entry (an item's, times its OCCURS).
     void line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held);
     bool record_width_field(const EntryRecord& e);
+    bool repeated_beyond_line_size() const;
+    int32_t line_position(const LineRecord& line);
     void close_line(EntryRecord& e, bool group_item);
     void run_time_line_positions(LineRecord& line);
     void new_empty_line(EntryRecord& e);

@@ -190,7 +190,7 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
             if (gw.first_line_next_page && !gw.first_line_added) kind = '7';
             gw.first_line_added = true;
             if ((kind == '2' || kind == '4') && ctx.end != ctx.fixed_end) kind = '5';
-            int32_t position = line.line_value.get();
+            int32_t position = line_position(line);
             bool absolute = !(kind == '1' || kind == '7');
             if (absolute && position - 1 < ctx.start) ctx.start = int16_t(std::max<int32_t>(position - 1, 0));
             if (ctx.first_line_kind == '0') {
@@ -210,6 +210,22 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
     if (ctx.fixed_end + ctx.variable > ctx.end) ctx.variable = int16_t(std::max(ctx.end - ctx.fixed_end, 0));
     if (e.reset_mark == '1') ctx.holds_sums = '1';
     if (e.entry_code_switch != '0') ctx.code_switch = '1';
+}
+
+// Where a line ends in its group: its line value, or for a clause with
+// several numbers the largest absolute number plus the relative ones.
+int32_t Phase::line_position(const LineRecord& line) {
+    const int16_t count = line.value_count.get();
+    if (count == 0) return line.line_value.get();
+    int32_t absolute = 0, relative = 0;
+    for (int16_t k = 1; k <= count; ++k) {
+        const PositionRecord& element = positions.read(int16_t(line.line_value.get() + k));
+        if (element.kind == '1' || element.kind == '7')
+            relative += element.value.get();
+        else
+            absolute = std::max(absolute, element.value.get());
+    }
+    return absolute + relative;
 }
 
 // A line of a body group that may advance the page inside (MULTIPLE PAGE,

@@ -216,6 +216,13 @@ bool Phase::record_width_field(const EntryRecord& e) {
     return ctx.start >= record || ctx.fixed_end >= record;
 }
 
+// An open repetition level deeper than the line size level.
+bool Phase::repeated_beyond_line_size() const {
+    for (int16_t d = 0; d < std::min<int16_t>(gw.repetition_depth, kRepetitionLevels); ++d)
+        if (gw.repetitions[size_t(d)].level > gw.line_size_level) return true;
+    return false;
+}
+
 void Phase::close_line(EntryRecord& e, bool group_item) {
     I32 source;
     source.set(gw.line_source);
@@ -269,6 +276,12 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
         if (!gw.line_closed) ctx.page_fit[0] = '1';
     }
     if (line.variable_line == '1' || wrap) ctx.page_fit[1] = '1';
+    // The group's first line printed more than once (occurrences open, or
+    // several numbers): the line's own advance comes before each printing,
+    // so the page-fit test takes the first one back rather than making it.
+    if (!gw.line_closed && (repeated_beyond_line_size() || line.value_count.get() != 0) &&
+        (group.inner_page_advance == '0' || gw.line_size_level != 0))
+        ctx.page_fit[2] = '1';
     char kind = line.line_kind;
     if (line.variable_line == '1' && absolute_kind(kind))
         e.first_line_kind = '5';

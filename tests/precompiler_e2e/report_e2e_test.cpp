@@ -90,6 +90,13 @@ const char* const kCases[] = {
     "dialect_heading",
     // A called program with LOCAL-STORAGE: the report lasts over two CALLs.
     "local_storage",
+    // LINE clauses with several numbers (absolute and relative, on a 02
+    // entry and on the 01 entry), inside OCCURS VARYING, and a repeated
+    // line that is its group's first line.
+    "line_lists", "occurs_lines",
+    // One footing for several controls (CF with two names, CF ALL with
+    // FINAL) printing SOURCE SUM OF and COUNT OF.
+    "several_controls", "footing_all",
 };
 
 // The command-line text a case is precompiled with (none for the others).
@@ -223,6 +230,39 @@ TEST_F(TargetThree, HandledFilePrintsTheSamePageImage) {
     const std::vector<std::string> options = {"/CM:MB"};
     expect_page_image("handler_prnt", report_of("handler_prnt", &options), cases);
     EXPECT_NE(qvtest::read_file(dir / "handler_prnt.cbl").find("R--1FNA           POINTER."), std::string::npos);
+}
+
+// Flagging levels: each further number of a LINE or COLUMN clause is
+// flagged (191) under flagging level 1 and the report prints the same page;
+// at the first level of the report writer each is refused (190) and the run
+// fails. Either way ybrw reads on after the diagnostic.
+class Flagging : public Report {};
+
+TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
+    struct Case {
+        std::vector<std::string> options;
+        int exit_code;
+        const char* diagnostic;
+    };
+    const Case cases_[] = {
+        {{"--", "/FG:1"}, 0, "note: 191 MULTIPLE "},
+        {{"--components", "1000"}, 1, "error: 190 MULTIPLE "},
+    };
+    fs::copy_file(cases / "line_lists.cob", dir / "line_lists.cob");
+    for (const Case& c : cases_) {
+        SCOPED_TRACE(c.options.back());
+        auto r = ybrw("line_lists", c.options);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        size_t count = 0;
+        for (size_t at = r.err.find(c.diagnostic); at != std::string::npos; at = r.err.find(c.diagnostic, at + 1))
+            ++count;
+        // Two further numbers in each of two LINE clauses, one in a third,
+        // one in the COLUMN clause.
+        EXPECT_EQ(count, 6u) << r.err;
+    }
+    fs::remove(dir / "line_lists.cob");
+    const std::vector<std::string> flagged = {"--", "/FG:1"};
+    expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
 // The printed lines of a report file in order: a form feed ends a line as a

@@ -241,8 +241,10 @@ void ReportProcedures::closing_paragraphs() {
     GroupRecord& gr = group();
     if (g.resume_at_y) ch.area_a("%LY.");
     if (gr.conditional_reset != '0') ch.play_piece(tcb.conditional_reset_text);
-    if (gr.sum_reset_switch != '0' &&
-        !(opt.compatibility != '0' && gr.group_type.get() == 3 && gr.control_level.get() == 1)) {
+    // The FINAL footing's counters are never summed again; a footing that
+    // also serves other controls (CF ALL) starts their next round from zero.
+    const bool final_only = gr.group_type.get() == 3 && gr.control_level.get() == 1 && gr.cf_controls.get() == 0;
+    if (gr.sum_reset_switch != '0' && !(opt.compatibility != '0' && final_only)) {
         ch.area_b("MOVE LOW-VALUES TO");
         ch.more(" %U");
         ch.emit_number(group_number());

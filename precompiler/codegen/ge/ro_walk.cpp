@@ -43,6 +43,7 @@ void ReportProcedures::fetch_entry() {
     if (e.line_entry.get() != 0) {
         lines.read(e.line_entry.get());
         g.line_value = line().line_value.get();
+        g.line_number_count = line().value_count.get();
         g.line_number_kind = line().line_kind;
     }
     g.item_size = e.longest_literal.get();
@@ -62,10 +63,12 @@ void ReportProcedures::walk() {
     const LineRecord first_line = line();
     clear_line_record();
     g.line_value = 0;
+    g.line_number_count = 0;
     g.line_number_kind = '0';
     if (entry().line_entry.get() != 0) {
         line() = first_line;
         g.line_value = first_line.line_value.get();
+        g.line_number_count = first_line.value_count.get();
         g.line_number_kind = first_line.line_kind;
     }
     if (type > 3 && rr.page_limit.get() != 0 && (gr.first_line_kind == '1' || gr.first_line_kind == '5') &&
