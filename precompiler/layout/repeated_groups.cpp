@@ -269,6 +269,8 @@ void FitPhase::print_waiting() {
             line("%A %K%XWPRT%K USING ");
             ch_.append_word(report_.report_name.view());
         } else {
+            // The handler call is a statement of its own after the merge.
+            line("");
             stored_part(file_.print_call_text.get());
             ch_.append_word(file_.file_name.view());
             more(" %RRCA");

@@ -54,6 +54,9 @@ const char* const kCases[] = {
     // Page fits known only at run time (PRESENT WHEN, OCCURS DEPENDING);
     // a REPEATED group side by side.
     "page_fits", "repeated",
+    // Two REPEATED groups, one of constants and one of two lines, on a
+    // file of its own and through the print handler.
+    "repeated_lines", "repeated_handler",
     // Two copies of a report chosen by REPORT-NUMBER, each with its own
     // counters; a number out of range (error 8).
     "copies",
