@@ -60,6 +60,8 @@ const char* const kCases[] = {
     // Two copies of a report chosen by REPORT-NUMBER, each with its own
     // counters; a number out of range (error 8).
     "copies",
+    // The same on a DUPLICATED file without MODE (device DOSP).
+    "duplicated",
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
