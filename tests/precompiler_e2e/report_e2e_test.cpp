@@ -40,6 +40,8 @@ const char* const kCases[] = {
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
+    // A GLOBAL report file with a handler, opened by a contained program.
+    "global_handler",
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
     // report statements among ordinary ones, declaratives, summary reporting;
