@@ -279,7 +279,7 @@ void FitPhase::print_waiting() {
     }
     line("IF   %RREDI NOT = 0 ");
     more("GO TO %RREPA.");
-    if (own_record) line("MOVE SPACES TO %UCRC.");
+    line("MOVE SPACES TO %UCRC.");
     line("MOVE 0 TO REPEATED-COUNTER IN %RREB.");
     label("%RREPX.");
     if (state_switch(FitStateBytes::kExitStatement)) line("EXIT.");

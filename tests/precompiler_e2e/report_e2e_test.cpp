@@ -64,6 +64,11 @@ const char* const kCases[] = {
     "copies",
     // The same on a DUPLICATED file without MODE (device DOSP).
     "duplicated",
+    // WRAP lines, absolute and relative fields, on a file of its own and
+    // through the print handler.
+    "wrapped", "wrapped_handler",
+    // Lines of different widths over the common buffer on a handler file.
+    "handler_lines",
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
