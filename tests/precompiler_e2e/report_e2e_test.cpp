@@ -69,6 +69,8 @@ const char* const kCases[] = {
     "wrapped", "wrapped_handler",
     // Lines of different widths over the common buffer on a handler file.
     "handler_lines",
+    // Variable-length fields (PIC <X, <Z) followed by relative fields.
+    "variable_fields",
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
