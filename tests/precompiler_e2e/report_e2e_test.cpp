@@ -93,7 +93,7 @@ const char* const kCases[] = {
     "carriage_control",
     // A style of the whole report: its codes at INITIATE and TERMINATE,
     // performed through their exit paragraphs.
-    "report_style",
+    "report_style", "report_style_handler",
     // A LINE LIMIT given by a data item, below the widest line (error 7).
     "run_time_line_limit",
     // A final total under PRESENT WHEN (written after the SUM operand)
