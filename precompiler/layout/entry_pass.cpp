@@ -213,7 +213,7 @@ void Phase::wrap_check(EntryRecord& e) {
     e.wrap = '0';
 }
 
-// Whether a relative field at `offset` of `size` columns keeps its place on
+// Whether a field at `offset` of `size` columns keeps its place on
 // its line: on a WRAP line only when it ends by the wrap column, and that
 // column is a number (a data item gives it only at run time).
 bool Phase::fits_before_wrap(int32_t offset, int16_t size) {
@@ -417,7 +417,9 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         if ((e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {
             if (ctx.end == ctx.fixed_end && fits_before_wrap(ctx.end + e.column.get(), e.longest_literal.get()))
                 e.fixed_offset.set(ctx.end + e.column.get() + ctx.column_offset);
-        } else if (e.column_kind > '1') {
+        } else if (e.column_kind > '1' && fits_before_wrap(ew.computed_column, e.longest_literal.get())) {
+            // An absolute field that passes the wrap column is placed at run
+            // time, by the wrapped field move, as a relative one is.
             e.fixed_offset.set(ew.computed_column + ctx.column_offset);
         }
     }

@@ -269,6 +269,8 @@ void FitPhase::print_waiting() {
             line("%A %K%XWPRT%K USING ");
             ch_.append_word(report_.report_name.view());
         } else {
+            // The handler call is a statement of its own after the merge.
+            line("");
             stored_part(file_.print_call_text.get());
             ch_.append_word(file_.file_name.view());
             more(" %RRCA");
@@ -277,7 +279,7 @@ void FitPhase::print_waiting() {
     }
     line("IF   %RREDI NOT = 0 ");
     more("GO TO %RREPA.");
-    if (own_record) line("MOVE SPACES TO %UCRC.");
+    line("MOVE SPACES TO %UCRC.");
     line("MOVE 0 TO REPEATED-COUNTER IN %RREB.");
     label("%RREPX.");
     if (state_switch(FitStateBytes::kExitStatement)) line("EXIT.");

@@ -5,7 +5,8 @@
       * in the block picks the output: PRNT prints the report's pages
       * (each line at LINE-COUNTER, blank lines up to it, a form feed
       * before every page after the first, the CODE value before each
-      * line); TEST does the same and keeps each call's outcome for the
+      * line); DOSP, the word a DUPLICATED file without MODE gets, prints
+      * the same; TEST does the same and keeps each call's outcome for the
       * expected-outcome routine; TEDI keeps the outcomes and writes
       * each non-blank line as a segment of its own, without positions.
       * What a call does, in this order: a pending file action in the
@@ -15,7 +16,9 @@
       * moves to LINE-COUNTER). The action is reset to "0" once done;
       * the file status goes into the block, the line printed on into
       * the print position. Wrong items, an unknown device or action
-      * are told on standard error with RETURN-CODE 16.
+      * are told on standard error with RETURN-CODE 16; a device word
+      * served nowhere here (a site's own device) is told once per run,
+      * with the words that are served.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2FCTL.
        DATA DIVISION.
@@ -33,6 +36,7 @@
            05  TQ2-FH-SLACK           BINARY-LONG.
            05  TQ2-FH-KEEP-OUTCOME    PIC X.
            05  TQ2-FH-HANDLER-BLOCK   PIC X.
+           05  TQ2-FH-TOLD-DEVICE     PIC X(4) VALUE SPACES.
            05  TQ2-FH-NUMBER          PIC -(5)9.
            05  TQ2-FH-PTR             USAGE POINTER.
            05  TQ2-FH-PTR-NUM REDEFINES TQ2-FH-PTR
@@ -77,6 +81,7 @@
            END-IF
            EVALUATE TQ2-FB-DEVICE
                WHEN "PRNT"
+               WHEN "DOSP"
                    MOVE "P" TO TQ2-FH-KIND
                    MOVE "N" TO TQ2-FH-KEEP-OUTCOME
                WHEN "TEST"
@@ -86,8 +91,14 @@
                    MOVE "E" TO TQ2-FH-KIND
                    MOVE "Y" TO TQ2-FH-KEEP-OUTCOME
                WHEN OTHER
-                   DISPLAY "report file handler: no handler for the"
-                       " device " QUOTE TQ2-FB-DEVICE QUOTE UPON SYSERR
+                   IF TQ2-FB-DEVICE NOT = TQ2-FH-TOLD-DEVICE
+                       MOVE TQ2-FB-DEVICE TO TQ2-FH-TOLD-DEVICE
+                       DISPLAY "report file handler: no handler for the"
+                           " device " QUOTE TQ2-FB-DEVICE QUOTE
+                           "; nothing is written. Name PRNT, DOSP, TEST"
+                           " or TEDI in the file's MODE clause"
+                           UPON SYSERR
+                   END-IF
                    MOVE 16 TO RETURN-CODE
                    GOBACK
            END-EVALUATE

@@ -11,8 +11,12 @@
       * loop: the first call hands the line back to print (indicator 1),
       * each further call clears the image and puts the next part of the
       * held text between the start and end columns (indicator 1) until
-      * none is left (indicator 0). No text is dropped; the report
-      * control area is taken as the call hands it and not changed.
+      * none is left (indicator 0), and moves LINE-COUNTER on by the
+      * wrap step (the overflow area's line count, at least 1), so that
+      * each part prints on a line of its own. No text is dropped. The
+      * report control area is in its unit form (28 bytes, LINE-COUNTER
+      * first) or its handler form (LINE-COUNTER after PAGE-COUNTER),
+      * its first 4-byte item at a multiple of 4.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2LWRP.
        DATA DIVISION.
@@ -27,6 +31,11 @@
            05  TQ2-LW-CUT             BINARY-LONG.
            05  TQ2-LW-REST            BINARY-LONG.
            05  TQ2-LW-HELD-LAST       BINARY-LONG VALUE 0.
+           05  TQ2-LW-PARM            BINARY-LONG.
+           05  TQ2-LW-AREA            BINARY-LONG.
+           05  TQ2-LW-PTR             USAGE POINTER.
+           05  TQ2-LW-PTR-NUM REDEFINES TQ2-LW-PTR
+                                      BINARY-DOUBLE UNSIGNED.
        01  TQ2-LW-HELD                PIC X(65535).
        LINKAGE SECTION.
        COPY TQ2UCCA.
@@ -34,6 +43,10 @@
        COPY TQ2UPBK.
        01  TQ2-VF-IMAGE               PIC X(65535).
        01  TQ2-LW-RCA                 PIC X(20).
+       01  TQ2-LW-UNIT-FORM.
+           COPY TQ2RRCAU REPLACING ==:T:== BY ==TQ2-LU==.
+       01  TQ2-LW-HANDLER-FORM.
+           COPY TQ2RRCAH REPLACING ==:T:== BY ==TQ2-LH==.
        PROCEDURE DIVISION USING TQ2-UCCA TQ2-UOVA TQ2-UPBK TQ2-VF-IMAGE
            TQ2-LW-RCA.
        TQ2-LW-MAIN.
@@ -174,7 +187,26 @@
                MOVE TQ2-VF-TEXT (TQ2-LW-CUT:TQ2-LW-HELD-LEN)
                    TO TQ2-LW-HELD (1:TQ2-LW-HELD-LEN)
            END-IF
+           PERFORM TQ2-LW-NEXT-LINE-COUNTER
            MOVE 1 TO TQ2-UOVA-CID.
+      *
+      * TQ2-LW-NEXT-LINE-COUNTER: LINE-COUNTER moved on by the wrap
+      * step for the next part of the line.
+       TQ2-LW-NEXT-LINE-COUNTER.
+           MOVE 5 TO TQ2-LW-PARM
+           CALL "C$PARAMSIZE" USING TQ2-LW-PARM GIVING TQ2-LW-AREA
+           SET TQ2-LW-PTR TO ADDRESS OF TQ2-LW-RCA
+           IF FUNCTION MOD (TQ2-LW-PTR-NUM, 4) NOT = 0
+               SET TQ2-LW-PTR UP BY 2
+           END-IF
+           IF TQ2-LW-AREA NOT < LENGTH OF TQ2-LW-UNIT-FORM
+                   AND TQ2-LW-AREA < LENGTH OF TQ2-LW-UNIT-FORM + 4
+               SET ADDRESS OF TQ2-LW-UNIT-FORM TO TQ2-LW-PTR
+               ADD FUNCTION MAX (TQ2-UOVA-OFN, 1) TO TQ2-LU-LCT
+           ELSE
+               SET ADDRESS OF TQ2-LW-HANDLER-FORM TO TQ2-LW-PTR
+               ADD FUNCTION MAX (TQ2-UOVA-OFN, 1) TO TQ2-LH-LCT
+           END-IF.
       *
       * TQ2-LW-CUT-POINT: TQ2-LW-CUT, the length of the text's longest
       * start of at most TQ2-LW-ROOM characters that ends before a

@@ -7,10 +7,13 @@
       * over, the most lines one repetition holds; 2 hands back the
       * next merged line in the common line record: line k of every
       * waiting repetition r, its non-blank characters moved right by
-      * (r - 1) times the columns between repetitions. With the last
-      * merged line the request becomes 0 and the waiting area is
-      * empty. For a file with a handler or another device the merged
-      * line's length goes into the report control area's line size.
+      * (r - 1) times the columns between repetitions. Each stored line
+      * keeps LINE-COUNTER as it was when the line was handed over, and
+      * the merged line k puts it back, so that line k of the set is
+      * printed on its own line. With the last merged line the request
+      * becomes 0 and the waiting area is empty. For a file with a
+      * handler or another device the merged line's length goes into
+      * the report control area's line size.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2RELA.
        DATA DIVISION.
@@ -30,6 +33,7 @@
            05  TQ2-RL-TO              BINARY-LONG.
            05  TQ2-RL-WIDTH           BINARY-LONG.
            05  TQ2-RL-USED            BINARY-LONG.
+           05  TQ2-RL-LINE-NO         BINARY-LONG.
            05  TQ2-RL-MORE            PIC X.
            05  TQ2-RL-PTR             USAGE POINTER.
            05  TQ2-RL-PTR-NUM REDEFINES TQ2-RL-PTR
@@ -41,12 +45,15 @@
            COPY TQ2RREB REPLACING ==:T:== BY ==TQ2-RB==.
        01  TQ2-RL-HANDLER.
            COPY TQ2RRCAH REPLACING ==:T:== BY ==TQ2-RH==.
+       01  TQ2-RL-UNIT-FORM.
+           COPY TQ2RRCAU REPLACING ==:T:== BY ==TQ2-RU==.
        01  TQ2-RL-IMAGE               PIC X(65535).
        01  TQ2-RL-LINE-IN             PIC X(65535).
        COPY TQ2UCLD.
        COPY TQ2UREQ.
        01  TQ2-RL-ENTRY.
-           05  TQ2-RL-E-REP           PIC S9(9) COMP-5.
+           05  TQ2-RL-E-REP           PIC S9(4) COMP-5.
+           05  TQ2-RL-E-LINE          PIC S9(4) COMP-5.
            05  TQ2-RL-E-LEN           PIC S9(9) COMP-5.
            05  TQ2-RL-E-DATA          PIC X(65535).
        PROCEDURE DIVISION USING TQ2-RL-RCR TQ2-RL-REB-ARG TQ2-RL-IMAGE.
@@ -95,10 +102,30 @@
                SET TQ2-RL-PTR UP BY 2
            END-IF.
       *
+      * TQ2-RL-CONTROL-AREA: the report control area in the form its
+      * file kind gives it (the unit form holds LINE-COUNTER first).
+       TQ2-RL-CONTROL-AREA.
+           SET TQ2-RL-PTR TO ADDRESS OF TQ2-RL-RCR
+           PERFORM TQ2-RL-ALIGN
+           SET ADDRESS OF TQ2-RL-HANDLER TO TQ2-RL-PTR
+           SET ADDRESS OF TQ2-RL-UNIT-FORM TO TQ2-RL-PTR.
+      *
+      * TQ2-RL-LINE-COUNTER: LINE-COUNTER of the report.
+       TQ2-RL-LINE-COUNTER.
+           PERFORM TQ2-RL-CONTROL-AREA
+           IF TQ2-RB-FT = 0
+               MOVE TQ2-RU-LCT TO TQ2-RL-LINE-NO
+           ELSE
+               MOVE TQ2-RH-LCT TO TQ2-RL-LINE-NO
+           END-IF.
+      *
       * TQ2-RL-STORE: the line image, without its trailing blanks, as
-      * the next line of the repetition being filled. A line printed
-      * directly comes in the common line record: its line follows the
-      * head (width, then the mark word 256).
+      * the next line of the repetition being filled. A line record
+      * and the common line record come with their head: the width
+      * (one more in the unit form) and a flag word (256 in the common
+      * line record), both small binary numbers, which no line text
+      * begins with; the line follows the head. An item of low values
+      * (the positioning of a line that prints nothing) is a blank line.
        TQ2-RL-STORE.
            MOVE 3 TO TQ2-RL-PARM
            CALL "C$PARAMSIZE" USING TQ2-RL-PARM GIVING TQ2-RL-USED
@@ -107,15 +134,19 @@
                SET ADDRESS OF TQ2-UCLD TO ADDRESS OF TQ2-RL-IMAGE
                SUBTRACT LENGTH OF TQ2-UCLD-HEAD FROM TQ2-RL-USED
                    GIVING TQ2-RL-WIDTH
-               IF TQ2-UCLD-MARK = 256 AND TQ2-UCLD-WIDTH > 0
-                       AND TQ2-UCLD-WIDTH NOT > TQ2-RL-WIDTH
+               IF TQ2-UCLD-WIDTH > 0
+                       AND TQ2-UCLD-WIDTH NOT > TQ2-RL-WIDTH + 1
+                       AND TQ2-UCLD-MARK NOT < 0
+                       AND TQ2-UCLD-MARK < 8192
                    SET ADDRESS OF TQ2-RL-LINE-IN
                        TO ADDRESS OF TQ2-UCLD-LINE
-                   MOVE TQ2-UCLD-WIDTH TO TQ2-RL-USED
+                   MOVE FUNCTION MIN (TQ2-UCLD-WIDTH, TQ2-RL-WIDTH)
+                       TO TQ2-RL-USED
                END-IF
            END-IF
            PERFORM UNTIL TQ2-RL-USED < 1
-                   OR TQ2-RL-LINE-IN (TQ2-RL-USED:1) NOT = SPACE
+                   OR (TQ2-RL-LINE-IN (TQ2-RL-USED:1) NOT = SPACE
+                   AND TQ2-RL-LINE-IN (TQ2-RL-USED:1) NOT = LOW-VALUE)
                SUBTRACT 1 FROM TQ2-RL-USED
            END-PERFORM
            ADD 3 TQ2-RL-USED GIVING TQ2-RL-WORDS
@@ -129,7 +160,9 @@
            END-IF
            MOVE TQ2-RB-US TO TQ2-RL-AT
            PERFORM TQ2-RL-ENTRY-AT
+           PERFORM TQ2-RL-LINE-COUNTER
            MOVE TQ2-RB-COUNTER TO TQ2-RL-E-REP
+           MOVE TQ2-RL-LINE-NO TO TQ2-RL-E-LINE
            MOVE TQ2-RL-USED TO TQ2-RL-E-LEN
            IF TQ2-RL-USED > 0
                MOVE TQ2-RL-LINE-IN (1:TQ2-RL-USED)
@@ -187,23 +220,32 @@
            MOVE SPACES TO TQ2-UCLD-LINE (1:TQ2-RL-WIDTH)
            ADD 1 TO TQ2-RB-WK GIVING TQ2-RL-LINE
            MOVE 0 TO TQ2-RL-AT TQ2-RL-MOST TQ2-RL-REP TQ2-RL-USED
+               TQ2-RL-LINE-NO
            PERFORM UNTIL TQ2-RL-AT NOT < TQ2-RB-US
                PERFORM TQ2-RL-ENTRY-AT
                PERFORM TQ2-RL-NEXT-ENTRY
                IF TQ2-RL-INDEX = TQ2-RL-LINE
                    PERFORM TQ2-RL-OVERLAY
+                   IF TQ2-RL-LINE-NO = 0
+                       MOVE TQ2-RL-E-LINE TO TQ2-RL-LINE-NO
+                   END-IF
                END-IF
                ADD TQ2-RL-WORDS TO TQ2-RL-AT
            END-PERFORM
+           PERFORM TQ2-RL-CONTROL-AREA
+           IF TQ2-RL-LINE-NO > 0
+               IF TQ2-RB-FT = 0
+                   MOVE TQ2-RL-LINE-NO TO TQ2-RU-LCT
+               ELSE
+                   MOVE TQ2-RL-LINE-NO TO TQ2-RH-LCT
+               END-IF
+           END-IF
            IF TQ2-RL-MOST > TQ2-RL-LINE
                MOVE TQ2-RL-LINE TO TQ2-RB-WK
            ELSE
                MOVE 0 TO TQ2-RB-DI TQ2-RB-WK TQ2-RB-US
            END-IF
            IF TQ2-RB-FT NOT = 0
-               SET TQ2-RL-PTR TO ADDRESS OF TQ2-RL-RCR
-               PERFORM TQ2-RL-ALIGN
-               SET ADDRESS OF TQ2-RL-HANDLER TO TQ2-RL-PTR
                MOVE TQ2-RL-USED TO TQ2-RH-LSZ
            END-IF.
       *

@@ -40,6 +40,8 @@ const char* const kCases[] = {
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
+    // A GLOBAL report file with a handler, opened by a contained program.
+    "global_handler",
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
     // report statements among ordinary ones, declaratives, summary reporting;
@@ -54,9 +56,21 @@ const char* const kCases[] = {
     // Page fits known only at run time (PRESENT WHEN, OCCURS DEPENDING);
     // a REPEATED group side by side.
     "page_fits", "repeated",
+    // Two REPEATED groups, one of constants and one of two lines, on a
+    // file of its own and through the print handler.
+    "repeated_lines", "repeated_handler",
     // Two copies of a report chosen by REPORT-NUMBER, each with its own
     // counters; a number out of range (error 8).
     "copies",
+    // The same on a DUPLICATED file without MODE (device DOSP).
+    "duplicated",
+    // WRAP lines, absolute and relative fields, on a file of its own and
+    // through the print handler.
+    "wrapped", "wrapped_handler",
+    // Lines of different widths over the common buffer on a handler file.
+    "handler_lines",
+    // Variable-length fields (PIC <X, <Z) followed by relative fields.
+    "variable_fields",
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
@@ -79,7 +93,7 @@ const char* const kCases[] = {
     "carriage_control",
     // A style of the whole report: its codes at INITIATE and TERMINATE,
     // performed through their exit paragraphs.
-    "report_style",
+    "report_style", "report_style_handler",
     // A LINE LIMIT given by a data item, below the widest line (error 7).
     "run_time_line_limit",
     // A final total under PRESENT WHEN (written after the SUM operand)

@@ -159,7 +159,9 @@ TEST(FieldEditRoutines, VariableFieldEditsByTheTableAndAlignsOnTheColumn) {
 }
 
 // A wrap region from column 5 to 20 on a 30-column line, the line end loop
-// written as the generated code writes it, bounded.
+// written as the generated code writes it, bounded. Each further part moves
+// LINE-COUNTER (the unit-form control area's first item) on by the wrap step
+// 2: four further parts from line 10 end on line 18.
 const char kWrapClient[] = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. LWCLIENT.
        DATA DIVISION.
@@ -185,7 +187,9 @@ const char kWrapClient[] = R"(       IDENTIFICATION DIVISION.
             03  FILLER PIC S9(9) COMP-5 SYNC VALUE 524289.
             03  FILLER PIC S9(4) COMP-5 SYNC VALUE 30.
            02  FILLER PIC X(2).
-       01  R--1RCA      PIC X(28) VALUE ALL "R".
+       01  R--1RCA.
+           05  R--1LCT  PIC S9(9) COMP-5 SYNC VALUE 10.
+           05  FILLER   PIC X(24) VALUE ALL "R".
        01  LINE-AREA.
            05  R--FD1   PIC X(30).
            05  GUARD    PIC X(4) VALUE "####".
@@ -221,7 +225,7 @@ const char kWrapClient[] = R"(       IDENTIFICATION DIVISION.
            MOVE 15 TO COLUMN-COUNTER
            CALL "TQ2LWRP" USING R--CCA R--OVA R--ZRO R--FD1 R--1RCA
            PERFORM END-LINE
-           DISPLAY "control area: " R--1RCA
+           DISPLAY "line counter: " R--1LCT " " R--1RCA (5:24)
            MOVE 25 TO R--SCN
            MOVE 3 TO R--ILN
            CALL "TQ2LWRP" USING R--CCA R--OVA R--ZRO R--FD1 R--1RCA
@@ -259,7 +263,7 @@ TEST(FieldEditRoutines, WrappedFieldsContinueBetweenTheWrapColumns) {
               "[    QRSTU                     ####] +00009\n"
               "[    SHORT                     ####] +00024\n"
               "[    LONGWORD99                ####] +00014\n"
-              "control area: RRRRRRRRRRRRRRRRRRRRRRRRRRRR\n"
+              "line counter: +0000000018 RRRRRRRRRRRRRRRRRRRRRRRR\n"
               "start past end: +000000016 0\n"
               "four items: +000000016\n");
     EXPECT_NE(result.err.find("start column lies past the end column"), std::string::npos) << result.err;

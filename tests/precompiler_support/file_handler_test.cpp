@@ -416,21 +416,26 @@ TEST(ReportFileHandler, TellsFileStatusesAndRefusesWrongCalls) {
     EXPECT_EQ(read_file(dir.path() / "run.lst"), "FIRST RUN\n\fSECOND RUN\n");
 }
 
-// A DD-style name goes through the environment as an ASSIGN name does; a
-// device without a handler is refused.
+// A DD-style name goes through the environment as an ASSIGN name does. DOSP
+// (the word a DUPLICATED file without MODE gets) prints as PRNT does; a
+// site's own device word is refused once, naming the word and the words served.
 TEST(ReportFileHandler, TakesADdNameAndRefusesAnUnknownDevice) {
     const std::string statements = R"(           MOVE 1 TO R--1FAI
            MOVE 0 TO R--TMP
            CALL "TQ2FCTL" USING PRINT-FILE R--1RCA R--TMP
            PERFORM SHOW-CALL
+           MOVE 1 TO R--1FAI
+           CALL "TQ2FCTL" USING PRINT-FILE R--1RCA R--TMP
            STOP RUN.
 )";
+    const std::string opened = "fst 00 fai 0 rai 0 psn -0000000001 err +00000 rc +000000000\n";
     struct Case {
         const char* device;
-        const char* out;
+        std::string out;
+        bool printed;
     };
-    for (const Case& c : {Case{"PRNT", "fst 00 fai 0 rai 0 psn -0000000001 err +00000 rc +000000000\n"},
-                          Case{"DOSP", "fst    fai 1 rai 0 psn -0000000001 err +00000 rc +000000016\n"}}) {
+    for (const Case& c : {Case{"PRNT", opened, true}, Case{"DOSP", opened, true},
+                          Case{"LAZR", "fst    fai 1 rai 0 psn -0000000001 err +00000 rc +000000016\n", false}}) {
         SCOPED_TRACE(c.device);
         TempDir dir;
         std::filesystem::path program =
@@ -438,9 +443,10 @@ TEST(ReportFileHandler, TakesADdNameAndRefusesAnUnknownDevice) {
         if (program.empty()) continue;
         RunResult result = run_client(program, {{"DD_PRINTER", (dir.path() / "mapped.lst").string()}});
         EXPECT_EQ(result.out, c.out);
-        bool printer = std::string(c.device) == "PRNT";
-        EXPECT_EQ(std::filesystem::exists(dir.path() / "mapped.lst"), printer);
-        EXPECT_EQ(result.err.find("no handler for the device \"DOSP\"") != std::string::npos, !printer) << result.err;
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "mapped.lst"), c.printed);
+        const std::string told = "report file handler: no handler for the device \"LAZR\"; nothing is written. Name "
+                                 "PRNT, DOSP, TEST or TEDI in the file's MODE clause\n";
+        EXPECT_EQ(result.err, c.printed ? "" : told);
     }
 }
 

@@ -42,6 +42,14 @@ bool DataPhase::double_byte(const EntryRecord& e) { return e.display1 != '0'; }
 // bytes lie between the shift bytes at the offsets the layout gave them.
 // The date format of FORMAT DATE concerns only the compilers that window
 // dates and is left out for the same reason.
+// Whether a picture holds symbols of the report writer's own (the variable
+// runs of < and L with their closing >, I insertions, quoted literals), which
+// the target compiler does not take: such a field is filled at run time from
+// its edit table and is declared by its size alone.
+bool DataPhase::report_writer_symbols(const std::string& picture) {
+    return picture.find_first_of("<>LlIi\"'") != std::string::npos;
+}
+
 void DataPhase::field_description(const EntryRecord& e) {
     more("%P");
     int16_t size = e.longest_literal.get();
@@ -50,7 +58,7 @@ void DataPhase::field_description(const EntryRecord& e) {
         more(" X(");
         number(2 * size);
         more(")");
-    } else if (e.picture.get() > 1) {
+    } else if (e.picture.get() > 1 && !(edited && report_writer_symbols(ch_.fetch_at(e.picture.get(), true)))) {
         more(" ");
         ch_.set_handle_field(e.picture.get());
         ch_.set_token_mark('1');

@@ -162,6 +162,7 @@ private:
     // Fields (fields.cpp).
     void sign_clause(char sign_kind);
     static bool double_byte(const EntryRecord& e);
+    static bool report_writer_symbols(const std::string& picture);
     char edi_letter() const;
     void field_description(const EntryRecord& e);
     bool double_byte_literal(int32_t handle);

@@ -99,6 +99,7 @@ private:
     void global_report_block();
     void use_global_blocks();
     void global_file_blocks();
+    void file_name_address(int16_t m, const ReportFileRecord& file);
 
     // general_copy.cpp
     void copy_routines();

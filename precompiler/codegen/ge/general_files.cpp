@@ -173,6 +173,31 @@ void GeneralPhase::use_global_blocks() {
     }
 }
 
+// The handler finds the file's name through the address and length in the
+// file's control block: set here as the rewritten OPEN and CLOSE set them,
+// so that a contained program's OPEN or CLOSE of a GLOBAL file reaches it.
+void GeneralPhase::file_name_address(int16_t m, const ReportFileRecord& file) {
+    const std::string f = "%U" + std::to_string(m);
+    auto file_name = [&] {
+        if (file.assignment_kind == '3') {
+            more(f + "FNM");
+            return;
+        }
+        ch_.begin_read(tcb_.generated_code_text.get());
+        item(file.assignment_text.get());
+        ch_.end_read();
+    };
+    if (file.assignment_kind > '2') {
+        area_b("SET " + f + "FNA TO ADDRESS OF ");
+        file_name();
+    }
+    if (file.assignment_kind == '4') {
+        area_b("MOVE LENGTH OF ");
+        file_name();
+        more(" TO " + f + "FNL");
+    }
+}
+
 void GeneralPhase::global_file_blocks() {
     int16_t level = state_i16(state_at::kNestingLevel).get();
     for (int16_t n = 1; n <= assignments_.count(); ++n) {
@@ -184,10 +209,12 @@ void GeneralPhase::global_file_blocks() {
         area_b("MOVE %UPSW TO %UTMP");
         area_b("MOVE 0 TO %UPSW");
         area_b("GO TO %FGBX %FGB1 %FGB2 %FGB3 DEPENDING ON %UTMP.");
+        const ReportFileRecord file = files_.read(m);
         for (int k = 1; k <= 3; ++k) {
             area_a("%FGB");
             number(k);
             more(".");
+            file_name_address(m, file);
             if (k < 3) {
                 area_b("MOVE %Q");
                 number(k);

@@ -192,6 +192,9 @@ void ReportProcedures::use_procedure() {
     if (g.switch_tests == 0) switch_test(0);
 }
 
+// The layout captures one repeated-group piece per repeated group, in group
+// order: each group plays exactly its own, before its page-fit test (which
+// then sees the line the set started on).
 void ReportProcedures::first_line_positioning() {
     GroupRecord& gr = group();
     const int16_t type = gr.group_type.get();
@@ -216,7 +219,6 @@ void ReportProcedures::first_line_positioning() {
         if (entry().line_entry.get() != 0) g.line_number_kind = line().line_kind;
         page_fit_test();
     }
-    if (gr.repeated_width.get() != 0) ch.play_piece(tcb.repeat_procedure_text);
 }
 
 // Summing and subtotalling after the USE procedure (compatibility switch "0").

@@ -118,6 +118,10 @@ void ReportProcedures::print_line() {
         }
         ch.more(".");
     }
+    // The common line buffer is cleared after %RS prints it; a line handed
+    // from it to a handler or to the repeated-group routine is cleared here,
+    // so that the next line over the buffer starts blank.
+    if (printed && ln.direct_print != '0' && (repeated_set || handler_file(file()))) ch.area_b("MOVE SPACES TO %UCRC.");
     if (counted_region) ch.area_b("MOVE 0 TO %UFCT.");
     if (ln.variable_line == '0') g.first_line_done = true;
     if (g.line_number_index >= g.line_number_count) {

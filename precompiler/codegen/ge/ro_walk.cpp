@@ -2,6 +2,7 @@
 // order, from its first entry along `next entry`, with the fetch of each
 // entry, the closing of the levels that end at it, the line close and the
 // statements that end the group.
+#include <algorithm>
 #include <cstring>
 
 #include "precompiler/codegen/ge/ro.h"
@@ -151,6 +152,8 @@ void ReportProcedures::walk_entry() {
     if (e.column.get() != 0 && elementary()) {
         if (e.column_kind > '1' && e.fixed_offset.get() != 0)
             g.line_right_end = e.fixed_offset.get() + g.item_size - 1;
+        else if (e.column_kind > '1')  // an absolute field placed at run time (past a wrap column)
+            g.line_right_end = std::max<int32_t>(g.line_right_end, e.column.get() + g.item_size - 1);
         else if (e.column_kind == '0' || e.column_kind == '1')
             g.line_right_end += e.column.get() + g.item_size - 1;
     }

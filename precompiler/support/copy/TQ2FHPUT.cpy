@@ -49,7 +49,11 @@
       * TQ2-FH-PRINT: a page image (kind "P") puts the line at
       * LINE-COUNTER and hands back the line used as print position; a
       * segment file (kind "E") writes non-blank lines one after
-      * another and keeps LINE-COUNTER as print position.
+      * another and keeps LINE-COUNTER as print position. A line at
+      * LINE-COUNTER 0 (before the report's first line: the codes of a
+      * style that go out at INITIATE) goes on a line of its own and
+      * moves neither the page's line nor the print position, so that
+      * the first line of the report still opens its page.
        TQ2-FH-PRINT.
            MOVE "00" TO TQ2-FH-STATUS
            MOVE 0 TO TQ2-FH-USED
@@ -59,11 +63,15 @@
                END-IF
                MOVE TQ2-FH-LCT TO TQ2-FH-PSN
            ELSE
-               PERFORM TQ2-FH-POSITION
-               IF TQ2-FH-ONLY-POSITION = "N"
+               IF TQ2-FH-LCT = 0 AND TQ2-FH-ONLY-POSITION = "N"
                    PERFORM TQ2-FH-ADD-TEXT
+               ELSE
+                   PERFORM TQ2-FH-POSITION
+                   IF TQ2-FH-ONLY-POSITION = "N"
+                       PERFORM TQ2-FH-ADD-TEXT
+                   END-IF
+                   MOVE TQ2-FH-PAGE-LINE TO TQ2-FH-PSN
                END-IF
-               MOVE TQ2-FH-PAGE-LINE TO TQ2-FH-PSN
            END-IF
            PERFORM TQ2-FH-PUT.
       *

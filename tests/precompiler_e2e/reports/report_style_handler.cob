@@ -1,0 +1,34 @@
+      * The report of report_style through the print handler (MODE IS
+      * PRNT): the begin codes at INITIATE go on a line of their own
+      * and leave the page to the REPORT HEADING.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. RSTYLEH.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PRN ASSIGN TO "report.out"
+               MODE IS PRNT
+               TYPE IS LASER.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PRN
+           REPORT IS STYLED.
+       WORKING-STORAGE SECTION.
+       01  W-I          PIC 9 VALUE 0.
+       REPORT SECTION.
+       RD  STYLED
+           STYLE UNDERLINE.
+       01  TYPE REPORT HEADING LINE PLUS 1.
+           02  COLUMN 1  PIC X(5) VALUE "TITLE" STYLE BOLD.
+       01  S-LINE TYPE DETAIL LINE PLUS 1.
+           02  COLUMN 1  PIC X(4) VALUE "ITEM".
+           02  COLUMN 6  PIC 9 SOURCE W-I.
+       PROCEDURE DIVISION.
+           OPEN OUTPUT PRN.
+           INITIATE STYLED.
+           PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > 2
+               GENERATE S-LINE
+           END-PERFORM.
+           TERMINATE STYLED.
+           CLOSE PRN.
+           STOP RUN.
