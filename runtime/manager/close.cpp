@@ -118,8 +118,8 @@ void shutdown() {
     for (int n = kClassCount; n >= 1; --n) {
         ClassRow& row = t.classes[n - 1];
         if (row.registered.bytes[0] != 'Y') continue;
-        api<qv::entry::QX_UNREGISTERCLASS>(row.name.bytes, g.instance.get());
-        row.registered.set("N");
+        // A class that still has windows stays registered, and so marked.
+        if (api<qv::entry::QX_UNREGISTERCLASS>(row.name.bytes, g.instance.get()) != 0) row.registered.set("N");
     }
     for (U32& brush : g.colour_brushes)
         if (gdi::delete_object(brush.get())) count_down(g.objects.brushes);

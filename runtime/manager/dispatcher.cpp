@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "qvplat/memory.h"
+#include "qvplat/property_sheet.h"
 #include "qvplat/window.h"
 #include "runtime/manager/api_calls.h"
 #include "runtime/manager/manager.h"
@@ -81,6 +82,15 @@ void display_and_wait() {
     if (c.window_kind == kind::kMdiChild || c.window_kind == kind::kEditorSheet) {
         api<qv::entry::QX_SETFOCUS>(c.window.get());
         api<qv::entry::QX_SENDMESSAGEBYCONTENT>(g.mdi_client.get(), 0x0222, c.window.get(), 0);
+    }
+    if (c.window_kind == kind::kEditorSheet) {
+        int page = sheets::active_page({reinterpret_cast<unsigned char*>(m.items.p1), m.items.size1},
+                                       header().page_count.get());
+        if (page != 0)
+            trace_line("Active page:", {page});
+        else
+            page = 1;
+        api<qv::entry::QX_SENDMESSAGEBYCONTENT>(c.window.get(), win::PSM_SETCURSEL, page - 1, 0);
     }
     PendingEvent& p = g.pending;
     if (p.message.get() != 0 && p.cell.get() == m.current.cell && p.window.get() != m.current.window &&
@@ -231,12 +241,10 @@ void display_side_handoff(unsigned char* panel3) {
         return;
     }
     take_session(g, "C", panel3);
-    if (m.items.size2 == 0 || m.items.size2 >= 12) {
-        // The hand-off names the count and the table; their addresses are the
-        // process's own and never cross to the caller.
-        std::memset(m.items.p2, 0, 12);
-        std::memcpy(m.items.p2 + 4, "0200", 4);
-    }
+    // The hand-off names the count and the table; their addresses are the
+    // process's own and never cross to the caller.
+    std::memset(m.items.p2, 0, kHandOffSize);
+    std::memcpy(m.items.p2 + 4, "0200", 4);
     std::memset(t.cells, 0, sizeof t.cells);
 }
 
@@ -304,6 +312,9 @@ void window_manager(panel::Panel1* p1, unsigned char* p2, unsigned char* p3, uns
     m.items.p4 = p4;
     m.panel2 = p2;
     m.action = p1->action.get();
+    // The first call of a run registers the trace first, so that its
+    // request is traced like every other.
+    if (m.first_call && !m.second_copy) register_trace();
     trace_line(":Entering QV32");
     if (m.second_copy) {
         p1->event.set(panel::kEventAppClose);
@@ -332,10 +343,15 @@ void window_manager(panel::Panel1* p1, unsigned char* p2, unsigned char* p3, uns
     if (m.action == panel::kActionChangeLanguage || m.first_call)
         g.language.set(static_cast<int16_t>(p1->language.get() - 1));
     if (m.first_call) {
-        register_trace();
         if (!start_run_time()) {
             return_to_application();
             return;
+        }
+        // A Close as the first call closes the MAIN it has just shown; the
+        // return then shuts the run time down for the next call to start.
+        if (m.action == panel::kActionClose) {
+            close_panel(1);
+            p1->window.set(0);
         }
         purge();
         if (m.action == panel::kActionDisplay) event_loop();

@@ -128,12 +128,13 @@ void panel_call(void* p1, void* p2, void* p3, void* p4, const Items& sizes) {
         refuse_reentry(f);
         return;
     }
-    auto& control = record_at<panel::Panel1>(p1);
     Items items = sizes;
-    items.p1 = &control;
+    items.p1 = static_cast<panel::Panel1*>(p1);
     items.p2 = static_cast<unsigned char*>(p2);
     items.p3 = static_cast<unsigned char*>(p3);
     items.p4 = static_cast<unsigned char*>(p4);
+    check_items(items);
+    auto& control = *items.p1;
     if (!f.started) {
         first_call(f);
         if (f.mode.kind != 'L' && !rs::start_session(f.mode, items)) {
@@ -149,10 +150,9 @@ void panel_call(void* p1, void* p2, void* p3, void* p4, const Items& sizes) {
     while (!close_guard(f.previous, control)) {
         f.previous.working_set = control.working_set.get();
         f.previous.name = std::string(control.panel_name.view());
-        f.previous.panel_type =
-            sizes.size2 == 0 || sizes.size2 >= sizeof(panel::Panel2Header) ? definition.panel_type.get() : 0;
+        f.previous.panel_type = definition.panel_type.get();
         if (f.mode.kind == 'L') {
-            window_manager(&control, items.p2, items.p3, items.p4, sizes);
+            window_manager(&control, items.p2, items.p3, items.p4, items);
             break;
         }
         if (rs::remote_panel_call(items) != rs::CallEnd::kRepeat) break;

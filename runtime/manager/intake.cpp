@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
@@ -36,8 +37,10 @@ bool all_of(const unsigned char* bytes, size_t n, unsigned char value) {
     return std::all_of(bytes, bytes + n, [value](unsigned char b) { return b == value; });
 }
 
-// The header's item lengths must lie within the caller's items; sizes the
-// caller's frame does not give are taken from the header.
+// The item lengths of a definition's header (the application's, or its
+// converted copy) must lie within the caller's items; sizes the caller's frame
+// does not give are taken from the header. A layout older than the current one
+// declares no lengths of its own: its items are taken to hold their fixed parts.
 void check_item_lengths(const panel::Panel2Header& h) {
     Items& items = manager().items;
     auto fits = [](int32_t length, size_t& size) {
@@ -49,9 +52,45 @@ void check_item_lengths(const panel::Panel2Header& h) {
         !fits(h.panel4_length.get(), items.size4))
         invalid_data();
     items.size1 = std::max(items.size1, sizeof(panel::Panel1));
+    items.size4 = std::max(items.size4, sizeof(panel::Panel4));
 }
 
 }  // namespace
+
+bool items_fit(Items& items) {
+    if (items.p1 == nullptr || items.p2 == nullptr || items.p3 == nullptr || items.p4 == nullptr) return false;
+    auto at_least = [](size_t size, size_t fixed) { return size == 0 || size >= fixed; };
+    if (!at_least(items.size1, sizeof(panel::Panel1))) return false;
+    // The display side's hand-off area stands where a definition would.
+    if (record_at<panel::Panel1>(items.p1).action.get() == panel::kActionRemoteDisplaySide)
+        return at_least(items.size2, kHandOffSize) && at_least(items.size4, sizeof(panel::Panel4));
+    // The stored header (24 bytes, 12 in older layouts, which the request
+    // check reads 24 of); a packed form may be shorter than the plain header.
+    if (!at_least(items.size2, panel::kLongHeaderLength)) return false;
+    // The current layout declares the items' lengths in the 24 bytes of its
+    // header that are stored plain even in the packed form: they are the
+    // items' sizes where the caller's frame gives none. (A declared length
+    // beyond a size the frame gives is the request check's to refuse.)
+    const auto& h = record_at<panel::Panel2Header>(items.p2);
+    bool declared = h.layout_version.get() == panel::kLayoutCurrentWord;
+    if (declared) {
+        // A plain definition is read in place: its whole header lies within
+        // it (and it within the item: the request check).
+        if (h.packed_length.get() == 0 && h.total_length.get() < sizeof(panel::Panel2Header)) return false;
+        for (auto [length, size] : {std::pair{h.panel1_length.get(), &items.size1},
+                                    std::pair{h.panel3_length.get(), &items.size3},
+                                    std::pair{h.panel4_length.get(), &items.size4}})
+            if (*size == 0) *size = static_cast<size_t>(std::max(length, 0));
+    }
+    // An older layout declares nothing: without the frame's sizes its items
+    // are taken to hold their fixed parts.
+    auto holds = [declared](size_t size, size_t fixed) { return size >= fixed || (size == 0 && !declared); };
+    return holds(items.size1, sizeof(panel::Panel1)) && holds(items.size4, sizeof(panel::Panel4));
+}
+
+void check_items(Items& items) {
+    if (!items_fit(items)) invalid_data();
+}
 
 void list_cells() {
     WindowTable& t = *manager().table;
@@ -84,8 +123,6 @@ void request_check() {
     Manager& m = manager();
     panel::Panel1& p1 = *m.items.p1;
     list_cells();
-    // The application's Panel-2 must hold its header before anything of it is read.
-    if (m.items.size2 != 0 && m.items.size2 < sizeof(panel::Panel2Header)) invalid_data();
     m.panel2 = m.items.p2;
     m.panel2_size = m.items.size2;
     if (m.panel2_size == 0) m.panel2_size = std::max<size_t>(header().total_length.get(), sizeof(panel::Panel2Header));
@@ -118,6 +155,8 @@ void request_check() {
         m.panel2 = c.panel2.get<unsigned char>();
         m.panel2_size = std::max<size_t>(header().total_length.get(), sizeof(panel::Panel2Header));
     } else {
+        // No cell yet: the one of the request before is not this panel's.
+        m.current.cell = 0;
         m.current.name = std::string(p1.panel_name.view());
         // A working set of 0 or below becomes 1, in the request and in Panel-1.
         if (p1.working_set.get() <= 0) p1.working_set.set(1);
@@ -135,7 +174,9 @@ void request_check() {
         sane = stored <= m.items.size2;
     }
     if (!sane) invalid_data();
-    if (h.packed_length.get() == 0 && h.layout_version.get() == panel::kLayoutCurrentWord) check_item_lengths(h);
+    // The lengths of a converted copy hold for the items as well.
+    if (h.layout_version.get() == panel::kLayoutCurrentWord && (h.packed_length.get() == 0 || m.panel2 != m.items.p2))
+        check_item_lengths(h);
     m.current.type = h.panel_type.get();
 
     if (!m.first_call && found == 0 && m.current.cell != 1 && m.current.type == panel::kPanelMain) {

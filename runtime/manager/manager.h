@@ -124,6 +124,16 @@ const panel::PanelTimerField* timer_field();
 bool timer_field_asks(char mode);
 
 // ---- intake.cpp ---------------------------------------------------------------
+// The display side's hand-off in Panel-2 (action 40): high-water count, cell
+// count and window table.
+inline constexpr size_t kHandOffSize = 12;
+// The item check, before any field of the items is read: Panel-1 and Panel-4
+// hold their fixed parts and Panel-2 its header. Where the caller's frame
+// gives no size, the current layout's declared lengths are the sizes.
+// False when an item is missing or short.
+bool items_fit(Items& items);
+// The same; a short item ends the run with the invalid-data box.
+void check_items(Items& items);
 void list_cells();
 int16_t allocate_cell();
 void request_check();

@@ -209,6 +209,12 @@ int32_t point_size(int32_t height, int32_t internal_leading, int32_t vertical_re
     return static_cast<int32_t>(points % 10000);
 }
 
+int active_page(std::span<const unsigned char> panel1, int pages) {
+    for (int page = 1; page <= pages; ++page)
+        if (page_state(panel1, page) == 'A') return page;
+    return 0;
+}
+
 int start_page(std::span<unsigned char> panel1, std::span<const unsigned char> panel2) {
     if (panel2.size() < sizeof(panel::Panel2Header)) return 1;
     const auto& h = *reinterpret_cast<const panel::Panel2Header*>(panel2.data());

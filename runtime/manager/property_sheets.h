@@ -39,6 +39,10 @@ int32_t point_size(int32_t height, int32_t internal_leading, int32_t vertical_re
 // Panel-1's field number gets "C" first (when it names a field).
 int start_page(std::span<unsigned char> panel1, std::span<const unsigned char> panel2);
 
+// The first of `pages` pages whose page state in Panel-1 is "A" (1-based),
+// or 0 when none is.
+int active_page(std::span<const unsigned char> panel1, int pages);
+
 // QV_PS on the cell's items: the sheet window, or 0 (nothing reserved).
 win::HWND create_sheet(Cell& sheet, GlobalArea& global, uint32_t panel4_size);
 

@@ -134,10 +134,8 @@ void stop_panel_timer() {
     const panel::PanelTimerField* field = timer_field();
     // Without a timer field the timer of the panel before cannot be asked: stop it.
     char mode = field ? field->mode.bytes[0] : '1';
-    // 8900 and 8901 are the activation marks of the panel window, not events.
-    int16_t event = m.items.p1->event.get();
-    bool returned = event != 0 && event != panel::kEventNull && event != panel::kEventFocus;
-    if (mode == '1' || mode == '2' || (mode == '3' && returned)) {
+    // Mode "3" runs until a request returns with any event number.
+    if (mode == '1' || mode == '2' || (mode == '3' && m.items.p1->event.get() != 0)) {
         api<qv::entry::QX_KILLTIMER>(0, m.timer_id);
         m.timer_id = 0;
     }

@@ -21,7 +21,9 @@ using namespace qv::panel;
 constexpr int kFatalStatus = 86;
 
 // Shows the panel of panels.bin: "wait" displays it and waits for an event,
-// "return" displays it without waiting, "short" passes a 100-byte Panel-2;
+// "return" displays it without waiting, "short" passes a 100-byte Panel-2,
+// "short1" a 100-byte Panel-1 and "short4" a 50-byte Panel-4, each followed
+// by other data; "second" shows it, then asks for a MAIN of another name;
 // then closes it. Prints every event.
 const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. ONEPANEL.
@@ -45,6 +47,10 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        01  P-3                       PIC X(4096).
        01  P-4                       PIC X(4096).
        01  SHORT-2                   PIC X(100).
+       01  SHORT-1                   PIC X(100).
+       01  AFTER-1                   PIC X(300).
+       01  SHORT-4                   PIC X(50).
+       01  AFTER-4                   PIC X(300).
        01  MODE-WORD                 PIC X(8).
        01  SHOWN-EVENT               PIC -(4)9.
        PROCEDURE DIVISION.
@@ -59,14 +65,27 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            IF MODE-WORD = "wait"
                MOVE 0 TO P-ACTION
            END-IF
-           IF MODE-WORD = "short"
-               MOVE P-2 TO SHORT-2
-               CALL "QV32" USING P-1 SHORT-2 P-3 P-4
-           ELSE
-               CALL "QV32" USING P-1 P-2 P-3 P-4
-           END-IF
+           EVALUATE MODE-WORD
+               WHEN "short"
+                   MOVE P-2 TO SHORT-2
+                   CALL "QV32" USING P-1 SHORT-2 P-3 P-4
+               WHEN "short1"
+                   MOVE P-1 TO SHORT-1
+                   CALL "QV32" USING SHORT-1 P-2 P-3 P-4
+               WHEN "short4"
+                   MOVE P-4 TO SHORT-4
+                   CALL "QV32" USING P-1 P-2 P-3 SHORT-4
+               WHEN OTHER
+                   CALL "QV32" USING P-1 P-2 P-3 P-4
+           END-EVALUATE
            MOVE P-EVENT TO SHOWN-EVENT
            DISPLAY "EVENT " SHOWN-EVENT
+           IF MODE-WORD = "second"
+               MOVE "MAIN2" TO P-NAME
+               MOVE 1 TO P-ACTION
+               CALL "QV32" USING P-1 P-2 P-3 P-4
+               DISPLAY "SECOND MAIN SHOWN"
+           END-IF
            MOVE 2 TO P-ACTION
            CALL "QV32" USING P-1 P-2 P-3 P-4
            MOVE P-EVENT TO SHOWN-EVENT
@@ -125,21 +144,43 @@ protected:
 TempDir* CobolRuns::build_dir_ = nullptr;
 fs::path CobolRuns::program_;
 
+// Every rule of the request check (and of the item check before it) that
+// ends a run: the box, the exit status, and no return to the program.
 TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
     ASSERT_FALSE(program_.empty());
+    const char* const kFatal = "Tavolin (QV32) FATAL error!";
+    const char* const kInvalid = "contains invalid data";
     struct Case {
         const char* name;
         const char* mode;
         void (*spoil)(BuiltPanel&);
         const char* caption;
         const char* text;
+        bool first_call_returns = false;
     } cases[] = {
         {"blank header", "return", [](BuiltPanel& p) { std::fill(p.panel2.begin(), p.panel2.begin() + 24, ' '); },
-         "Tavolin (QV32) FATAL error!", "contains invalid data"},
-        {"Panel-2 shorter than its header", "short", [](BuiltPanel&) {}, "Tavolin (QV32) FATAL error!",
-         "contains invalid data"},
+         kFatal, kInvalid},
+        {"zero header", "return", [](BuiltPanel& p) { std::fill(p.panel2.begin(), p.panel2.begin() + 24, 0); },
+         kFatal, kInvalid},
+        {"unknown panel type", "return", [](BuiltPanel& p) { put_at<int16_t>(p.panel2, 10, 8); }, kFatal, kInvalid},
+        {"total length 164", "return", [](BuiltPanel& p) { put_at<uint32_t>(p.panel2, 2, 164); }, kFatal, kInvalid},
+        {"packed length not below the total", "return",
+         [](BuiltPanel& p) { put_at<uint32_t>(p.panel2, 6, get_at<uint32_t>(p.panel2, 2)); }, kFatal, kInvalid},
+        {"Panel-2 shorter than its header", "short", [](BuiltPanel&) {}, kFatal, kInvalid},
         {"Panel-1 length beyond the item", "return", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 12, 5000); },
-         "Tavolin (QV32) FATAL error!", "contains invalid data"},
+         kFatal, kInvalid},
+        {"Panel-3 length beyond the item", "return", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 16, 5000); },
+         kFatal, kInvalid},
+        {"Panel-4 length negative", "return", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 20, -1); }, kFatal,
+         kInvalid},
+        // The definition declares what the short item holds: only the
+        // fixed part's length tells that it is short.
+        {"Panel-1 shorter than its fixed part", "short1", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 12, 100); },
+         kFatal, kInvalid},
+        {"Panel-4 shorter than its fixed part", "short4", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 20, 50); },
+         kFatal, kInvalid},
+        {"second MAIN", "second", [](BuiltPanel&) {}, kFatal,
+         "You tried to open a second MAIN or a MAIN with an invalid WORKING-SET.", true},
         {"first panel not a MAIN", "return", [](BuiltPanel& p) { put_at<int16_t>(p.panel2, 10, kPanelPopup); },
          "Tavolin (QV32) startup error!", "Your first panel is not a MAIN"},
         {"newer layout", "return", [](BuiltPanel& p) { put_at<int16_t>(p.panel2, 0, -9); },
@@ -153,7 +194,8 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
         write_panel_records(work / "panels.bin", items);
         RunResult r = run_in(work.path(), home.path(), c.mode);
         EXPECT_EQ(r.exit_code, kFatalStatus) << r.out << r.err;
-        EXPECT_EQ(r.out.find("EVENT"), std::string::npos) << "the panel call does not return";
+        EXPECT_EQ(r.out.find("EVENT") != std::string::npos, c.first_call_returns) << r.out;
+        EXPECT_EQ(r.out.find("SECOND MAIN SHOWN"), std::string::npos) << "the failing call does not return";
         std::vector<qvplat::MessageBoxEntry> boxes = qvplat::read_box_journal(home / "journal" / "messagebox.log");
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, c.caption);

@@ -223,7 +223,9 @@ TEST_F(ManagerTest, PanelTimerModes) {
     } cases[] = {
         {'2', kActionDisplay, kEventTimer, true},
         {'1', kActionDisplay, kEventTimer, true},
-        {'3', kActionDisplayReturn, 0, false},
+        // The new window's activation leaves 8900 in Panel-1 when the timer
+        // is looked at: a returned event number, so the creation's timer stops.
+        {'3', kActionDisplayReturn, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -243,9 +245,13 @@ TEST_F(ManagerTest, PanelTimerModes) {
         EXPECT_EQ(pop.event(), c.first_event);
         EXPECT_EQ(killed(), c.killed_at_first_return ? 1 : 0);
         if (c.mode == '3') {
-            call(pop, kActionActivate);
-            EXPECT_EQ(pop.event(), kEventTimer) << "the creation's timer survived the return without an event";
-            EXPECT_EQ(killed(), 1);
+            size_t before = qvplat::read_ui_journal().size();
+            call(pop, kActionDisplayReturn);
+            std::vector<std::string> j = qvplat::read_ui_journal();
+            EXPECT_EQ(std::count_if(j.begin() + static_cast<std::ptrdiff_t>(before), j.end(),
+                                    [](const std::string& l) { return l.find("\ttimer\t") != std::string::npos; }),
+                      0)
+                << "mode 3 starts only with the window's creation";
         }
     }
 }

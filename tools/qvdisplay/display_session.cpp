@@ -178,11 +178,14 @@ DisplaySession::Step DisplaySession::panel_call() {
 
     PanelStore& panel = store_for(received[0], given);
     for (int k = 0; k < 4; ++k) panel.items[k].take(received[k], given[k]);
+    // The items' sizes are those of their buffers: a panel that places
+    // nothing beyond the fixed part of Panel-1 or Panel-4 gives a shorter
+    // length than that part, which the buffer's slack holds.
     wm::Items sizes;
-    sizes.size1 = static_cast<size_t>(given[0]);
-    sizes.size2 = static_cast<size_t>(given[1]);
-    sizes.size3 = static_cast<size_t>(given[2]);
-    sizes.size4 = static_cast<size_t>(given[3]);
+    sizes.size1 = panel.items[0].bytes.size();
+    sizes.size2 = panel.items[1].bytes.size();
+    sizes.size3 = panel.items[2].bytes.size();
+    sizes.size4 = panel.items[3].bytes.size();
     {
         KeepAlive::Shown shown(keep_alive_);
         wm::panel_call(panel.items[0].data(), panel.items[1].data(), panel.items[2].data(), panel.items[3].data(),
