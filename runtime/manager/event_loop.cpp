@@ -198,6 +198,7 @@ bool route_to_dialog() {
         m.msg.message.get() > kPrivateMessageCeiling) {
         auto data = static_cast<int32_t>(m.msg.lParam.get());
         sheets::send_to_pages(c.window.get(), m.msg.message.get(), m.msg.wParam.get(), &data);
+        trace_line("PROPSHEET - PSSM", {hex(c.window.get())});
         processed = true;
     } else if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) {
         trace_line("PSM - ISDIALOGMESSAGE");

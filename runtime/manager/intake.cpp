@@ -307,21 +307,28 @@ void display_finish() {
     Cell& c = cell(m.current.cell);
     m.panel2 = c.panel2.get<unsigned char>();
     m.panel2_size = std::max<size_t>(header().total_length.get(), sizeof(panel::Panel2Header));
+    const bool sheet = c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet;
+    int32_t data = 0;
     if (m.current.found) {
         c.hot_state.set("3");
         trace_line("Disable Hot events");
         trace_line("Update Window", {m.current.name, m.current.working_set, m.current.cell, hex(m.current.window)});
-        if (c.window_kind == kind::kSheet || c.window_kind == kind::kEditorSheet) {
-            int32_t data = 0;
-            for (uint32_t message : {WM_USER_DISABLE_HOT, WM_USER_PANEL_UPDATE, WM_USER_ENABLE_HOT})
+        if (sheet) {
+            for (uint32_t message : {WM_USER_DISABLE_HOT, WM_USER_PANEL_UPDATE})
                 sheets::send_to_pages(m.current.window, message, 0, &data);
         } else {
             api<qv::entry::QX_SENDMESSAGEBYCONTENT>(m.current.window, WM_USER_PANEL_UPDATE, 0, 0);
         }
     }
+    // The purge drops what the update queued before HOT events come back on.
     purge();
-    trace_line("ENable Hot events");
-    c.hot_state.set("H");
+    if (sheet) {
+        trace_line("ENable Hot events via PSSM");
+        sheets::send_to_pages(c.window.get(), WM_USER_ENABLE_HOT, 0, &data);
+    } else {
+        trace_line("ENable Hot events");
+        c.hot_state.set("H");
+    }
     if (m.action != panel::kActionDisplayReturn && m.action != panel::kActionWizardAsSheet)
         api<qv::entry::QX_SETCURSOR>(global().saved_cursor.get());
 }

@@ -252,11 +252,12 @@ int parse_date(const MaskCall& call) {
         trace_locale_failure(call);
     }
 
-    int y = number(year);
-    if (y < 100) y += 2000;
-    if (!valid(call, system_time(y, number(month), number(day), 0, 0, 0))) return store_zeros(call);
+    // A year below 100 is tested as 20yy but stored as it was typed.
+    const int typed_year = number(year);
+    const int tested_year = typed_year < 100 ? typed_year + 2000 : typed_year;
+    if (!valid(call, system_time(tested_year, number(month), number(day), 0, 0, 0))) return store_zeros(call);
 
-    const std::string stored_year = digits(y, length == 8 ? 4 : 2);
+    const std::string stored_year = digits(typed_year, length == 8 ? 4 : 2);
     const std::string m = digits(number(month), 2), d = digits(number(day), 2);
     std::string value;
     if (o.has(kYearFirst)) value = stored_year + m + d;

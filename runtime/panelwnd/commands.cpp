@@ -516,6 +516,18 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
     return false;
 }
 
+// The caret's character offset in the control, into Panel-1's insert offset.
+void note_insert_offset(Message& m, win::HWND window) {
+    win::POINT caret{};
+    win::GetCaretPos(&caret);
+    int32_t x = caret.x.get() % 10000, y = caret.y.get() % 10000;
+    auto answer = static_cast<uint32_t>(win::SendMessageA(
+        window, win::EM_CHARFROMPOS, 0, static_cast<win::LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16))));
+    auto offset = static_cast<int16_t>(answer & 0xFFFF);
+    items_of(*m.cell).control_record().insert_position.set(offset);
+    trace("Caret Pos/Offset (X/Y/Line/Offset) ", {x, y, static_cast<int32_t>(answer >> 16), offset});
+}
+
 }  // namespace
 
 void read_back(Message& m, Control& c) {
@@ -526,6 +538,7 @@ void read_back(Message& m, Control& c) {
     }
     win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
     if (window == 0) return;
+    note_insert_offset(m, window);
     std::string previous = display_text(m, c, value_text(c));
     thread_local std::vector<char> buffer(32768);
     int got = control_text(window, buffer.data(), static_cast<int>(buffer.size()));

@@ -2,6 +2,7 @@
 // lengths, the resolution of a control from its identifier, the field
 // attributes and button states, and the creation pass over the control table.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "qvplat/controls.h"
@@ -77,6 +78,10 @@ Control resolve(const Message& m, int id, win::HWND window) {
     const panel::ControlEntry* entry = entry_at(items, id - kFirstId);
     if (entry == nullptr) {
         trace(">>Fatal Error!    (Invalid CtrlID) ", {id});
+        char number[16];
+        std::snprintf(number, sizeof number, "%+010d", id);
+        message_box(m, std::string("QV_20P attempted to set field offset to an invalid control ID (") + number + ").",
+                    "Tavolin detected an internal error while processing panel " + name_of(*m.cell), 0x30);
         return c;
     }
     c.number = id - kFirstId;

@@ -241,13 +241,11 @@ int read_number(const Control& c) {
     return number;
 }
 
-void store_number(Control& c, int number) {
-    if (c.value.empty()) return;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%010d", std::clamp(number, 0, 9999));
-    size_t n = std::min(c.value.size(), size_t{10});
-    std::memset(c.value.data(), '0', c.value.size());
-    std::memcpy(c.value.data() + c.value.size() - n, digits + 10 - n, n);
+void store_number(Control& c, int number, int digits) {
+    char text[16];
+    int limit = digits >= 9 ? 999999999 : 9999;
+    std::snprintf(text, sizeof text, "%0*d", digits, std::clamp(number, 0, limit));
+    store_value(c, text);
 }
 
 void store_value(Control& c, std::string_view text) {
@@ -442,9 +440,6 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
         case panel::kControlTreeView:
             if (creating || c.paint_status() != 'N') fill_tree(m, c);
             break;
-        case panel::kControlListView:
-            if (!creating && c.paint_status() != 'N') lv::update(m, c);
-            break;
         case panel::kControlProgress:
             if (needs_repaint(m, c, creating)) fill_progress(m, c, creating);
             break;
@@ -481,9 +476,29 @@ void update_pass(Message& m) {
     int16_t current = items.control_record().field.get();
     if (!found && !hot && current >= 1 && current <= items.header().field_count.get())
         if (unsigned char* a = attribute_record(items, current)) a[0] = 'C';
-    WindowState& state = window_state(m.window);
-    if (state.deferral == '1') state.deferral = '2';
+    const bool page = cell.window_kind == wm::kind::kPage;
+    PageTurn turn = page ? turn_sheet_for_update(m) : PageTurn{};
 
+    // List views first: one that asks the program for records ends the pass,
+    // and the other controls wait for the program's answer.
+    WindowState& state = window_state(m.window);
+    const char entering = state.deferral;
+    state.deferral = 0;
+    for (int n = 1; n <= count; ++n) {
+        const panel::ControlEntry* e = entry_at(items, n);
+        if (e->page.get() != cell.page_number.get() || e->type.get() != panel::kControlListView) continue;
+        Control c = resolve(m, n + kFirstId);
+        if (c.paint_status() == 'N') continue;
+        trace("Updating listviews (COTDEX/PAGEID)", {n, e->page.get()});
+        lv::update(m, c);
+    }
+    if (state.deferral == '1') return;
+    state.deferral = entering == '1' ? '2' : entering;
+
+    // A dialog clears the one-shot marks; a sheet does so on its last page,
+    // for the fields of every page.
+    const bool clear_marks = cell.window_kind == wm::kind::kDialog ||
+                             (page && cell.page_number.get() == items.header().page_count.get());
     FillPass pass;
     MarkedControls marks;
     for (int n = 1; n <= count; ++n) {
@@ -496,7 +511,7 @@ void update_pass(Message& m) {
             note_marked_control(m, c, c.window, marks);
         }
         unsigned char* a = attribute_record(items, e->field_number.get());
-        if (a != nullptr && cell.window_kind == wm::kind::kDialog) {
+        if (a != nullptr && clear_marks) {
             trace("Reset attributes(UPD)(CtrlID/Page)", {n + kFirstId, e->page.get()});
             a[0] = 0;
             a[4] = 0;
@@ -508,8 +523,10 @@ void update_pass(Message& m) {
     win::HWND before = cell.focus_window.get();
     bool enabled = false;
     int16_t action = items.control_record().action.get();
-    bool post_allowed = action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet &&
-                        cell.window_kind == wm::kind::kDialog;
+    const bool moves = action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet;
+    const bool dialog = cell.window_kind == wm::kind::kDialog;
+    // WM_NEXTDLGCTL for a dialog, or for the page the sheet shows.
+    const bool post_allowed = moves && (dialog || (page && turn.current));
     if (pass.focus_button != 0) {
         cell.focus_window.set(pass.focus_button);
         trace("HWNDBUTTONSETFOCUS          (hWnd)", {static_cast<int32_t>(pass.focus_button)});
@@ -527,7 +544,8 @@ void update_pass(Message& m) {
             }
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
-                if (post_allowed && win::PostMessageA(m.window, 0x0028, active, 1)) {
+                if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
+                    win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;
                     trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});
                 }

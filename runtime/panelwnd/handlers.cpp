@@ -117,19 +117,34 @@ void dialog_background(Message& m) {
 }
 
 void context_menu(Message& m) {
+    auto x = static_cast<int16_t>(m.lparam & 0xFFFF), y = static_cast<int16_t>((m.lparam >> 16) & 0xFFFF);
+    int px = x, py = y;
+    if (x < 0 || y < 0) {
+        // From the keyboard: the centre of the window (of its holder for a Base panel).
+        win::HWND around = m.cell->panel_type.get() == panel::kPanelBase ? win::GetParent(m.window) : m.window;
+        win::RECT r{};
+        win::GetWindowRect(around, &r);
+        px = r.left.get() + (r.right.get() - r.left.get()) / 2;
+        py = r.top.get() + (r.bottom.get() - r.top.get()) / 2;
+    }
     auto target = static_cast<win::HWND>(m.wparam);
     if (target != m.window) {
         int id = win::GetDlgCtrlID(target);
+        if (id <= 0) {
+            m.result = 0;
+            return;
+        }
         const panel::ControlEntry* e = id > kFirstId ? entry_at(items_of(*m.cell), id - kFirstId) : nullptr;
-        if (e != nullptr && e->menu_number.get() != 0 && e->type.get() == panel::kControlTreeView) {
+        if (e != nullptr && e->menu_number.get() != 0) {
             trace("Forward context menu to control");
+            if (e->type.get() != panel::kControlTreeView) return default_processing(m);
             win::SendMessageA(target, win::WM_CONTEXTMENU, m.wparam, m.lparam);
             m.result = 0;
             return;
         }
+        trace("Display default context menu");
     }
-    auto x = static_cast<int16_t>(m.lparam & 0xFFFF), y = static_cast<int16_t>((m.lparam >> 16) & 0xFFFF);
-    if (!default_context_menu(m, x, y)) default_processing(m);
+    if (!default_context_menu(m, px, py)) default_processing(m);
 }
 
 void system_command(Message& m) {

@@ -183,7 +183,7 @@ void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t
             if (inside) v.selection_count = 0;
         }
     }
-    store_number(c, v.selection_count);
+    store_number(c, v.selection_count, kListViewCountDigits);
     PanelHost host(m, 0);
     if (!host.pending_is(v.def.label_edit_event)) {
         clear_field(v, x.from_key(), x.k);
@@ -265,7 +265,7 @@ void return_select(Control& c, ListView& v) {
     put_key(v, x.from_key(), v.range_from());
     put_key(v, x.to_key(), v.range_to());
     clear_field(v, x.selected_value(), x.c);
-    store_number(c, v.selection_count);
+    store_number(c, v.selection_count, kListViewCountDigits);
 }
 
 void select_command(Message& m, Control& c) {

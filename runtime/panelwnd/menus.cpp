@@ -25,7 +25,7 @@ struct MenuRequest {
     char kind = '0';
     int owner = 0;             // kind "2": the control's entry number
     int start = 1;             // the first menu entry looked at
-    bool window_menu = false;  // level-1 accelerators in parentheses, submenus as menus
+    bool window_menu = false;  // submenus as menus, not pop-up menus
 };
 
 struct OpenMenu {
@@ -85,7 +85,7 @@ private:
         if (e.accelerator.get() > 0) {
             std::string keys = accelerator_text(e.accelerator.get());
             if (!keys.empty())
-                text += request_.window_menu && level == 1 ? " (" + keys + ")" : "     \t" + keys;
+                text += level == 1 && request_.kind != '2' ? " (" + keys + ")" : "     \t" + keys;
         }
         size_t first = text.find_first_not_of(' ');
         if (first == std::string::npos || static_cast<unsigned char>(text[first]) < ' ') return;
@@ -188,7 +188,10 @@ void menu_command(Message& m) {
     c.focus_origin.set("P");
     trace("WM_COMMAND   (Menu/Toolbar item)   ", {static_cast<int32_t>(m.wparam & 0xFFFF)});
     trace("Focus change               (Via)   ", {"Program", name_of(c)});
-    int32_t event = static_cast<int32_t>(m.wparam & 0xFFFF) - kMenuIdentifierBase;
+    // Menu items carry their event + 10,000 (a negative event comes back as
+    // itself); toolbar buttons carry their event, reduced only above 10,000.
+    int32_t event = static_cast<int32_t>(m.wparam & 0xFFFF);
+    if (!toolbar || event > kMenuIdentifierBase) event -= kMenuIdentifierBase;
     trace("Posting event(16)    (Panel/Event) ", {name_of(c), event, "Menu"});
     if (g.edited_panel_window.get() != 0 && g.edited_control_id.get() != 0)
         win::SendMessageA(g.edited_panel_window.get(), win::WM_COMMAND,

@@ -213,10 +213,13 @@ int parse_text(Message& m, const Control& c, std::string& text);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);
 std::string value_text(const Control& c);
-// The field as a number: its last four characters (blanks as zeros), and a
-// number stored right-aligned and zero-filled in the value length.
+// The field as a number: its last four characters (blanks as zeros); a
+// number stored as `digits` unsigned digits (four for list boxes and trees,
+// nine for list views), blank-padded or cut to the value length.
 int read_number(const Control& c);
-void store_number(Control& c, int number);
+constexpr int kNumberDigits = 4;
+constexpr int kListViewCountDigits = 9;
+void store_number(Control& c, int number, int digits = kNumberDigits);
 // The list area of a list or combo box in Panel-3.
 struct ListArea {
     std::span<unsigned char> selection;   // one byte per item
@@ -369,7 +372,7 @@ void set_status_part(Message& m, int part, const std::string& text);
 // Shows `text` in the errors part, else in a box (the field-exit messages).
 void show_field_message(Message& m, std::string_view text);
 // A run-time message box; returns its answer.
-int message_box(Message& m, std::string_view text, std::string_view caption, uint32_t style);
+int message_box(const Message& m, std::string_view text, std::string_view caption, uint32_t style);
 void beep(uint32_t type);
 // The status-bar part edges for `widths` (average characters, kind 0 = -1).
 struct StatusCellSpec {
@@ -435,6 +438,15 @@ void lower_nesting(unsigned char* digits);
 win::LRESULT page_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 // PSN_ notifications of a page (WM_NOTIFY codes -200 to -209).
 void page_notification(Message& m);
+// The update pass on a page: the sheet turned to the page of the first field
+// in error, else of the first field to activate. `mark` is 'S' when such a
+// page was found, 'C' when the sheet was asked to turn to this page;
+// `current` tells whether this page was the one shown.
+struct PageTurn {
+    char mark = 0;
+    bool current = false;
+};
+PageTurn turn_sheet_for_update(Message& m);
 
 // The panel window procedure (also reachable as QV_20P).
 win::LRESULT window_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);

@@ -52,6 +52,52 @@ void turn_sheet_here(const Message& m) {
     post(sheet_of(m), win::PSM_SETCURSEL, static_cast<win::WPARAM>(m.cell->page_number.get() - 1), 0);
 }
 
+const char* state_name(char state) { return state == 'L' ? "Locked" : state == 'A' ? "Active" : "Inactive"; }
+
+}  // namespace
+
+PageTurn turn_sheet_for_update(Message& m) {
+    Cell& c = *m.cell;
+    Items items = items_of(c);
+    int page = c.page_number.get();
+    trace("Page flag status: (hWnd/Page/Flag)", {static_cast<int32_t>(m.window), page, state_name(state_of(m, page))});
+    int error_page = 0, active_page = 0;
+    for (int n = 1; n <= control_count(items); ++n) {
+        const panel::ControlEntry* e = entry_at(items, n);
+        const unsigned char* a = attribute_record(items, e->field_number.get());
+        if (a == nullptr) continue;
+        int id = n + kFirstId, on = e->page.get();
+        if (a[0] == 'E') {
+            trace("Found attr=Error:   (ID/Attr/Page)", {id, "E", on});
+            if (error_page == 0) {
+                error_page = on;
+                trace("Set page(Error):    (ID/Attr/Page)", {id, "E", on});
+            }
+        } else if (a[0] == 'C' || a[0] == 'I' || a[0] == 'X') {
+            std::string_view mark(reinterpret_cast<const char*>(a), 1);
+            trace(a[0] == 'I' ? "Found attr=Insert:  (ID/Attr/Page)" : "Found attr=Activate:(ID/Attr/Page)", {id, mark, on});
+            if (active_page == 0) {
+                active_page = on;
+                trace("Set page(Active):   (ID/Attr/Page)", {id, mark, on});
+            }
+        }
+    }
+    auto shown = static_cast<win::HWND>(win::SendMessageA(sheet_of(m), win::PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (shown == 0) trace("No page active   (OK/Cancel/Apply)");
+    PageTurn turn;
+    turn.current = shown != 0 && shown == m.window;
+    if (error_page != 0) active_page = error_page;
+    if (active_page == 0) return turn;
+    trace("Computed active page:    (Old/New)", {page, active_page});
+    turn.mark = 'S';
+    if (turn.current || page != active_page) return turn;
+    turn.mark = 'C';
+    post(sheet_of(m), win::PSM_SETCURSEL, static_cast<win::WPARAM>(active_page - 1), 0);
+    return turn;
+}
+
+namespace {
+
 void answer(Message& m, int32_t value) {
     win::SetWindowLongA(m.window, win::DWL_MSGRESULT, value);
     m.result = 1;

@@ -249,7 +249,7 @@ void show_field_message(Message& m, std::string_view text) {
     message_box(m, text, "Error!     " + name_of(c), 0x30);
 }
 
-int message_box(Message& m, std::string_view text, std::string_view caption, uint32_t style) {
+int message_box(const Message& m, std::string_view text, std::string_view caption, uint32_t style) {
     Cell& c = *m.cell;
     c.returned_mark.set("C");
     std::string t(text.substr(0, 1023)), cap(caption.substr(0, 1023));

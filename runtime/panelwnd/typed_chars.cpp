@@ -77,14 +77,17 @@ bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& lo
 }
 
 std::string template_characters(std::span<const unsigned char> record) {
+    // The option byte and the placeholder may be zero bytes: only the
+    // template text, from the third byte, ends at a NUL.
     size_t length = std::min(record.size(), kTemplateCopy);
-    std::string copy(reinterpret_cast<const char*>(record.data()), length);
-    copy = copy.substr(0, copy.find('\0'));
-    if (copy.size() < 3) return {};
+    if (length < 3) return {};
+    std::string_view copy(reinterpret_cast<const char*>(record.data()), length);
+    std::string_view text = copy.substr(2);
+    text = text.substr(0, text.find('\0'));
     char placeholder = copy[1];
     std::string templates;
-    for (size_t i = 2; i < copy.size(); ++i)
-        if (copy[i] != placeholder) templates += copy[i];
+    for (char ch : text)
+        if (ch != placeholder) templates += ch;
     return templates;
 }
 

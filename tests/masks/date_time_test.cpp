@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"FullYear", 'N', 8, "12/31/2005", 0, '0', "12312005", 0},
         ParseCase{"ShortYear", 'N', 8, "12/31/05", 0, '0', "12312005", 0},
         ParseCase{"Digits", 'N', 8, "123105", 0, '0', "12312005", 0},
+        ParseCase{"TypedCenturyZero", 'N', 8, "12/31/0099", 0, '0', "12310099", 0},
+        ParseCase{"TypedCenturyZeroYearFirst", 'N', 8, "0099-12-31", 0, '2', "12310099", 0},
         ParseCase{"SingleDigits", 'N', 8, "1/2/05", 0, '0', "01022005", 0},
         ParseCase{"NoSuchDay", 'N', 8, "2/30/05", 0, '0', "00000000", 16},
         ParseCase{"EmptyGroup", 'N', 8, "12//05", 0, '0', "00000000", 16},

@@ -63,6 +63,8 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
 TEST(TypedCharacters, TemplateCharactersFromABoundedCopyOfTheMask) {
     auto record = [](const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); };
     EXPECT_EQ(qv::panelwnd::template_characters(record(std::string("\x01") + "9(999) 999-9999")), "() -");
+    EXPECT_EQ(qv::panelwnd::template_characters(record(std::string("\0" "9(999) 999-9999", 16))), "() -")
+        << "a mask without options: its option byte is a zero byte";
     EXPECT_EQ(qv::panelwnd::template_characters(record("")), "");
     std::string long_mask = std::string("\x01") + "9" + std::string(1000, '/') + "#";
     EXPECT_EQ(qv::panelwnd::template_characters(record(long_mask)), std::string(255, '/'))

@@ -712,7 +712,7 @@ TEST_F(ListViewPanelTest, TwoWindowsOfOneDefinitionKeepTheirOwnCaches) {
     change.state.set(win::LVIS_SELECTED);
     win::SendMessageA(second_list, win::LVM_SETITEMSTATE, static_cast<win::WPARAM>(second_first + 1),
                       reinterpret_cast<win::LPARAM>(&change));
-    EXPECT_EQ(o.value(), "0001") << "the count right-aligned in a field of 4";
+    EXPECT_EQ(o.value(), "0000") << "the count's nine digits, cut to a field of 4";
 
     o.panel.control().window.set(first);
     call(o.panel, kActionClose);

@@ -171,29 +171,37 @@ TEST(TreeParents, LevelsPlaceEachItemBelowTheNearestItemOfTheLevelAbove) {
     for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::tree_parents(c.levels, c.shown), c.parents) << c.what;
 }
 
-TEST(FieldNumbers, RightAlignedZeroFilledReadFromTheLastFour) {
-    struct Case {
+// A number goes in as four digits (nine for a list view's count), blank-padded
+// or cut to the value length; it is read from the value's last four characters.
+TEST(FieldNumbers, StoredAsFixedDigitsReadFromTheLastFour) {
+    struct Store {
         std::string before;
-        int number;
+        int number, digits;
         std::string stored;
-        int read;
     };
-    const Case cases[] = {
-        {"    ", 3, "0003", 3}, {"      ", 3, "000003", 3}, {"  ", 12, "12", 12}, {"  ", 2, "02", 2},
-        {"0003  ", 0, "000000", 0},
+    const Store stores[] = {
+        {"    ", 3, 4, "0003"},        {"      ", 3, 4, "0003  "},    {"  ", 12, 4, "00"},
+        {"  ", 1, 4, "00"},            {"0003  ", 0, 4, "0000  "},    {"    ", 12345, 4, "9999"},
+        {"         ", 1, 9, "000000001"}, {"      ", 1, 9, "000000"}, {"           ", 7, 9, "000000007  "},
     };
-    for (const Case& c : cases) {
+    for (const Store& c : stores) {
         std::string value = c.before;
         qv::panelwnd::Control control;
         control.value = {reinterpret_cast<unsigned char*>(value.data()), value.size()};
-        qv::panelwnd::store_number(control, c.number);
-        EXPECT_EQ(value, c.stored);
-        EXPECT_EQ(qv::panelwnd::read_number(control), c.read) << c.stored;
+        qv::panelwnd::store_number(control, c.number, c.digits);
+        EXPECT_EQ(value, c.stored) << c.number << " in " << c.before.size();
     }
-    std::string spaced = "   3";
-    qv::panelwnd::Control control;
-    control.value = {reinterpret_cast<unsigned char*>(spaced.data()), spaced.size()};
-    EXPECT_EQ(qv::panelwnd::read_number(control), 3) << "blanks count as zeros";
+    struct Read {
+        std::string value;
+        int number;
+    };
+    const Read reads[] = {{"0003", 3}, {"   3", 3}, {"12", 12}, {"000012", 12}, {"  ", 0}};
+    for (const Read& c : reads) {
+        std::string value = c.value;
+        qv::panelwnd::Control control;
+        control.value = {reinterpret_cast<unsigned char*>(value.data()), value.size()};
+        EXPECT_EQ(qv::panelwnd::read_number(control), c.number) << "[" << c.value << "]";
+    }
 }
 
 TEST(AcceleratorKeys, EightBlocksOfEightyNineKeys) {

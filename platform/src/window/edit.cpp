@@ -21,6 +21,7 @@ struct EditState final : ControlState {
     bool modified = false;
     char password = '*';
     bool focused = false;
+    bool dialog_mode = false;  // the dialog manager asked for its key wishes with a message
 };
 
 int32_t length(const Window& w) { return static_cast<int32_t>(w.text.size()); }
@@ -97,6 +98,12 @@ LRESULT key_down(Window& w, EditState& e, WPARAM key) {
         case VK_RIGHT: move(e.caret + 1); return 0;
         case VK_HOME: move(0); return 0;
         case VK_END: move(n); return 0;
+        case VK_TAB:
+            // A multi-line edit of a dialog takes every key, yet Tab still moves on
+            // (Ctrl+Tab stays in the edit).
+            if ((w.style & ES_MULTILINE) && e.dialog_mode && !(win::GetKeyState(VK_CONTROL) & 0x80))
+                send(w.parent, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+            return 0;
         case VK_DELETE:
             if (w.style & ES_READONLY) return 0;
             if (e.anchor == e.caret) {
@@ -202,6 +209,7 @@ LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case EM_SCROLLCARET: case EM_EMPTYUNDOBUFFER: return 1;
         case EM_CANUNDO: case EM_UNDO: return 0;
         case WM_GETDLGCODE: {
+            if (lp) e.dialog_mode = true;
             LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
             if (w->style & ES_MULTILINE) code |= DLGC_WANTALLKEYS;
             return code;

@@ -20,10 +20,11 @@ struct HELPINFO {
 };
 QV_RECORD_SIZE(HELPINFO, 28);
 
-LPARAM screen_point(Window& w) {
+// The click's point (client coordinates in `lparam`) on the screen.
+LPARAM screen_point(Window& w, LPARAM lparam) {
     POINT p{};
-    p.x.set(0);
-    p.y.set(0);
+    p.x.set(static_cast<int16_t>(lparam & 0xFFFF));
+    p.y.set(static_cast<int16_t>((lparam >> 16) & 0xFFFF));
     win::ClientToScreen(w.handle, &p);
     return static_cast<LPARAM>((p.x.get() & 0xFFFF) | (static_cast<uint32_t>(p.y.get() & 0xFFFF) << 16));
 }
@@ -56,7 +57,7 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
                 send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam));
             }
             return 0;
-        case WM_RBUTTONUP: send(h, WM_CONTEXTMENU, h, screen_point(w)); return 0;
+        case WM_RBUTTONUP: send(h, WM_CONTEXTMENU, h, screen_point(w, lparam)); return 0;
         case WM_CONTEXTMENU:
         case WM_HELP:
             if ((w.style & WS_CHILD) && peek_window(w.parent)) return send(w.parent, message, wparam, lparam);
