@@ -369,7 +369,7 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
     };
     auto end = [&](char status, std::string_view message) {
         h.status.bytes[0] = status;
-        if (!message.empty()) h.message.set(message, '\0');
+        if (!message.empty()) h.message.set(message, ' ');
         std::memcpy(buf.data() + 2, &h, sizeof h);
         return send("FE", kFileRecordLength);
     };
@@ -396,7 +396,7 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
         int32_t ok = 0;
         entry::QX_READFILE(&rec(), &handle, buf.data() + 2, &to_read, &got, nullptr, &ok);
         if (!ok) {
-            std::string message = "Read error: " + signed9(last_error());
+            std::string message = "Unknown I/O error: " + signed9(last_error());
             close_file(handle);
             return end('F', message);
         }

@@ -71,7 +71,11 @@ std::shared_ptr<RecordBuffer> find_buffer(uint32_t handle);
 // The held bytes of the block's receive buffer, or null.
 std::shared_ptr<RecordBuffer> receive_buffer_of(const NetworkRequestBlock& block);
 
-// The buffer step: two record buffers into the block, then taken.
+// The limit in force for the waits of record connections made from now on.
+int32_t peer_limit_ms();
+
+// The buffer step: two record buffers into the block, then taken, and the
+// connection's waits on its peer limited.
 void buffer_step(Request& r);
 // Frees the block's buffers (function 8) and puts the no-buffer marker in.
 void free_buffers(NetworkRequestBlock& block);

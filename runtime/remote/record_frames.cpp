@@ -7,6 +7,7 @@
 // frame_reader.cpp; this file adds the sockets, the messages, the trace
 // lines and the session encryption.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -94,6 +95,12 @@ void bad_length(Request& r, const char* what, int64_t length) {
 
 }  // namespace
 
+namespace {
+std::atomic<int32_t> g_peer_limit_ms{kPeerLimitMs};
+}  // namespace
+
+int32_t peer_limit_ms() { return g_peer_limit_ms.load(std::memory_order_relaxed); }
+
 std::shared_ptr<RecordBuffer> find_buffer(uint32_t handle) {
     if (no_buffer(handle)) return nullptr;
     return qvplat::HandleTable::global().find<RecordBuffer>(handle);
@@ -118,7 +125,15 @@ void buffer_step(Request& r) {
     r.block.receive_buffer.set(new_buffer());
     r.block.send_buffer.set(new_buffer());
     Buffers b;
-    if (take_buffers(r, b)) r.result(0);
+    if (!take_buffers(r, b)) return;
+    // A record connection waits on its peer at most the peer limit per
+    // receive or send: a peer that stops within a frame, or stops reading,
+    // ends the request with 10060 like a lost link instead of holding the
+    // caller. Callers that wait for the next record without limit poll first.
+    int32_t s = r.socket(), level = win::WS_SOL_SOCKET, limit = peer_limit_ms(), length = 4, rc = 0;
+    for (int32_t option : {win::WS_SO_RCVTIMEO, win::WS_SO_SNDTIMEO})
+        entry::QX_SETSOCKOPT(&r.state.record, &s, &level, &option, &limit, &length, &rc);
+    r.result(0);
 }
 
 void free_buffers(NetworkRequestBlock& block) {
@@ -227,3 +242,9 @@ void receive_record(Request& r) {
 }
 
 }  // namespace qv::remote::nio
+
+namespace qv::remote {
+
+void set_peer_limit_for_testing(int32_t ms) { nio::g_peer_limit_ms.store(ms, std::memory_order_relaxed); }
+
+}  // namespace qv::remote

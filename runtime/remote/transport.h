@@ -30,6 +30,13 @@ struct DataItem {
     size_t size = kUnknownSize;
 };
 
+// The longest a record connection (one with record buffers) waits on its
+// peer within a receive or a send: the keep-alive's lost-link silence of
+// three minutes. A longer wait fails with 10060 (timed out).
+inline constexpr int32_t kPeerLimitMs = 180'000;
+// Sets that limit for connections made from now on (tests only).
+void set_peer_limit_for_testing(int32_t ms);
+
 // QV_NIO: runs the block's function code on the calling thread.
 void network_io(NetworkRequestBlock& block, DataItem data);
 

@@ -235,9 +235,12 @@ constexpr Wrapper kMoveFile{
     },
 };
 
+// The data item of ReadFile and WriteFile has no size of its own: a COBOL
+// caller's item bounds it, any other caller's count is taken as given (the
+// transport moves pieces of up to 524,286 bytes).
 constexpr Wrapper kReadFile{
     .name = "QX_READFILE",
-    .items = {item::record(), item::number(), item::area(kPath), item::number(), item::number(), item::area(20),
+    .items = {item::record(), item::number(), item::area(), item::number(), item::number(), item::area(20),
               item::result()},
     .pre_text = "ReadFile",
     .call = [](Call& c) {
@@ -259,7 +262,7 @@ constexpr Wrapper kReadFile{
 
 constexpr Wrapper kWriteFile{
     .name = "QX_WRITEFILE",
-    .items = {item::record(), item::number(), item::area(kPath), item::number(), item::number(), item::area(20),
+    .items = {item::record(), item::number(), item::area(), item::number(), item::number(), item::area(20),
               item::result()},
     .pre_text = "WriteFile",
     .call = [](Call& c) {

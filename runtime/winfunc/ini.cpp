@@ -33,6 +33,7 @@ Ending ini_read_function(Call& c) {
     IniRequest* request;
     std::string file, section;
     if (!open_request(c, "GetPrivateProfileString: ", request, file, section)) return Ending::Own;
+    if (!c.own_file(file)) return Ending::Own;
     std::string key = text_trim(request->key).text;
     std::string fallback = text_trim(request->value).text;
     char buffer[1024] = {};

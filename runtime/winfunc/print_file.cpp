@@ -84,6 +84,7 @@ Ending print_file_raw_function(Call& c) {
     const bool local_file = location == ' ' || location == '\0';
     const bool fetched = (c.role() == 'C' && location != 'C') || (c.role() == 'S' && c.marker && !local_file);
     if (fetched) file = c.fetch(file);
+    else if (!c.own_file(file)) return Ending::Own;
 
     std::string printer_name = trimmed_name(bytes_of(r.printer));
     if (printer_name.empty() && r.owner.get() != 0 && !c.marker) {

@@ -200,6 +200,19 @@ std::string Call::fetch(const std::string& name) const {
     return std::string(item, ::strnlen(item, sizeof item));
 }
 
+bool Call::own_file(std::string& name) const {
+    if (role() != 'C') return true;
+    std::optional<std::string> allowed = remote_file_path(function.code, name);
+    if (allowed) {
+        name = *allowed;
+        return true;
+    }
+    refuse(block, std::string(function.name) + ": the file is outside the display side's shared folder (setting " +
+                      kRemoteFunctionsSetting + ").");
+    block.status.set(0);
+    return false;
+}
+
 void set_forwarder(Forwarder* forwarder) { installed_forwarder.store(forwarder); }
 
 void reset_thread_state_for_testing() { state() = fresh_state(); }

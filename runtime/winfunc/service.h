@@ -146,6 +146,10 @@ struct Call {
     // Fetches the file `name` of the other side of the session into the
     // cache folder; returns the local copy's path (empty when none came).
     std::string fetch(const std::string& name) const;
+    // A file of this machine that the function names: in role "C" it becomes
+    // the path the remote policy allows (remote_file_path); false when there
+    // is none (return code 0 and a message, status 0: the call is refused).
+    bool own_file(std::string& name) const;
 };
 
 // ---- shared steps ---------------------------------------------------------

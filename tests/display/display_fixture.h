@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/common/api_control_block.h"
 #include "runtime/common/panel_records.h"
 #include "runtime/manager/remote_records.h"
 #include "tests/manager/orders_panels.h"
@@ -168,6 +169,37 @@ inline Answer panel_call(Nio& nio, PanelItems& items, int16_t action,
         items.p4 = a.p4.substr(0, items.p4.size());
     }
     return a;
+}
+
+// One forwarded Windows function as the application side sends it (W0, WP,
+// WA-WF) and the display side's answer: the control block and items 2 to 7
+// (an item not given travels as one blank). False when no whole answer came.
+struct FunctionAnswer {
+    qv::ApiControlBlock block{};
+    std::vector<std::string> items;
+};
+inline bool forward_function(Nio& nio, int16_t code, const std::vector<std::string>& items, FunctionAnswer& answer) {
+    qv::ApiControlBlock block{};
+    block.function_code.set(code);
+    std::vector<std::string> sent = items;
+    sent.resize(6, " ");
+    std::string table = big_endian(qv::rs::kApiBlockLength);
+    for (const std::string& item : sent) table += big_endian(static_cast<int32_t>(item.size()));
+    send_record(nio, qv::rs::type::kFunctionLengths, table);
+    send_record(nio, qv::rs::type::kFunctionBlock, std::string(reinterpret_cast<const char*>(&block), sizeof block));
+    for (int k = 0; k < 6; ++k) send_record(nio, qv::rs::type::kFunctionItems[k], sent[static_cast<size_t>(k)]);
+    Answer seen;
+    std::string data;
+    if (!receive_data(nio, qv::rs::type::kFunctionBlock, data, seen)) return false;
+    data.resize(sizeof answer.block, '\0');
+    std::memcpy(&answer.block, data.data(), sizeof answer.block);
+    answer.items.clear();
+    for (int k = 0; k < 6; ++k) {
+        if (!receive_data(nio, qv::rs::type::kFunctionItems[k], data, seen)) return false;
+        data.resize(std::max(data.size(), sent[static_cast<size_t>(k)].size()), '\0');
+        answer.items.push_back(data);
+    }
+    return true;
 }
 
 inline fs::path qvdisplay_program() { return binary_dir() / "qvdisplay"; }

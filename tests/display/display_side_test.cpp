@@ -4,7 +4,10 @@
 // service of the shared folder, and the records that end the session.
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "runtime/common/api_control_block.h"
 #include "runtime/common/winfunc_records.h"
@@ -20,6 +23,17 @@ namespace {
 
 using qv::display::kSessionEnded;
 using qv::display::kSessionFailed;
+
+// Item 2 of function 5: section "main", key "colour", default "none".
+struct IniRequestBytes {
+    std::string bytes = std::string(1313, ' ');
+    IniRequestBytes() {
+        bytes.replace(0, 4, "main");
+        bytes.replace(254, 6, "colour");
+        bytes.replace(286, 4, "none");
+        bytes.replace(1309, 4, std::string(4, '\0'));
+    }
+};
 
 size_t count_with(const std::vector<std::string>& lines, const std::string& piece) {
     return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
@@ -82,37 +96,77 @@ TEST(DisplaySide, AForwardedMessageBoxIsAnsweredByTheDisplayUser) {
     box.caption.set("Orders");
     box.line1.set("Keep the order?");
     box.buttons.set(4);  // Yes and No
-    qv::ApiControlBlock block{};
-    block.function_code.set(80);
-    std::string answered_block, answered_box;
-    int items_back = 0;
+    FunctionAnswer answered;
+    bool done = false;
     FakeApplication app([&](Nio& nio) {
-        std::string table = big_endian(qv::rs::kApiBlockLength) + big_endian(sizeof box);
-        for (int k = 2; k < 7; ++k) table += big_endian(1);
-        send_record(nio, qv::rs::type::kFunctionLengths, table);
-        send_record(nio, qv::rs::type::kFunctionBlock, std::string(reinterpret_cast<const char*>(&block), sizeof block));
-        send_record(nio, qv::rs::type::kFunctionItems[0], std::string(reinterpret_cast<const char*>(&box), sizeof box));
-        for (int k = 1; k < 6; ++k) send_record(nio, qv::rs::type::kFunctionItems[k], " ");
-        Answer seen;
-        if (!receive_data(nio, qv::rs::type::kFunctionBlock, answered_block, seen)) return;
-        for (int k = 0; k < 6; ++k) {
-            std::string data;
-            if (!receive_data(nio, qv::rs::type::kFunctionItems[k], data, seen)) return;
-            if (k == 0) answered_box = data;
-            ++items_back;
-        }
+        done = forward_function(nio, 80, {std::string(reinterpret_cast<const char*>(&box), sizeof box)}, answered);
     });
     RunResult r = run_display(home, app.port());
     app.join();
     EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
-    EXPECT_EQ(items_back, 6);
-    ASSERT_GE(answered_box.size(), 2u);
+    ASSERT_TRUE(done);
     qv::I16 answer;
-    std::memcpy(&answer, answered_box.data(), 2);
+    std::memcpy(&answer, answered.items[0].data(), 2);
     EXPECT_EQ(answer.get(), 4);  // No
     std::vector<std::string> boxes = read_lines(home / "journal" / "messagebox.log");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Keep the order?"), std::string::npos);
+}
+
+// By default a forwarded function reads display-side files only inside the
+// --share folder (relative names are taken there) and no environment
+// variable; what the setting names runs on any path.
+TEST(DisplaySide, ForwardedFunctionsReadOnlyTheSharedFolder) {
+    TempDir home, shared, secret;
+    write_script(home, "");
+    write_file(shared / "app.ini", "[main]\ncolour=blue\n");
+    write_file(secret / "secret.ini", "[main]\ncolour=red\n");
+    fs::create_symlink(secret / "secret.ini", shared / "link.ini");
+    const std::string refused =
+        "FUNC-INI-READ: the file is outside the display side's shared folder (setting QVWAPI_REMOTE_FUNCTIONS).";
+    struct Case {
+        std::string file, value, message;
+    };
+    const std::vector<Case> cases = {
+        {"app.ini", "blue", ""},
+        {"C:\\app.ini", "blue", ""},
+        {(shared / "app.ini").string(), "blue", ""},
+        {(secret / "secret.ini").string(), "", refused},
+        {"..\\" + secret.path().filename().string() + "\\secret.ini", "", refused},
+        {"link.ini", "", refused},
+        {"missing.ini", "none", ""},
+    };
+    auto ini_read = [](Nio& nio, const std::string& file, FunctionAnswer& answer) {
+        IniRequestBytes request;
+        return forward_function(nio, 5, {request.bytes, file + std::string(1023 - file.size(), ' ')}, answer);
+    };
+    std::vector<FunctionAnswer> answers(cases.size());
+    FunctionAnswer environment;
+    bool done = false;
+    FakeApplication app([&](Nio& nio) {
+        done = true;
+        for (size_t k = 0; k < cases.size(); ++k) done = done && ini_read(nio, cases[k].file, answers[k]);
+        std::string name = "QV_HOME" + std::string(505, ' ');
+        std::string count = std::string("\x00\x02\x00\x00", 4);
+        done = done && forward_function(nio, 137, {count, name, std::string(512, ' ')}, environment);
+    });
+    RunResult r = run_display(home, app.port(), {"--share", shared.path().string()});
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+    ASSERT_TRUE(done) << r.err;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const FunctionAnswer& a = answers[k];
+        std::string message(a.block.message.view());
+        message.erase(message.find_last_not_of(std::string(" \0", 2)) + 1);
+        EXPECT_EQ(message, cases[k].message) << cases[k].file;
+        EXPECT_EQ(a.block.return_code.get(), cases[k].message.empty() ? 1 : 0) << cases[k].file;
+        EXPECT_EQ(a.items[0].substr(286, cases[k].value.size()), cases[k].value) << cases[k].file;
+        EXPECT_EQ(a.items[0].find("red"), std::string::npos) << cases[k].file;
+    }
+    std::string message(environment.block.message.view());
+    EXPECT_EQ(message.substr(0, message.find_last_not_of(' ') + 1),
+              "FUNC-GET-ENVIRONMENT: not run for a remote application (setting QVWAPI_REMOTE_FUNCTIONS).");
+    EXPECT_EQ(environment.items[2].find(home.path().string()), std::string::npos);
 }
 
 TEST(DisplaySide, APanelsImageIsFetchedFromTheApplicationSide) {
@@ -333,6 +387,44 @@ TEST(DisplaySide, AnApplicationThatGoesAwayWhileACallIsShownEndsTheSession) {
     app.join();
     EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
     EXPECT_EQ(r.err.find("input exhausted"), std::string::npos) << r.err;
+}
+
+// The display side waits on an application side that stops within a frame
+// (its header and 100 bytes, the connection left open) no longer than the
+// peer limit: the session ends as a failed connection. qvdisplay's session
+// runs in this process, so that the test may shorten the limit.
+void stop_within_a_frame(bool encrypted) {
+    TempDir home;
+    write_script(home, "");
+    setenv("QV_HOME", home.path().c_str(), 1);
+    setenv("QV_HEADLESS", "1", 1);
+    qv::remote::set_peer_limit_for_testing(300);
+    std::atomic<bool> released{false};
+    FakeApplication app([&](Nio& nio) {
+        qv::remote::CryptoControlBlock ccb = zero_ccb();
+        if (encrypted && !application_key_exchange(nio, ccb)) return;
+        std::string part = encrypted ? std::string("\x04\x04\x00\x00", 4)
+                                     : std::string("\x00\x00\x03\xf0\x00\x00\x03\xe8", 8);
+        part += std::string(100, 'x');
+        nio.call(qv::remote::kSendRaw, part.data(), part.size(), static_cast<int32_t>(part.size()));
+        for (int i = 0; i < 1000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    qv::display::Options options;
+    options.host = "127.0.0.1";
+    options.port = app.port();
+    const auto start = std::chrono::steady_clock::now();
+    const int status = qv::display::DisplaySession(options).run();
+    const auto held = std::chrono::steady_clock::now() - start;
+    released = true;
+    app.join();
+    EXPECT_EQ(status, kSessionFailed);
+    EXPECT_LT(held, std::chrono::seconds(8));
+}
+
+TEST(DisplaySide, AnApplicationStoppingWithinAPlainFrameEndsTheSessionAtThePeerLimit) { stop_within_a_frame(false); }
+
+TEST(DisplaySide, AnApplicationStoppingWithinAnEncryptedFrameEndsTheSessionAtThePeerLimit) {
+    stop_within_a_frame(true);
 }
 
 TEST(DisplayOptions, CommandLines) {

@@ -40,7 +40,9 @@ class Display {
 public:
     using Script = std::function<void(Display&)>;
     Display(uint16_t port, Script script) : thread_([this, port, script] {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // The application side listens once its first call runs: connect as
+        // soon as it does, however long a loaded machine takes to get there.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (nio.connect(port) != 0) {
             if (std::chrono::steady_clock::now() > until) return;
             nio = Nio();
@@ -519,6 +521,46 @@ TEST_F(HandedOverTest, LostStatusConnectionOrDisplayEndTheWait) {
             ASSERT_TRUE(end);
             EXPECT_EQ(end->kind(), "2c");
         }
+        call(p);
+        EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    }
+}
+
+// A display that stops within a frame (its header and 100 bytes, the
+// connection left open) holds the call no longer than the peer limit, plain
+// and encrypted: the receive error steps run with the time-out's code in
+// their trace line, and the next call gets the shutdown answer.
+TEST_F(HandedOverTest, ADisplayStoppingWithinAFrameEndsTheCallAtThePeerLimit) {
+    for (bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        TearDown();
+        SetUp();
+        qv::remote::set_peer_limit_for_testing(300);
+        qvtest::SessionServer server(encrypted);
+        qvtest::Panel p = order_panel();
+        std::chrono::steady_clock::duration held{};
+        {
+            Display display(server.display_port(), [&](Display& d) {
+                qvtest::CryptoControlBlock ccb = qvtest::zero_ccb();
+                if (encrypted && !qvtest::display_key_exchange(d.nio, ccb)) return;
+                d.panel_call();
+                // Plain: the frame header of a 1,000-byte record; encrypted: the count of its cipher text.
+                std::string part = encrypted ? std::string("\x04\x04\x00\x00", 4)
+                                             : std::string("\x00\x00\x03\xf0\x00\x00\x03\xe8", 8);
+                part += std::string(100, 'x');
+                d.nio.call(qv::remote::kSendRaw, part.data(), part.size(), static_cast<int32_t>(part.size()));
+                d.hold();
+            });
+            hand_over(server);
+            const auto start = std::chrono::steady_clock::now();
+            call(p);
+            held = std::chrono::steady_clock::now() - start;
+            display.release();
+        }
+        qv::remote::set_peer_limit_for_testing(qv::remote::kPeerLimitMs);
+        EXPECT_LT(held, std::chrono::seconds(8));
+        EXPECT_EQ(p.event(), 0) << "the interrupted call leaves its items as they were";
+        EXPECT_TRUE(logged("Receive error: +000010060:WSAETIMED")) << qvtest::read_file(home_ / "Windows" / "EVENT.LOG");
         call(p);
         EXPECT_EQ(p.event(), rs::kShutdownEvent);
     }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "tests/remote/remote_fixture.h"
 
@@ -130,12 +132,15 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
         std::replace(e.begin(), e.end(), '\\', '/');
         EXPECT_TRUE(fs::exists(e));
         EXPECT_EQ(fs::file_size(e), 0u);
+        // The serving end's message is blank-padded to the field's 80 characters.
+        EXPECT_EQ(std::string(fetcher.header().message.view()), "End of file encountered" + std::string(57, ' '));
 
         // Not offered, or missing: "F", and no copy under the local path.
         for (const fs::path& p : {secret, served / "missing.txt"}) {
             std::string f = fetch(fetcher, nio, p.string());
             std::replace(f.begin(), f.end(), '\\', '/');
             EXPECT_EQ(fetcher.header().status.bytes[0], 'F');
+            EXPECT_EQ(std::string(fetcher.header().message.view()).find('\0'), std::string::npos);
             EXPECT_FALSE(fs::exists(f));
         }
         // A name without a base name sends nothing and names no file.
@@ -167,6 +172,62 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
         ASSERT_EQ(nio.receive(echo), 0);
         EXPECT_EQ(echo, "ECstill in step");
     });
+}
+
+// A serving end of our own that answers one "FI" with "FD" pieces as large
+// as a record carries (524,286 bytes plain, 524,273 encrypted), then "FE":
+// the requester writes every piece whole and installs the copy.
+TEST_F(DisplayPeerSession, PiecesAsLargeAsARecordCarriesMakeTheCopy) {
+    for (bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        const size_t piece = static_cast<size_t>((encrypted ? kMaxEncryptedRecord : kMaxPlainRecord) - 2);
+        std::string content(2 * piece + 5, '\0');
+        for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 + i / 1000);
+        const uint16_t port = free_port();
+        std::promise<void> listening;
+        std::future<void> ready = listening.get_future();
+        std::thread peer([&] {
+            Nio nio;
+            bool signalled = false;
+            int32_t rc = nio.listen_accept(port, [&] {
+                listening.set_value();
+                signalled = true;
+            });
+            if (!signalled) listening.set_value();
+            CryptoControlBlock ccb = zero_ccb();
+            std::string request;
+            if (rc != 0 || (encrypted && !display_key_exchange(nio, ccb)) || nio.receive(request) != 0) return;
+            for (size_t at = 0; at < content.size(); at += piece)
+                if (nio.send("FD" + content.substr(at, piece)) != 0) return;
+            FileHeader end{};
+            std::memcpy(&end, request.data() + 2, std::min(request.size() - 2, sizeof end));
+            end.status.set("?");
+            end.message.set("End of file encountered");
+            end.last_write[0].set(0x2c5a7800u);
+            end.last_write[1].set(0x01d6a2e0u);
+            nio.send("FE" + std::string(reinterpret_cast<const char*>(&end), sizeof end));
+            for (std::string record; nio.receive(record) == 0 && record != "BY";) {
+            }
+            nio.call(kShutdown);
+        });
+        ready.wait();
+        Nio nio;
+        CryptoControlBlock ccb = zero_ccb();
+        ASSERT_EQ(nio.connect(port), 0) << nio.message();
+        if (encrypted) {
+            ASSERT_TRUE(application_key_exchange(nio, ccb));
+        }
+        FileFetcher fetcher((files_ / (encrypted ? "cache-e" : "cache-p")).string());
+        std::string local = fetch(fetcher, nio, "C:\\data\\big.bin");
+        nio.send("BY");
+        nio.call(kShutdown);
+        peer.join();
+        std::replace(local.begin(), local.end(), '\\', '/');
+        ASSERT_FALSE(local.empty());
+        EXPECT_EQ(fetcher.header().status.bytes[0], '?');
+        EXPECT_EQ(read_file(local), content);
+        EXPECT_FALSE(fs::exists(local + ".part"));
+    }
 }
 
 TEST_F(DisplayPeerSession, ThePeerFetchesOfferedFilesOnly) {

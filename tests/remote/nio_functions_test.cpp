@@ -29,16 +29,22 @@ protected:
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
         return ntohs(a.sin_port);
     }
+    // Connects once the port listens: function 300 listens and accepts in
+    // one call, so the connector tries again (a fresh socket each time)
+    // until it is taken, for as long as a loaded machine may need.
     static int host_connect(uint16_t port) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(port);
-        for (int i = 0; i < 200 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+            ::close(fd);
+            if (std::chrono::steady_clock::now() > until) return -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return fd;
     }
 };
 

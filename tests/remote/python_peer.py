@@ -2,7 +2,8 @@
 """An independent display-side peer for the transport tests.
 
 Built from the standard library and the openssl command only: it listens on
-127.0.0.1:<port>, reads the application side's "KP" frame, checks the public
+127.0.0.1:<port> (0: a free port), says "listening on <port>" on its first
+line of output once it listens, reads the application side's "KP" frame, checks the public
 key blob byte by byte, answers with a "KS" that it builds by hand (the session
 key RSA-encrypted with PKCS#1 v1.5 and byte-reversed, the IV base encrypted
 with RC2-CBC under a zero IV), then exchanges encrypted records whose IV is
@@ -81,6 +82,7 @@ def main():
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", port))
     server.listen(1)
+    print("listening on %d" % server.getsockname()[1], flush=True)
     server.settimeout(20)
     conn, _ = server.accept()
     conn.settimeout(20)

@@ -90,8 +90,18 @@ TEST_F(RecordFrames, ReceivedStreamsJoinAndSplitIntoWholeRecords) {
 TEST_F(RecordFrames, TrimmedRecordsComeBackWithTheirNuls) {
     Nio sender, receiver;
     const uint16_t port = free_port();
-    std::thread server([&] { receiver.listen_accept(port); });
-    while (sender.connect(port) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::promise<void> listening;
+    std::future<void> ready = listening.get_future();
+    std::thread server([&] {
+        bool signalled = false;
+        receiver.listen_accept(port, [&] {
+            listening.set_value();
+            signalled = true;
+        });
+        if (!signalled) listening.set_value();
+    });
+    ready.wait();
+    ASSERT_EQ(sender.connect(port), 0) << sender.message();
     server.join();
     std::string record = "P4" + std::string(498, 'x') + std::string(1500, '\0');
     ASSERT_EQ(sender.send(record), 0);

@@ -14,6 +14,7 @@
 #include "runtime/common/panel_records.h"
 #include "runtime/manager/front_door.h"
 #include "runtime/panel/panel_definition.h"
+#include "runtime/winfunc/remote_policy.h"
 #include "runtime/winfunc/service.h"
 
 namespace qv::display {
@@ -35,7 +36,9 @@ void ItemBuffer::take(const std::vector<unsigned char>& from, int32_t n) {
 }
 
 DisplaySession::DisplaySession(Options options)
-    : options_(std::move(options)), share_(options_.share), keep_alive_([this] { send_keep_alive(); }) {}
+    : options_(std::move(options)), share_(options_.share), keep_alive_([this] { send_keep_alive(); }) {
+    winfunc::set_shared_folder(options_.share);
+}
 
 int DisplaySession::run() {
     if (!connect()) {
@@ -44,7 +47,13 @@ int DisplaySession::run() {
     }
     hand_off();
     for (;;) {
-        if (!channel_.receive()) return receive_failed() == Step::kEnded ? kSessionEnded : kSessionFailed;
+        // The application side may stay away between its calls for as long
+        // as it likes; a record once begun, and every later record of a
+        // call, comes within the transport's peer limit.
+        rs::Channel::Wait wait = rs::Channel::Wait::kIdle;
+        while (wait == rs::Channel::Wait::kIdle) wait = channel_.wait_slice();
+        if (wait == rs::Channel::Wait::kFailed || !channel_.receive())
+            return receive_failed() == Step::kEnded ? kSessionEnded : kSessionFailed;
         std::string_view type = channel_.type();
         Step step = Step::kGoOn;
         if (type == rs::type::kPublicKey) {

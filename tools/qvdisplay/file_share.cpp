@@ -5,48 +5,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
+
+#include "runtime/winfunc/remote_policy.h"
 
 namespace qv::display {
 
-namespace {
-
-// The real path of `path`, empty when it does not exist.
-std::string real_path(const std::string& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
-bool inside(const std::string& path, const std::string& root) {
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
-}
-
-}  // namespace
-
 FileShare::FileShare(std::string folder) {
-    if (!folder.empty()) root_ = real_path(folder);
+    if (!folder.empty()) root_ = winfunc::real_path(folder);
 }
 
 std::optional<std::string> FileShare::resolve(std::string_view name) const {
-    if (root_.empty()) return std::nullopt;
-    std::string path(name.substr(0, name.find('\0')));
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) path.erase(0, 2);
-    if (path.find_first_not_of('/') == std::string::npos) return std::nullopt;
-    std::string found;
-    if (path[0] == '/') {
-        std::string absolute = real_path(path);
-        if (inside(absolute, root_)) found = absolute;
-    }
-    if (found.empty()) {
-        std::string within = real_path(root_ + "/" + path.substr(path.find_first_not_of('/')));
-        if (inside(within, root_)) found = within;
-    }
+    std::optional<std::string> found = winfunc::path_inside(root_, name);
     struct stat st {};
-    if (found.empty() || ::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!found || ::stat(found->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return found;
 }
 

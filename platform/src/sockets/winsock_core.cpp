@@ -76,6 +76,14 @@ int map_errno(int error) {
 
 int fail_errno() { return fail(map_errno(errno)); }
 
+// A send or receive that failed: on a blocking socket the host's EAGAIN is
+// the end of its SO_SNDTIMEO or SO_RCVTIMEO, which Windows reports as a
+// time-out.
+int fail_transfer(int fd) {
+    if (errno == EAGAIN && (::fcntl(fd, F_GETFL) & O_NONBLOCK) == 0) return fail(WSAETIMEDOUT);
+    return fail_errno();
+}
+
 bool ready() {
     if (g_startups.load(std::memory_order_relaxed) > 0) return true;
     fail(WSANOTINITIALISED);
@@ -284,7 +292,7 @@ int recv(SOCKET s, void* buf, int len, int flags) {
     do {
         n = ::recv(fd_of(s), buf, static_cast<size_t>(len), host);
     } while (n < 0 && errno == EINTR);
-    return n < 0 ? fail_errno() : static_cast<int>(n);
+    return n < 0 ? fail_transfer(fd_of(s)) : static_cast<int>(n);
 }
 
 namespace {
@@ -315,7 +323,7 @@ int send(SOCKET s, const void* buf, int len, int flags) {
     // The host says EPIPE both after our own shutdown of sending and after
     // the peer has gone; Windows tells the two apart.
     if (errno == EPIPE && sending_shut_down(fd)) return fail(WSAESHUTDOWN);
-    return fail_errno();
+    return fail_transfer(fd);
 }
 
 int shutdown(SOCKET s, int how) {
