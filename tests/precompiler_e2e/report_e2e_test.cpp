@@ -259,9 +259,9 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
         size_t count = 0;
         for (size_t at = r.err.find(c.diagnostic); at != std::string::npos; at = r.err.find(c.diagnostic, at + 1))
             ++count;
-        // Two further numbers in each of two LINE clauses, one in a third,
-        // one in the COLUMN clause.
-        EXPECT_EQ(count, 6u) << r.err;
+        // Two further numbers in each of two LINE clauses, one in each of
+        // two more, one in the COLUMN clause.
+        EXPECT_EQ(count, 7u) << r.err;
     }
     fs::remove(dir / "line_lists.cob");
     const std::vector<std::string> flagged = {"--", "/FG:1"};
