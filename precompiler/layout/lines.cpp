@@ -87,6 +87,9 @@ void Phase::line_step(EntryRecord& e, int16_t entry_no) {
             gw.kind3 = true;
         }
     }
+    // A list's own kind is its first number's: a new page asked for by the
+    // clause (LINES 5 7 ON NEXT PAGE) is taken before the first number.
+    if (list) line.line_kind = kind;
     if (kind != given_kind || value != given_value) {
         if (list) {
             PositionRecord& first = positions.read(int16_t(line.line_value.get() + 1));

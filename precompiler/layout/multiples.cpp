@@ -6,6 +6,7 @@
 // FUNCTION an entry prints.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "precompiler/layout/layout.h"
 
@@ -44,13 +45,13 @@ void Phase::check_sum_list(EntryRecord& e) {
             p *= std::max<int16_t>(gw.repetitions[size_t(level - 1)].occurs, 1);
             --level;
         } else {
-            // No factor left: a list of whole runs of operands per place fits
-            // (six operands over three places: two each).
-            fits = p > 1 && n % p == 0;
+            // No factor left: a place prints one value, so a longer list
+            // does not fit (a SUM clause deals its operands instead).
             break;
         }
     }
     if (fits) return;
+    ch.set_line_from_record(e.entry_line.bytes);
     ch.diagnostic(p == 1 ? 309 : 302);
     e.list_content = '0';
     const PositionRecord& first = positions.read(int16_t(list_start(e.content.get()) + 1));
@@ -78,6 +79,67 @@ int32_t Phase::place_operand(EntryRecord& e, int32_t operand, int place, int pla
     return list_operand(first_new, per_place);
 }
 
+// A SUM counter entry at several places totals its operands place by place:
+// one operand each when there are as many as places, else operands i, i+N,
+// ... at place i (the records are reordered so that each place's run
+// follows the one before it). Any other count does not fit: 302, and only
+// the first operand is summed. Returns the operands each place sums (0: the
+// entry keeps one counter for all places).
+int16_t Phase::deal_sum_operands(EntryRecord& e, int places) {
+    const int16_t n = e.function_count.get(), first = e.functions_before.get();
+    if (!ew.sum_counter || n < 2 || places < 2 || first < 0 || first + n > functions.count()) return 0;
+    if (n % places != 0) {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(302);
+        for (int16_t i = int16_t(first + 2); i <= first + n; ++i) {
+            functions.read(i).counter_number.set(0);
+            functions.write_back();
+        }
+        sums.read(e.sum_link.get()).function_count.set(1);
+        sums.write_back();
+        return 0;
+    }
+    const int16_t per_place = int16_t(n / places);
+    std::vector<FunctionRecord> dealt;
+    for (int i = 1; i <= places; ++i)
+        for (int k = 0; k < per_place; ++k) dealt.push_back(functions.read(int16_t(first + i + k * places)));
+    for (int16_t k = 0; k < n; ++k) {
+        FunctionRecord& f = functions.read(int16_t(first + 1 + k));
+        const char last_of_report = f.last_of_report;
+        f = dealt[size_t(k)];
+        f.last_of_report = last_of_report;
+        functions.write_back();
+    }
+    sums.read(e.sum_link.get()).function_count.set(per_place);
+    sums.write_back();
+    return per_place;
+}
+
+// Place `place` (2 on) of a dealt SUM: a counter of its own, named after the
+// place's entry, over its run of operands.
+void Phase::place_counter(EntryRecord& place, int16_t place_no, int16_t original_sum, int place_index,
+                          int16_t per_place) {
+    SumRecord s = sums.read(original_sum);
+    s.counter_number.set(place_no);
+    s.function_count.set(per_place);
+    s.overflow_kind = '2';
+    ch.emit(" ");
+    s.counter_name.set(ch.new_item());
+    ch.emit("%U");
+    ch.emit_number(place_no);
+    ch.emit("SUM ");
+    sums.rec() = s;
+    sums.append();
+    group.sum_count.set(int16_t(group.sum_count.get() + 1));
+    const int16_t first = int16_t(place.functions_before.get() + (place_index - 1) * per_place);
+    for (int16_t i = int16_t(first + 1); i <= first + per_place; ++i) {
+        functions.read(i).counter_number.set(sums.count());
+        functions.write_back();
+    }
+    place.content.set(s.counter_name.get());
+    place.sum_link.set(sums.count());
+}
+
 void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     const char kind = e.column_count.get() != 0 ? '5' : e.column_kind;
     int places;
@@ -103,6 +165,8 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     }
     const int16_t kept_next = e.next_entry.get(), kept_level = e.next_level.get();
     const bool list = e.content_kind == '4' || e.content_kind == '5';
+    const int16_t sum_per_place = deal_sum_operands(e, places);
+    const int16_t original_sum = e.sum_link.get();
     const int32_t list_operand_value = e.content.get();
     e.next_level.set(e.level.get());
     e.occurrence_copy = '1';
@@ -128,6 +192,8 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
             entries.write_back();
         } else {
             place.next_entry.set(last ? kept_next : int16_t(entries.count() + 2));
+            if (sum_per_place != 0)
+                place_counter(place, int16_t(entries.count() + 1), original_sum, i, sum_per_place);
             entries.rec() = place;
             entries.append();
         }

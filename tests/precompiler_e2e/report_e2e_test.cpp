@@ -111,6 +111,9 @@ const char* const kCases[] = {
     // One footing for several controls (CF with two names, CF ALL with
     // FINAL) printing SOURCE SUM OF and COUNT OF.
     "several_controls", "footing_all",
+    // Operand lists over the places of a COLUMN clause: SOURCE lists one
+    // per place and per occurrence, SUM clauses totalled place by place.
+    "column_lists",
 };
 
 // The command-line text a case is precompiled with (none for the others).
@@ -270,13 +273,50 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
         size_t count = 0;
         for (size_t at = r.err.find(c.diagnostic); at != std::string::npos; at = r.err.find(c.diagnostic, at + 1))
             ++count;
-        // Two further numbers in each of two LINE clauses, one in a third,
-        // one in the COLUMN clause.
-        EXPECT_EQ(count, 6u) << r.err;
+        // Two further numbers in each of two LINE clauses, one in each of
+        // two more, one in the COLUMN clause.
+        EXPECT_EQ(count, 7u) << r.err;
     }
     fs::remove(dir / "line_lists.cob");
     const std::vector<std::string> flagged = {"--", "/FG:1"};
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
+}
+
+// A list of operands that the places of its entry and the repetitions
+// around them cannot take is diagnosed where it stands, never dropped in
+// silence: six SOURCE operands over three places (302), two SUM operands
+// over three places (302), two over one printing (309).
+TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
+    qvtest::write_file(dir / "misfit.cob",
+                       "       IDENTIFICATION DIVISION.\n"
+                       "       PROGRAM-ID. MISFIT.\n"
+                       "       ENVIRONMENT DIVISION.\n"
+                       "       INPUT-OUTPUT SECTION.\n"
+                       "       FILE-CONTROL.\n"
+                       "           SELECT PRN ASSIGN TO \"report.out\".\n"
+                       "       DATA DIVISION.\n"
+                       "       FILE SECTION.\n"
+                       "       FD  PRN\n"
+                       "           REPORT IS PLACES.\n"
+                       "       WORKING-STORAGE SECTION.\n"
+                       "       01  W-VALUES      PIC 9(6) VALUE 123456.\n"
+                       "       01  FILLER REDEFINES W-VALUES.\n"
+                       "           02  A PIC 9. 02  B PIC 9. 02  C PIC 9.\n"
+                       "           02  D PIC 9. 02  E PIC 9. 02  F PIC 9.\n"
+                       "       REPORT SECTION.\n"
+                       "       RD  PLACES\n"
+                       "           CONTROL IS FINAL.\n"
+                       "       01  ROW TYPE DETAIL LINE PLUS 1.\n"
+                       "           02  COLUMN 1 11 21 PIC 9 SOURCE A B C D E F.\n"
+                       "           02  COLUMN 30 PIC 9 SOURCE A B.\n"
+                       "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
+                       "           02  COLUMN 1 11 21 PIC 99 SUM A B.\n"
+                       "       PROCEDURE DIVISION.\n"
+                       "           STOP RUN.\n");
+    auto r = ybrw("misfit");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    for (const char* line : {"misfit.cob:20: error: 302 ", "misfit.cob:21: error: 309 ", "misfit.cob:23: error: 302 "})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
 // The printed lines of a report file in order: a form feed ends a line as a

@@ -204,11 +204,13 @@ TEST_F(Multiples, AListOfOperandsIsDealtOverThePlaces) {
     EXPECT_EQ(entry(2).content_kind, '6');
 }
 
+// Under a line printed twice, each place takes its value per occurrence.
 TEST_F(Multiples, ALongerListGivesEachPlaceEveryThirdOperand) {
-    build->report("R").group(kDE).line('1', 1).entry(5).columns({10, 20, 30}).picture("X(3)")
+    build->report("R").group(kDE).entry(3).line('1', 1).occurs(2).entry(5).columns({10, 20, 30}).picture("X(3)")
         .source_list({"A", "B", "C", "D", "E", "F"});
     run();
-    auto p = places(2);
+    EXPECT_EQ(diagnostics(), std::vector<int>{});
+    auto p = places(3);
     ASSERT_EQ(p.size(), 3u);
     const char* expected[3][2] = {{"A", "D"}, {"B", "E"}, {"C", "F"}};
     for (int i = 0; i < 3; ++i) {
@@ -219,11 +221,15 @@ TEST_F(Multiples, ALongerListGivesEachPlaceEveryThirdOperand) {
     }
 }
 
+// A place prints one value: a list longer than the places and the
+// repetitions around them keeps its first operand, with a diagnostic.
 TEST_F(Multiples, AListThatDoesNotFitKeepsItsFirstOperand) {
     build->report("R").group(kDE).line('1', 1).entry(5).column(10).picture("X(3)").source_list({"A", "B"}).occurs(3);
     build->group(kDE).line('1', 1).entry(5).column(10).picture("X(3)").source_list({"A", "B"});
+    build->group(kDE).line('1', 1).entry(5).columns({10, 20, 30}).picture("X(3)")
+        .source_list({"A", "B", "C", "D", "E", "F"});
     run();
-    EXPECT_EQ(diagnostics(), (std::vector<int>{302, 309}));
+    EXPECT_EQ(diagnostics(), (std::vector<int>{302, 309, 302}));
     EXPECT_EQ(entry(2).content_kind, '6');
     EXPECT_EQ(item_text(entry(2).content.get()), "A");
 }

@@ -2,7 +2,7 @@
       * in one clause on a 02 entry, a list on the 01 entry itself, and a
       * list of relative numbers as a group's first line, which after a
       * page advance starts at FIRST DETAIL, with a COLUMN clause of two
-      * numbers.
+      * numbers; a list on the next page.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. LINELIST.
        ENVIRONMENT DIVISION.
@@ -31,6 +31,9 @@
        01  STEPS TYPE DETAIL.
            02  LINES PLUS 1 PLUS 2.
                03  COLUMNS 5 11 PIC X(4) SOURCE W-NAME.
+       01  FRESH TYPE DETAIL.
+           02  LINES 4 6 ON NEXT PAGE.
+               03  COLUMN 1  PIC X(4) SOURCE W-NAME.
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE LISTS.
@@ -44,6 +47,8 @@
            GENERATE STEPS.
            MOVE "STP3" TO W-NAME.
            GENERATE STEPS.
+           MOVE "NEW1" TO W-NAME.
+           GENERATE FRESH.
            TERMINATE LISTS.
            CLOSE PRN.
            STOP RUN.
