@@ -94,6 +94,9 @@ const char* const kCases[] = {
     "dialect_heading",
     // A called program with LOCAL-STORAGE: the report lasts over two CALLs.
     "local_storage",
+    // A LAST DETAIL data item with an absolute FOOTING: a control footing
+    // that would pass FOOTING goes to the next page.
+    "last_detail_item",
 };
 
 // The command-line text a case is precompiled with (none for the others).
