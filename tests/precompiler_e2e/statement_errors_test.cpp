@@ -179,4 +179,76 @@ TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
     EXPECT_EQ(ran.out, "USE PROCEDURE FOR 01\nBACK\n");
 }
 
+// Names a statement cannot use are errors that say what was written wrong
+// and what to write: a name two reports hold (a DETAIL group, LINE-COUNTER)
+// unqualified (127), a qualifier that names no report of the program (128,
+// an error: the counter read would be another report's), INITIATE of no
+// report (132), GENERATE of nothing (131), INITIATE inside a USE BEFORE
+// REPORTING section (136), a second USE section for a group (138).
+TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
+    const std::string source =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. NAMES.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRN ASSIGN TO \"report.out\"\n"
+        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRN\n"
+        "           REPORTS ARE R1 R2.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-N          PIC 99 VALUE 1.\n"
+        "       REPORT SECTION.\n"
+        "       RD  R1.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       RD  R2.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       DECLARATIVES.\n"
+        "       USE-1 SECTION.\n"
+        "           USE BEFORE REPORTING D-LINE IN R1.\n"
+        "       USE-1-P.\n"
+        "           INITIATE R2.\n"
+        "       USE-2 SECTION.\n"
+        "           USE BEFORE REPORTING D-LINE IN R1.\n"
+        "       END DECLARATIVES.\n"
+        "       MAIN SECTION.\n"
+        "       M-1.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           INITIATE R1 R2.\n"
+        "           GENERATE D-LINE.\n"
+        "           MOVE PAGE-COUNTER IN R99 TO W-N.\n"
+        "           MOVE LINE-COUNTER TO W-N.\n"
+        "           INITIATE R77.\n"
+        "           GENERATE NOTHING.\n"
+        "           TERMINATE R1 R2.\n"
+        "           CLOSE PRN.\n"
+        "           STOP RUN.\n";
+    qvtest::write_file(dir / "names.cob", source);
+    auto r = ybrw("names");
+    EXPECT_EQ(r.exit_code, 1);
+    const char* const said[] = {
+        "names.cob:26: error: 136 INITIATE may not stand in a USE BEFORE REPORTING section: move it to the "
+        "procedures outside the DECLARATIVES",
+        "names.cob:28: error: 138 a second USE BEFORE REPORTING section for the same group: only this one is "
+        "performed; put both into one section",
+        "names.cob:34: error: 127 D-LINE is a name that more than one report holds; the one of report R1 is taken: "
+        "write D-LINE IN and the report's name",
+        "names.cob:35: error: 128 the report named after IN or OF has no RD in this program, or holds no such name: "
+        "qualify with a report described here",
+        "names.cob:36: error: 127 LINE-COUNTER is a name that more than one report holds; the one of report R1 is "
+        "taken: write LINE-COUNTER IN and the report's name",
+        "names.cob:37: error: 132 INITIATE or TERMINATE names no report: name a report described by an RD here, or "
+        "a GLOBAL report of a containing program",
+        "names.cob:38: error: 131 no DETAIL group and no report of this program is named here: GENERATE a DETAIL "
+        "group or a report with CONTROLS; LINE-COUNTER and PAGE-COUNTER need a report described here",
+    };
+    for (const char* line : said)
+        EXPECT_NE(r.err.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << r.err;
+}
+
 }  // namespace
