@@ -3,6 +3,8 @@
 // and a FUNCTION reference passed over. Each delimits its tokens in the
 // operand state for the operand writer; the end of the report description
 // (a new RD, a header, the end of the source) always ends a scan.
+#include <cctype>
+
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -120,6 +122,12 @@ bool ReportAnalysis::scan_condition() {
     op_.control_mark = false;
     int depth = 0;
     enum { None, Operand, Close, ClassWord, Operator } previous = None;
+    // Each symbol (relation or arithmetic), relation word (EQUAL, TO ...)
+    // and AND, OR, NOT or IS needs an operand or a condition after it: the
+    // condition may neither start with a symbol other than a sign, nor with
+    // AND or OR, nor end after one of them; a relation symbol never follows
+    // another symbol, and AND or OR never follows a symbol or AND, OR, NOT.
+    bool needs_operand = false, after_symbol = false, after_logic = false;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
         if (code_ == code::kEnd) break;
@@ -128,6 +136,16 @@ bool ReportAnalysis::scan_condition() {
         if (operand && (previous == Operand || previous == Close || previous == ClassWord) && token_ != "ZERO") break;
         if (reserved(code_) && code_ <= 80 && code_ != keyword::kControl && code_ != keyword::kFunction) break;
         const bool first = op_.tokens == 0;
+        const bool word = code_ == 0 && std::isalpha(static_cast<unsigned char>(token_[0]));
+        const bool symbol = code_ == 0 && !word && token_ != "(" && token_ != ")";
+        const bool relation = symbol && token_.find_first_not_of("<>=") == std::string::npos;
+        const bool logic = word && (token_ == "AND" || token_ == "OR");
+        if ((relation && after_symbol) || (logic && (after_symbol || after_logic)) ||
+            (first && (code_ == 83 || logic || (symbol && token_ != "+" && token_ != "-"))))
+            op_.error = true;
+        needs_operand = symbol || word || code_ == 83;
+        after_symbol = symbol;
+        after_logic = logic || (word && token_ == "NOT");
         if (depth == 0 && !(code_ == 0 && token_ == ")") && !(first && token_ == "(")) op_.enclosure = '3';
         if (code_ > 80) {
             consume();
@@ -181,7 +199,7 @@ bool ReportAnalysis::scan_condition() {
             previous = Operand;
         }
     }
-    if (depth != 0) op_.error = true;
+    if (depth != 0 || needs_operand) op_.error = true;
     if (op_.tokens == 0) {
         op_.error = true;
         take_stray_token();

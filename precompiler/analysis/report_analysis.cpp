@@ -34,6 +34,9 @@ void ReportAnalysis::run(PhaseCommonBlock& common, PhaseStateBlock& state, Repor
         }
         report_body();
     }
+    // The text ended inside the REPORT SECTION: no PROCEDURE DIVISION
+    // follows, and what the report procedures need is not there.
+    if (section_state_ == '2') ch_->diagnostic(12);
     // The generated-code capture ends with the phase, so that whatever a later
     // phase writes goes where that phase sends it.
     tcb.generated_code_text.set(static_cast<int32_t>(ch_->end_capture()));

@@ -152,6 +152,18 @@ public:
         set_number(text);
         call(ybstm::kWriteText);
     }
+    // The USE BEFORE REPORTING sections moved behind the program's last
+    // paragraph, written and released. A section that ends the program the
+    // way reaching its last statement does comes first, so that nothing
+    // falls into them.
+    void write_moved_sections(int32_t text) {
+        if (text != 0) {
+            area_a("%URW-STOP SECTION.");
+            area_b("GOBACK.");
+        }
+        write_text(text);
+        release(text);
+    }
     void begin_read(int32_t text) {
         set_number(text);
         call(ybstm::kReadText);

@@ -30,15 +30,18 @@ constexpr int kClean = 0, kSourceErrors = 1, kUsage = 2, kMissingModule = 4;
 constexpr size_t kTextLimit = 254;
 
 const char kHelp[] =
-    "usage: ybrw [options] [--] [command-line text]\n"
+    "usage: ybrw --input PATH [--output PATH] [--listing PATH] [options] [switches]\n"
+    "       ybrw [options] [--] command-line text\n"
     "\n"
-    "Precompiles a COBOL source with a REPORT SECTION into plain COBOL.\n"
+    "Precompiles a COBOL source with a REPORT SECTION into plain COBOL:\n"
+    "  ybrw --input ../prog.cob --output prog.gen.cob\n"
     "\n"
     "The command-line text is the precompiler's own: up to three file names (input\n"
     "source, intermediate file, listing) separated by blanks or commas, a \";\" to\n"
     "take the names not given by default instead of asking for them, and switch\n"
-    "groups such as /T or /LP:60. In the text a path is written with backslashes\n"
-    "for slashes (a slash opens a switch group):  ybrw src\\prog.cob,prog.cbl;/T\n"
+    "groups such as /T or /LP:60 (also after --input). In the text a slash opens a\n"
+    "switch group, so a path with / goes in --input, --output and --listing, or is\n"
+    "written with backslashes:  ybrw src\\prog.cob,prog.cbl;/T\n"
     "\n"
     "options:\n"
     "  --input PATH       the input source, any path (names in the text are ignored)\n"
@@ -320,6 +323,22 @@ std::string late_phase_program(const std::string& code) {
     return {};
 }
 
+// The first name of the command-line text that holds a slash and names an
+// existing file ("" when none): written so, its slashes would open switch
+// groups.
+std::string slashed_path(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of(" ,;", at);
+        if (end == std::string::npos) end = text.size();
+        std::string name = text.substr(at, end - at);
+        std::error_code ec;
+        if (name.find('/') != std::string::npos && std::filesystem::is_regular_file(name, ec)) return name;
+        at = end + 1;
+    }
+    return {};
+}
+
 int run(const Options& o) {
     // The command-line text: the driver's names, then the user's text.
     std::string text;
@@ -343,6 +362,12 @@ int run(const Options& o) {
         if (!o.text.empty()) text += " " + join(o.text);
     } else {
         text = join(o.text);
+        std::string path = slashed_path(text);
+        if (!path.empty()) {
+            std::fprintf(stderr, "ybrw: %s: a path with / goes in --input, --output and --listing, or is written "
+                                 "with backslashes\n", path.c_str());
+            return kUsage;
+        }
     }
     if (text.size() > kTextLimit)
         return usage_error("the command-line text is " + std::to_string(text.size()) +

@@ -16,6 +16,7 @@
 // area), the control with its saved length.
 #include <algorithm>
 
+#include "precompiler/common/run_time_errors.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/sums.h"
 
@@ -100,7 +101,9 @@ void SumPhase::control_break_test() {
         more(".");
     }
     area_a("%RTCB.");
-    area_b("IF %RPSN < 0 MOVE 14 TO %RERR PERFORM %RI.");
+    area_b(run_time_error::terminated_test());
+    area_b(run_time_error::terminated_exit("%RTCBX"));
+    area_b(run_time_error::kBeforeInitiateTest);
     if (file.file_status_text.get() != 0) {
         area_b("MOVE ZEROS TO ");
         if (file.print_call_text.get() == 0) {

@@ -105,8 +105,8 @@ TEST_F(Operands, ConditionEndsAtTheReportDescriptionEnd) {
     EXPECT_EQ(field_of(r.out, "reports[2].report_name"), "\"OTHER\"") << r.out;
     EXPECT_EQ(field_of(r.out, "styles[1].condition"), "\"X = 1\"") << r.out;
     Outcome end = ybrw_dump(fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. E.", "DATA DIVISION.", "FILE SECTION.",
-                                   "FD P REPORT R.", "REPORT SECTION.", "RD R STYLE S1 WHEN X = 1 AND"}));
-    EXPECT_EQ(field_of(end.out, "styles[1].condition"), "\"X = 1 AND\"") << end.out << end.err;
+                                   "FD P REPORT R.", "REPORT SECTION.", "RD R STYLE S1 WHEN X = 1 AND Y = 2"}));
+    EXPECT_EQ(field_of(end.out, "styles[1].condition"), "\"X = 1 AND Y = 2\"") << end.out << end.err;
 }
 
 }  // namespace

@@ -59,11 +59,18 @@ TEST_F(General, ShortestInitiateAndTerminate) {
     segment(-1);
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
     Lines all = procedures();
+    // An INITIATE of an active report and a TERMINATE of a report not
+    // active are refused and reported at once by %RE (errors 12 and 13),
+    // which keeps the error number the report holds.
     EXPECT_EQ(between(all, "R--1I.", "R--1T."),
-              (Lines{"R--1I.", "MOVE 0 TO R--1ERR.", "MOVE 0 TO R--1PSN R--1LCT", "MOVE 1 TO R--1PCT."}));
+              (Lines{"R--1I.", "IF R--1PSN NOT < 0 MOVE 12 TO R--TMP PERFORM R--1E", "ELSE PERFORM R--1IB.",
+                     "R--1IB.", "MOVE 0 TO R--1ERR.", "MOVE 0 TO R--1PSN R--1LCT", "MOVE 1 TO R--1PCT."}));
     EXPECT_EQ(between(all, "R--1T.", "R--1S."),
-              (Lines{"R--1T.", "MOVE -1 TO R--1PSN.", "IF R--1ERR NOT = 0",
-                     "DISPLAY \">>REPORT WRITER RUN-TIME ERROR \" R--1ERR."}));
+              (Lines{"R--1T.", "IF R--1PSN < 0 MOVE 13 TO R--TMP PERFORM R--1E", "ELSE PERFORM R--1TB.", "R--1TB.",
+                     "MOVE -2 TO R--1PSN.", "IF R--1ERR NOT = 0",
+                     "DISPLAY \">>REPORT WRITER RUN-TIME ERROR \" R--1ERR.", "R--1E.", "MOVE R--1ERR TO R--PSW",
+                     "MOVE R--TMP TO R--1ERR", "DISPLAY \">>REPORT WRITER RUN-TIME ERROR \" R--1ERR",
+                     "MOVE R--PSW TO R--1ERR", "MOVE 0 TO R--PSW."}));
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(Lines(all.end() - 2, all.end()), (Lines{"R--RW-END.", "EXIT."}));
     EXPECT_EQ(next_phase(), "  ");
@@ -159,10 +166,12 @@ TEST_F(General, HandlerFilesCallTheirHandlerWithTheWholeCallText) {
     Lines all = run_general();
     const std::string handler = "CALL \"TQ2FCTL\" USING PRT R--1RCA R--TMP.";
     EXPECT_EQ(between(all, "R--1I.", "R--1T."),
-              (Lines{"R--1I.", "MOVE 0 TO R--1ERR.", "MOVE \"6\" TO R--1RAI", "MOVE 0 TO R--TMP", handler,
+              (Lines{"R--1I.", "IF R--1PSN NOT < 0 MOVE 12 TO R--TMP PERFORM R--1E", "ELSE PERFORM R--1IB.",
+                     "R--1IB.", "MOVE 0 TO R--1ERR.", "MOVE \"6\" TO R--1RAI", "MOVE 0 TO R--TMP", handler,
                      "MOVE 0 TO R--1PSN R--1LCT", "MOVE 1 TO R--1PCT."}));
-    EXPECT_EQ(between(all, "R--1T.", "R--1C."), (Lines{"R--1T.", "MOVE \"8\" TO R--1RAI", "MOVE 0 TO R--TMP", handler,
-                                                      "MOVE -1 TO R--1PSN."}));
+    EXPECT_EQ(between(all, "R--1T.", "R--1E."),
+              (Lines{"R--1T.", "IF R--1PSN < 0 MOVE 13 TO R--TMP PERFORM R--1E", "ELSE PERFORM R--1TB.", "R--1TB.",
+                     "MOVE \"8\" TO R--1RAI", "MOVE 0 TO R--TMP", handler, "MOVE -2 TO R--1PSN."}));
     EXPECT_EQ(between(all, "R--1O.", "R--RW-END."), (Lines{"R--1O.", "MOVE 0 TO R--TMP", handler}));
 }
 

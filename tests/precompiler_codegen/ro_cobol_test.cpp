@@ -63,6 +63,7 @@ protected:
        01  R--1LCT  PIC S9(4) COMP VALUE 0.
        01  R--1PCT  PIC 9(4) VALUE 0.
        01  R--1ERR  PIC S9(4) COMP VALUE 0.
+       01  R--TMP   PIC S9(9) COMP-5 VALUE 0.
        01  R--1REC  PIC X(30).
        01  R--FDL2.
            05  R--FD3  PIC X(4).
@@ -77,6 +78,8 @@ protected:
            EXIT.
        R--1I.
            MOVE 0 TO R--1PSN.
+       R--1E.
+           MOVE R--TMP TO R--1ERR.
        R--1N.
            ADD 1 TO R--1PCT
            DISPLAY "PAGE " R--1PCT

@@ -46,7 +46,7 @@ TEST_F(RoGroupTest, DetailEntryTestsDependOnTheControlBreakTest) {
     build->file("OUT", '2');
     Lines without = frame(kDE, 1, [](ybrw::GroupRecord&) {});
     EXPECT_EQ(between(without, "R--1DE1.", "R--1DE1X."),
-              (Lines{"R--1DE1.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "R--1DE1X."}));
+              (Lines{"R--1DE1.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DE1X.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "R--1DE1X."}));
     start();
     build->file("OUT", '2');
     build->report("SALES");
@@ -59,7 +59,8 @@ TEST_F(RoGroupTest, DetailEntryTestsDependOnTheControlBreakTest) {
         g.generate_marker = '1';
     });
     EXPECT_EQ(between(generate(), "R--1DE1.", "R--1DE1X."),
-              (Lines{"R--1DE1.", "    PERFORM R--1TCB THRU R--1TCBX.", "R--1DE1X."}));
+              (Lines{"R--1DE1.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DE1X.",
+                     "    PERFORM R--1TCB THRU R--1TCBX.", "R--1DE1X."}));
 }
 
 TEST_F(RoGroupTest, FileStatusIsClearedAndCopiedBack) {
@@ -74,13 +75,13 @@ TEST_F(RoGroupTest, FileStatusIsClearedAndCopiedBack) {
         g.generate_marker = '1';
     });
     EXPECT_EQ(between(generate(), "R--1DE.", "R--1DEX."),
-              (Lines{"R--1DE.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE ZEROS TO OUT-STATUS.",
+              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE ZEROS TO OUT-STATUS.",
                      "R--1DEX."}));
     // A file with a handler keeps its status in R--<file>FST and copies it back.
     file(1, [&](ybrw::ReportFileRecord& f) { f.print_call_text.set(build->item("CALL \"H\" USING")); });
     Lines out = generate();
     EXPECT_EQ(between(out, "R--1DE.", "MOVE R--1FST"),
-              (Lines{"R--1DE.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE ZEROS TO R--1FST.",
+              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE ZEROS TO R--1FST.",
                      "R--1DEX.", "    MOVE R--1FST TO OUT-STATUS."}));
 }
 
@@ -140,7 +141,7 @@ TEST_F(RoGroupTest, LocalUseProcedureWithResetsResumesAtY) {
         g.sum_reset_switch = '1';
     });
     EXPECT_EQ(between(out, "R--1DE1.", "R--1DE1X."),
-              (Lines{"R--1DE1.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    PERFORM BEFORE-DL.",
+              (Lines{"R--1DE1.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DE1X.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    PERFORM BEFORE-DL.",
                      "    IF R--PSW NOT = 0", "     MOVE 0 TO R--PSW", "     GO TO R--1DE1Y.", "R--1DE1Y.",
                      "    MOVE LOW-VALUES TO R--1SCB.", "R--1DE1X."}));
 }
@@ -185,6 +186,8 @@ TEST_F(RoGroupTest, UnnamedDetailGroupWithoutGenerateGetsDiagnostic146) {
     EXPECT_EQ(diagnostics(), std::vector<int>{146});
     EXPECT_EQ(zeltq2rt::diagnostics().front().line, 42u);
     EXPECT_EQ(between(out, ">REPORT SALES", "R--1DEX."), (Lines{">REPORT SALES", ">", "R--1DE.",
+                                                                 "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E",
+                                                                 "     GO TO R--1DEX.",
                                                                  "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.",
                                                                  "R--1DEX."}));
 }

@@ -40,7 +40,7 @@ protected:
 TEST_F(RoLinesTest, RelativeFirstLineOfADetailGroup) {
     one_line_group(kDE, 1, '1', 2);
     EXPECT_EQ(between(generate(), "R--1DE1.", "R--1DE1X."),
-              (Lines{"R--1DE1.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    IF R--1PSN = 0 OR R--1LCT NOT < 49",
+              (Lines{"R--1DE1.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DE1X.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    IF R--1PSN = 0 OR R--1LCT NOT < 49",
                      "     PERFORM R--1N", "    ELSE", "    ADD 2 TO R--1LCT.", "    MOVE A TO R--FD3.",
                      "    MOVE R--FDL2 TO R--1REC", "    PERFORM R--1L THRU R--1LX.", "R--1DE1X."}));
 }
@@ -146,7 +146,7 @@ TEST_F(RoLinesTest, EntriesOutsideLinesAndEndOfGroupStatements) {
         g.overflow_check = '1';
     });
     EXPECT_EQ(between(generate(), "R--1DE.", "R--1DEX."),
-              (Lines{"R--1DE.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE 1 TO R--1FLP.",
+              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE 1 TO R--1FLP.",
                      "    MOVE SPACES TO R--1REC PERFORM R--1L THRU R--1LX.", "    IF R--1LCT > 50 MOVE 6 TO R--1ERR.",
                      "    MOVE 2 TO R--1FLP.", "R--1DEX."}));
 }

@@ -128,7 +128,7 @@ TEST_F(RoOutputTest, EmptyLineOnAnUnclearedFileOnlyPerformsThePrint) {
         g.line_count.set(1);
     });
     EXPECT_EQ(between(generate(), "R--1DE.", "R--1DEX."),
-              (Lines{"R--1DE.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    ADD 1 TO R--1LCT. PERFORM R--1L THRU R--1LX.",
+              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    ADD 1 TO R--1LCT. PERFORM R--1L THRU R--1LX.",
                      "R--1DEX."}));
 }
 
@@ -180,6 +180,8 @@ protected:
 };
 
 TEST_F(RoDirectWriteTest, Forms) {
+    const std::string refused = "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E";
+    const std::string refused_exit = "     GO TO R--1DEX.";
     const std::string tests = "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.";
     struct Case {
         char presence;
@@ -187,15 +189,15 @@ TEST_F(RoDirectWriteTest, Forms) {
         Lines lines;
     };
     const Case cases[] = {
-        {'0', false, false, {"R--1DE.", tests, "    MOVE R--FDL2 TO R--1REC", "    WRITE R--1REC AFTER 0.", "R--1DEX."}},
+        {'0', false, false, {"R--1DE.", refused, refused_exit, tests, "    MOVE R--FDL2 TO R--1REC", "    WRITE R--1REC AFTER 0.", "R--1DEX."}},
         {'1', false, false,
-         {"R--1DE.", tests, "    IF (FLAG = 1)", "    MOVE R--FDL2 TO R--1REC", "    WRITE R--1REC AFTER 0", "    END-IF.", "R--1DEX."}},
+         {"R--1DE.", refused, refused_exit, tests, "    IF (FLAG = 1)", "    MOVE R--FDL2 TO R--1REC", "    WRITE R--1REC AFTER 0", "    END-IF.", "R--1DEX."}},
         // ABSENT WHEN writes the record when the condition does not hold, and
         // the byte count stays under the condition with the write.
         {'2', true, false,
-         {"R--1DE.", tests, "    IF NOT (FLAG = 1)", "    MOVE 7 TO R--BYC", "    MOVE R--FDL2 TO R--1REC",
+         {"R--1DE.", refused, refused_exit, tests, "    IF NOT (FLAG = 1)", "    MOVE 7 TO R--BYC", "    MOVE R--FDL2 TO R--1REC",
           "    WRITE R--1REC AFTER 0", "    END-IF.", "R--1DEX."}},
-        {'0', false, true, {"R--1DE.", tests, "    CALL \"H\" USING OUT R--1RCA R--FD2.", "R--1DEX."}},
+        {'0', false, true, {"R--1DE.", refused, refused_exit, tests, "    CALL \"H\" USING OUT R--1RCA R--FD2.", "R--1DEX."}},
     };
     for (const Case& c : cases) {
         start();

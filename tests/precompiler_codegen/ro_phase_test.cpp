@@ -168,8 +168,10 @@ TEST_F(RoPhaseTest, TracesAndCommentsNameReportsAndGroups) {
     Lines out = generate();
     EXPECT_EQ(console, "RO:REPORT SALES" + std::string(25, ' ') + "\nRO:GROUP DL\nRO:GROUP (NONAME)\n");
     const std::string tests = "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.";
-    EXPECT_EQ(between(out, ">GROUP DL", "R--1DEX."), (Lines{">GROUP DL", "R--1DE.", tests, "R--1DEX."}));
-    EXPECT_EQ(out[out.size() - 4], ">");  // the unnamed group
+    EXPECT_EQ(between(out, ">GROUP DL", "R--1DEX."),
+              (Lines{">GROUP DL", "R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.",
+                     tests, "R--1DEX."}));
+    EXPECT_EQ(out[out.size() - 6], ">");  // the unnamed group
 }
 
 }  // namespace

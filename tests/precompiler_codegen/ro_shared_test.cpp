@@ -59,7 +59,9 @@ TEST_F(RoSharedTest, NextGroupForms) {
         Lines out = next_group(c.type, c.ordinal, c.kind, c.value, c.device);
         Lines body;
         for (const std::string& l : out)
-            if (l.find("R--RW") == std::string::npos && l.find("R--1PSN < 0") == std::string::npos) body.push_back(l);
+            if (l.find("R--RW") == std::string::npos && l.find("R--1PSN < ") == std::string::npos &&
+                l.find("GO TO R--1DE1X.") == std::string::npos)
+                body.push_back(l);
         EXPECT_EQ(body, c.lines) << c.type << c.ordinal << c.kind << "\n" << joined(out);
     }
 }

@@ -24,12 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/precompiler_e2e/precompiled.h"
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::lines_of;
+using qvtest::printed_lines;
+using qvtest::Precompiled;
 
 const char* const kCases[] = {
     "page_limits",  "report_files", "control_sums", "group_indicate", "columns", "two_reports",
@@ -114,6 +118,9 @@ const char* const kCases[] = {
     // Operand lists over the places of a COLUMN clause: SOURCE lists one
     // per place and per occurrence, SUM clauses totalled place by place.
     "column_lists",
+    // A LAST DETAIL data item with an absolute FOOTING: a control footing
+    // that would pass FOOTING goes to the next page.
+    "last_detail_item",
 };
 
 // The command-line text a case is precompiled with (none for the others).
@@ -134,13 +141,6 @@ std::map<std::string, std::string> environment_of(const std::string& name) {
 // own report writer also compiles from the original source.
 const char* const kStandardSums[] = {"control_sums", "sum_programs"};
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The line as a reader sees it: a form feed shown as "<FF>".
 std::string shown(const std::string& line) {
     std::string out;
@@ -148,38 +148,9 @@ std::string shown(const std::string& line) {
     return out;
 }
 
-class Precompiled : public ::testing::Test {
-protected:
-    qvtest::TempDir dir;
-    const fs::path cases = QV_REPORT_CASES;
-    const fs::path support = qvtest::library_dir() / "tq2support";
-
-    qvtest::RunResult ybrw(const std::string& name, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> argv = {(qvtest::binary_dir() / "ybrw").string(), "--input", name + ".cob", "--output",
-                                         name + ".cbl", "--listing", name + ".lst"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        return qvtest::run(argv, environment_of(name), dir.path());
-    }
-    // cobc on a file of the test folder (-x, or the flags given).
-    qvtest::RunResult cobc(const std::vector<std::string>& flags, const std::string& file) {
-        std::vector<std::string> argv = {"/usr/bin/cobc"};
-        argv.insert(argv.end(), flags.begin(), flags.end());
-        argv.push_back(file);
-        return qvtest::run(argv, {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir.path());
-    }
-    // The compiled program `name`, its CALLs served from `modules`, the
-    // clock fixed.
-    qvtest::RunResult run_program(const std::string& name, const std::string& modules) {
-        return qvtest::run({(dir / name).string()},
-                           {{"COB_LIBRARY_PATH", modules},
-                            {"COB_CURRENT_DATE", "2026/03/14 09:26:53"},
-                            {"LD_PRELOAD", "\x01"}},
-                           dir.path());
-    }
-};
-
 class Report : public Precompiled, public ::testing::WithParamInterface<const char*> {
 protected:
+    std::map<std::string, std::string> environment(const std::string& name) override { return environment_of(name); }
     // ybrw (with the case's options, or `options` when given), cobc and the
     // run; the report file's text ("" after a failure).
     std::string report_of(const std::string& name, const std::vector<std::string>* options = nullptr) {

@@ -85,6 +85,24 @@ TEST_F(Ybrw, WrongDriverOptionsAreUsageErrors) {
     }
 }
 
+// A Linux path in the command-line text, whose slashes would open switch
+// groups, is named in one line that says where such a path goes; the help
+// shows that form first.
+TEST_F(Ybrw, SlashedPathInTheTextSaysWhereItGoes) {
+    sources();
+    fs::create_directories(dir / "work");
+    auto r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "../hello.cob", "hello.gen.cob"}, env,
+                         dir / "work");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "ybrw: ../hello.cob: a path with / goes in --input, --output and --listing, or is written "
+                     "with backslashes\n");
+    auto help = ybrw({"--help"});
+    EXPECT_LT(help.out.find("--input ../prog.cob"), help.out.find("src\\prog.cob")) << help.out;
+    r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", "../hello.cob", "--output", "hello.gen.cob"},
+                    env, dir / "work");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
 TEST_F(Ybrw, UnknownSwitchesAndKeywordsFailWithTheirConsoleMessages) {
     sources();
     struct Case {

@@ -225,6 +225,7 @@ TEST_F(SumPhaseTest, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
        WORKING-STORAGE SECTION.
        01  R--1PSN  PIC S9(4) COMP VALUE 0.
        01  R--1ERR  PIC S9(4) COMP VALUE 0.
+       01  R--TMP   PIC S9(9) COMP-5 VALUE 0.
        01  R--1CBK  PIC S9(4) COMP VALUE -1.
        01  R--1TCLS.
            05  R--1TCL1 PIC X(5).
@@ -276,6 +277,8 @@ TEST_F(SumPhaseTest, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
            STOP RUN.
 )" + text + R"(       R--1I.
            DISPLAY "NOT INITIATED".
+       R--1E.
+           DISPLAY "REFUSED".
        SHOW-CONTROLS.
            DISPLAY "  " A WITH NO ADVANCING
            MOVE B TO SHOW DISPLAY SHOW WITH NO ADVANCING
@@ -318,6 +321,11 @@ TEST_F(SumPhaseTest, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
         << text;
 }
 
+// The first two lines of every break test: a GENERATE after TERMINATE is
+// refused with error 13.
+const char* const kRefused = "           IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E";
+const char* const kRefusedExit = "            GO TO R--1TCBX.";
+
 TEST_F(SumPhaseTest, ControlBreakTextsOfEachForm) {
     struct Case {
         const char* name;
@@ -327,13 +335,13 @@ TEST_F(SumPhaseTest, ControlBreakTextsOfEachForm) {
     };
     const Case cases[] = {
         {"FINAL only: no copies, no comparison", 0, true,
-         {"      *>TEST CONTROL BREAK", "       R--1TCB.", "           IF R--1PSN < 0 MOVE 14 TO R--1ERR PERFORM R--1I.",
+         {"      *>TEST CONTROL BREAK", "       R--1TCB.", kRefused, kRefusedExit, "           IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.",
           "           IF R--1CBK NOT < 0 MOVE 0 TO R--1CBK GO TO R--1TCBX.", "           IF R--1CBK = -1",
           "            MOVE 1 TO R--1CBK GO TO R--1TCBL.", "           PERFORM R--1CF1 THRU R--1CF1X.",
           "           IF R--1CBK = -2 GO TO R--1TCBX.", "       R--1TCBL.", "           PERFORM R--1CH1 THRU R--1CH1X.",
           "       R--1TCBX."}},
         {"run-time routines compare, use and reset", 1, false,
-         {"      *>TEST CONTROL BREAK", "       R--1TCB.", "           IF R--1PSN < 0 MOVE 14 TO R--1ERR PERFORM R--1I.",
+         {"      *>TEST CONTROL BREAK", "       R--1TCB.", kRefused, kRefusedExit, "           IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.",
           "           CALL \"TQ2CTCP\" USING R--1CTB A B C D.", "           IF R--1CBK = 0 GO TO R--1TCBX.",
           "           IF R--1CBK = -1", "            MOVE 1 TO R--1CBK GO TO R--1TCBL.",
           "           CALL \"TQ2CTUS\" USING R--1CTB A B C D.", "           PERFORM R--1CF5 THRU R--1CF5X.",
@@ -416,7 +424,7 @@ TEST_F(SumPhaseTest, FormTwoCopiesWithTheMoveRoutine) {
     auto all = pieces(blocks->table_control.control_break_test_text.get());
     ASSERT_EQ(all.size(), 1u);
     const std::vector<std::string> expected = {
-        "      *>TEST CONTROL BREAK", "       R--1TCB.", "           IF R--1PSN < 0 MOVE 14 TO R--1ERR PERFORM R--1I.",
+        "      *>TEST CONTROL BREAK", "       R--1TCB.", kRefused, kRefusedExit, "           IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.",
         "           CALL \"TQ2CTMV\" USING", "           BY REFERENCE A", "           BY CONTENT LENGTH OF A",
         "           BY REFERENCE R--1TCL1", "           BY CONTENT LENGTH OF R--1TCL1",
         "           IF R--1CBK < 0 GO TO R--1TCBC.", "           MOVE 0 TO R--1CBK",

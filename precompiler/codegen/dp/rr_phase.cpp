@@ -291,8 +291,7 @@ void StatementRewriting::program_end() {
     if (sw(st::kReportSection) == '0') {
         // The program has no report procedures: the USE BEFORE REPORTING
         // sections go here, before its END PROGRAM headers.
-        ch.write_text(handle_at(st::kDeferredStatements));
-        ch.release(handle_at(st::kDeferredStatements));
+        ch.write_moved_sections(handle_at(st::kDeferredStatements));
         if (!finish_program(ch, common, state, tcb)) {
             set_state_i16(st::kResumePoint, 6);
             common.next_phase.set("SI");

@@ -54,7 +54,7 @@ void StatementRewriting::counter_register(bool line_counter) {
         diagnostic(131);
     } else if (reports.count() > n) {
         set_line(kept_line);
-        diagnostic_with(127, table_name(reports.read(n).report_name));
+        diagnostic_with(127, line_counter ? "LINE-COUNTER" : "PAGE-COUNTER", table_name(reports.read(n).report_name));
     }
     set_line(kept_line);
     ch.more(" %U" + std::to_string(n) + (line_counter ? "LCT" : "PCT"));
@@ -111,7 +111,7 @@ void StatementRewriting::set_statement() {
             failed = true;
         } else {
             reports.read(n);
-            if (reports.count() > n) diagnostic_with(127, table_name(reports.rec().report_name));
+            if (reports.count() > n) diagnostic_with(127, "SET " + first, table_name(reports.rec().report_name));
         }
     }
     if (!failed) {

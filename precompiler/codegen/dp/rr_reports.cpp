@@ -107,7 +107,7 @@ int16_t StatementRewriting::group_lookup() {
             groups.read(found);
             if (another) {
                 set_line(kept_line);
-                diagnostic_with(127, table_name(reports.rec().report_name));
+                diagnostic_with(127, name, table_name(reports.rec().report_name));
             }
         }
     } else {

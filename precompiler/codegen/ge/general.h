@@ -75,6 +75,9 @@ private:
     // general_report.cpp
     void initiate();
     void terminate();
+    void refusal(const std::string& condition, int number, const std::string& body);
+    void error_report(bool own_line);
+    void refused_statement_report();
     void copy_dispatch(char letter);
     void report_number_switch();
     void handler_call(int action);

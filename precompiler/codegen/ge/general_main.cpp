@@ -89,6 +89,7 @@ void GeneralPhase::report_procedures() {
     }
     initiate();
     terminate();
+    refused_statement_report();
     if (report_.report_copies.get() != 0) report_number_switch();
     if (files_.current() != 0 && files_.rec().print_mode != '0') {
         print_and_flush();
@@ -124,11 +125,8 @@ void GeneralPhase::run() {
         area_a("%URW-END.");
         area_b("EXIT.");
     }
-    if (state_char(state_at::kSpComponent) != '1') {
-        I32& deferred = state_i32(state_at::kDeferredStatements);
-        ch_.write_text(deferred.get());
-        ch_.release(deferred.get());
-    }
+    if (state_char(state_at::kSpComponent) != '1')
+        ch_.write_moved_sections(state_i32(state_at::kDeferredStatements).get());
     common_.next_phase.fill(' ');
     // The phases before may leave the read position in a stored text (an
     // operand they copied): code 42 takes it back to where the source stands.

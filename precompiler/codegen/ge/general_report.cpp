@@ -2,6 +2,7 @@
 // use (%RI, %RT, %RJ and %RK), and the page advance procedures %RH (page
 // advance that repeats the control headings FOR PAGE) and %RN.
 #include "precompiler/codegen/ge/general.h"
+#include "precompiler/common/run_time_errors.h"
 
 namespace ybrw::general {
 
@@ -16,8 +17,9 @@ void GeneralPhase::initiate() {
     }
     if (report_.time_of_day_used != '0') area_b("ACCEPT %RTIM FROM TIME");
     source_line();
-    area_b("MOVE 0 TO %RERR.");
     if (report_.report_copies.get() != 0) copy_dispatch('I');
+    refusal("IF %RPSN NOT < 0 ", run_time_error::kAlreadyInitiated, "IB");
+    area_b("MOVE 0 TO %RERR.");
     if (files_.current() != 0 && files_.rec().print_call_text.get() != 0) handler_call(6);
     if (report_.first_line_flag != '0') area_b("MOVE 0 TO %RFLP");
     if (report_.line_limit_item.get() != 0) {
@@ -77,6 +79,7 @@ void GeneralPhase::terminate() {
     comment(">TERMINATE REPORT");
     paragraph("T");
     if (report_.report_copies.get() != 0) copy_dispatch('T');
+    refusal("IF %RPSN < 0 ", run_time_error::kNotInitiated, "TB");
     if (report_.control_break_test != '0' && report_.cf_groups.get() != 0) {
         area_b("IF %RCBK NOT NEGATIVE");
         area_b(" MOVE -2 TO %RCBK");
@@ -125,21 +128,15 @@ void GeneralPhase::terminate() {
         if (report_.report_copies.get() != 0) area_b("IF %RPSN NOT < 0");
         handler_call(8);
     }
-    area_b("MOVE -1 TO %RPSN.");
+    area_b("MOVE -2 TO %RPSN.");
     if (!handler) {
         if (report_.sum_state_switch != '0' && report_.sum_overflow_option == '1') {
             area_b("IF %RSZE = 0 AND %RERR = 0");
             area_b(" MOVE 11 TO %RERR.");
         }
         area_b("IF %RERR NOT = 0 ");
-        if (state_char(state_at::kErrorRoutine) == '0') {
-            area_b(" DISPLAY %Q>>REPORT WRITER RUN-TIME ERROR %Q");
-        } else {
-            more(" %A %K%XERNF%K USING");
-            if (state_char(state_at::kRoutineList) != '0') record_routine(" %XERNF");
-            tcb_.support_routine_used = '1';
-        }
-        more(" %RERR.");
+        error_report(false);
+        more(".");
     }
     if (handler && files_.rec().file_status_text.get() != 0) {
         area_b("MOVE %U");
@@ -148,6 +145,39 @@ void GeneralPhase::terminate() {
         item(files_.rec().file_status_text.get());
         more(".");
     }
+}
+
+// The statement refused when `condition` holds: error `number` reported at
+// once; otherwise the rest of the procedure, the paragraph `body`, is run.
+void GeneralPhase::refusal(const std::string& condition, int number, const std::string& body) {
+    area_b(condition + run_time_error::report_at_once(number));
+    area_b("ELSE PERFORM %R" + body + ".");
+    paragraph(body);
+}
+
+// The report of %RERR: a DISPLAY on a line of its own, or the call of the
+// error routine, on a line of its own or appended to the current one.
+void GeneralPhase::error_report(bool own_line) {
+    if (state_char(state_at::kErrorRoutine) == '0') {
+        area_b(" DISPLAY %Q>>REPORT WRITER RUN-TIME ERROR %Q");
+    } else {
+        if (own_line) area_b("%A %K%XERNF%K USING");
+        else more(" %A %K%XERNF%K USING");
+        if (state_char(state_at::kRoutineList) != '0') record_routine(" %XERNF");
+        tcb_.support_routine_used = '1';
+    }
+    more(" %RERR");
+}
+
+// %RE: the error of a refused statement (in %UTMP) reported at once; the
+// number the report held before is kept in %UPSW and put back.
+void GeneralPhase::refused_statement_report() {
+    paragraph("E");
+    area_b("MOVE %RERR TO %UPSW");
+    area_b("MOVE %UTMP TO %RERR");
+    error_report(true);
+    area_b("MOVE %UPSW TO %RERR");
+    area_b("MOVE 0 TO %UPSW.");
 }
 
 void GeneralPhase::copy_dispatch(char letter) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "precompiler/codegen/ge/ro.h"
+#include "precompiler/common/run_time_errors.h"
 
 namespace ybrw::codegen::ro {
 namespace {
@@ -126,8 +127,12 @@ void ReportProcedures::entry_tests(int n) {
         ch.area_b("IF REPORT-NUMBER NOT = %RRNM");
         ch.area_b(" PERFORM %RJ.");
     }
+    if (type == 1) {
+        ch.area_b(run_time_error::terminated_test());
+        ch.area_b(run_time_error::terminated_exit("%LX"));
+    }
     if (type == 1 && rr.control_break_test == '0') {
-        ch.area_b("IF %RPSN < 0 PERFORM %RI MOVE 14 TO %RERR.");
+        ch.area_b(run_time_error::kBeforeInitiateTest);
         if (file().file_status_text.get() != 0) {
             ch.area_b("MOVE ZEROS TO ");
             file_status_name();

@@ -148,7 +148,16 @@ void ReportProcedures::relative_fit_condition(int32_t line_number, bool repeated
         ch.emit_number(gr.group_limit.get() - k);
         return;
     }
-    if (gr.group_type.get() == 3) k -= rr.footing.get();
+    if (gr.group_type.get() == 3) {
+        // A control footing ends at FOOTING: an absolute line, or the lines
+        // of FOOTING PLUS after the last detail line.
+        if (rr.footing_plus == '0') {
+            fit_head();
+            ch.emit_number(rr.footing.get() - k);
+            return;
+        }
+        k -= rr.footing.get();
+    }
     if (k == 0) {
         fit_head();
         ch.stored(rr.last_detail.get());

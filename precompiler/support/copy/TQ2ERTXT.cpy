@@ -24,9 +24,9 @@
            05  FILLER PIC X(64) VALUE
                "a size error was kept".
            05  FILLER PIC X(64) VALUE
-               "(no meaning is given to this number)".
+               "INITIATE of a report already initiated was ignored".
            05  FILLER PIC X(64) VALUE
-               "(no meaning is given to this number)".
+               "GENERATE or TERMINATE ignored: report not initiated".
            05  FILLER PIC X(64) VALUE
                "a DETAIL group was generated before INITIATE".
            05  FILLER PIC X(64) VALUE

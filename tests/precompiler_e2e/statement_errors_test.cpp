@@ -1,0 +1,254 @@
+// Report statements out of order, end to end: a small report program through
+// ybrw, cobc and a run. A statement the report's state does not allow is
+// refused and reported at once on standard error, and the run goes on with
+// what the report gathered: INITIATE of an active report (error 12), GENERATE
+// or TERMINATE of a report that is not active (error 13). A DETAIL generated
+// before INITIATE initiates the report and TERMINATE reports error 14, with
+// CONTROLS as without. And the USE BEFORE REPORTING sections of a program that
+// ends without STOP RUN run only when their group is printed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/precompiler_e2e/precompiled.h"
+
+namespace {
+
+using qvtest::printed_lines;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// The report program: a page heading with the page number, a DETAIL with the
+// count of GENERATEs, with `controls` a footing summing the counts; the
+// statements are `steps`, one letter each: I INITIATE, G GENERATE (after
+// counting), T TERMINATE.
+std::string report_program(bool controls, const std::string& steps) {
+    std::string text =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. STMTS.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRN ASSIGN TO \"report.out\"\n"
+        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRN\n"
+        "           REPORT IS RPT.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-K          PIC X VALUE \"A\".\n"
+        "       01  W-N          PIC 99 VALUE 0.\n"
+        "       REPORT SECTION.\n"
+        "       RD  RPT\n";
+    if (controls) text += "           CONTROLS ARE W-K\n";
+    text +=
+        "           PAGE LIMIT 20.\n"
+        "       01  TYPE PAGE HEADING LINE 1.\n"
+        "           02  COLUMN 1  PIC X(4) VALUE \"HEAD\".\n"
+        "           02  COLUMN 6  PIC Z9 SOURCE PAGE-COUNTER.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n";
+    if (controls)
+        text +=
+            "       01  TYPE CONTROL FOOTING W-K LINE PLUS 1.\n"
+            "           02  COLUMN 1  PIC X(3) VALUE \"SUM\".\n"
+            "           02  COLUMN 5  PIC 999 SUM W-N.\n";
+    text +=
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT PRN.\n";
+    for (char step : steps) {
+        if (step == 'I') text += "           INITIATE RPT.\n";
+        if (step == 'G') text += "           ADD 1 TO W-N GENERATE D-LINE.\n";
+        if (step == 'T') text += "           TERMINATE RPT.\n";
+    }
+    return text +
+           "           CLOSE PRN.\n"
+           "           STOP RUN.\n";
+}
+
+const char kError12[] = ">>REPORT WRITER RUN-TIME ERROR 12: INITIATE of a report already initiated was ignored\n";
+const char kError13[] = ">>REPORT WRITER RUN-TIME ERROR 13: GENERATE or TERMINATE ignored: report not initiated\n";
+const char kError14[] = ">>REPORT WRITER RUN-TIME ERROR 14: a DETAIL group was generated before INITIATE\n";
+
+class StatementErrors : public qvtest::Precompiled {
+protected:
+    // ybrw, cobc and the run of `source` as program `name`.
+    qvtest::RunResult build_and_run(const std::string& name, const std::string& source) {
+        qvtest::write_file(dir / (name + ".cob"), source);
+        fs::remove(dir / "report.out");
+        auto r = ybrw(name);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        auto compiled = cobc({"-x", "-I", support.string(), "-o", name}, name + ".cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+        if (r.exit_code != 0 || compiled.exit_code != 0) return {};
+        return run_program(name, (support / "modules").string());
+    }
+    std::string report() {
+        return fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : std::string();
+    }
+};
+
+TEST_F(StatementErrors, RefusedStatementsAreReportedAndKeepWhatWasGathered) {
+    struct Case {
+        const char* steps;
+        bool controls;
+        std::string err;
+        Lines printed;
+    };
+    const Case cases[] = {
+        // The second INITIATE keeps the page count and the sum: no second
+        // heading, the footing sums both details.
+        {"IGIGT", false, kError12, {"HEAD  1", "01", "02"}},
+        {"IGIGT", true, kError12, {"HEAD  1", "01", "02", "SUM 003"}},
+        {"IGTG", false, kError13, {"HEAD  1", "01"}},
+        {"IGTG", true, kError13, {"HEAD  1", "01", "SUM 001"}},
+        {"IGTT", true, kError13, {"HEAD  1", "01", "SUM 001"}},
+        {"TIGT", true, kError13, {"HEAD  1", "01", "SUM 001"}},
+        // A DETAIL before INITIATE is printed and reported at TERMINATE.
+        {"GT", false, kError14, {"HEAD  1", "01"}},
+        {"GT", true, kError14, {"HEAD  1", "01", "SUM 001"}},
+        // After TERMINATE the report may be initiated again.
+        {"IGTIGT", true, "", {"HEAD  1", "01", "SUM 001", "HEAD  1", "02", "SUM 002"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.steps) + (c.controls ? " with CONTROLS" : ""));
+        auto ran = build_and_run("stmts" + std::to_string(++n), report_program(c.controls, c.steps));
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(printed_lines(report()), c.printed);
+    }
+}
+
+// A program whose last statement is reached (no STOP RUN) ends there: the
+// USE BEFORE REPORTING section moved behind the generated procedures runs
+// once, for the one DETAIL printed, in a main program as in a called one.
+TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
+    const std::string program =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. USES.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRN ASSIGN TO \"report.out\"\n"
+        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRN\n"
+        "           REPORT IS RPT.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-N          PIC 99 VALUE 1.\n"
+        "       REPORT SECTION.\n"
+        "       RD  RPT.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       DECLARATIVES.\n"
+        "       USE-D SECTION.\n"
+        "           USE BEFORE REPORTING D-LINE.\n"
+        "       USE-D-P.\n"
+        "           DISPLAY \"USE PROCEDURE FOR 01\".\n"
+        "       END DECLARATIVES.\n"
+        "       MAIN SECTION.\n"
+        "       M-1.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           INITIATE RPT.\n"
+        "           GENERATE D-LINE.\n"
+        "           TERMINATE RPT.\n"
+        "           CLOSE PRN.\n";
+    auto ran = build_and_run("uses", program);
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.out, "USE PROCEDURE FOR 01\n");
+    EXPECT_EQ(printed_lines(report()), Lines{"01"});
+
+    const std::string caller =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. CALLER.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           CALL \"USES\"\n"
+        "           DISPLAY \"BACK\"\n"
+        "           STOP RUN.\n"
+        "       END PROGRAM CALLER.\n";
+    std::string two = program;
+    two.replace(two.find("       IDENTIFICATION DIVISION.\n       PROGRAM-ID. USES."), 0, caller);
+    two += "       END PROGRAM USES.\n";
+    ran = build_and_run("caller", two);
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.out, "USE PROCEDURE FOR 01\nBACK\n");
+}
+
+// Names a statement cannot use are errors that say what was written wrong
+// and what to write: a name two reports hold (a DETAIL group, LINE-COUNTER)
+// unqualified (127), a qualifier that names no report of the program (128,
+// an error: the counter read would be another report's), INITIATE of no
+// report (132), GENERATE of nothing (131), INITIATE inside a USE BEFORE
+// REPORTING section (136), a second USE section for a group (138).
+TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
+    const std::string source =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. NAMES.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRN ASSIGN TO \"report.out\"\n"
+        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRN\n"
+        "           REPORTS ARE R1 R2.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-N          PIC 99 VALUE 1.\n"
+        "       REPORT SECTION.\n"
+        "       RD  R1.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       RD  R2.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       DECLARATIVES.\n"
+        "       USE-1 SECTION.\n"
+        "           USE BEFORE REPORTING D-LINE IN R1.\n"
+        "       USE-1-P.\n"
+        "           INITIATE R2.\n"
+        "       USE-2 SECTION.\n"
+        "           USE BEFORE REPORTING D-LINE IN R1.\n"
+        "       END DECLARATIVES.\n"
+        "       MAIN SECTION.\n"
+        "       M-1.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           INITIATE R1 R2.\n"
+        "           GENERATE D-LINE.\n"
+        "           MOVE PAGE-COUNTER IN R99 TO W-N.\n"
+        "           MOVE LINE-COUNTER TO W-N.\n"
+        "           INITIATE R77.\n"
+        "           GENERATE NOTHING.\n"
+        "           TERMINATE R1 R2.\n"
+        "           CLOSE PRN.\n"
+        "           STOP RUN.\n";
+    qvtest::write_file(dir / "names.cob", source);
+    auto r = ybrw("names");
+    EXPECT_EQ(r.exit_code, 1);
+    const char* const said[] = {
+        "names.cob:26: error: 136 INITIATE may not stand in a USE BEFORE REPORTING section: move it to the "
+        "procedures outside the DECLARATIVES",
+        "names.cob:28: error: 138 a second USE BEFORE REPORTING section for the same group: only this one is "
+        "performed; put both into one section",
+        "names.cob:34: error: 127 D-LINE is a name that more than one report holds; the one of report R1 is taken: "
+        "write D-LINE IN and the report's name",
+        "names.cob:35: error: 128 the report named after IN or OF has no RD in this program, or holds no such name: "
+        "qualify with a report described here",
+        "names.cob:36: error: 127 LINE-COUNTER is a name that more than one report holds; the one of report R1 is "
+        "taken: write LINE-COUNTER IN and the report's name",
+        "names.cob:37: error: 132 INITIATE or TERMINATE names no report: name a report described by an RD here, or "
+        "a GLOBAL report of a containing program",
+        "names.cob:38: error: 131 no DETAIL group and no report of this program is named here: GENERATE a DETAIL "
+        "group or a report with CONTROLS; LINE-COUNTER and PAGE-COUNTER need a report described here",
+    };
+    for (const char* line : said)
+        EXPECT_NE(r.err.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << r.err;
+}
+
+}  // namespace
