@@ -94,6 +94,9 @@ const char* const kCases[] = {
     // A style of the whole report: its codes at INITIATE and TERMINATE,
     // performed through their exit paragraphs.
     "report_style", "report_style_handler",
+    // A style of the report file beside the report's: codes at OPEN and
+    // CLOSE, on a file of its own and through the print handler.
+    "file_style", "file_style_handler",
     // A LINE LIMIT given by a data item, below the widest line (error 7).
     "run_time_line_limit",
     // A final total under PRESENT WHEN (written after the SUM operand)

@@ -1,0 +1,35 @@
+      * The report of file_style through the print handler (MODE IS
+      * PRNT): the codes at OPEN and CLOSE, outside the report, go on
+      * lines of their own.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. FSTYLEH.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PRN ASSIGN TO "report.out"
+               MODE IS PRNT
+               TYPE IS LASER.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PRN
+           STYLE BOLD
+           REPORT IS STYLED.
+       WORKING-STORAGE SECTION.
+       01  W-I          PIC 9 VALUE 0.
+       REPORT SECTION.
+       RD  STYLED
+           STYLE UNDERLINE.
+       01  TYPE REPORT HEADING LINE PLUS 1.
+           02  COLUMN 1  PIC X(5) VALUE "TITLE".
+       01  S-LINE TYPE DETAIL LINE PLUS 1.
+           02  COLUMN 1  PIC X(4) VALUE "ITEM".
+           02  COLUMN 6  PIC 9 SOURCE W-I.
+       PROCEDURE DIVISION.
+           OPEN OUTPUT PRN.
+           INITIATE STYLED.
+           PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > 2
+               GENERATE S-LINE
+           END-PERFORM.
+           TERMINATE STYLED.
+           CLOSE PRN.
+           STOP RUN.
