@@ -310,9 +310,14 @@
       *
       * TQ2-FH-LINE: the line (or only the move to LINE-COUNTER) put
       * out; nothing is written for a report not initiated (run-time
-      * error 14) or a file not open (status 48).
+      * error 14) or a file not open (status 48). The codes of the
+      * file's own style, which OPEN and CLOSE hand over outside the
+      * report (not initiated), go on a line of their own and leave
+      * the print position as it is.
        TQ2-FH-LINE.
-           IF TQ2-FR-PSN < 0
+           MOVE TQ2-FR-LSZ TO TQ2-FH-LSZ
+           PERFORM TQ2-FH-LINE-TEXT
+           IF TQ2-FR-PSN < 0 AND TQ2-FH-CODE-RECORD = "N"
                MOVE 14 TO TQ2-FR-ERR
                EXIT PARAGRAPH
            END-IF
@@ -320,10 +325,11 @@
            IF TQ2-FB-FST NOT = "00"
                EXIT PARAGRAPH
            END-IF
-           MOVE TQ2-FR-LSZ TO TQ2-FH-LSZ
-           PERFORM TQ2-FH-LINE-TEXT
            MOVE TQ2-FH-LSZ TO TQ2-FR-LSZ
            MOVE TQ2-FR-LCT TO TQ2-FH-LCT
+           IF TQ2-FR-PSN < 0
+               MOVE 0 TO TQ2-FH-LCT
+           END-IF
            MOVE TQ2-FR-PSN TO TQ2-FH-PSN
            MOVE TQ2-FB-HANDLE TO TQ2-FH-HANDLE
            MOVE TQ2-FB-WRITTEN TO TQ2-FH-WRITTEN

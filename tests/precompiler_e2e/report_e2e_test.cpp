@@ -2,7 +2,8 @@
 // SECTION (reports/<case>.cob) that ybrw turns into plain COBOL with its
 // default options, cobc compiles (-debug -Wall) and the program runs; the
 // report file it writes (report.out) must equal the hand-written page image
-// reports/<case>.txt line by line, form feeds and all. cobc writes the
+// reports/<case>.txt line by line, form feeds and all. A variant case takes
+// another case's source with one clause changed (kVariants). cobc writes the
 // advance before each record, so a form feed follows the text of the line
 // before it, and a line printed on line 1 without a page advance ("AFTER 0")
 // begins with a carriage return. A report file written through a file handler
@@ -98,6 +99,9 @@ const char* const kCases[] = {
     // A style of the whole report: its codes at INITIATE and TERMINATE,
     // performed through their exit paragraphs.
     "report_style", "report_style_handler",
+    // A style of the report file beside the report's: codes at OPEN and
+    // CLOSE, on a file of its own and through the print handler.
+    "file_style", "file_style_handler",
     // A LINE LIMIT given by a data item, below the widest line (error 7).
     "run_time_line_limit",
     // A final total under PRESENT WHEN (written after the SUM operand)
@@ -122,6 +126,30 @@ const char* const kCases[] = {
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
 };
+
+// Cases made from another case's source with one clause changed: the same
+// report on another device (reports/<case>.txt is still its own page image).
+struct Variant {
+    const char* name;
+    const char* base;
+    const char* clause;       // in the base source
+    const char* replacement;  // in the variant
+};
+const Variant kVariants[] = {
+    // A DUPLICATED file without MODE gets the device DOSP, printed as PRNT.
+    {"duplicated", "copies", "               MODE IS PRNT\n", ""},
+    // Through the print handler (MODE IS PRNT) instead of a file of its own.
+    {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+};
+
+const Variant* variant_of(const std::string& name) {
+    for (const Variant& v : kVariants)
+        if (name == v.name) return &v;
+    return nullptr;
+}
 
 // The command-line text a case is precompiled with (none for the others).
 std::vector<std::string> options_of(const std::string& name) {
@@ -154,8 +182,18 @@ protected:
     // ybrw (with the case's options, or `options` when given), cobc and the
     // run; the report file's text ("" after a failure).
     std::string report_of(const std::string& name, const std::vector<std::string>* options = nullptr) {
-        fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
-        if (fs::exists(cases / (name + ".rwp"))) fs::copy_file(cases / (name + ".rwp"), dir / "LASER.RWP");
+        const Variant* variant = variant_of(name);
+        const std::string source = variant != nullptr ? variant->base : name;
+        if (variant == nullptr) {
+            fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
+        } else {
+            std::string text = qvtest::read_file(cases / (source + ".cob"));
+            const size_t at = text.find(variant->clause);
+            EXPECT_NE(at, std::string::npos) << variant->clause;
+            if (at != std::string::npos) text.replace(at, std::string(variant->clause).size(), variant->replacement);
+            qvtest::write_file(dir / (name + ".cob"), text);
+        }
+        if (fs::exists(cases / (source + ".rwp"))) fs::copy_file(cases / (source + ".rwp"), dir / "LASER.RWP");
         auto r = ybrw(name, options != nullptr ? *options : options_of(name));
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return "";

@@ -555,6 +555,8 @@ TEST_F(RepeatedTest, ProcedureDataAndPrintTexts) {
                                "       R--2REPA.", "           CALL \"TQ2RELA\" USING R--2RCR R--2REB R--CLD",
                                "           CALL \"TQ2WPRT\" USING R2 R--CLD",
                                "           IF   R--2REDI NOT = 0 GO TO R--2REPA.",
+                               // The unit form's common line buffer is left blank too.
+                               "           MOVE SPACES TO R--CRC.",
                                "           MOVE 0 TO REPEATED-COUNTER IN R--2REB.", "       R--2REPX."}));
     EXPECT_EQ(t.support_routine_used, '1');
     EXPECT_EQ(report(1).widest_line.get(), 132);

@@ -74,7 +74,9 @@ void StatementRewriting::file_list(bool open) {
             if (report == 0) {
                 pass_file_through(open);
             } else {
-                if (!open && file.file_group_digit == '1') {
+                // The FF group is there when the digit holds its bit 4
+                // (with or without the FH and FN bits).
+                if (!open && file.file_group_digit >= '4' && file.file_group_digit <= '7') {
                     out(" PERFORM %U" + std::to_string(report) + "FF ");
                     verb_written = false;
                 }

@@ -10,9 +10,11 @@
       * length without trailing blanks. A common line record (its width
       * and flag words first) holds it after the two words; a line size
       * cuts it and is used up (TQ2-FH-LSZ 0). A 4-byte item of binary
-      * zero has no text: the printer only moves to LINE-COUNTER.
+      * zero has no text: the printer only moves to LINE-COUNTER. A
+      * record whose flag word holds 1024 carries only printer codes (a
+      * style's or the file's own, TQ2-FH-CODE-RECORD "Y").
        TQ2-FH-LINE-TEXT.
-           MOVE "N" TO TQ2-FH-ONLY-POSITION
+           MOVE "N" TO TQ2-FH-ONLY-POSITION TQ2-FH-CODE-RECORD
            MOVE 1 TO TQ2-FH-TEXT-AT
            MOVE TQ2-FH-ITEM-SIZE TO TQ2-FH-TEXT-LENGTH
            IF TQ2-FH-ITEM-SIZE = 4
@@ -29,6 +31,10 @@
                    AND TQ2-UCLD-MARK NOT < 0 AND TQ2-UCLD-MARK < 8192
                    ADD 1 LENGTH OF TQ2-UCLD-HEAD GIVING TQ2-FH-TEXT-AT
                    MOVE TQ2-UCLD-WIDTH TO TQ2-FH-TEXT-LENGTH
+                   DIVIDE TQ2-UCLD-MARK BY 1024 GIVING TQ2-FH-FLAG-BITS
+                   IF FUNCTION MOD (TQ2-FH-FLAG-BITS, 2) = 1
+                       MOVE "Y" TO TQ2-FH-CODE-RECORD
+                   END-IF
                END-IF
            END-IF
            IF TQ2-FH-TEXT-LENGTH > LENGTH OF TQ2-FH-ITEM

@@ -5,6 +5,8 @@
        01  TQ2-FH-PRINT-WORK.
            05  TQ2-FH-KIND            PIC X.
            05  TQ2-FH-ONLY-POSITION   PIC X.
+           05  TQ2-FH-CODE-RECORD     PIC X.
+           05  TQ2-FH-FLAG-BITS       BINARY-LONG.
            05  TQ2-FH-LCT             BINARY-LONG.
            05  TQ2-FH-PSN             BINARY-LONG.
            05  TQ2-FH-LSZ             BINARY-LONG.

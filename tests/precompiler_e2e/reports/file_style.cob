@@ -1,17 +1,18 @@
-      * The report of report_style through the print handler (MODE IS
-      * PRNT): the begin codes at INITIATE go on a line of their own
-      * and leave the page to the REPORT HEADING.
+      * A style of the report file (STYLE in the FD) beside the
+      * report's own: the file's begin codes go out at OPEN, its end
+      * codes at CLOSE, around the report's.
        IDENTIFICATION DIVISION.
-       PROGRAM-ID. RSTYLEH.
+       PROGRAM-ID. FSTYLE.
        ENVIRONMENT DIVISION.
        INPUT-OUTPUT SECTION.
        FILE-CONTROL.
            SELECT PRN ASSIGN TO "report.out"
-               MODE IS PRNT
+               ORGANIZATION IS LINE SEQUENTIAL
                TYPE IS LASER.
        DATA DIVISION.
        FILE SECTION.
        FD  PRN
+           STYLE BOLD
            REPORT IS STYLED.
        WORKING-STORAGE SECTION.
        01  W-I          PIC 9 VALUE 0.
@@ -19,7 +20,7 @@
        RD  STYLED
            STYLE UNDERLINE.
        01  TYPE REPORT HEADING LINE PLUS 1.
-           02  COLUMN 1  PIC X(5) VALUE "TITLE" STYLE BOLD.
+           02  COLUMN 1  PIC X(5) VALUE "TITLE".
        01  S-LINE TYPE DETAIL LINE PLUS 1.
            02  COLUMN 1  PIC X(4) VALUE "ITEM".
            02  COLUMN 6  PIC 9 SOURCE W-I.
