@@ -610,3 +610,52 @@ TEST_F(ManagerTest, TheSingleCopyAtomNamesTheProgramFile) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A Close as the first call of a run closes the MAIN it shows and shuts the
+// run time down; the next call starts a run of its own. The first call's
+// request is traced like every other.
+TEST_F(ManagerTest, AFirstCloseEndsCleanlyAndTheNextCallStartsAgain) {
+    Panel main = main_panel();
+    call(main, kActionClose);
+    auto count = [this](const std::string& piece) {
+        size_t n = 0;
+        for (const std::string& l : read_lines(home_ / "Windows" / "EVENT.LOG")) n += l.find(piece) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count(":Entering QV32"), 1u);
+    EXPECT_EQ(count("Current:(SOJ)"), 1u);
+    EXPECT_EQ(main.control().window.get(), 0);
+    EXPECT_EQ(cell(1).window.get(), 0u);
+    EXPECT_TRUE(logged("Shutting down..."));
+    for (const qv::wm::ClassRow& row : qv::wm::window_table()->classes)
+        EXPECT_NE(row.registered.bytes[0], 'Y') << row.name.view() << " is unregistered: none of its windows is left";
+    call(main, kActionDisplayReturn);
+    EXPECT_TRUE(win::IsWindow(main.control().window.get()));
+    EXPECT_EQ(count(":Entering QV32"), 2u);
+}
+
+// Closing a popup that another disabled hands the panels it disabled to
+// that other: closing the top one then enables them again.
+TEST_F(ManagerTest, ClosingADisabledPopupRelinksThePanelsItDisabled) {
+    Panel main = main_panel();
+    Panel first{popup_builder("FIRST", 1).build()};
+    Panel second{popup_builder("SECOND", 1).build()};
+    Panel third{popup_builder("THIRD", 1).build()};
+    for (Panel* p : {&main, &first, &second, &third}) call(*p, kActionDisplayReturn);
+    auto enabled = [](Panel& p) { return win::IsWindowEnabled(p.control().window.get()) != 0; };
+    ASSERT_FALSE(enabled(first));
+    ASSERT_FALSE(enabled(second));
+    call(second, kActionClose);
+    EXPECT_FALSE(enabled(first)) << "THIRD holds FIRST now";
+    call(third, kActionClose);
+    EXPECT_TRUE(enabled(first));
+    EXPECT_FALSE(enabled(main)) << "FIRST itself still holds MAIN";
+    call(first, kActionClose);
+    EXPECT_TRUE(enabled(main));
+}
+
+}  // namespace
+}  // namespace qvtest
