@@ -1012,7 +1012,8 @@ TEST_F(FieldInputTest, CaretPlacementOnEntryByTabAndByClick) {
 }
 
 // A toolbar command while a field is being edited: the field is read back
-// first, then the command is the panel's event with the toolbar's type.
+// first, then the command is the panel's event with the toolbar's type, the
+// button's identifier as it stands.
 TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
     Panel main = main_panel();
     Panel p = entry_panel();
@@ -1029,6 +1030,14 @@ TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
     EXPECT_EQ(global().pending.event.get(), 5);
     EXPECT_EQ(global().pending.event_type.get(), 3);
     EXPECT_EQ(value(p, 1, 7), "0000900") << "the edited field read back first";
+    // A button's identifier is its event; only one above 10,000 is reduced.
+    const std::pair<int, int16_t> commands[] = {{501, 501}, {kEventNew, kEventNew}, {10020, 20}};
+    for (const auto& [command, event] : commands) {
+        std::memset(&global().pending, 0, sizeof global().pending);
+        win::SendMessageA(p.window(), win::WM_COMMAND, static_cast<win::WPARAM>(command), static_cast<win::LPARAM>(toolbar));
+        EXPECT_EQ(global().pending.event.get(), event) << command;
+        EXPECT_EQ(global().pending.event_type.get(), 3) << command;
+    }
     cell_named("ENTRY").toolbar.set(0);
     call(p, kActionClose);
 }
