@@ -46,7 +46,9 @@ protected:
     }
     static Panel child(const std::string& name, int16_t set) {
         PanelBuilder b(name, kPanelMdiChild);
-        b.title({name}).working_set(set).window(10 * set, 10 * set, 120, 80);
+        b.title({name}).working_set(set).window(10 * set, 10 * set, 120, 80).fields(1);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = 0x00010000, .value_length = 4, .format_kind = 'A'});
         return {b.build()};
     }
     // Posts `message` to the frame and shows the frame again: the event it gives.
@@ -78,9 +80,15 @@ TEST_F(MdiFrameTest, ToolbarMenuTileCloseAndTheLastChildClosed) {
     Panel a = child("CHILDA", 1), b = child("CHILDB", 2);
     call(a, kActionDisplayReturn);
     call(b, kActionDisplayReturn);
+    script("syscommand close\n");
+    call(b, kActionDisplay);
+    ASSERT_EQ(b.event(), kEventAppClose) << "the frame's close command ends the display";
+    EXPECT_EQ(static_cast<win::HWND>(win::SendMessageA(g.mdi_client.get(), win::WM_MDIGETACTIVE, 0, 0)), b.window())
+        << "the child panel shown last is the client's active child";
     script("menu Window>Tile\nmenu Window>Report\n");
     call(frame, kActionDisplay);
     EXPECT_EQ(frame.event(), 25);
+    EXPECT_EQ(b.event(), kEventNull) << "the active child was told of the command (WM_USER_FORCE_POST)";
     win::RECT ra = rect_of(a.window()), rb = rect_of(b.window());
     EXPECT_TRUE(ra.bottom.get() <= rb.top.get() || rb.bottom.get() <= ra.top.get()) << "tiled one above the other";
 

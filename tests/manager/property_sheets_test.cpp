@@ -173,6 +173,45 @@ TEST_F(PropertySheetTest, SheetButtonsBecomeEventsOfTheSheet) {
     EXPECT_TRUE(exhausted_.empty());
 }
 
+// The update of a shown sheet: the sheet turns to the page of the field in
+// error (before the page of the field to activate), the last page clears the
+// marks of every page, and HOT events come back through the pages after the
+// purge; a private message for the sheet goes to its pages.
+TEST_F(PropertySheetTest, AnUpdateTurnsToTheErrorPageAndTheLastPageClearsTheMarks) {
+    Panel& sheet = keep(sheet_builder(0).build());
+    call(sheet, kActionDisplayReturn);
+    win::HWND window = sheet.window();
+    auto current = [&] { return static_cast<win::HWND>(win::SendMessageA(window, win::PSM_GETCURRENTPAGEHWND, 0, 0)); };
+    win::HWND first = current();
+    ASSERT_NE(first, 0u);
+    unsigned char* marks = sheet.items.panel1.data() + sheet.items.attribute_area;
+    marks[0] = 'C';
+    marks[2 * 5] = 'E';
+    marks[2 * 5 + 4] = 'M';
+    call(sheet, kActionDisplayReturn);
+    pump();
+    EXPECT_NE(current(), first);
+    EXPECT_EQ(win::GetDlgCtrlID(win::GetDlgItem(current(), 103)), 103) << "page 3 holds the field in error";
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_NE(marks[5 * f], 'E') << f;
+        EXPECT_NE(marks[5 * f], 'C') << f;
+        EXPECT_EQ(marks[5 * f + 4], 0) << f;
+    }
+    const std::vector<std::string> lines = read_lines(home_ / "Windows" / "EVENT.LOG");
+    auto last_line_of = [&](const std::string& piece) {
+        for (size_t i = lines.size(); i-- > 0;)
+            if (lines[i].find(piece) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(last_line_of("ENable Hot events via PSSM"), last_line_of("Update Window")) << "after the update and the purge";
+
+    win::PostMessageA(window, 0x0624, 0, 0);
+    script("sheet apply\n");
+    call(sheet, kActionDisplay);
+    EXPECT_EQ(sheet.event(), kEventSheetApply);
+    EXPECT_TRUE(logged("PROPSHEET - PSSM"));
+}
+
 TEST_F(PropertySheetTest, OkWhileTypingReadsTheEditFirst) {
     Panel& sheet = keep(sheet_builder(0).build());
     script("text \"Hello\"\nsheet ok\n");

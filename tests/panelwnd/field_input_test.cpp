@@ -257,6 +257,63 @@ TEST_F(FieldInputTest, MenuBarFromTheMenuTableAndItsCommands) {
     call(p, kActionClose);
 }
 
+// The panel's default context menu opens where the right button was
+// released, or at the window's centre from the keyboard; a level-1 item
+// shows its key in parentheses.
+TEST_F(FieldInputTest, TheDefaultContextMenuOpensAtTheClick) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("POINT", kPanelPopup);
+    b.title({"Point"}).working_set(1).window(10, 10, 160, 80).fields(1);
+    b.add_menu({.use_mark = '1', .level = 1, .event = 33, .accelerator = 466}, {"Bold"});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    call(p, kActionDisplayReturn);
+    win::RECT r{};
+    win::GetWindowRect(p.window(), &r);
+    const int x = r.left.get() + 120, y = r.top.get() + 90;
+    auto popups = [] {
+        std::vector<std::string> found;
+        for (const std::string& line : qvplat::read_ui_journal())
+            if (line.find("\tpopup\t") != std::string::npos) found.push_back(line);
+        return found;
+    };
+    answer_popup("Bold (Ctrl+B)");
+    script("rclick " + std::to_string(x) + "," + std::to_string(y) + "\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 33);
+    ASSERT_FALSE(popups().empty());
+    EXPECT_NE(popups().back().find("\t" + std::to_string(x) + "," + std::to_string(y) + "\t"), std::string::npos)
+        << popups().back();
+    win::SendMessageA(p.window(), win::WM_CONTEXTMENU, p.window(), -1);
+    const int cx = r.left.get() + (r.right.get() - r.left.get()) / 2, cy = r.top.get() + (r.bottom.get() - r.top.get()) / 2;
+    EXPECT_NE(popups().back().find("\t" + std::to_string(cx) + "," + std::to_string(cy) + "\t"), std::string::npos)
+        << popups().back();
+    call(p, kActionClose);
+}
+
+// A command from a control identifier past the control table names no
+// control: the box tells of it, and nothing else happens.
+TEST_F(FieldInputTest, AnInvalidControlIdentifierShowsItsBox) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    qvplat::clear_message_box_journal();
+    std::memset(&global().pending, 0, sizeof global().pending);
+    const int past = 100 + static_cast<int>(p.items.header.control_count.get()) + 1;
+    win::SendMessageA(p.window(), win::WM_COMMAND, static_cast<win::WPARAM>(past), static_cast<win::LPARAM>(main.window()));
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Tavolin detected an internal error while processing panel ENTRY");
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "QV_20P attempted to set field offset to an invalid control ID (+%09d).", past);
+    EXPECT_EQ(boxes[0].text, expected);
+    EXPECT_EQ(global().pending.message.get(), 0u);
+    call(p, kActionClose);
+}
+
 TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
     Panel main = main_panel();
     Panel p = entry_panel();
@@ -1012,7 +1069,8 @@ TEST_F(FieldInputTest, CaretPlacementOnEntryByTabAndByClick) {
 }
 
 // A toolbar command while a field is being edited: the field is read back
-// first, then the command is the panel's event with the toolbar's type.
+// first, then the command is the panel's event with the toolbar's type, the
+// button's identifier as it stands.
 TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
     Panel main = main_panel();
     Panel p = entry_panel();
@@ -1029,6 +1087,14 @@ TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
     EXPECT_EQ(global().pending.event.get(), 5);
     EXPECT_EQ(global().pending.event_type.get(), 3);
     EXPECT_EQ(value(p, 1, 7), "0000900") << "the edited field read back first";
+    // A button's identifier is its event; only one above 10,000 is reduced.
+    const std::pair<int, int16_t> commands[] = {{501, 501}, {kEventNew, kEventNew}, {10020, 20}};
+    for (const auto& [command, event] : commands) {
+        std::memset(&global().pending, 0, sizeof global().pending);
+        win::SendMessageA(p.window(), win::WM_COMMAND, static_cast<win::WPARAM>(command), static_cast<win::LPARAM>(toolbar));
+        EXPECT_EQ(global().pending.event.get(), event) << command;
+        EXPECT_EQ(global().pending.event_type.get(), 3) << command;
+    }
     cell_named("ENTRY").toolbar.set(0);
     call(p, kActionClose);
 }

@@ -19,6 +19,9 @@ std::string journal_text(const Window& w);
 LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam);
 // SC_KEYMENU: the menu bar's item with that mnemonic (or the first) opens.
 void system_key_menu(HWND h, WPARAM wparam, LPARAM lparam);
+// The focus went to `focus`: a dialog inside it that carries the MDI child
+// style under an MDI client becomes that client's active child.
+void note_mdi_focus(HWND focus);
 LRESULT set_text(Window& w, const char* text);
 LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "control_support.h"
+#include "controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
@@ -89,6 +90,7 @@ LRESULT mdiclient_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_MDIACTIVATE: mdi_activate(*client, static_cast<HWND>(wp)); return 0;
         case WM_MDIGETACTIVE:
             if (!peek_window(client->mdi_active)) client->mdi_active = 0;
+            if (!client->mdi_active) note_mdi_focus(sys().focus);
             if (lp) *reinterpret_cast<int32_t*>(lp) = client->mdi_active && peek_window(client->mdi_active)->maximized;
             return static_cast<LRESULT>(client->mdi_active);
         case WM_MDINEXT: {
@@ -111,6 +113,27 @@ LRESULT mdiclient_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case 0x0234: /* WM_MDIREFRESHMENU */ return 0;
         default: return win::DefWindowProcA(h, m, wp, lp);
     }
+}
+
+namespace {
+
+// The dialog holding `focus` that carries the MDI child style under an MDI
+// client (given that style after its creation, so never made through the
+// client), or null.
+std::shared_ptr<Window> mdi_dialog_holding(HWND focus) {
+    for (auto w = peek_window(focus); w && (w->style & WS_CHILD); w = peek_window(w->parent)) {
+        if (!(w->ex_style & WS_EX_MDICHILD) || !w->dialog) continue;
+        auto client = peek_window(w->parent);
+        return client && is_class(*client, "MDICLIENT") ? w : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void note_mdi_focus(HWND focus) {
+    if (auto child = mdi_dialog_holding(focus))
+        if (auto client = peek_window(child->parent)) client->mdi_active = child->handle;
 }
 
 // A child on its way out hands the activation on.

@@ -1,0 +1,184 @@
+// A cobc program shows the TYPING panel and prints what each event hands it,
+// while the scripted user types a phone number into a template field whose
+// mask has no options, a date with the year 0099, a note into a multi-line
+// edit and on with Tab into a code with a refused hyphen, steps back with
+// Left and presses Ctrl+O, picks a list box item, chooses "Bold" from the
+// panel's default context menu and closes the window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/panelwnd/form_panel.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv::panel;
+
+constexpr int kNoAutoskip = 0x0080;
+constexpr int16_t kCtrlO = 479, kCtrlB = 466;
+
+// TYPING: phone "S" (control 1), date "N" (2), a multi-line note (3), a code
+// "C" (4), a single-selection list box of value length 2 (5), a label.
+BuiltPanel typing_panel() {
+    PanelBuilder b("TYPING", kPanelPopup);
+    b.title({"Typing"}).working_set(1).window(10, 10, 220, 150).fields(5).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = kCtrlO}, {"&Open"});
+    b.add_menu({.use_mark = '1', .level = 1, .event = 33, .accelerator = kCtrlB}, {"Bold"});
+    int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'S',
+                   .mask_number = static_cast<unsigned char>(phone), .options = kNoAutoskip});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 28, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'N', .options = kNoAutoskip});
+    b.add_control({.type = kControlMultiLine, .field_number = 3, .x = 10, .y = 46, .width = 80, .height = 30,
+                   .style = kTabStop | kBorder | 0x0004, .value_length = 12, .format_kind = 'A',
+                   .options = kNoAutoskip});
+    b.add_control({.type = kControlEdit, .field_number = 4, .x = 100, .y = 60, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'C', .options = kNoAutoskip});
+    b.add_control({.type = kControlListBox, .field_number = 5, .x = 100, .y = 10, .width = 60, .height = 40,
+                   .style = kTabStop | kBorder | 0x0001, .value_length = 2, .data_length = 2 + 2 + 2 * 8,
+                   .extension = list_descriptor(2, 8)});
+    b.add_control({.type = kControlStatic, .x = 10, .y = 100, .width = 40, .height = 10}, {"Label"});
+    BuiltPanel p = b.build();
+    put_list(p, 5, {"Red", "Green"}, 8, "");
+    return p;
+}
+
+void write_panels(const fs::path& file, const BuiltPanel& typing) {
+    PanelBuilder main_builder("MAIN", kPanelMain);
+    main_builder.title({"Main"});
+    const BuiltPanel main = main_builder.build();
+    std::ofstream out(file, std::ios::binary);
+    for (const BuiltPanel* p : {&main, &typing})
+        for (const auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
+            std::vector<unsigned char> record = *item;
+            record.resize(4096, ' ');
+            out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+        }
+}
+
+// The program, with the value positions of the panel it reads.
+std::string program(const BuiltPanel& p) {
+    auto value = [&](int control, int length) {
+        return "T-4(" + std::to_string(p.values[static_cast<size_t>(control - 1)] + 1) + ":" + std::to_string(length) +
+               ")";
+    };
+    return R"COB(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TYPERUN.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  M-1.
+           05 FILLER                 PIC X(10).
+           05 M-EVENT                PIC S9(4) COMP-5.
+           05 M-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  M-2                       PIC X(4096).
+       01  M-3                       PIC X(4096).
+       01  M-4                       PIC X(4096).
+       01  T-1.
+           05 FILLER                 PIC X(10).
+           05 T-EVENT                PIC S9(4) COMP-5.
+           05 T-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(20).
+           05 T-INSERT               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4060).
+       01  T-2                       PIC X(4096).
+       01  T-3                       PIC X(4096).
+       01  T-4                       PIC X(4096).
+       01  SHOWN                     PIC -(4)9.
+       01  OFFSET-SHOWN              PIC -(4)9.
+       01  ROUNDS                    PIC 9(2) VALUE 0.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO M-1
+           READ PANELS INTO M-2
+           READ PANELS INTO M-3
+           READ PANELS INTO M-4
+           READ PANELS INTO T-1
+           READ PANELS INTO T-2
+           READ PANELS INTO T-3
+           READ PANELS INTO T-4
+           CLOSE PANELS
+           MOVE 1 TO M-ACTION
+           CALL "QV32" USING M-1 M-2 M-3 M-4
+           PERFORM UNTIL ROUNDS > 8
+               ADD 1 TO ROUNDS
+               MOVE 0 TO T-ACTION
+               CALL "QV32" USING T-1 T-2 T-3 T-4
+               MOVE T-EVENT TO SHOWN
+               MOVE T-INSERT TO OFFSET-SHOWN
+               DISPLAY "EVENT " SHOWN " INSERT " OFFSET-SHOWN
+                   " PHONE [" )COB" + value(1, 10) + R"COB( "]"
+                   " DATE [" )COB" + value(2, 8) + R"COB( "]"
+                   " NOTE [" )COB" + value(3, 4) + R"COB( "]"
+                   " CODE [" )COB" + value(4, 6) + R"COB( "]"
+                   " LIST [" )COB" + value(5, 2) + R"COB( "]"
+               IF T-EVENT = 8003
+                   MOVE 99 TO ROUNDS
+               END-IF
+           END-PERFORM
+           MOVE 2 TO T-ACTION
+           CALL "QV32" USING T-1 T-2 T-3 T-4
+           STOP RUN.
+)COB";
+}
+
+TEST(CobolTyping, FieldsTakeWhatTheUserTypes) {
+    TempDir work, home;
+    BuiltPanel typing = typing_panel();
+    write_panels(work / "panels.bin", typing);
+    fs::path built = build_cobol(work.path(), "typerun", program(typing), {"qv32"});
+    ASSERT_FALSE(built.empty());
+    fs::create_directories(home / "script");
+    {
+        std::ofstream input(home / "script" / "input");
+        input << "text \"(555) 123-4567.\"\nkey Tab\n"   // one refused character: the full stop
+                 "text \"12/31/0099\"\nkey Tab\n"
+                 "text \"memo\"\nkey Tab\n"                // Tab leaves the multi-line edit for the code
+                 "text \"ab-1\"\nkey Left\nkey Ctrl+O\n"  // the hyphen refused; the caret after "ab"
+                 "click 105@5,3\n"                         // the list box's first item
+                 "rclick \"Label\"\n"
+                 "syscommand close\n";
+        std::ofstream popup(home / "script" / "popupmenu");
+        popup << "Bold (Ctrl+B)\n";
+    }
+    RunResult r = run({built.string()}, {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_HEADLESS", "1"}},
+                      work.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0, next; at < r.out.size(); at = next + 1) {
+        next = r.out.find('\n', at);
+        if (next == std::string::npos) next = r.out.size();
+        if (r.out.compare(at, 6, "EVENT ") == 0) lines.push_back(r.out.substr(at, next - at));
+    }
+    const std::string typed = " PHONE [5551234567] DATE [12310099] NOTE [memo] CODE [ab1   ]";
+    const std::vector<std::string> expected = {
+        "EVENT     5 INSERT     2" + typed + " LIST [  ]",
+        "EVENT    33 INSERT    -1" + typed + " LIST [00]",   // the list box's focus cleared the offset
+        "EVENT  8003 INSERT    -1" + typed + " LIST [00]",
+    };
+    EXPECT_EQ(lines, expected) << r.out << r.err;
+    std::string journal = read_file(home / "journal" / "ui.log");
+    size_t beeps = 0;
+    for (size_t at = journal.find("\tbeep"); at != std::string::npos; at = journal.find("\tbeep", at + 1)) ++beeps;
+    EXPECT_EQ(beeps, 2u) << "the full stop and the hyphen, nothing else";
+}
+
+}  // namespace
+}  // namespace qvtest
