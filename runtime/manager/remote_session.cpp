@@ -465,7 +465,10 @@ bool start_session(const wm::SessionMode& mode, const wm::Items& items) {
     } else {
         hand_over(mode);
     }
-    if (!s.up) network_error_box();
+    if (!s.up) {
+        s.down_because = "Can not reach Server.";
+        network_error_box();
+    }
     return s.up;
 }
 
@@ -479,6 +482,7 @@ CallEnd remote_panel_call(const wm::Items& items) {
     } leave;
     if (!s.buffer_ready) {
         trace("Can't write to send buffer.", {"aborting.."});
+        if (!s.down_because.empty()) trace(s.down_because);
         shutdown_answer();
         return CallEnd::kDone;
     }

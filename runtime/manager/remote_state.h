@@ -42,6 +42,11 @@ struct Session {
     std::string last_shutdown_panel = std::string(8, ' ');
     int32_t same_panel_count = 0;
 
+    // The trace line that told why the session went down (receive or
+    // transmission error, keep-alive failure, set-up failure); repeated at
+    // every later panel call, whose items show only the shutdown answer.
+    std::string down_because;
+
     // Keep-alive: the monotonic time of the last record from the display
     // side, from its first KA on; one query per silence.
     std::optional<int64_t> receive_stamp;

@@ -170,10 +170,11 @@ void report_session_end(char code) {
 
 void receive_error() {
     Session& s = session();
-    if (s.shutdown)
-        trace("Server  Commanded shutdown");
-    else
-        trace("Receive error: " + s.data.message().substr(0, 20));
+    const std::string line =
+        s.shutdown ? std::string("Server  Commanded shutdown") : "Receive error: " + s.data.message().substr(0, 20);
+    trace(line);
+    // A lost keep-alive says more than the transport's last message.
+    s.down_because = s.loss_traced && !s.shutdown ? std::string("Keepalive Detected COM Failure") : line;
     close_data_connection();
     s.waiting = false;
     report_session_end(s.action == panel::kActionClose ? status::kDisplayClosed : status::kReceiveError);
@@ -183,6 +184,7 @@ void receive_error() {
 
 void transmission_error() {
     close_data_connection();
+    session().down_because = "Transmission error:";
     trace("Transmission error:");
     report_session_end(status::kTransmitError);
     close_status_connection();

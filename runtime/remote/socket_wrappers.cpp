@@ -409,9 +409,10 @@ constexpr Wrapper kShutdown{
     .bad = {">shutdown        (Socket/Flags/RC) ", {val::hex(1, 2), val::number(3, 3), val::result(5)}},
 };
 
-// recv and send: value field 2 shows the first bytes moved (at most 15).
+// recv and send: value field 2 shows the first bytes moved (at most 15),
+// control bytes as "." (a peer's CR LF would otherwise split the line).
 constexpr Line transfer_line(const char* text) {
-    return {text, {val::hex(1, 2), val::raw(21, 3, 15), val::number(3, 4), val::hex(4, 5), val::result(5)}};
+    return {text, {val::hex(1, 2), val::masked(21, 3, 15), val::number(3, 4), val::hex(4, 5), val::result(5)}};
 }
 
 template <int (*Transfer)(win::SOCKET, void*, int, int)>

@@ -281,6 +281,13 @@ void Call::fill(const Line& spec) {
             set_positions(v.at, items.raw(v.item, v.width, v.offset));
             set_text_flag(v.at, v.flag);
             break;
+        case Src::Masked: {
+            std::string shown(items.raw(v.item, v.width, v.offset));
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20) c = '.';
+            set_positions(v.at, shown);
+            break;
+        }
         case Src::Literal:
             set_positions(v.at, v.literal);
             set_text_flag(v.at, v.flag);

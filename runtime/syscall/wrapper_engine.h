@@ -275,6 +275,7 @@ enum class Src : uint8_t {
     FieldU8,    // unsigned byte at `offset` of an area item, as a number
     Text,       // text of an item up to its NUL, at most `width`, at value position `at`
     Raw,        // `width` bytes of an item as stored, at value position `at`
+    Masked,     // as Raw, each control byte (below 32) shown as "." (bytes from a peer)
     Literal,    // `literal` at value position `at`
     Label,      // `literal` (3 characters) as the label in front of value field `at`
 };
@@ -316,6 +317,11 @@ constexpr Value text(int position, int item, int width, int offset = 0, char fla
 }
 constexpr Value raw(int position, int item, int width, int offset = 0, char flag = ' ') {
     return {Src::Raw, uint8_t(position), uint8_t(item), uint16_t(offset), uint16_t(width), flag, nullptr};
+}
+// Bytes that came from outside (a peer): control bytes become ".", so that
+// no CR or LF of theirs splits a line of the log.
+constexpr Value masked(int position, int item, int width, int offset = 0) {
+    return {Src::Masked, uint8_t(position), uint8_t(item), uint16_t(offset), uint16_t(width), ' ', nullptr};
 }
 // Raw bytes shown in hexadecimal (the field holding `position` is flagged).
 constexpr Value raw_hex(int position, int item, int width, int offset = 0) {

@@ -2,6 +2,7 @@
 // TCP; the whole response (status line, headers and body, as received) goes
 // into item 3. Host, path and agent are refused when they hold CR, LF or NUL
 // (they would split the request); every wait for the server is bounded.
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -45,12 +46,15 @@ Ending http_get_function(Call& c) {
     const int32_t room = request.buffer_size.get();
     if (room > 0) {
         auto* into = c.items.area(3, static_cast<size_t>(room)).data();
+        // The wait bounds the whole response: a server that sends a byte now
+        // and then holds the caller no longer than one that sends nothing.
         const int seconds = wait_seconds(kDefaultWaitSeconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         int32_t count = 0;
         PeerConnection::Got last = PeerConnection::Got::Data;
         while (count < room) {
             int32_t got = 0;
-            last = peer.receive(into + count, room - count, got, seconds);
+            last = peer.receive(into + count, room - count, got, deadline);
             if (last != PeerConnection::Got::Data) break;
             count += got;
         }
@@ -58,8 +62,9 @@ Ending http_get_function(Call& c) {
             request.buffer_size.set(count);
             peer.abort();
             c.block.status.set(0);
-            return refuse(c.block, "FUNC-HTTP-GET: the server sent nothing for " + std::to_string(seconds) +
-                                       " seconds (setting QVWAPI_NET_TIMEOUT).");
+            return refuse(c.block, std::string("FUNC-HTTP-GET: the server ") +
+                                       (count == 0 ? "sent nothing for " : "did not end its response within ") +
+                                       std::to_string(seconds) + " seconds (setting QVWAPI_NET_TIMEOUT).");
         }
         if (count == 0) return failed(c, peer, request);
         request.buffer_size.set(count);

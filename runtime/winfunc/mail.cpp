@@ -38,7 +38,8 @@ struct Conversation {
     // True when the whole reply came; `reply` holds it.
     bool await(Wait wait) {
         reply.clear();
-        const int seconds = wait_seconds(wait);
+        // The wait bounds the whole reply, however it is cut into pieces.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds(wait));
         for (;;) {
             size_t line_end;
             size_t from = 0;
@@ -52,7 +53,7 @@ struct Conversation {
             }
             char buffer[4096];
             int32_t got = 0;
-            PeerConnection::Got outcome = peer.receive(buffer, sizeof buffer, got, seconds);
+            PeerConnection::Got outcome = peer.receive(buffer, sizeof buffer, got, deadline);
             if (outcome == PeerConnection::Got::Closed && !pending.empty()) {
                 // A reply cut short by the close is judged as it came.
                 reply = pending.substr(0, kReplyArea);

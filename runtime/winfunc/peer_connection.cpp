@@ -59,9 +59,8 @@ bool PeerConnection::send(std::string_view bytes) {
     return call(remote::kSendRaw, copy.data(), static_cast<int32_t>(copy.size())) == 0;
 }
 
-PeerConnection::Got PeerConnection::receive(void* into, int32_t room, int32_t& got, int seconds) {
+PeerConnection::Got PeerConnection::receive(void* into, int32_t room, int32_t& got, Deadline deadline) {
     got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         int32_t ready = call(remote::kPoll, nullptr, 0);
         if (ready == 0) break;

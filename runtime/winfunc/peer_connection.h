@@ -4,6 +4,7 @@
 // bounded, and the graceful close (8).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ public:
     bool connect();
     bool send(std::string_view bytes);
     enum class Got : uint8_t { Data, Closed, Failed, TimedOut };
-    // Waits at most `seconds` for data, then one receive of up to `room` bytes.
-    Got receive(void* into, int32_t room, int32_t& got, int seconds);
+    using Deadline = std::chrono::steady_clock::time_point;
+    // Waits for data until `deadline`, then one receive of up to `room` bytes.
+    Got receive(void* into, int32_t room, int32_t& got, Deadline deadline);
     // The graceful close (once; the destructor closes a connection left open).
     void close();
     // Closes at once, without waiting for the peer (after a time-out).

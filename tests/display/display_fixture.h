@@ -62,22 +62,8 @@ inline int16_t event_of(const std::string& p1) {
 // port of 127.0.0.1, accepts qvdisplay and runs `body`, then closes.
 class FakeApplication {
 public:
-    explicit FakeApplication(std::function<void(Nio&)> body) : port_(free_port()) {
-        std::promise<void> listening;
-        std::future<void> ready = listening.get_future();
-        thread_ = std::thread([this, body = std::move(body), listening = std::move(listening)]() mutable {
-            Nio nio;
-            bool signalled = false;
-            int32_t rc = nio.listen_accept(port_, [&] {
-                listening.set_value();
-                signalled = true;
-            });
-            if (!signalled) listening.set_value();
-            if (rc == 0) body(nio);
-            nio.call(qv::remote::kShutdown);
-        });
-        ready.wait();
-    }
+    explicit FakeApplication(std::function<void(Nio&)> body)
+        : port_(free_port()), thread_(listening_peer(port_, std::move(body))) {}
     ~FakeApplication() { join(); }
     uint16_t port() const { return port_; }
     void join() {

@@ -310,6 +310,11 @@ TEST_F(RemoteSessionTest, SilentDisplayAfterKeepAliveEndsTheWaitInListenMode) {
     EXPECT_TRUE(logged("Keepalive Detected COM Failure"));
     call(p);
     EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    // The call that gets the shutdown answer repeats why the session went down.
+    std::vector<std::string> log = qvtest::read_lines(home_ / "Windows" / "EVENT.LOG");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("Keepalive Detected COM Failure") != l.npos; }),
+              2);
 }
 
 TEST_F(RemoteSessionTest, DisplayEndingTheSessionGivesTheShutdownAnswerAfter) {
@@ -560,9 +565,16 @@ TEST_F(HandedOverTest, ADisplayStoppingWithinAFrameEndsTheCallAtThePeerLimit) {
         qv::remote::set_peer_limit_for_testing(qv::remote::kPeerLimitMs);
         EXPECT_LT(held, std::chrono::seconds(8));
         EXPECT_EQ(p.event(), 0) << "the interrupted call leaves its items as they were";
-        EXPECT_TRUE(logged("Receive error: +000010060:WSAETIMED")) << qvtest::read_file(home_ / "Windows" / "EVENT.LOG");
+        EXPECT_TRUE(logged("Receive error: +000010060:WSAETIMED"));
+        // The next call gets the shutdown answer, and its trace says why.
         call(p);
         EXPECT_EQ(p.event(), rs::kShutdownEvent);
+        std::vector<std::string> log = qvtest::read_lines(home_ / "Windows" / "EVENT.LOG");
+        auto aborted = std::find_if(log.begin(), log.end(),
+                                    [](const std::string& l) { return l.find("Can't write to send buffer.") != l.npos; });
+        ASSERT_NE(aborted, log.end());
+        ASSERT_NE(aborted + 1, log.end());
+        EXPECT_NE(aborted[1].find("Receive error: +000010060:WSAETIMED"), std::string::npos) << aborted[1];
     }
 }
 

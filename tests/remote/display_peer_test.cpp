@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <future>
 #include <thread>
 
 #include "tests/remote/remote_fixture.h"
@@ -184,19 +183,10 @@ TEST_F(DisplayPeerSession, PiecesAsLargeAsARecordCarriesMakeTheCopy) {
         std::string content(2 * piece + 5, '\0');
         for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 + i / 1000);
         const uint16_t port = free_port();
-        std::promise<void> listening;
-        std::future<void> ready = listening.get_future();
-        std::thread peer([&] {
-            Nio nio;
-            bool signalled = false;
-            int32_t rc = nio.listen_accept(port, [&] {
-                listening.set_value();
-                signalled = true;
-            });
-            if (!signalled) listening.set_value();
+        std::thread peer = listening_peer(port, [&](Nio& nio) {
             CryptoControlBlock ccb = zero_ccb();
             std::string request;
-            if (rc != 0 || (encrypted && !display_key_exchange(nio, ccb)) || nio.receive(request) != 0) return;
+            if ((encrypted && !display_key_exchange(nio, ccb)) || nio.receive(request) != 0) return;
             for (size_t at = 0; at < content.size(); at += piece)
                 if (nio.send("FD" + content.substr(at, piece)) != 0) return;
             FileHeader end{};
@@ -208,9 +198,7 @@ TEST_F(DisplayPeerSession, PiecesAsLargeAsARecordCarriesMakeTheCopy) {
             nio.send("FE" + std::string(reinterpret_cast<const char*>(&end), sizeof end));
             for (std::string record; nio.receive(record) == 0 && record != "BY";) {
             }
-            nio.call(kShutdown);
         });
-        ready.wait();
         Nio nio;
         CryptoControlBlock ccb = zero_ccb();
         ASSERT_EQ(nio.connect(port), 0) << nio.message();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -99,6 +100,28 @@ public:
         return std::string(m);
     }
 };
+
+// A peer on a thread of its own: listens on 127.0.0.1:`port`, accepts one
+// connection and runs `body` with the block (not when the listen or the
+// accept failed), then closes gracefully. Returns once the block listens
+// (or has failed to), so that the other side may connect at once.
+inline std::thread listening_peer(uint16_t port, std::function<void(Nio&)> body) {
+    std::promise<void> listening;
+    std::future<void> ready = listening.get_future();
+    std::thread peer([port, body = std::move(body), listening = std::move(listening)]() mutable {
+        Nio nio;
+        bool signalled = false;
+        int32_t rc = nio.listen_accept(port, [&] {
+            listening.set_value();
+            signalled = true;
+        });
+        if (!signalled) listening.set_value();
+        if (rc == 0) body(nio);
+        nio.call(qv::remote::kShutdown);
+    });
+    ready.wait();
+    return peer;
+}
 
 inline CryptoControlBlock zero_ccb() {
     CryptoControlBlock c;

@@ -81,13 +81,18 @@ TEST_F(SocketWrappers, SendAndReceiveLinesShowOnlyTheBytesMoved) {
     int32_t room = 64, flags = 0, rc = -2;
     QX_RECV(&rec_, &conn, buf.data(), &room, &flags, &rc);
     ASSERT_EQ(rc, 2);
+    // A peer's CR LF would split the line and let it write one of its own:
+    // control bytes show as ".".
+    ASSERT_EQ(send_text(client, "a\r\nFORGED\t\x01"), 11);
+    QX_RECV(&rec_, &conn, buf.data(), &room, &flags, &rc);
+    ASSERT_EQ(rc, 11);
     // The peer closes: recv gives 0 and the line shows no bytes at all.
     close_socket(client);
     QX_RECV(&rec_, &conn, buf.data(), &room, &flags, &rc);
     ASSERT_EQ(rc, 0);
 
     auto lines = wsa_lines();
-    ASSERT_GE(lines.size(), before + 8);
+    ASSERT_GE(lines.size(), before + 12);
     const std::vector<std::string> expected = {
         line("QV_NIO", "send", fields({"Pre-Call"})),
         line("QV_NIO", "send (Socket/Buf/BufSize/Flags/RC) ",
@@ -95,6 +100,12 @@ TEST_F(SocketWrappers, SendAndReceiveLinesShowOnlyTheBytesMoved) {
         line("QV_NIO", "recv", fields({"Pre-Call"})),
         line("QV_NIO", "recv (Socket/Buf/BufSize/Flags/RC) ",
              fields({hex(conn), "hi", number(64), hex(0), number(2)})),
+        line("QV_NIO", "send", fields({"Pre-Call"})),
+        line("QV_NIO", "send (Socket/Buf/BufSize/Flags/RC) ",
+             fields({hex(client), "a..FORGED..", number(11), hex(0), number(11)})),
+        line("QV_NIO", "recv", fields({"Pre-Call"})),
+        line("QV_NIO", "recv (Socket/Buf/BufSize/Flags/RC) ",
+             fields({hex(conn), "a..FORGED..", number(64), hex(0), number(11)})),
     };
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[before + i], expected[i]) << i;
     // After the close: the closesocket lines, then recv with 0 bytes.

@@ -122,6 +122,20 @@ TEST_F(HttpTest, ServerClosesWithoutDataOrNeverAnswers) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(rc(), 0);
     EXPECT_EQ(message(), "FUNC-HTTP-GET: the server sent nothing for 1 seconds (setting QVWAPI_NET_TIMEOUT).");
+    peer_.stop();
+    // A byte every 200 ms (34 bytes, 6.8 seconds in all): the wait bounds the whole
+    // response, not each receive; what came is kept.
+    setenv("QVWAPI_NET_TIMEOUT", "2", 1);
+    scripted("drip");
+    request_.buffer_size.set(static_cast<int32_t>(buffer_.size()));
+    started = std::chrono::steady_clock::now();
+    get("/");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(message(),
+              "FUNC-HTTP-GET: the server did not end its response within 2 seconds (setting QVWAPI_NET_TIMEOUT).");
+    EXPECT_GT(request_.buffer_size.get(), 0);
+    EXPECT_LT(request_.buffer_size.get(), 34);
 }
 
 TEST_F(HttpTest, BadFieldsAreRefused) {

@@ -83,6 +83,10 @@ def http(conn):
         save()
     if scenario == "silent":
         time.sleep(8)
+    elif scenario == "drip":
+        for byte in b"HTTP/1.1 200 OK\r\n" * 2:
+            conn.sendall(bytes([byte]))
+            time.sleep(0.2)
     elif scenario == "echo":
         conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(received) + bytes(received))
 
