@@ -107,6 +107,7 @@ struct GroupWork {
     int16_t open_line_level = 0;   // level of the entry that holds the open LINE, 0 = between lines
     int16_t line_number = 0;       // entry line table record of the open line
     int16_t line_stack_depth = 0;  // saved contexts when the line opened
+    int16_t repetition_end = 0;    // where the record of a field repeated with STEP ends on the open line
     int32_t line_source = 0;       // source line of the open line (record order)
     bool line_closed = false;      // a line of the group has been closed
     bool next_page = false;        // the group's first line is on the next page

@@ -177,6 +177,8 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
             accumulate(start + e.longest_literal.get() - uncounted, start + e.shortest_literal.get() - uncounted,
                        group_item ? gw.closed_slack : ew.slack, true, fixed, rep);
         }
+        if (rep.step > e.longest_literal.get())
+            gw.repetition_end = std::max(gw.repetition_end, int16_t(ctx.end + rep.step - e.longest_literal.get()));
         if (ctx.end > report.line_limit.get()) e.beyond_limit = '1';
     } else {
         ctx.data_size += e.fixed_offset.get() * std::max<int32_t>(rep.occurs, 1);

@@ -121,6 +121,7 @@ void Phase::line_preparation(EntryRecord& e) {
         line.line_value.set(int16_t(line.line_value.get() - ctx.end));
     }
     gw.open_line_level = e.level.get();
+    gw.repetition_end = 0;
     gw.line_escape_mode = '0';
     gw.line_stack_depth = saved_contexts;
     gw.line_number = e.line_entry.get();
@@ -245,6 +246,12 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
             ctx.end = limit;
         }
         group.end_column.set(int16_t(std::max<int32_t>(group.end_column.get(), wrap_end != 0 ? wrap_end : width)));
+        // The last occurrence of a field repeated with STEP keeps its whole
+        // step in the line's record, as the ones before it do.
+        if (gw.repetition_end > ctx.end) {
+            ctx.fixed_end = int16_t(ctx.fixed_end + gw.repetition_end - ctx.end);
+            ctx.end = gw.repetition_end;
+        }
         line.highest_column.set(ctx.end);
         line.line_data_width.set(int16_t(ctx.end + ctx.column_offset));
         report.required_line_width.set(int16_t(std::max<int32_t>(report.required_line_width.get(), width)));

@@ -274,7 +274,10 @@ TEST_F(LayoutTest, OccursWithAndWithoutStepInsideALine) {
         start();
         build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A").occurs(3, step);
         run();
-        EXPECT_EQ(line(1).highest_column.get(), step == 0 ? 12 : 24) << step;
+        // With STEP the occurrences end 24 columns after the first start;
+        // the last keeps its whole step in the line's record, as the
+        // others do, so the line reaches 30.
+        EXPECT_EQ(line(1).highest_column.get(), step == 0 ? 12 : 30) << step;
         EXPECT_EQ(blocks->table_control.standard_subscript_level, '1');
     }
 }

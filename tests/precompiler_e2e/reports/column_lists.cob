@@ -1,7 +1,8 @@
       * Operand lists over the places of a COLUMN clause: one SOURCE per
       * place, a list twice as long under OCCURS 2 (each occurrence its
       * own run), and SUM clauses that total their operands place by place:
-      * one operand each, or operands i and i+3 at place i.
+      * one operand each, or operands i and i+3 at place i. A field repeated
+      * with STEP at the end of the widest line keeps its last step.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. COLLISTS.
        ENVIRONMENT DIVISION.
@@ -32,6 +33,8 @@
                03  COLUMN 1 11 21 PIC 9 SOURCE A B C.
            02  LINE PLUS 1 OCCURS 2.
                03  COLUMN 1 11 21 PIC 9 SOURCE A B C D E F.
+           02  LINE PLUS 1.
+               03  COLUMN 1 PIC 9 SOURCE A OCCURS 3 STEP 10.
        01  TYPE CONTROL FOOTING FINAL.
            02  LINE PLUS 1.
                03  COLUMN 1 11 21 PIC 99 SUM A B C.
