@@ -20,24 +20,30 @@ using qvtest::printed_lines;
 using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
+// A program's first lines, up to WORKING-STORAGE: its report file PRN
+// (report.out) with the REPORT clause `reports`.
+std::string program_head(const std::string& id, const std::string& reports) {
+    return "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. " + id + ".\n"
+           "       ENVIRONMENT DIVISION.\n"
+           "       INPUT-OUTPUT SECTION.\n"
+           "       FILE-CONTROL.\n"
+           "           SELECT PRN ASSIGN TO \"report.out\"\n"
+           "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+           "       DATA DIVISION.\n"
+           "       FILE SECTION.\n"
+           "       FD  PRN\n"
+           "           " + reports + ".\n"
+           "       WORKING-STORAGE SECTION.\n";
+}
+
 // The report program: a page heading with the page number, a DETAIL with the
 // count of GENERATEs, with `controls` a footing summing the counts; the
 // statements are `steps`, one letter each: I INITIATE, G GENERATE (after
 // counting), T TERMINATE.
 std::string report_program(bool controls, const std::string& steps) {
     std::string text =
-        "       IDENTIFICATION DIVISION.\n"
-        "       PROGRAM-ID. STMTS.\n"
-        "       ENVIRONMENT DIVISION.\n"
-        "       INPUT-OUTPUT SECTION.\n"
-        "       FILE-CONTROL.\n"
-        "           SELECT PRN ASSIGN TO \"report.out\"\n"
-        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
-        "       DATA DIVISION.\n"
-        "       FILE SECTION.\n"
-        "       FD  PRN\n"
-        "           REPORT IS RPT.\n"
-        "       WORKING-STORAGE SECTION.\n"
+        program_head("STMTS", "REPORT IS RPT") +
         "       01  W-K          PIC X VALUE \"A\".\n"
         "       01  W-N          PIC 99 VALUE 0.\n"
         "       REPORT SECTION.\n"
@@ -127,18 +133,7 @@ TEST_F(StatementErrors, RefusedStatementsAreReportedAndKeepWhatWasGathered) {
 // once, for the one DETAIL printed, in a main program as in a called one.
 TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
     const std::string program =
-        "       IDENTIFICATION DIVISION.\n"
-        "       PROGRAM-ID. USES.\n"
-        "       ENVIRONMENT DIVISION.\n"
-        "       INPUT-OUTPUT SECTION.\n"
-        "       FILE-CONTROL.\n"
-        "           SELECT PRN ASSIGN TO \"report.out\"\n"
-        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
-        "       DATA DIVISION.\n"
-        "       FILE SECTION.\n"
-        "       FD  PRN\n"
-        "           REPORT IS RPT.\n"
-        "       WORKING-STORAGE SECTION.\n"
+        program_head("USES", "REPORT IS RPT") +
         "       01  W-N          PIC 99 VALUE 1.\n"
         "       REPORT SECTION.\n"
         "       RD  RPT.\n"
@@ -187,18 +182,7 @@ TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
 // REPORTING section (136), a second USE section for a group (138).
 TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     const std::string source =
-        "       IDENTIFICATION DIVISION.\n"
-        "       PROGRAM-ID. NAMES.\n"
-        "       ENVIRONMENT DIVISION.\n"
-        "       INPUT-OUTPUT SECTION.\n"
-        "       FILE-CONTROL.\n"
-        "           SELECT PRN ASSIGN TO \"report.out\"\n"
-        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
-        "       DATA DIVISION.\n"
-        "       FILE SECTION.\n"
-        "       FD  PRN\n"
-        "           REPORTS ARE R1 R2.\n"
-        "       WORKING-STORAGE SECTION.\n"
+        program_head("NAMES", "REPORTS ARE R1 R2") +
         "       01  W-N          PIC 99 VALUE 1.\n"
         "       REPORT SECTION.\n"
         "       RD  R1.\n"

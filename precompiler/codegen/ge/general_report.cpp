@@ -17,9 +17,15 @@ void GeneralPhase::initiate() {
     }
     if (report_.time_of_day_used != '0') area_b("ACCEPT %RTIM FROM TIME");
     source_line();
-    if (report_.report_copies.get() != 0) copy_dispatch('I');
+    // With copies the error number is cleared before the switch to the copy
+    // in hand, which may set error 8.
+    const bool copies = report_.report_copies.get() != 0;
+    if (copies) {
+        area_b("MOVE 0 TO %RERR.");
+        copy_dispatch('I');
+    }
     refusal("IF %RPSN NOT < 0 ", run_time_error::kAlreadyInitiated, "IB");
-    area_b("MOVE 0 TO %RERR.");
+    if (!copies) area_b("MOVE 0 TO %RERR.");
     if (files_.current() != 0 && files_.rec().print_call_text.get() != 0) handler_call(6);
     if (report_.first_line_flag != '0') area_b("MOVE 0 TO %RFLP");
     if (report_.line_limit_item.get() != 0) {
