@@ -441,9 +441,8 @@ void serve_file_request() {
     Session& s = session();
     FileRequestBlock request{};
     s.data.copy_to(&request, sizeof request);
-    trace("Sending EOF", {"+0000001129"});
     if (!remote::serve_file_request(s.data.block(), reinterpret_cast<const unsigned char*>(&request), sizeof request,
-                                    s.offered))
+                                    s.offered, [] { trace("Sending EOF", {"+0000001129"}); }))
         transmission_error();
 }
 

@@ -354,7 +354,7 @@ bool OfferedFiles::contains(std::string_view name) const {
 }
 
 bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, size_t size,
-                        const OfferedFiles& offered) {
+                        const OfferedFiles& offered, const std::function<void()>& before_end) {
     FileHeader h{};
     std::memcpy(&h, body, std::min(size, sizeof h));
     h.status.set("?");
@@ -371,6 +371,7 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
         h.status.bytes[0] = status;
         if (!message.empty()) h.message.set(message, ' ');
         std::memcpy(buf.data() + 2, &h, sizeof h);
+        if (before_end) before_end();
         return send("FE", kFileRecordLength);
     };
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -60,9 +61,10 @@ private:
 // received; missing bytes count as NULs). Answers on the block's connection
 // with "FD" pieces of 523,264 bytes and an "FE", or with one "FE" of status
 // "S" (copy current) or "F" (not offered, not a regular file, or not
-// readable). False when a record could not be sent.
+// readable). `before_end` (when given) runs just before the "FE" goes out.
+// False when a record could not be sent.
 bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, size_t size,
-                        const OfferedFiles& offered);
+                        const OfferedFiles& offered, const std::function<void()>& before_end = {});
 
 // The requester's side of the file transfer (QV_XFER): the cache folder and
 // the file header record kept from call to call.

@@ -228,6 +228,11 @@ TEST_F(RemoteSessionTest, FilesAreServedOnlyWhenTheirNameTravelled) {
     EXPECT_EQ(answers[0], "FDimage bytes");
     EXPECT_EQ(answers[1].substr(0, 3), "FE?");
     EXPECT_EQ(answers[2].substr(0, 3), "FEF");
+    // One "Sending EOF" with each FE.
+    std::vector<std::string> log = qvtest::read_lines(home_ / "Windows" / "EVENT.LOG");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("Sending EOF") != l.npos; }),
+              2);
 }
 
 TEST_F(RemoteSessionTest, AnItemThatCannotTravelIsRefusedWithNothingSent) {
