@@ -328,20 +328,6 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
-// The printed lines of a report file in order: a form feed ends a line as a
-// new line does; carriage returns, trailing blanks and blank lines are left
-// out.
-std::vector<std::string> printed_lines(std::string text) {
-    std::replace(text.begin(), text.end(), '\f', '\n');
-    std::vector<std::string> printed;
-    for (std::string line : lines_of(text)) {
-        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-        line.erase(line.find_last_not_of(' ') + 1);
-        if (!line.empty()) printed.push_back(line);
-    }
-    return printed;
-}
-
 // A second reading of the sums: cobc's own report writer on the original
 // source prints the same lines. Its pages are filled with blank lines rather
 // than ended by form feeds, so only the printed lines are compared.
