@@ -1,6 +1,6 @@
 // The MDI frame's toolbar: its New and Open buttons on the common controls'
 // standard images, the 30 images of the "toolbar" bitmap when the
-// application's module has one, sizing, the buttons put back when the last
+// application's program has one, sizing, the buttons put back when the last
 // MDI child closes, tooltip texts and button commands.
 #include <array>
 #include <cstring>
@@ -58,7 +58,9 @@ void create_toolbar(Frame& f) {
         standard.hInst.set(win::HINST_COMMCTRL);
         standard.nID.set(win::IDB_STD_SMALL_COLOR);
         win::SendMessageA(bar, win::TB_ADDBITMAP, 0, reinterpret_cast<win::LPARAM>(&standard));
-        win::HANDLE module = win::GetModuleHandleA("QV2000.exe");
+        // The application's program stands where the run time's own program was:
+        // its "toolbar" bitmap resource holds the 30 further images.
+        win::HANDLE module = win::GetModuleHandleA(nullptr);
         win::HANDLE bitmap =
             module != 0 ? win::LoadImageA(module, "toolbar", IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS)
                         : 0;

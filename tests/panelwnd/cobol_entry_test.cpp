@@ -43,12 +43,7 @@ TEST(CobolEntry, TypedInputBecomesEventsValuesAndMarks) {
     RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_HEADLESS", "1"}},
                       work.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    for (size_t at = 0, next; at < r.out.size(); at = next + 1) {
-        next = r.out.find('\n', at);
-        if (next == std::string::npos) next = r.out.size();
-        if (r.out.compare(at, 6, "EVENT ") == 0) lines.push_back(r.out.substr(at, next - at));
-    }
+    std::vector<std::string> lines = lines_starting(r.out, "EVENT ");
     ASSERT_EQ(lines.size(), 8u) << r.out;
     struct Expected {
         const char* event;

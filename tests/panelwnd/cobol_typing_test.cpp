@@ -51,19 +51,6 @@ BuiltPanel typing_panel() {
     return p;
 }
 
-void write_panels(const fs::path& file, const BuiltPanel& typing) {
-    PanelBuilder main_builder("MAIN", kPanelMain);
-    main_builder.title({"Main"});
-    const BuiltPanel main = main_builder.build();
-    std::ofstream out(file, std::ios::binary);
-    for (const BuiltPanel* p : {&main, &typing})
-        for (const auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
-            std::vector<unsigned char> record = *item;
-            record.resize(4096, ' ');
-            out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-        }
-}
-
 // The program, with the value positions of the panel it reads.
 std::string program(const BuiltPanel& p) {
     auto value = [&](int control, int length) {
@@ -142,7 +129,9 @@ std::string program(const BuiltPanel& p) {
 TEST(CobolTyping, FieldsTakeWhatTheUserTypes) {
     TempDir work, home;
     BuiltPanel typing = typing_panel();
-    write_panels(work / "panels.bin", typing);
+    PanelBuilder main("MAIN", kPanelMain);
+    main.title({"Main"});
+    write_panel_records(work / "panels.bin", {main.build(), typing});
     fs::path built = build_cobol(work.path(), "typerun", program(typing), {"qv32"});
     ASSERT_FALSE(built.empty());
     fs::create_directories(home / "script");
@@ -161,12 +150,7 @@ TEST(CobolTyping, FieldsTakeWhatTheUserTypes) {
     RunResult r = run({built.string()}, {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_HEADLESS", "1"}},
                       work.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    for (size_t at = 0, next; at < r.out.size(); at = next + 1) {
-        next = r.out.find('\n', at);
-        if (next == std::string::npos) next = r.out.size();
-        if (r.out.compare(at, 6, "EVENT ") == 0) lines.push_back(r.out.substr(at, next - at));
-    }
+    std::vector<std::string> lines = lines_starting(r.out, "EVENT ");
     const std::string typed = " PHONE [5551234567] DATE [12310099] NOTE [memo] CODE [ab1   ]";
     const std::vector<std::string> expected = {
         "EVENT     5 INSERT     2" + typed + " LIST [  ]",

@@ -163,4 +163,14 @@ std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::s
     return program;
 }
 
+std::vector<std::string> lines_starting(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, next; at < out.size(); at = next + 1) {
+        next = out.find('\n', at);
+        if (next == std::string::npos) next = out.size();
+        if (out.compare(at, prefix.size(), prefix) == 0) lines.push_back(out.substr(at, next - at));
+    }
+    return lines;
+}
+
 }  // namespace qvtest

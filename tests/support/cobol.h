@@ -40,4 +40,7 @@ std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::s
 RunResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
               const std::filesystem::path& cwd, const std::string& input = "");
 
+// The lines of a program's output that start with `prefix`, in order.
+std::vector<std::string> lines_starting(const std::string& out, const std::string& prefix);
+
 }  // namespace qvtest
