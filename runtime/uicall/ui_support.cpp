@@ -6,6 +6,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/last_error.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/common/message_names.h"
 #include "runtime/syscall/error_capture.h"
@@ -93,6 +94,21 @@ std::string_view scroll_bar_name(int32_t bar) {
 int32_t invalid_parameter() {
     win::SetLastError(win::ERROR_INVALID_PARAMETER);
     return 0;
+}
+
+LowItem::LowItem(const wrap::Items& items, int k)
+    : item_(items.addr(k)), size_(items.size(k)), fits_(reinterpret_cast<uintptr_t>(item_) <= 0x7FFFFFFFu) {
+    if (!item_ || fits_ || size_ == 0) return;
+    const uint32_t block = win::GlobalAlloc(win::GMEM_FIXED, static_cast<win::DWORD>(size_));
+    if (!block) return;
+    low_ = reinterpret_cast<void*>(static_cast<uintptr_t>(block));
+    std::memcpy(low_, item_, size_);
+}
+
+LowItem::~LowItem() {
+    if (!low_) return;
+    std::memcpy(item_, low_, size_);
+    win::GlobalFree(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(low_)));
 }
 
 }  // namespace qv::ui

@@ -4,6 +4,7 @@
 // error code, and the scroll-bar names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -63,5 +64,25 @@ int32_t invalid_parameter();
 
 // The platform's lParam of a send: the address of the caller's item.
 inline intptr_t address_of(const wrap::Items& items, int k) { return reinterpret_cast<intptr_t>(items.addr(k)); }
+
+// A caller's item whose address a 32-bit record field carries (a window's
+// creation data): the item itself when its address fits, else a copy in the
+// low arena for the length of the call, copied back into the item at the
+// end. `failed()` when no copy could be made (the last error says why).
+class LowItem {
+public:
+    LowItem(const wrap::Items& items, int k);
+    ~LowItem();
+    LowItem(const LowItem&) = delete;
+    LowItem& operator=(const LowItem&) = delete;
+    void* get() const { return low_ ? low_ : item_; }
+    bool failed() const { return item_ && !low_ && size_ && !fits_; }
+
+private:
+    void* item_;
+    size_t size_;
+    bool fits_;
+    void* low_ = nullptr;
+};
 
 }  // namespace qv::ui

@@ -16,6 +16,7 @@ namespace {
 using namespace qv::wrap;
 using qv::kernel::TextArg;
 
+using qv::ui::LowItem;
 using qv::ui::N;
 using qv::ui::R;
 using qv::ui::REC;
@@ -30,9 +31,11 @@ constexpr Wrapper kCreateWindowEx{
     .call = [](Call& c) {
         const Items& it = c.items;
         TextArg cls(it, 3), title(it, 4);
+        const LowItem data(it, 13);
+        if (data.failed()) return 0;
         return static_cast<int32_t>(win::CreateWindowExA(it.u32(2), cls.c_str(), title.c_str(), it.u32(5), it.i32(6),
                                                          it.i32(7), it.i32(8), it.i32(9), it.u32(10), it.u32(11),
-                                                         it.u32(12), it.addr(13)));
+                                                         it.u32(12), data.get()));
     },
     .ok = {"CreateWindowEx--------(Class/hWnd)", {val::text(1, 3, 20), val::result(2, 'H')}},
     .bad = {">CreateWindowEx       (Class/hWnd)", {val::text(1, 3, 20), val::result(2, 'H')}},
@@ -48,8 +51,10 @@ constexpr Wrapper kCreateMDIWindow{
     .call = [](Call& c) {
         const Items& it = c.items;
         TextArg cls(it, 2), title(it, 3);
+        const LowItem data(it, 11);
+        if (data.failed()) return 0;
         return static_cast<int32_t>(win::CreateMDIWindowA(cls.c_str(), title.c_str(), it.u32(4), it.i32(5), it.i32(6),
-                                                          it.i32(7), it.i32(8), it.u32(9), it.u32(10), it.addr(11)));
+                                                          it.i32(7), it.i32(8), it.u32(9), it.u32(10), data.get()));
     },
     .ok = {"CreateMDIWindow-------(Class/hWnd)", {val::text(1, 2, 20), val::result(2, 'H')}},
     .bad = {">CreateMDIWindow      (Class/hWnd)", {val::text(1, 2, 20), val::result(2, 'H')}},

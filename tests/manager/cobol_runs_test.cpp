@@ -1,6 +1,8 @@
 // Whole runs of cobc-compiled programs: the fatal boxes and the exit status
-// that end a run, and the single running copy across two processes.
+// that end a run, the single running copy across two processes, and the
+// termination signal.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -249,6 +251,51 @@ TEST_F(CobolRuns, SecondCopiesThatAreNotHeldBack) {
         EXPECT_EQ(first.exit_code, 0) << first.err;
         EXPECT_NE(first.out.find("EVENT  8010"), std::string::npos) << first.out;
     }
+}
+
+// The running copy of `program` among the processes, or 0.
+pid_t running_copy_of(const fs::path& program) {
+    const fs::path wanted = fs::canonical(program);
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) == wanted)
+            return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    }
+    return 0;
+}
+
+// SIGTERM reaches a program waiting in its panel's event loop (its script
+// holds on a file that never comes): it ends as a user ending the session
+// would, well within the bound and long before the script's 30 s, with the
+// signal's status and its trace log whole.
+TEST_F(CobolRuns, TerminationSignalEndsAWaitingProgramWithinTheBound) {
+    ASSERT_FALSE(program_.empty());
+    TempDir work, home;
+    write_panel_records(work / "panels.bin", main_panel(false));
+    fs::create_directories(home / "script");
+    write_file(home / "script" / "input", "waitfile " + (home / "never").string() + "\n");
+    RunResult r;
+    std::thread a([&] {
+        r = run({program_.string(), "wait"},
+                {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_32L", "1F"}, {"QV_HEADLESS", "1"}},
+                work.path());
+    });
+    auto waiting = [&] {
+        return fs::exists(home / "journal" / "ui.log") &&
+               read_file(home / "journal" / "ui.log").find("\tinput\twaitfile") != std::string::npos;
+    };
+    for (int i = 0; i < 600 && !waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t pid = running_copy_of(program_);
+    EXPECT_GT(pid, 0);
+    const auto signalled = std::chrono::steady_clock::now();
+    if (pid > 0) kill(pid, SIGTERM);
+    a.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(10));
+    EXPECT_EQ(r.exit_code, 128 + SIGTERM) << r.out << r.err;
+    EXPECT_NE(read_file(home / "journal" / "ui.log").find("\tendsignal\t15"), std::string::npos);
+    const std::string log = read_file(home / "Windows" / "EVENT.LOG");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n');
 }
 
 }  // namespace

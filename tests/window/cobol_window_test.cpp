@@ -1,4 +1,5 @@
-// End to end: a COBOL program compiled by cobc creates an Edit window in a
+// End to end: a COBOL program compiled by cobc creates an Edit window (with a
+// 1-byte working-storage item as creation data) in a
 // frame through libqv32.so, reads its text back with QX_SENDMESSAGE
 // WM_GETTEXT and QX_GETDLGITEMTEXT, each asked for more than its item holds,
 // destroys it, and learns from QX_GETLASTERROR that a post to the dead
@@ -47,7 +48,7 @@ constexpr const char* kProgram = R"(
                ZERO-VAL ZERO-VAL ZERO-VAL OMITTED HFRAME
            CALL "QX_CREATEWINDOWEX" USING TRACE-REC ZERO-VAL CLASS-NAME
                TITLE CHILD-STYLE POS-X POS-Y WIDTH-VAL HEIGHT-VAL
-               HFRAME EDIT-ID ZERO-VAL OMITTED HEDIT
+               HFRAME EDIT-ID ZERO-VAL NUL-CHAR HEDIT
            IF HEDIT > 0
                DISPLAY "CREATED"
            END-IF

@@ -404,15 +404,17 @@ TEST_F(UiWrapperTest, CreationCellsArriveByAddressInDialogsAndMdiChildren) {
     ASSERT_NE(child, 0);
     EXPECT_EQ(g_mdi_param, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cell)));
     // WM_INITDIALOG's lParam is as wide as an address and takes any cell
-    // whole; MDICREATESTRUCT's field is 32 bits, so a cell above them is
-    // refused, not cut.
-    int32_t high_cell = 0, refused = 9;
+    // whole; MDICREATESTRUCT's field is 32 bits, so a cell above them
+    // arrives as a copy in the low arena, never cut.
+    int32_t high_cell = 0, made = 0;
     qv::entry::QX_CREATEDIALOGINDIRECTPARAM(&record_, &zero, bytes.data(), &zero, &proc, &high_cell, &dialog);
     ASSERT_NE(dialog, 0);
     EXPECT_EQ(g_init_param, reinterpret_cast<LPARAM>(&high_cell));
-    qv::entry::QX_CREATEMDIWINDOW(&record_, cls, title, &style, &x, &x, &cx, &cx, &parent, &zero, &high_cell, &refused);
-    EXPECT_EQ(refused, 0);
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    g_mdi_param = 0;
+    qv::entry::QX_CREATEMDIWINDOW(&record_, cls, title, &style, &x, &x, &cx, &cx, &parent, &zero, &high_cell, &made);
+    EXPECT_NE(made, 0);
+    EXPECT_NE(g_mdi_param, 0u);
+    EXPECT_LE(g_mdi_param, 0x7FFFFFFFu);
 }
 
 // DefMDIChildProc's line comes after the call with the result; a class
@@ -439,6 +441,15 @@ TEST_F(UiWrapperTest, MdiChildLineCarriesTheResultAndAtomsShowAsNumbers) {
     EXPECT_EQ(texts().back(), "GetClassInfoEx    (Atom/Sty/Ce/We)");
     EXPECT_EQ(info.lpszClassName.get(), static_cast<uint16_t>(atom));
     EXPECT_EQ(last_values().substr(65, 5), std::to_string(static_cast<uint16_t>(atom)));  // value field 5
+    // Asked by name, the name field holds an address a 32-bit field can carry
+    // (the caller's item lies above 4 GiB) of the class's name.
+    char by_name[16] = "AtomClass";
+    info = WNDCLASSEX{};
+    qv::entry::QX_GETCLASSINFOEX(&record_, &zero, by_name, &info, &r);
+    EXPECT_NE(r, 0);
+    ASSERT_NE(info.lpszClassName.get(), 0u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uintptr_t>(info.lpszClassName.get())), "AtomClass");
+    EXPECT_EQ(last_values().substr(65, 9), "AtomClass");
     // A class whose procedure is no token of the system is refused.
     d->lpfnWndProc.set(0x1234567);
     std::strcpy(name, "NoToken");

@@ -1,6 +1,7 @@
 // Window classes: the built-in system classes and those the run time
 // registers; names compare without regard to case, atoms from 0xC000.
 #include <cctype>
+#include <cstring>
 
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
@@ -137,8 +138,21 @@ BOOL GetClassInfoExA(HINSTANCE, const char* name, WNDCLASSEX* d) {
     d->hbrBackground.set(c->background);
     d->lpszMenuName.set(c->menu_name);
     // The name field keeps what the caller gave: an atom asked by atom, else
-    // the caller's own text.
-    d->lpszClassName.set(reinterpret_cast<uintptr_t>(name) < 0x10000 ? c->atom : low32(name));
+    // the caller's own text, or the class's name in the low arena when the
+    // caller's address does not fit the field.
+    if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
+        d->lpszClassName.set(c->atom);
+    } else if (fits32(name)) {
+        d->lpszClassName.set(low32(name));
+    } else {
+        if (!c->low_name) {
+            c->low_name = GlobalAlloc(GMEM_FIXED, static_cast<DWORD>(c->name.size() + 1));
+            if (!c->low_name) return 0;
+            std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(c->low_name)), c->name.c_str(),
+                        c->name.size() + 1);
+        }
+        d->lpszClassName.set(c->low_name);
+    }
     d->hIconSm.set(c->icon_small);
     return c->atom;
 }

@@ -72,7 +72,10 @@ void screen_origin(const Window& w, int32_t& x, int32_t& y) {
     }
 }
 
-void invalidate(Window& w) { w.update = true; }
+void invalidate(Window& w) {
+    w.update = true;
+    if (w.thread != current_thread()) wake_waiting_threads();
+}
 
 void set_position(Window& w, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags) {
     HWND h = w.handle;

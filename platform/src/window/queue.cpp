@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <optional>
 
 #include "qvplat/last_error.h"
 #include "qvplat/scripted_user.h"
@@ -87,7 +88,10 @@ HWND find_update(HWND h, HWND filter, DWORD thread) {
 
 bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     ThreadQueue& q = own_queue();
-    if (q.inbox_waiting.load(std::memory_order_relaxed)) q.take_inbox();
+    if (q.inbox_waiting.load(std::memory_order_relaxed)) {
+        deliver_sent(q);
+        q.take_inbox();
+    }
     if (take_from(q.posted, out, filter, first, last, remove, false)) return true;
     if (take_from(q.input, out, filter, first, last, remove, true)) {
         // F1 taken from the input asks for help: WM_KEYF1 follows the key to
@@ -154,17 +158,26 @@ void input_exhausted() {
 }
 
 // Waits until a message can be retrieved: input sources first, then the
-// clock moves to the next timer; nothing at all ends in the diagnostic,
-// after which WM_QUIT is queued so that the caller's loop ends.
+// clock moves to the next timer, then other threads that may still post or
+// send (waited for with the lock let go); nothing at all ends in the
+// diagnostic, after which WM_QUIT is queued so that the caller's loop ends.
 void wait_for_message(HWND filter, UINT first, UINT last) {
+    std::optional<std::chrono::steady_clock::time_point> idle_since;
     MSG probe;
     while (!retrieve(&probe, filter, first, last, false)) {
+        end_program_if_asked();
         if (serve_foreign_requests()) continue;
         if (sys().input_source ? sys().input_source() : scripted_user_step()) continue;
         if (!sys().input_source && real_display_step()) continue;
         uint32_t due = 0;
         if (next_timer(due)) {
             sys().clock = std::max(sys().clock.load(), due);
+            continue;
+        }
+        // Idle from the first look that found nothing else to do.
+        if (!idle_since) idle_since = std::chrono::steady_clock::now();
+        if (others_may_post(*idle_since)) {
+            wait_released(kWaitSlice);
             continue;
         }
         input_exhausted();
@@ -298,6 +311,7 @@ bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input) {
         q.inbox.push_back(message);
         q.inbox_waiting.store(true, std::memory_order_release);
     }
+    if (!own) wake_waiting_threads();
     return true;
 }
 
@@ -440,8 +454,8 @@ namespace {
 }  // namespace
 
 // The usual case: the message loop's own dispatch, outside the lock, on the
-// first thread holding the lock's bias, to a window in its slot whose
-// procedure is known. Every send runs under the lock, so outside it no send
+// first thread holding the lock's bias, to a window of its own in its slot
+// whose procedure is known. Every send runs under the lock, so outside it no send
 // runs on the thread. Everything is checked before the procedure runs, and
 // afterwards the send depth and the lock's depth go back to 0 (stored, not
 // counted down, so that the next message does not wait for this one's
@@ -459,7 +473,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     if (!s->lock.try_enter_biased(lock_depth)) [[unlikely]]
         return dispatch_general(msg);
     const WindowSlot& slot = window_slot(h);
-    const WindowProcedure fn = lock_depth == 0 && static_cast<HWND>(slot.key.load(std::memory_order_relaxed)) == h
+    const WindowProcedure fn = lock_depth == 0 && slot.key.load(std::memory_order_relaxed) == window_key(h, me->id)
                                    ? slot.window->proc_fn
                                    : nullptr;
     if (!fn) [[unlikely]] {

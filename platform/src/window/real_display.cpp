@@ -84,12 +84,17 @@ bool real_display_step() {
     if (!r.display) return false;
     compose_screen(*r.screen);
     r.display->present(*r.screen);
-    // Wait for the person up to the next timer (at most 50 ms at a time).
+    // Wait for the person up to the next timer (at most 50 ms at a time),
+    // with the lock let go between short looks at the display, so that
+    // other threads' posts and sends get through and wake this one.
     uint32_t wait = 50;
     for (const Timer& t : sys().timers)
         if (t.thread == current_thread()) wait = std::min<uint32_t>(wait, t.due > sys().clock ? t.due - sys().clock : 0);
     auto start = std::chrono::steady_clock::now();
-    r.display->pump(static_cast<int>(wait));
+    const auto until = start + std::chrono::milliseconds(wait);
+    while (r.display->pump(0) == 0 && std::chrono::steady_clock::now() < until &&
+           !wait_released(std::chrono::milliseconds(5))) {
+    }
     auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     sys().clock += static_cast<uint32_t>(std::max<int64_t>(waited.count(), 1));
     return true;

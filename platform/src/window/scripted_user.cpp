@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "control_support.h"
@@ -458,9 +457,13 @@ bool run(const std::string& line, std::string& why) {
         return true;
     }
     if (verb == "waitfile") {
-        for (int i = 0; i < 3000 && !std::filesystem::exists(rest); ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(rest) && std::chrono::steady_clock::now() < until) {
             serve_foreign_requests();  // other processes may talk to us meanwhile
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            end_program_if_asked();
+            // Other threads post and send meanwhile; their sends are run.
+            wait_released(std::chrono::milliseconds(10));
+            deliver_sent(own_queue());
         }
         if (!std::filesystem::exists(rest)) return (why = "no file " + rest + " after 30 s", false);
         return true;
@@ -472,11 +475,7 @@ bool run(const std::string& line, std::string& why) {
         return true;
     }
     if (verb == "endsession") {
-        for (HWND t : std::vector<HWND>(sys().top_level)) {
-            if (!peek_window(t)) continue;
-            LRESULT ok = send(t, WM_QUERYENDSESSION, 0, 0);
-            send(t, WM_ENDSESSION, ok ? 1 : 0, 0);
-        }
+        end_session();
         return true;
     }
     return (why = "unknown step \"" + verb + "\"", false);

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +46,7 @@ struct WindowClass {
     std::vector<unsigned char> class_extra;
     bool system = false;
     int windows = 0;  // live windows of the class
+    uint32_t low_name = 0;  // the name in the low arena, made when a 32-bit field first needs it
 };
 
 struct Window;
@@ -99,15 +104,30 @@ struct Window final : HandleObject {
     std::unique_ptr<ControlState> control;
 };
 
+// A message another thread sent to one of the queue's thread's windows; the
+// sender waits until `done` (the record lives on the sender's stack).
+struct SentMessage {
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+    LRESULT result = 0;
+    bool done = false;
+};
+
 // A thread's queue. Its posted messages are its own thread's alone: that
 // thread posts to its own windows and takes them without the lock. Other
 // threads' posts wait in the inbox (under the lock) until the owner moves
 // them behind its own, which it does before it next posts or takes one, so
-// the owner takes posted messages in the order it saw them posted.
+// the owner takes posted messages in the order it saw them posted. Other
+// threads' sends wait in `sent` until the owner takes messages or waits in
+// a send of its own; the flag stands for both, so the owner's ways without
+// the lock leave them to the general ways.
 struct ThreadQueue {
     MessageRing posted;                      // changed by the owner thread only
     std::vector<QueuedMessage> inbox;        // other threads' posts, under the lock
-    std::atomic<bool> inbox_waiting{false};  // the inbox holds messages (set under the lock)
+    std::deque<SentMessage*> sent;           // other threads' sends, under the lock
+    std::atomic<bool> inbox_waiting{false};  // inbox or sent hold messages (set under the lock)
     MessageRing input;                       // under the lock
     bool quit = false;
     int quit_code = 0;
@@ -116,12 +136,14 @@ struct ThreadQueue {
     void take_inbox() {
         for (const QueuedMessage& m : inbox) posted.push_back(m);
         inbox.clear();
-        inbox_waiting.store(false, std::memory_order_relaxed);
+        inbox_waiting.store(!sent.empty(), std::memory_order_relaxed);
     }
-    // Empties the queue (tests' reset).
+    // Empties the queue (tests' reset); sends waiting for it get 0.
     void clear() {
         posted.clear();
         inbox.clear();
+        for (SentMessage* m : sent) m->done = true;
+        sent.clear();
         inbox_waiting.store(false, std::memory_order_relaxed);
         input.clear();
         quit = false;
@@ -168,6 +190,15 @@ struct System {
     unsigned char async_key_state[256] = {};
     ExhaustedHandler exhausted;
     InputSource input_source;
+    // Wakes waiting threads: bumped (under `wake_mutex`) whenever something
+    // may be there for another thread.
+    std::mutex wake_mutex;
+    std::condition_variable wake;
+    std::atomic<uint64_t> wake_count{0};
+    // The wake count each thread waiting with the lock let go saw when it
+    // began (under the lock): one that saw the present count has had no
+    // wake since and waits still.
+    std::multiset<uint64_t> waiters;
 };
 
 // The state is made on first use; the pointer is read on every call, so the
@@ -225,6 +256,35 @@ LRESULT send(HWND h, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Posting into a thread's queue (input goes to the input queue).
 bool post_to_thread(DWORD thread, const QueuedMessage& message, bool input);
+
+// Threads (threads.cpp). A waiting thread lets go of the lock at every depth
+// it holds and waits at most `slice` for a wake, then takes the lock back;
+// true when it was woken.
+constexpr std::chrono::milliseconds kWaitSlice{20};
+bool wait_released(std::chrono::milliseconds slice);
+// Wakes every waiting thread (something may be there for it).
+void wake_waiting_threads();
+// True while another thread of the process may still post to this one: a
+// thread that has used the window system runs and waits for nothing in it,
+// or, up to kUnknownThreadGrace after the caller found nothing to do
+// (`idle_since`), a thread that has never used it runs (a worker yet to make
+// its first call, or a run time's helper that never will).
+constexpr std::chrono::seconds kUnknownThreadGrace{5};
+bool others_may_post(std::chrono::steady_clock::time_point idle_since);
+// Runs the messages other threads sent to the calling thread's windows;
+// true when there were any.
+bool deliver_sent(ThreadQueue& q);
+// A send to a window of another thread: queued for it, answered when that
+// thread takes messages; the caller runs the sends that come to it meanwhile.
+LRESULT send_to_thread(DWORD thread, HWND h, UINT message, WPARAM wparam, LPARAM lparam);
+// Called once a thread has a queue: its windows are destroyed when it ends.
+void watch_thread_end();
+// The signals that end the program (SIGTERM, SIGINT): installed with the
+// system; a waiting thread that sees one ends the session and the program.
+void install_end_signals();
+void end_program_if_asked();
+// WM_QUERYENDSESSION and WM_ENDSESSION to every top-level window.
+void end_session();
 
 // Geometry helpers.
 struct Insets {
@@ -338,15 +398,16 @@ inline Window* fast_window(HWND h) {
 
 // Sends nest at most this deep on one thread (ERROR_STACK_OVERFLOW past it).
 constexpr int kMaxSendDepth = 200;
-// send() for every case the inline form leaves: no window, too deep, a
-// procedure value that is no token.
+// send() for every case the inline form leaves: no window, another
+// thread's window, too deep, a procedure value that is no token.
 LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam);
 // send()'s usual case inline (the message loop's dispatch and SendMessage):
-// the first thread, a live window whose procedure is known, within the depth.
+// the first thread, a live window of its own whose procedure is known,
+// within the depth.
 inline LRESULT send_inline(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     const Window* w = fast_window(h);
     ThreadContext* me = first_thread_context();
-    if (!me || !w || !w->proc_fn || me->send_depth >= kMaxSendDepth) [[unlikely]]
+    if (!me || !w || !w->proc_fn || w->thread != me->id || me->send_depth >= kMaxSendDepth) [[unlikely]]
         return send_slow(h, message, wparam, lparam);
     const WindowProcedure fn = w->proc_fn;
     int& depth = me->send_depth;

@@ -29,13 +29,17 @@ System& make_system() {
             {ERROR_MENU_ITEM_NOT_FOUND, "A menu item was not found."},
             {ERROR_NOT_ENOUGH_QUOTA, "Not enough quota is available to process this command."},
         });
+        install_end_signals();
         return made;
     }();
     g_system.store(s, std::memory_order_release);
     return *s;
 }
 
-DWORD thread_id_now() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+DWORD thread_id_now() {
+    watch_thread_end();
+    return static_cast<DWORD>(::syscall(SYS_gettid));
+}
 
 std::shared_ptr<Window> peek_window(HWND h) {
     // Each thread remembers the windows it found last, one per slot that the

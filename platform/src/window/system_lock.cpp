@@ -52,6 +52,28 @@ bool SystemLock::lock_slow(uint64_t me) {
     return false;
 }
 
+SystemLock::Held SystemLock::release_all() {
+    if (bias_.load(std::memory_order_relaxed) == thread_token()) {
+        const uint32_t depth = depth_.load(std::memory_order_relaxed);
+        depth_.store(0, std::memory_order_release);
+        return {depth, true};
+    }
+    return {shared_.release_all(), false};
+}
+
+void SystemLock::reacquire(Held held) {
+    if (held.depth == 0) return;
+    const uint64_t me = thread_token();
+    if (held.biased && bias_.load(std::memory_order_relaxed) == me) {
+        depth_.store(held.depth, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);  // as in enter()
+        if (!revoking_.load(std::memory_order_acquire)) return;
+        depth_.store(0, std::memory_order_release);
+        wait_while([this, me] { return bias_.load(std::memory_order_acquire) == me; });
+    }
+    shared_.reacquire(held.depth);
+}
+
 void SystemLock::step_aside(uint64_t me) {
     depth_.store(0, std::memory_order_release);
     wait_while([this, me] { return bias_.load(std::memory_order_acquire) == me; });

@@ -10,6 +10,12 @@
 // every thread takes the shared recursive mutex. Where the kernel offers no
 // such barrier, the lock is shared from the start.
 //
+// A thread that waits (for a message, for the answer to a send) lets go of
+// the lock at every depth it holds (release_all) and takes it back at the
+// same depth afterwards (reacquire); a bias it held may have been revoked
+// meanwhile, so the leaving side asks whether the thread still holds the
+// bias instead of remembering how it entered.
+//
 // Invariants:
 //  - `depth_` is written by the bias holder alone (plain load and store, no
 //    read-modify-write); the revoking thread only reads it;
@@ -67,27 +73,41 @@ public:
     }
     // Leaves an entry of try_enter_biased(): the depth goes back to what it
     // was (stored, not counted down, so that the next entry does not wait
-    // for this one's count).
-    void leave_biased(uint32_t depth) { depth_.store(depth, std::memory_order_release); }
-    void leave(bool biased) {
-        if (biased) depth_.store(depth_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+    // for this one's count). A wait inside may have cost the bias: then the
+    // entry is one of the shared mutex's.
+    void leave_biased(uint32_t depth) {
+        if (bias_.load(std::memory_order_relaxed) == thread_token()) [[likely]]
+            depth_.store(depth, std::memory_order_release);
         else shared_.unlock();
     }
 
     void lock() { enter(); }
-    void unlock() { leave(bias_.load(std::memory_order_relaxed) == thread_token()); }
+    void unlock() {
+        if (bias_.load(std::memory_order_relaxed) == thread_token())
+            depth_.store(depth_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+        else shared_.unlock();
+    }
+
+    // The depth a waiting thread let go of.
+    struct Held {
+        uint32_t depth = 0;
+        bool biased = false;
+    };
+    // Lets go of the lock at every depth the calling thread holds it.
+    Held release_all();
+    // Takes the lock back at the depth release_all() let go of.
+    void reacquire(Held held);
 
     // Holds the lock for a scope.
     class Guard {
     public:
-        explicit Guard(SystemLock& lock) : lock_(lock), biased_(lock.enter()) {}
-        ~Guard() { lock_.leave(biased_); }
+        explicit Guard(SystemLock& lock) : lock_(lock) { lock.enter(); }
+        ~Guard() { lock_.unlock(); }
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
 
     private:
         SystemLock& lock_;
-        const bool biased_;
     };
 
     // True while the bias holds (tests).
@@ -114,8 +134,48 @@ private:
     std::atomic<uint64_t> bias_{kNone};
     std::atomic<uint32_t> depth_{0};  // the bias holder's nesting
     std::atomic<bool> revoking_{false};
+    // A recursive mutex that can tell its holder's depth.
+    class Shared {
+    public:
+        void lock() {
+            const uint64_t me = thread_token();
+            if (owner_.load(std::memory_order_relaxed) == me) {
+                ++count_;
+                return;
+            }
+            mutex_.lock();
+            owner_.store(me, std::memory_order_relaxed);
+            count_ = 1;
+        }
+        void unlock() {
+            if (--count_ > 0) return;
+            owner_.store(0, std::memory_order_relaxed);
+            mutex_.unlock();
+        }
+        // Lets go at every depth; the depth it was held at (0: not held).
+        uint32_t release_all() {
+            if (owner_.load(std::memory_order_relaxed) != thread_token()) return 0;
+            const uint32_t depth = count_;
+            count_ = 0;
+            owner_.store(0, std::memory_order_relaxed);
+            mutex_.unlock();
+            return depth;
+        }
+        void reacquire(uint32_t depth) {
+            if (depth == 0) return;
+            mutex_.lock();
+            owner_.store(thread_token(), std::memory_order_relaxed);
+            count_ = depth;
+        }
+
+    private:
+        std::mutex mutex_;
+        std::atomic<uint64_t> owner_{0};  // the holder's thread token, 0 when free
+        uint32_t count_ = 0;              // the holder's depth
+    };
+
     std::mutex revoke_;  // one revoking thread at a time
-    std::recursive_mutex shared_;
+    Shared shared_;
 };
 
 }  // namespace qvplat::wnd

@@ -78,6 +78,7 @@ LRESULT send_slow(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
+    if (w->thread != current_thread()) return send_to_thread(w->thread, h, message, wparam, lparam);
     int& depth = thread_context().send_depth;
     if (depth >= kMaxSendDepth) {
         win::SetLastError(ERROR_STACK_OVERFLOW);
