@@ -2,67 +2,19 @@
 // success line with its values (hexadecimal where the field is flagged), the
 // failure line and the stored result, for timers, window positions, class
 // removal and mouse tracking.
-#include <cstdio>
 #include <cstring>
-#include <functional>
 
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/uicall/class_entries.h"
 #include "runtime/uicall/geometry_entries.h"
 #include "runtime/uicall/input_entries.h"
-#include "tests/syscall/trace_fixture.h"
+#include "wrapper_lines.h"
 
 namespace qvtest {
 namespace {
 
 using namespace win;
-
-constexpr int32_t kDead = 0x7777770;
-
-std::string hex(uint32_t v) {
-    char out[16];
-    std::snprintf(out, sizeof out, " %04X %04Xh", v >> 16, v & 0xFFFF);
-    return out;
-}
-
-std::string num(int32_t v) {
-    char out[16];
-    std::snprintf(out, sizeof out, "%c%010lld", v < 0 ? '-' : '+', v < 0 ? -static_cast<long long>(v) : v);
-    return out;
-}
-
-// Trace text and value area of a line.
-std::string line(std::string_view text, std::initializer_list<std::string_view> values = {}) {
-    return pad(text, 35) + fields(values);
-}
-
-struct Case {
-    const char* name;
-    std::function<int32_t(qv::TraceControlRecord&)> call;
-    int32_t result;
-    // The lines the call writes before a captured failure's error line.
-    std::function<std::vector<std::string>()> lines;
-    // The error line's trace text (nullptr: no failure captured) and code.
-    const char* error_text;
-    int32_t error;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-class WindowFunctionLinesTest : public WrapperTest {
-protected:
-    void SetUp() override {
-        WrapperTest::SetUp();
-        setenv("QV_HEADLESS", "1", 1);
-        qvplat::reset_window_system_for_testing();
-        api_level("2F");
-    }
-    void TearDown() override {
-        qvplat::reset_window_system_for_testing();
-        WrapperTest::TearDown();
-    }
-};
 
 HWND g_window = 0;
 
@@ -81,8 +33,6 @@ void register_long_class() {
     d.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name)));
     ASSERT_NE(RegisterClassExA(&d), 0);
 }
-
-const std::string kPreCall = "Pre-Call";
 
 const Case kCases[] = {
     {"SetTimerOnAWindow",
@@ -177,24 +127,9 @@ const Case kCases[] = {
      nullptr, 0},
 };
 
-class WindowFunctionLines : public WindowFunctionLinesTest, public ::testing::WithParamInterface<Case> {};
+class WindowFunctionLines : public WrapperLinesTest {};
 
-TEST_P(WindowFunctionLines, LineByLine) {
-    const Case& c = GetParam();
-    qv::TraceControlRecord record = caller_record("QV_20P", '5');
-    EXPECT_EQ(c.call(record), c.result);
-    std::vector<std::string> expected = c.lines();
-    std::vector<std::string> got;
-    for (const std::string& l : api_lines()) got.push_back(l.substr(18, 115));
-    ASSERT_EQ(got.size(), expected.size() + (c.error_text ? 1 : 0)) << ::testing::PrintToString(got);
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i;
-    if (!c.error_text) return;
-    // The system's text from value position 1, the code in positions 66-80.
-    const std::string& error = got.back();
-    EXPECT_EQ(error.substr(0, 35), pad(c.error_text, 35));
-    EXPECT_NE(error[35], ' ');
-    EXPECT_EQ(error.substr(35 + 65), num(c.error) + "(Rc)");
-}
+TEST_P(WindowFunctionLines, LineByLine) { check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Wrappers, WindowFunctionLines, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
