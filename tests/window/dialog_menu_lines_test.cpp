@@ -1,7 +1,8 @@
 // The dialog-item and menu wrappers' trace lines column by column: the
-// rectangle before and after MapDialogRect, the two failure lines of IsMenu
-// that capture nothing, GetMenu's failure without a menu, the base units'
-// halves and a tab walk's result of 0.
+// rectangle before and after MapDialogRect, an item's text cut to 20
+// characters, the base units' halves, the two failure lines of IsMenu
+// that capture nothing, GetMenu's failure without a menu and a tab walk's
+// result of 0.
 #include "dialog_template.h"
 #include "qvplat/controls.h"
 #include "qvplat/menu.h"
@@ -21,6 +22,17 @@ LRESULT plain_dialog(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG ?
 
 HWND make_dialog() {
     DialogTemplate t(WS_POPUP, 0, 0, 100, 60, "D", 0);
+    g_window = CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(plain_dialog), 0);
+    return g_window;
+}
+
+int32_t g_units = 0;
+char g_text[32];
+
+// A dialog with an edit (identifier 101) holding 25 characters.
+HWND make_edit_dialog() {
+    DialogTemplate t(WS_POPUP, 0, 0, 100, 60, "D", 1);
+    t.item(0x81, WS_VISIBLE, 5, 5, 90, 12, 101, "ABCDEFGHIJKLMNOPQRSTUVWXY");
     g_window = CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(plain_dialog), 0);
     return g_window;
 }
@@ -66,6 +78,34 @@ const Case kCases[] = {
              line(">MapDialogRect       (Dx/Dy/Px/Py)", {num(0), num(0), num(4), num(8)})};
      },
      ">MapDialogRect", 1400},
+    {"GetDlgItemTextShowsTwentyCharacters",
+     [](qv::TraceControlRecord& r) {
+         int32_t dialog = static_cast<int32_t>(make_edit_dialog()), id = 101, size = 32, result = -1;
+         qv::entry::QX_GETDLGITEMTEXT(&r, &dialog, &id, g_text, &size, &result);
+         return result;
+     },
+     25,
+     [] {
+         EXPECT_STREQ(g_text, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+         return std::vector<std::string>{
+             line("GetDlgItemText", {kPreCall}),
+             line("GetDlgItemText      (Text/ID/Size)", {"ABCDEFGHIJKLMNOPQRST", num(101), num(25)})};
+     },
+     nullptr, 0},
+    {"GetDialogBaseUnitsShowsBothHalves",
+     [](qv::TraceControlRecord& r) {
+         g_units = -1;
+         qv::entry::QX_GETDIALOGBASEUNITS(&r, &g_units);
+         return g_units == GetDialogBaseUnits() ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetDialogBaseUnits", {kPreCall}),
+             line("GetDialogBaseUnits           (x/y)",
+                  {num(static_cast<int16_t>(g_units & 0xFFFF)), num(static_cast<int16_t>(g_units >> 16))})};
+     },
+     nullptr, 0},
     {"IsMenuOfAMenu",
      [](qv::TraceControlRecord& r) {
          int32_t menu = static_cast<int32_t>(CreateMenu()), result = -1;
