@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The main job: builds the library and runs the example COBOL application,
-# which calls the panel run time and writes its event log.
+# The main job: builds what it runs (the target main_job: the library, ybrw,
+# qvdisplay and the writers of the examples' panels; no tests or benchmarks)
+# and runs the example COBOL applications, which call the panel run time and
+# write its event log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target main_job
 exec examples/run.sh build

@@ -60,10 +60,12 @@ void check_item_lengths(const panel::Panel2Header& h) {
 bool items_fit(Items& items) {
     if (items.p1 == nullptr || items.p2 == nullptr || items.p3 == nullptr || items.p4 == nullptr) return false;
     auto at_least = [](size_t size, size_t fixed) { return size == 0 || size >= fixed; };
-    if (!at_least(items.size1, sizeof(panel::Panel1))) return false;
-    // The display side's hand-off area stands where a definition would.
-    if (record_at<panel::Panel1>(items.p1).action.get() == panel::kActionRemoteDisplaySide)
-        return at_least(items.size2, kHandOffSize) && at_least(items.size4, sizeof(panel::Panel4));
+    if (!at_least(items.size1, sizeof(panel::Panel1)) || !at_least(items.size4, sizeof(panel::Panel4))) return false;
+    // The display side's hand-off area stands where a definition would. Its
+    // caller gives the items' sizes; without Panel-1's size its action is not
+    // read before the definition has told that size.
+    if (items.size1 != 0 && record_at<panel::Panel1>(items.p1).action.get() == panel::kActionRemoteDisplaySide)
+        return at_least(items.size2, kHandOffSize);
     // The stored header (24 bytes, 12 in older layouts, which the request
     // check reads 24 of); a packed form may be shorter than the plain header.
     if (!at_least(items.size2, panel::kLongHeaderLength)) return false;

@@ -15,6 +15,7 @@
 #include "qvplat/registry.h"
 #include "runtime/common/sheet_records.h"
 #include "runtime/manager/property_sheets.h"
+#include "runtime/panelwnd/panel_window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/wizard_panels.h"
 #include "tests/support/cobol.h"
@@ -461,6 +462,46 @@ TEST(PropertySheetCobol, AWizardAndASheetDrivenByTheScript) {
     // template before creation, the cell lookup through the current page.
     EXPECT_NE(log.find("Creating the PS    (Style/StyleEx)"), std::string::npos);
     EXPECT_NE(log.find("Current Page hWnd is:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A Display of an editor property sheet selects the page whose page state is
+// "A" (and traces it); with none, the first page.
+TEST_F(ManagerTest, ADisplayOfAnEditorSheetSelectsItsActivePage) {
+    for (int marked : {0, 2}) {
+        SCOPED_TRACE(marked);
+        TearDown();
+        SetUp();
+        PanelBuilder d("DESK", kPanelMdiMain);
+        d.title({"Desk"}).window(0, 0, 640, 480);
+        Panel desk{d.build()};
+        BuiltPanel items = sheet_builder(0, 3, "EDS").build();
+        put_at<int16_t>(items.panel2, offsetof(Panel2Header, panel_type), kPanelEditorSheet);
+        put_at<uint32_t>(items.panel4, 36, qvplat::procedure_token(&qv::frames::sheet_window_procedure));
+        put_at<uint32_t>(items.panel4, 40, qvplat::procedure_token(&qv::frames::sheet_callback));
+        put_at<uint32_t>(items.panel4, 44, qvplat::procedure_token(&qv::panelwnd::page_procedure));
+        items.control_record().window_width.set(300);
+        items.control_record().window_height.set(200);
+        Panel sheet{std::move(items)};
+        call(desk, kActionDisplayReturn);
+        call(sheet, kActionDisplayReturn);
+        ASSERT_NE(sheet.control().window.get(), 0);
+        ASSERT_EQ(cell(2).window_kind, qv::wm::kind::kEditorSheet);
+        win::HWND first_page = static_cast<win::HWND>(win::SendMessageA(sheet.window(), win::PSM_GETCURRENTPAGEHWND, 0, 0));
+        std::fill_n(sheet.items.panel1.begin() + kPanel1PageStates, 3, ' ');
+        if (marked != 0) sheet.items.panel1[kPanel1PageStates + marked - 1] = 'A';
+        call(sheet, kActionDisplay);
+        win::HWND shown = static_cast<win::HWND>(win::SendMessageA(sheet.window(), win::PSM_GETCURRENTPAGEHWND, 0, 0));
+        EXPECT_EQ(logged("Active page:"), marked != 0);
+        EXPECT_EQ(shown != first_page, marked != 0);
+        call(sheet, kActionClose);
+        call(desk, kActionClose);
+    }
 }
 
 }  // namespace
