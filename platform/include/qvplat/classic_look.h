@@ -135,6 +135,13 @@ FrameLayout frame_layout(uint32_t style, uint32_t ex_style, int32_t width, int32
 // adds it around a client rectangle (menu rows on top included).
 Rect frame_insets(uint32_t style, uint32_t ex_style, int32_t menu_rows = 0);
 
+// Where the caption's boxes lie, in the coordinates of `caption` (a
+// FrameLayout's caption); empty where the style has none.
+struct CaptionBoxes {
+    Rect system_menu, minimize, maximize, close;
+};
+CaptionBoxes caption_boxes(uint32_t style, uint32_t ex_style, const Rect& caption);
+
 // A scroll bar's range and position (SCROLLINFO's numbers).
 struct ScrollState {
     int32_t min = 0;

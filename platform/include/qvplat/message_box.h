@@ -1,8 +1,10 @@
-// The message-box stand-in.
+// The message box.
 //
-// A box never blocks and never pumps messages: it is recorded in the box
-// journal and answered at once, by the scripted user when a script has an
-// answer queued, else with the box's default button.
+// A box is answered by the scripted user when a script has an answer
+// queued; otherwise, when a person sits at the real display, it is shown as
+// a modal dialog of the window system and waits for the person's button
+// (Enter, Esc, Tab, Alt+letter or a click); with neither it is answered at
+// once with its default button and never blocks.
 //
 // Journal: every box (owner, caption, text, style, answer) is kept in memory
 // and appended, one line per box, to $QV_HOME/journal/messagebox.log, so
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,5 +112,10 @@ std::filesystem::path box_script_file();
 
 // The answer a box with `style` gives when nobody answers: its default button.
 int default_box_answer(uint32_t style);
+// The buttons of the box's button set, in order (empty for an unknown set).
+std::span<const int> box_buttons(uint32_t style);
+// Shows the box to a person at the real display and waits for the answer;
+// nothing when no person is there (the window system's part).
+std::optional<int> ask_person(const MessageBoxEntry& box);
 
 }  // namespace qvplat

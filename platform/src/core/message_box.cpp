@@ -1,6 +1,7 @@
-// The message-box stand-in: every box is recorded in the box journal (memory
-// and a file under $QV_HOME) and answered at once by the scripted user or,
-// without a script, by its default button. A box never blocks.
+// The message box: every box is recorded in the box journal (memory and a
+// file under $QV_HOME). A scripted answer comes first; without one a person
+// at the real display answers it, and without a display its default button
+// answers at once.
 #include "qvplat/message_box.h"
 
 #include <fcntl.h>
@@ -36,8 +37,10 @@ BoxState& box_state() {
     return state;
 }
 
+}  // namespace
+
 // The buttons of each button set (MB_OK .. MB_CANCELTRYCONTINUE), in order.
-std::span<const int> buttons_of(uint32_t style) {
+std::span<const int> box_buttons(uint32_t style) {
     static const int ok[] = {win::IDOK};
     static const int ok_cancel[] = {win::IDOK, win::IDCANCEL};
     static const int abort_retry_ignore[] = {win::IDABORT, win::IDRETRY, win::IDIGNORE};
@@ -56,6 +59,8 @@ std::span<const int> buttons_of(uint32_t style) {
         default: return {};
     }
 }
+
+namespace {
 
 struct AnswerName {
     const char* name;
@@ -106,7 +111,7 @@ void append_to_journal_file(const MessageBoxEntry& box) {
 }  // namespace
 
 int default_box_answer(uint32_t style) {
-    std::span<const int> buttons = buttons_of(style);
+    std::span<const int> buttons = box_buttons(style);
     if (buttons.empty()) return 0;
     size_t index = (style & win::MB_DEFMASK) >> 8;
     return index < buttons.size() ? buttons[index] : buttons[0];
@@ -115,20 +120,22 @@ int default_box_answer(uint32_t style) {
 int show_message_box(uint32_t owner, std::string_view text, std::string_view caption, uint32_t style) {
     PreservedErrors keep;  // the journal's file work leaves errno and the last error alone
     MessageBoxEntry box{owner, std::string(caption), std::string(text), style, 0};
-    std::span<const int> buttons = buttons_of(style);
+    std::span<const int> buttons = box_buttons(style);
     BoxState& state = box_state();
-    std::lock_guard lock(state.mutex);
+    std::optional<int> scripted;
     if (!buttons.empty()) {
         box.answer = default_box_answer(style);
-        std::optional<int> scripted;
         std::string source;
-        if (!state.queued.empty()) {
-            scripted = state.queued.front();
-            state.queued.pop_front();
-            source = std::to_string(*scripted);
-        } else if (auto line = take_script_answer("messagebox")) {
-            scripted = parse_answer(*line);
-            source = *line;
+        {
+            std::lock_guard lock(state.mutex);
+            if (!state.queued.empty()) {
+                scripted = state.queued.front();
+                state.queued.pop_front();
+                source = std::to_string(*scripted);
+            } else if (auto line = take_script_answer("messagebox")) {
+                scripted = parse_answer(*line);
+                source = *line;
+            }
         }
         if (scripted) {
             bool offered = false;
@@ -138,8 +145,11 @@ int show_message_box(uint32_t owner, std::string_view text, std::string_view cap
             else
                 std::fprintf(stderr, "message box \"%s\": scripted answer \"%s\" is not one of its buttons; "
                              "the default button answers\n", box.caption.c_str(), source.c_str());
+        } else if (std::optional<int> answer = ask_person(box)) {
+            box.answer = *answer;
         }
     }
+    std::lock_guard lock(state.mutex);
     state.journal.push_back(box);
     append_to_journal_file(box);
     return box.answer;

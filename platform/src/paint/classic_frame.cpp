@@ -62,34 +62,30 @@ void paint_caption_button(Painter& p, Rect r, Glyph glyph, bool enabled) {
 }
 
 void paint_caption(Painter& p, const FrameDesc& f, const Rect& bar) {
-    const ClassicMetrics& m = classic_metrics();
     Color back = sys_color(f.active ? kColorActiveCaption : kColorInactiveCaption);
     Color ink = sys_color(f.active ? kColorCaptionText : kColorInactiveCaptionText);
     Rect band{bar.left, bar.top, bar.right, bar.bottom - 1};
     p.fill_rect(band, back);
     p.fill_rect({bar.left, bar.bottom - 1, bar.right, bar.bottom}, sys_color(kColorBtnFace));
 
-    int32_t bh = std::min(m.caption_button_height - 4, band.height() - 4);
-    int32_t bw = bh + 2;
+    CaptionBoxes boxes = caption_boxes(f.style, f.ex_style, bar);
     int32_t right = band.right - 2;
-    int32_t top = band.top + (band.height() - bh) / 2;
-    if (f.style & style::kSysMenu) {
-        paint_caption_button(p, {right - bw, top, right, top + bh}, Glyph::Close, true);
-        right -= bw + 2;
-        bool boxes = (f.style & (style::kMinimizeBox | style::kMaximizeBox)) && !(f.ex_style & style::kExToolWindow);
-        if (boxes) {
-            bool maximized = f.style & style::kMaximize;
-            paint_caption_button(p, {right - bw, top, right, top + bh}, maximized ? Glyph::Restore : Glyph::Maximize,
-                                 f.style & style::kMaximizeBox);
-            right -= bw;
-            paint_caption_button(p, {right - bw, top, right, top + bh}, Glyph::Minimize, f.style & style::kMinimizeBox);
-            right -= bw + 2;
-        }
+    if (!boxes.close.empty()) {
+        paint_caption_button(p, boxes.close, Glyph::Close, true);
+        right = boxes.close.left - 2;
+    }
+    if (!boxes.minimize.empty()) {
+        bool maximized = f.style & style::kMaximize;
+        paint_caption_button(p, boxes.maximize, maximized ? Glyph::Restore : Glyph::Maximize,
+                             f.style & style::kMaximizeBox);
+        paint_caption_button(p, boxes.minimize, Glyph::Minimize, f.style & style::kMinimizeBox);
+        right = boxes.minimize.left - 2;
     }
     int32_t text_left = band.left + 2;
-    if ((f.style & style::kSysMenu) && !(f.ex_style & (style::kExToolWindow | style::kExDlgModalFrame))) {
+    if (!boxes.system_menu.empty()) {
         // The system-menu box: a small raised square in the caption's corner.
-        Rect icon{band.left + 2, top, band.left + 2 + bh, top + bh};
+        const Rect& icon = boxes.system_menu;
+        int32_t bh = icon.height();
         p.fill_rect(icon, sys_color(kColorBtnFace));
         Rect edge = icon;
         p.draw_edge(edge, kEdgeRaised, kBfRect);
@@ -107,6 +103,27 @@ void paint_caption(Painter& p, const FrameDesc& f, const Rect& bar) {
 const ClassicMetrics& classic_metrics() {
     static const ClassicMetrics metrics;
     return metrics;
+}
+
+CaptionBoxes caption_boxes(uint32_t s, uint32_t ex, const Rect& bar) {
+    CaptionBoxes boxes;
+    if (!(s & style::kSysMenu)) return boxes;
+    const ClassicMetrics& m = classic_metrics();
+    Rect band{bar.left, bar.top, bar.right, bar.bottom - 1};
+    int32_t bh = std::min(m.caption_button_height - 4, band.height() - 4);
+    int32_t bw = bh + 2;
+    int32_t right = band.right - 2;
+    int32_t top = band.top + (band.height() - bh) / 2;
+    boxes.close = {right - bw, top, right, top + bh};
+    right -= bw + 2;
+    if ((s & (style::kMinimizeBox | style::kMaximizeBox)) && !(ex & style::kExToolWindow)) {
+        boxes.maximize = {right - bw, top, right, top + bh};
+        right -= bw;
+        boxes.minimize = {right - bw, top, right, top + bh};
+    }
+    if (!(ex & (style::kExToolWindow | style::kExDlgModalFrame)))
+        boxes.system_menu = {band.left + 2, top, band.left + 2 + bh, top + bh};
+    return boxes;
 }
 
 Rect frame_insets(uint32_t s, uint32_t ex, int32_t menu_rows) {

@@ -82,6 +82,7 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
         case WM_CLOSE: DestroyWindow(h); return 0;
         case WM_SYSCOMMAND:
+            if (frame_command(h, wparam, lparam)) return 0;
             switch (wparam & 0xFFF0) {
                 case SC_CLOSE: SendMessageA(h, WM_CLOSE, 0, 0); break;
                 case SC_MINIMIZE: ShowWindow(h, SW_MINIMIZE); break;
@@ -115,7 +116,9 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
                 if (LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wparam, lparam)) return r;
             }
             return MA_ACTIVATE;
-        case WM_NCHITTEST: return HTCLIENT;
+        case WM_NCHITTEST:
+            return default_hit_test(*w, static_cast<int16_t>(lparam & 0xFFFF), static_cast<int16_t>((lparam >> 16) & 0xFFFF));
+        case WM_NCLBUTTONDOWN: return nonclient_button_down(h, wparam, lparam);
         case WM_SETFONT:
             w->font = wparam;
             if (lparam & 0xFFFF) InvalidateRect(h, nullptr, 1);

@@ -4,6 +4,7 @@
 // the control may change; Tab, Enter, Esc, arrows), tab and group order and
 // the dialog-item functions.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "control_support.h"
@@ -65,6 +66,49 @@ void press(HWND dialog, int32_t id) {
         return;
     }
     send(dialog, WM_COMMAND, (static_cast<uint32_t>(id) & 0xFFFF) | (BN_CLICKED << 16), static_cast<LPARAM>(button));
+}
+
+// The control whose text marks `ch` as its mnemonic ("&Yes" for Y),
+// case-insensitively; 0 for none.
+HWND mnemonic_control(const Window& d, unsigned char ch) {
+    const int wanted = std::tolower(ch);
+    for (HWND c : d.children) {
+        auto w = peek_window(c);
+        if (!w || !tab_candidate(*w)) continue;
+        if (is_class(*w, "STATIC") && (w->style & SS_NOPREFIX)) continue;
+        const std::string& t = w->text;
+        for (size_t k = 0; k + 1 < t.size(); ++k) {
+            if (t[k] != '&') continue;
+            if (t[k + 1] == '&') {
+                ++k;
+                continue;
+            }
+            if (std::tolower(static_cast<unsigned char>(t[k + 1])) == wanted) return c;
+            break;
+        }
+    }
+    return 0;
+}
+
+// A mnemonic typed in a dialog: a push button is pressed, a check box or
+// radio button clicked, a label gives the focus to the next tab stop.
+bool use_mnemonic(HWND dialog, unsigned char ch) {
+    auto d = peek_window(dialog);
+    HWND c = d ? mnemonic_control(*d, ch) : 0;
+    auto w = peek_window(c);
+    if (!w) return false;
+    if (is_class(*w, "BUTTON")) {
+        DWORD kind = w->style & BS_TYPEMASK;
+        if (kind == BS_GROUPBOX) return false;
+        if (kind <= BS_DEFPUSHBUTTON) press(dialog, static_cast<int32_t>(w->id));
+        else {
+            focus_control(dialog, c);
+            send(c, BM_CLICK, 0, 0);
+        }
+        return true;
+    }
+    focus_control(dialog, win::GetNextDlgTabItem(dialog, c, 0));
+    return true;
 }
 
 // The dialog (or a descendant dialog) a message's window belongs to.
@@ -227,6 +271,11 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
         }
         if (m == WM_CHAR && !wants_all && (vk == '\t' || vk == '\r' || vk == 0x1B) &&
             !(vk == '\t' && (code & DLGC_WANTTAB)))
+            return 1;
+        // Alt+letter, or the letter alone where the control takes no characters.
+        const bool letter = vk > ' ' && vk < 0x100;
+        if (letter && (m == WM_SYSCHAR || (m == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))) &&
+            use_mnemonic(dialog, static_cast<unsigned char>(vk)))
             return 1;
     }
     TranslateMessage(msg);

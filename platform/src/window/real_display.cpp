@@ -4,11 +4,12 @@
 // message shows the screen and waits for the person (the virtual clock
 // follows real time meanwhile, so timers fire); it never runs out of input.
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "qvplat/display.h"
 #include "qvplat/ui_journal.h"
-#include "state.h"
+#include "system_dialogs.h"
 
 namespace qvplat::wnd {
 namespace {
@@ -26,7 +27,10 @@ public:
         UINT message = button == paint::MouseButton::Left    ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                        : button == paint::MouseButton::Right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                                                              : (down ? 0x0207u : 0x0208u);
-        if (down && button == paint::MouseButton::Left) activate_under(at);
+        if (down && button == paint::MouseButton::Left) {
+            activate_under(at);
+            if (double_click(at)) message = WM_LBUTTONDBLCLK;
+        }
         mouse(at, message, down ? 1 : 0);
     }
     void mouse_wheel(int32_t notches, paint::Point at) override {
@@ -39,6 +43,18 @@ public:
     }
 
 private:
+    // A second press soon after the first and near it is a double click.
+    bool double_click(paint::Point at) {
+        auto now = std::chrono::steady_clock::now();
+        bool twice = now - last_press_ < std::chrono::milliseconds(500) && std::abs(at.x - last_at_.x) <= 4 &&
+                     std::abs(at.y - last_at_.y) <= 4;
+        last_press_ = twice ? std::chrono::steady_clock::time_point{} : now;
+        last_at_ = at;
+        return twice;
+    }
+    std::chrono::steady_clock::time_point last_press_{};
+    paint::Point last_at_{};
+
     void activate_under(paint::Point at) {
         HWND h = window_at(at.x, at.y);
         for (auto w = peek_window(h); w && (w->style & WS_CHILD); w = peek_window(w->parent)) h = w->parent;
@@ -47,13 +63,7 @@ private:
     void mouse(paint::Point at, UINT message, WPARAM keys) {
         sys().cursor_x = at.x;
         sys().cursor_y = at.y;
-        HWND h = sys().capture ? sys().capture : window_at(at.x, at.y);
-        if (!h) return;
-        POINT p{};
-        p.x.set(at.x);
-        p.y.set(at.y);
-        win::ScreenToClient(h, &p);
-        user_input(h, message, keys, client_lparam(p.x.get(), p.y.get()));
+        route_mouse(window_at(at.x, at.y), message, keys, at.x, at.y);
     }
 };
 
@@ -69,9 +79,8 @@ RealDisplay& real() {
     return r;
 }
 
-}  // namespace
-
-bool real_display_step() {
+// The display, opened on first use when one is wanted.
+RealDisplay& opened() {
     RealDisplay& r = real();
     if (!r.tried) {
         r.tried = true;
@@ -81,6 +90,18 @@ bool real_display_step() {
             if (r.display) journal_ui("display", {"opened"});
         }
     }
+    return r;
+}
+
+}  // namespace
+
+bool person_at_display() {
+    Guard g(sys().lock);
+    return opened().display != nullptr;
+}
+
+bool real_display_step() {
+    RealDisplay& r = opened();
     if (!r.display) return false;
     compose_screen(*r.screen);
     r.display->present(*r.screen);

@@ -86,16 +86,30 @@ HWND find_descendant(HWND root, const std::function<bool(const Window&)>& match)
 
 }  // namespace
 
-// The window under a screen point (topmost, deepest visible).
+// The window under a screen point (topmost, deepest visible): a child
+// counts only where its parent's client area shows it.
 HWND window_at(int32_t x, int32_t y) {
+    auto inside = [x, y](const RECT& r) {
+        return x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get();
+    };
     std::function<HWND(HWND)> deepest = [&](HWND h) -> HWND {
         auto w = peek_window(h);
+        RECT client{};
+        win::GetClientRect(h, &client);
+        POINT corner{};
+        win::ClientToScreen(h, &corner);
+        RECT shown{};
+        shown.left.set(corner.x.get());
+        shown.top.set(corner.y.get());
+        shown.right.set(corner.x.get() + client.right.get());
+        shown.bottom.set(corner.y.get() + client.bottom.get());
+        if (!inside(shown)) return h;
         for (HWND c : w->children) {
             auto cw = peek_window(c);
             if (!cw || !(cw->style & WS_VISIBLE)) continue;
             RECT r{};
             win::GetWindowRect(c, &r);
-            if (x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get()) return deepest(c);
+            if (inside(r)) return deepest(c);
         }
         return h;
     };
@@ -104,7 +118,7 @@ HWND window_at(int32_t x, int32_t y) {
         if (!w || !(w->style & WS_VISIBLE)) continue;
         RECT r{};
         win::GetWindowRect(t, &r);
-        if (x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get()) return deepest(t);
+        if (inside(r)) return deepest(t);
     }
     return 0;
 }
@@ -114,6 +128,9 @@ namespace {
 struct Target {
     HWND window = 0;
     int32_t x = 0, y = 0;  // client coordinates
+    // X,Y targets: the screen point, whose input goes by the hit test.
+    bool screen = false;
+    int32_t screen_x = 0, screen_y = 0;
 };
 
 // The middle of a window's client area.
@@ -133,6 +150,9 @@ bool resolve(const std::string& spec, Target& t) {
         int sx = 0, sy = 0;
         if (std::sscanf(spec.c_str(), "%d,%d", &sx, &sy) != 2) return false;
         t.window = window_at(sx, sy);
+        t.screen = true;
+        t.screen_x = sx;
+        t.screen_y = sy;
         POINT p{};
         p.x.set(sx);
         p.y.set(sy);
@@ -281,15 +301,19 @@ void click(const Target& t, const std::string& how, HeldKeys held = {}) {
     if (held.control) user_key(VK_CONTROL, true, false);
     if (held.shift) user_key(VK_SHIFT, true, false);
     WPARAM keys = held.buttons();
+    auto mouse = [&](UINT message, WPARAM buttons) {
+        if (t.screen) route_mouse(t.window, message, buttons, t.screen_x, t.screen_y);
+        else user_input(t.window, message, buttons, at);
+    };
     if (how == "rclick") {
-        user_input(t.window, WM_RBUTTONDOWN, MK_RBUTTON | keys, at);
-        user_input(t.window, WM_RBUTTONUP, keys, at);
+        mouse(WM_RBUTTONDOWN, MK_RBUTTON | keys);
+        mouse(WM_RBUTTONUP, keys);
     } else {
-        user_input(t.window, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-        user_input(t.window, WM_LBUTTONUP, keys, at);
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON | keys);
+        mouse(WM_LBUTTONUP, keys);
         if (how == "dblclick") {
-            user_input(t.window, WM_LBUTTONDBLCLK, MK_LBUTTON | keys, at);
-            user_input(t.window, WM_LBUTTONUP, keys, at);
+            mouse(WM_LBUTTONDBLCLK, MK_LBUTTON | keys);
+            mouse(WM_LBUTTONUP, keys);
         }
     }
     if (held.shift) user_key(VK_SHIFT, false, false);

@@ -325,6 +325,19 @@ HWND window_at(int32_t x, int32_t y);
 inline LPARAM client_lparam(int32_t x, int32_t y) {
     return static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16));
 }
+// The non-client area (nonclient.cpp). WM_NCHITTEST's default answer at a
+// screen point (HTCLIENT, HTCAPTION, HTVSCROLL, ...).
+LRESULT default_hit_test(const Window& w, int32_t x, int32_t y);
+// Mouse input at a screen point over `under`: to the capture window, else
+// by the hit test as a client message (client coordinates) or a non-client
+// one (the part in wParam, the screen point in lParam).
+void route_mouse(HWND under, UINT message, WPARAM keys, int32_t x, int32_t y);
+// DefWindowProc's WM_NCLBUTTONDOWN: the part clicked becomes a system
+// command (move, size, scroll) or a caption button's action.
+LRESULT nonclient_button_down(HWND h, WPARAM part, LPARAM at);
+// DefWindowProc's SC_MOVE, SC_SIZE, SC_VSCROLL and SC_HSCROLL; false for
+// other commands.
+bool frame_command(HWND h, WPARAM command, LPARAM at);
 // The real display: opened on the first wait when one is wanted; shows the
 // screen and hands a person's input to the queues. False when there is none.
 bool real_display_step();

@@ -1,0 +1,101 @@
+// The message box for a person at the real display: a modal dialog with
+// the text and the box's buttons, the default button focused. Esc and the
+// close box answer Cancel where the box has it (OK in an OK-only box) and
+// are refused otherwise, as the system does.
+#include <algorithm>
+
+#include "qvplat/controls.h"
+#include "qvplat/font_metrics.h"
+#include "qvplat/message_box.h"
+#include "qvplat/window.h"
+#include "system_dialogs.h"
+
+namespace qvplat::wnd {
+namespace {
+
+const char* button_text(int id) {
+    switch (id) {
+        case IDOK: return "OK";
+        case IDCANCEL: return "Cancel";
+        case IDABORT: return "&Abort";
+        case IDRETRY: return "&Retry";
+        case IDIGNORE: return "&Ignore";
+        case IDYES: return "&Yes";
+        case IDNO: return "&No";
+        case IDTRYAGAIN: return "&Try Again";
+        case IDCONTINUE: return "&Continue";
+        default: return "";
+    }
+}
+
+// The text's lines (CR LF, LF or CR each end one).
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r' || text[k] == '\n') {
+            if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(text[k]);
+        }
+    }
+    return lines;
+}
+
+class BoxLogic final : public SystemDialog {
+public:
+    BoxLogic(std::span<const int> buttons, int default_id) : buttons_(buttons), default_(default_id) {}
+    bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
+        if (m == WM_INITDIALOG) {
+            send(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(win::GetDlgItem(dialog, default_)), 1);
+            return false;
+        }
+        if (m != WM_COMMAND) return false;
+        int id = static_cast<int>(wp & 0xFFFF);
+        bool offered = std::find(buttons_.begin(), buttons_.end(), id) != buttons_.end();
+        if (!offered && id == IDCANCEL && buttons_.size() == 1) id = buttons_[0], offered = true;
+        if (offered) win::EndDialog(dialog, id);
+        return true;
+    }
+
+private:
+    std::span<const int> buttons_;
+    int default_;
+};
+
+}  // namespace
+}  // namespace qvplat::wnd
+
+namespace qvplat {
+
+std::optional<int> ask_person(const MessageBoxEntry& box) {
+    using namespace wnd;
+    if (!person_at_display()) return std::nullopt;
+    constexpr int32_t kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kGap = 6, kTextId = 0xFFFF;
+    const FontModel& font = FontModel::default_gui();
+    std::vector<std::string> lines = lines_of(box.text);
+    int32_t text_width = 0;
+    for (const std::string& line : lines) text_width = std::max(text_width, font.text_extent(line).cx);
+    const int32_t text_height = static_cast<int32_t>(lines.size()) * font.metrics().height;
+    std::span<const int> buttons = box_buttons(box.style);
+    const auto count = static_cast<int32_t>(buttons.size());
+    const int32_t row = count * kButtonWidth + (count - 1) * kGap;
+    const int32_t cx = std::max({text_width + 2 * kMargin, row + 2 * kMargin, 160});
+    const int32_t cy = kMargin + text_height + kMargin + kButtonHeight + kMargin;
+    const int default_id = default_box_answer(box.style);
+    std::vector<DialogItem> items;
+    items.push_back({"Static", box.text, kTextId, SS_NOPREFIX, kMargin, kMargin, text_width + 1, text_height});
+    int32_t x = (cx - row) / 2;
+    for (int id : buttons) {
+        DWORD style = WS_TABSTOP | (id == default_id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        items.push_back({"Button", button_text(id), id, style, x, cy - kMargin - kButtonHeight, kButtonWidth,
+                         kButtonHeight});
+        x += kButtonWidth + kGap;
+    }
+    BoxLogic logic(buttons, default_id);
+    intptr_t answer = run_system_dialog(box.owner, box.caption, cx, cy, items, logic);
+    if (answer <= 0) return std::nullopt;
+    return static_cast<int>(answer);
+}
+
+}  // namespace qvplat

@@ -1,0 +1,260 @@
+// The non-client area: WM_NCHITTEST's default answer from the frame's
+// layout (the one the classic look paints), mouse input at a screen point
+// routed by that answer, and the default handling of a click on the frame:
+// the caption moves the window, the sizing borders and the size box size
+// it, the scroll bars' arrows, page areas and box scroll it, and the caption
+// buttons close, minimize or maximize it.
+#include <algorithm>
+
+#include "qvplat/classic_look.h"
+#include "state.h"
+
+namespace qvplat::wnd {
+namespace {
+
+using paint::Point;
+using paint::Rect;
+
+paint::FrameLayout layout_of(const Window& w) {
+    return paint::frame_layout(w.style, w.ex_style, w.cx, w.cy, w.menu && !(w.style & WS_CHILD) ? 1 : 0);
+}
+
+// The window's top-left corner on the screen.
+Point origin_of(const Window& w) {
+    Point o;
+    screen_origin(w, o.x, o.y);
+    return o;
+}
+
+// The part of a sizing border at `p`: edges, and corners as far along each
+// edge as a caption button is wide.
+LRESULT sizing_border(const Window& w, const paint::FrameLayout& l, Point p) {
+    const int32_t corner = win::GetSystemMetrics(SM_CXSIZE) + l.border;
+    const bool left = p.x < l.border;
+    const bool top = p.y < l.border, bottom = p.y >= w.cy - l.border;
+    const bool near_left = p.x < corner, near_right = p.x >= w.cx - corner;
+    const bool near_top = p.y < corner, near_bottom = p.y >= w.cy - corner;
+    if (top || bottom) {
+        if (near_left) return top ? HTTOPLEFT : HTBOTTOMLEFT;
+        if (near_right) return top ? HTTOPRIGHT : HTBOTTOMRIGHT;
+        return top ? HTTOP : HTBOTTOM;
+    }
+    if (near_top) return left ? HTTOPLEFT : HTTOPRIGHT;
+    if (near_bottom) return left ? HTBOTTOMLEFT : HTBOTTOMRIGHT;
+    return left ? HTLEFT : HTRIGHT;
+}
+
+// WM_NCHITTEST at the thread that owns the window, else the default answer.
+LRESULT hit_of(HWND h, int32_t x, int32_t y) {
+    auto w = peek_window(h);
+    if (!w) return HTNOWHERE;
+    if (w->thread == current_thread()) return send(h, WM_NCHITTEST, 0, client_lparam(x, y));
+    return default_hit_test(*w, x, y);
+}
+
+// Runs a mouse drag's modal loop with the capture: each mouse move and the
+// release hand their screen point to `step`; Esc cancels; other messages
+// are dispatched meanwhile, keys aside. True when the button was released.
+template <typename Step>
+bool track_mouse(HWND h, Step step) {
+    win::SetCapture(h);
+    bool released = false;
+    MSG m{};
+    while (peek_window(h)) {
+        if (!win::GetMessageA(&m, 0, 0, 0)) {
+            win::PostQuitMessage(static_cast<int>(m.wParam.get()));
+            break;
+        }
+        const UINT message = m.message.get();
+        const int32_t x = m.pt_x.get(), y = m.pt_y.get();
+        if (message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE) {
+            step(x, y);
+            continue;
+        }
+        if (message == WM_LBUTTONUP || message == WM_NCLBUTTONUP) {
+            step(x, y);
+            released = true;
+            break;
+        }
+        if (message == WM_KEYDOWN && m.wParam.get() == VK_ESCAPE) break;
+        if (message >= WM_KEYFIRST && message <= WM_KEYLAST) continue;
+        win::TranslateMessage(&m);
+        win::DispatchMessageA(&m);
+    }
+    if (sys().capture == h) win::ReleaseCapture();
+    return released;
+}
+
+int32_t signed_x(LPARAM l) { return static_cast<int16_t>(l & 0xFFFF); }
+int32_t signed_y(LPARAM l) { return static_cast<int16_t>((l >> 16) & 0xFFFF); }
+
+// SC_MOVE and SC_SIZE: the window follows the mouse from where the button
+// went down; the sizing edge (1 left ... 8 bottom right, as WMSZ_) says
+// which sides move. Esc puts the window back.
+void track_frame(HWND h, WPARAM command, int32_t sx, int32_t sy) {
+    auto w = peek_window(h);
+    if (!w || w->maximized || w->minimized) return;
+    const int32_t x0 = w->x, y0 = w->y, cx0 = w->cx, cy0 = w->cy;
+    const bool move = (command & 0xFFF0) == SC_MOVE;
+    const unsigned edge = move ? 0 : command & 0xF;
+    const bool left = edge == 1 || edge == 4 || edge == 7, right = edge == 2 || edge == 5 || edge == 8;
+    const bool top = edge >= 3 && edge <= 5, bottom = edge >= 6;
+    const int32_t min_cx = win::GetSystemMetrics(SM_CXMINTRACK), min_cy = win::GetSystemMetrics(SM_CYMINTRACK);
+    send(h, WM_ENTERSIZEMOVE, 0, 0);
+    bool released = track_mouse(h, [&](int32_t x, int32_t y) {
+        int32_t dx = x - sx, dy = y - sy;
+        int32_t nx = x0, ny = y0, ncx = cx0, ncy = cy0;
+        if (move) {
+            nx += dx;
+            ny += dy;
+        }
+        if (right) ncx = std::max(min_cx, cx0 + dx);
+        if (bottom) ncy = std::max(min_cy, cy0 + dy);
+        if (left) {
+            ncx = std::max(min_cx, cx0 - dx);
+            nx = x0 + cx0 - ncx;
+        }
+        if (top) {
+            ncy = std::max(min_cy, cy0 - dy);
+            ny = y0 + cy0 - ncy;
+        }
+        win::MoveWindow(h, nx, ny, ncx, ncy, 1);
+    });
+    if (!released && peek_window(h)) win::MoveWindow(h, x0, y0, cx0, cy0, 1);
+    if (peek_window(h)) send(h, WM_EXITSIZEMOVE, 0, 0);
+}
+
+// SC_VSCROLL and SC_HSCROLL: a click on an arrow scrolls a line, on the
+// track beside the box a page, each once with SB_ENDSCROLL at the release;
+// the box follows the mouse (SB_THUMBTRACK) and is let go at the position
+// it was dropped at (SB_THUMBPOSITION).
+void track_scroll(HWND h, bool vertical, int32_t sx, int32_t sy) {
+    auto w = peek_window(h);
+    if (!w) return;
+    const paint::FrameLayout l = layout_of(*w);
+    const Point o = origin_of(*w);
+    const Rect bar = (vertical ? l.vscroll : l.hscroll).offset(o.x, o.y);
+    if (bar.empty()) return;
+    const ScrollBar state = w->scroll[vertical ? SB_VERT : SB_HORZ];
+    paint::ScrollState shown;
+    shown.min = state.minimum;
+    shown.max = state.maximum;
+    shown.pos = state.position;
+    const Rect thumb = paint::scroll_thumb(bar, vertical, shown);
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    const int32_t length = vertical ? bar.height() : bar.width();
+    const int32_t along = vertical ? sy - bar.top : sx - bar.left;
+    const int32_t arrow = std::min(win::GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), length / 2);
+    auto scroll = [&](WPARAM code) { send(h, message, code, 0); };
+    if (thumb.empty() && along >= arrow && along < length - arrow) return;
+    if (thumb.contains({sx, sy})) {
+        const int32_t box_start = vertical ? thumb.top - bar.top : thumb.left - bar.left;
+        const int32_t box_length = vertical ? thumb.height() : thumb.width();
+        const int32_t grab = along - box_start, room = length - 2 * arrow - box_length;
+        int32_t position = state.position;
+        auto track = [&](int32_t x, int32_t y) {
+            int32_t at = (vertical ? y - bar.top : x - bar.left) - grab - arrow;
+            int64_t span = int64_t{state.maximum} - state.minimum;
+            position = room > 0 ? state.minimum + static_cast<int32_t>(std::clamp<int64_t>(at * span / room, 0, span))
+                                : state.minimum;
+        };
+        track_mouse(h, [&](int32_t x, int32_t y) {
+            track(x, y);
+            scroll(SB_THUMBTRACK | (static_cast<WPARAM>(position & 0xFFFF) << 16));
+        });
+        scroll(SB_THUMBPOSITION | (static_cast<WPARAM>(position & 0xFFFF) << 16));
+    } else {
+        const int32_t box_start = vertical ? thumb.top - bar.top : thumb.left - bar.left;
+        scroll(along < arrow ? SB_LINEUP : along >= length - arrow ? SB_LINEDOWN
+                                                                   : along < box_start ? SB_PAGEUP : SB_PAGEDOWN);
+        track_mouse(h, [](int32_t, int32_t) {});
+    }
+    if (peek_window(h)) scroll(SB_ENDSCROLL);
+}
+
+// A caption button acts when the button is released over it.
+void track_caption_button(HWND h, LRESULT part) {
+    LRESULT over = part;
+    track_mouse(h, [&](int32_t x, int32_t y) {
+        auto w = peek_window(h);
+        over = w ? default_hit_test(*w, x, y) : HTNOWHERE;
+    });
+    auto w = peek_window(h);
+    if (!w || over != part) return;
+    WPARAM command = part == HTCLOSE ? SC_CLOSE : part == HTMINBUTTON ? SC_MINIMIZE : w->maximized ? SC_RESTORE : SC_MAXIMIZE;
+    send(h, WM_SYSCOMMAND, command, 0);
+}
+
+}  // namespace
+
+LRESULT default_hit_test(const Window& w, int32_t x, int32_t y) {
+    const Point o = origin_of(w);
+    const Point p{x - o.x, y - o.y};
+    if (!Rect{0, 0, w.cx, w.cy}.contains(p)) return HTNOWHERE;
+    const paint::FrameLayout l = layout_of(w);
+    if (l.client.contains(p)) return HTCLIENT;
+    if (l.vscroll.contains(p)) return HTVSCROLL;
+    if (l.hscroll.contains(p)) return HTHSCROLL;
+    if (!l.vscroll.empty() && !l.hscroll.empty() && Rect{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom}.contains(p))
+        return HTGROWBOX;
+    if (l.caption.contains(p)) {
+        const paint::CaptionBoxes boxes = paint::caption_boxes(w.style, w.ex_style, l.caption);
+        if (boxes.close.contains(p)) return HTCLOSE;
+        if (boxes.maximize.contains(p)) return HTMAXBUTTON;
+        if (boxes.minimize.contains(p)) return HTMINBUTTON;
+        if (boxes.system_menu.contains(p)) return HTSYSMENU;
+        return HTCAPTION;
+    }
+    if (l.menu_bar.contains(p)) return HTMENU;
+    const bool in_outer = p.x < l.border || p.y < l.border || p.x >= w.cx - l.border || p.y >= w.cy - l.border;
+    if (in_outer && (w.style & WS_THICKFRAME)) return sizing_border(w, l, p);
+    return HTBORDER;
+}
+
+void route_mouse(HWND under, UINT message, WPARAM keys, int32_t x, int32_t y) {
+    HWND h = sys().capture ? sys().capture : under;
+    LRESULT hit = HTCLIENT;
+    if (!sys().capture) {
+        // A transparent part passes the point to the window's parent.
+        for (hit = hit_of(h, x, y); hit == HTTRANSPARENT; hit = hit_of(h, x, y)) {
+            auto w = peek_window(h);
+            if (!w || !(w->style & WS_CHILD)) return;
+            h = w->parent;
+        }
+    }
+    if (!peek_window(h)) return;
+    if (hit == HTCLIENT) {
+        POINT p{};
+        p.x.set(x);
+        p.y.set(y);
+        win::ScreenToClient(h, &p);
+        user_input(h, message, keys, client_lparam(p.x.get(), p.y.get()));
+    } else if (message >= WM_MOUSEMOVE && message < WM_MOUSELAST) {
+        user_input(h, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), client_lparam(x, y));
+    }
+}
+
+LRESULT nonclient_button_down(HWND h, WPARAM part, LPARAM at) {
+    const auto hit = static_cast<LRESULT>(part);
+    auto w = peek_window(h);
+    if (!w) return 0;
+    if (hit == HTCAPTION) return send(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, at);
+    if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) return send(h, WM_SYSCOMMAND, SC_SIZE | (hit - HTLEFT + 1), at);
+    if (hit == HTGROWBOX && (w->style & WS_THICKFRAME)) return send(h, WM_SYSCOMMAND, SC_SIZE | 8, at);
+    if (hit == HTVSCROLL) return send(h, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, at);
+    if (hit == HTHSCROLL) return send(h, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, at);
+    if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) track_caption_button(h, hit);
+    return 0;
+}
+
+bool frame_command(HWND h, WPARAM command, LPARAM at) {
+    switch (command & 0xFFF0) {
+        case SC_MOVE:
+        case SC_SIZE: track_frame(h, command, signed_x(at), signed_y(at)); return true;
+        case SC_VSCROLL:
+        case SC_HSCROLL: track_scroll(h, (command & 0xFFF0) == SC_VSCROLL, signed_x(at), signed_y(at)); return true;
+        default: return false;
+    }
+}
+
+}  // namespace qvplat::wnd
