@@ -1,11 +1,14 @@
 // The panel call QV32 on items of any length: the input gives the lengths
 // that the definition declares for Panel-1, Panel-3 and Panel-4, and which
 // of a MAIN and a popup (with a field, a list box, a menu, a status bar and a
-// timer) gets them. Each item is a heap block of exactly its declared length
-// and no size is passed, as from a caller whose frame gives none. Items the
-// item check refuses would end the run with the invalid-data box and are not
-// called; every other call, its update and its close must stay inside the
-// items: any read or write past one is a finding.
+// timer) gets them. Either the call passes the items' sizes, each item a heap
+// block of exactly its declared length, or it passes none, as from a caller
+// whose frame gives none: then Panel-1 and Panel-4 hold at least their fixed
+// parts, which such a caller must give. Items the item check refuses would
+// end the run with the invalid-data box and are not called; every other
+// call, its update and its close must stay inside the items: any read or
+// write past one is a finding.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -99,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const qvtest::BuiltPanel main_items = build_main();
     static const qvtest::BuiltPanel popup_items = build_popup();
     const bool fuzz_main = size > 0 && (*data & 1) != 0;
+    const bool sized = size > 0 && (*data & 2) != 0;
     if (size > 0) ++data, --size;
     const qvtest::BuiltPanel& built = fuzz_main ? main_items : popup_items;
     // Lengths up to a little past what the builder placed.
@@ -106,8 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t length3 = word(data, size) % static_cast<int32_t>(built.panel3.size() + 64);
     const int32_t length4 = word(data, size) % static_cast<int32_t>(built.panel4.size() + 64);
 
-    Call fuzzed{exactly(built.panel1, static_cast<size_t>(length1)), built.panel2,
-                exactly(built.panel3, static_cast<size_t>(length3)), exactly(built.panel4, static_cast<size_t>(length4))};
+    const size_t block1 = sized ? static_cast<size_t>(length1) : std::max(sizeof(Panel1), static_cast<size_t>(length1));
+    const size_t block4 = sized ? static_cast<size_t>(length4) : std::max(sizeof(Panel4), static_cast<size_t>(length4));
+    Call fuzzed{exactly(built.panel1, block1), built.panel2, exactly(built.panel3, static_cast<size_t>(length3)),
+                exactly(built.panel4, block4), sized};
     qvtest::put_at<int32_t>(fuzzed.p2, offsetof(Panel2Header, panel1_length), length1);
     qvtest::put_at<int32_t>(fuzzed.p2, offsetof(Panel2Header, panel3_length), length3);
     qvtest::put_at<int32_t>(fuzzed.p2, offsetof(Panel2Header, panel4_length), length4);

@@ -74,6 +74,7 @@ bool items_fit(Items& items) {
     // items' sizes where the caller's frame gives none. (A declared length
     // beyond a size the frame gives is the request check's to refuse.)
     const auto& h = record_at<panel::Panel2Header>(items.p2);
+    const bool framed1 = items.size1 != 0, framed4 = items.size4 != 0;
     bool declared = h.layout_version.get() == panel::kLayoutCurrentWord;
     if (declared) {
         // A plain definition is read in place: its whole header lies within
@@ -84,10 +85,13 @@ bool items_fit(Items& items) {
                                     std::pair{h.panel4_length.get(), &items.size4}})
             if (*size == 0) *size = static_cast<size_t>(std::max(length, 0));
     }
-    // An older layout declares nothing: without the frame's sizes its items
-    // are taken to hold their fixed parts.
-    auto holds = [declared](size_t size, size_t fixed) { return size >= fixed || (size == 0 && !declared); };
-    return holds(items.size1, sizeof(panel::Panel1)) && holds(items.size4, sizeof(panel::Panel4));
+    // A definition declares the extent of its data (at least 1), not the
+    // item's size, and an older layout declares nothing: without the frame's
+    // size an item is taken to hold its fixed part. Sizes the frame gives were
+    // checked above.
+    if (!framed1) items.size1 = std::max(items.size1, sizeof(panel::Panel1));
+    if (!framed4) items.size4 = std::max(items.size4, sizeof(panel::Panel4));
+    return true;
 }
 
 void check_items(Items& items) {
