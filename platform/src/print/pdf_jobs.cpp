@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "../paint/glyph_cache.h"
 #include "print_internal.h"
@@ -149,16 +150,6 @@ std::shared_ptr<gdi::DcObject> printer_dc(win::HDC h) {
 
 PdfDocument* document_of(gdi::DcObject& dc) { return static_cast<PdfDocument*>(dc.document.get()); }
 
-// A byte of a raw text job as UTF-8 (Latin-1 above 127).
-void append_latin1(std::string& line, unsigned char byte) {
-    if (byte < 0x80) {
-        line += static_cast<char>(byte);
-    } else {
-        line += static_cast<char>(0xC0 | byte >> 6);
-        line += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-}
-
 }  // namespace
 
 bool text_job_pdf(const std::string& raw_file, const std::string& pdf_file, const Printer& p) {
@@ -167,29 +158,29 @@ bool text_job_pdf(const std::string& raw_file, const std::string& pdf_file, cons
     if (!in.eof() && in.fail()) return false;
     if (bytes.find('\0') != std::string::npos || bytes.find('\x1b') != std::string::npos) return false;
     const gdi::PrinterProfile profile = profile_of(p);
-    const double width = profile.width * 72.0 / profile.dpi, height = profile.height * 72.0 / profile.dpi;
-    constexpr double kMargin = 36, kFontSize = 10, kLineHeight = 12;
-    const int lines_per_page = std::max(1, static_cast<int>((height - 2 * kMargin) / kLineHeight));
-    cairo_surface_t* surface = cairo_pdf_surface_create(pdf_file.c_str(), width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kFontSize);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    int row = 0, pages = 0;
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf_file.c_str(), profile.width * 72.0 / profile.dpi,
+                                                        profile.height * 72.0 / profile.dpi);
+    // The drawing core's fixed-pitch face, 12-point lines, half-inch margins.
+    paint::DcState state;
+    state.font.fixed_pitch = true;
+    state.font.height = profile.dpi / 6;
+    state.back_mode = paint::kTransparent;
+    const int32_t line_height = state.font.model().metrics().height, margin = profile.dpi / 2;
+    const int lines_per_page = std::max(1, (profile.height - 2 * margin) / line_height);
+    std::unique_ptr<PdfPage> page;
+    int row = 0;
     std::string line;
-    size_t column = 0;
+    auto end_page = [&] {
+        if (!page) page = std::make_unique<PdfPage>(surface, profile);
+        page->finish();
+        page.reset();
+        row = 0;
+    };
     auto end_line = [&] {
-        if (!line.empty()) {
-            cairo_move_to(cr, kMargin, kMargin + kLineHeight * (row + 1) - 2);
-            cairo_show_text(cr, line.c_str());
-        }
+        if (!page) page = std::make_unique<PdfPage>(surface, profile);
+        if (!line.empty()) page->text({margin, margin + row * line_height}, line, state);
         line.clear();
-        column = 0;
-        if (++row == lines_per_page) {
-            cairo_show_page(cr);
-            ++pages;
-            row = 0;
-        }
+        if (++row == lines_per_page) end_page();
     };
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
@@ -197,21 +188,15 @@ bool text_job_pdf(const std::string& raw_file, const std::string& pdf_file, cons
             end_line();
         } else if (byte == '\f') {
             if (!line.empty()) end_line();
-            if (row > 0) {
-                cairo_show_page(cr);
-                ++pages;
-            }
-            row = 0;
+            if (page) end_page();
         } else if (byte == '\t') {
-            do line += ' '; while (++column % 8 != 0);
+            do line += ' '; while (line.size() % 8 != 0);
         } else if (byte >= 0x20 && byte != 0x7F) {
-            append_latin1(line, byte);
-            ++column;
+            line += c;
         }
     }
     if (!line.empty()) end_line();
-    if (row > 0 || !pages) cairo_show_page(cr);
-    cairo_destroy(cr);
+    if (page || row == 0) end_page();
     cairo_surface_finish(surface);
     const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

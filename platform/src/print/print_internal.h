@@ -47,10 +47,10 @@ void deliver(const Printer& p, const std::string& file, const std::string& title
 std::string document_name(const void* info, size_t field);
 
 // A raw job of plain text (no NUL and no escape bytes) set as PDF pages at
-// the printer's paper: lines at LF, pages at FF and when full, tabs every
-// eight columns, other control bytes dropped; bytes above 127 read as
-// Latin-1. False when the bytes are
-// not plain text or the PDF cannot be written.
+// the printer's paper in the drawing core's fixed-pitch face: lines at LF,
+// pages at FF and when full, tabs every eight columns, other control bytes
+// dropped, each other byte one character as panel texts are drawn. False
+// when the bytes are not plain text or the PDF cannot be written.
 bool text_job_pdf(const std::string& raw_file, const std::string& pdf_file, const Printer& p);
 
 struct CupsPrinters {
