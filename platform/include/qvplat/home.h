@@ -28,6 +28,12 @@ std::filesystem::path home_subdir(const std::filesystem::path& name);
 // The Windows directory: home_dir() / "Windows", created when missing.
 std::filesystem::path windows_dir();
 
+// The user's own home folder: $HOME, else the password entry's, else /tmp.
+std::filesystem::path user_home();
+// An XDG base folder: the variable's value when it is an absolute path,
+// else `fallback` under the user's home (".config", ".local/share", ...).
+std::string xdg_base_folder(const char* variable, const char* fallback);
+
 }  // namespace qvplat
 
 namespace win {

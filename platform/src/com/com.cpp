@@ -24,7 +24,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <pwd.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -180,29 +179,18 @@ HRESULT hresult_of_errno(int e) {
 
 // ---- special folders ------------------------------------------------------------------------
 
-std::string home_folder() {
-    if (auto home = qvplat::get_env("HOME"); home && !home->empty()) return *home;
-    struct passwd* pw = getpwuid(getuid());
-    return pw && pw->pw_dir ? pw->pw_dir : "/";
-}
-
-std::string xdg_base(const char* variable, const char* fallback) {
-    if (auto value = qvplat::get_env(variable); value && !value->empty() && (*value)[0] == '/') return *value;
-    return home_folder() + "/" + fallback;
-}
-
 // A user folder from user-dirs.dirs ("XDG_DESKTOP_DIR"), or its default.
 std::string xdg_user_dir(const std::string& key, const char* fallback) {
-    std::ifstream in(xdg_base("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::ifstream in(qvplat::xdg_base_folder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind(key + "=", 0) != 0) continue;
         std::string value = line.substr(key.size() + 1);
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        if (value.rfind("$HOME", 0) == 0) value = home_folder() + value.substr(5);
+        if (value.rfind("$HOME", 0) == 0) value = qvplat::user_home().string() + value.substr(5);
         if (!value.empty() && value[0] == '/') return value;
     }
-    return home_folder() + "/" + fallback;
+    return qvplat::user_home().string() + "/" + fallback;
 }
 
 std::optional<std::string> special_folder(int csidl) {
@@ -216,19 +204,19 @@ std::optional<std::string> special_folder(int csidl) {
         case 0x000E: return xdg_user_dir("XDG_VIDEOS_DIR", "Videos");
         case 0x0027: return xdg_user_dir("XDG_PICTURES_DIR", "Pictures");
         case 0x0015: return xdg_user_dir("XDG_TEMPLATES_DIR", "Templates");
-        case CSIDL_APPDATA: return xdg_base("XDG_CONFIG_HOME", ".config");
-        case CSIDL_LOCAL_APPDATA: return xdg_base("XDG_DATA_HOME", ".local/share");
+        case CSIDL_APPDATA: return qvplat::xdg_base_folder("XDG_CONFIG_HOME", ".config");
+        case CSIDL_LOCAL_APPDATA: return qvplat::xdg_base_folder("XDG_DATA_HOME", ".local/share");
         case CSIDL_PROGRAMS:
         case CSIDL_STARTMENU:
         case 0x0016:
-        case 0x0017: return xdg_base("XDG_DATA_HOME", ".local/share") + "/applications";
+        case 0x0017: return qvplat::xdg_base_folder("XDG_DATA_HOME", ".local/share") + "/applications";
         case CSIDL_STARTUP:
-        case 0x0018: return xdg_base("XDG_CONFIG_HOME", ".config") + "/autostart";
-        case 0x0014: return xdg_base("XDG_DATA_HOME", ".local/share") + "/fonts";
-        case 0x0020: return xdg_base("XDG_CACHE_HOME", ".cache");
+        case 0x0018: return qvplat::xdg_base_folder("XDG_CONFIG_HOME", ".config") + "/autostart";
+        case 0x0014: return qvplat::xdg_base_folder("XDG_DATA_HOME", ".local/share") + "/fonts";
+        case 0x0020: return qvplat::xdg_base_folder("XDG_CACHE_HOME", ".cache");
         case CSIDL_WINDOWS:
         case 0x0025: return qvplat::windows_dir().string();
-        case CSIDL_PROFILE: return home_folder();
+        case CSIDL_PROFILE: return qvplat::user_home().string();
         default: return std::nullopt;
     }
 }

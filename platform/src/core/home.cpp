@@ -15,14 +15,19 @@ namespace fs = std::filesystem;
 
 namespace qvplat {
 
-namespace {
-
 fs::path user_home() {
     if (auto home = get_env("HOME"); home && !home->empty()) return *home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
         return entry->pw_dir;
     return "/tmp";
 }
+
+std::string xdg_base_folder(const char* variable, const char* fallback) {
+    if (auto value = get_env(variable); value && !value->empty() && (*value)[0] == '/') return *value;
+    return (user_home() / fallback).string();
+}
+
+namespace {
 
 // Creates `dir` (and its parents) when missing; the folders it creates are
 // private to the user. Failures are left for the first use to report.

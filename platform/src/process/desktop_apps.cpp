@@ -15,19 +15,13 @@
 #include <sstream>
 
 #include "qvplat/environment.h"
+#include "qvplat/home.h"
 
 namespace fs = std::filesystem;
 
 namespace qvplat {
 
 namespace {
-
-std::string home() { return get_env("HOME").value_or(""); }
-
-std::string base_folder(const char* variable, const std::string& fallback) {
-    std::optional<std::string> value = get_env(variable);
-    return value && !value->empty() && (*value)[0] == '/' ? *value : home() + "/" + fallback;
-}
 
 std::vector<std::string> folder_list(const char* variable, const char* fallback) {
     std::optional<std::string> value = get_env(variable);
@@ -41,14 +35,14 @@ std::vector<std::string> folder_list(const char* variable, const char* fallback)
 
 // The data folders, the user's first.
 std::vector<std::string> data_folders() {
-    std::vector<std::string> folders{base_folder("XDG_DATA_HOME", ".local/share")};
+    std::vector<std::string> folders{xdg_base_folder("XDG_DATA_HOME", ".local/share")};
     for (std::string& folder : folder_list("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) folders.push_back(folder);
     return folders;
 }
 
 // The mimeapps.list files in the order the desktop reads them.
 std::vector<std::string> mimeapps_lists() {
-    std::vector<std::string> files{base_folder("XDG_CONFIG_HOME", ".config") + "/mimeapps.list"};
+    std::vector<std::string> files{xdg_base_folder("XDG_CONFIG_HOME", ".config") + "/mimeapps.list"};
     for (const std::string& folder : folder_list("XDG_CONFIG_DIRS", "/etc/xdg")) files.push_back(folder + "/mimeapps.list");
     for (const std::string& folder : data_folders()) files.push_back(folder + "/applications/mimeapps.list");
     return files;
