@@ -50,7 +50,11 @@ build_and_test "asan+ubsan" build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"
+  # Only the targets' own sources carry the fuzzer's instrumentation and
+  # debug information; the rest of the run time they link is compiled
+  # quickly, without either.
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
     -DQV_FUZZERS=ON -DQV_BENCHMARKS=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzzers
   # The targets run side by side, each for its bounded time.

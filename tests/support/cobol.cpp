@@ -24,22 +24,10 @@ std::filesystem::path binary_dir() { return std::filesystem::path(QV_BUILD_DIR) 
 
 namespace {
 
-std::string compiler_file(const char* name) {
-    std::string command = std::string(QV_CXX_COMPILER) + " -print-file-name=" + name;
-    std::string result;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 512> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) result += buffer.data();
-        pclose(pipe);
-    }
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
-    return result;
-}
-
 std::map<std::string, std::string> sanitizer_environment() {
     if (!QV_SANITIZED) return {};
     return {
-        {"LD_PRELOAD", compiler_file("libasan.so") + ":" + compiler_file("libubsan.so")},
+        {"LD_PRELOAD", QV_SANITIZER_PRELOAD},
         // libcob keeps its allocations until exit; leaks are checked in the
         // C++ unit tests, which own everything they allocate.
         {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0"},
