@@ -1,7 +1,8 @@
 // A person at the real display: under a virtual X server the window system
 // shows its screen and xdotool types and clicks into it. The keys reach a
-// focused Edit; a message box is shown and waits for the person's keys, and
-// the program gets the person's answer. Each case leaves its screen as xvfb-<case>.png in the
+// focused Edit; a message box, an open dialog and a property sheet are shown
+// and wait for the person's keys and clicks, and the program gets the
+// person's answer. Each case leaves its screen as xvfb-<case>.png in the
 // working folder. Run by ctest through xvfb-run (QV_TEST_XVFB=1); skipped
 // anywhere else so that a test run never opens a window on a desktop.
 #include <gtest/gtest.h>
@@ -9,15 +10,21 @@
 #include <chrono>
 #include <future>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "qvplat/common_dialogs.h"
+#include "qvplat/controls.h"
 #include "qvplat/environment.h"
+#include "qvplat/memory.h"
 #include "qvplat/message_box.h"
+#include "qvplat/property_sheet.h"
 #include "qvplat/window.h"
 #include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/tempdir.h"
+#include "tests/window/dialog_template.h"
 
 namespace {
 
@@ -56,6 +63,14 @@ std::future<qvtest::RunResult> person(const std::vector<std::string>& steps, con
     });
 }
 
+void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
+uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+char* low_text(const std::string& text, size_t room = 0) {
+    auto* p = static_cast<char*>(low_block(std::max(room, text.size() + 2)));
+    std::memcpy(p, text.data(), text.size());
+    return p;
+}
+
 // The button face and the active caption of the classic look, as the
 // snapshots show them.
 constexpr uint32_t kButtonFace = 0xC0C0C0, kActiveCaption = 0x000080;
@@ -89,6 +104,7 @@ TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(xdotool.get().exit_code, 0);
     EXPECT_STREQ(text, "hello");
+    DestroyWindow(top);
 }
 
 TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
@@ -108,6 +124,173 @@ TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
     ASSERT_EQ(shot.width, 640);
     EXPECT_GT(qvtest::count_rgb(shot, 240, 180, 400, 300, kButtonFace), 2000);
     EXPECT_GT(qvtest::count_rgb(shot, 240, 180, 400, 300, kActiveCaption), 300);
+}
+
+// The open and save dialogs on a folder of two files and a sub-folder
+// holding a third. The list's rows are 13 pixels high from its top at
+// (123,142) on the screen: in the folder "[..]", "[sub]", then the files the
+// filter lets through; in "sub" "[..]", "gamma.txt".
+struct FileCase {
+    const char* name;
+    bool save;
+    std::vector<std::string> steps;
+    const char* chosen;  // relative to the folder; nullptr for a cancel
+};
+
+std::vector<std::string> double_click(int x, int y) {
+    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "click", "--repeat", "2",
+            "--delay", "80", "1"};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<std::string> kNone;
+
+const FileCase kFileCases[] = {
+    // A typed folder name and Enter open it; a double click on a file chooses it.
+    {"open-typed-folder", false, kNone + std::vector<std::string>{"key", "s", "u", "b", "Return"} + double_click(180, 162),
+     "sub/gamma.txt"},
+    // A double click on a folder opens it, on "[..]" goes back up; Alt+N goes
+    // to the name field, where a typed name and Enter choose a file whatever
+    // the filter shows.
+    {"open-list-folders", false,
+     double_click(180, 162) + double_click(180, 149) + std::vector<std::string>{"key", "alt+n", "b", "e", "t", "a", "period",
+                                                                                 "d", "a", "t", "Return"},
+     "beta.dat"},
+    {"open-escape", false, {"key", "Escape"}, nullptr},
+    // Tab leaves the name field for the filter list; the save dialog adds the
+    // default extension.
+    {"save-tab", true, {"key", "Tab", "shift+Tab", "r", "e", "p", "o", "r", "t", "Return"}, "report.txt"},
+};
+
+TEST(WindowDisplay, FileDialogsBrowseTheFileSystem) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const FileCase& c : kFileCases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        qvtest::TempDir files;
+        fs::create_directories(files.path() / "sub");
+        std::ofstream(files.path() / "alpha.txt") << "a";
+        std::ofstream(files.path() / "beta.dat") << "b";
+        std::ofstream(files.path() / "sub" / "gamma.txt") << "c";
+        auto* ofn = static_cast<OPENFILENAMEA*>(low_block(sizeof(OPENFILENAMEA)));
+        char* file = low_text("", 260);
+        const char filter[] = "Text files\0*.txt\0All files\0*.*\0";
+        char* filters = static_cast<char*>(low_block(sizeof filter + 1));
+        std::memcpy(filters, filter, sizeof filter);
+        ofn->lStructSize.set(sizeof *ofn);
+        ofn->lpstrFile.set(address(file));
+        ofn->nMaxFile.set(260);
+        ofn->lpstrFilter.set(address(filters));
+        ofn->nFilterIndex.set(1);
+        ofn->lpstrDefExt.set(address(low_text("txt")));
+        ofn->lpstrInitialDir.set(address(low_text(files.path().string())));
+        auto xdotool = person(c.steps, home.dir.path());
+        BOOL chosen = c.save ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn);
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        qvplat::image::Image shot = home.snapshot(c.name);
+        EXPECT_GT(qvtest::count_rgb(shot, 110, 99, 530, 399, kButtonFace), 20000);
+        EXPECT_GT(qvtest::count_rgb(shot, 110, 79, 530, 99, kActiveCaption), 3000);
+        if (!c.chosen) {
+            EXPECT_EQ(chosen, 0);
+            EXPECT_EQ(CommDlgExtendedError(), 0u);
+            continue;
+        }
+        ASSERT_EQ(chosen, 1) << CommDlgExtendedError();
+        const fs::path expected = files.path() / c.chosen;
+        EXPECT_EQ(std::string(file), expected.string());
+        EXPECT_EQ(std::string(file + ofn->nFileOffset.get()), expected.filename().string());
+    }
+}
+
+// What each page of the sheet held when it was applied, by the page's field
+// label, in the order of the applies.
+std::vector<std::string> g_applied;
+
+LRESULT field_page(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_INITDIALOG) return 1;
+    if (m == WM_COMMAND && wp >> 16 == EN_CHANGE) SendMessageA(GetParent(h), PSM_CHANGED, h, 0);
+    if (m == WM_NOTIFY && reinterpret_cast<const PSHNOTIFY*>(lp)->hdr.code.get() == PSN_APPLY) {
+        char label[32] = {}, text[64] = {};
+        GetDlgItemTextA(h, 100, label, sizeof label);
+        GetDlgItemTextA(h, 101, text, sizeof text);
+        g_applied.push_back(std::string(label) + text);
+        SetWindowLongA(h, DWL_MSGRESULT, PSNRET_NOERROR);
+        return 1;
+    }
+    return 0;
+}
+
+// A page titled `title` with a labelled field, in global memory.
+PROPSHEETPAGEA* field_page_record(const std::string& title, const std::string& label) {
+    qvtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, title, 2, 8, "MS Sans Serif",
+                             qvtest::TemplateForm::extended);
+    t.item(0x82, WS_VISIBLE, 8, 8, 40, 10, 100, label);
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 50, 8, 100, 12, 101, "");
+    void* block = low_block(t.bytes().size());
+    std::memcpy(block, t.bytes().data(), t.bytes().size());
+    auto* page = static_cast<PROPSHEETPAGEA*>(low_block(sizeof(PROPSHEETPAGEA)));
+    page->dwSize.set(sizeof *page);
+    page->dwFlags.set(PSP_DLGINDIRECT);
+    page->pResource.set(address(block));
+    page->pfnDlgProc.set(qvplat::procedure_token(field_page));
+    return page;
+}
+
+// The sheet "Customer" with the pages Owner ("&Name:") and Address
+// ("&City:"). On the screen its tabs stand at y 158, Owner's at x 180 and
+// Address's at x 229; OK at (279,340), Cancel at (360,340).
+struct SheetCase {
+    const char* name;
+    std::vector<std::string> steps;
+    intptr_t result;
+    std::vector<std::string> applied;
+};
+
+const SheetCase kSheetCases[] = {
+    // The name field has the focus: typed into, Enter presses OK.
+    {"sheet-enter", {"key", "A", "n", "n", "Return"}, 1, {"&Name:Ann", "&City:"}},
+    // A click on the second tab shows its page with its field focused; Alt+A
+    // applies both pages and the sheet stays; Esc cancels it then.
+    {"sheet-tab-apply",
+     {"mousemove", "--window", "%1", "229", "158", "click", "1", "key", "B", "e", "r", "n", "alt+a", "Escape"},
+     0,
+     {"&Name:", "&City:Bern"}},
+    // A click on OK after typing applies; a click on Cancel applies nothing.
+    {"sheet-click-ok", {"key", "J", "o", "mousemove", "--window", "%1", "279", "340", "click", "1"}, 1,
+     {"&Name:Jo", "&City:"}},
+    {"sheet-click-cancel", {"key", "J", "o", "mousemove", "--window", "%1", "360", "340", "click", "1"}, 0, {}},
+};
+
+TEST(WindowDisplay, PropertySheetTakesTheKeysAndClicks) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const SheetCase& c : kSheetCases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        g_applied.clear();
+        auto* pages = static_cast<PROPSHEETPAGEA*>(low_block(2 * sizeof(PROPSHEETPAGEA)));
+        pages[0] = *field_page_record("Owner", "&Name:");
+        pages[1] = *field_page_record("Address", "&City:");
+        auto* header = static_cast<PROPSHEETHEADERA*>(low_block(sizeof(PROPSHEETHEADERA)));
+        header->dwSize.set(sizeof *header);
+        header->dwFlags.set(PSH_PROPSHEETPAGE);
+        header->pszCaption.set(address(low_text("Customer")));
+        header->nPages.set(2);
+        header->ppsp.set(address(pages));
+        auto xdotool = person(c.steps, home.dir.path());
+        intptr_t result = PropertySheetA(header);
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(g_applied, c.applied);
+        qvplat::image::Image shot = home.snapshot(c.name);
+        EXPECT_GT(qvtest::count_rgb(shot, 152, 120, 488, 140, kActiveCaption), 3000);
+        EXPECT_GT(qvtest::count_rgb(shot, 152, 140, 488, 360, kButtonFace), 20000);
+    }
 }
 
 }  // namespace

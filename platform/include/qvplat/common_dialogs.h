@@ -1,9 +1,11 @@
 // The common dialogs (open, save, print, font, colour) and HTML Help of the
-// simulated system, answered by the scripted user.
+// simulated system.
 //
 // Each dialog takes the next answer of its script file $QV_HOME/script/<kind>
-// (open, save, print, font, color; script.h): a line "CANCEL", or no answer
-// at all, cancels (0 with extended error 0). Answers:
+// (open, save, print, font, color; script.h). Without one, a person at the
+// real display answers the dialog there (the open and save dialogs browse
+// the real file system); headless, no answer at all cancels. A line
+// "CANCEL" cancels too (0 with extended error 0). Answers:
 //   open, save: a file path; for OFN_ALLOWMULTISELECT several paths of one
 //               folder separated by tabs;
 //   print:      "OK" (the default printer) or a printer's name;

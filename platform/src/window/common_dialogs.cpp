@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "qvplat/registry.h"
 #include "qvplat/script.h"
 #include "qvplat/ui_journal.h"
+#include "system_dialogs.h"
 
 namespace qvplat::dialogs {
 namespace {
@@ -43,14 +45,20 @@ bool is_cancel(const std::optional<std::string>& answer) {
     return upper == "CANCEL" || upper == "IDCANCEL";
 }
 
-// The next answer of script `kind`, journaled; nothing for a cancel.
-std::optional<std::string> answer_of(const char* kind) {
+// The next answer of script `kind`; without one, the answer of a person at
+// the real display (`ask`), else a cancel. Journaled; nothing for a cancel.
+template <typename Ask>
+std::optional<std::string> answer_of(const char* kind, Ask ask) {
     std::optional<std::string> answer = take_script_answer(kind);
+    if (!answer && qvplat::wnd::person_at_display()) answer = ask();
     const bool cancel = is_cancel(answer);
     journal_ui("dialog", {kind, cancel ? "CANCEL" : *answer});
     if (cancel) return std::nullopt;
     return answer;
 }
+
+// A dialog the person at the display does not get yet: cancelled.
+std::optional<std::string> not_asked() { return std::nullopt; }
 
 // `size` writable bytes at a 32-bit address of global memory, else null.
 char* area(uint32_t address, size_t size) { return static_cast<char*>(arena_span(address, size)); }
@@ -80,6 +88,36 @@ size_t name_start(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
+// What the caller's record asks of a file dialog: title, filter pairs (a
+// list of NUL-ended texts ended by an empty one), the filter chosen (1 for
+// the first), the folder to start in (else the one of the name offered,
+// else the current one) and the name offered.
+bool read_question(const win::OPENFILENAMEA& ofn, const char* file, size_t max, bool save,
+                   qvplat::wnd::FileQuestion& q) {
+    q.owner = ofn.hwndOwner.get();
+    q.save = save;
+    if (!text_at(ofn.lpstrTitle.get(), q.title) || !text_at(ofn.lpstrInitialDir.get(), q.folder)) return false;
+    const void* end = std::memchr(file, 0, max);
+    std::string offered = end ? std::string(file, static_cast<const char*>(end)) : std::string();
+    for (uint32_t at = ofn.lpstrFilter.get(); at;) {
+        std::string text, patterns;
+        if (!text_at(at, text) || text.empty()) break;
+        at += static_cast<uint32_t>(text.size() + 1);
+        if (!text_at(at, patterns)) return false;
+        at += static_cast<uint32_t>(patterns.size() + 1);
+        q.filters.emplace_back(text, patterns);
+    }
+    const uint32_t index = ofn.nFilterIndex.get();
+    q.filter = index >= 1 && index <= q.filters.size() ? index - 1 : 0;
+    const size_t start = name_start(offered);
+    q.name = offered.substr(start);
+    if (q.folder.empty() && start > 0) q.folder = offered.substr(0, start - 1);
+    std::error_code ec;
+    if (q.folder.empty() || !std::filesystem::is_directory(q.folder, ec))
+        q.folder = std::filesystem::current_path(ec).string();
+    return true;
+}
+
 win::BOOL file_dialog(win::OPENFILENAMEA* ofn, const char* kind) {
     t_extended = 0;
     if (!ofn) return ended(win::CDERR_INITIALIZATION);
@@ -89,7 +127,11 @@ win::BOOL file_dialog(win::OPENFILENAMEA* ofn, const char* kind) {
     char* file = area(ofn->lpstrFile.get(), max);
     std::string default_ext;
     if (!file || max == 0 || !text_at(ofn->lpstrDefExt.get(), default_ext)) return bad_pointer();
-    std::optional<std::string> answer = answer_of(kind);
+    std::optional<std::string> answer = answer_of(kind, [&]() -> std::optional<std::string> {
+        qvplat::wnd::FileQuestion question;
+        if (!read_question(*ofn, file, max, std::string_view(kind) == "save", question)) return std::nullopt;
+        return qvplat::wnd::ask_person_for_file(question);
+    });
     if (!answer) return ended(0);
     std::vector<std::string> paths = split(*answer, '\t');
     if (paths.empty()) return ended(0);
@@ -188,7 +230,7 @@ BOOL ChooseColorA(CHOOSECOLORA* cc) {
     if (!cc) return ended(CDERR_INITIALIZATION);
     if (cc->lStructSize.get() != sizeof *cc) return ended(CDERR_STRUCTSIZE);
     if (cc->lpCustColors.get() && !area(cc->lpCustColors.get(), 64)) return bad_pointer();
-    std::optional<std::string> answer = answer_of("color");
+    std::optional<std::string> answer = answer_of("color", not_asked);
     DWORD colour = 0;
     if (!answer || !parse_colour(*answer, colour)) return ended(0);
     cc->rgbResult.set(colour);
@@ -201,7 +243,7 @@ BOOL ChooseFontA(CHOOSEFONTA* cf) {
     if (cf->lStructSize.get() != sizeof *cf) return ended(CDERR_STRUCTSIZE);
     char* logfont = area(cf->lpLogFont.get(), 60);
     if (!logfont) return bad_pointer();
-    std::optional<std::string> answer = answer_of("font");
+    std::optional<std::string> answer = answer_of("font", not_asked);
     if (!answer) return ended(0);
     std::vector<std::string> parts = split(*answer, ',');
     if (parts.size() < 2 || parts[0].size() > 31) return ended(0);
@@ -262,7 +304,7 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
     if (flags & PD_RETURNDEFAULT) {
         if (pd->hDevMode.get() || pd->hDevNames.get()) return ended(PDERR_RETDEFFAILURE);
     } else {
-        std::optional<std::string> answer = answer_of("print");
+        std::optional<std::string> answer = answer_of("print", not_asked);
         if (!answer) return ended(0);
         std::string name = print_answer_printer(*answer);
         if (!name.empty() && !qvplat::print::find_printer(name.c_str(), printer)) return ended(0);

@@ -1,9 +1,10 @@
-// The system's own dialogs for a person at the real display (the message
-// box): modal dialogs of the window system built from its standard
-// controls, so they look and answer to the keyboard and mouse as every
-// other dialog does.
+// The system's own dialogs for a person at the real display (message box,
+// file, print, font and colour dialogs, folder browser): modal dialogs of
+// the window system built from its standard controls, so they look and
+// answer to the keyboard and mouse as every other dialog does.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,25 @@ intptr_t run_system_dialog(HWND owner, const std::string& title, int32_t cx, int
 
 // True when a person sits at a real display: one is wanted and it opens.
 bool person_at_display();
+
+}  // namespace qvplat::wnd
+
+namespace qvplat::wnd {
+
+// What the open and save dialogs are asked: the title, the filter pairs
+// (display text, patterns separated by ';'), the filter chosen first, the
+// folder to start in and a name to offer.
+struct FileQuestion {
+    HWND owner = 0;
+    bool save = false;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> filters;
+    size_t filter = 0;
+    std::string folder;
+    std::string name;
+};
+// The path a person chose in the open or save dialog, browsing the file
+// system; nothing when they cancelled.
+std::optional<std::string> ask_person_for_file(const FileQuestion& question);
 
 }  // namespace qvplat::wnd

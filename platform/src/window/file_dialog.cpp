@@ -1,0 +1,149 @@
+// The open and save dialogs for a person at the real display: the folder
+// shown, its sub-folders ("[name]", "[..]" for the one above) and the files
+// the chosen filter lets through, a file name field and the filter list.
+// A double click or Enter on a folder opens it, on a file chooses it; a
+// name typed may be a file or a folder, relative to the folder shown or
+// absolute.
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "qvplat/controls.h"
+#include "qvplat/window.h"
+#include "system_dialogs.h"
+
+namespace qvplat::wnd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFolderId = 0x440, kListId = 0x460, kNameId = 0x480, kTypeId = 0x470;
+
+std::string item_text(HWND list, int32_t index) {
+    auto length = win::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    win::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+bool matches(const std::string& patterns, const std::string& name) {
+    std::stringstream in(patterns);
+    for (std::string p; std::getline(in, p, ';');) {
+        p.erase(0, p.find_first_not_of(' '));
+        if (p == "*.*" || fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+    }
+    return false;
+}
+
+class FileLogic final : public SystemDialog {
+public:
+    explicit FileLogic(const FileQuestion& q) : q_(q), filter_(q.filter), folder_(q.folder) {}
+    std::string chosen;
+
+    bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
+        if (m == WM_INITDIALOG) {
+            HWND types = win::GetDlgItem(dialog, kTypeId);
+            for (const auto& [text, patterns] : q_.filters)
+                win::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            win::SendMessageA(types, CB_SETCURSEL, filter_, 0);
+            win::SetDlgItemTextA(dialog, kNameId, q_.name.c_str());
+            show_folder(dialog);
+            send(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(win::GetDlgItem(dialog, kNameId)), 1);
+            return false;
+        }
+        if (m != WM_COMMAND) return false;
+        const int id = static_cast<int>(wp & 0xFFFF);
+        const UINT code = static_cast<UINT>(wp >> 16);
+        HWND list = win::GetDlgItem(dialog, kListId);
+        if (id == kListId && code == LBN_SELCHANGE) {
+            std::string text = item_text(list, static_cast<int32_t>(win::SendMessageA(list, LB_GETCURSEL, 0, 0)));
+            if (!text.empty() && text.front() != '[') win::SetDlgItemTextA(dialog, kNameId, text.c_str());
+        } else if (id == kListId && code == LBN_DBLCLK) {
+            take(dialog, item_text(list, static_cast<int32_t>(win::SendMessageA(list, LB_GETCURSEL, 0, 0))));
+        } else if (id == kTypeId && code == CBN_SELCHANGE) {
+            filter_ = static_cast<size_t>(win::SendMessageA(win::GetDlgItem(dialog, kTypeId), CB_GETCURSEL, 0, 0));
+            show_folder(dialog);
+        } else if (id == IDOK) {
+            char name[1024] = {};
+            win::GetDlgItemTextA(dialog, kNameId, name, sizeof name);
+            if (name[0]) take(dialog, name);
+            else take(dialog, item_text(list, static_cast<int32_t>(win::SendMessageA(list, LB_GETCURSEL, 0, 0))));
+        } else if (id == IDCANCEL) {
+            win::EndDialog(dialog, IDCANCEL);
+        }
+        return true;
+    }
+
+private:
+    // A list entry or a typed name: a folder is opened, a file chosen.
+    void take(HWND dialog, const std::string& entry) {
+        if (entry.empty()) return;
+        std::string name = entry;
+        if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+        fs::path path = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) {
+            folder_ = fs::weakly_canonical(path, ec).string();
+            win::SetDlgItemTextA(dialog, kNameId, "");
+            show_folder(dialog);
+            return;
+        }
+        chosen = path.lexically_normal().string();
+        win::EndDialog(dialog, IDOK);
+    }
+
+    void show_folder(HWND dialog) {
+        win::SetDlgItemTextA(dialog, kFolderId, folder_.c_str());
+        HWND list = win::GetDlgItem(dialog, kListId);
+        win::SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        std::vector<std::string> folders, files;
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
+            std::string name = e.path().filename().string();
+            if (name.empty() || name.front() == '.') continue;
+            std::error_code kind;
+            if (e.is_directory(kind)) folders.push_back("[" + name + "]");
+            else if (filter_ >= q_.filters.size() || matches(q_.filters[filter_].second, name)) files.push_back(name);
+        }
+        std::sort(folders.begin(), folders.end());
+        std::sort(files.begin(), files.end());
+        if (fs::path(folder_).has_parent_path() && fs::path(folder_) != fs::path(folder_).root_path())
+            folders.insert(folders.begin(), "[..]");
+        for (const std::vector<std::string>* group : {&folders, &files})
+            for (const std::string& entry : *group)
+                win::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+
+    const FileQuestion& q_;
+    size_t filter_;
+    std::string folder_;
+};
+
+}  // namespace
+
+std::optional<std::string> ask_person_for_file(const FileQuestion& question) {
+    const int32_t cx = 420, cy = 300;
+    const DWORD label = SS_NOPREFIX;
+    std::vector<DialogItem> items = {
+        {"Static", "Look in:", -1, 0, 12, 14, 70, 16},
+        {"Static", "", kFolderId, label | SS_SUNKEN, 84, 12, 324, 20},
+        {"ListBox", "", kListId, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 12, 42, 396, 160},
+        {"Static", "File &name:", -1, 0, 12, 216, 90, 16},
+        {"Edit", "", kNameId, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 104, 212, 210, 22},
+        {"Static", "Files of &type:", -1, 0, 12, 248, 90, 16},
+        {"ComboBox", "", kTypeId, WS_TABSTOP | CBS_DROPDOWNLIST, 104, 244, 210, 120},
+        {"Button", question.save ? "&Save" : "&Open", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 326, 211, 82, 24},
+        {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 326, 243, 82, 24},
+    };
+    FileLogic logic(question);
+    std::string title = question.title.empty() ? (question.save ? "Save As" : "Open") : question.title;
+    if (run_system_dialog(question.owner, title, cx, cy, items, logic) != IDOK || logic.chosen.empty())
+        return std::nullopt;
+    return logic.chosen;
+}
+
+}  // namespace qvplat::wnd
