@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include <cstring>
 #include <filesystem>
@@ -37,7 +38,8 @@ bool under_xvfb() { return qvplat::get_env("QV_TEST_XVFB").value_or("") == "1"; 
 // the first wait (when the dialog under test is up); the person does the rest.
 struct Home {
     qvtest::TempDir dir;
-    explicit Home(const std::string& snapshot) {
+    std::string first;
+    explicit Home(const std::string& snapshot) : first(snapshot) {
         qvplat::set_env("QV_HOME", dir.path().string());
         qvplat::set_env("QV_SCREEN", "640x480");
         qvplat::unset_env("QV_HEADLESS");
@@ -53,12 +55,18 @@ struct Home {
     }
 };
 
-// xdotool's steps on the display window, run beside the dialog's loop.
-std::future<qvtest::RunResult> person(const std::vector<std::string>& steps, const fs::path& dir) {
+// xdotool's steps on the display window, run beside the dialog's loop once
+// the dialog is up (its first snapshot is there), so that no key comes
+// before it.
+std::future<qvtest::RunResult> person(const std::vector<std::string>& steps, const Home& home) {
     std::vector<std::string> command = {"/usr/bin/xdotool", "search", "--sync", "--name", "qv32", "windowfocus",
                                         "--sync", "%1"};
     command.insert(command.end(), steps.begin(), steps.end());
-    return std::async(std::launch::async, [command, dir] {
+    const fs::path dir = home.dir.path(), shown = dir / "snapshots" / (home.first + ".png");
+    return std::async(std::launch::async, [command, dir, shown] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return qvtest::run(command, {{"ASAN_OPTIONS", "detect_leaks=0"}}, dir);
     });
 }
@@ -107,11 +115,47 @@ TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     DestroyWindow(top);
 }
 
+// Keys typed ahead, faster than the program takes them: each goes to the
+// control that has the focus once the keys before it are handled, so that
+// "a", Tab, "b" fill two fields. The program takes no input until xdotool
+// has typed all three.
+TEST(WindowDisplay, KeysTypedAheadFollowTheFocus) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("typed-ahead");
+    qvtest::DialogTemplate t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 160, 60, "Two fields", 2);
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 8, 8, 100, 12, 101, "");
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 8, 28, 100, 12, 102, "");
+    HWND dialog = CreateDialogIndirectParamA(0, t.bytes().data(), 0, 0, 0, t.bytes().size());
+    ASSERT_NE(dialog, 0u);
+    SetFocus(GetDlgItem(dialog, 101));
+    SetTimer(0, 0, 20, 0);
+    auto xdotool = person({"key", "a", "Tab", "b"}, home);
+    const fs::path shown = home.dir.path() / "snapshots" / "typed-ahead.png";
+    MSG m{};
+    auto pump_until = [&](std::chrono::seconds most, auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + most;
+        while (!done() && std::chrono::steady_clock::now() < deadline && GetMessageA(&m, 0, 0, 0))
+            if (!IsDialogMessageA(dialog, &m)) DispatchMessageA(&m);
+    };
+    char first[16] = {}, second[16] = {};
+    pump_until(std::chrono::seconds(20), [&] { return fs::exists(shown); });
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    pump_until(std::chrono::seconds(5), [&] {
+        GetDlgItemTextA(dialog, 102, second, sizeof second);
+        return second[0] != '\0';
+    });
+    GetDlgItemTextA(dialog, 101, first, sizeof first);
+    EXPECT_STREQ(first, "a");
+    EXPECT_STREQ(second, "b");
+    DestroyWindow(dialog);
+}
+
 TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     Home home("messagebox");
     // Yes has the focus; Tab moves it to No, Enter presses it.
-    auto xdotool = person({"key", "Tab", "key", "Return"}, home.dir.path());
+    auto xdotool = person({"key", "Tab", "key", "Return"}, home);
     int answer = MessageBoxA(0, "Delete all records?", "Confirm", MB_YESNO | MB_ICONQUESTION);
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(xdotool.get().exit_code, 0);
@@ -188,7 +232,7 @@ TEST(WindowDisplay, FileDialogsBrowseTheFileSystem) {
         ofn->nFilterIndex.set(1);
         ofn->lpstrDefExt.set(address(low_text("txt")));
         ofn->lpstrInitialDir.set(address(low_text(files.path().string())));
-        auto xdotool = person(c.steps, home.dir.path());
+        auto xdotool = person(c.steps, home);
         BOOL chosen = c.save ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn);
         ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         EXPECT_EQ(xdotool.get().exit_code, 0);
@@ -281,7 +325,7 @@ TEST(WindowDisplay, PropertySheetTakesTheKeysAndClicks) {
         header->pszCaption.set(address(low_text("Customer")));
         header->nPages.set(2);
         header->ppsp.set(address(pages));
-        auto xdotool = person(c.steps, home.dir.path());
+        auto xdotool = person(c.steps, home);
         intptr_t result = PropertySheetA(header);
         ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         EXPECT_EQ(xdotool.get().exit_code, 0);
