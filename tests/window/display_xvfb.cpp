@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "qvplat/com.h"
 #include "qvplat/common_dialogs.h"
 #include "qvplat/controls.h"
 #include "qvplat/environment.h"
+#include "qvplat/gdi.h"
 #include "qvplat/memory.h"
 #include "qvplat/message_box.h"
 #include "qvplat/property_sheet.h"
@@ -249,6 +251,107 @@ TEST(WindowDisplay, FileDialogsBrowseTheFileSystem) {
         EXPECT_EQ(std::string(file), expected.string());
         EXPECT_EQ(std::string(file + ofn->nFileOffset.get()), expected.filename().string());
     }
+}
+
+// Shows a dialog (`show`) while xdotool takes `steps`, and checks the screen
+// at the dialog's first wait: a caption and a button face in the classic
+// look. What `show` gives back is the answer the program gets.
+template <typename Show>
+auto with_person(const std::string& name, const std::vector<std::string>& steps, Show show) {
+    Home home(name);
+    auto xdotool = person(steps, home);
+    auto answer = show();
+    EXPECT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    qvplat::image::Image shot = home.snapshot(name);
+    EXPECT_GT(qvtest::count_rgb(shot, 0, 0, 640, 480, kActiveCaption), 3000);
+    EXPECT_GT(qvtest::count_rgb(shot, 0, 0, 640, 480, kButtonFace), 20000);
+    return answer;
+}
+
+// The colour dialog starts on the caller's colour (Maroon, selected in the
+// list of basic colours); Down chooses Green, Alt+R goes to the red part,
+// typed over, and Enter takes the colour. A double click on Navy (the list's
+// fifth row, at (234,193)) chooses it at once; Esc cancels.
+TEST(WindowDisplay, ColourDialogTakesTheKeysAndClicks) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        BOOL ok;
+        DWORD colour;
+    };
+    const Case cases[] = {
+        {"colour-keys", {"key", "Down", "alt+r", "2", "5", "5", "Return"}, 1, 0x0080FF},
+        {"colour-double-click", double_click(234, 193), 1, 0x800000},
+        {"colour-escape", {"key", "Escape"}, 0, 0x000080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHOOSECOLORA cc{};
+        cc.lStructSize.set(sizeof cc);
+        cc.Flags.set(CC_RGBINIT);
+        cc.rgbResult.set(0x000080);
+        EXPECT_EQ(with_person(c.name, c.steps, [&] { return ChooseColorA(&cc); }), c.ok);
+        EXPECT_EQ(cc.rgbResult.get(), c.colour);
+    }
+}
+
+// The font dialog's face list has the focus: Down chooses the second face,
+// Tab goes to the styles (Down twice: Bold), Tab to the sizes (from 10, Down:
+// 11), Enter takes the font.
+TEST(WindowDisplay, FontDialogTakesTheKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    auto* logfont = static_cast<LOGFONTA*>(low_block(sizeof(LOGFONTA)));
+    CHOOSEFONTA cf{};
+    cf.lStructSize.set(sizeof cf);
+    cf.lpLogFont.set(address(logfont));
+    BOOL ok = with_person("font", {"key", "Down", "Tab", "Down", "Down", "Tab", "Down", "Return"},
+                          [&] { return ChooseFontA(&cf); });
+    ASSERT_EQ(ok, 1);
+    EXPECT_STREQ(logfont->lfFaceName, "Courier New");
+    EXPECT_EQ(logfont->lfHeight.get(), -15);
+    EXPECT_EQ(logfont->lfWeight.get(), 700);
+    EXPECT_EQ(logfont->lfItalic, 0);
+    EXPECT_EQ(cf.iPointSize.get(), 110);
+}
+
+// The print dialog offers the default printer; Alt+C goes to the copies,
+// typed over, Enter prints.
+TEST(WindowDisplay, PrintDialogTakesTheCopies) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    PRINTDLGA pd{};
+    pd.lStructSize.set(sizeof pd);
+    pd.nCopies.set(1);
+    BOOL ok = with_person("print", {"key", "alt+c", "3", "Return"}, [&] { return PrintDlgA(&pd); });
+    ASSERT_EQ(ok, 1) << CommDlgExtendedError();
+    EXPECT_EQ(pd.nCopies.get(), 3);
+    DEVNAMES dn;
+    const char* names = static_cast<const char*>(qvplat::address_pointer(pd.hDevNames.get()));
+    std::memcpy(&dn, names, sizeof dn);
+    EXPECT_STREQ(names + dn.wDeviceOffset.get(), "QV PDF Printer");
+    GlobalFree(pd.hDevMode.get());
+    GlobalFree(pd.hDevNames.get());
+}
+
+// The folder browser starts in the user's home folder ("[..]", "[sub]"): a
+// double click on "[sub]" (at (232,194)) opens it, Enter chooses it.
+TEST(WindowDisplay, FolderBrowserOpensAndChoosesAFolder) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    qvtest::TempDir user;
+    fs::create_directories(user.path() / "sub");
+    const std::optional<std::string> home = qvplat::get_env("HOME");
+    qvplat::set_env("HOME", user.path().string());
+    auto* info = static_cast<BROWSEINFOA*>(low_block(sizeof(BROWSEINFOA)));
+    info->title.set(address(low_text("Where shall the reports go?")));
+    uint32_t pidl = with_person("folder", double_click(232, 194) + std::vector<std::string>{"key", "Return"},
+                                [&] { return SHBrowseForFolderA(info); });
+    if (home) qvplat::set_env("HOME", *home);
+    ASSERT_NE(pidl, 0u);
+    char path[260] = {};
+    ASSERT_TRUE(SHGetPathFromIDListA(pidl, path));
+    EXPECT_EQ(fs::path(path), fs::canonical(user.path() / "sub"));
+    CoTaskMemFree(pidl);
 }
 
 // What each page of the sheet held when it was applied, by the page's field

@@ -37,6 +37,7 @@ inline constexpr DWORD CDERR_STRUCTSIZE = 0x0001, CDERR_INITIALIZATION = 0x0002,
                        PDERR_NODEFAULTPRN = 0x1008, FNERR_BUFFERTOOSMALL = 0x3003;
 inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x200, OFN_EXPLORER = 0x80000;
 inline constexpr DWORD PD_RETURNDC = 0x100, PD_RETURNDEFAULT = 0x400;
+inline constexpr DWORD CC_RGBINIT = 0x1, CF_INITTOLOGFONTSTRUCT = 0x40;
 
 struct OPENFILENAMEA {
     qv::U32 lStructSize, hwndOwner, hInstance, lpstrFilter, lpstrCustomFilter, nMaxCustFilter, nFilterIndex,

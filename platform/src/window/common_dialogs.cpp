@@ -19,7 +19,7 @@
 #include "qvplat/registry.h"
 #include "qvplat/script.h"
 #include "qvplat/ui_journal.h"
-#include "system_dialogs.h"
+#include "person_dialogs.h"
 
 namespace qvplat::dialogs {
 namespace {
@@ -56,9 +56,6 @@ std::optional<std::string> answer_of(const char* kind, Ask ask) {
     if (cancel) return std::nullopt;
     return answer;
 }
-
-// A dialog the person at the display does not get yet: cancelled.
-std::optional<std::string> not_asked() { return std::nullopt; }
 
 // `size` writable bytes at a 32-bit address of global memory, else null.
 char* area(uint32_t address, size_t size) { return static_cast<char*>(arena_span(address, size)); }
@@ -191,6 +188,21 @@ bool parse_colour(const std::string& s, win::DWORD& colour) {
     return true;
 }
 
+// The font a font dialog starts from, as its answer reads: the caller's
+// LOGFONT (face, em height at 96 dpi, weight, italic) when its flags ask for
+// it, else nothing in particular.
+std::string initial_font(const win::CHOOSEFONTA& cf, const char* logfont) {
+    if (!(cf.Flags.get() & win::CF_INITTOLOGFONTSTRUCT)) return std::string();
+    int32_t height = 0, weight = 0;
+    std::memcpy(&height, logfont, 4);
+    std::memcpy(&weight, logfont + 16, 4);
+    std::string font(logfont + 28, ::strnlen(logfont + 28, 32));
+    font += "," + std::to_string(std::lround(std::abs(height) * 72.0 / 96.0));
+    if (weight >= 600) font += ",bold";
+    if (logfont[20]) font += ",italic";
+    return font;
+}
+
 struct HtmlHelpBinding {
     std::mutex lock;
     enum { Unbound, Bound, Failed } state = Unbound;
@@ -230,7 +242,9 @@ BOOL ChooseColorA(CHOOSECOLORA* cc) {
     if (!cc) return ended(CDERR_INITIALIZATION);
     if (cc->lStructSize.get() != sizeof *cc) return ended(CDERR_STRUCTSIZE);
     if (cc->lpCustColors.get() && !area(cc->lpCustColors.get(), 64)) return bad_pointer();
-    std::optional<std::string> answer = answer_of("color", not_asked);
+    const DWORD initial = (cc->Flags.get() & CC_RGBINIT) ? cc->rgbResult.get() : 0;
+    std::optional<std::string> answer = answer_of(
+        "color", [&] { return qvplat::wnd::ask_person_for_colour(cc->hwndOwner.get(), initial); });
     DWORD colour = 0;
     if (!answer || !parse_colour(*answer, colour)) return ended(0);
     cc->rgbResult.set(colour);
@@ -243,7 +257,8 @@ BOOL ChooseFontA(CHOOSEFONTA* cf) {
     if (cf->lStructSize.get() != sizeof *cf) return ended(CDERR_STRUCTSIZE);
     char* logfont = area(cf->lpLogFont.get(), 60);
     if (!logfont) return bad_pointer();
-    std::optional<std::string> answer = answer_of("font", not_asked);
+    std::optional<std::string> answer =
+        answer_of("font", [&] { return qvplat::wnd::ask_person_for_font(cf->hwndOwner.get(), initial_font(*cf, logfont)); });
     if (!answer) return ended(0);
     std::vector<std::string> parts = split(*answer, ',');
     if (parts.size() < 2 || parts[0].size() > 31) return ended(0);
@@ -304,7 +319,15 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
     if (flags & PD_RETURNDEFAULT) {
         if (pd->hDevMode.get() || pd->hDevNames.get()) return ended(PDERR_RETDEFFAILURE);
     } else {
-        std::optional<std::string> answer = answer_of("print", not_asked);
+        uint16_t copies = pd->nCopies.get();
+        bool asked = false;
+        std::optional<std::string> answer = answer_of("print", [&] {
+            asked = true;
+            std::vector<std::string> names;
+            for (const auto& p : all) names.push_back(p.name);
+            return qvplat::wnd::ask_person_for_printer(pd->hwndOwner.get(), names, printer.name, copies);
+        });
+        if (answer && asked) pd->nCopies.set(copies);
         if (!answer) return ended(0);
         std::string name = print_answer_printer(*answer);
         if (!name.empty() && !qvplat::print::find_printer(name.c_str(), printer)) return ended(0);

@@ -6,7 +6,6 @@
 // absolute.
 #include <fnmatch.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -20,15 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFolderId = 0x440, kListId = 0x460, kNameId = 0x480, kTypeId = 0x470;
-
-std::string item_text(HWND list, int32_t index) {
-    auto length = win::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    win::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 bool matches(const std::string& patterns, const std::string& name) {
     std::stringstream in(patterns);
@@ -60,18 +50,16 @@ public:
         const UINT code = static_cast<UINT>(wp >> 16);
         HWND list = win::GetDlgItem(dialog, kListId);
         if (id == kListId && code == LBN_SELCHANGE) {
-            std::string text = item_text(list, static_cast<int32_t>(win::SendMessageA(list, LB_GETCURSEL, 0, 0)));
+            std::string text = list_selection(list);
             if (!text.empty() && text.front() != '[') win::SetDlgItemTextA(dialog, kNameId, text.c_str());
         } else if (id == kListId && code == LBN_DBLCLK) {
-            take(dialog, item_text(list, static_cast<int32_t>(win::SendMessageA(list, LB_GETCURSEL, 0, 0))));
+            take(dialog, list_selection(list));
         } else if (id == kTypeId && code == CBN_SELCHANGE) {
             filter_ = static_cast<size_t>(win::SendMessageA(win::GetDlgItem(dialog, kTypeId), CB_GETCURSEL, 0, 0));
             show_folder(dialog);
         } else if (id == IDOK) {
-            char name[1024] = {};
-            win::GetDlgItemTextA(dialog, kNameId, name, sizeof name);
-            if (name[0]) take(dialog, name);
-            else take(dialog, item_text(list, static_cast<int32_t>(win::SendMessageA(list, LB_GETCURSEL, 0, 0))));
+            std::string name = item_text(dialog, kNameId);
+            take(dialog, name.empty() ? list_selection(list) : name);
         } else if (id == IDCANCEL) {
             win::EndDialog(dialog, IDCANCEL);
         }
@@ -82,40 +70,23 @@ private:
     // A list entry or a typed name: a folder is opened, a file chosen.
     void take(HWND dialog, const std::string& entry) {
         if (entry.empty()) return;
-        std::string name = entry;
-        if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-        fs::path path = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
-        std::error_code ec;
-        if (fs::is_directory(path, ec)) {
-            folder_ = fs::weakly_canonical(path, ec).string();
+        if (std::string folder = folder_of_entry(folder_, entry); !folder.empty()) {
+            folder_ = folder;
             win::SetDlgItemTextA(dialog, kNameId, "");
             show_folder(dialog);
             return;
         }
+        fs::path path = fs::path(entry).is_absolute() ? fs::path(entry) : fs::path(folder_) / entry;
         chosen = path.lexically_normal().string();
         win::EndDialog(dialog, IDOK);
     }
 
     void show_folder(HWND dialog) {
         win::SetDlgItemTextA(dialog, kFolderId, folder_.c_str());
-        HWND list = win::GetDlgItem(dialog, kListId);
-        win::SendMessageA(list, LB_RESETCONTENT, 0, 0);
-        std::vector<std::string> folders, files;
-        std::error_code ec;
-        for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
-            std::string name = e.path().filename().string();
-            if (name.empty() || name.front() == '.') continue;
-            std::error_code kind;
-            if (e.is_directory(kind)) folders.push_back("[" + name + "]");
-            else if (filter_ >= q_.filters.size() || matches(q_.filters[filter_].second, name)) files.push_back(name);
-        }
-        std::sort(folders.begin(), folders.end());
-        std::sort(files.begin(), files.end());
-        if (fs::path(folder_).has_parent_path() && fs::path(folder_) != fs::path(folder_).root_path())
-            folders.insert(folders.begin(), "[..]");
-        for (const std::vector<std::string>* group : {&folders, &files})
-            for (const std::string& entry : *group)
-                win::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        const bool all = filter_ >= q_.filters.size();
+        fill_list(win::GetDlgItem(dialog, kListId), folder_entries(folder_, [&](const std::string& name) {
+                      return all || matches(q_.filters[filter_].second, name);
+                  }));
     }
 
     const FileQuestion& q_;

@@ -1,13 +1,16 @@
-// The system's own dialogs for a person at the real display (message box,
-// file, print, font and colour dialogs, folder browser): modal dialogs of
-// the window system built from its standard controls, so they look and
-// answer to the keyboard and mouse as every other dialog does.
+// The building blocks of the system's own dialogs for a person at the real
+// display (message box, file, print, font and colour dialogs, folder
+// browser): modal dialogs of the window system built from its standard
+// controls, so they look and answer to the keyboard and mouse as every
+// other dialog does.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "person_dialogs.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -37,27 +40,22 @@ public:
 intptr_t run_system_dialog(HWND owner, const std::string& title, int32_t cx, int32_t cy,
                            const std::vector<DialogItem>& items, SystemDialog& logic);
 
-// True when a person sits at a real display: one is wanted and it opens.
-bool person_at_display();
+// The text of control `id` of `dialog`.
+std::string item_text(HWND dialog, int id);
+// Entry `index` of a list box, and its selected entry ("" for none).
+std::string list_entry(HWND list, int32_t index);
+std::string list_selection(HWND list);
+// Replaces a list box's entries (LB_) or a combo box's (CB_).
+void fill_list(HWND list, const std::vector<std::string>& entries, bool combo = false);
 
-}  // namespace qvplat::wnd
-
-namespace qvplat::wnd {
-
-// What the open and save dialogs are asked: the title, the filter pairs
-// (display text, patterns separated by ';'), the filter chosen first, the
-// folder to start in and a name to offer.
-struct FileQuestion {
-    HWND owner = 0;
-    bool save = false;
-    std::string title;
-    std::vector<std::pair<std::string, std::string>> filters;
-    size_t filter = 0;
-    std::string folder;
-    std::string name;
-};
-// The path a person chose in the open or save dialog, browsing the file
-// system; nothing when they cancelled.
-std::optional<std::string> ask_person_for_file(const FileQuestion& question);
+// A folder's entries as the system's dialogs list them: "[..]" for the one
+// above (but at the root), "[name]" for each sub-folder, sorted, then the
+// names of the files `shown` lets through (none without it), sorted;
+// hidden entries (a leading dot) are left out.
+std::vector<std::string> folder_entries(const std::string& folder,
+                                        const std::function<bool(const std::string&)>& shown = {});
+// The folder an entry of folder_entries names inside `folder` ("[..]" the
+// one above), made canonical; "" when the entry is no folder.
+std::string folder_of_entry(const std::string& folder, const std::string& entry);
 
 }  // namespace qvplat::wnd
