@@ -179,8 +179,10 @@ TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
 struct FileCase {
     const char* name;
     bool save;
+    DWORD flags;
     std::vector<std::string> steps;
     const char* chosen;  // relative to the folder; nullptr for a cancel
+    size_t boxes = 0;    // message boxes shown on the way
 };
 
 std::vector<std::string> double_click(int x, int y) {
@@ -197,19 +199,28 @@ const std::vector<std::string> kNone;
 
 const FileCase kFileCases[] = {
     // A typed folder name and Enter open it; a double click on a file chooses it.
-    {"open-typed-folder", false, kNone + std::vector<std::string>{"key", "s", "u", "b", "Return"} + double_click(180, 162),
+    {"open-typed-folder", false, 0, kNone + std::vector<std::string>{"key", "s", "u", "b", "Return"} + double_click(180, 162),
      "sub/gamma.txt"},
     // A double click on a folder opens it, on "[..]" goes back up; Alt+N goes
     // to the name field, where a typed name and Enter choose a file whatever
     // the filter shows.
-    {"open-list-folders", false,
+    {"open-list-folders", false, 0,
      double_click(180, 162) + double_click(180, 149) + std::vector<std::string>{"key", "alt+n", "b", "e", "t", "a", "period",
                                                                                  "d", "a", "t", "Return"},
      "beta.dat"},
-    {"open-escape", false, {"key", "Escape"}, nullptr},
+    {"open-escape", false, 0, {"key", "Escape"}, nullptr},
+    // A file that must exist and does not is told in a message box (OK);
+    // the name field again, a name that exists.
+    {"open-must-exist", false, OFN_FILEMUSTEXIST,
+     {"key", "n", "o", "n", "e", "Return", "Return", "alt+n", "a", "l", "p", "h", "a", "Return"},
+     "alpha.txt", 1},
+    // Replacing a file asks first: No keeps the dialog, Yes chooses it.
+    {"save-replace", true, OFN_OVERWRITEPROMPT, {"key", "a", "l", "p", "h", "a", "Return", "n", "Return", "y"},
+     "alpha.txt", 2},
     // Tab leaves the name field for the filter list; the save dialog adds the
     // default extension.
-    {"save-tab", true, {"key", "Tab", "shift+Tab", "r", "e", "p", "o", "r", "t", "Return"}, "report.txt"},
+    {"save-tab", true, OFN_OVERWRITEPROMPT, {"key", "Tab", "shift+Tab", "r", "e", "p", "o", "r", "t", "Return"},
+     "report.txt"},
 };
 
 TEST(WindowDisplay, FileDialogsBrowseTheFileSystem) {
@@ -228,6 +239,7 @@ TEST(WindowDisplay, FileDialogsBrowseTheFileSystem) {
         char* filters = static_cast<char*>(low_block(sizeof filter + 1));
         std::memcpy(filters, filter, sizeof filter);
         ofn->lStructSize.set(sizeof *ofn);
+        ofn->Flags.set(c.flags);
         ofn->lpstrFile.set(address(file));
         ofn->nMaxFile.set(260);
         ofn->lpstrFilter.set(address(filters));
@@ -241,6 +253,7 @@ TEST(WindowDisplay, FileDialogsBrowseTheFileSystem) {
         qvplat::image::Image shot = home.snapshot(c.name);
         EXPECT_GT(qvtest::count_rgb(shot, 110, 99, 530, 399, kButtonFace), 20000);
         EXPECT_GT(qvtest::count_rgb(shot, 110, 79, 530, 99, kActiveCaption), 3000);
+        EXPECT_EQ(qvplat::read_box_journal().size(), c.boxes);
         if (!c.chosen) {
             EXPECT_EQ(chosen, 0);
             EXPECT_EQ(CommDlgExtendedError(), 0u);

@@ -93,6 +93,11 @@ bool read_question(const win::OPENFILENAMEA& ofn, const char* file, size_t max, 
                    qvplat::wnd::FileQuestion& q) {
     q.owner = ofn.hwndOwner.get();
     q.save = save;
+    const win::DWORD flags = ofn.Flags.get();
+    q.file_must_exist = flags & win::OFN_FILEMUSTEXIST;
+    q.path_must_exist = flags & (win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST);
+    q.overwrite_prompt = save && (flags & win::OFN_OVERWRITEPROMPT);
+    if (!text_at(ofn.lpstrDefExt.get(), q.default_ext)) return false;
     if (!text_at(ofn.lpstrTitle.get(), q.title) || !text_at(ofn.lpstrInitialDir.get(), q.folder)) return false;
     const void* end = std::memchr(file, 0, max);
     std::string offered = end ? std::string(file, static_cast<const char*>(end)) : std::string();

@@ -3,13 +3,17 @@
 // the chosen filter lets through, a file name field and the filter list.
 // A double click or Enter on a folder opens it, on a file chooses it; a
 // name typed may be a file or a folder, relative to the folder shown or
-// absolute.
+// absolute, and gets the default extension when it has none. A name the
+// caller's flags refuse (a file or folder that must exist and does not)
+// is told to the person in a message box, and where the caller asks for
+// it, replacing a file asks first.
 #include <fnmatch.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "qvplat/controls.h"
+#include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "system_dialogs.h"
 
@@ -77,8 +81,32 @@ private:
             return;
         }
         fs::path path = fs::path(entry).is_absolute() ? fs::path(entry) : fs::path(folder_) / entry;
-        chosen = path.lexically_normal().string();
+        path = path.lexically_normal();
+        if (!path.has_extension() && !q_.default_ext.empty()) path += "." + q_.default_ext;
+        if (!acceptable(dialog, path)) return;
+        chosen = path.string();
         win::EndDialog(dialog, IDOK);
+    }
+
+    // The checks the caller asked for, each telling the person what is wrong
+    // (or asking before a file is replaced); false keeps the dialog open.
+    bool acceptable(HWND dialog, const fs::path& path) const {
+        auto tell = [&](const std::string& text, UINT style) {
+            return win::MessageBoxA(dialog, text.c_str(), window_text(dialog).c_str(), style | MB_ICONWARNING);
+        };
+        std::error_code ec;
+        const std::string name = path.filename().string();
+        if (q_.path_must_exist && !fs::is_directory(path.parent_path(), ec)) {
+            tell(path.parent_path().string() + "\nPath does not exist.\nCheck the path and try again.", MB_OK);
+            return false;
+        }
+        const bool exists = fs::exists(path, ec);
+        if (q_.file_must_exist && !exists) {
+            tell(name + "\nFile not found.\nCheck the file name and try again.", MB_OK);
+            return false;
+        }
+        return !(q_.overwrite_prompt && exists) ||
+               tell(name + " already exists.\nDo you want to replace it?", MB_YESNO) == IDYES;
     }
 
     void show_folder(HWND dialog) {

@@ -18,10 +18,13 @@ bool person_at_display();
 
 // What the open and save dialogs are asked: the title, the filter pairs
 // (display text, patterns separated by ';'), the filter chosen first, the
-// folder to start in and a name to offer.
+// folder to start in, a name to offer, the extension a name without one
+// gets, and the checks the caller's flags ask for.
 struct FileQuestion {
     win::HWND owner = 0;
     bool save = false;
+    bool file_must_exist = false, path_must_exist = false, overwrite_prompt = false;
+    std::string default_ext;
     std::string title;
     std::vector<std::pair<std::string, std::string>> filters;
     size_t filter = 0;

@@ -104,8 +104,9 @@ intptr_t run_system_dialog(HWND owner, const std::string& title, int32_t cx, int
 
 namespace qvplat::wnd {
 
-std::string item_text(HWND dialog, int id) {
-    HWND item = win::GetDlgItem(dialog, id);
+std::string item_text(HWND dialog, int id) { return window_text(win::GetDlgItem(dialog, id)); }
+
+std::string window_text(HWND item) {
     std::string text(static_cast<size_t>(std::max<LRESULT>(win::GetWindowTextLengthA(item), 0)) + 1, '\0');
     text.resize(static_cast<size_t>(win::GetWindowTextA(item, text.data(), static_cast<int>(text.size()))));
     return text;

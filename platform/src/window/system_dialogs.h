@@ -40,7 +40,8 @@ public:
 intptr_t run_system_dialog(HWND owner, const std::string& title, int32_t cx, int32_t cy,
                            const std::vector<DialogItem>& items, SystemDialog& logic);
 
-// The text of control `id` of `dialog`.
+// The text of a window, and of control `id` of `dialog`.
+std::string window_text(HWND window);
 std::string item_text(HWND dialog, int id);
 // Entry `index` of a list box, and its selected entry ("" for none).
 std::string list_entry(HWND list, int32_t index);
