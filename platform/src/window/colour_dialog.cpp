@@ -35,10 +35,9 @@ constexpr std::array<BasicColour, 16> kBasic = {{{"Black", 0, 0, 0},
                                                  {"Aqua", 0, 255, 255},
                                                  {"White", 255, 255, 255}}};
 
-class ColourLogic final : public SystemDialog {
+class ColourLogic final : public AnswerDialog {
 public:
     explicit ColourLogic(DWORD initial) : initial_(initial) {}
-    std::string chosen;
 
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
         if (m == WM_INITDIALOG) {
@@ -67,13 +66,10 @@ public:
             }
             if (code == LBN_DBLCLK) send(dialog, WM_COMMAND, IDOK, 0);
         } else if (id == IDOK) {
-            chosen = std::to_string(part(dialog, kRedId)) + "," + std::to_string(part(dialog, kGreenId)) + "," +
-                     std::to_string(part(dialog, kBlueId));
-            win::EndDialog(dialog, IDOK);
-        } else if (id == IDCANCEL) {
-            win::EndDialog(dialog, IDCANCEL);
+            answer(dialog, std::to_string(part(dialog, kRedId)) + "," + std::to_string(part(dialog, kGreenId)) +
+                               "," + std::to_string(part(dialog, kBlueId)));
         }
-        return true;
+        return id != IDCANCEL;
     }
 
 private:
@@ -110,8 +106,7 @@ std::optional<std::string> ask_person_for_colour(HWND owner, DWORD initial) {
         {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 95, 256, 75, 24},
     };
     ColourLogic logic(initial);
-    if (run_system_dialog(owner, "Color", 292, 292, items, logic) != IDOK) return std::nullopt;
-    return logic.chosen;
+    return ask(owner, "Color", 292, 292, items, logic);
 }
 
 }  // namespace qvplat::wnd

@@ -33,10 +33,9 @@ bool matches(const std::string& patterns, const std::string& name) {
     return false;
 }
 
-class FileLogic final : public SystemDialog {
+class FileLogic final : public AnswerDialog {
 public:
     explicit FileLogic(const FileQuestion& q) : q_(q), filter_(q.filter), folder_(q.folder) {}
-    std::string chosen;
 
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
         if (m == WM_INITDIALOG) {
@@ -64,10 +63,8 @@ public:
         } else if (id == IDOK) {
             std::string name = item_text(dialog, kNameId);
             take(dialog, name.empty() ? list_selection(list) : name);
-        } else if (id == IDCANCEL) {
-            win::EndDialog(dialog, IDCANCEL);
         }
-        return true;
+        return id != IDCANCEL;
     }
 
 private:
@@ -84,8 +81,7 @@ private:
         path = path.lexically_normal();
         if (!path.has_extension() && !q_.default_ext.empty()) path += "." + q_.default_ext;
         if (!acceptable(dialog, path)) return;
-        chosen = path.string();
-        win::EndDialog(dialog, IDOK);
+        answer(dialog, path.string());
     }
 
     // The checks the caller asked for, each telling the person what is wrong
@@ -140,9 +136,7 @@ std::optional<std::string> ask_person_for_file(const FileQuestion& question) {
     };
     FileLogic logic(question);
     std::string title = question.title.empty() ? (question.save ? "Save As" : "Open") : question.title;
-    if (run_system_dialog(question.owner, title, cx, cy, items, logic) != IDOK || logic.chosen.empty())
-        return std::nullopt;
-    return logic.chosen;
+    return ask(question.owner, title, cx, cy, items, logic);
 }
 
 }  // namespace qvplat::wnd

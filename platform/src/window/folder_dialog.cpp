@@ -11,10 +11,9 @@ namespace {
 
 constexpr int kTitleId = 0x3742, kFolderId = 0x3743, kListId = 0x3741;
 
-class FolderLogic final : public SystemDialog {
+class FolderLogic final : public AnswerDialog {
 public:
     explicit FolderLogic(const std::string& start) : folder_(start) {}
-    std::string chosen;
 
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
         if (m == WM_INITDIALOG) {
@@ -33,12 +32,9 @@ public:
             }
         } else if (id == IDOK) {
             std::string folder = selected == "[..]" ? std::string() : folder_of_entry(folder_, selected);
-            chosen = folder.empty() ? folder_ : folder;
-            win::EndDialog(dialog, IDOK);
-        } else if (id == IDCANCEL) {
-            win::EndDialog(dialog, IDCANCEL);
+            answer(dialog, folder.empty() ? folder_ : folder);
         }
-        return true;
+        return id != IDCANCEL;
     }
 
 private:
@@ -61,8 +57,7 @@ std::optional<std::string> ask_person_for_folder(HWND owner, const std::string& 
         {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 233, 268, 75, 24},
     };
     FolderLogic logic(start);
-    if (run_system_dialog(owner, "Browse for Folder", 320, 304, items, logic) != IDOK) return std::nullopt;
-    return logic.chosen;
+    return ask(owner, "Browse for Folder", 320, 304, items, logic);
 }
 
 }  // namespace qvplat::wnd

@@ -26,10 +26,9 @@ void select(HWND dialog, int id, const std::string& entry) {
     win::SendMessageA(list, LB_SETCURSEL, at < 0 ? 0 : static_cast<WPARAM>(at), 0);
 }
 
-class FontLogic final : public SystemDialog {
+class FontLogic final : public AnswerDialog {
 public:
     explicit FontLogic(const std::string& initial) : initial_(initial) {}
-    std::string chosen;
 
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
         if (m == WM_INITDIALOG) {
@@ -58,15 +57,13 @@ public:
             send(dialog, WM_COMMAND, IDOK, 0);
         } else if (id == IDOK) {
             const std::string style = list_selection(win::GetDlgItem(dialog, kStyleId));
-            chosen = list_selection(win::GetDlgItem(dialog, kFaceId)) + "," +
-                     list_selection(win::GetDlgItem(dialog, kSizeId));
-            if (style.find("Bold") != std::string::npos) chosen += ",bold";
-            if (style.find("Italic") != std::string::npos) chosen += ",italic";
-            win::EndDialog(dialog, IDOK);
-        } else if (id == IDCANCEL) {
-            win::EndDialog(dialog, IDCANCEL);
+            std::string font = list_selection(win::GetDlgItem(dialog, kFaceId)) + "," +
+                               list_selection(win::GetDlgItem(dialog, kSizeId));
+            if (style.find("Bold") != std::string::npos) font += ",bold";
+            if (style.find("Italic") != std::string::npos) font += ",italic";
+            answer(dialog, font);
         }
-        return true;
+        return id != IDCANCEL;
     }
 
 private:
@@ -88,8 +85,7 @@ std::optional<std::string> ask_person_for_font(HWND owner, const std::string& in
         {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 366, 60, 75, 24},
     };
     FontLogic logic(initial);
-    if (run_system_dialog(owner, "Font", 453, 192, items, logic) != IDOK) return std::nullopt;
-    return logic.chosen;
+    return ask(owner, "Font", 453, 192, items, logic);
 }
 
 }  // namespace qvplat::wnd

@@ -11,11 +11,10 @@ namespace {
 
 constexpr int kPrinterId = 0x473, kCopiesId = 0x482;
 
-class PrintLogic final : public SystemDialog {
+class PrintLogic final : public AnswerDialog {
 public:
     PrintLogic(const std::vector<std::string>& printers, const std::string& chosen, uint16_t copies)
         : printers_(printers), start_(chosen), copies_(copies) {}
-    std::string chosen;
     uint16_t copies() const { return copies_; }
 
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
@@ -40,13 +39,10 @@ public:
                 win::MessageBeep(0);
                 return true;
             }
-            chosen = printers_[static_cast<size_t>(k)];
             copies_ = static_cast<uint16_t>(count);
-            win::EndDialog(dialog, IDOK);
-        } else if (id == IDCANCEL) {
-            win::EndDialog(dialog, IDCANCEL);
+            answer(dialog, printers_[static_cast<size_t>(k)]);
         }
-        return true;
+        return id != IDCANCEL;
     }
 
 private:
@@ -70,9 +66,10 @@ std::optional<std::string> ask_person_for_printer(HWND owner, const std::vector<
         {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 317, 134, 75, 24},
     };
     PrintLogic logic(printers, chosen, copies ? copies : 1);
-    if (run_system_dialog(owner, "Print", 400, 170, items, logic) != IDOK) return std::nullopt;
+    std::optional<std::string> printer = ask(owner, "Print", 400, 170, items, logic);
+    if (!printer) return std::nullopt;
     copies = logic.copies();
-    return logic.chosen;
+    return printer;
 }
 
 }  // namespace qvplat::wnd

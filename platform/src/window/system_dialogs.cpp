@@ -85,7 +85,9 @@ LRESULT system_dialog_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     if (it == running().end()) return 0;
     SystemDialog* logic = it->second.logic;
     if (m == WM_NCDESTROY) running().erase(it);
-    return logic->message(h, m, wp, lp) ? 1 : 0;
+    if (logic->message(h, m, wp, lp)) return 1;
+    if (m == WM_COMMAND && (wp & 0xFFFF) == IDCANCEL) win::EndDialog(h, IDCANCEL);
+    return 0;
 }
 
 }  // namespace
@@ -103,6 +105,17 @@ intptr_t run_system_dialog(HWND owner, const std::string& title, int32_t cx, int
 }  // namespace qvplat::wnd
 
 namespace qvplat::wnd {
+
+void AnswerDialog::answer(HWND dialog, std::string text) {
+    answer_ = std::move(text);
+    win::EndDialog(dialog, IDOK);
+}
+
+std::optional<std::string> ask(HWND owner, const std::string& title, int32_t cx, int32_t cy,
+                               const std::vector<DialogItem>& items, AnswerDialog& logic) {
+    if (run_system_dialog(owner, title, cx, cy, items, logic) != IDOK) return std::nullopt;
+    return logic.answer();
+}
 
 std::string item_text(HWND dialog, int id) { return window_text(win::GetDlgItem(dialog, id)); }
 

@@ -27,7 +27,8 @@ struct DialogItem {
 // What a system dialog does with its messages. `message` sees every message
 // after the controls are made (WM_INITDIALOG first) and answers true when
 // it handled one (for WM_INITDIALOG: true lets the first tab stop take the
-// focus); the dialog ends with win::EndDialog.
+// focus); the dialog ends with win::EndDialog, and an IDCANCEL command it
+// leaves alone ends it with IDCANCEL.
 class SystemDialog {
 public:
     virtual ~SystemDialog() = default;
@@ -39,6 +40,25 @@ public:
 // (-1 when the dialog could not be made).
 intptr_t run_system_dialog(HWND owner, const std::string& title, int32_t cx, int32_t cy,
                            const std::vector<DialogItem>& items, SystemDialog& logic);
+
+// A system dialog that answers with a text: `answer` ends it with OK and
+// that text; Cancel (IDCANCEL: the button, Esc, the close box) ends it with
+// nothing, unless `message` handles IDCANCEL itself.
+class AnswerDialog : public SystemDialog {
+public:
+    const std::string& answer() const { return answer_; }
+
+protected:
+    void answer(HWND dialog, std::string text);
+
+private:
+    std::string answer_;
+};
+
+// Runs an answer dialog as run_system_dialog does; its answer, nothing when
+// it was cancelled.
+std::optional<std::string> ask(HWND owner, const std::string& title, int32_t cx, int32_t cy,
+                               const std::vector<DialogItem>& items, AnswerDialog& logic);
 
 // The text of a window, and of control `id` of `dialog`.
 std::string window_text(HWND window);
