@@ -199,14 +199,14 @@ const std::vector<std::string> kNone;
 
 const FileCase kFileCases[] = {
     // A typed folder name and Enter open it; a double click on a file chooses it.
-    {"open-typed-folder", false, 0, kNone + std::vector<std::string>{"key", "s", "u", "b", "Return"} + double_click(180, 162),
-     "sub/gamma.txt"},
+    {"open-typed-folder", false, 0,
+     kNone + std::vector<std::string>{"key", "s", "u", "b", "Return"} + double_click(180, 162), "sub/gamma.txt"},
     // A double click on a folder opens it, on "[..]" goes back up; Alt+N goes
     // to the name field, where a typed name and Enter choose a file whatever
     // the filter shows.
     {"open-list-folders", false, 0,
-     double_click(180, 162) + double_click(180, 149) + std::vector<std::string>{"key", "alt+n", "b", "e", "t", "a", "period",
-                                                                                 "d", "a", "t", "Return"},
+     double_click(180, 162) + double_click(180, 149) +
+         std::vector<std::string>{"key", "alt+n", "b", "e", "t", "a", "period", "d", "a", "t", "Return"},
      "beta.dat"},
     {"open-escape", false, 0, {"key", "Escape"}, nullptr},
     // A file that must exist and does not is told in a message box (OK);

@@ -51,7 +51,8 @@ public:
             auto basic = std::find_if(kBasic.begin(), kBasic.end(), [&](const BasicColour& c) {
                 return c.red == parts[0] && c.green == parts[1] && c.blue == parts[2];
             });
-            if (basic != kBasic.end()) win::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(basic - kBasic.begin()), 0);
+            if (basic != kBasic.end())
+                win::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(basic - kBasic.begin()), 0);
             send(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(list), 1);
             return false;
         }
@@ -78,13 +79,7 @@ private:
         win::SetDlgItemTextA(dialog, kGreenId, std::to_string(green).c_str());
         win::SetDlgItemTextA(dialog, kBlueId, std::to_string(blue).c_str());
     }
-    // A field's value: its digits, at most 255 (empty is 0).
-    static unsigned part(HWND dialog, int id) {
-        unsigned long value = 0;
-        for (char c : item_text(dialog, id))
-            if (c >= '0' && c <= '9') value = std::min<unsigned long>(value * 10 + static_cast<unsigned>(c - '0'), 255);
-        return static_cast<unsigned>(value);
-    }
+    static unsigned part(HWND dialog, int id) { return item_number(dialog, id, 255); }
 
     DWORD initial_;
 };

@@ -262,8 +262,9 @@ BOOL ChooseFontA(CHOOSEFONTA* cf) {
     if (cf->lStructSize.get() != sizeof *cf) return ended(CDERR_STRUCTSIZE);
     char* logfont = area(cf->lpLogFont.get(), 60);
     if (!logfont) return bad_pointer();
-    std::optional<std::string> answer =
-        answer_of("font", [&] { return qvplat::wnd::ask_person_for_font(cf->hwndOwner.get(), initial_font(*cf, logfont)); });
+    std::optional<std::string> answer = answer_of("font", [&] {
+        return qvplat::wnd::ask_person_for_font(cf->hwndOwner.get(), initial_font(*cf, logfont));
+    });
     if (!answer) return ended(0);
     std::vector<std::string> parts = split(*answer, ',');
     if (parts.size() < 2 || parts[0].size() > 31) return ended(0);

@@ -22,8 +22,8 @@ public:
             HWND list = win::GetDlgItem(dialog, kPrinterId);
             fill_list(list, printers_, true);
             auto at = std::find(printers_.begin(), printers_.end(), start_);
-            win::SendMessageA(list, CB_SETCURSEL, at == printers_.end() ? 0 : static_cast<WPARAM>(at - printers_.begin()),
-                              0);
+            const WPARAM k = at == printers_.end() ? 0 : static_cast<WPARAM>(at - printers_.begin());
+            win::SendMessageA(list, CB_SETCURSEL, k, 0);
             win::SetDlgItemTextA(dialog, kCopiesId, std::to_string(copies_).c_str());
             send(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(win::GetDlgItem(dialog, IDOK)), 1);
             return false;
@@ -32,9 +32,7 @@ public:
         const int id = static_cast<int>(wp & 0xFFFF);
         if (id == IDOK) {
             auto k = win::SendMessageA(win::GetDlgItem(dialog, kPrinterId), CB_GETCURSEL, 0, 0);
-            unsigned long count = 0;
-            for (char c : item_text(dialog, kCopiesId))
-                if (c >= '0' && c <= '9') count = std::min<unsigned long>(count * 10 + static_cast<unsigned>(c - '0'), 9999);
+            const unsigned count = item_number(dialog, kCopiesId, 9999);
             if (k < 0 || static_cast<size_t>(k) >= printers_.size() || count == 0) {
                 win::MessageBeep(0);
                 return true;

@@ -119,6 +119,13 @@ std::optional<std::string> ask(HWND owner, const std::string& title, int32_t cx,
 
 std::string item_text(HWND dialog, int id) { return window_text(win::GetDlgItem(dialog, id)); }
 
+unsigned item_number(HWND dialog, int id, unsigned most) {
+    unsigned value = 0;
+    for (char c : item_text(dialog, id))
+        if (c >= '0' && c <= '9') value = std::min(value * 10 + static_cast<unsigned>(c - '0'), most);
+    return value;
+}
+
 std::string window_text(HWND item) {
     std::string text(static_cast<size_t>(std::max<LRESULT>(win::GetWindowTextLengthA(item), 0)) + 1, '\0');
     text.resize(static_cast<size_t>(win::GetWindowTextA(item, text.data(), static_cast<int>(text.size()))));

@@ -63,6 +63,8 @@ std::optional<std::string> ask(HWND owner, const std::string& title, int32_t cx,
 // The text of a window, and of control `id` of `dialog`.
 std::string window_text(HWND window);
 std::string item_text(HWND dialog, int id);
+// The number in control `id` of `dialog`: its digits, at most `most` (none is 0).
+unsigned item_number(HWND dialog, int id, unsigned most);
 // Entry `index` of a list box, and its selected entry ("" for none).
 std::string list_entry(HWND list, int32_t index);
 std::string list_selection(HWND list);
