@@ -1,23 +1,33 @@
 // A person at the real display: under a virtual X server the window system
 // shows its screen and xdotool types and clicks into it. The keys reach a
-// focused Edit; a message box is shown and waits for the person's keys, and
-// the program gets the person's answer. Each case leaves its screen as xvfb-<case>.png in the
+// focused Edit; a message box, an open dialog and a property sheet are shown
+// and wait for the person's keys and clicks, and the program gets the
+// person's answer. Each case leaves its screen as xvfb-<case>.png in the
 // working folder. Run by ctest through xvfb-run (QV_TEST_XVFB=1); skipped
 // anywhere else so that a test run never opens a window on a desktop.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
+#include <thread>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "qvplat/com.h"
+#include "qvplat/common_dialogs.h"
+#include "qvplat/controls.h"
 #include "qvplat/environment.h"
+#include "qvplat/gdi.h"
+#include "qvplat/memory.h"
 #include "qvplat/message_box.h"
+#include "qvplat/property_sheet.h"
 #include "qvplat/window.h"
 #include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/tempdir.h"
+#include "tests/window/dialog_template.h"
 
 namespace {
 
@@ -30,7 +40,8 @@ bool under_xvfb() { return qvplat::get_env("QV_TEST_XVFB").value_or("") == "1"; 
 // the first wait (when the dialog under test is up); the person does the rest.
 struct Home {
     qvtest::TempDir dir;
-    explicit Home(const std::string& snapshot) {
+    std::string first;
+    explicit Home(const std::string& snapshot) : first(snapshot) {
         qvplat::set_env("QV_HOME", dir.path().string());
         qvplat::set_env("QV_SCREEN", "640x480");
         qvplat::unset_env("QV_HEADLESS");
@@ -46,14 +57,28 @@ struct Home {
     }
 };
 
-// xdotool's steps on the display window, run beside the dialog's loop.
-std::future<qvtest::RunResult> person(const std::vector<std::string>& steps, const fs::path& dir) {
+// xdotool's steps on the display window, run beside the dialog's loop once
+// the dialog is up (its first snapshot is there), so that no key comes
+// before it.
+std::future<qvtest::RunResult> person(const std::vector<std::string>& steps, const Home& home) {
     std::vector<std::string> command = {"/usr/bin/xdotool", "search", "--sync", "--name", "qv32", "windowfocus",
                                         "--sync", "%1"};
     command.insert(command.end(), steps.begin(), steps.end());
-    return std::async(std::launch::async, [command, dir] {
+    const fs::path dir = home.dir.path(), shown = dir / "snapshots" / (home.first + ".png");
+    return std::async(std::launch::async, [command, dir, shown] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return qvtest::run(command, {{"ASAN_OPTIONS", "detect_leaks=0"}}, dir);
     });
+}
+
+void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
+uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+char* low_text(const std::string& text, size_t room = 0) {
+    auto* p = static_cast<char*>(low_block(std::max(room, text.size() + 2)));
+    std::memcpy(p, text.data(), text.size());
+    return p;
 }
 
 // The button face and the active caption of the classic look, as the
@@ -89,13 +114,50 @@ TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(xdotool.get().exit_code, 0);
     EXPECT_STREQ(text, "hello");
+    DestroyWindow(top);
+}
+
+// Keys typed ahead, faster than the program takes them: each goes to the
+// control that has the focus once the keys before it are handled, so that
+// "a", Tab, "b" fill two fields. The program takes no input until xdotool
+// has typed all three.
+TEST(WindowDisplay, KeysTypedAheadFollowTheFocus) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("typed-ahead");
+    qvtest::DialogTemplate t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 160, 60, "Two fields", 2);
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 8, 8, 100, 12, 101, "");
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 8, 28, 100, 12, 102, "");
+    HWND dialog = CreateDialogIndirectParamA(0, t.bytes().data(), 0, 0, 0, t.bytes().size());
+    ASSERT_NE(dialog, 0u);
+    SetFocus(GetDlgItem(dialog, 101));
+    SetTimer(0, 0, 20, 0);
+    auto xdotool = person({"key", "a", "Tab", "b"}, home);
+    const fs::path shown = home.dir.path() / "snapshots" / "typed-ahead.png";
+    MSG m{};
+    auto pump_until = [&](std::chrono::seconds most, auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + most;
+        while (!done() && std::chrono::steady_clock::now() < deadline && GetMessageA(&m, 0, 0, 0))
+            if (!IsDialogMessageA(dialog, &m)) DispatchMessageA(&m);
+    };
+    char first[16] = {}, second[16] = {};
+    pump_until(std::chrono::seconds(20), [&] { return fs::exists(shown); });
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    pump_until(std::chrono::seconds(5), [&] {
+        GetDlgItemTextA(dialog, 102, second, sizeof second);
+        return second[0] != '\0';
+    });
+    GetDlgItemTextA(dialog, 101, first, sizeof first);
+    EXPECT_STREQ(first, "a");
+    EXPECT_STREQ(second, "b");
+    DestroyWindow(dialog);
 }
 
 TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     Home home("messagebox");
     // Yes has the focus; Tab moves it to No, Enter presses it.
-    auto xdotool = person({"key", "Tab", "key", "Return"}, home.dir.path());
+    auto xdotool = person({"key", "Tab", "key", "Return"}, home);
     int answer = MessageBoxA(0, "Delete all records?", "Confirm", MB_YESNO | MB_ICONQUESTION);
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(xdotool.get().exit_code, 0);
@@ -108,6 +170,287 @@ TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
     ASSERT_EQ(shot.width, 640);
     EXPECT_GT(qvtest::count_rgb(shot, 240, 180, 400, 300, kButtonFace), 2000);
     EXPECT_GT(qvtest::count_rgb(shot, 240, 180, 400, 300, kActiveCaption), 300);
+}
+
+// The open and save dialogs on a folder of two files and a sub-folder
+// holding a third. The list's rows are 13 pixels high from its top at
+// (123,142) on the screen: in the folder "[..]", "[sub]", then the files the
+// filter lets through; in "sub" "[..]", "gamma.txt".
+struct FileCase {
+    const char* name;
+    bool save;
+    DWORD flags;
+    std::vector<std::string> steps;
+    const char* chosen;  // relative to the folder; nullptr for a cancel
+    size_t boxes = 0;    // message boxes shown on the way
+};
+
+std::vector<std::string> double_click(int x, int y) {
+    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "click", "--repeat", "2",
+            "--delay", "80", "1"};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<std::string> kNone;
+
+const FileCase kFileCases[] = {
+    // A typed folder name and Enter open it; a double click on a file chooses it.
+    {"open-typed-folder", false, 0,
+     kNone + std::vector<std::string>{"key", "s", "u", "b", "Return"} + double_click(180, 162), "sub/gamma.txt"},
+    // A double click on a folder opens it, on "[..]" goes back up; Alt+N goes
+    // to the name field, where a typed name and Enter choose a file whatever
+    // the filter shows.
+    {"open-list-folders", false, 0,
+     double_click(180, 162) + double_click(180, 149) +
+         std::vector<std::string>{"key", "alt+n", "b", "e", "t", "a", "period", "d", "a", "t", "Return"},
+     "beta.dat"},
+    {"open-escape", false, 0, {"key", "Escape"}, nullptr},
+    // A file that must exist and does not is told in a message box (OK);
+    // the name field again, a name that exists.
+    {"open-must-exist", false, OFN_FILEMUSTEXIST,
+     {"key", "n", "o", "n", "e", "Return", "Return", "alt+n", "a", "l", "p", "h", "a", "Return"},
+     "alpha.txt", 1},
+    // Replacing a file asks first: No keeps the dialog, Yes chooses it.
+    {"save-replace", true, OFN_OVERWRITEPROMPT, {"key", "a", "l", "p", "h", "a", "Return", "n", "Return", "y"},
+     "alpha.txt", 2},
+    // Tab leaves the name field for the filter list; the save dialog adds the
+    // default extension.
+    {"save-tab", true, OFN_OVERWRITEPROMPT, {"key", "Tab", "shift+Tab", "r", "e", "p", "o", "r", "t", "Return"},
+     "report.txt"},
+};
+
+TEST(WindowDisplay, FileDialogsBrowseTheFileSystem) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const FileCase& c : kFileCases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        qvtest::TempDir files;
+        fs::create_directories(files.path() / "sub");
+        std::ofstream(files.path() / "alpha.txt") << "a";
+        std::ofstream(files.path() / "beta.dat") << "b";
+        std::ofstream(files.path() / "sub" / "gamma.txt") << "c";
+        auto* ofn = static_cast<OPENFILENAMEA*>(low_block(sizeof(OPENFILENAMEA)));
+        char* file = low_text("", 260);
+        const char filter[] = "Text files\0*.txt\0All files\0*.*\0";
+        char* filters = static_cast<char*>(low_block(sizeof filter + 1));
+        std::memcpy(filters, filter, sizeof filter);
+        ofn->lStructSize.set(sizeof *ofn);
+        ofn->Flags.set(c.flags);
+        ofn->lpstrFile.set(address(file));
+        ofn->nMaxFile.set(260);
+        ofn->lpstrFilter.set(address(filters));
+        ofn->nFilterIndex.set(1);
+        ofn->lpstrDefExt.set(address(low_text("txt")));
+        ofn->lpstrInitialDir.set(address(low_text(files.path().string())));
+        auto xdotool = person(c.steps, home);
+        BOOL chosen = c.save ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn);
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        qvplat::image::Image shot = home.snapshot(c.name);
+        EXPECT_GT(qvtest::count_rgb(shot, 110, 99, 530, 399, kButtonFace), 20000);
+        EXPECT_GT(qvtest::count_rgb(shot, 110, 79, 530, 99, kActiveCaption), 3000);
+        EXPECT_EQ(qvplat::read_box_journal().size(), c.boxes);
+        if (!c.chosen) {
+            EXPECT_EQ(chosen, 0);
+            EXPECT_EQ(CommDlgExtendedError(), 0u);
+            continue;
+        }
+        ASSERT_EQ(chosen, 1) << CommDlgExtendedError();
+        const fs::path expected = files.path() / c.chosen;
+        EXPECT_EQ(std::string(file), expected.string());
+        EXPECT_EQ(std::string(file + ofn->nFileOffset.get()), expected.filename().string());
+    }
+}
+
+// Shows a dialog (`show`) while xdotool takes `steps`, and checks the screen
+// at the dialog's first wait: a caption and a button face in the classic
+// look. What `show` gives back is the answer the program gets.
+template <typename Show>
+auto with_person(const std::string& name, const std::vector<std::string>& steps, Show show) {
+    Home home(name);
+    auto xdotool = person(steps, home);
+    auto answer = show();
+    EXPECT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    qvplat::image::Image shot = home.snapshot(name);
+    EXPECT_GT(qvtest::count_rgb(shot, 0, 0, 640, 480, kActiveCaption), 3000);
+    EXPECT_GT(qvtest::count_rgb(shot, 0, 0, 640, 480, kButtonFace), 20000);
+    return answer;
+}
+
+// The colour dialog starts on the caller's colour (Maroon, selected in the
+// list of basic colours); Down chooses Green, Alt+R goes to the red part,
+// typed over, and Enter takes the colour. A double click on Navy (the list's
+// fifth row, at (234,193)) chooses it at once; Esc cancels.
+TEST(WindowDisplay, ColourDialogTakesTheKeysAndClicks) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        BOOL ok;
+        DWORD colour;
+    };
+    const Case cases[] = {
+        {"colour-keys", {"key", "Down", "alt+r", "2", "5", "5", "Return"}, 1, 0x0080FF},
+        {"colour-double-click", double_click(234, 193), 1, 0x800000},
+        {"colour-escape", {"key", "Escape"}, 0, 0x000080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHOOSECOLORA cc{};
+        cc.lStructSize.set(sizeof cc);
+        cc.Flags.set(CC_RGBINIT);
+        cc.rgbResult.set(0x000080);
+        EXPECT_EQ(with_person(c.name, c.steps, [&] { return ChooseColorA(&cc); }), c.ok);
+        EXPECT_EQ(cc.rgbResult.get(), c.colour);
+    }
+}
+
+// The font dialog's face list has the focus: Down chooses the second face,
+// Tab goes to the styles (Down twice: Bold), Tab to the sizes (from 10, Down:
+// 11), Enter takes the font.
+TEST(WindowDisplay, FontDialogTakesTheKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    auto* logfont = static_cast<LOGFONTA*>(low_block(sizeof(LOGFONTA)));
+    CHOOSEFONTA cf{};
+    cf.lStructSize.set(sizeof cf);
+    cf.lpLogFont.set(address(logfont));
+    BOOL ok = with_person("font", {"key", "Down", "Tab", "Down", "Down", "Tab", "Down", "Return"},
+                          [&] { return ChooseFontA(&cf); });
+    ASSERT_EQ(ok, 1);
+    EXPECT_STREQ(logfont->lfFaceName, "Courier New");
+    EXPECT_EQ(logfont->lfHeight.get(), -15);
+    EXPECT_EQ(logfont->lfWeight.get(), 700);
+    EXPECT_EQ(logfont->lfItalic, 0);
+    EXPECT_EQ(cf.iPointSize.get(), 110);
+}
+
+// The print dialog offers the default printer; Alt+C goes to the copies,
+// typed over, Enter prints.
+TEST(WindowDisplay, PrintDialogTakesTheCopies) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    PRINTDLGA pd{};
+    pd.lStructSize.set(sizeof pd);
+    pd.nCopies.set(1);
+    BOOL ok = with_person("print", {"key", "alt+c", "3", "Return"}, [&] { return PrintDlgA(&pd); });
+    ASSERT_EQ(ok, 1) << CommDlgExtendedError();
+    EXPECT_EQ(pd.nCopies.get(), 3);
+    DEVNAMES dn;
+    const char* names = static_cast<const char*>(qvplat::address_pointer(pd.hDevNames.get()));
+    std::memcpy(&dn, names, sizeof dn);
+    EXPECT_STREQ(names + dn.wDeviceOffset.get(), "QV PDF Printer");
+    GlobalFree(pd.hDevMode.get());
+    GlobalFree(pd.hDevNames.get());
+}
+
+// The folder browser starts in the user's home folder ("[..]", "[sub]"): a
+// double click on "[sub]" (at (232,194)) opens it, Enter chooses it.
+TEST(WindowDisplay, FolderBrowserOpensAndChoosesAFolder) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    qvtest::TempDir user;
+    fs::create_directories(user.path() / "sub");
+    const std::optional<std::string> home = qvplat::get_env("HOME");
+    qvplat::set_env("HOME", user.path().string());
+    auto* info = static_cast<BROWSEINFOA*>(low_block(sizeof(BROWSEINFOA)));
+    info->title.set(address(low_text("Where shall the reports go?")));
+    uint32_t pidl = with_person("folder", double_click(232, 194) + std::vector<std::string>{"key", "Return"},
+                                [&] { return SHBrowseForFolderA(info); });
+    if (home) qvplat::set_env("HOME", *home);
+    ASSERT_NE(pidl, 0u);
+    char path[260] = {};
+    ASSERT_TRUE(SHGetPathFromIDListA(pidl, path));
+    EXPECT_EQ(fs::path(path), fs::canonical(user.path() / "sub"));
+    CoTaskMemFree(pidl);
+}
+
+// What each page of the sheet held when it was applied, by the page's field
+// label, in the order of the applies.
+std::vector<std::string> g_applied;
+
+LRESULT field_page(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_INITDIALOG) return 1;
+    if (m == WM_COMMAND && wp >> 16 == EN_CHANGE) SendMessageA(GetParent(h), PSM_CHANGED, h, 0);
+    if (m == WM_NOTIFY && reinterpret_cast<const PSHNOTIFY*>(lp)->hdr.code.get() == PSN_APPLY) {
+        char label[32] = {}, text[64] = {};
+        GetDlgItemTextA(h, 100, label, sizeof label);
+        GetDlgItemTextA(h, 101, text, sizeof text);
+        g_applied.push_back(std::string(label) + text);
+        SetWindowLongA(h, DWL_MSGRESULT, PSNRET_NOERROR);
+        return 1;
+    }
+    return 0;
+}
+
+// A page titled `title` with a labelled field, in global memory.
+PROPSHEETPAGEA* field_page_record(const std::string& title, const std::string& label) {
+    qvtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, title, 2, 8, "MS Sans Serif",
+                             qvtest::TemplateForm::extended);
+    t.item(0x82, WS_VISIBLE, 8, 8, 40, 10, 100, label);
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 50, 8, 100, 12, 101, "");
+    void* block = low_block(t.bytes().size());
+    std::memcpy(block, t.bytes().data(), t.bytes().size());
+    auto* page = static_cast<PROPSHEETPAGEA*>(low_block(sizeof(PROPSHEETPAGEA)));
+    page->dwSize.set(sizeof *page);
+    page->dwFlags.set(PSP_DLGINDIRECT);
+    page->pResource.set(address(block));
+    page->pfnDlgProc.set(qvplat::procedure_token(field_page));
+    return page;
+}
+
+// The sheet "Customer" with the pages Owner ("&Name:") and Address
+// ("&City:"). On the screen its tabs stand at y 158, Owner's at x 180 and
+// Address's at x 229; OK at (279,340), Cancel at (360,340).
+struct SheetCase {
+    const char* name;
+    std::vector<std::string> steps;
+    intptr_t result;
+    std::vector<std::string> applied;
+};
+
+const SheetCase kSheetCases[] = {
+    // The name field has the focus: typed into, Enter presses OK.
+    {"sheet-enter", {"key", "A", "n", "n", "Return"}, 1, {"&Name:Ann", "&City:"}},
+    // A click on the second tab shows its page with its field focused; Alt+A
+    // applies both pages and the sheet stays; Esc cancels it then.
+    {"sheet-tab-apply",
+     {"mousemove", "--window", "%1", "229", "158", "click", "1", "key", "B", "e", "r", "n", "alt+a", "Escape"},
+     0,
+     {"&Name:", "&City:Bern"}},
+    // A click on OK after typing applies; a click on Cancel applies nothing.
+    {"sheet-click-ok", {"key", "J", "o", "mousemove", "--window", "%1", "279", "340", "click", "1"}, 1,
+     {"&Name:Jo", "&City:"}},
+    {"sheet-click-cancel", {"key", "J", "o", "mousemove", "--window", "%1", "360", "340", "click", "1"}, 0, {}},
+};
+
+TEST(WindowDisplay, PropertySheetTakesTheKeysAndClicks) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const SheetCase& c : kSheetCases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        g_applied.clear();
+        auto* pages = static_cast<PROPSHEETPAGEA*>(low_block(2 * sizeof(PROPSHEETPAGEA)));
+        pages[0] = *field_page_record("Owner", "&Name:");
+        pages[1] = *field_page_record("Address", "&City:");
+        auto* header = static_cast<PROPSHEETHEADERA*>(low_block(sizeof(PROPSHEETHEADERA)));
+        header->dwSize.set(sizeof *header);
+        header->dwFlags.set(PSH_PROPSHEETPAGE);
+        header->pszCaption.set(address(low_text("Customer")));
+        header->nPages.set(2);
+        header->ppsp.set(address(pages));
+        auto xdotool = person(c.steps, home);
+        intptr_t result = PropertySheetA(header);
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(g_applied, c.applied);
+        qvplat::image::Image shot = home.snapshot(c.name);
+        EXPECT_GT(qvtest::count_rgb(shot, 152, 120, 488, 140, kActiveCaption), 3000);
+        EXPECT_GT(qvtest::count_rgb(shot, 152, 140, 488, 360, kButtonFace), 20000);
+    }
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 //  - The folder browser asks the scripted user: each line of
 //    $QV_HOME/script/browse that is not blank is one answer (a folder, or
 //    CANCEL), consumed from the top; every browse is journalled in $QV_HOME/journal/browse.log. With
-//    no answer left the browse is cancelled and a message goes to stderr.
+//    no answer left a person at the real display browses the folders (from the caller's root
+//    folder, else their home folder); headless the browse is cancelled and a message goes to
+//    stderr.
 #pragma once
 
 #include "qvplat/record.h"

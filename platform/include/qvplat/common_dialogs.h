@@ -1,9 +1,11 @@
 // The common dialogs (open, save, print, font, colour) and HTML Help of the
-// simulated system, answered by the scripted user.
+// simulated system.
 //
 // Each dialog takes the next answer of its script file $QV_HOME/script/<kind>
-// (open, save, print, font, color; script.h): a line "CANCEL", or no answer
-// at all, cancels (0 with extended error 0). Answers:
+// (open, save, print, font, color; script.h). Without one, a person at the
+// real display answers the dialog there (the open and save dialogs browse
+// the real file system); headless, no answer at all cancels. A line
+// "CANCEL" cancels too (0 with extended error 0). Answers:
 //   open, save: a file path; for OFN_ALLOWMULTISELECT several paths of one
 //               folder separated by tabs;
 //   print:      "OK" (the default printer) or a printer's name;
@@ -33,8 +35,10 @@ namespace win {
 
 inline constexpr DWORD CDERR_STRUCTSIZE = 0x0001, CDERR_INITIALIZATION = 0x0002, PDERR_RETDEFFAILURE = 0x1009,
                        PDERR_NODEFAULTPRN = 0x1008, FNERR_BUFFERTOOSMALL = 0x3003;
-inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x200, OFN_EXPLORER = 0x80000;
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x2, OFN_ALLOWMULTISELECT = 0x200, OFN_PATHMUSTEXIST = 0x800,
+                       OFN_FILEMUSTEXIST = 0x1000, OFN_EXPLORER = 0x80000;
 inline constexpr DWORD PD_RETURNDC = 0x100, PD_RETURNDEFAULT = 0x400;
+inline constexpr DWORD CC_RGBINIT = 0x1, CF_INITTOLOGFONTSTRUCT = 0x40;
 
 struct OPENFILENAMEA {
     qv::U32 lStructSize, hwndOwner, hInstance, lpstrFilter, lpstrCustomFilter, nMaxCustFilter, nFilterIndex,

@@ -15,6 +15,7 @@
 #include "qvplat/paths.h"
 #include "qvplat/script.h"
 #include "qvplat/text_escape.h"
+#include "../window/person_dialogs.h"
 
 #include <cctype>
 #include <cstdio>
@@ -505,13 +506,21 @@ uint32_t SHBrowseForFolderA(BROWSEINFOA* info) {
     if (!info) return 0;
     std::string title = text_at(info->title.get());
     std::optional<std::string> answer = qvplat::take_script_answer("browse");
+    // Without a scripted answer a person at the real display browses, from
+    // the caller's root folder, else from their home folder.
+    const bool asked = !answer && qvplat::wnd::person_at_display();
+    if (asked) {
+        std::string start = pidl_path(info->root.get()).value_or(qvplat::user_home().string());
+        answer = qvplat::wnd::ask_person_for_folder(info->owner.get(), title, start);
+    }
     {
         std::ofstream journal(qvplat::home_subdir("journal") / "browse.log", std::ios::app);
         journal << title << '\t' << (answer ? *answer : "(no answer)") << '\n';
     }
     if (!answer) {
-        std::fprintf(stderr, "qv32: the folder browser \"%s\" found no scripted answer; it was cancelled\n",
-                     title.c_str());
+        if (!asked)
+            std::fprintf(stderr, "qv32: the folder browser \"%s\" found no scripted answer; it was cancelled\n",
+                         title.c_str());
         SetLastError(1223);  // ERROR_CANCELLED
         return 0;
     }

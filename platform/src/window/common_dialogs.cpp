@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "qvplat/registry.h"
 #include "qvplat/script.h"
 #include "qvplat/ui_journal.h"
+#include "person_dialogs.h"
 
 namespace qvplat::dialogs {
 namespace {
@@ -43,9 +45,12 @@ bool is_cancel(const std::optional<std::string>& answer) {
     return upper == "CANCEL" || upper == "IDCANCEL";
 }
 
-// The next answer of script `kind`, journaled; nothing for a cancel.
-std::optional<std::string> answer_of(const char* kind) {
+// The next answer of script `kind`; without one, the answer of a person at
+// the real display (`ask`), else a cancel. Journaled; nothing for a cancel.
+template <typename Ask>
+std::optional<std::string> answer_of(const char* kind, Ask ask) {
     std::optional<std::string> answer = take_script_answer(kind);
+    if (!answer && qvplat::wnd::person_at_display()) answer = ask();
     const bool cancel = is_cancel(answer);
     journal_ui("dialog", {kind, cancel ? "CANCEL" : *answer});
     if (cancel) return std::nullopt;
@@ -80,6 +85,41 @@ size_t name_start(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
+// What the caller's record asks of a file dialog: title, filter pairs (a
+// list of NUL-ended texts ended by an empty one), the filter chosen (1 for
+// the first), the folder to start in (else the one of the name offered,
+// else the current one) and the name offered.
+bool read_question(const win::OPENFILENAMEA& ofn, const char* file, size_t max, bool save,
+                   qvplat::wnd::FileQuestion& q) {
+    q.owner = ofn.hwndOwner.get();
+    q.save = save;
+    const win::DWORD flags = ofn.Flags.get();
+    q.file_must_exist = flags & win::OFN_FILEMUSTEXIST;
+    q.path_must_exist = flags & (win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST);
+    q.overwrite_prompt = save && (flags & win::OFN_OVERWRITEPROMPT);
+    if (!text_at(ofn.lpstrDefExt.get(), q.default_ext)) return false;
+    if (!text_at(ofn.lpstrTitle.get(), q.title) || !text_at(ofn.lpstrInitialDir.get(), q.folder)) return false;
+    const void* end = std::memchr(file, 0, max);
+    std::string offered = end ? std::string(file, static_cast<const char*>(end)) : std::string();
+    for (uint32_t at = ofn.lpstrFilter.get(); at;) {
+        std::string text, patterns;
+        if (!text_at(at, text) || text.empty()) break;
+        at += static_cast<uint32_t>(text.size() + 1);
+        if (!text_at(at, patterns)) return false;
+        at += static_cast<uint32_t>(patterns.size() + 1);
+        q.filters.emplace_back(text, patterns);
+    }
+    const uint32_t index = ofn.nFilterIndex.get();
+    q.filter = index >= 1 && index <= q.filters.size() ? index - 1 : 0;
+    const size_t start = name_start(offered);
+    q.name = offered.substr(start);
+    if (q.folder.empty() && start > 0) q.folder = offered.substr(0, start - 1);
+    std::error_code ec;
+    if (q.folder.empty() || !std::filesystem::is_directory(q.folder, ec))
+        q.folder = std::filesystem::current_path(ec).string();
+    return true;
+}
+
 win::BOOL file_dialog(win::OPENFILENAMEA* ofn, const char* kind) {
     t_extended = 0;
     if (!ofn) return ended(win::CDERR_INITIALIZATION);
@@ -89,7 +129,11 @@ win::BOOL file_dialog(win::OPENFILENAMEA* ofn, const char* kind) {
     char* file = area(ofn->lpstrFile.get(), max);
     std::string default_ext;
     if (!file || max == 0 || !text_at(ofn->lpstrDefExt.get(), default_ext)) return bad_pointer();
-    std::optional<std::string> answer = answer_of(kind);
+    std::optional<std::string> answer = answer_of(kind, [&]() -> std::optional<std::string> {
+        qvplat::wnd::FileQuestion question;
+        if (!read_question(*ofn, file, max, std::string_view(kind) == "save", question)) return std::nullopt;
+        return qvplat::wnd::ask_person_for_file(question);
+    });
     if (!answer) return ended(0);
     std::vector<std::string> paths = split(*answer, '\t');
     if (paths.empty()) return ended(0);
@@ -149,6 +193,21 @@ bool parse_colour(const std::string& s, win::DWORD& colour) {
     return true;
 }
 
+// The font a font dialog starts from, as its answer reads: the caller's
+// LOGFONT (face, em height at 96 dpi, weight, italic) when its flags ask for
+// it, else nothing in particular.
+std::string initial_font(const win::CHOOSEFONTA& cf, const char* logfont) {
+    if (!(cf.Flags.get() & win::CF_INITTOLOGFONTSTRUCT)) return std::string();
+    int32_t height = 0, weight = 0;
+    std::memcpy(&height, logfont, 4);
+    std::memcpy(&weight, logfont + 16, 4);
+    std::string font(logfont + 28, ::strnlen(logfont + 28, 32));
+    font += "," + std::to_string(std::lround(std::abs(height) * 72.0 / 96.0));
+    if (weight >= 600) font += ",bold";
+    if (logfont[20]) font += ",italic";
+    return font;
+}
+
 struct HtmlHelpBinding {
     std::mutex lock;
     enum { Unbound, Bound, Failed } state = Unbound;
@@ -188,7 +247,9 @@ BOOL ChooseColorA(CHOOSECOLORA* cc) {
     if (!cc) return ended(CDERR_INITIALIZATION);
     if (cc->lStructSize.get() != sizeof *cc) return ended(CDERR_STRUCTSIZE);
     if (cc->lpCustColors.get() && !area(cc->lpCustColors.get(), 64)) return bad_pointer();
-    std::optional<std::string> answer = answer_of("color");
+    const DWORD initial = (cc->Flags.get() & CC_RGBINIT) ? cc->rgbResult.get() : 0;
+    std::optional<std::string> answer = answer_of(
+        "color", [&] { return qvplat::wnd::ask_person_for_colour(cc->hwndOwner.get(), initial); });
     DWORD colour = 0;
     if (!answer || !parse_colour(*answer, colour)) return ended(0);
     cc->rgbResult.set(colour);
@@ -201,7 +262,9 @@ BOOL ChooseFontA(CHOOSEFONTA* cf) {
     if (cf->lStructSize.get() != sizeof *cf) return ended(CDERR_STRUCTSIZE);
     char* logfont = area(cf->lpLogFont.get(), 60);
     if (!logfont) return bad_pointer();
-    std::optional<std::string> answer = answer_of("font");
+    std::optional<std::string> answer = answer_of("font", [&] {
+        return qvplat::wnd::ask_person_for_font(cf->hwndOwner.get(), initial_font(*cf, logfont));
+    });
     if (!answer) return ended(0);
     std::vector<std::string> parts = split(*answer, ',');
     if (parts.size() < 2 || parts[0].size() > 31) return ended(0);
@@ -262,7 +325,15 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
     if (flags & PD_RETURNDEFAULT) {
         if (pd->hDevMode.get() || pd->hDevNames.get()) return ended(PDERR_RETDEFFAILURE);
     } else {
-        std::optional<std::string> answer = answer_of("print");
+        uint16_t copies = pd->nCopies.get();
+        bool asked = false;
+        std::optional<std::string> answer = answer_of("print", [&] {
+            asked = true;
+            std::vector<std::string> names;
+            for (const auto& p : all) names.push_back(p.name);
+            return qvplat::wnd::ask_person_for_printer(pd->hwndOwner.get(), names, printer.name, copies);
+        });
+        if (answer && asked) pd->nCopies.set(copies);
         if (!answer) return ended(0);
         std::string name = print_answer_printer(*answer);
         if (!name.empty() && !qvplat::print::find_printer(name.c_str(), printer)) return ended(0);

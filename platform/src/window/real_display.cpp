@@ -3,8 +3,16 @@
 // go into the queues as the scripted user's do. A thread waiting for a
 // message shows the screen and waits for the person (the virtual clock
 // follows real time meanwhile, so timers fire); it never runs out of input.
+//
+// The person's input is held in arrival order and handed on one event at a
+// time, each only when the waiting thread has nothing left to retrieve: a
+// key goes to the window that has the focus once the keys before it are
+// handled, as typing ahead does on the system (Tab then a letter puts the
+// letter in the next field).
 #include <chrono>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "qvplat/display.h"
@@ -17,32 +25,53 @@ namespace {
 class QueueSink final : public paint::InputSink {
 public:
     void key(uint32_t vk, bool down, bool) override {
-        bool alt = (sys().async_key_state[VK_MENU] & 0x80) && vk != VK_MENU;
-        user_key(vk, down, alt);
+        held_.push_back([vk, down] {
+            bool alt = (sys().async_key_state[VK_MENU] & 0x80) && vk != VK_MENU;
+            user_key(vk, down, alt);
+        });
     }
     // Characters come from TranslateMessage, as for the scripted user.
     void character(uint8_t) override {}
-    void mouse_move(paint::Point at) override { mouse(at, WM_MOUSEMOVE, 0); }
+    void mouse_move(paint::Point at) override {
+        held_.push_back([this, at] { mouse(at, WM_MOUSEMOVE, 0); });
+    }
     void mouse_button(paint::MouseButton button, bool down, paint::Point at) override {
         UINT message = button == paint::MouseButton::Left    ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                        : button == paint::MouseButton::Right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                                                              : (down ? 0x0207u : 0x0208u);
-        if (down && button == paint::MouseButton::Left) {
-            activate_under(at);
-            if (double_click(at)) message = WM_LBUTTONDBLCLK;
-        }
-        mouse(at, message, down ? 1 : 0);
+        const bool left_down = down && button == paint::MouseButton::Left;
+        // Two presses are a double click by when they came, not when they are handled.
+        if (left_down && double_click(at)) message = WM_LBUTTONDBLCLK;
+        held_.push_back([this, at, message, down, left_down] {
+            if (left_down) activate_under(at);
+            mouse(at, message, down ? 1 : 0);
+        });
     }
     void mouse_wheel(int32_t notches, paint::Point at) override {
-        HWND h = sys().focus ? sys().focus : window_at(at.x, at.y);
-        if (h) user_input(h, 0x020A, static_cast<WPARAM>(notches * 120) << 16, client_lparam(at.x, at.y));
+        held_.push_back([notches, at] {
+            HWND h = sys().focus ? sys().focus : window_at(at.x, at.y);
+            if (h) user_input(h, 0x020A, static_cast<WPARAM>(notches * 120) << 16, client_lparam(at.x, at.y));
+        });
     }
     void close_requested() override {
-        for (HWND t : sys().top_level)
-            if (peek_window(t)) win::PostMessageA(t, WM_SYSCOMMAND, SC_CLOSE, 0);
+        held_.push_back([] {
+            for (HWND t : sys().top_level)
+                if (peek_window(t)) win::PostMessageA(t, WM_SYSCOMMAND, SC_CLOSE, 0);
+        });
+    }
+
+    // Hands on the oldest event held; false when none is.
+    bool hand_on() {
+        if (held_.empty()) return false;
+        std::function<void()> event = std::move(held_.front());
+        held_.pop_front();
+        event();
+        return true;
     }
 
 private:
+    std::deque<std::function<void()>> held_;
+
     // A second press soon after the first and near it is a double click.
     bool double_click(paint::Point at) {
         auto now = std::chrono::steady_clock::now();
@@ -55,12 +84,12 @@ private:
     std::chrono::steady_clock::time_point last_press_{};
     paint::Point last_at_{};
 
-    void activate_under(paint::Point at) {
+    static void activate_under(paint::Point at) {
         HWND h = window_at(at.x, at.y);
         for (auto w = peek_window(h); w && (w->style & WS_CHILD); w = peek_window(w->parent)) h = w->parent;
         if (h && h != sys().active) win::SetForegroundWindow(h);
     }
-    void mouse(paint::Point at, UINT message, WPARAM keys) {
+    static void mouse(paint::Point at, UINT message, WPARAM keys) {
         sys().cursor_x = at.x;
         sys().cursor_y = at.y;
         route_mouse(window_at(at.x, at.y), message, keys, at.x, at.y);
@@ -103,6 +132,7 @@ bool person_at_display() {
 bool real_display_step() {
     RealDisplay& r = opened();
     if (!r.display) return false;
+    if (r.sink.hand_on()) return true;
     compose_screen(*r.screen);
     r.display->present(*r.screen);
     // Wait for the person up to the next timer (at most 50 ms at a time),
@@ -118,6 +148,7 @@ bool real_display_step() {
     }
     auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     sys().clock += static_cast<uint32_t>(std::max<int64_t>(waited.count(), 1));
+    r.sink.hand_on();
     return true;
 }
 
