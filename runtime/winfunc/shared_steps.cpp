@@ -102,10 +102,9 @@ void trace_line(TraceControlRecord& record, std::string_view text, std::initiali
         // bytes show as ".", so that none of theirs splits a line of the log.
         // A text longer than its field runs on over the next ones (to value
         // position 80), which later values overwrite.
-        std::string shown(value.text);
-        std::replace_if(shown.begin(), shown.end(), [](char b) { return static_cast<unsigned char>(b) < 0x20; }, '.');
         const char* start = trace::field_data(line, field++);
-        trace::set_positions(line, static_cast<int>(start - line.bytes() - TraceLine::kValueOffset) + 1, shown);
+        trace::set_positions(line, static_cast<int>(start - line.bytes() - TraceLine::kValueOffset) + 1,
+                             trace::without_control_bytes(value.text));
     }
     trace::write_line(line);
 }

@@ -150,8 +150,8 @@ TEST(ClipboardCobol, NamesWithBlanksAndTheTraceLines) {
     TempDir home;
     auto program = build_cobol(home.path(), "clipdemo", kClipboardProgram);
     ASSERT_FALSE(program.empty());
-    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QVWAPI", "1F"}, {"QV", "\x01"}},
-                      home.path());
+    RunResult r = run({program.string()},
+                      {{"QV_HOME", home.path().string()}, {"QVWAPI", "2F"}, {"QV_API", "2F"}, {"QV", "\x01"}}, home.path());
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out,
               "PUT  1\n"
@@ -193,6 +193,10 @@ TEST(ClipboardCobol, NamesWithBlanksAndTheTraceLines) {
         EXPECT_EQ(lines[k].text, expected[k].first) << k;
         EXPECT_EQ(lines[k].values, expected[k].second) << k;
     }
+    // The wrappers' lines under the service (level 2) show it so too.
+    const std::string log = read_file(home / "Windows" / "EVENT.LOG");
+    EXPECT_NE(log.find("|RegisterClipboardFormat  (Name/ID) A..B "), std::string::npos) << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos);
 }
 
 }  // namespace
