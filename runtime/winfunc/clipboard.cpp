@@ -82,7 +82,11 @@ Ending clipboard_put_function(Call& c) {
         entry::QX_SETCLIPBOARDDATA(&c.record, &id, &memory, &result);
     }
     entry::QX_CLOSECLIPBOARD(&c.record, &emptied);
-    if (result == 0) c.block.return_code.set(0);
+    if (result == 0) {
+        // The clipboard did not take the block: it is still the service's.
+        wrap1(entry::QX_GLOBALFREE, c, memory);
+        c.block.return_code.set(0);
+    }
     return Ending::Common;
 }
 

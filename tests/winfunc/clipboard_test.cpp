@@ -1,6 +1,7 @@
 // The clipboard functions through the service: put, get and test under an
 // application's format name, buffer sizes against the caller's items; a
 // cobc program's calls and the service's trace lines in EVENT.LOG.
+#include "qvplat/memory.h"
 #include "runtime/winfunc/function_records.h"
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
@@ -56,6 +57,28 @@ TEST_F(ClipboardTest, PutGetAndTest) {
     EXPECT_EQ(rc(), 1);
     call(1003, &test);
     EXPECT_EQ(rc(), 1);
+}
+
+// A block the clipboard does not take (a blank name registers no format)
+// is freed: nothing is left behind in global memory.
+TEST_F(ClipboardTest, APutThatFailsKeepsNoBlock) {
+    auto busy_blocks = [] {
+        win::HANDLE heaps[50] = {};
+        size_t n = 0;
+        for (win::DWORD h = 0; h < win::GetProcessHeaps(50, heaps); ++h) {
+            win::PROCESS_HEAP_ENTRY e{};
+            while (win::HeapWalk(heaps[h], &e)) n += e.flags.get() == win::PROCESS_HEAP_ENTRY_BUSY;
+        }
+        return n;
+    };
+    char data[10] = "blank";
+    auto put = request("", 10);
+    call(1001, &put, data);  // empties the clipboard: blocks it handed out go
+    EXPECT_EQ(rc(), 0);
+    const size_t before = busy_blocks();
+    call(1001, &put, data);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(busy_blocks(), before);
 }
 
 TEST_F(ClipboardTest, BufferSizesBeyondTheItemsAreRefused) {
