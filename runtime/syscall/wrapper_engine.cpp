@@ -274,20 +274,14 @@ void Call::fill(const Line& spec) {
         case Src::Field16: set_number(v.at, items.i16_at(v.item, v.offset), v.flag); break;
         case Src::FieldU8: set_number(v.at, items.byte(v.item, v.offset), v.flag); break;
         case Src::Text:
-            set_positions(v.at, items.text(v.item, v.width, v.offset));
+            set_positions(v.at, trace::without_control_bytes(items.text(v.item, v.width, v.offset)));
             set_text_flag(v.at, v.flag);
             break;
         case Src::Raw:
             set_positions(v.at, items.raw(v.item, v.width, v.offset));
             set_text_flag(v.at, v.flag);
             break;
-        case Src::Masked: {
-            std::string shown(items.raw(v.item, v.width, v.offset));
-            for (char& c : shown)
-                if (static_cast<unsigned char>(c) < 0x20) c = '.';
-            set_positions(v.at, shown);
-            break;
-        }
+        case Src::Masked: set_positions(v.at, trace::without_control_bytes(items.raw(v.item, v.width, v.offset))); break;
         case Src::Literal:
             set_positions(v.at, v.literal);
             set_text_flag(v.at, v.flag);

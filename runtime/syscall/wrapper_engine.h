@@ -273,7 +273,7 @@ enum class Src : uint8_t {
     Field32,    // 4-byte number at `offset` of an area item
     Field16,    // 2-byte number at `offset` of an area item
     FieldU8,    // unsigned byte at `offset` of an area item, as a number
-    Text,       // text of an item up to its NUL, at most `width`, at value position `at`
+    Text,       // text of an item up to its NUL, at most `width`, at value position `at` (control bytes as ".")
     Raw,        // `width` bytes of an item as stored, at value position `at`
     Masked,     // as Raw, each control byte (below 32) shown as "." (bytes from a peer)
     Literal,    // `literal` at value position `at`

@@ -120,6 +120,9 @@ void set_suffix(TraceLine& line, std::string_view suffix);
 void set_flag(TraceLine& line, int field, char flag);
 // Value positions `first` (1-80) onward := `text`, cut at position 80.
 void set_positions(TraceLine& line, int first, std::string_view text);
+// `text` with each control byte (below 32) as ".": texts that may come from
+// outside (a peer's records and items) never split or forge a line of the log.
+std::string without_control_bytes(std::string_view text);
 
 // A value of a module's own trace line: a number (shown in hexadecimal when
 // `hex` is set) or a text.

@@ -80,6 +80,13 @@ void compose(TraceLine& line, std::string_view text, std::initializer_list<Value
     }
 }
 
+std::string without_control_bytes(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = '.';
+    return shown;
+}
+
 void set_positions(TraceLine& line, int first, std::string_view text) {
     // An empty text (a view of no storage, as an absent item gives) puts nothing.
     if (first < 1 || first > static_cast<int>(TraceLine::kValuePositions) || text.empty()) return;

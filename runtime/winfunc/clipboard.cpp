@@ -24,13 +24,19 @@ int32_t wrap1(int (*entry)(void*, void*, void*), Call& c, int32_t argument) {
     return result;
 }
 
-// The first steps of the three: the format's identifier and the trace.
+// The first steps of the three: the format's identifier (the name up to its
+// first NUL, trailing blanks removed) and the trace, whose size and
+// identifier columns only PUT and GET fill.
 int32_t register_format(Call& c, ClipboardRequest& request, const char* title) {
-    std::string name = text_item(up_to_spaces(request.format_name.view(), 1));
+    std::string_view given = request.format_name.view();
+    given = given.substr(0, given.find('\0'));
+    std::string name = text_item(given.substr(0, given.find_last_not_of(' ') + 1));
     int32_t format = 0;
     entry::QX_REGISTERCLIPBOARDFORMAT(&c.record, name.data(), &format);
-    trace_line(c.record, title,
-               {name.c_str(), std::to_string(request.buffer_size.get()), std::to_string(format)});
+    if (c.function.code == 1003)
+        trace_line(c.record, title, {name.c_str()});
+    else
+        trace_line(c.record, title, {name.c_str(), request.buffer_size.get(), format});
     return format;
 }
 
@@ -76,7 +82,11 @@ Ending clipboard_put_function(Call& c) {
         entry::QX_SETCLIPBOARDDATA(&c.record, &id, &memory, &result);
     }
     entry::QX_CLOSECLIPBOARD(&c.record, &emptied);
-    if (result == 0) c.block.return_code.set(0);
+    if (result == 0) {
+        // The clipboard did not take the block: it is still the service's.
+        wrap1(entry::QX_GLOBALFREE, c, memory);
+        c.block.return_code.set(0);
+    }
     return Ending::Common;
 }
 

@@ -130,11 +130,22 @@ Ending launch(Call& c, const std::vector<std::string>& arguments) {
 }
 
 // The document's name for the program that opens it: on the display side
-// of a remote session a file is fetched from the application's side first.
-std::string local_name(Call& c, std::span<unsigned char> document_field) {
+// of a remote session a file is fetched from the application's side first;
+// nothing when that fetch brought no copy.
+std::optional<std::string> local_name(Call& c, std::span<unsigned char> document_field) {
     std::string name = without_trailing_blanks(document_field, 1);
-    if (c.role() == 'C' && !name.empty() && !url(name)) name = c.fetch(name);
-    return name;
+    if (c.role() != 'C' || name.empty() || url(name)) return name;
+    std::string local = c.fetch(name);
+    if (local.empty()) return std::nullopt;
+    return local;
+}
+
+// A document that the fetch did not bring: no program is started without it.
+Ending not_fetched(Call& c, std::span<unsigned char> document_field) {
+    refuse(c.block, std::string(c.function.name) + ": " + without_trailing_blanks(document_field, 1) +
+                        " was not fetched from the application side; nothing was started.");
+    c.block.status.set(0);
+    return Ending::Own;
 }
 
 bool open_verb(const std::string& verb) {
@@ -146,7 +157,9 @@ std::optional<Ending> open_with_desktop(Call& c, std::span<unsigned char> type_f
                                         std::span<unsigned char> verb_field,
                                         std::span<unsigned char> document_field) {
     if (!open_verb(without_trailing_blanks(verb_field, 0))) return std::nullopt;
-    std::string name = local_name(c, document_field);
+    std::optional<std::string> local = local_name(c, document_field);
+    if (!local) return not_fetched(c, document_field);
+    std::string name = *local;
     if (name.empty()) return std::nullopt;
     if (!url(name)) name = qvplat::native_path(name);
     std::optional<qvplat::DesktopApplication> app = qvplat::desktop_application_for(name);
@@ -192,7 +205,9 @@ Ending open_document_function(Call& c) {
     if (command->text.empty()) return refuse(c.block, "(Default) for verb is empty in the registry.");
     if (!text_type(command->type)) return refuse(c.block, "(Default) verb data is not TEXT format.");
 
-    const std::string name = local_name(c, document_field);
+    const std::optional<std::string> local = local_name(c, document_field);
+    if (!local) return not_fetched(c, document_field);
+    const std::string& name = *local;
     std::vector<std::string> parameters;
     for (size_t k = 0; k < 6; ++k)
         parameters.push_back(text_trim(parameter_field.subspan(k * 255, 255)).text);

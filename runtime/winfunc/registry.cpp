@@ -159,16 +159,15 @@ Ending registry_function(Call& c) {
     RegistryRecord& r = *c.items.record<RegistryRecord>(2);
     const char state = g.registry_key_state.bytes[0];
     if (state != 'K' && state != 'Y') return refuse(c.block, "Registry keys not supplied in Main panel.");
+    // Only 1007 takes a blank subkey: it deletes the application's whole key.
     const bool blank_subkey = blank_start(r.subkey.bytes[0]);
-    if (action != Action::DeleteKey && blank_subkey) return refuse(c.block, "REGISTRY-SUBKEY is missing or invalid.");
+    if (blank_subkey && c.function.code != 1007) return refuse(c.block, "REGISTRY-SUBKEY is missing or invalid.");
 
     const std::string app_key = application_key(g);
     std::string subkey = text_trim(r.subkey).text;
     KeyPath where;
     if (explicit_key) {
         const char first = static_cast<char>(c.items.area(3, 1)[0]);
-        // A blank subkey deletes the application's whole key, never a root.
-        if (blank_subkey && first != '\0') return refuse(c.block, "REGISTRY-SUBKEY is missing or invalid.");
         std::optional<KeyPath> major = major_key(first, app_key, subkey);
         if (!major) return refuse(c.block, "EX-REGISTRY-MAJOR-KEY missing or invalid.");
         where = *major;
@@ -181,7 +180,6 @@ Ending registry_function(Call& c) {
         where.path = app_key + (blank_subkey ? "" : "\\" + subkey);
         if (where.path.size() > 254) return refuse(c.block, "Registry key length exceeds 255 bytes.");
     }
-    if (explicit_key && blank_subkey) where.path = app_key;
     const std::string name = value_name(text_trim(r.value_name).text, explicit_key);
     switch (action) {
     case Action::Set: return set_value(c, where, name, data->first, data->second);

@@ -26,6 +26,7 @@
 #include "qvplat/record.h"
 #include "runtime/common/api_control_block.h"
 #include "runtime/common/trace_records.h"
+#include "runtime/trace/trace.h"
 
 namespace qv::wm {
 struct GlobalArea;
@@ -172,9 +173,6 @@ TrimmedText text_trim(const Text<N>& field) {
 size_t tail_trim(std::span<unsigned char> field, size_t first, bool (*drop)(unsigned char));
 bool blank_or_control(unsigned char c);  // code 32 or below
 
-// The text of a blank-padded field up to the first run of `run` spaces (or a NUL).
-std::string up_to_spaces(std::string_view field, size_t run);
-
 // A text as an item of at least `room` bytes: the text, then NULs (the
 // wrappers read, and end padded names, within their declared item sizes).
 std::string text_item(std::string_view text, size_t room = 1024);
@@ -187,8 +185,9 @@ void set_message(ApiControlBlock& block, std::string_view message, char pad = ' 
 // the return code and the message. True when the HRESULT was known.
 bool com_result(ApiControlBlock& block, uint32_t hresult);
 
-// Writes a trace line (text and values) when the module's level is 1 to 9.
-void trace_line(TraceControlRecord& record, std::string_view text, std::initializer_list<std::string_view> values);
+// Writes a trace line (text and values: numbers in the value display form)
+// when the module's level is 1 to 9.
+void trace_line(TraceControlRecord& record, std::string_view text, std::initializer_list<trace::Value> values);
 
 // The setting of the waits for a network peer: QVWAPI_NET_TIMEOUT in
 // seconds, else `fallback`.

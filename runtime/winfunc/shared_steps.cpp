@@ -56,14 +56,6 @@ size_t tail_trim(std::span<unsigned char> field, size_t first, bool (*drop)(unsi
     return end;
 }
 
-std::string up_to_spaces(std::string_view field, size_t run) {
-    field = field.substr(0, field.find('\0'));
-    size_t end = field.find(std::string(run, ' '));
-    std::string_view text = field.substr(0, end);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return std::string(text);
-}
-
 std::string text_item(std::string_view text, size_t room) {
     std::string item(text);
     item.resize(std::max(text.size() + 1, room), '\0');
@@ -91,7 +83,7 @@ bool com_result(ApiControlBlock& block, uint32_t hresult) {
     return true;
 }
 
-void trace_line(TraceControlRecord& record, std::string_view text, std::initializer_list<std::string_view> values) {
+void trace_line(TraceControlRecord& record, std::string_view text, std::initializer_list<trace::Value> values) {
     char level = record.level.bytes[0];
     if (level < '1' || level > '9') return;
     TraceLine line;
@@ -100,7 +92,20 @@ void trace_line(TraceControlRecord& record, std::string_view text, std::initiali
     std::memcpy(line.tail.bytes, record.tail(), TraceControlRecord::kTailSize);
     trace::set_text(line, text);
     int field = 1;
-    for (std::string_view value : values) trace::set_value_text(line, field++, value);
+    for (const trace::Value& value : values) {
+        if (field > 5) break;
+        if (!value.is_text) {
+            trace::set_value(line, field++, value.number);
+            continue;
+        }
+        // Texts may come from the other side of a remote session: control
+        // bytes show as ".", so that none of theirs splits a line of the log.
+        // A text longer than its field runs on over the next ones (to value
+        // position 80), which later values overwrite.
+        const char* start = trace::field_data(line, field++);
+        trace::set_positions(line, static_cast<int>(start - line.bytes() - TraceLine::kValueOffset) + 1,
+                             trace::without_control_bytes(value.text));
+    }
     trace::write_line(line);
 }
 

@@ -169,6 +169,68 @@ TEST(DisplaySide, ForwardedFunctionsReadOnlyTheSharedFolder) {
     EXPECT_EQ(environment.items[2].find(home.path().string()), std::string::npos);
 }
 
+// The clipboard of the display side's machine: a buffer size beyond the
+// bytes of item 3 that travelled is refused there, never read or written
+// past them. A folder browser's title from the application side stays one
+// escaped line of the display's journal and shows no control bytes.
+TEST(DisplaySide, ForwardedClipboardAndFolderBrowserKeepToWhatTravelled) {
+    TempDir home;
+    write_script(home, "");
+    auto request = [](const char* name, int32_t size) {
+        std::string r(20, '\0');
+        r.replace(4, 8, std::string(name) + std::string(8 - std::strlen(name), ' '));
+        std::memcpy(r.data() + 12, &size, 4);
+        return r;
+    };
+    const std::string put_refused =
+        "FUNC-CLIPBOARD-PUT source buffer is smaller than specified CLIPBOARD-BUFFER-SIZE.";
+    const std::string get_refused =
+        "FUNC-CLIPBOARD-GET target buffer is smaller than specified CLIPBOARD-BUFFER-SIZE.";
+    FunctionAnswer big_put, put, test, get, big_get, browse;
+    bool done = false;
+    FakeApplication app([&](Nio& nio) {
+        std::string title = "Pick\r\n00001 forged\t\x1b[2J";
+        title.resize(300, '\0');
+        std::string data(32'000, 'd');
+        data.replace(0, 10, "0123456789");
+        done = forward_function(nio, 1001, {request("MYDATA", 40'000), data}, big_put) &&
+               forward_function(nio, 1001, {request("MYDATA", 10), data}, put) &&
+               forward_function(nio, 1003, {request("MYDATA", 0)}, test) &&
+               forward_function(nio, 1002, {request("MYDATA", 100), std::string(100, '.')}, get) &&
+               forward_function(nio, 1002, {request("MYDATA", 32'001), std::string(32'000, '.')}, big_get) &&
+               forward_function(nio, 1010,
+                                {std::string(12, ' '), title, std::string(1024, '\0')},
+                                browse);
+    });
+    RunResult r = run_display(home, app.port());
+    app.join();
+    EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+    ASSERT_TRUE(done) << r.err;
+    auto message = [](const FunctionAnswer& a) {
+        std::string m(a.block.message.view());
+        return m.substr(0, m.find_last_not_of(std::string(" \0", 2)) + 1);
+    };
+    EXPECT_EQ(big_put.block.return_code.get(), 0);
+    EXPECT_EQ(message(big_put), put_refused);
+    EXPECT_EQ(put.block.return_code.get(), 1) << message(put);
+    EXPECT_EQ(test.block.return_code.get(), 1) << message(test);
+    EXPECT_EQ(get.block.return_code.get(), 1) << message(get);
+    int32_t data_size = 0;
+    std::memcpy(&data_size, get.items[0].data() + 16, 4);
+    EXPECT_EQ(data_size, 10);
+    EXPECT_EQ(get.items[1], "0123456789" + std::string(90, '.'));
+    EXPECT_EQ(big_get.block.return_code.get(), 0);
+    EXPECT_EQ(message(big_get), get_refused);
+    EXPECT_EQ(big_get.items[1], std::string(32'000, '.'));
+    EXPECT_EQ(browse.block.return_code.get(), 1) << "a cancelled browser is no error";
+    EXPECT_EQ(browse.items[2], std::string(1024, '\0'));
+    std::vector<std::string> journal = read_lines(home / "journal" / "browse.log");
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0], "Pick\\r\\n00001 forged\\t\x1b[2J\t0x0000\t\t(no answer)");
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\n00001 forged"), std::string::npos) << r.err;
+}
+
 TEST(DisplaySide, APanelsImageIsFetchedFromTheApplicationSide) {
     TempDir work, home, pictures;
     write_script(home, "");

@@ -91,9 +91,9 @@ TEST_F(OpenDocumentTest, CommandWithoutPlaceholderGetsTheNameAndParameters) {
     EXPECT_EQ(arguments(), "[--view]\n[/tmp/a b.pdf]\n[ ]\n[second]\n") << "an all-blank parameter is one space";
 }
 
-// On the display side a URL of any scheme is opened as it is; a file would
-// be fetched from the application side first (here there is no session, so
-// a fetched name would come back empty).
+// On the display side a URL of any scheme is opened as it is; a file is
+// fetched from the application side first (here there is no session, so no
+// copy comes), and without its copy no program is started.
 TEST_F(OpenDocumentTest, DisplaySideOpensUrlsWithoutFetching) {
     hand_over('C');
     setenv("QVWAPI_REMOTE_FUNCTIONS", "1008", 1);
@@ -103,8 +103,17 @@ TEST_F(OpenDocumentTest, DisplaySideOpensUrlsWithoutFetching) {
     EXPECT_EQ(rc(), 1) << message();
     EXPECT_EQ(arguments(), "[--view]\n[https://Example.org/Case/Path]\n");
     open("/on/the/application/side.pdf");
-    EXPECT_EQ(rc(), 1) << message();
-    EXPECT_EQ(arguments(), "[--view]\n");
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(block_.status.get(), 0);
+    EXPECT_EQ(message(),
+              "FUNC-OPEN-DOCUMENT: /on/the/application/side.pdf was not fetched from the application side; nothing "
+              "was started.");
+    EXPECT_FALSE(fs::exists(home() / "args"));
+    // The desktop's association is not asked either.
+    std::memset(type_, 0, sizeof type_);
+    open("/on/the/application/side.unknown");
+    EXPECT_EQ(rc(), 0);
+    EXPECT_NE(message().find("was not fetched"), std::string::npos) << message();
 }
 
 TEST_F(OpenDocumentTest, LookupMessages) {

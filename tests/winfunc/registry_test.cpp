@@ -1,7 +1,10 @@
 // The registry functions of the service: values under the application's key
-// and under a major key, the checks' messages, and what a query returns.
+// and under a major key, the checks' messages, and what a query returns; a
+// cobc program whose MAIN panel names its key.
 #include "qvplat/registry.h"
 #include "runtime/winfunc/function_records.h"
+#include "tests/support/cobol.h"
+#include "tests/support/panel_builder.h"
 #include "tests/winfunc/winfunc_fixture.h"
 
 namespace qvtest {
@@ -63,6 +66,8 @@ TEST_F(RegistryTest, SetQueryDelete) {
     EXPECT_EQ(run(1006), "ok");
     EXPECT_EQ(run(1006), "Value name was not found in the registry.");
     fill("", "", "");
+    EXPECT_EQ(run(1107), "REGISTRY-SUBKEY is missing or invalid.") << "only 1007 takes a blank subkey";
+    EXPECT_TRUE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1\\N2\\Settings"));
     EXPECT_EQ(run(1007), "ok") << "a blank subkey deletes the application's whole key";
     EXPECT_FALSE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1\\N2"));
     EXPECT_TRUE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1"));
@@ -148,6 +153,118 @@ TEST_F(WinfuncTest, RegistryBeforeTheHandOverDoesNothing) {
     std::memset(&r, ' ', sizeof r);
     call(1004, &r);
     EXPECT_EQ(rc(), 1);
+}
+
+// The MAIN panel's Panel-4 names the key (N1, N2); the program then keeps
+// a value below it, reads it back, and tries the deletions that must not
+// take the whole key.
+constexpr const char* kRegistryProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. REGDEMO.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       COPY QVAPICB.
+       01  P-1.
+           05 P-NAME                 PIC X(8).
+           05 P-SET                  PIC S9(4) COMP-5.
+           05 P-EVENT                PIC S9(4) COMP-5.
+           05 P-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  P-2                       PIC X(4096).
+       01  P-3                       PIC X(4096).
+       01  P-4                       PIC X(4096).
+       01  REG-RECORD.
+           05 REG-SUBKEY             PIC X(254).
+           05 REG-VALUENAME          PIC X(32).
+           05 REG-DATA               PIC X(1023).
+           05 REG-FORMAT             PIC X.
+           05 REG-BYTES              PIC S9(9) COMP-5.
+       01  MAJOR-KEY                 PIC X(1024) VALUE LOW-VALUES.
+       01  UNUSED                    PIC X(4).
+       01  RC-SHOW                   PIC -9.
+       01  BYTES-SHOW                PIC -9(4).
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO P-1
+           READ PANELS INTO P-2
+           READ PANELS INTO P-3
+           READ PANELS INTO P-4
+           CLOSE PANELS
+           MOVE "N1" TO P-4(6:50)
+           MOVE "N2" TO P-4(56:30)
+           MOVE 1 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           MOVE "Settings" TO REG-SUBKEY
+           MOVE "Colour" TO REG-VALUENAME
+           MOVE "Blue" TO REG-DATA
+           MOVE LOW-VALUE TO REG-FORMAT
+           MOVE 1004 TO QV-API-FUNCTION
+           PERFORM CALL-SERVICE
+           DISPLAY "SET " RC-SHOW
+           MOVE ALL "x" TO REG-DATA
+           MOVE 1005 TO QV-API-FUNCTION
+           PERFORM CALL-SERVICE
+           MOVE REG-BYTES TO BYTES-SHOW
+           DISPLAY "QUERY " RC-SHOW " " BYTES-SHOW
+               " [" REG-DATA(1:6) "]"
+           MOVE "Software\N1\N2\Settings" TO REG-SUBKEY
+           MOVE "1" TO MAJOR-KEY(1:1)
+           MOVE 1105 TO QV-API-FUNCTION
+           PERFORM CALL-SERVICE
+           DISPLAY "EX QUERY " RC-SHOW " [" REG-DATA(1:6) "]"
+           MOVE SPACES TO REG-SUBKEY REG-VALUENAME
+           MOVE LOW-VALUE TO MAJOR-KEY(1:1)
+           MOVE 1107 TO QV-API-FUNCTION
+           PERFORM CALL-SERVICE
+           DISPLAY "EX DELETE BLANK " RC-SHOW " " QV-API-MESSAGE(1:40)
+           MOVE "Settings" TO REG-SUBKEY
+           MOVE "Colour" TO REG-VALUENAME
+           MOVE 1005 TO QV-API-FUNCTION
+           PERFORM CALL-SERVICE
+           DISPLAY "STILL THERE " RC-SHOW
+           MOVE SPACES TO REG-SUBKEY
+           MOVE 1007 TO QV-API-FUNCTION
+           PERFORM CALL-SERVICE
+           DISPLAY "DELETE KEY " RC-SHOW
+           MOVE "Settings" TO REG-SUBKEY
+           MOVE 1005 TO QV-API-FUNCTION
+           PERFORM CALL-SERVICE
+           DISPLAY "GONE " RC-SHOW " " QV-API-MESSAGE(1:40)
+           MOVE 2 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           STOP RUN.
+       CALL-SERVICE.
+           CALL "QVWAPI" USING QV-API-CONTROL-BLOCK REG-RECORD
+               MAJOR-KEY UNUSED UNUSED UNUSED UNUSED
+           MOVE QV-API-RC TO RC-SHOW.
+)";
+
+TEST(RegistryCobol, TheMainPanelsKeyAndDeletionsOfIt) {
+    TempDir work, home;
+    PanelBuilder b("MAIN", qv::panel::kPanelMain);
+    b.title({"Main"});
+    write_panel_records(work / "panels.bin", b.build());
+    auto program = build_cobol(work.path(), "regdemo", kRegistryProgram);
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()},
+                      {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_32L", "\x01"}, {"QV_HEADLESS", "1"}},
+                      work.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "SET  1\n"
+              "QUERY  1  0004 [Blue  ]\n"
+              "EX QUERY  1 [Blue  ]\n"
+              "EX DELETE BLANK  0 REGISTRY-SUBKEY is missing or invalid.  \n"
+              "STILL THERE  1\n"
+              "DELETE KEY  1\n"
+              "GONE  0 Subkey was not found in the registry.   \n");
 }
 
 }  // namespace

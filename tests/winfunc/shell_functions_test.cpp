@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/winfunc/function_records.h"
+#include "tests/support/tempdir.h"
 #include "tests/winfunc/winfunc_fixture.h"
 
 namespace qvtest {
@@ -44,6 +45,31 @@ TEST_F(ShellTest, BrowseForAFolder) {
     call(1010, &request, title, folder);
     EXPECT_EQ(rc(), 1);
     EXPECT_EQ(std::string(folder, 1024), std::string(1024, '\0'));
+    // Each switch adds its own flags; a folder in item 4 is the root, one
+    // that is not there is ignored (the desktop).
+    struct Case {
+        size_t at;
+        std::string root, flags, journal_root;
+    } cases[] = {
+        {8, "", "0x8050", ""},
+        {4, (home() / "books").string(), "0x1000", (home() / "books").string()},
+        {11, (home() / "nowhere").string(), "0x0040", ""},
+    };
+    for (const Case& c : cases) {
+        std::memset(&request, ' ', sizeof request);
+        request.owner.set(0);
+        reinterpret_cast<char*>(&request)[c.at] = 'Y';
+        std::memset(folder, 0, sizeof folder);
+        std::memcpy(folder, c.root.data(), c.root.size());
+        answer("CANCEL");
+        call(1010, &request, title, folder);
+        EXPECT_EQ(rc(), 1);
+    }
+    std::vector<std::string> journal = read_lines(home() / "journal" / "browse.log");
+    ASSERT_EQ(journal.size(), 5u);
+    EXPECT_EQ(journal[0], "Where are the books?\t0x0000\t\t" + (home() / "books").string());
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(journal[k + 2], "Where are the books?\t" + cases[k].flags + "\t" + cases[k].journal_root + "\tCANCEL");
 }
 
 TEST_F(ShellTest, ShortcutInAFolderWithItsCorrections) {

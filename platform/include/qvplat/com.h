@@ -21,10 +21,13 @@
 //  - Special folders map to the user's XDG folders (user-dirs.dirs).
 //  - The folder browser asks the scripted user: each line of
 //    $QV_HOME/script/browse that is not blank is one answer (a folder, or
-//    CANCEL), consumed from the top; every browse is journalled in $QV_HOME/journal/browse.log. With
-//    no answer left a person at the real display browses the folders (from the caller's root
-//    folder, else their home folder); headless the browse is cancelled and a message goes to
-//    stderr.
+//    CANCEL), consumed from the top; every browse is journalled in
+//    $QV_HOME/journal/browse.log, one line of tab-separated fields: the
+//    title, the flags ("0x8050"), the root folder's path (empty: the
+//    desktop), the answer; title and root escaped as text_escape.h does.
+//    With no answer left a person at the real display browses the folders
+//    (from the caller's root folder, else their home folder); headless the
+//    browse is cancelled and a message goes to stderr.
 #pragma once
 
 #include "qvplat/record.h"

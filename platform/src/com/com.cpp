@@ -17,6 +17,7 @@
 #include "qvplat/text_escape.h"
 #include "../window/person_dialogs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -504,7 +505,9 @@ BOOL SHGetPathFromIDListA(uint32_t pidl, char* path) {
 
 uint32_t SHBrowseForFolderA(BROWSEINFOA* info) {
     if (!info) return 0;
-    std::string title = text_at(info->title.get());
+    // The title may come from the other side of a remote session: escaped in
+    // the journal, and shown without control bytes on stderr.
+    const std::string title = qvplat::escape_line(text_at(info->title.get()));
     std::optional<std::string> answer = qvplat::take_script_answer("browse");
     // Without a scripted answer a person at the real display browses, from
     // the caller's root folder, else from their home folder.
@@ -514,13 +517,20 @@ uint32_t SHBrowseForFolderA(BROWSEINFOA* info) {
         answer = qvplat::wnd::ask_person_for_folder(info->owner.get(), title, start);
     }
     {
+        char flags[16];
+        std::snprintf(flags, sizeof flags, "0x%04X", info->flags.get());
         std::ofstream journal(qvplat::home_subdir("journal") / "browse.log", std::ios::app);
-        journal << title << '\t' << (answer ? *answer : "(no answer)") << '\n';
+        journal << title << '\t' << flags << '\t' << qvplat::escape_line(pidl_path(info->root.get()).value_or(""))
+                << '\t' << (answer ? *answer : "(no answer)") << '\n';
     }
     if (!answer) {
-        if (!asked)
+        if (!asked) {
+            std::string shown = title;
+            std::replace_if(shown.begin(), shown.end(), [](char b) { return static_cast<unsigned char>(b) < 0x20; },
+                            '.');
             std::fprintf(stderr, "qv32: the folder browser \"%s\" found no scripted answer; it was cancelled\n",
-                         title.c_str());
+                         shown.c_str());
+        }
         SetLastError(1223);  // ERROR_CANCELLED
         return 0;
     }
