@@ -59,6 +59,20 @@ protected:
         std::ofstream(home_.path() / "script" / "input") << steps;
     }
 
+    // The button held down on the vertical bar at (388, y) of a window run by
+    // holding_proc, which lets it go after `release_after` line scrolls or
+    // once the box has reached 90.
+    HWND hold_vertical_bar(int32_t y, int release_after) {
+        HWND h = make_window();
+        SetWindowLongA(h, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(holding_proc)));
+        g_lines = 0;
+        g_release_after = release_after;
+        SetCursorPos(388, y);
+        PostMessageA(h, WM_NCLBUTTONDOWN, HTVSCROLL, at(388, y));
+        run_loop();
+        return h;
+    }
+
     void write_popup_answer(const std::string& answer) {
         std::filesystem::create_directories(home_.path() / "script");
         std::ofstream(home_.path() / "script" / "popupmenu") << answer << "\n";
@@ -136,27 +150,15 @@ TEST_F(NonClientTest, ClicksOnTheScrollBarsScrollTheWindow) {
 }
 
 TEST_F(NonClientTest, HeldArrowRepeatsUntilReleased) {
-    HWND h = make_window();
-    SetWindowLongA(h, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(holding_proc)));
-    g_lines = 0;
-    g_release_after = 4;
-    SetCursorPos(388, 270);
-    PostMessageA(h, WM_NCLBUTTONDOWN, HTVSCROLL, at(388, 270));
-    run_loop();
+    HWND h = hold_vertical_bar(270, 4);
     const std::vector<WPARAM> codes = {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL};
     EXPECT_EQ(scroll_codes(h, WM_VSCROLL), codes);
 }
 
 TEST_F(NonClientTest, HeldPageAreaRepeatsUntilTheBoxReachesTheMouse) {
-    HWND h = make_window();
-    SetWindowLongA(h, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(holding_proc)));
-    g_lines = 0;
-    g_release_after = 0;
     // y 230 lies under the box at positions 0, 30 and 60 (box 212..228) and
     // above it at 90 (box 239..255).
-    SetCursorPos(388, 230);
-    PostMessageA(h, WM_NCLBUTTONDOWN, HTVSCROLL, at(388, 230));
-    run_loop();
+    HWND h = hold_vertical_bar(230, 0);
     const std::vector<WPARAM> codes = {SB_PAGEDOWN, SB_PAGEDOWN, SB_PAGEDOWN, SB_ENDSCROLL};
     EXPECT_EQ(scroll_codes(h, WM_VSCROLL), codes);
     EXPECT_EQ(GetScrollPos(h, SB_VERT), 90);
