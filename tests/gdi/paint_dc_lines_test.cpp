@@ -1,10 +1,14 @@
 // The paint and device-context wrappers' trace lines column by column:
 // BeginPaint's paint rectangle and device context taken from the paint
 // record, on success and on failure alike, CreateDC's pre-call text and its
-// failure without values, DPtoLP's pre-call line alone.
+// failure without values, DPtoLP's pre-call line alone, the blit's
+// destination in its pre-call line only, an image copy's two handles, the
+// memory DC and bitmap writing nothing after a success, DeleteDC's one line
+// whatever the result.
 #include <cstring>
 
 #include "qvplat/gdi.h"
+#include "runtime/uicall/drawing_entries.h"
 #include "runtime/uicall/gdi_entries.h"
 #include "tests/window/wrapper_lines.h"
 
@@ -29,7 +33,128 @@ std::string paint_line(std::string_view text) {
                        hex(g_paint.hdc.get())});
 }
 
+int32_t g_dc = 0, g_image = 0, g_copy = 0;
+
+// A memory DC with a 4 x 4 bitmap selected, in g_dc.
+void memory_dc() {
+    HDC dc = CreateCompatibleDC(0);
+    SelectObject(dc, CreateCompatibleBitmap(dc, 4, 4));
+    g_dc = static_cast<int32_t>(dc);
+}
+
+int32_t bit_blt(qv::TraceControlRecord& r, int32_t destination) {
+    memory_dc();
+    int32_t zero = 0, four = 4, rop = 0x00CC0020 /* SRCCOPY */, result = -1;
+    qv::entry::QX_BITBLT(&r, &destination, &zero, &zero, &four, &four, &g_dc, &zero, &zero, &rop, &result);
+    return result;
+}
+
+int32_t copy_image(qv::TraceControlRecord& r, int32_t image) {
+    int32_t type = 0 /* IMAGE_BITMAP */, cx = 8, cy = 8, flags = 0;
+    g_image = image;
+    g_copy = -1;
+    qv::entry::QX_COPYIMAGE(&r, &image, &type, &cx, &cy, &flags, &g_copy);
+    return g_copy != 0 ? 1 : 0;
+}
+
+int32_t delete_dc(qv::TraceControlRecord& r, int32_t dc) {
+    int32_t result = -1;
+    g_dc = dc;
+    qv::entry::QX_DELETEDC(&r, &dc, &result);
+    return result;
+}
+
 const Case kCases[] = {
+    {"BitBltShowsTheDestinationBeforeTheCallOnly",
+     [](qv::TraceControlRecord& r) {
+         HDC destination = CreateCompatibleDC(0);
+         SelectObject(destination, CreateCompatibleBitmap(destination, 4, 4));
+         g_image = static_cast<int32_t>(destination);
+         return bit_blt(r, g_image);
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("BitBlt src/dest/", {kPreCall, hex(g_image)}), line("BitBlt")};
+     },
+     nullptr, 0},
+    {"BitBltToADeadDC",
+     [](qv::TraceControlRecord& r) { return bit_blt(r, qvtest::kDead); },
+     0,
+     [] { return std::vector<std::string>{line("BitBlt src/dest/", {kPreCall, hex(qvtest::kDead)})}; },
+     ">BitBlt", 6},
+    {"CopyImageShowsBothHandles",
+     [](qv::TraceControlRecord& r) {
+         HDC dc = CreateCompatibleDC(0);
+         return copy_image(r, static_cast<int32_t>(CreateCompatibleBitmap(dc, 4, 4)));
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("CopyImage", {kPreCall}),
+                                         line("CopyImage               (hIn/hOut)", {hex(g_image), hex(g_copy)})};
+     },
+     nullptr, 0},
+    {"CopyImageOfADeadHandleShowsANewHandleOfZero",
+     [](qv::TraceControlRecord& r) { return copy_image(r, qvtest::kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("CopyImage", {kPreCall}),
+                                         line(">CopyImage              (hIn/hOut)", {hex(qvtest::kDead), hex(0)})};
+     },
+     ">CopyImage", 6},
+    {"CreateCompatibleDCWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t zero = 0, dc = 0;
+         qv::entry::QX_CREATECOMPATIBLEDC(&r, &zero, &dc);
+         return dc != 0 ? 1 : 0;
+     },
+     1,
+     [] { return std::vector<std::string>{line("CreateCompatibleDC", {kPreCall})}; },
+     nullptr, 0},
+    {"CreateCompatibleDCOfADeadDC",
+     [](qv::TraceControlRecord& r) {
+         int32_t dead = qvtest::kDead, dc = -1;
+         qv::entry::QX_CREATECOMPATIBLEDC(&r, &dead, &dc);
+         return dc;
+     },
+     0,
+     [] { return std::vector<std::string>{line("CreateCompatibleDC", {kPreCall})}; },
+     ">CreateCompatibleDC", 6},
+    {"CreateCompatibleBitmapWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         int32_t cx = 8, cy = 8, bitmap = 0;
+         qv::entry::QX_CREATECOMPATIBLEBITMAP(&r, &g_dc, &cx, &cy, &bitmap);
+         return bitmap != 0 ? 1 : 0;
+     },
+     1,
+     [] { return std::vector<std::string>{line("CreateCompatibleBitmap", {kPreCall})}; },
+     nullptr, 0},
+    {"CreateCompatibleBitmapOfANegativeWidth",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         int32_t cx = -8, cy = 8, bitmap = -1;
+         qv::entry::QX_CREATECOMPATIBLEBITMAP(&r, &g_dc, &cx, &cy, &bitmap);
+         return bitmap;
+     },
+     0,
+     [] { return std::vector<std::string>{line("CreateCompatibleBitmap", {kPreCall})}; },
+     ">CreateCompatibleBitmap", 87},
+    {"DeleteDCShowsTheDCAndTheResult",
+     [](qv::TraceControlRecord& r) { return delete_dc(r, static_cast<int32_t>(CreateCompatibleDC(0))); },
+     1,
+     [] {
+         return std::vector<std::string>{line("DeleteDC", {kPreCall}),
+                                         line("DeleteDC                (hDC/BOOL)", {hex(g_dc), hex(1)})};
+     },
+     nullptr, 0},
+    {"DeleteDCOfADeadDCCapturesNothing",
+     [](qv::TraceControlRecord& r) { return delete_dc(r, qvtest::kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("DeleteDC", {kPreCall}),
+                                         line("DeleteDC                (hDC/BOOL)", {hex(qvtest::kDead), hex(0)})};
+     },
+     nullptr, 0},
     {"BeginPaintShowsThePaintRecord",
      [](qv::TraceControlRecord& r) {
          HWND h = CreateWindowExA(0, "Static", "x", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, 0, 0, 0, nullptr);

@@ -1,8 +1,11 @@
 // The dialog-item and menu wrappers' trace lines column by column: the
 // rectangle before and after MapDialogRect, an item's text cut to 20
-// characters, the base units' halves, the two failure lines of IsMenu
-// that capture nothing, GetMenu's failure without a menu and a tab walk's
+// characters (read back and set), item identifiers and handles, the base
+// units' halves, the two failure lines of IsMenu that capture nothing,
+// GetMenu's and GetSystemMenu's failures without a menu and a tab walk's
 // result of 0.
+#include <cstring>
+
 #include "dialog_template.h"
 #include "qvplat/controls.h"
 #include "qvplat/menu.h"
@@ -37,9 +40,39 @@ HWND make_edit_dialog() {
     return g_window;
 }
 
-HWND make_window() {
-    g_window = CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+HWND make_window(DWORD style = WS_POPUP) {
+    g_window = CreateWindowExA(0, "Static", "x", style, 0, 0, 10, 10, 0, 0, 0, nullptr);
     return g_window;
+}
+
+HWND g_item = 0;
+
+int32_t control_id(qv::TraceControlRecord& r, int32_t control) {
+    int32_t result = -1;
+    qv::entry::QX_GETDLGCTRLID(&r, &control, &result);
+    return result;
+}
+
+int32_t dialog_item(qv::TraceControlRecord& r, int32_t id) {
+    int32_t dialog = static_cast<int32_t>(make_edit_dialog()), result = -1;
+    g_item = GetDlgItem(g_window, 101);
+    qv::entry::QX_GETDLGITEM(&r, &dialog, &id, &result);
+    return result;
+}
+
+int32_t set_item_text(qv::TraceControlRecord& r, int32_t id) {
+    int32_t dialog = static_cast<int32_t>(make_edit_dialog()), result = -1;
+    static char text[32767];
+    std::strcpy(text, "Twenty-one characters");
+    qv::entry::QX_SETDLGITEMTEXT(&r, &dialog, &id, text, &result);
+    return result;
+}
+
+int32_t system_menu(qv::TraceControlRecord& r, int32_t window, int32_t revert) {
+    int32_t result = -1;
+    qv::entry::QX_GETSYSTEMMENU(&r, &window, &revert, &result);
+    g_item = static_cast<HWND>(result);
+    return result != 0 ? 1 : 0;
 }
 
 int32_t map_rect(qv::TraceControlRecord& r, HWND window) {
@@ -92,6 +125,94 @@ const Case kCases[] = {
              line("GetDlgItemText      (Text/ID/Size)", {"ABCDEFGHIJKLMNOPQRST", num(101), num(25)})};
      },
      nullptr, 0},
+    {"GetDlgCtrlIDShowsTheIdentifier",
+     [](qv::TraceControlRecord& r) {
+         make_edit_dialog();
+         g_item = GetDlgItem(g_window, 101);
+         return control_id(r, static_cast<int32_t>(g_item));
+     },
+     101,
+     [] {
+         return std::vector<std::string>{line("GetDlgCtrlID", {kPreCall}),
+                                         line("GetDlgCtrlID             (hWnd/ID)", {hex(g_item), num(101)})};
+     },
+     nullptr, 0},
+    {"GetDlgCtrlIDOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return control_id(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetDlgCtrlID", {kPreCall}),
+                                         line(">GetDlgCtrlID            (hWnd/ID)", {hex(kDead), num(0)})};
+     },
+     ">GetDlgCtrlID", 1400},
+    {"GetDlgItemShowsTheControl",
+     [](qv::TraceControlRecord& r) { return dialog_item(r, 101) == static_cast<int32_t>(g_item) ? 1 : 0; },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetDlgItem", {kPreCall}),
+             line("GetDlgItem      (hWnd/ID/hWndCtrl)", {hex(g_window), num(101), hex(g_item)})};
+     },
+     nullptr, 0},
+    {"GetDlgItemOfAnUnknownIdentifier",
+     [](qv::TraceControlRecord& r) { return dialog_item(r, 999); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetDlgItem", {kPreCall}),
+                                         line(">GetDlgItem     (hWnd/ID/hWndCtrl)", {hex(g_window), num(999), hex(0)})};
+     },
+     ">GetDlgItem", 1421},
+    {"SetDlgItemTextShowsTwentyCharacters",
+     [](qv::TraceControlRecord& r) { return set_item_text(r, 101); },
+     1,
+     [] {
+         char text[32];
+         GetDlgItemTextA(g_window, 101, text, sizeof text);
+         EXPECT_STREQ(text, "Twenty-one characters");
+         return std::vector<std::string>{
+             line("SetDlgItemText", {kPreCall}),
+             line("SetDlgItemText      (Text/ID/hWnd)", {"Twenty-one character", num(101), hex(g_window)})};
+     },
+     nullptr, 0},
+    {"SetDlgItemTextOfAnUnknownIdentifier",
+     [](qv::TraceControlRecord& r) { return set_item_text(r, 999); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("SetDlgItemText", {kPreCall}),
+             line(">SetDlgItemText     (Text/ID/hWnd)", {"Twenty-one character", num(999), hex(g_window)})};
+     },
+     ">SetDlgItemText", 1421},
+    {"GetSystemMenuShowsTheMenu",
+     [](qv::TraceControlRecord& r) {
+         return system_menu(r, static_cast<int32_t>(make_window(WS_POPUP | WS_CAPTION | WS_SYSMENU)), 0);
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetSystemMenu", {kPreCall}),
+                                         line("GetSystemMenu         (hWnd/hMenu)", {hex(g_window), hex(g_item)})};
+     },
+     nullptr, 0},
+    // Reverting answers 0 with no error code: the failure line is written and
+    // nothing is captured.
+    {"GetSystemMenuReverting",
+     [](qv::TraceControlRecord& r) {
+         return system_menu(r, static_cast<int32_t>(make_window(WS_POPUP | WS_CAPTION | WS_SYSMENU)), 1);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetSystemMenu", {kPreCall}),
+                                         line(">GetSystemMenu             (hMenu)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetSystemMenuOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return system_menu(r, kDead, 0); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetSystemMenu", {kPreCall}),
+                                         line(">GetSystemMenu             (hMenu)", {hex(kDead)})};
+     },
+     ">GetSystemMenu", 1400},
     {"GetDialogBaseUnitsShowsBothHalves",
      [](qv::TraceControlRecord& r) {
          g_units = -1;

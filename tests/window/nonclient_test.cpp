@@ -1,11 +1,13 @@
 // The non-client area: WM_NCHITTEST's answers over a window's frame, and
 // clicks there acting as on the system: scroll-bar arrows and page areas
-// reach the window as WM_VSCROLL / WM_HSCROLL, the caption drags the
-// window, the size box sizes it, the close box closes it.
+// reach the window as WM_VSCROLL / WM_HSCROLL and repeat while held, the
+// caption drags the window, the size box sizes it, the close box closes it,
+// the system-menu box opens the system menu, the menu bar the item clicked.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "qvplat/classic_look.h"
 #include "qvplat/menu.h"
 #include "qvplat/scripted_user.h"
 #include "window_fixture.h"
@@ -15,6 +17,25 @@ namespace {
 using namespace win;
 
 LPARAM at(int32_t x, int32_t y) { return static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y) << 16)); }
+
+// A window procedure over the recording one for a held scroll bar: it
+// scrolls a page by 30, lets the button go after `g_release_after` line
+// scrolls, and once the box has reached 90 lets it go a while later (timer
+// 77), leaving the repeat time to scroll again if it were to.
+int g_lines = 0, g_release_after = 0;
+LRESULT holding_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_VSCROLL && (w == SB_LINEDOWN || w == SB_LINEUP) && ++g_lines == g_release_after)
+        PostMessageA(h, WM_LBUTTONUP, 0, 0);
+    if (m == WM_VSCROLL && w == SB_PAGEDOWN) {
+        SetScrollPos(h, SB_VERT, GetScrollPos(h, SB_VERT) + 30, 0);
+        if (GetScrollPos(h, SB_VERT) == 90) SetTimer(h, 77, 300, 0);
+    }
+    if (m == WM_TIMER && w == 77) {
+        KillTimer(h, 77);
+        PostMessageA(h, WM_LBUTTONUP, 0, 0);
+    }
+    return qvtest::recording_proc(h, m, w, l);
+}
 
 class NonClientTest : public qvtest::WindowTest {
 protected:
@@ -36,6 +57,25 @@ protected:
     void script(const std::string& steps) {
         std::filesystem::create_directories(home_.path() / "script");
         std::ofstream(home_.path() / "script" / "input") << steps;
+    }
+
+    // The button held down on the vertical bar at (388, y) of a window run by
+    // holding_proc, which lets it go after `release_after` line scrolls or
+    // once the box has reached 90.
+    HWND hold_vertical_bar(int32_t y, int release_after) {
+        HWND h = make_window();
+        SetWindowLongA(h, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(holding_proc)));
+        g_lines = 0;
+        g_release_after = release_after;
+        SetCursorPos(388, y);
+        PostMessageA(h, WM_NCLBUTTONDOWN, HTVSCROLL, at(388, y));
+        run_loop();
+        return h;
+    }
+
+    void write_popup_answer(const std::string& answer) {
+        std::filesystem::create_directories(home_.path() / "script");
+        std::ofstream(home_.path() / "script" / "popupmenu") << answer << "\n";
     }
 
     void run_loop() {
@@ -109,6 +149,21 @@ TEST_F(NonClientTest, ClicksOnTheScrollBarsScrollTheWindow) {
     EXPECT_EQ(parts, want);
 }
 
+TEST_F(NonClientTest, HeldArrowRepeatsUntilReleased) {
+    HWND h = hold_vertical_bar(270, 4);
+    const std::vector<WPARAM> codes = {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL};
+    EXPECT_EQ(scroll_codes(h, WM_VSCROLL), codes);
+}
+
+TEST_F(NonClientTest, HeldPageAreaRepeatsUntilTheBoxReachesTheMouse) {
+    // y 230 lies under the box at positions 0, 30 and 60 (box 212..228) and
+    // above it at 90 (box 239..255).
+    HWND h = hold_vertical_bar(230, 0);
+    const std::vector<WPARAM> codes = {SB_PAGEDOWN, SB_PAGEDOWN, SB_PAGEDOWN, SB_ENDSCROLL};
+    EXPECT_EQ(scroll_codes(h, WM_VSCROLL), codes);
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 90);
+}
+
 TEST_F(NonClientTest, DraggingTheScrollBoxTracksAndDropsAPosition) {
     HWND h = make_window();
     // The box lies at y 158..174 (range 0..100, position 0); the track is
@@ -163,6 +218,49 @@ TEST_F(NonClientTest, CloseBoxClosesTheWindow) {
     script("click 385,112\n");
     run_loop();
     EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(NonClientTest, SystemMenuBoxOpensTheSystemMenu) {
+    HWND h = make_window();
+    write_popup_answer("Close");
+    script("click 112,112\n");
+    run_loop();
+    EXPECT_FALSE(IsWindow(h));
+    std::vector<WPARAM> commands;
+    for (const qvtest::Seen& s : qvtest::seen())
+        if (s.hwnd == h && s.message == WM_SYSCOMMAND) commands.push_back(s.wparam);
+    const std::vector<WPARAM> want = {SC_MOUSEMENU | HTSYSMENU, SC_CLOSE};
+    EXPECT_EQ(commands, want);
+    std::vector<UINT> got = messages_to(h);
+    EXPECT_NE(std::find(got.begin(), got.end(), WM_INITMENU), got.end());
+}
+
+TEST_F(NonClientTest, MenuBarOpensThePopupClickedOrChoosesTheCommand) {
+    register_class("NcMenuFrame");
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 11, "&Open");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, file, "&File");
+    AppendMenuA(bar, MF_STRING, 12, "&Go");
+    AppendMenuA(bar, MF_STRING | MF_GRAYED, 13, "&Never");
+    HWND h = CreateWindowExA(0, "NcMenuFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, bar,
+                             0, nullptr);
+    // The items' places as the menu bar paints them, on the screen.
+    const qvplat::paint::FrameLayout l = qvplat::paint::frame_layout(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 300, 200, 1);
+    const qvplat::paint::MenuBarItem items[] = {{"&File"}, {"&Go"}, {"&Never", true}};
+    const std::vector<qvplat::paint::Rect> places = qvplat::paint::menu_bar_layout(l.menu_bar, items);
+    ASSERT_EQ(places.size(), 3u);
+    std::string clicks;
+    for (const qvplat::paint::Rect& r : places)
+        clicks += "click " + std::to_string(100 + (r.left + r.right) / 2) + "," + std::to_string(100 + (r.top + r.bottom) / 2) + "\n";
+    write_popup_answer("Open");
+    script(clicks);
+    run_loop();
+    std::vector<WPARAM> commands;
+    for (const qvtest::Seen& s : qvtest::seen())
+        if (s.hwnd == h && s.message == WM_COMMAND) commands.push_back(s.wparam);
+    const std::vector<WPARAM> want = {11, 12};
+    EXPECT_EQ(commands, want);
 }
 
 }  // namespace

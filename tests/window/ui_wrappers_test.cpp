@@ -1,7 +1,8 @@
 // The user-interface wrappers' trace lines and kept failures: messages named
 // through the message-name table, the retrieval entries' quit line, the
 // untraced loop's omitted filters, posts to dead windows captured at every
-// level, the two-line window check, and results of 0 that are successes
+// level, failed system parameters captured at every level, the two-line
+// window check, and results of 0 that are successes
 // keeping the earlier failure, password edits' texts kept out of the log,
 // null items traced as empty, WinHelp journalled, creation cells passed by
 // address, class atoms.
@@ -130,6 +131,15 @@ TEST_F(UiWrapperTest, FailedPostIsCapturedAtEveryLevelAndNothingIsWritten) {
     qv::entry::QX_POSTMESSAGE(&record_, &window, &message, &zero, &zero, &result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(last_error(), 1400);
+    EXPECT_TRUE(api_lines().empty());
+}
+
+TEST_F(UiWrapperTest, FailedSystemParametersAreCapturedAtEveryLevelAndNothingIsWritten) {
+    int32_t unknown = 0x7FFF, zero = 0, result = 5;
+    char area[16] = {};
+    qv::entry::QX_SYSTEMPARAMETERSINFO(&record_, &unknown, &zero, area, &zero, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(last_error(), 87);
     EXPECT_TRUE(api_lines().empty());
 }
 

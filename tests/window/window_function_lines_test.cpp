@@ -1,6 +1,8 @@
 // The window functions' trace lines column by column: the pre-call line, the
-// success line with its values (hexadecimal where the field is flagged), the
-// failure line and the stored result, for timers, window positions, class
+// argument lines written before the call, the success line with its values
+// (hexadecimal where the field is flagged), the failure line and the stored
+// result, for timers, focus, parents, scroll bars, placement, showing,
+// updating, validation, system parameters, waiting, window positions, class
 // removal and mouse tracking.
 #include <cstring>
 
@@ -9,6 +11,8 @@
 #include "runtime/uicall/class_entries.h"
 #include "runtime/uicall/geometry_entries.h"
 #include "runtime/uicall/input_entries.h"
+#include "runtime/uicall/messages.h"
+#include "runtime/uicall/window_entries.h"
 #include "wrapper_lines.h"
 
 namespace qvtest {
@@ -16,11 +20,89 @@ namespace {
 
 using namespace win;
 
-HWND g_window = 0;
+HWND g_window = 0, g_other = 0, g_parent = 0;
 
-HWND make_window() {
-    g_window = CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+HWND make_window(DWORD style = WS_POPUP) {
+    g_window = CreateWindowExA(0, "Static", "x", style, 0, 0, 10, 10, 0, 0, 0, nullptr);
     return g_window;
+}
+
+// g_window, a child of g_parent, and g_other, a second top-level window.
+void make_family() {
+    g_parent = CreateWindowExA(0, "Static", "p", WS_POPUP, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    g_other = CreateWindowExA(0, "Static", "o", WS_POPUP, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    g_window = CreateWindowExA(0, "Static", "c", WS_CHILD, 0, 0, 10, 10, g_parent, 0, 0, nullptr);
+}
+
+int32_t set_focus(qv::TraceControlRecord& r, int32_t window) {
+    int32_t result = -1;
+    qv::entry::QX_SETFOCUS(&r, &window, &result);
+    return result;
+}
+
+int32_t set_parent(qv::TraceControlRecord& r, int32_t child, int32_t parent) {
+    int32_t result = -1;
+    qv::entry::QX_SETPARENT(&r, &child, &parent, &result);
+    return result;
+}
+
+// A window with a vertical bar over 0-100 at `from`, then QX_SETSCROLLPOS.
+int32_t set_scroll_pos(qv::TraceControlRecord& r, int32_t bar, int32_t from) {
+    int32_t h = static_cast<int32_t>(make_window(WS_POPUP | WS_VSCROLL)), position = 30, redraw = 1, result = -1;
+    SetScrollRange(g_window, SB_VERT, 0, 100, 0);
+    SetScrollPos(g_window, SB_VERT, from, 0);
+    qv::entry::QX_SETSCROLLPOS(&r, &h, &bar, &position, &redraw, &result);
+    return result;
+}
+
+WINDOWPLACEMENT placement() {
+    WINDOWPLACEMENT p{};
+    p.length.set(sizeof p);
+    p.flags.set(1);
+    p.showCmd.set(SW_SHOWNORMAL);
+    p.ptMinPosition.x.set(-1);
+    p.ptMinPosition.y.set(-2);
+    p.ptMaxPosition.x.set(3);
+    p.ptMaxPosition.y.set(4);
+    p.rcNormalPosition.left.set(10);
+    p.rcNormalPosition.top.set(20);
+    p.rcNormalPosition.right.set(110);
+    p.rcNormalPosition.bottom.set(220);
+    return p;
+}
+
+int32_t set_placement(qv::TraceControlRecord& r, int32_t window) {
+    WINDOWPLACEMENT p = placement();
+    int32_t result = -1;
+    qv::entry::QX_SETWINDOWPLACEMENT(&r, &window, &p, &result);
+    return result;
+}
+
+std::vector<std::string> placement_lines() {
+    return {line("SetWindowPlacement", {kPreCall}),
+            line("SetWindowPlacement (xyMin/xyMax/F)", {num(-1), num(-2), num(3), num(4), num(1)}),
+            line("SetWindowPlacement (x/y/Cx/Cy/Sho)", {num(10), num(20), num(110), num(220), num(SW_SHOWNORMAL)})};
+}
+
+int32_t one_window_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*),
+                        int32_t window) {
+    int32_t result = -1;
+    entry(&r, &window, &result);
+    return result;
+}
+
+int32_t validate(qv::TraceControlRecord& r, int32_t window) {
+    RECT rect{};
+    int32_t result = -1;
+    qv::entry::QX_VALIDATERECT(&r, &window, &rect, &result);
+    return result;
+}
+
+int32_t system_parameters(qv::TraceControlRecord& r, int32_t action) {
+    RECT area{};
+    int32_t param = 0, ini = 0, result = -1;
+    qv::entry::QX_SYSTEMPARAMETERSINFO(&r, &action, &param, &area, &ini, &result);
+    return result;
 }
 
 // Registers a class under an 18-character name.
@@ -113,6 +195,180 @@ const Case kCases[] = {
                                          line(">UnregisterClass     (hInst/Class)", {hex(0x400000), "Nope"})};
      },
      ">UnregisterClass", 1411},
+    {"SetFocusShowsTheWindowThatHadIt",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         SetFocus(g_parent);
+         return set_focus(r, static_cast<int32_t>(g_other)) == static_cast<int32_t>(g_parent) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("SetFocus", {kPreCall}),
+                                         line("SetFocus           (hWnd/hPrevWnd)", {hex(g_other), hex(g_parent)})};
+     },
+     nullptr, 0},
+    {"SetFocusOnADeadWindow",
+     [](qv::TraceControlRecord& r) { return set_focus(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetFocus", {kPreCall}),
+                                         line(">SetFocus          (hWnd/hPrevWnd)", {hex(kDead), hex(0)})};
+     },
+     ">SetFocus", 1400},
+    {"SetParentShowsThePreviousParent",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         return set_parent(r, static_cast<int32_t>(g_window), static_cast<int32_t>(g_other)) ==
+                        static_cast<int32_t>(g_parent)
+                    ? 1
+                    : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("SetParent", {kPreCall}),
+             line("SetParent   (hWnd/NewParent/hPrev)", {hex(g_window), hex(g_other), hex(g_parent)})};
+     },
+     nullptr, 0},
+    {"SetParentOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return set_parent(r, kDead, 0); },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetParent", {kPreCall}),
+                                         line(">SetParent        (hWnd/NewParent)", {hex(kDead), hex(0)})};
+     },
+     ">SetParent", 1400},
+    {"SetScrollPosNamesTheBarBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return set_scroll_pos(r, SB_VERT, 5); },
+     5,
+     [] {
+         return std::vector<std::string>{line("SetScrollPos", {kPreCall}),
+                                         line("SetScrollPos", {"Vertical", num(30), num(1)})};
+     },
+     nullptr, 0},
+    {"SetScrollPosOfAnUnknownBar",
+     [](qv::TraceControlRecord& r) { return set_scroll_pos(r, 7, 5); },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetScrollPos", {kPreCall}),
+                                         line("SetScrollPos", {"UNKNOWN!", num(30), num(1)})};
+     },
+     ">SetScrollPos", 87},
+    {"SetScrollRangeShowsTheRedrawFlagInHexadecimal",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = static_cast<int32_t>(make_window(WS_POPUP | WS_HSCROLL)), bar = SB_HORZ, low = -5, high = 50;
+         int32_t redraw = 1, result = -1;
+         qv::entry::QX_SETSCROLLRANGE(&r, &h, &bar, &low, &high, &redraw, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("SetScrollRange", {kPreCall}),
+                                         line("SetScrollRange", {"Horizontal", num(-5), num(50), hex(1)})};
+     },
+     nullptr, 0},
+    {"SetScrollRangeOfBothBarsOnADeadWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = kDead, bar = SB_BOTH, low = 0, high = 9, redraw = 0, result = -1;
+         qv::entry::QX_SETSCROLLRANGE(&r, &h, &bar, &low, &high, &redraw, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetScrollRange", {kPreCall}),
+                                         line("SetScrollRange", {"BOTH", num(0), num(9), hex(0)})};
+     },
+     ">SetScrollRange", 1400},
+    {"SetWindowPlacementShowsTheRecordBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return set_placement(r, static_cast<int32_t>(make_window())); },
+     1,
+     [] { return placement_lines(); },
+     nullptr, 0},
+    {"SetWindowPlacementOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return set_placement(r, kDead); },
+     0,
+     [] { return placement_lines(); },
+     ">SetWindowPlacement", 1400},
+    {"ShowWindowShowsTheCommand",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = static_cast<int32_t>(make_window()), command = SW_SHOW, result = -1;
+         qv::entry::QX_SHOWWINDOW(&r, &h, &command, &result);
+         return result;
+     },
+     0,  // it was hidden
+     [] {
+         return std::vector<std::string>{line("ShowWindow", {kPreCall}),
+                                         line("ShowWindow         (hWnd/nCmdShow)", {hex(g_window), num(SW_SHOW)})};
+     },
+     nullptr, 0},
+    {"ShowWindowOfADeadWindowIsNoFailure",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = kDead, command = SW_HIDE, result = -1;
+         qv::entry::QX_SHOWWINDOW(&r, &h, &command, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("ShowWindow", {kPreCall}),
+                                         line("ShowWindow         (hWnd/nCmdShow)", {hex(kDead), num(SW_HIDE)})};
+     },
+     nullptr, 0},
+    {"UpdateWindowShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         return one_window_call(r, qv::entry::QX_UPDATEWINDOW, static_cast<int32_t>(make_window()));
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("UpdateWindow", {kPreCall}),
+                                         line("UpdateWindow                (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"UpdateWindowOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return one_window_call(r, qv::entry::QX_UPDATEWINDOW, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("UpdateWindow", {kPreCall}),
+                                         line(">UpdateWindow               (hWnd)", {hex(kDead)})};
+     },
+     ">UpdateWindow", 1400},
+    {"ValidateRectShowsTheWindow",
+     [](qv::TraceControlRecord& r) { return validate(r, static_cast<int32_t>(make_window())); },
+     1,
+     [] {
+         return std::vector<std::string>{line("ValidateRect", {kPreCall}),
+                                         line("ValidateRect                (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"ValidateRectOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return validate(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("ValidateRect", {kPreCall}),
+                                         line(">ValidateRect               (hWnd)", {hex(kDead)})};
+     },
+     ">ValidateRect", 1400},
+    {"SystemParametersInfoOfTheWorkArea",
+     [](qv::TraceControlRecord& r) { return system_parameters(r, 0x0030 /* SPI_GETWORKAREA */); },
+     1,
+     [] {
+         return std::vector<std::string>{line("SystemParametersInfo", {kPreCall}), line("SystemParametersInfo")};
+     },
+     nullptr, 0},
+    {"SystemParametersInfoOfAnUnknownAction",
+     [](qv::TraceControlRecord& r) { return system_parameters(r, 0x7FFF); },
+     0,
+     [] { return std::vector<std::string>{line("SystemParametersInfo", {kPreCall})}; },
+     ">SystemParametersInfo", 87},
+    {"WaitMessageWithAMessageWaitingWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         PostMessageA(make_window(), WM_USER, 0, 0);
+         int32_t result = -1;
+         qv::entry::QX_WAITMESSAGE(&r, &result);
+         return result;
+     },
+     1,
+     [] { return std::vector<std::string>{line("WaitMessage", {kPreCall})}; },
+     nullptr, 0},
     {"TrackMouseEventIsUnavailable",
      [](qv::TraceControlRecord& r) {
          char record[16] = {};

@@ -232,7 +232,7 @@ inline constexpr LRESULT MA_ACTIVATE = 1;
 // System commands.
 inline constexpr WPARAM SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
                         SC_NEXTWINDOW = 0xF040, SC_CLOSE = 0xF060, SC_VSCROLL = 0xF070, SC_HSCROLL = 0xF080,
-                        SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120;
+                        SC_MOUSEMENU = 0xF090, SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120;
 
 // Scroll bars.
 inline constexpr int SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3;

@@ -2,11 +2,14 @@
 // layout (the one the classic look paints), mouse input at a screen point
 // routed by that answer, and the default handling of a click on the frame:
 // the caption moves the window, the sizing borders and the size box size
-// it, the scroll bars' arrows, page areas and box scroll it, and the caption
-// buttons close, minimize or maximize it.
+// it, the scroll bars' arrows, page areas and box scroll it (arrows and page
+// areas repeating while held), the caption buttons close, minimize or
+// maximize it, the system-menu box opens the system menu and the menu bar
+// opens the item clicked.
 #include <algorithm>
 
 #include "qvplat/classic_look.h"
+#include "qvplat/menu.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -52,11 +55,17 @@ LRESULT hit_of(HWND h, int32_t x, int32_t y) {
     return default_hit_test(*w, x, y);
 }
 
+// The timer of a held scroll-bar arrow or page area: the first repeat after
+// 200 ms, the next ones every 50 ms. The tracking loop takes its WM_TIMER.
+constexpr uintptr_t kScrollRepeatTimer = 0xFFF1;
+constexpr UINT kFirstRepeat = 200, kNextRepeat = 50;
+
 // Runs a mouse drag's modal loop with the capture: each mouse move and the
-// release hand their screen point to `step`; Esc cancels; other messages
-// are dispatched meanwhile, keys aside. True when the button was released.
-template <typename Step>
-bool track_mouse(HWND h, Step step) {
+// release hand their screen point to `step`; the scroll repeat timer calls
+// `tick`; Esc cancels; other messages are dispatched meanwhile, keys aside.
+// True when the button was released.
+template <typename Step, typename Tick>
+bool track_mouse(HWND h, Step step, Tick tick) {
     win::SetCapture(h);
     bool released = false;
     MSG m{};
@@ -76,6 +85,10 @@ bool track_mouse(HWND h, Step step) {
             released = true;
             break;
         }
+        if (message == WM_TIMER && m.hwnd.get() == h && m.wParam.get() == kScrollRepeatTimer) {
+            tick();
+            continue;
+        }
         if (message == WM_KEYDOWN && m.wParam.get() == VK_ESCAPE) break;
         if (message >= WM_KEYFIRST && message <= WM_KEYLAST) continue;
         win::TranslateMessage(&m);
@@ -83,6 +96,11 @@ bool track_mouse(HWND h, Step step) {
     }
     if (sys().capture == h) win::ReleaseCapture();
     return released;
+}
+
+template <typename Step>
+bool track_mouse(HWND h, Step step) {
+    return track_mouse(h, step, [] {});
 }
 
 int32_t signed_x(LPARAM l) { return static_cast<int16_t>(l & 0xFFFF); }
@@ -124,27 +142,83 @@ void track_frame(HWND h, WPARAM command, int32_t sx, int32_t sy) {
     if (peek_window(h)) send(h, WM_EXITSIZEMOVE, 0, 0);
 }
 
-// SC_VSCROLL and SC_HSCROLL: a click on an arrow scrolls a line, on the
-// track beside the box a page, each once with SB_ENDSCROLL at the release;
-// the box follows the mouse (SB_THUMBTRACK) and is let go at the position
-// it was dropped at (SB_THUMBPOSITION).
-void track_scroll(HWND h, bool vertical, int32_t sx, int32_t sy) {
-    auto w = peek_window(h);
-    if (!w) return;
-    const paint::FrameLayout l = layout_of(*w);
-    const Point o = origin_of(*w);
-    const Rect bar = (vertical ? l.vscroll : l.hscroll).offset(o.x, o.y);
-    if (bar.empty()) return;
-    const ScrollBar state = w->scroll[vertical ? SB_VERT : SB_HORZ];
+// The bar of a window's scroll bar on the screen and its box as the
+// current range and position place it.
+struct BarPlace {
+    Rect bar, thumb;
+    int32_t arrow = 0;  // length of each arrow
+};
+
+BarPlace bar_place(const Window& w, bool vertical) {
+    const paint::FrameLayout l = layout_of(w);
+    const Point o = origin_of(w);
+    BarPlace p;
+    p.bar = (vertical ? l.vscroll : l.hscroll).offset(o.x, o.y);
+    const ScrollBar& state = w.scroll[vertical ? SB_VERT : SB_HORZ];
     paint::ScrollState shown;
     shown.min = state.minimum;
     shown.max = state.maximum;
     shown.pos = state.position;
-    const Rect thumb = paint::scroll_thumb(bar, vertical, shown);
+    p.thumb = paint::scroll_thumb(p.bar, vertical, shown);
+    const int32_t length = vertical ? p.bar.height() : p.bar.width();
+    p.arrow = std::min(win::GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), length / 2);
+    return p;
+}
+
+// The scroll code of a click at `along` pixels into the bar: an arrow
+// scrolls a line, the track before or after the box a page; 0 on the box.
+WPARAM scroll_code(const BarPlace& p, bool vertical, int32_t along) {
+    const int32_t length = vertical ? p.bar.height() : p.bar.width();
+    if (along < p.arrow) return SB_LINEUP;
+    if (along >= length - p.arrow) return SB_LINEDOWN;
+    if (p.thumb.empty()) return 0;
+    const int32_t box_start = vertical ? p.thumb.top - p.bar.top : p.thumb.left - p.bar.left;
+    const int32_t box_end = vertical ? p.thumb.bottom - p.bar.top : p.thumb.right - p.bar.left;
+    return along < box_start ? SB_PAGEUP : along >= box_end ? SB_PAGEDOWN : 0;
+}
+
+// A held arrow or page area: `code` again at each tick of the repeat timer
+// while the mouse is over the part that scrolls that way (a page area stops
+// once the box has reached the mouse), until the button is released.
+void repeat_while_held(HWND h, bool vertical, WPARAM code, int32_t sx, int32_t sy) {
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    int32_t x = sx, y = sy;
+    bool first = true;
+    win::SetTimer(h, kScrollRepeatTimer, kFirstRepeat, 0);
+    track_mouse(
+        h,
+        [&](int32_t mx, int32_t my) {
+            x = mx;
+            y = my;
+        },
+        [&] {
+            if (first) win::SetTimer(h, kScrollRepeatTimer, kNextRepeat, 0);
+            first = false;
+            auto w = peek_window(h);
+            if (!w) return;
+            const BarPlace p = bar_place(*w, vertical);
+            if (p.bar.contains({x, y}) && scroll_code(p, vertical, vertical ? y - p.bar.top : x - p.bar.left) == code)
+                send(h, message, code, 0);
+        });
+    win::KillTimer(h, kScrollRepeatTimer);
+}
+
+// SC_VSCROLL and SC_HSCROLL: a click on an arrow scrolls a line, on the
+// track beside the box a page, repeating while the button is held, with
+// SB_ENDSCROLL at the release; the box follows the mouse (SB_THUMBTRACK) and
+// is let go at the position it was dropped at (SB_THUMBPOSITION).
+void track_scroll(HWND h, bool vertical, int32_t sx, int32_t sy) {
+    auto w = peek_window(h);
+    if (!w) return;
+    const BarPlace place = bar_place(*w, vertical);
+    const Rect& bar = place.bar;
+    if (bar.empty()) return;
+    const Rect& thumb = place.thumb;
+    const int32_t arrow = place.arrow;
+    const ScrollBar state = w->scroll[vertical ? SB_VERT : SB_HORZ];
     const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
     const int32_t length = vertical ? bar.height() : bar.width();
     const int32_t along = vertical ? sy - bar.top : sx - bar.left;
-    const int32_t arrow = std::min(win::GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), length / 2);
     auto scroll = [&](WPARAM code) { send(h, message, code, 0); };
     if (thumb.empty() && along >= arrow && along < length - arrow) return;
     if (thumb.contains({sx, sy})) {
@@ -164,12 +238,45 @@ void track_scroll(HWND h, bool vertical, int32_t sx, int32_t sy) {
         });
         scroll(SB_THUMBPOSITION | (static_cast<WPARAM>(position & 0xFFFF) << 16));
     } else {
-        const int32_t box_start = vertical ? thumb.top - bar.top : thumb.left - bar.left;
-        scroll(along < arrow ? SB_LINEUP : along >= length - arrow ? SB_LINEDOWN
-                                                                   : along < box_start ? SB_PAGEUP : SB_PAGEDOWN);
-        track_mouse(h, [](int32_t, int32_t) {});
+        const WPARAM code = scroll_code(place, vertical, along);
+        scroll(code);
+        repeat_while_held(h, vertical, code, sx, sy);
     }
     if (peek_window(h)) scroll(SB_ENDSCROLL);
+}
+
+// SC_MOUSEMENU: the system menu opens below the caption's system-menu box
+// and its command comes back as WM_SYSCOMMAND; a menu bar item opens its
+// popup below it (a choice comes as WM_COMMAND), or, being a command itself,
+// is chosen at once. A grayed or disabled item does nothing.
+void open_menu(HWND h, bool system, int32_t sx, int32_t sy) {
+    auto w = peek_window(h);
+    if (!w) return;
+    const paint::FrameLayout l = layout_of(*w);
+    const Point o = origin_of(*w);
+    if (system) {
+        HMENU menu = win::GetSystemMenu(h, 0);
+        const Rect box = paint::caption_boxes(w->style, w->ex_style, l.caption).system_menu.offset(o.x, o.y);
+        send(h, WM_INITMENU, menu, 0);
+        if (UINT chosen = win::TrackPopupMenuEx(menu, TPM_RETURNCMD, box.left, box.bottom, h, nullptr))
+            win::PostMessageA(h, WM_SYSCOMMAND, chosen, client_lparam(sx, sy));
+        return;
+    }
+    const HMENU bar = w->menu;
+    const std::vector<MenuItemView> items = menu_items(bar);
+    std::vector<paint::MenuBarItem> shown;
+    for (const MenuItemView& item : items) shown.push_back({item.text, (item.flags & (MF_GRAYED | MF_DISABLED)) != 0});
+    const std::vector<Rect> places = paint::menu_bar_layout(l.menu_bar, shown);
+    for (size_t k = 0; k < items.size() && k < places.size(); ++k) {
+        const Rect place = places[k].offset(o.x, o.y);
+        if (!place.contains({sx, sy})) continue;
+        const MenuItemView& item = items[k];
+        if (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) return;
+        send(h, WM_INITMENU, bar, 0);
+        if (item.flags & MF_POPUP) win::TrackPopupMenuEx(static_cast<HMENU>(item.id), 0, place.left, place.bottom, h, nullptr);
+        else win::PostMessageA(h, WM_COMMAND, item.id & 0xFFFF, 0);
+        return;
+    }
 }
 
 // A caption button acts when the button is released over it.
@@ -243,6 +350,8 @@ LRESULT nonclient_button_down(HWND h, WPARAM part, LPARAM at) {
     if (hit == HTGROWBOX && (w->style & WS_THICKFRAME)) return send(h, WM_SYSCOMMAND, SC_SIZE | 8, at);
     if (hit == HTVSCROLL) return send(h, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, at);
     if (hit == HTHSCROLL) return send(h, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, at);
+    if (hit == HTSYSMENU && (w->style & WS_SYSMENU)) return send(h, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, at);
+    if (hit == HTMENU) return send(h, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, at);
     if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) track_caption_button(h, hit);
     return 0;
 }
@@ -253,6 +362,7 @@ bool frame_command(HWND h, WPARAM command, LPARAM at) {
         case SC_SIZE: track_frame(h, command, signed_x(at), signed_y(at)); return true;
         case SC_VSCROLL:
         case SC_HSCROLL: track_scroll(h, (command & 0xFFF0) == SC_VSCROLL, signed_x(at), signed_y(at)); return true;
+        case SC_MOUSEMENU: open_menu(h, (command & 0xF) == HTSYSMENU, signed_x(at), signed_y(at)); return true;
         default: return false;
     }
 }

@@ -333,10 +333,11 @@ LRESULT default_hit_test(const Window& w, int32_t x, int32_t y);
 // one (the part in wParam, the screen point in lParam).
 void route_mouse(HWND under, UINT message, WPARAM keys, int32_t x, int32_t y);
 // DefWindowProc's WM_NCLBUTTONDOWN: the part clicked becomes a system
-// command (move, size, scroll) or a caption button's action.
+// command (move, size, scroll, the system menu or a menu bar item) or a
+// caption button's action.
 LRESULT nonclient_button_down(HWND h, WPARAM part, LPARAM at);
-// DefWindowProc's SC_MOVE, SC_SIZE, SC_VSCROLL and SC_HSCROLL; false for
-// other commands.
+// DefWindowProc's SC_MOVE, SC_SIZE, SC_VSCROLL, SC_HSCROLL and
+// SC_MOUSEMENU; false for other commands.
 bool frame_command(HWND h, WPARAM command, LPARAM at);
 // The real display: opened on the first wait when one is wanted; shows the
 // screen and hands a person's input to the queues. False when there is none.

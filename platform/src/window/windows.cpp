@@ -106,7 +106,7 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* name, D
     Guard g(sys().lock);
     auto cls = find_class(class_name);
     if (!cls) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return 0;
     }
     if (!fits32(param)) {
