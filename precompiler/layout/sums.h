@@ -132,6 +132,7 @@ private:
     void one_statement();
     void value_list(int16_t start);
     void counter_reference();
+    void native_bounds_test();
     void counter_subscripts();
     void operand_subscripts();
     void size_error_action(char option);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "precompiler/common/native_counters.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/sums.h"
 
@@ -139,6 +140,12 @@ void SumPhase::one_statement() {
     }
     c.level_mode = '0';
     const bool rounded = c.counter.rounded != '0';
+    const bool native = c.kind != '7' && native_counter(c.counter, state_);
+    if (native) {
+        area_b("MOVE ");
+        counter_reference();
+        more(" TO " + native_save_word(c.counter.integer_digits.get()) + ".");
+    }
     if (c.kind == '7') {
         area_b("COMPUTE ");
         counter_reference();
@@ -171,7 +178,9 @@ void SumPhase::one_statement() {
         if (rounded) more(" ROUNDED");
     }
     const char option = c.counter.size_error_option;
-    if (option != '0' && c.counter.overflow_kind == '0') {
+    if (native) {
+        native_bounds_test();
+    } else if (option != '0' && c.counter.overflow_kind == '0') {
         area_b(" ON SIZE ERROR");
         size_error_action(option);
     }
@@ -192,6 +201,23 @@ void SumPhase::one_statement() {
     }
     c.level_mode = '1';
     ++c.statements;
+}
+
+// After an addition into a native counter: a total past the counter's
+// picture puts the saved total back and runs the size error action.
+void SumPhase::native_bounds_test() {
+    const Call& c = call_;
+    const int16_t digits = c.counter.integer_digits.get();
+    const std::string nines(size_t(digits), '9');
+    more(".");
+    area_b("IF ");
+    counter_reference();
+    more(" > " + nines + " OR ");
+    counter_reference();
+    more(" < -" + nines);
+    area_b(" MOVE " + native_save_word(digits) + " TO ");
+    counter_reference();
+    size_error_action(c.counter.size_error_option);
 }
 
 // The counter's name and, when it has them, its level subscript and

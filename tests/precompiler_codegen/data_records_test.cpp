@@ -1,6 +1,8 @@
 // The report data of small reports, compared line by line with the text
 // expected: the program-wide items, print-line records, field pictures and
 // edit tables, sum counters and control areas.
+#include <algorithm>
+
 #include "tests/precompiler_codegen/data_fixture.h"
 
 namespace data_test {
@@ -116,8 +118,10 @@ TEST_F(Records, EditTablesDescribeThePictureElementByElement) {
 }
 
 // Sum counter sizes: a counter laid over a filler of the bytes the run-time
-// routines count for it, or declared plainly; always a truncating binary
-// item, so that a total past its picture is a size error.
+// routines count for it, or declared plainly. A counter with decimals or of
+// 18 digits is a truncating binary item, so that a total past its picture is
+// a size error; a smaller integer one is a native word (its additions test
+// its picture) with a save word of its size.
 TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
     struct Case {
         const char* picture;
@@ -129,7 +133,7 @@ TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
          {"        06  R--4SMF         PICTURE X(4).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(5)V9(2) BINARY."}},
         {"9(5)V99", '1', {"        06  R--4SUM         PICTURE S9(5)V9(2) BINARY."}},
         {"9(18)", '0', {"        06  R--4SUM         PICTURE S9(18) BINARY."}},
-        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) BINARY.",
+        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) COMP-5.",
                      "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}},
     };
     for (const Case& c : cases) {
@@ -142,6 +146,11 @@ TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
         Lines counters = section("04  R--2SCB.", "03  ");
         ASSERT_FALSE(counters.empty()) << data_text();
         EXPECT_EQ(Lines(counters.begin() + 1, counters.end()), c.expected) << c.picture << "\n" << data_text();
+        const bool native = std::any_of(c.expected.begin(), c.expected.end(), [](const std::string& line) {
+            return line.find("COMP-5") != std::string::npos;
+        });
+        EXPECT_EQ(data_text().find("02  R--SV2              PICTURE S9(2) COMP-5.") != std::string::npos, native)
+            << c.picture;
     }
 }
 

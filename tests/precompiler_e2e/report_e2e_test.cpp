@@ -107,6 +107,12 @@ const char* const kCases[] = {
     // A final total under PRESENT WHEN (written after the SUM operand)
     // never printed (error 15); a total that outgrows its counter (error 11).
     "pending_sums", "sum_size_error",
+    // Totals with decimals dropped past their pictures, upwards and
+    // downwards: the whole units held before are kept (error 11).
+    "sum_size_bounds",
+    // Four control levels below FINAL with four sums each: breaks of one
+    // to four levels at once, inside a page and where a page is full.
+    "four_levels",
     // The older dialect (TQ2$PR=ICL): a heading line after leading blanks
     // keeps its full width.
     "dialect_heading",

@@ -252,12 +252,15 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
              b.entry(5, "T1").column(20).picture("9(7)").sum({"Y IN R2"});
              b.report("R2").group(kDE, "D2").line('1', 1).entry(5, "Y").column(1).picture("9(5)").source("WS-Y");
          },
-         "       01  R--2SZE PIC 9.\n       01  WS-Y PIC 9.\n       01  R--4SUM PIC 9(7).\n       01  R1.\n           05  T1 PIC 9(7).\n",
+         "       01  R--2SZE PIC 9.\n       01  WS-Y PIC 9.\n       01  R--4SUM PIC S9(7) COMP-5.\n"
+         "       01  R--SV7 PIC S9(7) COMP-5.\n       01  R1.\n           05  T1 PIC 9(7).\n",
          {},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
-           ADD WS-Y TO R--4SUM
-            ON SIZE ERROR MOVE 0 TO R--2SZE.
+           MOVE R--4SUM TO R--SV7.
+           ADD WS-Y TO R--4SUM.
+           IF R--4SUM > 9999999 OR R--4SUM < -9999999
+            MOVE R--SV7 TO R--4SUM MOVE 0 TO R--2SZE.
            ADD WS-Y TO T1 IN R1
             ON SIZE ERROR MOVE 0 TO R--2SZE.
 )"},
@@ -446,13 +449,16 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
              b.group(kCF, "", 2).line('1', 1).entry(5).columns({1, 10, 20}).picture("9(7)").sum({"X"});
              b.present_when("WS-F = 1 ?");
          },
-         "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  R--4SUM PIC 9(7).\n"
+         "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  R--4SUM PIC S9(7) COMP-5.\n"
+         "       01  R--SV7 PIC S9(7) COMP-5.\n"
          "       01  R--7SUM PIC 9(7).\n       01  R--8SUM PIC 9(7).\n",
          {},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
-           ADD WS-X TO R--4SUM
-            ON SIZE ERROR MOVE 0 TO R--1SZE.
+           MOVE R--4SUM TO R--SV7.
+           ADD WS-X TO R--4SUM.
+           IF R--4SUM > 9999999 OR R--4SUM < -9999999
+            MOVE R--SV7 TO R--4SUM MOVE 0 TO R--1SZE.
 -- conditional reset
       *>CONDITIONAL RESETTING OF TOTALS
            IF NOT (WS-F = 1) GO TO R--SZ1.

@@ -7,19 +7,9 @@
 #include <algorithm>
 
 #include "precompiler/codegen/dp/report_data.h"
+#include "precompiler/common/native_counters.h"
 
 namespace ybrw::data {
-
-namespace {
-
-int binary_bytes(int digit_count) {
-    if (digit_count <= 2) return 1;
-    if (digit_count <= 4) return 2;
-    if (digit_count <= 9) return 4;
-    return 8;
-}
-
-}  // namespace
 
 // The bytes of the filler a counter of `total` digits is laid over, so that
 // it takes the room the run-time routines count for it (binary digit limit
@@ -506,8 +496,9 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
         if (total == 0) more("9");
         // A truncating binary usage: cobc's ON SIZE ERROR then tests the
         // counter's picture digits, not only its bytes, so a total past its
-        // picture gives the size error the report reports at TERMINATE.
-        more(" BINARY");
+        // picture gives the size error the report reports at TERMINATE. A
+        // native counter's additions test its picture themselves.
+        more(native_counter(s, state_) ? " COMP-5" : " BINARY");
     }
     bytes *= size;
     if (!dimensions.empty()) {

@@ -4,9 +4,11 @@
 // edit work fields and the function items.
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 
 #include "precompiler/codegen/dp/report_data.h"
+#include "precompiler/common/native_counters.h"
 
 namespace ybrw::data {
 
@@ -81,6 +83,7 @@ void DataPhase::second_half() {
     for (int k = declared->get() + 1; k <= level; ++k) control_item(2, "DATA-SUB-" + digits(k), 4);
     if (level > declared->get()) declared->set(static_cast<int16_t>(level));
     counter_names();
+    native_save_words();
     value_switch_off_ = false;
     area_b("02  %UCCA.");
     control_item(3, "%UFCT", 2);
@@ -99,6 +102,20 @@ void DataPhase::second_half() {
     ch_.release(kept().edit_tables);
     kept().edit_tables = 0;
     end_capture();
+}
+
+// One save word per size of the program's native counters.
+void DataPhase::native_save_words() {
+    std::set<int16_t> sizes;
+    for (int16_t n = 1; n > 0 && n <= sums_.count(); ++n) {
+        const SumRecord s = sums_.read(n);
+        if (s.counter_report.get() > tcb_.earlier_report_count.get() && native_counter(s, state_))
+            sizes.insert(s.integer_digits.get());
+    }
+    for (int16_t digits : sizes) {
+        area_b("02  " + native_save_word(digits) + "%P S9(" + std::to_string(digits) + ") COMP-5.");
+        running_length_ += binary_bytes(digits);
+    }
 }
 
 void DataPhase::usage_check() {

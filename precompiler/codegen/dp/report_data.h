@@ -126,6 +126,7 @@ private:
     void usage_check();
     void argument_items();
     void counter_names();
+    void native_save_words();
     void edit_work_fields();
     void function_items();
     int argument_length();
