@@ -996,7 +996,7 @@ TEST_F(FieldInputTest, ProtectionMarksAndTheirRelease) {
 }
 
 // A hex field shows each byte as two digits and a blank and reads typed
-// digits back into bytes; a text longer than its field (put in whole, not
+// digits back into bytes, zero bytes included; a text longer than its field (put in whole, not
 // typed) is cut with the truncation warning.
 TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     PanelBuilder b("HEX", kPanelPopup);
@@ -1016,6 +1016,15 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     win::SetWindowTextA(win::GetDlgItem(p.window(), 101), "41 42");
     win::SetFocus(win::GetDlgItem(p.window(), 102));
     EXPECT_EQ(value(p, 1, 2), "AB");
+    // A zero byte is a byte like any other: it and the bytes after it are
+    // kept; a pair that is not two upper-case digits gives a zero byte.
+    for (const auto& [typed, stored] : {std::pair<const char*, std::string>{"00 42", std::string("\0B", 2)},
+                                        {"41 0a", std::string("A\0", 2)}}) {
+        win::SetFocus(win::GetDlgItem(p.window(), 101));
+        win::SetWindowTextA(win::GetDlgItem(p.window(), 101), typed);
+        win::SetFocus(win::GetDlgItem(p.window(), 102));
+        EXPECT_EQ(value(p, 1, 2), stored) << typed;
+    }
     win::SetWindowTextA(win::GetDlgItem(p.window(), 102), "abcdefgh");
     qvplat::clear_message_box_journal();
     win::SetFocus(win::GetDlgItem(p.window(), 101));
