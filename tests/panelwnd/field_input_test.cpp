@@ -520,7 +520,8 @@ TEST_F(FieldInputTest, AMovedWindowReopensWhereItWasLeft) {
         std::memcpy(main.items.panel4.data() + 5, "Acme", 4);
         std::memcpy(main.items.panel4.data() + 55, "Orders", 6);
         PanelBuilder b("PLACE", kPanelPopup);
-        b.title({"Place"}).working_set(1).window(10, 10, 120, 60).fields(1).flags(0x0020);
+        // Caption and system menu, no sizing border: a window of fixed size.
+        b.title({"Place"}).working_set(1).window(10, 10, 120, 60).fields(1).flags(0x0020).style(0x10C80040);
         b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
                        .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
         Panel p{b.build()};
@@ -547,6 +548,28 @@ TEST_F(FieldInputTest, AMovedWindowReopensWhereItWasLeft) {
     TearDown();
     SetUp();
     EXPECT_EQ(run("wait 1\n"), 300) << "restored in the next run";
+
+    // A fixed-size window restored from a placement of another size keeps
+    // its own size; closed unmoved, it leaves the saved placement alone.
+    auto saved_placement = [&] {
+        win::WINDOWPLACEMENT value{};
+        uint32_t k = 0, t = 0, n = sizeof value;
+        win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0, 1, &k);
+        win::RegQueryValueExA(k, "PLACE", nullptr, &t, reinterpret_cast<unsigned char*>(&value), &n);
+        win::RegCloseKey(k);
+        return value;
+    };
+    win::WINDOWPLACEMENT wider = saved_placement();
+    wider.rcNormalPosition.right.set(wider.rcNormalPosition.left.get() + 999);
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0,
+                                 0x000F003F, &key), 0);
+    win::RegSetValueExA(key, "PLACE", 0, win::REG_BINARY, reinterpret_cast<const unsigned char*>(&wider), sizeof wider);
+    win::RegCloseKey(key);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(run("wait 1\n"), 300);
+    EXPECT_EQ(saved_placement().rcNormalPosition.right.get(), wider.rcNormalPosition.right.get())
+        << "nothing written for a window closed where it was restored";
 
     // A value of another size is no placement: the window stays where it is made.
     ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0,
