@@ -598,27 +598,31 @@ TEST_F(FieldInputTest, AProgressBarFollowsItsField) {
     call(p, kActionClose);
 }
 
-// A field the user clears: an unformatted kind stores blanks, a numeric
-// kind zeros.
+// A field the user clears: a template kind stores blanks, a numeric kind
+// zeros, and so does a kind that no mask formats.
 TEST_F(FieldInputTest, AClearedFieldStoresBlanksOrZerosByKind) {
     PanelBuilder b("CLEAR", kPanelPopup);
-    b.title({"Clear"}).working_set(1).window(10, 10, 160, 70).fields(3);
+    b.title({"Clear"}).working_set(1).window(10, 10, 160, 90).fields(4);
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
     b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 5, .format_kind = 2});
     b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 45, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    b.add_control({.type = kControlEdit, .field_number = 4, .x = 5, .y = 65, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'X'});
     Panel p{b.build()};
     std::memcpy(p.items.panel4.data() + p.items.values[0], "abcd", 4);
     std::memcpy(p.items.panel4.data() + p.items.values[1], "00123", 5);
+    std::memcpy(p.items.panel4.data() + p.items.values[3], "wxyz", 4);
     cursor_to(p, 3);
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
-    script("key Shift+Tab\nkey Shift+Tab\nkey Delete\nkey Tab\nkey Delete\nkey Tab\n");
+    script("key Shift+Tab\nkey Shift+Tab\nkey Delete\nkey Tab\nkey Delete\nkey Tab\nkey Tab\nkey Delete\nkey Tab\n");
     call(p, kActionDisplay);
     EXPECT_EQ(value(p, 1, 4), "    ");
     EXPECT_EQ(value(p, 2, 5), "00000");
+    EXPECT_EQ(value(p, 4, 4), "0   ");
     call(p, kActionClose);
 }
 
