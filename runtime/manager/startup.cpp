@@ -130,6 +130,11 @@ void make_brushes() {
     }
     const int system_colours[kSystemBrushCount] = {15, 20, 12, 18, 5, 8, 6};
     for (int i = 0; i < kSystemBrushCount; ++i) g.system_brushes[i].set(gdi::system_colour_brush(system_colours[i]));
+    // The brushes the panel windows answer control-colour messages with when
+    // only a text colour is set: the button face behind buttons and statics,
+    // the window colour behind edits and lists.
+    g.button_brush.set(g.system_brushes[0].get());
+    g.edit_brush.set(g.system_brushes[4].get());
 }
 
 void make_font_and_units() {

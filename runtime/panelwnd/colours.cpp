@@ -116,7 +116,9 @@ void control_colour(Message& m, uint32_t default_brush, int system_colour) {
           {id, static_cast<int32_t>(colours.text.value_or(0)), static_cast<int32_t>(colours.background.value_or(0)),
            colours.text ? "F" : "", colours.background ? "B" : ""});
     if (c.option(12) && !colours.background) {
+        // Output only: the look of an input field, in its text colour.
         win::SetBkColor(dc, win::GetSysColor(5));
+        if (colours.text) win::SetTextColor(dc, *colours.text);
         m.result = static_cast<win::LRESULT>(m.global->edit_brush.get());
         return;
     }

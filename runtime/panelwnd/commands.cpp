@@ -565,7 +565,14 @@ void read_back(Message& m, Control& c) {
         return;
     }
     mark_modified(m, c);
-    store_value(c, text);
+    if (c.format_kind == 'H') {
+        // Hexadecimal: the parsed bytes whole, zero bytes included.
+        size_t n = std::min(text.size(), c.value.size());
+        std::memcpy(c.value.data(), text.data(), n);
+        std::memset(c.value.data() + n, 0, c.value.size() - n);
+    } else {
+        store_value(c, text);
+    }
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
     set_control_text(window, display_text(m, c, value_text(c)).c_str());
 }

@@ -126,7 +126,8 @@ void read_date_picker(Message& m, Control& c) {
     *shared = Time{};
     if (win::SendMessageA(window, kGetSystemTime, 0, static_cast<win::LPARAM>(shared_time_address())) != 0)
         *shared = Time{};
-    std::string text = shared->empty() && c.format_kind == 'D' ? std::string() : text_of(m, c, *shared);
+    // A picker without a date or time reports zeros: the field gets zeros too.
+    std::string text = text_of(m, c, *shared);
     std::string current = value_text(c);
     std::string padded = text.substr(0, current.size());
     padded.resize(current.size(), ' ');

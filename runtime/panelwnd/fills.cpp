@@ -311,8 +311,8 @@ int parse_text(Message& m, const Control& c, std::string& text) {
         if (static_cast<int>(text.size()) > length) mark = 'T';
         return mark;
     }
-    bool numeric_value = numeric_kind(kind) || kind == 'N' || kind == 'U';
-    if (text.empty()) text = numeric_value ? "0" : " ";
+    // Only a template keeps an emptied field blank; every other kind reads it as zero.
+    if (text.empty()) text = template_kind(kind) ? " " : "0";
     std::span<char> area = work_area(text, static_cast<size_t>(std::max(length, 0)), masks::kWorkArea);
     masks::MaskItems call{.text = area,
                           .kind = kind,

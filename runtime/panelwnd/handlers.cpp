@@ -2,6 +2,7 @@
 // notifications routed to the controls, the dialog and control colours,
 // system commands (minimize, close), activation, the panel update, the
 // tooltip text.
+#include <algorithm>
 #include <cstring>
 
 #include "qvplat/window.h"
@@ -15,8 +16,22 @@ namespace {
 constexpr int32_t kTooltipNeedText = -520;
 constexpr int32_t kDateTimeChange = -759;
 
-// TTN_NEEDTEXT: the field help of a field control, the tooltip string of a
-// push button; the text lives in the window's state until the next request.
+// The control types whose tooltip is their field's help.
+bool field_help_tip(int16_t type) {
+    switch (type) {
+        case panel::kControlEdit: case panel::kControlCheckBox: case panel::kControlMultiLine:
+        case panel::kControlRadio: case panel::kControlListBox: case panel::kControlComboBox:
+        case panel::kControlImage: case panel::kControlDateTime: case panel::kControlListView:
+        case panel::kControlTreeView: case panel::kControlValidatedEdit: case panel::kControlSelector:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// TTN_NEEDTEXT: the field help of a field control (an image whose help is
+// "." names its file), the tooltip string of a push button; the text lives
+// in the window's state until the next request.
 void tooltip_text(Message& m) {
     trace("Tooltip display request");
     auto* info = reinterpret_cast<unsigned char*>(m.lparam);
@@ -32,15 +47,20 @@ void tooltip_text(Message& m) {
     if (type == panel::kControlPushButton) {
         number = e->menu_number.get();
         text = panel_text(m, panel::kStringTooltip, number);
-    } else if (type != panel::kControlStatic && type != panel::kControlGroupBox && type != panel::kControlLineH &&
-               type != panel::kControlLineV && type >= 1 && type <= 22) {
+    } else if (field_help_tip(type)) {
         number = e->field_number.get();
         text = panel_text(m, panel::kStringFieldHelp, number);
+        // An image whose help is "." names its picture: the file name it shows.
+        if (type == panel::kControlImage && text == ".") {
+            Control c = resolve(m, id);
+            text = trimmed(std::string_view(reinterpret_cast<const char*>(c.value.data()), c.value.size()));
+        }
     } else {
         return;
     }
     char* buffer = shared_text_buffer();
     if (buffer == nullptr) return;
+    text.resize(std::min(text.size(), kSharedTextSize - 1));
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     uint32_t address = shared_text_address();
     std::memcpy(info + 12, &address, 4);

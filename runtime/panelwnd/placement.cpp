@@ -49,7 +49,6 @@ void restore_placement(Message& m) {
         trace("Placement not restored     (Size)", {static_cast<int32_t>(length)});
         return;
     }
-    std::memcpy(c.placement, &saved, sizeof saved);
     if (c.window_kind == wm::kind::kDialog) {
         const WindowState* state = find_window_state(m.window);
         if (state != nullptr && state->sizing_border != 'R') {
@@ -61,6 +60,9 @@ void restore_placement(Message& m) {
         }
     }
     saved.length.set(sizeof saved);
+    // The cell keeps the placement as applied (a fixed size kept): a window
+    // closed where it was restored writes nothing.
+    std::memcpy(c.placement, &saved, sizeof saved);
     win::SetWindowPlacement(m.window, &saved);
     c.show_command.set(static_cast<int32_t>(saved.showCmd.get()));
     trace("Placement restored   (Left/Top/Show)",

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "qvplat/common_controls.h"
@@ -25,6 +27,41 @@ win::RECT rect_of(win::HWND window) {
     win::GetWindowRect(window, &r);
     return r;
 }
+
+// The colour of image k of a toolbar strip.
+uint32_t strip_colour(int k) { return static_cast<uint32_t>(0x200000 + k * 0x060000 + (255 - k * 8) * 0x100 + 0x40); }
+
+// A 24-bit BMP of 30 images of 16 by 15 pixels side by side, image k filled
+// with strip_colour(k).
+std::string toolbar_strip() {
+    const int width = 30 * 16, height = 15, row = width * 3;
+    std::string bmp(54 + static_cast<size_t>(row) * height, '\0');
+    auto put = [&](size_t at, uint32_t v, size_t bytes) { std::memcpy(bmp.data() + at, &v, bytes); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, static_cast<uint32_t>(bmp.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) put(54 + static_cast<size_t>(y * row + x * 3), strip_colour(x / 16), 3);
+    return bmp;
+}
+
+// The resources of this program (its folder beside the executable), made for
+// one test and removed after it.
+struct OwnResource {
+    std::filesystem::path folder;
+    OwnResource(const std::string& type, const std::string& name, const std::string& bytes) {
+        folder = std::filesystem::read_symlink("/proc/self/exe").string() + ".res";
+        std::filesystem::create_directories(folder / type);
+        write_file(folder / type / name, bytes);
+    }
+    ~OwnResource() { std::filesystem::remove_all(folder); }
+};
 
 class MdiFrameTest : public ManagerTest {
 protected:
@@ -101,6 +138,39 @@ TEST_F(MdiFrameTest, ToolbarMenuTileCloseAndTheLastChildClosed) {
     EXPECT_TRUE(logged("No open MDI Windows!"));
     EXPECT_TRUE(logged("Global msg:  (hWnd/Cell/Set/Event)"));
     EXPECT_EQ(win::GetMenu(frame.window()), cell(1).menu.get()) << "the frame's menu back";
+    call(frame, kActionClose);
+}
+
+// An application that ships its own "toolbar" bitmap of 30 images: they
+// follow the 15 standard images, so a button on image 22 shows the strip's
+// eighth picture, whole, and the frame's own buttons keep theirs.
+TEST_F(MdiFrameTest, TheApplicationsOwnToolbarStripGivesTheToolbarItsPictures) {
+    OwnResource strip("BITMAP", "TOOLBAR", toolbar_strip());
+    Panel frame = desk();
+    call(frame, kActionDisplayReturn);
+    win::HWND toolbar = global().toolbar.get();
+    ASSERT_NE(toolbar, 0u);
+    win::TBBUTTON button{};
+    button.iBitmap.set(15 + 7);
+    button.idCommand.set(40);
+    button.fsState = win::TBSTATE_ENABLED;
+    button.fsStyle = win::TBSTYLE_BUTTON;
+    ASSERT_EQ(win::SendMessageA(toolbar, win::TB_ADDBUTTONS, 1, reinterpret_cast<win::LPARAM>(&button)), 1);
+    std::string png = (home_ / "desk.png").string();
+    ASSERT_TRUE(qvplat::save_window_png(frame.window(), png));
+    qvplat::image::Image shot = read_png(png);
+    ASSERT_GT(shot.width, 0);
+    win::POINT at = client_in(frame.window(), toolbar);
+    win::RECT bar{};
+    win::GetClientRect(toolbar, &bar);
+    auto on_toolbar = [&](uint32_t rgb) {
+        return count_rgb(shot, at.x.get(), at.y.get(), at.x.get() + bar.right.get(), at.y.get() + bar.bottom.get(),
+                         rgb);
+    };
+    EXPECT_EQ(on_toolbar(strip_colour(7)), 16 * 15) << "the eighth picture of the strip";
+    for (int k : {0, 6, 8, 29}) EXPECT_EQ(on_toolbar(strip_colour(k)), 0) << "picture " << k << " is on no button";
+    EXPECT_EQ(event_after(frame, win::WM_COMMAND, 40, static_cast<win::LPARAM>(toolbar)), 40)
+        << "the button's command comes back as its event";
     call(frame, kActionClose);
 }
 

@@ -520,7 +520,8 @@ TEST_F(FieldInputTest, AMovedWindowReopensWhereItWasLeft) {
         std::memcpy(main.items.panel4.data() + 5, "Acme", 4);
         std::memcpy(main.items.panel4.data() + 55, "Orders", 6);
         PanelBuilder b("PLACE", kPanelPopup);
-        b.title({"Place"}).working_set(1).window(10, 10, 120, 60).fields(1).flags(0x0020);
+        // Caption and system menu, no sizing border: a window of fixed size.
+        b.title({"Place"}).working_set(1).window(10, 10, 120, 60).fields(1).flags(0x0020).style(0x10C80040);
         b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
                        .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
         Panel p{b.build()};
@@ -547,6 +548,28 @@ TEST_F(FieldInputTest, AMovedWindowReopensWhereItWasLeft) {
     TearDown();
     SetUp();
     EXPECT_EQ(run("wait 1\n"), 300) << "restored in the next run";
+
+    // A fixed-size window restored from a placement of another size keeps
+    // its own size; closed unmoved, it leaves the saved placement alone.
+    auto saved_placement = [&] {
+        win::WINDOWPLACEMENT value{};
+        uint32_t k = 0, t = 0, n = sizeof value;
+        win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0, 1, &k);
+        win::RegQueryValueExA(k, "PLACE", nullptr, &t, reinterpret_cast<unsigned char*>(&value), &n);
+        win::RegCloseKey(k);
+        return value;
+    };
+    win::WINDOWPLACEMENT wider = saved_placement();
+    wider.rcNormalPosition.right.set(wider.rcNormalPosition.left.get() + 999);
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0,
+                                 0x000F003F, &key), 0);
+    win::RegSetValueExA(key, "PLACE", 0, win::REG_BINARY, reinterpret_cast<const unsigned char*>(&wider), sizeof wider);
+    win::RegCloseKey(key);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(run("wait 1\n"), 300);
+    EXPECT_EQ(saved_placement().rcNormalPosition.right.get(), wider.rcNormalPosition.right.get())
+        << "nothing written for a window closed where it was restored";
 
     // A value of another size is no placement: the window stays where it is made.
     ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0,
@@ -575,27 +598,31 @@ TEST_F(FieldInputTest, AProgressBarFollowsItsField) {
     call(p, kActionClose);
 }
 
-// A field the user clears: an unformatted kind stores blanks, a numeric
-// kind zeros.
+// A field the user clears: a template kind stores blanks, a numeric kind
+// zeros, and so does a kind that no mask formats.
 TEST_F(FieldInputTest, AClearedFieldStoresBlanksOrZerosByKind) {
     PanelBuilder b("CLEAR", kPanelPopup);
-    b.title({"Clear"}).working_set(1).window(10, 10, 160, 70).fields(3);
+    b.title({"Clear"}).working_set(1).window(10, 10, 160, 90).fields(4);
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
     b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 5, .format_kind = 2});
     b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 45, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    b.add_control({.type = kControlEdit, .field_number = 4, .x = 5, .y = 65, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'X'});
     Panel p{b.build()};
     std::memcpy(p.items.panel4.data() + p.items.values[0], "abcd", 4);
     std::memcpy(p.items.panel4.data() + p.items.values[1], "00123", 5);
+    std::memcpy(p.items.panel4.data() + p.items.values[3], "wxyz", 4);
     cursor_to(p, 3);
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
-    script("key Shift+Tab\nkey Shift+Tab\nkey Delete\nkey Tab\nkey Delete\nkey Tab\n");
+    script("key Shift+Tab\nkey Shift+Tab\nkey Delete\nkey Tab\nkey Delete\nkey Tab\nkey Tab\nkey Delete\nkey Tab\n");
     call(p, kActionDisplay);
     EXPECT_EQ(value(p, 1, 4), "    ");
     EXPECT_EQ(value(p, 2, 5), "00000");
+    EXPECT_EQ(value(p, 4, 4), "0   ");
     call(p, kActionClose);
 }
 
@@ -996,7 +1023,7 @@ TEST_F(FieldInputTest, ProtectionMarksAndTheirRelease) {
 }
 
 // A hex field shows each byte as two digits and a blank and reads typed
-// digits back into bytes; a text longer than its field (put in whole, not
+// digits back into bytes, zero bytes included; a text longer than its field (put in whole, not
 // typed) is cut with the truncation warning.
 TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     PanelBuilder b("HEX", kPanelPopup);
@@ -1016,6 +1043,15 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     win::SetWindowTextA(win::GetDlgItem(p.window(), 101), "41 42");
     win::SetFocus(win::GetDlgItem(p.window(), 102));
     EXPECT_EQ(value(p, 1, 2), "AB");
+    // A zero byte is a byte like any other: it and the bytes after it are
+    // kept; a pair that is not two upper-case digits gives a zero byte.
+    for (const auto& [typed, stored] : {std::pair<const char*, std::string>{"00 42", std::string("\0B", 2)},
+                                        {"41 0a", std::string("A\0", 2)}}) {
+        win::SetFocus(win::GetDlgItem(p.window(), 101));
+        win::SetWindowTextA(win::GetDlgItem(p.window(), 101), typed);
+        win::SetFocus(win::GetDlgItem(p.window(), 102));
+        EXPECT_EQ(value(p, 1, 2), stored) << typed;
+    }
     win::SetWindowTextA(win::GetDlgItem(p.window(), 102), "abcdefgh");
     qvplat::clear_message_box_journal();
     win::SetFocus(win::GetDlgItem(p.window(), 101));

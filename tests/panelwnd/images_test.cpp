@@ -15,6 +15,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
@@ -242,6 +243,48 @@ TEST_F(ImageTest, AnImageClickIsNumberedByItsFieldBothWays) {
     win::SendMessageA(image, win::WM_COMMAND, static_cast<win::WPARAM>(win::GetDlgCtrlID(picture) & 0xFFFF),
                       static_cast<win::LPARAM>(picture));
     EXPECT_EQ(global().pending.event.get(), -6007) << "STN_CLICKED";
+    call(p, kActionClose);
+}
+
+// The tooltip texts the panel window answers: a field's help for an edit, a
+// push button's tooltip string, none for a static, and for an image whose
+// help is "." the file name its field holds.
+TEST_F(ImageTest, TooltipTextsByControlTypeAndAnImageNamedByItsField) {
+    PanelBuilder b("TIPS", kPanelPopup);
+    b.title({"Tips"}).working_set(1).window(10, 10, 200, 80).fields(2);
+    b.add_control({.type = kControlImage, .field_number = 1, .x = 5, .y = 5, .width = 40, .height = 30,
+                   .value_length = 40});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 60, .y = 5, .width = 60, .height = 12,
+                   .style = 0x00010000 | 0x00800000, .value_length = 4, .format_kind = 'A'});
+    int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 60, .y = 25,
+                   .width = 40, .height = 14},
+                  {"Go"});
+    b.add_control({.type = kControlStatic, .x = 60, .y = 45, .width = 40, .height = 10}, {"Label"});
+    b.add_string(kStringFieldHelp, {"."});
+    b.add_string(kStringFieldHelp, {"The code"});
+    b.add_string(kStringTooltip, {"Start it"});
+    Panel p{b.build()};
+    const std::string name = "pics/logo.png";
+    std::memcpy(p.items.panel4.data() + p.items.values[0], name.data(), name.size());
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    auto tip = [&](win::HWND tool) {
+        win::NMTTDISPINFO info{};
+        std::memset(&info, 0, sizeof info);
+        info.hdr.hwndFrom.set(global().tooltip.get());
+        info.hdr.idFrom.set(tool);
+        info.hdr.code.set(win::TTN_NEEDTEXT);
+        win::SendMessageA(p.window(), win::WM_NOTIFY, 0, reinterpret_cast<win::LPARAM>(&info));
+        const char* text = static_cast<const char*>(qvplat::address_pointer(info.lpszText.get()));
+        return text != nullptr ? std::string(text) : std::string("(none)");
+    };
+    win::HWND picture = win::GetWindow(win::GetDlgItem(p.window(), 101), win::GW_CHILD);
+    EXPECT_EQ(tip(picture), name) << "the image's file name";
+    EXPECT_EQ(tip(win::GetDlgItem(p.window(), 102)), "The code");
+    EXPECT_EQ(tip(win::GetDlgItem(p.window(), 103)), "Start it");
+    EXPECT_EQ(tip(win::GetDlgItem(p.window(), 104)), "(none)");
     call(p, kActionClose);
 }
 

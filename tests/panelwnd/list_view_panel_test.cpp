@@ -52,17 +52,21 @@ struct Orders {
 
     int16_t count_length = 9;   // the list view's field in Panel-4
 
-    explicit Orders(char mode = 0, int16_t max = 10, int16_t set = 1, int16_t count = 9)
+    // `note`: a second field, an edit of 8 characters below the list (entry 2).
+    explicit Orders(char mode = 0, int16_t max = 10, int16_t set = 1, int16_t count = 9, bool note = false)
         : list_max(max), count_length(count) {
         ListViewSpec spec = orders_spec(mode, max);
         layout = list_view_layout(spec);
         PanelBuilder b("ORDERS", kPanelPopup);
-        b.title({"Orders"}).working_set(set).window(10, 10, 220, 160).fields(1).flags(kFlagSavePlacement);
+        b.title({"Orders"}).working_set(set).window(10, 10, 220, 160).fields(note ? 2 : 1).flags(kFlagSavePlacement);
         b.add_string(6, {"Name"});
         b.add_string(6, {"Amount"});
         b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 200, .height = 120,
                        .style = 0x00010000 | 0x00800000 | 0x0001 | 0x0008 | 0x0200, .value_length = count_length,
                        .data_length = layout.data_length, .extension = layout.extension});
+        if (note)
+            b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 130, .width = 80, .height = 12,
+                           .style = 0x00010000, .value_length = 8, .format_kind = 'A'});
         panel.items = b.build();
         area = static_cast<size_t>(panel.items.data_areas[0]);
         x = {kKey, kName};
@@ -534,6 +538,42 @@ TEST_F(ListViewPanelTest, APreloadListIsLoadedWithoutInputAndAReloadStartsAfresh
     std::memcpy(o.at(o.x.scroll_key), key_of(4).data(), kKey);
     run(o, program);
     EXPECT_EQ(o.text(o.x.scroll_key, 2), "\xFF\xFF");
+    call(o.panel, kActionClose);
+}
+
+// A list view that asks the program for records ends the update pass: the
+// other controls keep what they show until the program has answered, and
+// the pass after the last answer refills them.
+TEST_F(ListViewPanelTest, AListAskingForRecordsLeavesTheOtherControlsUntilAnswered) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o('P', 10, 1, 9, true);
+    Program program;
+    program.count = 35;
+    program.fill(o, 0, 9);
+    unsigned char* note = o.panel.items.panel4.data() + o.panel.items.values[1];
+    std::memcpy(note, "First   ", 8);
+    script("");
+    call(o.panel, kActionDisplay);
+    ASSERT_EQ(o.panel.event(), 500) << "the preload asks on at once";
+    win::HWND edit = win::GetDlgItem(o.window(), 102);
+    auto shown = [&] {
+        char text[16] = {};
+        win::GetWindowTextA(edit, text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(shown(), "First");
+    std::memcpy(note, "Second  ", 8);
+    std::vector<std::string> while_loading;
+    for (int i = 0; i < 10 && o.panel.event() == 500; ++i) {
+        program.answer(o, o.panel.event());
+        call(o.panel, kActionDisplay);
+        if (o.panel.event() == 500) while_loading.push_back(shown());
+    }
+    ASSERT_EQ(while_loading.size(), 2u) << "two more requests before the last record";
+    for (const std::string& text : while_loading) EXPECT_EQ(text, "First") << "not refilled while records are asked for";
+    EXPECT_EQ(win::SendMessageA(control(o), win::LVM_GETITEMCOUNT, 0, 0), 35);
+    EXPECT_EQ(shown(), "Second") << "the pass without a request refills the field";
     call(o.panel, kActionClose);
 }
 

@@ -480,6 +480,43 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
     call(f, kActionClose);
 }
 
+// Controls with only a designed foreground colour keep their system look
+// behind it: an edit and an output-only field (the look of an input field)
+// the window colour, a push button the button face; each in its text colour.
+TEST_F(PanelWindowTest, ControlsWithOnlyAForegroundColourKeepTheirSystemBackground) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("SHOW", kPanelPopup);
+    b.title({"Show"}).working_set(1).window(10, 10, 120, 70).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .value_length = 6, .colour1 = 61, .format_kind = 'A', .options = 0x0008});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 20, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .colour1 = 61, .format_kind = 'A'});
+    b.add_control({.type = kControlPushButton, .x = 5, .y = 35, .width = 40, .height = 14, .colour1 = 61}, {"Go"});
+    Panel p{b.build()};
+    call(p, kActionDisplayReturn);
+    struct Case {
+        int id;
+        win::UINT message;
+        uint32_t brush, background;
+    };
+    const Case cases[] = {{101, 0x0138, global().system_brushes[4].get(), win::GetSysColor(5)},
+                          {102, 0x0133, global().system_brushes[4].get(), win::GetSysColor(5)},
+                          {103, 0x0135, global().system_brushes[0].get(), win::GetSysColor(15)}};
+    for (const Case& c : cases) {
+        win::HDC dc = win::CreateCompatibleDC(0);
+        win::SetTextColor(dc, 0x00123456);
+        auto brush = static_cast<uint32_t>(
+            win::SendMessageA(p.window(), c.message, dc, static_cast<win::LPARAM>(win::GetDlgItem(p.window(), c.id))));
+        EXPECT_NE(brush, 0u) << c.id;
+        EXPECT_EQ(brush, c.brush) << c.id;
+        EXPECT_EQ(win::SetBkColor(dc, 1), c.background) << c.id;
+        EXPECT_EQ(win::SetTextColor(dc, 1), 0x000000FFu) << c.id << ": palette colour 61, red";
+        win::DeleteDC(dc);
+    }
+    call(p, kActionClose);
+}
+
 TEST_F(PanelWindowTest, AStatusMessageWithoutAMessagePartBecomesAnErrorBox) {
     Panel main = main_panel();
     Panel f = form();

@@ -99,6 +99,32 @@ TEST_F(PickerStatusTest, PickersAreSetFromTheDigitsAndReadBackAfterKeys) {
     }
 }
 
+// A field without a date or time shows an empty picker and is read back as
+// the picker's empty date and time, all zeros: a numeric date field never
+// receives blanks from being shown.
+TEST_F(PickerStatusTest, AnEmptyPickerReadsBackAsZeros) {
+    const struct {
+        unsigned char kind;
+        std::string before, after;
+    } cases[] = {{'D', "00000000", "00000000"}, {'D', "        ", "00000000"}, {'T', "0000", "0000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)) + " '" + c.before + "'");
+        TearDown();
+        SetUp();
+        Panel main = main_panel();
+        Panel dates = picker_panel(c.kind, c.before, 0x8000);
+        call(main, kActionDisplayReturn);
+        call(dates, kActionDisplayReturn);
+        win::HWND picker = win::GetDlgItem(dates.window(), 101);
+        win::SYSTEMTIME shown{};
+        EXPECT_EQ(win::SendMessageA(picker, 0x1001, 0, reinterpret_cast<win::LPARAM>(&shown)), 1) << "GDT_NONE";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(dates.items.panel4.data() + dates.items.values[0]),
+                              c.after.size()),
+                  c.after);
+        call(dates, kActionClose);
+    }
+}
+
 // A panel with its own status bar: the message part (kind 7) first, then a part to the end.
 Panel status_panel() {
     PanelBuilder b("STAT", kPanelPopup);
