@@ -125,6 +125,10 @@ const char* const kCases[] = {
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
+    // A file with a page buffer: SET LINE and SET COLUMN lay lines beside
+    // earlier ones on the page image, printed at each new page and at
+    // TERMINATE; without SET the buffered file prints as it would unbuffered.
+    "page_buffer", "buffered_prnt",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -143,6 +147,8 @@ const Variant kVariants[] = {
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    // The print handler's file with a page buffer.
+    {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
 };
 
 const Variant* variant_of(const std::string& name) {
