@@ -267,7 +267,8 @@ TEST_F(TargetThree, HandledFilePrintsTheSamePageImage) {
 // Flagging levels: each further number of a LINE or COLUMN clause is
 // flagged (191) under flagging level 1 and the report prints the same page;
 // at the first level of the report writer each is refused (190) and the run
-// fails. Either way ybrw reads on after the diagnostic.
+// fails. Either way ybrw reads on after the diagnostic, and the groups the
+// GENERATE statements name are known as generated.
 class Flagging : public Report {};
 
 TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
@@ -291,6 +292,9 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
         // Two further numbers in each of two LINE clauses, one in each of
         // two more, one in the COLUMN clause.
         EXPECT_EQ(count, 7u) << r.err;
+        // Every DETAIL group is named by a GENERATE, whether or not the
+        // report is refused.
+        EXPECT_EQ(r.err.find(" 146 "), std::string::npos) << r.err;
     }
     fs::remove(dir / "line_lists.cob");
     const std::vector<std::string> flagged = {"--", "/FG:1"};
