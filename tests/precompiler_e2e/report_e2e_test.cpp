@@ -122,6 +122,9 @@ const char* const kCases[] = {
     // Operand lists over the places of a COLUMN clause: SOURCE lists one
     // per place and per occurrence, SUM clauses totalled place by place.
     "column_lists",
+    // The same over the places of an OCCURS with STEP: a SOURCE list one
+    // per occurrence, SUM lists of one and of two operands per occurrence.
+    "occurs_sums",
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
@@ -304,7 +307,8 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
 // A list of operands that the places of its entry and the repetitions
 // around them cannot take is diagnosed where it stands, never dropped in
 // silence: six SOURCE operands over three places (302), two SUM operands
-// over three places (302), two over one printing (309).
+// over three places of a COLUMN list or of an OCCURS (302), two over one
+// printing (309).
 TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
     qvtest::write_file(dir / "misfit.cob",
                        "       IDENTIFICATION DIVISION.\n"
@@ -330,11 +334,13 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
                        "           02  COLUMN 30 PIC 9 SOURCE A B.\n"
                        "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
                        "           02  COLUMN 1 11 21 PIC 99 SUM A B.\n"
+                       "           02  COLUMN 40 PIC 99 SUM A B OCCURS 3 STEP 3.\n"
                        "       PROCEDURE DIVISION.\n"
                        "           STOP RUN.\n");
     auto r = ybrw("misfit");
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    for (const char* line : {"misfit.cob:20: error: 302 ", "misfit.cob:21: error: 309 ", "misfit.cob:23: error: 302 "})
+    for (const char* line : {"misfit.cob:20: error: 302 ", "misfit.cob:21: error: 309 ", "misfit.cob:23: error: 302 ",
+                             "misfit.cob:24: error: 302 "})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
