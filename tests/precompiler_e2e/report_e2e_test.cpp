@@ -116,6 +116,9 @@ const char* const kCases[] = {
     // entry and on the 01 entry), inside OCCURS VARYING, and a repeated
     // line that is its group's first line.
     "line_lists", "occurs_lines",
+    // A LINE clause whose numbers repeat: equal numbers share their
+    // positioning, each printing takes its own line.
+    "equal_line_numbers",
     // One footing for several controls (CF with two names, CF ALL with
     // FINAL) printing SOURCE SUM OF and COUNT OF.
     "several_controls", "footing_all",
