@@ -128,6 +128,9 @@ const char* const kCases[] = {
     // The same over the places of an OCCURS with STEP: a SOURCE list one
     // per occurrence, SUM lists of one and of two operands per occurrence.
     "occurs_sums",
+    // Sums without UPON over two DETAIL groups, one operand printed by a
+    // SOURCE list one per occurrence.
+    "implicit_upon",
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
