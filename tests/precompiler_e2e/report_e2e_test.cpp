@@ -134,6 +134,8 @@ const char* const kCases[] = {
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
+    // The same with a relative PAGE FOOTING, which starts after FOOTING.
+    "last_detail_page_footing",
     // A file with a page buffer: SET LINE and SET COLUMN lay lines beside
     // earlier ones on the page image, printed at each new page and at
     // TERMINATE; without SET the buffered file prints as it would unbuffered.
