@@ -42,6 +42,9 @@ const char* const kCases[] = {
     // PRESENT WHEN and ABSENT WHEN fields with clauses after the condition;
     // a footing taken by default; a REPORT FOOTING on a page of its own.
     "presence", "footing_default", "report_footing_page",
+    // Level-88 condition-names as whole conditions, qualified, under NOT,
+    // beside a relation and choosing a value.
+    "condition_names",
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
