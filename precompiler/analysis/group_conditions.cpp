@@ -45,7 +45,7 @@ ClauseExit ReportAnalysis::presence_clause() {
         }
     }
     if (!scan_condition()) {
-        ch_->diagnostic(246);
+        condition_diagnostic();
         return ClauseExit::Skip;
     }
     store_condition(kind, write_operand());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace ybrw::analysis {
@@ -60,6 +61,9 @@ struct OperandState {
     bool national = false;       // the literal begins with G or N
     char enclosure = '0';        // scan condition: "1" the whole condition is one parenthesis pair
     bool control_mark = false;   // scan condition: the condition holds CONTROL [IS] name
+    // scan condition: an operand standing alone where a condition belongs
+    // (its first word when it is an identifier, else "?"); empty when none.
+    std::string lone_operand;
     bool term_operand = false;   // scanning the operand of a SUM or COUNT term
     bool function_argument = false;  // SOURCE expression scan in progress (SUM inside an operand: 321)
     int depth = 0;               // parenthesis depth of the scan in hand

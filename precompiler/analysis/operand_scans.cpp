@@ -5,6 +5,7 @@
 // (a new RD, a header, the end of the source) always ends a scan.
 #include <cctype>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -120,6 +121,7 @@ bool ReportAnalysis::scan_condition() {
     op_.start_line = ch_->line();
     op_.enclosure = '0';
     op_.control_mark = false;
+    op_.lone_operand.clear();
     int depth = 0;
     enum { None, Operand, Close, ClassWord, Operator } previous = None;
     // Each symbol (relation or arithmetic), relation word (EQUAL, TO ...)
@@ -128,12 +130,19 @@ bool ReportAnalysis::scan_condition() {
     // AND or OR, nor end after one of them; a relation symbol never follows
     // another symbol, and AND or OR never follows a symbol or AND, OR, NOT.
     bool needs_operand = false, after_symbol = false, after_logic = false;
+    // The part between two AND or OR: until a relation, class or sign test
+    // has been met, any such part without one must be a lone condition-name
+    // (after one, a lone operand is the object of an abbreviated relation).
+    LonePart part;
+    bool related = false;
+    std::string last;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
         if (code_ == code::kEnd) break;
         const bool operand = code_ == code::kLiteral || code_ == code::kUserWord || code_ == keyword::kControl ||
                              code_ == keyword::kFunction;
-        if (operand && (previous == Operand || previous == Close || previous == ClassWord) && token_ != "ZERO") break;
+        const bool sign_test = operand && (previous == Operand || previous == Close || previous == ClassWord);
+        if (sign_test && token_ != "ZERO") break;
         if (reserved(code_) && code_ <= 80 && code_ != keyword::kControl && code_ != keyword::kFunction) break;
         const bool first = op_.tokens == 0;
         const bool word = code_ == 0 && std::isalpha(static_cast<unsigned char>(token_[0]));
@@ -146,6 +155,12 @@ bool ReportAnalysis::scan_condition() {
         needs_operand = symbol || word || code_ == 83;
         after_symbol = symbol;
         after_logic = logic || (word && token_ == "NOT");
+        if (logic) related = end_lone_part(part, related);
+        // [IS] [NOT] ZERO after an operand is a sign test.
+        const bool zero_test = token_ == "ZERO" && (sign_test || last == "IS" || last == "NOT");
+        part.tested = part.tested || relation || code_ > 80 || zero_test || code_ == keyword::kControl;
+        last = token_;
+        part.arithmetic = part.arithmetic || (symbol && !relation);
         if (depth == 0 && !(code_ == 0 && token_ == ")") && !(first && token_ == "(")) op_.enclosure = '3';
         if (code_ > 80) {
             consume();
@@ -173,9 +188,12 @@ bool ReportAnalysis::scan_condition() {
             previous = Operator;
         } else if (code_ == code::kLiteral) {
             literal_operand(true);
+            ++part.operands;
             previous = Operand;
         } else if (code_ == code::kUserWord) {
+            if (part.operands++ == 0) part.word_start = ch_->position();
             identifier_operand(true);
+            if (part.operands == 1) part.word_end = ch_->position();
             previous = Operand;
         } else if (code_ == keyword::kControl) {
             consume();
@@ -196,9 +214,12 @@ bool ReportAnalysis::scan_condition() {
             previous = Operand;
         } else {
             skip_function_reference();
+            ++part.operands;
             previous = Operand;
         }
     }
+    end_lone_part(part, related);
+    if (!op_.lone_operand.empty()) op_.error = true;
     if (depth != 0 || needs_operand) op_.error = true;
     if (op_.tokens == 0) {
         op_.error = true;
@@ -210,6 +231,58 @@ bool ReportAnalysis::scan_condition() {
     else op_.enclosure = '0';
     op_.quiet = was_quiet;
     return !op_.error;
+}
+
+// Ends a part of a condition between AND and OR (see scan_condition): a part
+// with operands but no test, met before any test, must be one identifier that
+// names a condition-name (with its qualifiers); otherwise the operand is
+// noted as lone. Returns whether a test has been met so far; the part is
+// emptied for the next one.
+bool ReportAnalysis::end_lone_part(LonePart& part, bool related) {
+    const LonePart done = part;
+    part = LonePart{};
+    if (done.tested) return true;
+    if (related || done.operands == 0 || !op_.lone_operand.empty()) return related;
+    if (done.operands == 1 && !done.arithmetic && done.word_end > done.word_start) {
+        const uint32_t kept = ch_->position();
+        const uint32_t line = ch_->line();
+        ch_->set_position(done.word_start);
+        std::string name;
+        std::vector<std::string> qualifiers;
+        bool qualifier_next = false;
+        for (long guard = 0; ch_->position() < done.word_end && guard < 100000; ++guard) {
+            ch_->take(1);
+            if (ch_->length() == 0 || (!ch_->literal() && ch_->is("("))) break;
+            const std::string token(ch_->text());
+            if (name.empty()) name = token;
+            else if (qualifier_next) qualifiers.push_back(token);
+            qualifier_next = token == "OF" || token == "IN";
+        }
+        ch_->set_position(kept);
+        ch_->set_line(line);
+        if (condition_names().names(name, qualifiers)) return false;
+        op_.lone_operand = name;
+        return false;
+    }
+    op_.lone_operand.assign(1, '?');
+    return false;
+}
+
+// The diagnostic of a condition in error (246); a lone operand gets a text
+// that says what to write in its place. Each insert word goes in whole.
+void ReportAnalysis::condition_diagnostic() {
+    if (op_.lone_operand.empty()) {
+        ch_->diagnostic(246);
+        return;
+    }
+    std::vector<std::string_view> words{"-"};
+    if (op_.lone_operand == "?") words.insert(words.end(), {"an", "operand", "alone", "is", "no", "condition;"});
+    else words.insert(words.end(), {op_.lone_operand, "is", "not", "a", "condition-name;"});
+    words.insert(words.end(), {"write", "a", "relation", "(A", "=", "B),", "a", "class", "or", "sign", "test,", "or",
+                               "a", "level-88", "condition-name"});
+    ch_->open_diagnostic(246);
+    for (std::string_view w : words) ch_->append_word(w);
+    ch_->issue_diagnostic();
 }
 
 // FUNCTION name [(arguments)] passed over and counted.

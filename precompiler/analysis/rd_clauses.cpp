@@ -719,7 +719,7 @@ int ReportAnalysis::style_clause(int found) {
             diagnostic_with(9, "WHEN");
         }
         if (!scan_condition()) {
-            ch_->diagnostic(246);
+            condition_diagnostic();
             skip_to_keyword();
         } else {
             s.condition.set(static_cast<int32_t>(write_operand()));

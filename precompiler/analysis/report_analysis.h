@@ -130,6 +130,14 @@ private:
     Punctuation take_punctuation(bool& after_operand);
     bool scan_operand(bool continuing = false);
     bool scan_condition();
+    struct LonePart {
+        int operands = 0;
+        bool tested = false;      // a relation, class or sign test, or CONTROL
+        bool arithmetic = false;  // an arithmetic symbol
+        uint32_t word_start = 0, word_end = 0;  // the first operand, when an identifier
+    };
+    bool end_lone_part(LonePart& part, bool related);
+    void condition_diagnostic();
     void skip_function_reference();
     bool source_expression();
     void sum_term(bool count);

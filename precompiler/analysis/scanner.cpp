@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "precompiler/analysis/condition_names.h"
+
 namespace ybrw::analysis {
 namespace {
 
@@ -56,6 +58,11 @@ void Scanner::run(PhaseCommonBlock& common, PhaseStateBlock& state) {
 
 Scanner::Stage Scanner::start_program() {
     state_->program_depth.set(static_cast<int16_t>(state_->program_depth.get() + 1));
+    // Condition-names of containing programs stay known to contained ones.
+    if (state_->program_depth.get() == 1) {
+        condition_names().clear();
+        noted_entry_ = UINT32_MAX;
+    }
     std::memset(reinterpret_cast<unsigned char*>(state_) + offsetof(PhaseStateBlock, r246), 0, 14);
     std::memset(&state_->decimal_comma, '0', 12);
     state_->currency_sign = '$';

@@ -106,6 +106,8 @@ private:
 
     // ---- scanner_entries.cpp ----
     void level_look();
+    int level_number() const;
+    void note_data_entry(int level);
     bool rest_of_sentence();
     void skip_to_period();
     void entry_with_subordinates();
@@ -151,6 +153,7 @@ private:
     bool copy_before_ = false;
     bool special_names_flag_ = false;
     int level_ = 0;
+    uint32_t noted_entry_ = UINT32_MAX;  // read position of the data entry noted last
     bool drop_mode_ = false;
     bool copy_mode_ = false;
     uint32_t kept_line_ = 0;

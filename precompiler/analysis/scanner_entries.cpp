@@ -13,6 +13,7 @@
 #include <cctype>
 #include <string>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/scanner.h"
 
 namespace ybrw::analysis {
@@ -35,16 +36,42 @@ int series_number(const std::string& word, size_t start) {
 void Scanner::level_look() {
     ch_->look();
     copy_flag_ = false;
-    level_ = 0;
+    level_ = level_number();
     std::string_view t = ch_->text();
-    if (!ch_->literal() && (t.size() == 1 || t.size() == 2) && std::isdigit(static_cast<unsigned char>(t[0])) &&
-        std::isdigit(static_cast<unsigned char>(t.back())))
-        level_ = std::stoi(std::string(t));
     if (t == "COPY" || t == "COPYIDMS") {
         copy_flag_ = true;
         level_ = 1;
     }
+    if (level_ > 0 && !copy_flag_) note_data_entry(level_);
     if (level_ == 77) level_ = 1;
+}
+
+// The level number in hand (one or two digits), else 0.
+int Scanner::level_number() const {
+    std::string_view t = ch_->text();
+    if (!ch_->literal() && (t.size() == 1 || t.size() == 2) && std::isdigit(static_cast<unsigned char>(t[0])) &&
+        std::isdigit(static_cast<unsigned char>(t.back())))
+        return std::stoi(std::string(t));
+    return 0;
+}
+
+// Notes the data entry at the read position (its level number in hand) in the
+// condition-name table, once per entry; the token in hand, the read position,
+// the line and the line kind stay as they were.
+void Scanner::note_data_entry(int level) {
+    const uint32_t at = ch_->position();
+    if (at == noted_entry_) return;
+    noted_entry_ = at;
+    const Channel::Token token = ch_->keep();
+    const int16_t kind = common_->line_kind.get();
+    const uint32_t line = ch_->line();
+    ch_->take(2);
+    const std::string name(ch_->literal() ? "" : ch_->text());
+    ch_->set_position(at);
+    ch_->set_line(line);
+    common_->line_kind.set(kind);
+    ch_->restore(token);
+    condition_names().note_entry(level, name);
 }
 
 // Passes the rest of a sentence on; true when it ended with its period.
@@ -107,6 +134,8 @@ void Scanner::exec_pass_through() {
 
 void Scanner::unlisted_section() {
     for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->look();
+        if (int level = level_number(); level > 0) note_data_entry(level);
         ch_->copy();
         ch_->copy_entry();
         uint32_t kept = ch_->position();

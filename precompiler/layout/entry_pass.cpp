@@ -437,10 +437,23 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         ++gw.columns_on_line;
     }
 
-    if (group.group_type.get() == kDE && gw.operand_list_position != 0 && e.content_kind == '6') {
-        operand_lists.clear_record();
-        operand_lists.rec().value.set(e.content.get());
-        operand_lists.append();
+    if (group.group_type.get() == kDE && gw.operand_list_position != 0) {
+        // The DETAIL group's SOURCE operands, those of a list printed one
+        // per occurrence included, for the implicit UPON of the sums.
+        auto note_operand = [&](int32_t operand) {
+            operand_lists.clear_record();
+            operand_lists.rec().value.set(operand);
+            operand_lists.append();
+        };
+        if (e.content_kind == '6') note_operand(e.content.get());
+        if (e.content_kind == '4' || e.content_kind == '5') {
+            const int32_t list = e.content.get();
+            const int16_t start = int16_t(list & 0xFFFF), count = int16_t((list >> 16) & 0xFFFF);
+            for (int16_t k = 1; k <= count && start + k <= positions.count(); ++k) {
+                const PositionRecord& element = positions.read(int16_t(start + k));
+                if (element.kind == '6') note_operand(element.value.get());
+            }
+        }
     }
 
     bool keep_name = e.run_time_width == '0' &&

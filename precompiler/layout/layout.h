@@ -328,9 +328,12 @@ public:
     void condition(EntryRecord& e, char kind, Pieces pieces);
     void edi_repetition_end(EntryRecord& e, const RepetitionRecord& r);
     void combine_alternatives(EntryRecord& e);
+    // An entry printed at several places: a column list, or an OCCURS over
+    // a list of operands (values, or the operands of a SUM counter).
     bool multiplied(const EntryRecord& e) const {
+        const bool operand_list = e.list_content != '0' || (ew.sum_counter && e.function_count.get() > 1);
         return e.occurrence_copy == '0' &&
-               (e.column_count.get() != 0 || (e.list_content != '0' && ew.has_repetition && ew.occurs > 1));
+               (e.column_count.get() != 0 || (operand_list && ew.has_repetition && ew.occurs > 1));
     }
 
     // subscripts.cpp

@@ -26,6 +26,7 @@
        COPY TQ2TSOUT.
        COPY TQ2ERTXT.
        COPY TQ2FHWS.
+       COPY TQ2PBWS.
        01  TQ2-FH-WORK.
            05  TQ2-FH-NARG            BINARY-LONG.
            05  TQ2-FH-PARM            BINARY-LONG.
@@ -60,6 +61,7 @@
        01  TQ2-FH-AREA.
            COPY TQ2RRCAH REPLACING ==:T:== BY ==TQ2-FR==.
        COPY TQ2FHLNK.
+       COPY TQ2PBLNK.
        01  TQ2-FH-ASSIGNED            PIC X(1024).
        PROCEDURE DIVISION USING TQ2-FH-ARG1 TQ2-FH-ARG2 TQ2-FH-ARG3
                TQ2-FH-ARG4 TQ2-FH-ARG5 TQ2-FH-ARG6 TQ2-FH-ARG7
@@ -107,6 +109,7 @@
                    PERFORM TQ2-FH-OPEN
                    MOVE "0" TO TQ2-FB-FAI
                WHEN TQ2-FB-FAI = "9"
+                   PERFORM TQ2-FH-END-PAGE-IMAGE
                    PERFORM TQ2-FH-CLOSE
                    MOVE "0" TO TQ2-FB-FAI
                WHEN TQ2-FB-FAI NOT = "0"
@@ -118,6 +121,7 @@
                    PERFORM TQ2-FH-NEEDS-OPEN
                    MOVE "0" TO TQ2-FR-RAI
                WHEN TQ2-FR-RAI = "8"
+                   PERFORM TQ2-FH-END-PAGE-IMAGE
                    PERFORM TQ2-FH-TERMINATE
                    MOVE "0" TO TQ2-FR-RAI
                WHEN TQ2-FR-RAI NOT = "0"
@@ -334,11 +338,22 @@
            MOVE TQ2-FB-HANDLE TO TQ2-FH-HANDLE
            MOVE TQ2-FB-WRITTEN TO TQ2-FH-WRITTEN
            MOVE TQ2-FB-PAGE-LINE TO TQ2-FH-PAGE-LINE
-           PERFORM TQ2-FH-PRINT
+           IF TQ2-FB-DEFERRED NOT = "0" AND TQ2-FH-KIND = "P"
+               PERFORM TQ2-PB-LINE
+           ELSE
+               PERFORM TQ2-FH-PRINT
+           END-IF
            MOVE TQ2-FH-WRITTEN TO TQ2-FB-WRITTEN
            MOVE TQ2-FH-PAGE-LINE TO TQ2-FB-PAGE-LINE
            MOVE TQ2-FH-PSN TO TQ2-FR-PSN
            MOVE TQ2-FH-STATUS TO TQ2-FB-FST.
+      *
+      * TQ2-FH-END-PAGE-IMAGE: a file with a page buffer prints and
+      * gives back the report's page image.
+       TQ2-FH-END-PAGE-IMAGE.
+           IF TQ2-FB-DEFERRED NOT = "0" AND TQ2-FH-KIND = "P"
+               PERFORM TQ2-PB-RELEASE
+           END-IF.
       *
       * TQ2-FH-KEEP: the call's outcome for the expected-outcome
       * routine: the report's run-time error number, or a file status
@@ -363,3 +378,4 @@
                MOVE 14 TO TQ2-TO-LENGTH
            END-IF.
        COPY TQ2FHPUT.
+       COPY TQ2PBPUT.

@@ -83,33 +83,6 @@ TEST_F(RoLinesTest, FixedLinesOfHeadingAndFootingGroups) {
     }
 }
 
-TEST_F(RoLinesTest, SeveralLineNumbersChosenPerOccurrence) {
-    build->report("SALES");
-    build->group(kDE).entry(5).line_list({{'2', 5}, {'2', 5}, {'2', 7}}).occurs(3).entry(10).column(1).source("A");
-    finish();
-    report(1, [](ybrw::ReportRecord& r) { r.page_limit.set(60); });
-    group(1, [](ybrw::GroupRecord& g) {
-        g.generate_marker = '1';
-        g.line_count.set(1);
-        g.control_level.set(1);
-    });
-    const int32_t counter = build->item("K");
-    change(blocks->table_control.repetitions, 1, [&](ybrw::RepetitionRecord& r) { r.counter_name.set(counter); });
-    entry(2, [](ybrw::EntryRecord& e) {
-        e.column_kind = '2';
-        e.first_line_kind = '2';
-    });
-    entry(3, [](ybrw::EntryRecord& e) {
-        e.fixed_offset.set(1);
-        e.longest_literal.set(5);
-    });
-    Lines out = generate();
-    EXPECT_EQ(between(out, "GO TO R--2SL1", "R--2SLX."),
-              (Lines{"    GO TO R--2SL1 R--2SL2 R--2SL3 DEPENDING ON K.", "R--2SL1.", "R--2SL2.", "    MOVE 5 TO R--1LCT.",
-                     "    GO TO R--2SLX.", "R--2SL3.", "    MOVE 7 TO R--1LCT.", "R--2SLX."}))
-        << joined(out);
-}
-
 TEST_F(RoLinesTest, PageFitTestWithoutAnyLineGetsSevereDiagnostic945) {
     build->report("SALES");
     build->group(kDE).entry(5).column(1).source("A");

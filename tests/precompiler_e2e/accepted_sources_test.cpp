@@ -103,6 +103,88 @@ TEST_F(AcceptedSources, PresenceConditionsWrittenWrongFailOrCompile) {
     for (const std::string& failure : failures(samples)) ADD_FAILURE() << failure;
 }
 
+// A condition without a relation, class or sign test compiles only when each
+// part standing alone is a level-88 condition-name (qualified as written, of
+// any data section);
+// after a relation a lone operand is the object of an abbreviated relation.
+// A data item, literal or expression standing alone is refused with 246 and
+// what to write instead.
+TEST_F(AcceptedSources, LoneOperandConditionsAreConditionNamesOrRefused) {
+    std::string source = qvtest::read_file(cases / "condition_names.cob");
+    source.replace(source.find("       REPORT SECTION."), 0,
+                   "       LOCAL-STORAGE SECTION.\n       01  L-FLAG PIC X.\n           88  L-ON VALUE \"Y\".\n"
+                   "       LINKAGE SECTION.\n       01  K-FLAG PIC X.\n           88  K-ON VALUE \"Y\".\n");
+    const std::string present = "C-NEW OF W-ROW\n";
+    const struct {
+        const char* condition;
+        const char* refused;  // the word the diagnostic names, "" when ybrw passes it
+    } conditions[] = {
+        {"C-OLD", ""},
+        {"NOT C-OLD", ""},
+        {"(C-OLD)", ""},
+        {"C-OLD AND NOT C-NEW IN W-OTHER", ""},
+        {"C-NEW OF W-CODE OF W-ROW", ""},
+        {"C-OLD OR W-QTY > 5", ""},
+        {"W-QTY > 5 OR W-QTY", ""},
+        {"(W-QTY) = 5", ""},
+        {"(W-QTY + 1) > 5", ""},
+        {"W-QTY IS NOT ZERO", ""},
+        {"W-QTY IS POSITIVE", ""},
+        {"L-ON OR K-ON", ""},
+        {"W-QTY", "- W-QTY is not a condition-name; write a relation (A = B), a class or sign test, "
+                  "or a level-88 condition-name"},
+        {"NOT W-QTY", "W-QTY is not a condition-name"},
+        {"W-QTY OR C-OLD", "W-QTY is not a condition-name"},
+        {"C-OLD AND (W-QTY)", "W-QTY is not a condition-name"},
+        {"C-OLD OF W-OTHER", "C-OLD is not a condition-name"},
+        {"C-NEW OF W-QTY", "C-NEW is not a condition-name"},
+        {"PAGE-COUNTER", "PAGE-COUNTER is not a condition-name"},
+        {"L-FLAG", "L-FLAG is not a condition-name"},
+        {"1", "- an operand alone is no condition;"},
+        {"W-QTY + 1", "- an operand alone is no condition;"},
+        {"FUNCTION LENGTH(W-QTY)", "- an operand alone is no condition;"},
+    };
+    std::vector<Sample> samples;
+    int n = 0;
+    for (const auto& c : conditions) {
+        std::string text = source;
+        text.replace(text.find("C-NEW OF W-ROW\n"), present.size() - 1, c.condition);
+        samples.push_back({"lone_" + std::to_string(++n), text});
+    }
+    for (const std::string& failure : failures(samples)) ADD_FAILURE() << failure;
+    n = 0;
+    for (const auto& c : conditions) {
+        auto r = ybrw("lone_" + std::to_string(++n));
+        if (*c.refused == '\0') {
+            EXPECT_EQ(r.exit_code, 0) << c.condition << "\n" << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 1) << c.condition;
+        EXPECT_NE(r.err.find(std::string(": error: 246 condition in error ") + (c.refused[0] == '-' ? "" : "- ") +
+                             c.refused),
+                  std::string::npos)
+            << c.condition << "\n" << r.err;
+    }
+}
+
+// The condition of a STYLE clause is held to the same rule.
+TEST_F(AcceptedSources, StyleConditionIsAConditionNameOrRefused) {
+    std::string source = qvtest::read_file(cases / "styled_presence.cob");
+    source.replace(source.find("VALUE 0.") + 8, 0, "\n           88  W-TWO    VALUE 2.");
+    const std::string styled = "VALUE \"R\" STYLE UNDERLINE";
+    const size_t at = source.find(styled) + styled.size();
+    std::string named = source, item = source;
+    named.insert(at, " WHEN W-TWO");
+    item.insert(at, " WHEN W-I");
+    fs::copy_file(cases / "styled_presence.rwp", dir / "LASER.RWP");
+    for (const std::string& failure : failures({{"style_named", named}, {"style_item", item}}))
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(ybrw("style_named").exit_code, 0);
+    auto r = ybrw("style_item");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find(": error: 246 condition in error - W-I is not a condition-name;"), std::string::npos) << r.err;
+}
+
 // A source cut off inside a report group entry (a half word after SOURCE)
 // is refused: the PROCEDURE DIVISION is missing (12), the run fails.
 TEST_F(AcceptedSources, SourceEndingInAGroupEntryIsAnError) {

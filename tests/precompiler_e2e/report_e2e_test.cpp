@@ -42,6 +42,9 @@ const char* const kCases[] = {
     // PRESENT WHEN and ABSENT WHEN fields with clauses after the condition;
     // a footing taken by default; a REPORT FOOTING on a page of its own.
     "presence", "footing_default", "report_footing_page",
+    // Level-88 condition-names as whole conditions, qualified, under NOT,
+    // beside a relation and choosing a value.
+    "condition_names",
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
@@ -122,15 +125,30 @@ const char* const kCases[] = {
     // entry and on the 01 entry), inside OCCURS VARYING, and a repeated
     // line that is its group's first line.
     "line_lists", "occurs_lines",
+    // A LINE clause whose numbers repeat: equal numbers share their
+    // positioning, each printing takes its own line.
+    "equal_line_numbers",
     // One footing for several controls (CF with two names, CF ALL with
     // FINAL) printing SOURCE SUM OF and COUNT OF.
     "several_controls", "footing_all",
     // Operand lists over the places of a COLUMN clause: SOURCE lists one
     // per place and per occurrence, SUM clauses totalled place by place.
     "column_lists",
+    // The same over the places of an OCCURS with STEP: a SOURCE list one
+    // per occurrence, SUM lists of one and of two operands per occurrence.
+    "occurs_sums",
+    // Sums without UPON over two DETAIL groups, one operand printed by a
+    // SOURCE list one per occurrence.
+    "implicit_upon",
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
+    // The same with a relative PAGE FOOTING, which starts after FOOTING.
+    "last_detail_page_footing",
+    // A file with a page buffer: SET LINE and SET COLUMN lay lines beside
+    // earlier ones on the page image, printed at each new page and at
+    // TERMINATE; without SET the buffered file prints as it would unbuffered.
+    "page_buffer", "buffered_prnt",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -149,6 +167,8 @@ const Variant kVariants[] = {
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    // The print handler's file with a page buffer.
+    {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
 };
 
 const Variant* variant_of(const std::string& name) {
@@ -267,7 +287,8 @@ TEST_F(TargetThree, HandledFilePrintsTheSamePageImage) {
 // Flagging levels: each further number of a LINE or COLUMN clause is
 // flagged (191) under flagging level 1 and the report prints the same page;
 // at the first level of the report writer each is refused (190) and the run
-// fails. Either way ybrw reads on after the diagnostic.
+// fails. Either way ybrw reads on after the diagnostic, and the groups the
+// GENERATE statements name are known as generated.
 class Flagging : public Report {};
 
 TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
@@ -291,6 +312,9 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
         // Two further numbers in each of two LINE clauses, one in each of
         // two more, one in the COLUMN clause.
         EXPECT_EQ(count, 7u) << r.err;
+        // Every DETAIL group is named by a GENERATE, whether or not the
+        // report is refused.
+        EXPECT_EQ(r.err.find(" 146 "), std::string::npos) << r.err;
     }
     fs::remove(dir / "line_lists.cob");
     const std::vector<std::string> flagged = {"--", "/FG:1"};
@@ -300,7 +324,8 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
 // A list of operands that the places of its entry and the repetitions
 // around them cannot take is diagnosed where it stands, never dropped in
 // silence: six SOURCE operands over three places (302), two SUM operands
-// over three places (302), two over one printing (309).
+// over three places of a COLUMN list or of an OCCURS (302), two over one
+// printing (309).
 TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
     qvtest::write_file(dir / "misfit.cob",
                        "       IDENTIFICATION DIVISION.\n"
@@ -326,11 +351,13 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
                        "           02  COLUMN 30 PIC 9 SOURCE A B.\n"
                        "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
                        "           02  COLUMN 1 11 21 PIC 99 SUM A B.\n"
+                       "           02  COLUMN 40 PIC 99 SUM A B OCCURS 3 STEP 3.\n"
                        "       PROCEDURE DIVISION.\n"
                        "           STOP RUN.\n");
     auto r = ybrw("misfit");
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    for (const char* line : {"misfit.cob:20: error: 302 ", "misfit.cob:21: error: 309 ", "misfit.cob:23: error: 302 "})
+    for (const char* line : {"misfit.cob:20: error: 302 ", "misfit.cob:21: error: 309 ", "misfit.cob:23: error: 302 ",
+                             "misfit.cob:24: error: 302 "})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 

@@ -166,12 +166,13 @@ void StatementRewriting::generate() {
                 ch.diagnostic_at(131, line());
                 continue;
             }
-            if (reports.rec().extension_refused != '2') {
-                out(perform_thru(reports.current(), detail_name(g)));
-                if (g.generate_marker == '0') {
-                    g.generate_marker = '1';
-                    groups.write_back();
-                }
+            // The group is named even where the report was refused and
+            // nothing is generated, so that it is not reported as never
+            // generated (146).
+            if (reports.rec().extension_refused != '2') out(perform_thru(reports.current(), detail_name(g)));
+            if (g.generate_marker == '0') {
+                g.generate_marker = '1';
+                groups.write_back();
             }
             done = true;
         }

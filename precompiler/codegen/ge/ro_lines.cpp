@@ -356,8 +356,10 @@ void ReportProcedures::line_advance(int32_t n) {
         }
     } else if (rr.page_limit.get() != 0 && !g.first_line_positioned) {
         const int32_t heading_move = rr.heading.get() + n - (opt.compatibility != '0' ? 0 : 1);
+        // A page footing follows FOOTING: an absolute line, or the lines
+        // of FOOTING PLUS after the last detail line.
         auto as_pf = [&] {
-            if (rr.variable_last_detail != '0')
+            if (rr.variable_last_detail != '0' && rr.footing_plus != '0')
                 move_to_last_detail_plus(n + rr.footing.get());
             else
                 move_to_line(rr.footing.get() + n + (opt.compatibility != '0' ? 1 : 0));
@@ -457,7 +459,7 @@ void ReportProcedures::fixed_group_position() {
         move_to_line(rr.heading.get() - 1);
     } else if (type == 7 && (rr.report_footing_kind == '1' || rr.page_footing_switch != '0')) {
         // positioned by the page advance
-    } else if (rr.variable_last_detail == '0') {
+    } else if (rr.variable_last_detail == '0' || rr.footing_plus == '0') {
         move_to_line(rr.footing.get());
     } else if (rr.footing.get() != 0) {
         move_to_last_detail_plus(rr.footing.get());

@@ -20,6 +20,12 @@
                10  FILLER         PIC S9(4) COMP-5 SYNC.
                10  :T:-RNM        PIC S9(4) COMP-5 SYNC.
                10  :T:-PART       PIC X(32).
+               10  :T:-BUFFER-PART REDEFINES :T:-PART.
+                   15  :T:-IMAGE-ADDRESS PIC X(8).
+                   15  :T:-COLUMN-OFFSET PIC S9(4) COMP-5 SYNC.
+                   15  :T:-ABL    PIC S9(4) COMP-5 SYNC.
+                   15  :T:-HLD    PIC X.
+                   15  FILLER     PIC X(19).
                10  :T:-WIDEST     PIC S9(4) COMP-5 SYNC.
                10  :T:-FCT        PIC S9(4) COMP-5 SYNC.
                10  FILLER         PIC X(4).
