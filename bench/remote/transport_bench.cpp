@@ -2,8 +2,8 @@
 // what it is built on: 64 KB records through 800/900 (plain) against raw TCP
 // send and receive of the same bytes; encrypted records against bare
 // OpenSSL RC2-CBC encryption plus decryption of the same bytes; a 50 MB file
-// through the file transfer against raw TCP into a file. Prints MB/s and the
-// ratios (targets: 50%, 70%, 50%).
+// through the file transfer against raw TCP into a file. Prints MB/s (the
+// best of three rounds each) and the ratios (targets: 50%, 70%, 50%).
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -143,8 +143,11 @@ double bare_rc2() {
     return mb_per_s(kRecord * kRecords, d);
 }
 
-// A 50 MB file through the file transfer (plain).
+// A 50 MB file through the file transfer (plain), into an empty cache (a
+// current copy would be answered without data).
 double file_transfer(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir / "cache");
+    std::filesystem::remove_all(dir / "peer-cache");
     const auto file = dir / "big.bin";
     {
         std::ofstream out(file, std::ios::binary);
@@ -173,17 +176,31 @@ double file_transfer(const std::filesystem::path& dir) {
 
 }  // namespace
 
+// The best of a few rounds of each figure, the two sides of a ratio taken in
+// turn: on a shared, loaded machine a single round mostly measures the load.
+template <typename A, typename B>
+std::pair<double, double> best_of_rounds(A ours, B base) {
+    constexpr int kRounds = 3;
+    double best_ours = 0, best_base = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        best_base = std::max(best_base, base());
+        best_ours = std::max(best_ours, ours());
+    }
+    return {best_ours, best_base};
+}
+
 int main() {
     auto home = std::filesystem::temp_directory_path() / ("qv_transport_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     qvplat::set_env("QV_HOME", home.string());
     const size_t total = kRecord * kRecords;
-    double raw = raw_tcp(total), plain = records(false);
+    auto [plain, raw] = best_of_rounds([] { return records(false); }, [&] { return raw_tcp(total); });
     std::printf("records plain   %8.1f MB/s   raw TCP %8.1f MB/s   %5.1f%%\n", plain, raw, 100 * plain / raw);
-    double rc2 = bare_rc2(), encrypted = records(true);
+    auto [encrypted, rc2] = best_of_rounds([] { return records(true); }, [] { return bare_rc2(); });
     std::printf("records RC2     %8.1f MB/s   bare RC2 enc+dec %8.1f MB/s   %5.1f%%\n", encrypted, rc2,
                 100 * encrypted / rc2);
-    double raw_file = raw_tcp(50u << 20, true, home / "raw.bin"), xfer = file_transfer(home);
+    auto [xfer, raw_file] = best_of_rounds([&] { return file_transfer(home); },
+                                           [&] { return raw_tcp(50u << 20, true, home / "raw.bin"); });
     std::printf("file transfer   %8.1f MB/s   raw TCP to file %8.1f MB/s   %5.1f%%\n", xfer, raw_file,
                 100 * xfer / raw_file);
     std::filesystem::remove_all(home);

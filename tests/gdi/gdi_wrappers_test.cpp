@@ -214,5 +214,113 @@ TEST_F(GdiWrapperTest, DocumentPropertiesNeverWritesPastTheDeclaredArea) {
     EXPECT_EQ(dm.dmSize.get(), 156);
 }
 
+TEST_F(GdiWrapperTest, PrintEndingEntriesTraceOnlyFromLevelTwoAndJudgeTheirOwnFailures) {
+    using Entry = int (*)(void*, void*, void*);
+    struct Case {
+        Entry entry;
+        const char* name;     // the pre-call and failure text
+        const char* success;  // the text after a success
+    };
+    const Case cases[] = {
+        {qv::entry::QX_CLOSEPRINTER, "ClosePrinter", "ClosePrinter"},
+        {qv::entry::QX_ENDDOCPRINTER, "EndDocPrinter", "EndDocPrinter"},
+        {qv::entry::QX_ENDPAGEPRINTER, "EndPagePrinter", "EndPagePrinter"},
+        {qv::entry::QX_ENDDOC, "EndDoc", "EndtDoc"},
+        {qv::entry::QX_ENDPAGE, "EndPage", "EndtPage"},
+    };
+    api_level("2F");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A handle that is none fails: the pre-call line, then the failure
+        // under ">" and the name, and the error kept.
+        size_t before = api_lines().size();
+        int32_t bad = 0x4711, result = 99;
+        c.entry(&record_, &bad, &result);
+        EXPECT_EQ(result, 0);
+        auto t = texts();
+        ASSERT_GE(t.size(), before + 2);
+        EXPECT_EQ(t[before], c.name);
+        EXPECT_EQ(values(before).substr(0, 8), "Pre-Call");
+        EXPECT_EQ(t[before + 1], std::string(">") + c.name);
+        EXPECT_NE(kept_code(), 0);
+    }
+    // Successes: a raw job and a GDI job on the default printer.
+    char name[500] = "QV PDF Printer";
+    int32_t printer = 0, defaults[3] = {}, ok = 0, level = 1, job = 0;
+    qv::entry::QX_OPENPRINTER(&record_, name, &printer, defaults, &ok);
+    ASSERT_EQ(ok, 1);
+    int32_t info[3] = {};  // document name, output file, data type: none
+    qv::entry::QX_STARTDOCPRINTER(&record_, &printer, &level, info, &job);
+    ASSERT_GT(job, 0);
+    qv::entry::QX_STARTPAGEPRINTER(&record_, &printer, &ok);
+    HDC dc = CreateDCA(nullptr, "QV PDF Printer", nullptr, nullptr);
+    ASSERT_NE(dc, 0u);
+    int32_t doc[5] = {20};  // DOCINFO: its size, then no names
+    ASSERT_GT(StartDocA(dc, doc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    int32_t dc_value = static_cast<int32_t>(dc);
+    for (const Case& c : {cases[2], cases[1], cases[0], cases[4], cases[3]}) {
+        SCOPED_TRACE(c.success);
+        int32_t* handle = c.entry == qv::entry::QX_ENDDOC || c.entry == qv::entry::QX_ENDPAGE ? &dc_value : &printer;
+        size_t before = api_lines().size();
+        int32_t result = 0;
+        c.entry(&record_, handle, &result);
+        EXPECT_GT(result, 0);
+        auto t = texts();
+        ASSERT_EQ(t.size(), before + 2);
+        EXPECT_EQ(t[before + 1], c.success);
+        EXPECT_EQ(values(before + 1), std::string(80, ' '));
+    }
+    DeleteDC(dc);
+}
+
+TEST_F(GdiWrapperTest, PrintEndingEntriesBelowLevelTwoWriteNothingAndKeepTheEarlierFailure) {
+    log_on_by_other_module();
+    api_level("1");
+    char unknown[500] = "No such printer";
+    int32_t handle = 0, defaults[3] = {}, ok = 0, bad = 0x4711, result = 99;
+    qv::entry::QX_OPENPRINTER(&record_, unknown, &handle, defaults, &ok);
+    ASSERT_EQ(kept_code(), 1801);
+    for (auto entry : {qv::entry::QX_CLOSEPRINTER, qv::entry::QX_ENDDOCPRINTER, qv::entry::QX_ENDPAGEPRINTER,
+                       qv::entry::QX_ENDDOC, qv::entry::QX_ENDPAGE}) {
+        result = 99;
+        entry(&record_, &bad, &result);
+        EXPECT_EQ(result, 0);
+    }
+    int32_t mode = 0;
+    unsigned char area[400] = {};
+    qv::entry::QX_DOCUMENTPROPERTIES(&record_, &bad, &bad, unknown, area, area, &mode, &result);
+    EXPECT_LT(result, 0);
+    EXPECT_TRUE(api_lines().empty());
+    EXPECT_EQ(kept_code(), 1801);
+}
+
+TEST_F(GdiWrapperTest, DocumentPropertiesTracesItsArgumentsInHexAndOnlyANegativeResultAfter) {
+    api_level("2F");
+    char device[500] = "QV PDF Printer";
+    unsigned char out[400] = {}, in[400] = {};
+    int32_t owner = 0x00012345, printer = 0, mode = 0, result = 0;
+    size_t before = api_lines().size();
+    qv::entry::QX_DOCUMENTPROPERTIES(&record_, &owner, &printer, device, out, in, &mode, &result);
+    EXPECT_GT(result, 0);  // the size of the driver's data
+    auto t = texts();
+    ASSERT_EQ(t.size(), before + 2);
+    EXPECT_EQ(t[before], "DocumentPropertiesA");
+    EXPECT_EQ(values(before).substr(0, 8), "Pre-Call");
+    EXPECT_EQ(t[before + 1], "DocumentPropertiesA (Hwnd/flags)");
+    // Both values show in hexadecimal: the owner window and the mode flags.
+    EXPECT_EQ(values(before + 1).substr(0, 11), " 0001 2345h") << values(before + 1);
+    EXPECT_EQ(values(before + 1).substr(20, 11), " 0000 0000h") << values(before + 1);
+    // A printer that is none: a negative result, logged as a failure with blank values.
+    char unknown[500] = "No such printer";
+    before = api_lines().size();
+    qv::entry::QX_DOCUMENTPROPERTIES(&record_, &owner, &printer, unknown, out, in, &mode, &result);
+    EXPECT_LT(result, 0);
+    t = texts();
+    ASSERT_GE(t.size(), before + 3);
+    EXPECT_EQ(t[before + 2], ">DocumentPropertiesA");
+    EXPECT_NE(kept_code(), 0);
+}
+
 }  // namespace
 }  // namespace qvtest

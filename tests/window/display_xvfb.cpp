@@ -2,7 +2,8 @@
 // shows its screen and xdotool types and clicks into it. The keys reach a
 // focused Edit; a message box, an open dialog and a property sheet are shown
 // and wait for the person's keys and clicks, and the program gets the
-// person's answer. Each case leaves its screen as xvfb-<case>.png in the
+// person's answer; the clipboard's text is the desktop's, as xclip puts and
+// reads it. Each case leaves its screen as xvfb-<case>.png in the
 // working folder. Run by ctest through xvfb-run (QV_TEST_XVFB=1); skipped
 // anywhere else so that a test run never opens a window on a desktop.
 #include <gtest/gtest.h>
@@ -15,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "qvplat/clipboard.h"
 #include "qvplat/com.h"
 #include "qvplat/common_dialogs.h"
 #include "qvplat/controls.h"
 #include "qvplat/environment.h"
 #include "qvplat/gdi.h"
+#include "qvplat/last_error.h"
 #include "qvplat/memory.h"
 #include "qvplat/message_box.h"
 #include "qvplat/property_sheet.h"
@@ -451,6 +454,99 @@ TEST(WindowDisplay, PropertySheetTakesTheKeysAndClicks) {
         EXPECT_GT(qvtest::count_rgb(shot, 152, 120, 488, 140, kActiveCaption), 3000);
         EXPECT_GT(qvtest::count_rgb(shot, 152, 140, 488, 360, kButtonFace), 20000);
     }
+
+// Runs the program's message loop until `done` is ready (at most 30 s), so
+// that the display answers the desktop's requests meanwhile.
+template <typename T>
+void pump_until(std::future<T>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    MSG m{};
+    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < deadline && GetMessageA(&m, 0, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+// What xclip reads from the desktop's clipboard while the program runs its loop.
+std::string desktop_clipboard(const fs::path& dir) {
+    auto xclip = std::async(std::launch::async, [dir] {
+        return qvtest::run({"/usr/bin/xclip", "-o", "-selection", "clipboard"}, {}, dir);
+    });
+    pump_until(xclip);
+    EXPECT_EQ(xclip.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    return xclip.get().out;
+}
+
+// Puts UTF-8 text on the desktop's clipboard with xclip, which stays behind
+// to answer for it; returns once xclip reads it back.
+void put_on_desktop(const std::string& utf8, const fs::path& dir) {
+    qvtest::run({"/bin/sh", "-c", "exec /usr/bin/xclip -i -selection clipboard >/dev/null 2>&1"}, {}, dir, utf8);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (qvtest::run({"/usr/bin/xclip", "-o", "-selection", "clipboard"}, {}, dir).out != utf8 &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+}
+
+std::string clipboard_bytes(UINT format) {
+    EXPECT_TRUE(OpenClipboard(0));
+    std::string bytes = "<none>";
+    if (HANDLE block = GetClipboardData(format))
+        bytes.assign(static_cast<const char*>(qvplat::address_pointer(block)), GlobalSize(block));
+    CloseClipboard();
+    return bytes;
+}
+
+TEST(WindowDisplay, ClipboardTextIsTheDesktopsBothWays) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("clipboard");
+    CreateWindowExA(0, "Static", "Clipboard", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0, 0, 0, nullptr);
+    SetTimer(0, 0, 100, 0);
+
+    // The program's CF_TEXT (code page 1252, CR LF) reaches the desktop as UTF-8 with LF.
+    const char text[] = "one\r\ntwo \xE9\x80";
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    HANDLE block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(qvplat::address_pointer(block), text, sizeof text);
+    EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
+    CloseClipboard();
+    EXPECT_EQ(desktop_clipboard(home.dir.path()), "one\ntwo \u00e9\u20ac");
+
+    // The desktop's text reads as each text format; what 1252 lacks becomes '?'.
+    put_on_desktop("alpha\nbeta \u00fc\u2603", home.dir.path());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(clipboard_bytes(CF_TEXT), std::string("alpha\r\nbeta \xFC?", 14) + '\0');
+    EXPECT_EQ(clipboard_bytes(CF_OEMTEXT), std::string("alpha\r\nbeta \xFC?", 14) + '\0');
+    std::u16string wide = u"alpha\r\nbeta \u00fc\u2603";
+    EXPECT_EQ(clipboard_bytes(CF_UNICODETEXT),
+              std::string(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2));
+    // Emptying the clipboard leaves no text on the desktop's.
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_FOUND);
+}
+
+TEST(WindowDisplay, EditCopiesToAndPastesFromTheDesktopsClipboard) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("edit-clipboard");
+    HWND top = CreateWindowExA(0, "Static", "Edit clipboard", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0,
+                               0, 0, nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "copy me", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top, 1, 0,
+                                nullptr);
+    SetTimer(0, 0, 100, 0);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(desktop_clipboard(home.dir.path()), "copy me");
+
+    put_on_desktop("pasted \u00e4\nsecond line", home.dir.path());
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    char got[32] = {};
+    GetWindowTextA(edit, got, sizeof got);
+    EXPECT_STREQ(got, "pasted \xE4");
 }
 
 }  // namespace

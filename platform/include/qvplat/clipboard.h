@@ -8,6 +8,11 @@
 // a global block that the clipboard keeps until it is emptied or the data
 // is read again. Registered formats are global atoms (0xC000 and up), so
 // every process of the home gets the same number for a name.
+//
+// With a person at the real display the text formats (CF_TEXT, CF_OEMTEXT,
+// CF_UNICODETEXT) are the desktop's clipboard text instead (see
+// desktop_clipboard.h): one text that each of them puts and reads, in its
+// own code page and with CR LF line ends.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -87,6 +89,12 @@ public:
     // milliseconds for the first event (0: do not wait). Returns the number
     // of events delivered.
     virtual int pump(int wait_ms) = 0;
+    // The desktop's clipboard text (UTF-8): put there (an empty text leaves
+    // no text on it), and taken; nullopt when it holds none. The desktop
+    // asks this process for the text it put there through the events that
+    // pump() reads.
+    virtual void set_clipboard_text(const std::string& utf8) = 0;
+    virtual std::optional<std::string> clipboard_text() = 0;
 };
 
 }  // namespace qvplat::paint

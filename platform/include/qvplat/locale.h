@@ -60,6 +60,7 @@ inline constexpr DWORD TIME_NOTIMEMARKER = 0x4;
 inline constexpr DWORD TIME_FORCE24HOURFORMAT = 0x8;
 
 inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_OEMCP = 1;
 inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
 inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;

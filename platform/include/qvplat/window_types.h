@@ -173,7 +173,8 @@ inline constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002,
                       WM_MDINEXT = 0x0224, WM_MDIMAXIMIZE = 0x0225, WM_MDITILE = 0x0226,
                       WM_MDICASCADE = 0x0227, WM_MDIICONARRANGE = 0x0228, WM_MDIGETACTIVE = 0x0229,
                       WM_MDISETMENU = 0x0230, WM_ENTERSIZEMOVE = 0x0231, WM_EXITSIZEMOVE = 0x0232,
-                      WM_DROPFILES = 0x0233, WM_USER = 0x0400;
+                      WM_DROPFILES = 0x0233, WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302,
+                      WM_CLEAR = 0x0303, WM_USER = 0x0400;
 inline constexpr UINT WM_KEYFIRST = WM_KEYDOWN, WM_MOUSEFIRST = WM_MOUSEMOVE;
 // The buttons and keys held, in the wParam of the mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;

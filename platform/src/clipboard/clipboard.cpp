@@ -1,6 +1,10 @@
-// The clipboard shared through files under $QV_HOME (see qvplat/clipboard.h).
+// The clipboard shared through files under $QV_HOME, its text formats on
+// the desktop's clipboard while a person sits at the real display (see
+// qvplat/clipboard.h).
 #include "qvplat/clipboard.h"
 
+#include "desktop_text.h"
+#include "qvplat/desktop_clipboard.h"
 #include "qvplat/home.h"
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
@@ -46,6 +51,30 @@ void drop_handed_out(State& s) {
     s.handed_out.clear();
 }
 
+bool is_open() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.lock_fd >= 0;
+}
+
+// True when `format` lives on the desktop's clipboard. Asked without the
+// clipboard's mutex held: the desktop is reached under the window system's
+// lock, which a window procedure that pastes already holds.
+bool on_desktop(UINT format) {
+    return qvplat::clipboard::is_text_format(format) && qvplat::desktop_clipboard_present();
+}
+
+// Hands out a copy of `bytes` as the block of `format`, kept until the
+// clipboard is emptied or the format is read again.
+HANDLE hand_out(State& s, UINT format, const std::string& bytes) {
+    HANDLE block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+    if (!block) return 0;
+    if (!bytes.empty()) std::memcpy(qvplat::address_pointer(block), bytes.data(), bytes.size());
+    if (auto old = s.handed_out.find(format); old != s.handed_out.end()) GlobalFree(old->second);
+    s.handed_out[format] = block;
+    return block;
+}
+
 }  // namespace
 
 namespace win {
@@ -76,9 +105,10 @@ BOOL CloseClipboard() {
 }
 
 BOOL EmptyClipboard() {
+    if (!is_open()) return fail(ERROR_CLIPBOARD_NOT_OPEN);
+    if (on_desktop(CF_TEXT)) qvplat::set_desktop_clipboard_text("");
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.lock_fd < 0) return fail(ERROR_CLIPBOARD_NOT_OPEN);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder(), ec))
         if (entry.path().extension() == ".dat") fs::remove(entry.path(), ec);
@@ -87,12 +117,18 @@ BOOL EmptyClipboard() {
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.lock_fd < 0) return fail(ERROR_CLIPBOARD_NOT_OPEN);
+    if (!is_open()) return fail(ERROR_CLIPBOARD_NOT_OPEN);
     if (format == 0 || data == 0) return fail(ERROR_INVALID_PARAMETER);
     DWORD size = GlobalSize(data);
     if (size == 0 && GlobalHandle(data) != data) return fail(ERROR_INVALID_HANDLE);
+    if (on_desktop(format)) {
+        std::string_view bytes(static_cast<const char*>(qvplat::address_pointer(data)), size);
+        qvplat::set_desktop_clipboard_text(qvplat::clipboard::desktop_text_of(format, bytes));
+        GlobalFree(data);
+        return data;
+    }
+    State& s = state();
+    std::lock_guard lock(s.mutex);
     std::string temp = format_file(format).string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -106,22 +142,24 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 }
 
 HANDLE GetClipboardData(UINT format) {
+    if (!is_open()) return fail(ERROR_CLIPBOARD_NOT_OPEN);
+    if (on_desktop(format)) {
+        std::optional<std::string> text = qvplat::desktop_clipboard_text();
+        if (!text) return fail(ERROR_NOT_FOUND);
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        return hand_out(s, format, qvplat::clipboard::block_of(format, *text));
+    }
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.lock_fd < 0) return fail(ERROR_CLIPBOARD_NOT_OPEN);
     std::ifstream in(format_file(format), std::ios::binary);
     if (!in) return fail(ERROR_NOT_FOUND);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    HANDLE block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
-    if (!block) return 0;
-    if (!bytes.empty()) std::memcpy(qvplat::address_pointer(block), bytes.data(), bytes.size());
-    if (auto old = s.handed_out.find(format); old != s.handed_out.end()) GlobalFree(old->second);
-    s.handed_out[format] = block;
-    return block;
+    return hand_out(s, format, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     state();
+    if (on_desktop(format)) return qvplat::desktop_clipboard_text() ? 1 : fail(ERROR_NOT_FOUND);
     std::error_code ec;
     return fs::exists(format_file(format), ec) ? 1 : fail(ERROR_NOT_FOUND);
 }

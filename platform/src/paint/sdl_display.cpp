@@ -23,7 +23,8 @@ struct Sdl {
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_CreateWindow) X(SDL_DestroyWindow)       \
     X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)                  \
     X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_WaitEventTimeout)   \
-    X(SDL_PollEvent) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetMouseState)
+    X(SDL_PollEvent) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetMouseState) X(SDL_SetClipboardText)    \
+    X(SDL_GetClipboardText) X(SDL_free)
 #define QV_SDL_POINTER(name) decltype(&::name) name = nullptr;
     QV_SDL_FUNCTIONS(QV_SDL_POINTER)
 #undef QV_SDL_POINTER
@@ -158,6 +159,18 @@ public:
             got = sdl_.SDL_PollEvent(&event);
         }
         return delivered;
+    }
+
+    void set_clipboard_text(const std::string& utf8) override { sdl_.SDL_SetClipboardText(utf8.c_str()); }
+
+    std::optional<std::string> clipboard_text() override {
+        // One request to the desktop: an empty answer is no text.
+        char* text = sdl_.SDL_GetClipboardText();
+        if (!text) return std::nullopt;
+        std::string out = text;
+        sdl_.SDL_free(text);
+        if (out.empty()) return std::nullopt;
+        return out;
     }
 
 private:

@@ -1,12 +1,15 @@
 // The Edit class: single- and multi-line edits with a selection and a caret
 // that follows it, a limit, margins, read-only, password, upper- and
-// lower-case styles, EN_* notifications. Keys of a combo box's edit child
-// that open or move the list go to the combo box.
+// lower-case styles, EN_* notifications, cut, copy and paste through the
+// clipboard (CF_TEXT; Ctrl+X, Ctrl+C, Ctrl+V). Keys of a combo box's edit
+// child that open or move the list go to the combo box.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "control_support.h"
 #include "qvplat/classic_look.h"
+#include "qvplat/clipboard.h"
 #include "qvplat/memory.h"
 
 namespace qvplat::wnd {
@@ -116,7 +119,42 @@ LRESULT key_down(Window& w, EditState& e, WPARAM key) {
     }
 }
 
+// The Ctrl characters that cut, copy and paste.
+constexpr WPARAM kCtrlC = 0x03, kCtrlV = 0x16, kCtrlX = 0x18;
+
+// Puts the selection on the clipboard as CF_TEXT (a password edit's never).
+void copy_selection(const Window& w, const EditState& e) {
+    int32_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
+    if (from == to || (w.style & ES_PASSWORD) || !win::OpenClipboard(w.handle)) return;
+    std::string text = w.text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    win::EmptyClipboard();
+    if (HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1))) {
+        std::memcpy(address_pointer(win::GlobalLock(block)), text.c_str(), text.size() + 1);
+        win::GlobalUnlock(block);
+        if (!win::SetClipboardData(win::CF_TEXT, block)) win::GlobalFree(block);
+    }
+    win::CloseClipboard();
+}
+
+// Replaces the selection with the clipboard's CF_TEXT; a single-line edit
+// takes it up to the first line break.
+void paste(Window& w, EditState& e) {
+    if (!win::OpenClipboard(w.handle)) return;
+    std::string text;
+    if (HANDLE block = win::GetClipboardData(win::CF_TEXT)) {
+        const char* bytes = static_cast<const char*>(address_pointer(win::GlobalLock(block)));
+        text.assign(bytes, strnlen(bytes, win::GlobalSize(block)));
+        win::GlobalUnlock(block);
+    }
+    win::CloseClipboard();
+    if (!(w.style & ES_MULTILINE)) text.resize(std::min(text.size(), text.find_first_of("\r\n")));
+    if (!text.empty()) replace_selection(w, e, text, true);
+}
+
 LRESULT typed(Window& w, EditState& e, WPARAM ch) {
+    if (ch == kCtrlC) return send(w.handle, WM_COPY, 0, 0);
+    if (ch == kCtrlX) return send(w.handle, WM_CUT, 0, 0);
+    if (ch == kCtrlV) return send(w.handle, WM_PASTE, 0, 0);
     if (w.style & ES_READONLY) {
         win::MessageBeep(0);
         return 0;
@@ -215,6 +253,16 @@ LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return code;
         }
         case WM_CHAR: return typed(*w, e, wp);
+        case WM_COPY: copy_selection(*w, e); return 0;
+        case WM_CUT:
+        case WM_CLEAR:
+            if ((w->style & ES_READONLY) || (m == WM_CUT && (w->style & ES_PASSWORD))) return 0;
+            if (m == WM_CUT) copy_selection(*w, e);
+            if (e.anchor != e.caret) replace_selection(*w, e, "", true);
+            return 0;
+        case WM_PASTE:
+            if (!(w->style & ES_READONLY)) paste(*w, e);
+            return 0;
         case WM_KEYDOWN:
             if (in_combo(*w) && (wp == VK_UP || wp == VK_DOWN || wp == VK_F4 + 0))
                 return send(w->parent, WM_KEYDOWN, wp, lp);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "qvplat/desktop_clipboard.h"
 #include "qvplat/display.h"
 #include "qvplat/ui_journal.h"
 #include "system_dialogs.h"
@@ -153,3 +154,20 @@ bool real_display_step() {
 }
 
 }  // namespace qvplat::wnd
+
+namespace qvplat {
+
+bool desktop_clipboard_present() { return wnd::person_at_display(); }
+
+void set_desktop_clipboard_text(const std::string& utf8) {
+    wnd::Guard g(wnd::sys().lock);
+    if (auto& display = wnd::opened().display) display->set_clipboard_text(utf8);
+}
+
+std::optional<std::string> desktop_clipboard_text() {
+    wnd::Guard g(wnd::sys().lock);
+    auto& display = wnd::opened().display;
+    return display ? display->clipboard_text() : std::nullopt;
+}
+
+}  // namespace qvplat
