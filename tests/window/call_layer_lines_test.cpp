@@ -11,6 +11,7 @@
 #include "qvplat/menu.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
+#include "runtime/syscall/api.h"
 #include "runtime/uicall/drawing_entries.h"
 #include "runtime/uicall/gdi_entries.h"
 #include "runtime/uicall/geometry_entries.h"
@@ -30,6 +31,7 @@ HWND g_window = 0;
 int32_t g_handle = 0;
 RECT g_rect{};
 POINT g_point{};
+WINDOWPLACEMENT g_placement{};
 
 HWND make_window(DWORD style = WS_POPUP) {
     g_window = CreateWindowExA(0, "Static", "x", style, 0, 0, 100, 80, 0, 0, 0, nullptr);
@@ -189,6 +191,77 @@ const Case kCases[] = {
              line("SetParent", {kPreCall}),
              line("SetParent   (hWnd/NewParent/hPrev)",
                   {hex(static_cast<uint32_t>(g_rect.left.get())), hex(g_window), hex(static_cast<uint32_t>(g_handle))})};
+     },
+     nullptr, 0},
+
+    {"SetWindowPlacementWritesBothRecordLinesBeforeTheCall",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window(WS_OVERLAPPEDWINDOW)), result = -1;
+         g_placement = WINDOWPLACEMENT{};
+         g_placement.length.set(44);
+         g_placement.flags.set(1);
+         g_placement.showCmd.set(SW_SHOWNORMAL);
+         g_placement.ptMinPosition.x.set(-1);
+         g_placement.ptMinPosition.y.set(-2);
+         g_placement.ptMaxPosition.x.set(3);
+         g_placement.ptMaxPosition.y.set(4);
+         g_placement.rcNormalPosition.left.set(10);
+         g_placement.rcNormalPosition.top.set(20);
+         g_placement.rcNormalPosition.right.set(310);
+         g_placement.rcNormalPosition.bottom.set(220);
+         qv::entry::QX_SETWINDOWPLACEMENT(&r, &h, &g_placement, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("SetWindowPlacement", {kPreCall}),
+             line("SetWindowPlacement (xyMin/xyMax/F)", {num(-1), num(-2), num(3), num(4), num(1)}),
+             line("SetWindowPlacement (x/y/Cx/Cy/Sho)", {num(10), num(20), num(310), num(220), num(SW_SHOWNORMAL)})};
+     },
+     nullptr, 0},
+    {"SetFocusToADeadWindowShowsWindowAndResult",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = kDead, result = -1;
+         qv::entry::QX_SETFOCUS(&r, &h, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetFocus", {kPreCall}),
+                                         line(">SetFocus          (hWnd/hPrevWnd)", {hex(kDead), hex(0)})};
+     },
+     ">SetFocus", 1400},
+    {"SetForegroundWindowShowsWindowAndResult",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window(WS_POPUP | WS_VISIBLE)), result = -1;
+         qv::entry::QX_SETFOREGROUNDWINDOW(&r, &h, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("SetForegroundWindow", {kPreCall}),
+                                         line("SetForegroundWindow    (hWnd/BOOL)", {hex(g_window), hex(1)})};
+     },
+     nullptr, 0},
+    {"ShowCaretWithoutACaret",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), result = -1;
+         qv::entry::QX_SHOWCARET(&r, &h, &result);
+         return result;
+     },
+     0, [] { return std::vector<std::string>{line("ShowCaret", {kPreCall})}; }, ">ShowCaret", 5},
+    {"ValidateRectShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), result = -1;
+         g_rect = RECT{};
+         qv::entry::QX_VALIDATERECT(&r, &h, &g_rect, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("ValidateRect", {kPreCall}),
+                                         line("ValidateRect                (hWnd)", {hex(g_window)})};
      },
      nullptr, 0},
 
@@ -538,6 +611,32 @@ const Case kCases[] = {
 };
 
 class CallLayerLines : public WrapperLinesTest {};
+
+// Untraced, only SystemParametersInfo of these entries keeps its failure:
+// a failing SetScrollRange leaves the earlier one in place.
+TEST_F(CallLayerLines, OnlySystemParametersInfoCapturesWhenNotTracing) {
+    api_level("0");
+    qv::TraceControlRecord r = caller_record("QV_20P", '0');
+    int32_t h = kDead, bar = SB_VERT, low = 0, high = 5, redraw = 0, result = -1, code = 0;
+    qv::entry::QX_DESTROYWINDOW(&r, &h, &result);
+    qv::entry::QX_GETLASTERROR(&r, &code);
+    EXPECT_EQ(code, 0);
+    int32_t action = 0x7777, parameter = 0, flags = 0;
+    RECT area{};
+    qv::entry::QX_SYSTEMPARAMETERSINFO(&r, &action, &parameter, &area, &flags, &result);
+    EXPECT_EQ(result, 0);
+    qv::entry::QX_GETLASTERROR(&r, &code);
+    EXPECT_EQ(code, 87);
+    qv::entry::QX_SETSCROLLRANGE(&r, &h, &bar, &low, &high, &redraw, &result);
+    EXPECT_EQ(result, 0);
+    qv::entry::QX_GETLASTERROR(&r, &code);
+    EXPECT_EQ(code, 87);
+    action = 0x0030;
+    qv::entry::QX_SYSTEMPARAMETERSINFO(&r, &action, &parameter, &area, &flags, &result);
+    EXPECT_EQ(result, 1);
+    EXPECT_GT(area.right.get(), 0);
+    EXPECT_TRUE(api_lines().empty());
+}
 
 // The drag-and-drop entries take no trace control record: each writes its
 // pre-call line under the caller of the module's last traced call (blank
