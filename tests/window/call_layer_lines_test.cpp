@@ -12,6 +12,7 @@
 #include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
 #include "runtime/syscall/api.h"
+#include "runtime/uicall/dialog_entries.h"
 #include "runtime/uicall/drawing_entries.h"
 #include "runtime/uicall/gdi_entries.h"
 #include "runtime/uicall/geometry_entries.h"
@@ -264,6 +265,40 @@ const Case kCases[] = {
                                          line("ValidateRect                (hWnd)", {hex(g_window)})};
      },
      nullptr, 0},
+
+    // ---- dialog items ---------------------------------------------------------
+    {"DlgDirListComboBoxWritesItsArgumentLineAndNothingAfter",
+     [](qv::TraceControlRecord& r) {
+         DialogTemplate t(WS_POPUP, 0, 0, 100, 60, "D", 1);
+         t.item(0x85, WS_VISIBLE | 3 /* CBS_DROPDOWNLIST */, 5, 5, 90, 40, 7, "");
+         g_window = CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(plain_dialog), 0);
+         int32_t h = w32(g_window), combo = 7, shown = 0, flags = DDL_DIRECTORY, result = -1;
+         char path[64] = "/tmp/no-such-name-at-all*.txt";
+         qv::entry::QX_DLGDIRLISTCOMBOBOX(&r, &h, path, &combo, &shown, &flags, &result);
+         EXPECT_STREQ(path, "no-such-name-at-all*.txt");  // rewritten to the pattern
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("DlgDirListComboBox", {kPreCall}),
+             line("DlgDirListComboBox (Hwnd/P/CB/S/F)", {hex(g_window), "/tmp/no-such-na", num(7), num(0), hex(0x10)})};
+     },
+     nullptr, 0},
+    {"DlgDirListComboBoxWithoutTheComboBox",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_dialog()), combo = 9, shown = 0, flags = 0, result = -1;
+         char path[8] = "";
+         qv::entry::QX_DLGDIRLISTCOMBOBOX(&r, &h, path, &combo, &shown, &flags, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("DlgDirListComboBox", {kPreCall}),
+             line("DlgDirListComboBox (Hwnd/P/CB/S/F)", {hex(g_window), "", num(9), num(0), hex(0)})};
+     },
+     ">DlgDirListComboBox", 1421},
 
     // ---- scroll bars ----------------------------------------------------------
     {"SetScrollPosFromAPositionOfFiveIsNoFailure",
