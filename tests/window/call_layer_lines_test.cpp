@@ -5,13 +5,17 @@
 // gives the lines the entry must write at trace level 2 and the error line
 // of a captured failure.
 #include <cstring>
+#include <fstream>
 
+#include "qvplat/common_dialogs.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/menu.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
+#include "runtime/common/api_control_block.h"
 #include "runtime/syscall/api.h"
+#include "runtime/uicall/common_dialog_entries.h"
 #include "runtime/uicall/dialog_entries.h"
 #include "runtime/uicall/drawing_entries.h"
 #include "runtime/uicall/gdi_entries.h"
@@ -646,6 +650,37 @@ const Case kCases[] = {
 };
 
 class CallLayerLines : public WrapperLinesTest {};
+
+// The colour dialog: a confirmed colour writes its name alone; a cancel goes
+// through the common-dialog decoder, whose error line carries code 0 and
+// the cancel text, written only when the caller traces too.
+TEST_F(CallLayerLines, ColourDialogConfirmedAndCancelled) {
+    std::filesystem::create_directories(home_.path() / "script");
+    std::ofstream(home_.path() / "script" / "color") << "#102030\nCANCEL\nCANCEL\n";
+    qv::TraceControlRecord tracing = caller_record("QV_20P", '5'), quiet = caller_record("QVWAPI", '0');
+    CHOOSECOLORA cc{};
+    cc.lStructSize.set(36);
+    int32_t result = -1;
+    qv::entry::QX_CHOOSECOLOR(&tracing, &cc, &result);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(cc.rgbResult.get(), 0x302010u);
+    qv::entry::QX_CHOOSECOLOR(&tracing, &cc, &result);
+    EXPECT_EQ(result, 0);
+    qv::entry::QX_CHOOSECOLOR(&quiet, &cc, &result);
+    EXPECT_EQ(result, 0);
+    qv::ApiControlBlock cb{};
+    qv::entry::QK_GET_RC_INFO(&cb);
+    const std::string cancel = "CDERR-GENERALCODES: User selected Cancel or other unclassified error.";
+    EXPECT_EQ(cb.status.get(), 0);
+    EXPECT_EQ(std::string(cb.message.view()).substr(0, cancel.size()), cancel);
+
+    std::vector<std::string> got;
+    for (const std::string& l : api_lines()) got.push_back(l.substr(18, 115));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       line("ChooseColor", {kPreCall}), line("ChooseColor"), line("ChooseColor", {kPreCall}),
+                       pad(">ChooseColor", 35) + "+000000000" + std::string(13, ' ') + pad(cancel.substr(0, 57), 57),
+                       line("ChooseColor", {kPreCall})}));
+}
 
 // Untraced, only SystemParametersInfo of these entries keeps its failure:
 // a failing SetScrollRange leaves the earlier one in place.
