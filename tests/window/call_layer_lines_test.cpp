@@ -10,6 +10,8 @@
 #include "qvplat/common_dialogs.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
+#include "qvplat/home.h"
+#include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
@@ -47,6 +49,29 @@ int32_t w32(HWND h) { return static_cast<int32_t>(h); }
 
 LRESULT answer_seven(HWND, UINT, WPARAM, LPARAM) { return 7; }
 LRESULT plain_dialog(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG ? 1 : 0; }
+
+LRESULT ending_dialog(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_INITDIALOG) return 1;
+    if (m == WM_COMMAND) EndDialog(h, static_cast<intptr_t>(wp & 0xFFFF));
+    return 0;
+}
+
+// A modal dialog template of 1,052 bytes at (-3, 5), and one of letters
+// without any NUL.
+std::vector<unsigned char> g_template;
+
+int32_t modal_dialog(qv::TraceControlRecord& r, bool letters) {
+    if (letters) {
+        g_template.assign(1052, 'A');
+    } else {
+        DialogTemplate t(WS_POPUP, -3, 5, 50, 30, "M", 0);
+        g_template = t.bytes();
+        g_template.resize(1052, 0);
+    }
+    int32_t zero = 0, proc = static_cast<int32_t>(qvplat::procedure_token(ending_dialog)), param = 0, result = -1;
+    qv::entry::QX_DIALOGBOXINDIRECTPARAM(&r, &zero, g_template.data(), &zero, &proc, &param, &result);
+    return result;
+}
 
 HWND make_dialog() {
     DialogTemplate t(WS_POPUP, 0, 0, 100, 60, "D", 0);
@@ -267,6 +292,55 @@ const Case kCases[] = {
      [] {
          return std::vector<std::string>{line("ValidateRect", {kPreCall}),
                                          line("ValidateRect                (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+
+    {"DialogBoxIndirectParamShowsTheTemplateAndTheEndValue",
+     [](qv::TraceControlRecord& r) {
+         std::ofstream(qvplat::home_subdir("script") / "dialog") << "7\n";
+         return modal_dialog(r, false);
+     },
+     7,
+     [] {
+         uint32_t style = 0;
+         std::memcpy(&style, g_template.data() + 12, 4);
+         return std::vector<std::string>{
+             line("DialogBoxIndirectParam", {kPreCall}),
+             line("DialogBoxIndirectParam (hP/St/x/y)", {"", hex(0), hex(style), num(-3), num(5)}),
+             line("DialogBoxIndirectParam      (hDlg)", {hex(7)})};
+     },
+     nullptr, 0},
+    {"DialogBoxIndirectParamOfATemplateWithoutANul",
+     [](qv::TraceControlRecord& r) { return modal_dialog(r, true); },
+     -1,
+     [] {
+         return std::vector<std::string>{
+             line("DialogBoxIndirectParam", {kPreCall}),
+             line("DialogBoxIndirectParam (hP/St/x/y)",
+                  {"AAAAAAAAAAAAAAAAAAAA", hex(0), hex(0x41414141), num(0x4141), num(0x4141)}),
+             line(">DialogBoxIndirectParam     (hDlg)", {hex(0xFFFFFFFFu)})};
+     },
+     ">DialogBoxIndirectParam", 13},
+    {"CreateMDIWindowShowsClassParentStyleAndGeometry",
+     [](qv::TraceControlRecord& r) {
+         HWND frame = CreateWindowExA(0, "Static", "F", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+         auto* ccs = reinterpret_cast<CLIENTCREATESTRUCT*>(static_cast<uintptr_t>(GlobalAlloc(0x40, 8)));
+         ccs->idFirstChild.set(100);
+         HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, frame, 1, 0, ccs);
+         g_window = client;
+         char cls[8] = "Static", title[4] = "A";
+         int32_t style = 0x10000, x = 5, y = 6, cx = 120, cy = 90, parent = w32(client), zero = 0, result = 0;
+         qv::entry::QX_CREATEMDIWINDOW(&r, cls, title, &style, &x, &y, &cx, &cy, &parent, &zero, &zero, &result);
+         g_handle = result;
+         return result != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("CreateMDIWindow", {kPreCall}),
+             line("CreateMDIWindow      (Cl/hPar/Sty)", {"Static", hex(g_window), hex(0x10000)}),
+             line("                (x/y/Width/Height)", {num(5), num(6), num(120), num(90)}),
+             line("CreateMDIWindow-------(Class/hWnd)", {"Static", hex(static_cast<uint32_t>(g_handle))})};
      },
      nullptr, 0},
 
