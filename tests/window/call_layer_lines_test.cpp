@@ -514,6 +514,13 @@ const Case kCases[] = {
      },
      0, [] { return std::vector<std::string>{line("EnableMenuItem", {kPreCall}), line("EnableMenuItem")}; }, nullptr,
      0},
+    {"EnableMenuItemOfAMissingItemCaptures",
+     [](qv::TraceControlRecord& r) {
+         int32_t m = static_cast<int32_t>(CreatePopupMenu()), id = 99, flags = MF_GRAYED, result = 0;
+         qv::entry::QX_ENABLEMENUITEM(&r, &m, &id, &flags, &result);
+         return result;
+     },
+     -1, [] { return std::vector<std::string>{line("EnableMenuItem", {kPreCall})}; }, ">EnableMenuItem", 1456},
     {"SetMenuWithNoMenuShowsZero",
      [](qv::TraceControlRecord& r) {
          int32_t h = w32(make_window()), menu = 0, result = -1;
@@ -693,6 +700,13 @@ const Case kCases[] = {
                                          line("SetTextColor             (New/Old)", {hex(0x0000FF), hex(0)})};
      },
      nullptr, 0},
+    {"SetTextColorOfNoDCFailsWithoutValues",
+     [](qv::TraceControlRecord& r) {
+         int32_t dc = kDead, colour = 0x0000FF, result = 0;
+         qv::entry::QX_SETTEXTCOLOR(&r, &dc, &colour, &result);
+         return result;
+     },
+     -1, [] { return std::vector<std::string>{line("SetTextColor", {kPreCall})}; }, ">SetTextColor", 6},
     {"SetROP2WritesThePreCallLineOnly",
      [](qv::TraceControlRecord& r) {
          int32_t dc = kDead, mode = R2_NOT, result = -1;
