@@ -378,6 +378,25 @@ const Case kCases[] = {
      },
      ">DlgDirListComboBox", 1421},
 
+    {"WaitMessageWithAMessageQueuedWritesThePreCallLineOnly",
+     [](qv::TraceControlRecord& r) {
+         PostMessageA(make_window(), WM_USER, 0, 0);
+         int32_t result = -1;
+         qv::entry::QX_WAITMESSAGE(&r, &result);
+         return result;
+     },
+     1, [] { return std::vector<std::string>{line("WaitMessage", {kPreCall})}; }, nullptr, 0},
+    {"TranslateMDISysAccelWritesNothing",
+     [](qv::TraceControlRecord& r) {
+         MSG m{};
+         m.hwnd.set(make_window());
+         m.message.set(WM_USER);
+         int32_t client = 0, result = -1;
+         qv::entry::QX_TRANSLATEMDISYSACCEL(&r, &client, &m, &result);
+         return result;
+     },
+     0, [] { return std::vector<std::string>{}; }, nullptr, 0},
+
     // ---- scroll bars ----------------------------------------------------------
     {"SetScrollPosFromAPositionOfFiveIsNoFailure",
      [](qv::TraceControlRecord& r) {
