@@ -16,13 +16,19 @@ namespace {
 constexpr int32_t kSoundFromFile = 0x20000;
 constexpr int32_t kSoundAsync = 1;
 constexpr int32_t kSoundNoDefault = 2;
+constexpr size_t kMenuTextRoom = 32767;  // the menu wrapper's text item
 
 }  // namespace
 
 Ending append_menu_function(Call& c) {
     int32_t result = 0;
+    // The item's text is taken within the caller's item and handed on
+    // NUL-ended, so that neither the menu nor the trace reads past the item.
+    std::span<unsigned char> given = c.items.given(5, kMenuTextRoom);
+    std::string_view raw(reinterpret_cast<const char*>(given.data()), given.size());
+    std::string text(raw.substr(0, raw.find('\0')));
     entry::QX_APPENDMENU(&c.record, c.items.area(2, 4).data(), c.items.area(3, 4).data(), c.items.area(4, 4).data(),
-                         c.items.area(5, 1).data(), &result);
+                         c.items.present(5) ? text.data() : nullptr, &result);
     c.block.return_code.set(result);
     return Ending::Common;
 }

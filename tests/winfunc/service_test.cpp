@@ -4,7 +4,11 @@
 // forwarded functions, answers, a session that is down, the display user's
 // setting on the display side).
 #include <cstring>
+#include <fstream>
 #include <string>
+
+#include "qvplat/home.h"
+#include "qvplat/menu.h"
 
 #include "runtime/winfunc/function_records.h"
 #include "tests/winfunc/winfunc_fixture.h"
@@ -89,6 +93,23 @@ TEST_F(ServiceTest, CountsBeyondTheItemAreRefused) {
     call_sized(138, {{&size, 4}, {name, sizeof name}, {value, sizeof value}});
     EXPECT_EQ(rc(), 0);
     EXPECT_NE(message().find("the count -4"), std::string::npos);
+}
+
+// The append-menu function hands the menu wrapper the item's text within
+// the caller's item: an item without a NUL ends where the item ends.
+TEST_F(ServiceTest, MenuItemTextStopsAtTheEndOfItsItem) {
+    setenv("QV_API", "2F", 1);
+    int32_t menu = static_cast<int32_t>(win::CreatePopupMenu()), flags = 0, id = 77;
+    char text[16] = "ABCDEFGHXYZ";
+    call_sized(1, {{&menu, 4}, {&flags, 4}, {&id, 4}, {text, 8}});
+    unsetenv("QV_API");
+    EXPECT_EQ(rc(), 1);
+    EXPECT_EQ(win::GetMenuItemCount(static_cast<win::HMENU>(menu)), 1);
+    std::ifstream log(qvplat::windows_dir() / "EVENT.LOG");
+    std::string appended;
+    for (std::string l; std::getline(log, l);)
+        if (l.find("AppendMenu   (Text/hMenu/Flags/ID)") != std::string::npos) appended = l.substr(59, 20);
+    EXPECT_EQ(appended, "ABCDEFGH            ");
 }
 
 // The length table sent for each code in role "S" (entries 2-7), with the

@@ -29,7 +29,9 @@ namespace qvplat {
 
 // Drops `files` at `point` (client coordinates of the window under it) on
 // `window`: WM_DROPFILES is posted when the window, or the nearest parent
-// that accepts files, does. False when none accepts.
+// that accepts files, does. False when none accepts. The drop keeps the
+// point in the client coordinates of the window that takes it, and
+// DragQueryPoint answers 0 when it lies outside that client area.
 bool drop_files(win::HWND window, const std::vector<std::string>& files, int32_t x, int32_t y);
 
 }  // namespace qvplat

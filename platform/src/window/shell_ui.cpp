@@ -14,7 +14,7 @@ struct Drop final : HandleObject {
     const char* kind() const override { return "drop"; }
     std::vector<std::string> files;
     int32_t x = 0, y = 0;
-    bool in_client = true;
+    bool in_client = false;
 };
 
 }  // namespace
@@ -79,8 +79,18 @@ bool drop_files(win::HWND h, const std::vector<std::string>& files, int32_t x, i
     if (!w) return false;
     auto d = std::make_shared<Drop>();
     d->files = files;
-    d->x = x;
-    d->y = y;
+    // The point in the client coordinates of the window that takes the drop,
+    // and whether it lies in that client area.
+    win::POINT p{};
+    p.x.set(x);
+    p.y.set(y);
+    win::ClientToScreen(h, &p);
+    win::ScreenToClient(w->handle, &p);
+    win::RECT client{};
+    win::GetClientRect(w->handle, &client);
+    d->x = p.x.get();
+    d->y = p.y.get();
+    d->in_client = d->x >= 0 && d->y >= 0 && d->x < client.right.get() && d->y < client.bottom.get();
     win::HDROP drop = HandleTable::global().insert(d);
     std::string list;
     for (const std::string& f : files) list += (list.empty() ? "" : ";") + f;
