@@ -553,6 +553,26 @@ TEST_F(PanelWindowTest, AMessageBoxAnswerReplacesThePendingEvent) {
     call(f, kActionClose);
 }
 
+TEST_F(PanelWindowTest, ADroppedEventTracesThePendingEventAsItsWParam) {
+    setenv("QV_20P00", "1F", 1);
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    pend(f, 1001, 6, 1);
+    win::SendMessageA(static_cast<win::HWND>(f.control().window.get()), qv::wm::WM_USER_FORCE_POST, 0, 0);
+    EXPECT_EQ(global().pending.event.get(), 1001) << "the first event stays";
+    // wParam of the pending event: event 1001 in the low word, type 6 in the high word.
+    bool traced = false;
+    for (const std::string& l : read_lines(home_ / "Windows" / "EVENT.LOG"))
+        if (l.find("Pending (hWnd/Cell/Set/Event/Pend)") != std::string::npos)
+            traced = l.find("394217") != std::string::npos;
+    EXPECT_TRUE(traced);
+    std::memset(&global().pending, 0, sizeof global().pending);
+    unsetenv("QV_20P00");
+    call(f, kActionClose);
+}
+
 TEST_F(PanelWindowTest, ANameMismatchRecordsTheCancel) {
     Panel main = main_panel();
     Panel f = form();
