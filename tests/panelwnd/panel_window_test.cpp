@@ -386,6 +386,42 @@ TEST_F(PanelWindowTest, AFieldMarkedInErrorGetsTheFocusAndTheMarksAreReset) {
     call(f, kActionClose);
 }
 
+TEST_F(PanelWindowTest, TheCursorGoesToTheCurrentOrMarkedFieldWhenTheControlsAreMade) {
+    struct Mark {
+        int field;
+        size_t at;   // 0: the action byte, 3: the protection byte
+        char byte;
+    };
+    struct Case {
+        const char* what;
+        int16_t current_field;
+        std::vector<Mark> marks;
+        int expected_id;
+    };
+    const Case cases[] = {
+        {"the current field gets the cursor mark", 6, {}, 107},
+        {"a field asking for the cursor wins over the current field", 2, {{6, 0, 'C'}}, 107},
+        {"an output-only field never becomes active", 0, {{5, 0, 'C'}, {6, 0, 'C'}}, 107},
+        {"a disabled cursor field hands on to the next tab stop", 6, {{6, 3, 'P'}}, 108},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel f = form();
+        size_t attributes = static_cast<size_t>(f.items.attribute_area);
+        f.control().field.set(c.current_field);
+        for (const Mark& m : c.marks)
+            f.items.panel1[attributes + static_cast<size_t>(m.field - 1) * 5 + m.at] = static_cast<unsigned char>(m.byte);
+        script("wait 1\n");
+        call(f, kActionDisplay);
+        win::HWND control = win::GetDlgItem(static_cast<win::HWND>(f.control().window.get()), c.expected_id);
+        win::HWND focus = win::GetFocus();
+        EXPECT_TRUE(focus != 0 && (focus == control || win::IsChild(control, focus)));
+        call(f, kActionClose);
+    }
+}
+
 // Appends a table to a built plain Panel-2 and points the header at it.
 int32_t append_table(BuiltPanel& items, const std::vector<unsigned char>& table) {
     auto at = static_cast<int32_t>(items.panel2.size());
