@@ -422,6 +422,20 @@ TEST_F(PanelWindowTest, TheCursorGoesToTheCurrentOrMarkedFieldWhenTheControlsAre
     }
 }
 
+TEST_F(PanelWindowTest, AFieldMarkedForInsertIsEnteredWithTheCaretAtTheInsertOffset) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Panel f = form();
+    f.items.panel1[static_cast<size_t>(f.items.attribute_area) + 5 * 5] = 'I';   // field 6: "line one"
+    f.control().insert_position.set(4);
+    script("wait 1\n");
+    call(f, kActionDisplay);
+    win::HWND edit = win::GetDlgItem(static_cast<win::HWND>(f.control().window.get()), 107);
+    EXPECT_EQ(win::GetFocus(), edit);
+    EXPECT_EQ(static_cast<uint32_t>(win::SendMessageA(edit, 0x00B0, 0, 0)), 4u | 4u << 16) << "caret after \"line\"";
+    call(f, kActionClose);
+}
+
 // Appends a table to a built plain Panel-2 and points the header at it.
 int32_t append_table(BuiltPanel& items, const std::vector<unsigned char>& table) {
     auto at = static_cast<int32_t>(items.panel2.size());
