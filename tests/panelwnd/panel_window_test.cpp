@@ -695,7 +695,7 @@ TEST_F(PanelWindowTest, TreeItemsBelowTheirLevelsAndTheClickEvent) {
     call(tree, kActionClose);
 }
 
-TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterAndDropItOnEscape) {
+TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
     setenv("QV_20T", "1F", 1);
     Panel main = main_panel();
     Panel tree = tree_panel();
@@ -706,9 +706,11 @@ TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterAndDropItOnEscape) {
     win::HWND control = win::GetDlgItem(static_cast<win::HWND>(tree.control().window.get()), 101);
     size_t text = static_cast<size_t>(tree.items.data_areas[0]) + 2 + 6 + 3;
     auto label = [&] { return std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + text), 8); };
-    // F2 starts the edit of the selected item; QV_20T stands in front of the edit.
+    // F2 starts the edit of the selected item; QV_20T stands in front of the edit and
+    // asks for every key, so Tab stays in the edit instead of moving the focus.
     for (auto [keys, expected] : {std::pair{"key F2\ntext \"Renamed\"\nkey Enter\n", "Renamed "},
-                                  {"key F2\ntext \"Other\"\nkey Esc\n", "Renamed "}}) {
+                                  {"key F2\ntext \"Other\"\nkey Esc\n", "Renamed "},
+                                  {"key F2\ntext \"Ab\"\nkey Tab\ntext \"c\"\nkey Enter\n", "Abc     "}}) {
         SCOPED_TRACE(keys);
         script(keys);
         call(tree, kActionDisplay);
