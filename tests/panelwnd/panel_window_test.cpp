@@ -434,6 +434,15 @@ TEST_F(PanelWindowTest, AFieldMarkedForInsertIsEnteredWithTheCaretAtTheInsertOff
     EXPECT_EQ(win::GetFocus(), edit);
     EXPECT_EQ(static_cast<uint32_t>(win::SendMessageA(edit, 0x00B0, 0, 0)), 4u | 4u << 16) << "caret after \"line\"";
     call(f, kActionClose);
+    // Shown to return at once: the active control is chosen, but no caret is asked for.
+    Panel r = form();
+    r.items.panel1[static_cast<size_t>(r.items.attribute_area) + 5 * 5] = 'I';
+    r.control().insert_position.set(4);
+    call(r, kActionDisplayReturn);
+    uint32_t requested = 1;
+    std::memcpy(&requested, global().insert_point, 4);
+    EXPECT_EQ(requested, 0u);
+    call(r, kActionClose);
 }
 
 // Appends a table to a built plain Panel-2 and points the header at it.
