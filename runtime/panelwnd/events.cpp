@@ -121,8 +121,10 @@ void record_event(Cell& cell, win::HWND window, int32_t event_number, int16_t ty
     g.last_event_help.set("0000");
     wm::PendingEvent& p = g.pending;
     if (p.message.get() != 0 && type != wm::kTypeReplace) {
-        trace("Pending (hWnd/Cell/Set/Event/Pend)",
-              {static_cast<int32_t>(window), cell_number, set, event, p.event.get()});
+        // The pending event as its wParam: the event in the low word, its type in the high word.
+        auto pending = static_cast<int32_t>(uint32_t{static_cast<uint16_t>(p.event_type.get())} << 16 |
+                                            static_cast<uint16_t>(p.event.get()));
+        trace("Pending (hWnd/Cell/Set/Event/Pend)", {static_cast<int32_t>(window), cell_number, set, event, pending});
     } else if (event == panel::kEventFocus &&
                (cell.returned_mark.bytes[0] == 'C' || window != g.current_window.get())) {
         trace("Suppress (hWnd/Cell/Set/Event/chW)",

@@ -386,6 +386,65 @@ TEST_F(PanelWindowTest, AFieldMarkedInErrorGetsTheFocusAndTheMarksAreReset) {
     call(f, kActionClose);
 }
 
+TEST_F(PanelWindowTest, TheCursorGoesToTheCurrentOrMarkedFieldWhenTheControlsAreMade) {
+    struct Mark {
+        int field;
+        size_t at;   // 0: the action byte, 3: the protection byte
+        char byte;
+    };
+    struct Case {
+        const char* what;
+        int16_t current_field;
+        std::vector<Mark> marks;
+        int expected_id;
+    };
+    const Case cases[] = {
+        {"the current field gets the cursor mark", 6, {}, 107},
+        {"a field asking for the cursor wins over the current field", 2, {{6, 0, 'C'}}, 107},
+        {"an output-only field never becomes active", 0, {{5, 0, 'C'}, {6, 0, 'C'}}, 107},
+        {"a disabled cursor field hands on to the next tab stop", 6, {{6, 3, 'P'}}, 108},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel f = form();
+        size_t attributes = static_cast<size_t>(f.items.attribute_area);
+        f.control().field.set(c.current_field);
+        for (const Mark& m : c.marks)
+            f.items.panel1[attributes + static_cast<size_t>(m.field - 1) * 5 + m.at] = static_cast<unsigned char>(m.byte);
+        script("wait 1\n");
+        call(f, kActionDisplay);
+        win::HWND control = win::GetDlgItem(static_cast<win::HWND>(f.control().window.get()), c.expected_id);
+        win::HWND focus = win::GetFocus();
+        EXPECT_TRUE(focus != 0 && (focus == control || win::IsChild(control, focus)));
+        call(f, kActionClose);
+    }
+}
+
+TEST_F(PanelWindowTest, AFieldMarkedForInsertIsEnteredWithTheCaretAtTheInsertOffset) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Panel f = form();
+    f.items.panel1[static_cast<size_t>(f.items.attribute_area) + 5 * 5] = 'I';   // field 6: "line one"
+    f.control().insert_position.set(4);
+    script("wait 1\n");
+    call(f, kActionDisplay);
+    win::HWND edit = win::GetDlgItem(static_cast<win::HWND>(f.control().window.get()), 107);
+    EXPECT_EQ(win::GetFocus(), edit);
+    EXPECT_EQ(static_cast<uint32_t>(win::SendMessageA(edit, 0x00B0, 0, 0)), 4u | 4u << 16) << "caret after \"line\"";
+    call(f, kActionClose);
+    // Shown to return at once: the active control is chosen, but no caret is asked for.
+    Panel r = form();
+    r.items.panel1[static_cast<size_t>(r.items.attribute_area) + 5 * 5] = 'I';
+    r.control().insert_position.set(4);
+    call(r, kActionDisplayReturn);
+    uint32_t requested = 1;
+    std::memcpy(&requested, global().insert_point, 4);
+    EXPECT_EQ(requested, 0u);
+    call(r, kActionClose);
+}
+
 // Appends a table to a built plain Panel-2 and points the header at it.
 int32_t append_table(BuiltPanel& items, const std::vector<unsigned char>& table) {
     auto at = static_cast<int32_t>(items.panel2.size());
@@ -553,6 +612,26 @@ TEST_F(PanelWindowTest, AMessageBoxAnswerReplacesThePendingEvent) {
     call(f, kActionClose);
 }
 
+TEST_F(PanelWindowTest, ADroppedEventTracesThePendingEventAsItsWParam) {
+    setenv("QV_20P00", "1F", 1);
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    pend(f, 1001, 6, 1);
+    win::SendMessageA(static_cast<win::HWND>(f.control().window.get()), qv::wm::WM_USER_FORCE_POST, 0, 0);
+    EXPECT_EQ(global().pending.event.get(), 1001) << "the first event stays";
+    // wParam of the pending event: event 1001 in the low word, type 6 in the high word.
+    bool traced = false;
+    for (const std::string& l : read_lines(home_ / "Windows" / "EVENT.LOG"))
+        if (l.find("Pending (hWnd/Cell/Set/Event/Pend)") != std::string::npos)
+            traced = l.find("394217") != std::string::npos;
+    EXPECT_TRUE(traced);
+    std::memset(&global().pending, 0, sizeof global().pending);
+    unsetenv("QV_20P00");
+    call(f, kActionClose);
+}
+
 TEST_F(PanelWindowTest, ANameMismatchRecordsTheCancel) {
     Panel main = main_panel();
     Panel f = form();
@@ -625,7 +704,7 @@ TEST_F(PanelWindowTest, TreeItemsBelowTheirLevelsAndTheClickEvent) {
     call(tree, kActionClose);
 }
 
-TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterAndDropItOnEscape) {
+TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
     setenv("QV_20T", "1F", 1);
     Panel main = main_panel();
     Panel tree = tree_panel();
@@ -636,9 +715,11 @@ TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterAndDropItOnEscape) {
     win::HWND control = win::GetDlgItem(static_cast<win::HWND>(tree.control().window.get()), 101);
     size_t text = static_cast<size_t>(tree.items.data_areas[0]) + 2 + 6 + 3;
     auto label = [&] { return std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + text), 8); };
-    // F2 starts the edit of the selected item; QV_20T stands in front of the edit.
+    // F2 starts the edit of the selected item; QV_20T stands in front of the edit and
+    // asks for every key, so Tab stays in the edit instead of moving the focus.
     for (auto [keys, expected] : {std::pair{"key F2\ntext \"Renamed\"\nkey Enter\n", "Renamed "},
-                                  {"key F2\ntext \"Other\"\nkey Esc\n", "Renamed "}}) {
+                                  {"key F2\ntext \"Other\"\nkey Esc\n", "Renamed "},
+                                  {"key F2\ntext \"Ab\"\nkey Tab\ntext \"c\"\nkey Enter\n", "Abc     "}}) {
         SCOPED_TRACE(keys);
         script(keys);
         call(tree, kActionDisplay);
