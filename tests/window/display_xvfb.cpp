@@ -454,6 +454,7 @@ TEST(WindowDisplay, PropertySheetTakesTheKeysAndClicks) {
         EXPECT_GT(qvtest::count_rgb(shot, 152, 120, 488, 140, kActiveCaption), 3000);
         EXPECT_GT(qvtest::count_rgb(shot, 152, 140, 488, 360, kButtonFace), 20000);
     }
+}
 
 // Runs the program's message loop until `done` is ready (at most 30 s), so
 // that the display answers the desktop's requests meanwhile.
