@@ -141,7 +141,7 @@ TEST(CobolCallLayerTest, ExportedEntriesTraceColumnByColumn) {
         at("CreateWindowEx (Cl/hPar/Sty/StyEx)", {lfour, hex(0), hex(0x80000000u), hex(0)}),
         at("CreateWindowEx      (x/y/cX/cY/ID)", {num(30), num(40), num(300), num(200), num(0)}),
         at(">CreateWindowEx       (Class/hWnd)", {lfour, hex(0)}),
-        c + pad(">CreateWindowEx", 35) + pad("Class does not exist.", 65) + num(1411) + "(Rc)",
+        c + pad(">CreateWindowEx", 35) + pad("Cannot find window class.", 65) + num(1407) + "(Rc)",
         pre("EnableWindow"),
         at("EnableWindow      (hWnd/Flag/Bool)", {hex(window), hex(0), hex(0)}),
         pre("ClientToScreen"),
