@@ -1,0 +1,124 @@
+// Requests of a later call as Panel-1 carries them: the range of the control
+// commands, the language number that only the first call and Change Language
+// take, and closes of a panel without a window or of one another panel holds.
+#include <vector>
+
+#include "qvplat/window.h"
+#include "runtime/common/window_table.h"
+#include "tests/manager/manager_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace qv::panel;
+
+struct CommandRecord {
+    win::WNDPROC previous = 0;
+    std::vector<win::WPARAM> commands;
+};
+CommandRecord& command_record() {
+    static CommandRecord r;
+    return r;
+}
+win::LRESULT record_commands(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    CommandRecord& r = command_record();
+    if (message == qv::wm::WM_USER_CONTROL_CMD) r.commands.push_back(wparam);
+    return win::CallWindowProcA(r.previous, window, message, wparam, lparam);
+}
+
+size_t count_in_log(const TempDir& home, const std::string& piece) {
+    size_t n = 0;
+    for (const std::string& l : read_lines(home / "Windows" / "EVENT.LOG")) n += l.find(piece) != std::string::npos;
+    return n;
+}
+
+// -1 to -2000 send the command of control number minus the code and then
+// wait for an event; -2001 is no control command: traced, nothing sent, no wait.
+TEST_F(ManagerTest, ControlCommandsRunFromMinusOneToMinus2000) {
+    struct Case {
+        int16_t action;
+        bool command;
+        win::WPARAM sent;
+    } cases[] = {{-1, true, 1}, {-2000, true, 2000}, {-2001, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Panel main = main_panel();
+        Panel pop{popup_builder().build()};
+        start_over_with(main, pop);
+        exhausted_.clear();
+        command_record() = CommandRecord{};
+        command_record().previous = static_cast<win::WNDPROC>(win::SetWindowLongA(
+            pop.window(), win::GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(&record_commands))));
+        call(pop, c.action);
+        if (c.command) {
+            EXPECT_EQ(command_record().commands, std::vector<win::WPARAM>{c.sent});
+            EXPECT_EQ(exhausted_.size(), 1u) << "the command waits for an event";
+        } else {
+            EXPECT_TRUE(command_record().commands.empty());
+            EXPECT_TRUE(exhausted_.empty()) << "no wait";
+            EXPECT_TRUE(logged(">Unknown action:"));
+        }
+        EXPECT_EQ(pop.control().action.get(), 0);
+    }
+}
+
+// The language number is read on the first call and with action 30 only;
+// every return writes the language in use back.
+TEST_F(ManagerTest, OnlyChangeLanguageTakesTheLanguageNumberOfALaterCall) {
+    struct Case {
+        int16_t action;
+        int16_t returned;
+    } cases[] = {{kActionDisplayReturn, 1}, {kActionMinimize, 1}, {kActionChangeLanguage, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Panel main = main_panel();
+        Panel pop{popup_builder().build()};
+        start_over_with(main, pop);
+        pop.control().language.set(2);
+        call(pop, c.action);
+        EXPECT_EQ(pop.control().language.get(), c.returned);
+        EXPECT_EQ(global().language.get(), c.returned - 1);
+        main.control().language.set(3);
+        call(main, kActionDisplayReturn);
+        EXPECT_EQ(main.control().language.get(), c.returned) << "the next request keeps it";
+    }
+}
+
+// A Close of a panel that has no window only traces: the window handle in
+// Panel-1 and every window stay as they were.
+TEST_F(ManagerTest, CloseOfAPanelWithoutAWindowChangesNothing) {
+    Panel main = main_panel();
+    Panel pop{popup_builder().build()};
+    Panel never{popup_builder("NEVER", 1).build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    never.control().window.set(4711);
+    call(never, kActionClose);
+    EXPECT_TRUE(logged(">Close:   Not found:"));
+    EXPECT_EQ(never.control().window.get(), 4711);
+    EXPECT_TRUE(win::IsWindow(pop.window()));
+    EXPECT_TRUE(win::IsWindow(main.window()));
+    EXPECT_EQ(cell(2).window.get(), static_cast<uint32_t>(pop.window()));
+}
+
+// Closing a panel that another panel disabled neither activates it nor
+// records a focus event; closing one that nothing disabled while another
+// window is active records the focus event, and the Close returns it.
+TEST_F(ManagerTest, ClosingADisabledPanelRecordsNoFocusEvent) {
+    Panel main = main_panel();
+    Panel first{popup_builder("FIRST", 1).build()};
+    Panel second{popup_builder("SECOND", 1).build()};
+    Panel other{popup_builder("OTHER", 2).build()};
+    for (Panel* p : {&main, &first, &second, &other}) call(*p, kActionDisplayReturn);
+    ASSERT_FALSE(win::IsWindowEnabled(first.window()));
+    ASSERT_EQ(win::GetActiveWindow(), other.window());
+    call(first, kActionClose);
+    EXPECT_EQ(count_in_log(home_, ">Focus msg set:"), 0u);
+    EXPECT_EQ(win::GetActiveWindow(), other.window());
+    call(second, kActionClose);
+    EXPECT_EQ(count_in_log(home_, ">Focus msg set:"), 1u);
+    EXPECT_EQ(second.event(), kEventFocus) << "a Close returns the focus event";
+}
+
+}  // namespace
+}  // namespace qvtest
