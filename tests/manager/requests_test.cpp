@@ -120,5 +120,66 @@ TEST_F(ManagerTest, ClosingADisabledPanelRecordsNoFocusEvent) {
     EXPECT_EQ(second.event(), kEventFocus) << "a Close returns the focus event";
 }
 
+// Which shown windows a new popup disables: a modal one every window not
+// disabled already, the MAIN window included; a modeless one those of its own
+// working set, and the MAIN window only for working set 1.
+TEST_F(ManagerTest, ANewPopupDisablesByModalityAndWorkingSet) {
+    struct Case {
+        const char* name;
+        bool modal;
+        int16_t set;
+        bool main, one, two;  // disabled afterwards
+    } cases[] = {
+        {"modal, set 2", true, 2, true, true, true},
+        {"modeless, set 1", false, 1, true, true, false},
+        {"modeless, set 2", false, 2, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel main = main_panel();
+        Panel one{popup_builder("ONE", 1).build()};
+        Panel two{popup_builder("TWO", 2).build()};
+        PanelBuilder b = popup_builder("NEW", c.set);
+        b.modal(c.modal);
+        Panel fresh{b.build()};
+        TearDown();
+        SetUp();
+        call(main, kActionDisplayReturn);
+        call(one, kActionDisplayReturn);
+        call(two, kActionDisplayReturn);
+        // ONE disabled MAIN already: TWO must not take it over, nor must NEW.
+        ASSERT_FALSE(win::IsWindowEnabled(main.window()));
+        int16_t main_dcell = cell(1).dcell.get();
+        call(fresh, kActionDisplayReturn);
+        auto disabled = [](Panel& p) { return win::IsWindowEnabled(p.window()) == 0; };
+        EXPECT_TRUE(disabled(main));
+        EXPECT_EQ(cell(1).dcell.get(), main_dcell) << "a disabled window keeps its dCell";
+        EXPECT_EQ(disabled(one), c.one);
+        EXPECT_EQ(disabled(two), c.two);
+        EXPECT_FALSE(disabled(fresh));
+        call(fresh, kActionClose);
+        EXPECT_FALSE(disabled(one));
+        EXPECT_FALSE(disabled(two));
+    }
+}
+
+// Dialog positions and sizes are taken modulo 10000: 10050 gives 50.
+TEST_F(ManagerTest, DialogPositionAndSizeAreTakenModulo10000) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    win::RECT rects[2];
+    int16_t set = 2;
+    for (int32_t add : {0, 10000}) {
+        PanelBuilder b = popup_builder(add == 0 ? "PLAIN" : "LARGE", set++);
+        b.window(20 + add, 30 + add, 50 + add, 40 + add);
+        Panel pop{b.build()};
+        call(pop, kActionDisplayReturn);
+        ASSERT_TRUE(win::IsWindow(pop.window()));
+        win::GetWindowRect(pop.window(), &rects[add == 0 ? 0 : 1]);
+    }
+    for (auto field : {&win::RECT::left, &win::RECT::top, &win::RECT::right, &win::RECT::bottom})
+        EXPECT_EQ((rects[0].*field).get(), (rects[1].*field).get());
+}
+
 }  // namespace
 }  // namespace qvtest
