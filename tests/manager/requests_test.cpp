@@ -181,5 +181,47 @@ TEST_F(ManagerTest, DialogPositionAndSizeAreTakenModulo10000) {
         EXPECT_EQ((rects[0].*field).get(), (rects[1].*field).get());
 }
 
+// Showing a Base panel closes every other window of its working set and
+// every Embedded panel's window; other working sets stay. A Base panel gets
+// no position of its own and blocks no window.
+TEST_F(ManagerTest, ShowingABasePanelClosesItsSetAndTheEmbeddedPanels) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Panel same{popup_builder("SAME", 1).build()};
+    Panel other{popup_builder("OTHER", 2).build()};
+    PanelBuilder eb("EMBED", kPanelEmbedded);
+    eb.title({"Embedded"}).working_set(3).window(5, 5, 60, 40);
+    Panel embedded{eb.build()};
+    for (Panel* p : {&same, &other, &embedded}) call(*p, kActionDisplayReturn);
+    std::vector<win::HWND> gone{same.window(), embedded.window()};
+    PanelBuilder bb("BASE", kPanelBase);
+    bb.title({"Base"}).working_set(1).window(300, 200, 60, 40);
+    Panel base{bb.build()};
+    call(base, kActionDisplayReturn);
+    EXPECT_EQ(count_in_log(home_, ">Autoclose(Base):"), 2u);
+    for (win::HWND w : gone) EXPECT_FALSE(win::IsWindow(w));
+    EXPECT_TRUE(win::IsWindow(other.window()));
+    EXPECT_TRUE(win::IsWindowEnabled(other.window()));
+    ASSERT_TRUE(win::IsWindow(base.window()));
+    EXPECT_EQ(cell(1).base_window.get(), static_cast<uint32_t>(base.window()));
+    EXPECT_EQ(win::GetParent(base.window()), global().base_window.get());
+    win::RECT panel{}, holder{};
+    win::GetWindowRect(base.window(), &panel);
+    win::GetWindowRect(global().base_window.get(), &holder);
+    EXPECT_EQ(panel.left.get(), holder.left.get()) << "a Base panel stands at the base window's origin";
+    EXPECT_EQ(panel.top.get(), holder.top.get());
+
+    // A second Base panel of the set replaces the first.
+    PanelBuilder nb("NEXT", kPanelBase);
+    nb.title({"Next"}).working_set(1);
+    Panel next{nb.build()};
+    win::HWND first_base = base.window();
+    call(next, kActionDisplayReturn);
+    EXPECT_FALSE(win::IsWindow(first_base));
+    EXPECT_EQ(cell(1).base_window.get(), static_cast<uint32_t>(next.window()));
+    call(next, kActionClose);
+    EXPECT_EQ(cell(1).base_window.get(), 0u) << "no Base panel on show";
+}
+
 }  // namespace
 }  // namespace qvtest
