@@ -97,6 +97,10 @@ void close_panel(int16_t number) {
         api<qv::entry::QX_SENDMESSAGEBYCONTENT>(global().main_window.get(), WM_USER_MDICLOSED, c.window.get(), 0);
     } else if (c.window.get() != 0) {
         api<qv::entry::QX_DESTROYWINDOW>(c.window.get());
+        // The MAIN cell's Base window names the Base panel on show: it goes
+        // back to 0 with that panel, not with an older one that a new Base
+        // panel replaces.
+        if (cell(1).base_window.get() == c.window.get()) cell(1).base_window.set(0);
         // An MDI Child panel is a dialog inside the MDI client: the frame
         // learns of its going the same way.
         if (c.panel_type.get() == panel::kPanelMdiChild && global().mdi_client.get() != 0)

@@ -23,10 +23,12 @@ SessionMode session_mode(std::string_view command_line) {
     SessionMode mode;
     if (size_t at = upper.find("QV_PORT:"); at != std::string::npos) {
         std::string_view value = std::string_view(upper).substr(at + 8);
-        // A port is 1 to 32767 written in digits; anything else keeps the session local.
-        if (value.empty() || value.size() > 5 ||
-            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        // A port is 1 to 32767 written in digits (of a longer value the last
+        // nine count, so leading zeros do no harm); anything else keeps the
+        // session local.
+        if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return mode;
+        if (value.size() > 9) value = value.substr(value.size() - 9);
         int port = std::atoi(std::string(value).c_str());
         if (port >= 1 && port <= 32767) {
             mode.kind = 'D';

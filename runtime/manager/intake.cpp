@@ -280,10 +280,8 @@ void autoclose() {
             if (c.working_set.get() != m.current.working_set && c.panel_type.get() != panel::kPanelEmbedded) continue;
             trace_line(">Autoclose(Base):", {name_of(c.panel_name), c.working_set.get(), n});
             current.refresh_flag.set("P");
-            bool was_base = c.panel_type.get() == panel::kPanelBase;
             close_panel(static_cast<int16_t>(n));
             m.current.dcell = 0;
-            if (was_base) cell(1).base_window.set(0);
         }
         return;
     }

@@ -506,3 +506,32 @@ TEST_F(ManagerTest, ADisplayOfAnEditorSheetSelectsItsActivePage) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Action 20 shows a wizard as a plain property sheet: the wizard bits go from
+// the definition in use, which for a plain definition is the application's
+// own item; a packed one keeps its item and loses them in the copy.
+TEST_F(PropertySheetTest, AWizardShownAsASheetLosesItsWizardBits) {
+    for (bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "plain");
+        TearDown();
+        SetUp();
+        const int32_t flags = win::PSH_WIZARD | 0x1000;
+        Panel& wiz = keep(sheet_builder(flags).build({.packed = packed}));
+        const std::vector<unsigned char> before = wiz.items.panel2;
+        call(wiz, kActionWizardAsSheet);
+        ASSERT_TRUE(win::IsWindow(wiz.window()));
+        EXPECT_NE(cell(2).page_flag.bytes[0], 'W') << "shown as a property sheet";
+        if (packed) {
+            EXPECT_EQ(wiz.items.panel2, before) << "the application's packed item is not touched";
+        } else {
+            EXPECT_EQ(get_at<int32_t>(wiz.items.panel2, 226), 0);
+        }
+        call(wiz, kActionClose);
+    }
+}
+
+}  // namespace
+}  // namespace qvtest
