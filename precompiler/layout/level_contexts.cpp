@@ -181,6 +181,9 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
             gw.repetition_end = std::max(gw.repetition_end, int16_t(ctx.end + rep.step - e.longest_literal.get()));
         if (ctx.end > report.line_limit.get()) e.beyond_limit = '1';
     } else {
+        // Between lines a DEPENDING repetition still prints its minimum
+        // occurrences: they count in the fixed end, the rest is trailing.
+        const bool fixed = e.conditional_entry == '0';
         ctx.data_size += e.fixed_offset.get() * std::max<int32_t>(rep.occurs, 1);
         if (e.line_entry.get() == 0) {
             if (ctx.first_line_kind == '0') ctx.first_line_kind = e.first_line_kind;

@@ -64,6 +64,9 @@ const char* const kCases[] = {
     // Page fits known only at run time (PRESENT WHEN, OCCURS DEPENDING);
     // a REPEATED group side by side.
     "page_fits", "repeated",
+    // Lines on the OCCURS DEPENDING entry itself, one and two a time:
+    // the least occurrences count among the group's lines.
+    "depending_lines", "depending_pairs",
     // Two REPEATED groups, one of constants and one of two lines, on a
     // file of its own and through the print handler.
     "repeated_lines", "repeated_handler",
@@ -167,6 +170,8 @@ const Variant kVariants[] = {
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    // Two lines an occurrence, at most two occurrences.
+    {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
     {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
 };

@@ -147,7 +147,8 @@ void occurs_loop_group(qvtest::ReportTablesBuilder& b) {
 
 // A DETAIL group: a line, then a line per occurrence of OCCURS 2 TO 5
 // DEPENDING ON N-ITEMS (the layout phase leaves it to the simple test; the
-// test marks it).
+// test marks it). The two least occurrences are lines the group always
+// prints: the count starts at LAST DETAIL 50 less them.
 void occurs_lines_group(qvtest::ReportTablesBuilder& b) {
     b.report("R").page(60, 1, 5, 50, 55);
     b.group(kDE, "DL").entry(5).line('1', 1).entry(10).column(1).picture("X").source("A");
@@ -236,7 +237,7 @@ TEST_F(PageFitTest, UnitTestTexts) {
          "            PERFORM R--1N."}},
         {"OCCURS DEPENDING, a line each", occurs_lines_group, mark,
         {"      *>COMPLEX PAGE-FIT TEST",
-         "           MOVE 50 TO R--CNT.",
+         "           MOVE 48 TO R--CNT.",
          "           IF N-ITEMS > 5 OR < 2 SUBTRACT 5 FROM R--CNT",
          "           ELSE SUBTRACT N-ITEMS FROM R--CNT.",
          "           ADD 2 TO R--CNT.",
@@ -248,7 +249,7 @@ TEST_F(PageFitTest, UnitTestTexts) {
              t.change(t.blocks->table_control.repetitions, 1, [](ybrw::RepetitionRecord& r) { r.depending_kind = '7'; });
          },
         {"      *>COMPLEX PAGE-FIT TEST",
-         "           MOVE 50 TO R--CNT.",
+         "           MOVE 48 TO R--CNT.",
          "           IF N-ITEMS > 5 OR < 2 SUBTRACT 5 FROM R--CNT",
          "           ELSE COMPUTE R--CNT = R--CNT - (N-ITEMS).",
          "           ADD 2 TO R--CNT.",
