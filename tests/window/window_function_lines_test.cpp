@@ -1,11 +1,14 @@
 // The window functions' trace lines column by column: the pre-call line, the
 // argument lines written before the call, the success line with its values
 // (hexadecimal where the field is flagged), the failure line and the stored
-// result, for timers, focus, parents, scroll bars, placement, showing,
+// result, for window lookup and enumeration, the active and focus windows,
+// timers, focus, parents, scroll bars, placement, showing,
 // updating, validation, system parameters, waiting, window positions, class
 // removal and mouse tracking.
+#include <algorithm>
 #include <cstring>
 
+#include "qvplat/last_error.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/uicall/class_entries.h"
@@ -116,7 +119,164 @@ void register_long_class() {
     ASSERT_NE(RegisterClassExA(&d), 0);
 }
 
+
+// QX_FINDWINDOW with a class-name item holding `name` (NUL-terminated when it
+// is shorter than the item) and the window name "x".
+int32_t find_window(qv::TraceControlRecord& r, const std::string& name) {
+    static char cls[1024], title[1024];
+    std::memset(cls, 0, sizeof cls);
+    std::memcpy(cls, name.data(), std::min(name.size(), sizeof cls));
+    std::strcpy(title, "x");
+    int32_t result = -1;
+    qv::entry::QX_FINDWINDOW(&r, cls, title, &result);
+    return result;
+}
+
+// Enumeration callbacks: one writes 0x00AB00CD into its lParam item and goes
+// on; one stops at once with an error of its own.
+BOOL answer_in_lparam(HWND, LPARAM lp) {
+    *reinterpret_cast<int32_t*>(lp) = 0x00AB00CD;
+    return 1;
+}
+BOOL stop_with_error(HWND, LPARAM) {
+    SetLastError(ERROR_INVALID_DATA);
+    return 0;
+}
+
+int32_t enum_windows(qv::TraceControlRecord& r, EnumProcedure callback) {
+    int32_t proc = static_cast<int32_t>(qvplat::enum_procedure_token(callback)), param = 5, result = -1;
+    qv::entry::QX_ENUMWINDOWS(&r, &proc, &param, &result);
+    return result;
+}
+
+int32_t enum_children(qv::TraceControlRecord& r, int32_t parent) {
+    int32_t proc = static_cast<int32_t>(qvplat::enum_procedure_token(answer_in_lparam)), param = 5, result = -1;
+    qv::entry::QX_ENUMCHILDWINDOWS(&r, &parent, &proc, &param, &result);
+    return param == 0x00AB00CD ? result : -2;
+}
+
+// An entry whose only item after the record is its result, called with a
+// stale last error, so that a captured failure shows what the call left.
+int32_t result_only_call(qv::TraceControlRecord& r, int (*entry)(void*, void*)) {
+    int32_t result = -1;
+    SetLastError(ERROR_INVALID_DATA);
+    entry(&r, &result);
+    return result;
+}
+
 const Case kCases[] = {
+    {"FindWindowShowsTheClassAndTheWindowFound",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         return find_window(r, "Static") == static_cast<int32_t>(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("FindWindow", {kPreCall}),
+                                         line("FindWindow            (Class/hWnd)", {"Static", hex(g_window)})};
+     },
+     nullptr, 0},
+    {"FindWindowOfAnUnknownClassShowsItsFirstTwenty",
+     [](qv::TraceControlRecord& r) { return find_window(r, "TwentyFiveCharacterClass!"); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("FindWindow", {kPreCall}),
+             line(">FindWindow           (Class/hWnd)", {"TwentyFiveCharacterC", hex(0)})};
+     },
+     ">FindWindow", 1411},
+    {"FindWindowOfAClassNameWithoutANul",
+     [](qv::TraceControlRecord& r) { return find_window(r, std::string(1024, 'B')); },
+     0,
+     [] {
+         return std::vector<std::string>{line("FindWindow", {kPreCall}),
+                                         line(">FindWindow           (Class/hWnd)", {std::string(20, 'B'), hex(0)})};
+     },
+     ">FindWindow", 1411},
+    {"FindWindowOfAnyClassWithoutTheTitleShowsTwentyBlanks",
+     [](qv::TraceControlRecord& r) { return find_window(r, ""); },
+     0,
+     [] {
+         return std::vector<std::string>{line("FindWindow", {kPreCall}),
+                                         line(">FindWindow           (Class/hWnd)", {"", hex(0)})};
+     },
+     ">FindWindow", 0},
+    {"EnumWindowsShowsTheLParamTheCallbackWrote",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         return enum_windows(r, answer_in_lparam);
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("EnumWindows", {kPreCall}),
+                                         line("EnumWindows               (lParam)", {hex(0x00AB00CD)})};
+     },
+     nullptr, 0},
+    {"EnumWindowsStoppedByTheCallbackCapturesItsError",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         return enum_windows(r, stop_with_error);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("EnumWindows", {kPreCall}),
+                                         line(">EnumWindows              (lParam)", {hex(5)})};
+     },
+     ">EnumWindows", 13},
+    {"EnumChildWindowsShowsNoValue",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         return enum_children(r, static_cast<int32_t>(g_parent));
+     },
+     1, [] { return std::vector<std::string>{line("EnumChildWindows", {kPreCall}), line("EnumChildWindows")}; },
+     nullptr, 0},
+    {"EnumChildWindowsOfADeadWindowWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t proc = static_cast<int32_t>(qvplat::enum_procedure_token(answer_in_lparam)), param = 5;
+         int32_t parent = kDead, result = -1;
+         qv::entry::QX_ENUMCHILDWINDOWS(&r, &parent, &proc, &param, &result);
+         return result;
+     },
+     0, [] { return std::vector<std::string>{line("EnumChildWindows", {kPreCall})}; }, ">EnumChildWindows", 1400},
+    {"GetActiveWindowShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         SetActiveWindow(make_window());
+         return result_only_call(r, qv::entry::QX_GETACTIVEWINDOW) == static_cast<int32_t>(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetActiveWindow", {kPreCall}),
+                                         line("GetActiveWindow             (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetActiveWindowWithNoneActive",
+     [](qv::TraceControlRecord& r) { return result_only_call(r, qv::entry::QX_GETACTIVEWINDOW); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetActiveWindow", {kPreCall}),
+                                         line(">GetActiveWindow            (hWnd)", {hex(0)})};
+     },
+     ">GetActiveWindow", 0},
+    {"GetFocusShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         SetFocus(g_window);
+         return result_only_call(r, qv::entry::QX_GETFOCUS) == static_cast<int32_t>(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetFocus", {kPreCall}),
+                                         line("GetFocus                    (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetFocusWithNoFocusWindow",
+     [](qv::TraceControlRecord& r) { return result_only_call(r, qv::entry::QX_GETFOCUS); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetFocus", {kPreCall}),
+                                         line(">GetFocus                   (hWnd)", {hex(0)})};
+     },
+     ">GetFocus", 0},
     {"SetTimerOnAWindow",
      [](qv::TraceControlRecord& r) {
          int32_t h = static_cast<int32_t>(make_window()), id = 7, ms = 250, result = -1;
