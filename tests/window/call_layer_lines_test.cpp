@@ -1,10 +1,12 @@
 // The user-interface call layer's trace lines column by column, for the
 // entries whose lines follow fixed rules: window procedures that trace only
-// their pre-call line (or nothing), enabling and geometry, carets, menus,
-// drawing, GDI objects, scroll bars and the paint-mode entries. Each case
-// gives the lines the entry must write at trace level 2 and the error line
-// of a captured failure.
+// their pre-call line (or nothing), enabling and geometry, carets, key
+// states, menus, drawing, GDI objects, scroll bars and the paint-mode
+// entries. Each case gives the lines the entry must write at trace level 2
+// and the error line of a captured failure.
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "qvplat/common_dialogs.h"
@@ -13,6 +15,7 @@
 #include "qvplat/home.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
+#include "qvplat/scripted_user.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
 #include "runtime/common/api_control_block.h"
@@ -81,6 +84,23 @@ HWND make_dialog() {
 
 std::string rect_line(std::string_view text, const RECT& r) {
     return line(text, {num(r.left.get()), num(r.top.get()), num(r.right.get()), num(r.bottom.get())});
+}
+
+// QX_GETKEYSTATE of `vk` once the thread has taken the first input of a
+// person's Ctrl+A: Ctrl going down.
+int32_t key_state(qv::TraceControlRecord& r, int32_t vk) {
+    SetActiveWindow(make_window(WS_POPUP | WS_VISIBLE));
+    SetFocus(g_window);
+    std::filesystem::path script = std::filesystem::path(std::getenv("QV_HOME")) / "script";
+    std::filesystem::create_directories(script);
+    std::ofstream(script / "input") << "key Ctrl+A\n";
+    EXPECT_TRUE(qvplat::scripted_user_step());
+    MSG m{};
+    EXPECT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message.get(), static_cast<uint32_t>(WM_KEYDOWN));
+    int32_t result = 0x5555;
+    qv::entry::QX_GETKEYSTATE(&r, &vk, &result);
+    return result;
 }
 
 int32_t memory_dc() { return static_cast<int32_t>(CreateCompatibleDC(0)); }
@@ -188,6 +208,44 @@ const Case kCases[] = {
          return result;
      },
      0, [] { return std::vector<std::string>{line("DestroyCaret", {kPreCall})}; }, nullptr, 0},
+    {"GetCaretPosShowsTheCaretsPoint",
+     [](qv::TraceControlRecord& r) {
+         CreateCaret(make_window(), 0, 2, 12);
+         SetCaretPos(-7, 9);
+         int32_t point[2] = {kDead, kDead}, result = -1;
+         qv::entry::QX_GETCARETPOS(&r, point, &result);
+         EXPECT_EQ(point[0], -7);
+         EXPECT_EQ(point[1], 9);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetCaretPos", {kPreCall}),
+                                         line("GetCaretPos                 (x/y)", {num(-7), num(9)})};
+     },
+     nullptr, 0},
+    {"GetKeyStateOfAKeyThatIsUp",
+     [](qv::TraceControlRecord& r) { return key_state(r, VK_SHIFT); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetKeyState", {kPreCall}),
+                                         line("GetKeyState           (Vkey/State)", {num(VK_SHIFT), hex(0)})};
+     },
+     nullptr, 0},
+    {"GetKeyStateOfAKeyThatIsDownShowsTheWholeItem",
+     [](qv::TraceControlRecord& r) {
+         g_handle = key_state(r, VK_CONTROL);
+         // Down: bit 15 and the bit 0x80 the callers test, widened with the
+         // key state's sign.
+         return (static_cast<uint32_t>(g_handle) & 0xFFFF8080u) == 0xFFFF8080u ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetKeyState", {kPreCall}),
+             line("GetKeyState           (Vkey/State)", {num(VK_CONTROL), hex(g_handle)})};
+     },
+     nullptr, 0},
     {"SetWindowPosOfADeadWindowCarriesNoValues",
      [](qv::TraceControlRecord& r) {
          int32_t h = kDead, after = 0, x = 1, y = 2, cx = 3, cy = 4, flags = 4, result = -1;
