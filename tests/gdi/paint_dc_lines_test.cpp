@@ -4,7 +4,8 @@
 // failure without values, DPtoLP's pre-call line alone, the blit's
 // destination in its pre-call line only, an image copy's two handles, the
 // memory DC and bitmap writing nothing after a success, DeleteDC's one line
-// whatever the result.
+// whatever the result, EndPaint's name alone and FillRect's device context on
+// success only.
 #include <cstring>
 
 #include "qvplat/gdi.h"
@@ -61,6 +62,25 @@ int32_t delete_dc(qv::TraceControlRecord& r, int32_t dc) {
     int32_t result = -1;
     g_dc = dc;
     qv::entry::QX_DELETEDC(&r, &dc, &result);
+    return result;
+}
+
+int32_t end_paint(qv::TraceControlRecord& r, HWND window) {
+    int32_t h = static_cast<int32_t>(window), result = -1;
+    qv::entry::QX_ENDPAINT(&r, &h, &g_paint, &result);
+    return result;
+}
+
+// QX_FILLRECT of (1, 1)-(3, 3) on a memory DC with `brush`.
+int32_t fill_rect(qv::TraceControlRecord& r, int32_t brush) {
+    memory_dc();
+    RECT rect{};
+    rect.left.set(1);
+    rect.top.set(1);
+    rect.right.set(3);
+    rect.bottom.set(3);
+    int32_t result = -1;
+    qv::entry::QX_FILLRECT(&r, &g_dc, &rect, &brush, &result);
     return result;
 }
 
@@ -178,6 +198,33 @@ const Case kCases[] = {
                                          paint_line(">BeginPaint        (x/y/cx/cy/hDC)")};
      },
      ">BeginPaint", 1400},
+    {"EndPaintWritesItsNameWithoutValues",
+     [](qv::TraceControlRecord& r) {
+         HWND h = CreateWindowExA(0, "Static", "x", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, 0, 0, 0, nullptr);
+         InvalidateRect(h, nullptr, 1);
+         BeginPaint(h, &g_paint);
+         return end_paint(r, h);
+     },
+     1, [] { return std::vector<std::string>{line("EndPaint", {kPreCall}), line("EndPaint")}; }, nullptr, 0},
+    {"EndPaintOfARecordNoPaintFilled",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         std::memset(&g_paint, 0, sizeof g_paint);
+         g_paint.hdc.set(static_cast<uint32_t>(g_dc));
+         return end_paint(r, CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 40, 30, 0, 0, 0, nullptr));
+     },
+     0, [] { return std::vector<std::string>{line("EndPaint", {kPreCall})}; }, ">EndPaint", 87},
+    {"FillRectShowsTheDC",
+     [](qv::TraceControlRecord& r) { return fill_rect(r, static_cast<int32_t>(CreateSolidBrush(0x0000FF))); },
+     1,
+     [] {
+         return std::vector<std::string>{line("FillRect", {kPreCall}),
+                                         line("FillRect                     (hDC)", {hex(g_dc)})};
+     },
+     nullptr, 0},
+    {"FillRectWithADeadBrushWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return fill_rect(r, kDead); },
+     0, [] { return std::vector<std::string>{line("FillRect", {kPreCall})}; }, ">FillRect", 6},
     {"CreateDCOfTheDisplayWritesThePreCallLineAlone",
      [](qv::TraceControlRecord& r) {
          char device[500] = "DISPLAY", output[4] = {};
