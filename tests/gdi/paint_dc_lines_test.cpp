@@ -4,13 +4,20 @@
 // failure without values, DPtoLP's pre-call line alone, the blit's
 // destination in its pre-call line only, an image copy's two handles, the
 // memory DC and bitmap writing nothing after a success, DeleteDC's one line
-// whatever the result, EndPaint's name alone and FillRect's device context on
-// success only.
+// whatever the result, EndPaint's name alone, FillRect's device context on
+// success only, the text metrics whatever the result and a loaded image's
+// name, instance and handle.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "qvplat/gdi.h"
+#include "qvplat/image.h"
 #include "runtime/uicall/drawing_entries.h"
 #include "runtime/uicall/gdi_entries.h"
+#include "runtime/uicall/image_entries.h"
 #include "tests/window/wrapper_lines.h"
 
 namespace qvtest {
@@ -82,6 +89,38 @@ int32_t fill_rect(qv::TraceControlRecord& r, int32_t brush) {
     int32_t result = -1;
     qv::entry::QX_FILLRECT(&r, &g_dc, &rect, &brush, &result);
     return result;
+}
+
+// QX_GETTEXTMETRICS into a zeroed record; the line shows the height (offset
+// 0), the widest character (24) and the average width (20) as the record
+// holds them after the call.
+int32_t g_metrics[14] = {};
+
+int32_t text_metrics(qv::TraceControlRecord& r, int32_t dc) {
+    std::memset(g_metrics, 0, sizeof g_metrics);
+    int32_t result = -1;
+    qv::entry::QX_GETTEXTMETRICS(&r, &dc, g_metrics, &result);
+    return result;
+}
+
+// A 1 x 1 bitmap file, 24 bits a pixel.
+void write_bitmap(const std::filesystem::path& file) {
+    unsigned char bytes[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                               1,   0,   0,  0, 1, 0, 24, 0};
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+std::string g_name;
+
+// QX_LOADIMAGE of the bitmap file `name`, loaded from the file.
+int32_t load_image(qv::TraceControlRecord& r, const std::string& name) {
+    char item[1024] = {};
+    std::memcpy(item, name.data(), std::min(name.size(), sizeof item - 1));
+    g_name = name;
+    int32_t instance = 0, type = IMAGE_BITMAP, zero = 0, flags = LR_LOADFROMFILE, result = -1;
+    qv::entry::QX_LOADIMAGE(&r, &instance, item, &type, &zero, &zero, &flags, &result);
+    g_image = result;
+    return result != 0 ? 1 : 0;
 }
 
 const Case kCases[] = {
@@ -225,6 +264,50 @@ const Case kCases[] = {
     {"FillRectWithADeadBrushWritesTheErrorLineAlone",
      [](qv::TraceControlRecord& r) { return fill_rect(r, kDead); },
      0, [] { return std::vector<std::string>{line("FillRect", {kPreCall})}; }, ">FillRect", 6},
+    {"GetTextMetricsShowsHeightWidestAndAverage",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         return text_metrics(r, g_dc);
+     },
+     1,
+     [] {
+         EXPECT_GT(g_metrics[0], 0);
+         EXPECT_GE(g_metrics[6], g_metrics[5]);
+         return std::vector<std::string>{
+             line("GetTextMetrics", {kPreCall}),
+             line("GetTextMetrics    (y/xMax/xAve/RC)", {num(g_metrics[0]), num(g_metrics[6]), num(g_metrics[5]), num(1)})};
+     },
+     nullptr, 0},
+    {"GetTextMetricsOfADeadDCIsTracedLikeAnyResult",
+     [](qv::TraceControlRecord& r) { return text_metrics(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("GetTextMetrics", {kPreCall}),
+             line("GetTextMetrics    (y/xMax/xAve/RC)", {num(0), num(0), num(0), num(0)})};
+     },
+     nullptr, 0},
+    {"LoadImageFromAFileShowsTheNamesFirstTwenty",
+     [](qv::TraceControlRecord& r) {
+         std::filesystem::path file = std::filesystem::path(std::getenv("QV_HOME")) / "picture.bmp";
+         write_bitmap(file);
+         return load_image(r, file.string());
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("LoadImage", {kPreCall}),
+             line("LoadImage      (Name/hInst/hImage)", {g_name.substr(0, 20), hex(0), hex(g_image)})};
+     },
+     nullptr, 0},
+    {"LoadImageOfAMissingFile",
+     [](qv::TraceControlRecord& r) { return load_image(r, "ab.bmp"); },
+     0,
+     [] {
+         return std::vector<std::string>{line("LoadImage", {kPreCall}),
+                                         line(">LoadImage     (Name/hInst/hImage)", {"ab.bmp", hex(0), hex(0)})};
+     },
+     ">LoadImage", 2},
     {"CreateDCOfTheDisplayWritesThePreCallLineAlone",
      [](qv::TraceControlRecord& r) {
          char device[500] = "DISPLAY", output[4] = {};
