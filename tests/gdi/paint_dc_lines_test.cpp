@@ -5,13 +5,15 @@
 // destination in its pre-call line only, an image copy's two handles, the
 // memory DC and bitmap writing nothing after a success, DeleteDC's one line
 // whatever the result, EndPaint's name alone, FillRect's device context on
-// success only, the text metrics whatever the result and a loaded image's
-// name, instance and handle.
+// success only, the text metrics whatever the result, a loaded image's
+// name, instance and handle, and the GDI+ entries' name bytes, objects and
+// status without a captured failure.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "qvplat/gdi.h"
 #include "qvplat/image.h"
@@ -122,6 +124,27 @@ int32_t load_image(qv::TraceControlRecord& r, const std::string& name) {
     g_image = result;
     return result != 0 ? 1 : 0;
 }
+
+// A file name as the GDI+ file entries take it: UTF-16, in a 1,024-byte item.
+char g_wide[1024];
+
+void wide_name(const std::string& name) {
+    std::memset(g_wide, 0, sizeof g_wide);
+    for (size_t i = 0; i < name.size() && i < 511; ++i) g_wide[i * 2] = name[i];
+}
+
+// Runs `body` with GDI+ started, and shuts it down after.
+int32_t with_gdiplus(const std::function<int32_t()>& body) {
+    uint32_t token = 0;
+    GdiplusStartupInput input{};
+    input.GdiplusVersion.set(1);
+    if (GdiplusStartup(&token, &input, nullptr) != Ok) return -2;
+    int32_t result = body();
+    GdiplusShutdown(token);
+    return result;
+}
+
+int32_t g_status[5] = {};
 
 const Case kCases[] = {
     {"BitBltShowsTheDestinationBeforeTheCallOnly",
@@ -308,6 +331,87 @@ const Case kCases[] = {
                                          line(">LoadImage     (Name/hInst/hImage)", {"ab.bmp", hex(0), hex(0)})};
      },
      ">LoadImage", 2},
+    {"GdiplusPictureFromStartToShutdown",
+     [](qv::TraceControlRecord& r) {
+         std::filesystem::path file = std::filesystem::path(std::getenv("QV_HOME")) / "picture.bmp";
+         write_bitmap(file);
+         g_name = file.string();
+         wide_name(g_name);
+         int32_t token = 0, zero = 0;
+         GdiplusStartupInput input{};
+         input.GdiplusVersion.set(1);
+         qv::entry::QX_GDIPLUSSTARTUP(&r, &token, &input, nullptr, &g_status[0]);
+         g_image = 0x99;
+         qv::entry::QX_GDIPLOADIMAGEFROMFILE(&r, g_wide, &g_image, &g_status[1]);
+         g_copy = 0;
+         qv::entry::QX_GDIPCREATEHBITMAPFROMBITMAP(&r, &g_image, &g_copy, &zero, &g_status[2]);
+         qv::entry::QX_GDIPDISPOSEIMAGE(&r, &g_image, &g_status[3]);
+         qv::entry::QX_GDIPLUSSHUTDOWN(&r, &token, &g_status[4]);
+         EXPECT_NE(token, 0);
+         return g_status[0] | g_status[1] | g_status[2] | g_status[3];
+     },
+     0,
+     [] {
+         EXPECT_NE(g_image, 0x99);
+         EXPECT_NE(g_copy, 0);
+         return std::vector<std::string>{
+             line("GdiplusStartup", {kPreCall}),
+             line("GdiplusStartup                (RC)", {num(0)}),
+             line("GdipLoadImageFromFile", {kPreCall}),
+             line("GdipLoadImageFromFile   (lpMem/RC)", {std::string(g_wide, 20), hex(g_image), num(0)}),
+             line("GdipCreateHBITMAPFromBitmap", {kPreCall}),
+             line("GdipCreateHBITMAPFromBitmap hBp/RC", {hex(g_copy), num(0)}),
+             line("GdipDisposeImage", {kPreCall}),
+             line("GdipDisposeImage        (lpMem/RC)", {hex(g_image), num(0)}),
+             line("GdiplusShutdown", {kPreCall}),
+             line("GdiplusShutdown               (RC)", {num(g_status[4])})};
+     },
+     nullptr, 0},
+    {"GdiplusFailuresShowTheStatusAndCaptureNothing",
+     [](qv::TraceControlRecord& r) {
+         return with_gdiplus([&r] {
+             wide_name("ab");
+             g_image = 0x99;
+             qv::entry::QX_GDIPLOADIMAGEFROMFILE(&r, g_wide, &g_image, &g_status[0]);
+             int32_t dead = kDead, zero = 0;
+             g_copy = 0x1234;
+             qv::entry::QX_GDIPCREATEHBITMAPFROMBITMAP(&r, &dead, &g_copy, &zero, &g_status[1]);
+             qv::entry::QX_GDIPDISPOSEIMAGE(&r, &dead, &g_status[2]);
+             qv::entry::QX_GDIPDELETEGRAPHICS(&r, &dead, &g_status[3]);
+             return g_status[0];
+         });
+     },
+     FileNotFound,
+     [] {
+         EXPECT_EQ(g_image, 0x99);
+         return std::vector<std::string>{
+             line("GdipLoadImageFromFile", {kPreCall}),
+             line(">GdipLoadImageFromFile   (pMem/RC)", {std::string("a\0b", 3), hex(0x99), num(FileNotFound)}),
+             line("GdipCreateHBITMAPFromBitmap", {kPreCall}),
+             line(">GdipCreateHBITMAPFromBitmap  (RC)", {hex(g_copy), num(g_status[1])}),
+             line("GdipDisposeImage", {kPreCall}),
+             line(">GdipDisposeImage       (lpMem/RC)", {hex(kDead), num(InvalidParameter)}),
+             line("GdipDeleteGraphics", {kPreCall}),
+             line(">GdipDeleteGraphics    (Handle/RC)", {hex(kDead), num(InvalidParameter)})};
+     },
+     nullptr, 0},
+    {"GdipLoadImageFromFileOfAnEmptyNameShowsBlanks",
+     [](qv::TraceControlRecord& r) {
+         return with_gdiplus([&r] {
+             wide_name("");
+             int32_t image = 0, status = -1;
+             qv::entry::QX_GDIPLOADIMAGEFROMFILE(&r, g_wide, &image, &status);
+             g_status[0] = status;
+             return status != 0 ? 1 : 0;
+         });
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GdipLoadImageFromFile", {kPreCall}),
+             line(">GdipLoadImageFromFile   (pMem/RC)", {"", hex(0), num(g_status[0])})};
+     },
+     nullptr, 0},
     {"CreateDCOfTheDisplayWritesThePreCallLineAlone",
      [](qv::TraceControlRecord& r) {
          char device[500] = "DISPLAY", output[4] = {};
