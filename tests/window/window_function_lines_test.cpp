@@ -1,10 +1,10 @@
 // The window functions' trace lines column by column: the pre-call line, the
 // argument lines written before the call, the success line with its values
 // (hexadecimal where the field is flagged), the failure line and the stored
-// result, for window lookup and enumeration, the active and focus windows,
-// timers, focus, parents, scroll bars, placement, showing,
-// updating, validation, system parameters, waiting, window positions, class
-// removal and mouse tracking.
+// result, for window lookup and enumeration, the window hierarchy, the
+// active, focus and foreground windows, enabled and visible states, timers,
+// parents, scroll bars, placement, showing, updating, validation, system
+// parameters, waiting, window positions, class removal and mouse tracking.
 #include <algorithm>
 #include <cstring>
 
@@ -164,6 +164,25 @@ int32_t result_only_call(qv::TraceControlRecord& r, int (*entry)(void*, void*)) 
     return result;
 }
 
+// An entry of one window item and a result item.
+int32_t window_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*), HWND window) {
+    int32_t h = static_cast<int32_t>(window), result = -1;
+    SetLastError(ERROR_INVALID_DATA);
+    entry(&r, &h, &result);
+    return result;
+}
+
+int32_t g_related = 0;
+
+int32_t get_window(qv::TraceControlRecord& r, HWND window, int32_t command) {
+    int32_t h = static_cast<int32_t>(window);
+    g_related = -1;
+    qv::entry::QX_GETWINDOW(&r, &h, &command, &g_related);
+    return g_related != 0 ? 1 : 0;
+}
+
+int32_t w32(HWND h) { return static_cast<int32_t>(h); }
+
 const Case kCases[] = {
     {"FindWindowShowsTheClassAndTheWindowFound",
      [](qv::TraceControlRecord& r) {
@@ -238,6 +257,147 @@ const Case kCases[] = {
          return result;
      },
      0, [] { return std::vector<std::string>{line("EnumChildWindows", {kPreCall})}; }, ">EnumChildWindows", 1400},
+    {"GetParentShowsChildAndParent",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         return window_call(r, qv::entry::QX_GETPARENT, g_window) == w32(g_parent) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetParent", {kPreCall}),
+                                         line("GetParent           (Child/Parent)", {hex(g_window), hex(g_parent)})};
+     },
+     nullptr, 0},
+    {"GetParentOfATopLevelWindowShowsTheWindowAlone",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_GETPARENT, make_window()); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetParent", {kPreCall}),
+                                         line(">GetParent             (hWndChild)", {hex(g_window)})};
+     },
+     ">GetParent", 0},
+    {"GetWindowShowsWindowCommandAndRelated",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         return get_window(r, g_parent, GW_CHILD);
+     },
+     1,
+     [] {
+         EXPECT_EQ(g_related, w32(g_window));
+         return std::vector<std::string>{
+             line("GetWindow", {kPreCall}),
+             line("GetWindow              (hWndChild)", {hex(g_parent), hex(GW_CHILD), hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetWindowOfAWindowWithoutChildren",
+     [](qv::TraceControlRecord& r) { return get_window(r, make_window(), GW_CHILD); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("GetWindow", {kPreCall}),
+             line(">GetWindow    (hWndMDI/uCmd/Child)", {hex(g_window), hex(GW_CHILD), hex(0)})};
+     },
+     ">GetWindow", 0},
+    {"GetDesktopWindowShowsTheDesktop",
+     [](qv::TraceControlRecord& r) {
+         return result_only_call(r, qv::entry::QX_GETDESKTOPWINDOW) == w32(GetDesktopWindow()) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetDesktopWindow", {kPreCall}),
+                                         line("GetDesktopWindow            (hWnd)", {hex(GetDesktopWindow())})};
+     },
+     nullptr, 0},
+    {"GetForegroundWindowShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         SetForegroundWindow(make_window(WS_POPUP | WS_VISIBLE));
+         return result_only_call(r, qv::entry::QX_GETFOREGROUNDWINDOW) == w32(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetForegroundWindow", {kPreCall}),
+                                         line("GetForegroundWindow         (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetForegroundWindowWithNoneWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return result_only_call(r, qv::entry::QX_GETFOREGROUNDWINDOW); },
+     0, [] { return std::vector<std::string>{line("GetForegroundWindow", {kPreCall})}; }, ">GetForegroundWindow", 0},
+    {"GetWindowThreadProcessIdShowsAllThree",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), process = 0;
+         g_related = 0;
+         qv::entry::QX_GETWINDOWTHREADPROCESSID(&r, &h, &process, &g_related);
+         g_parent = static_cast<HWND>(process);
+         return process != 0 && g_related != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetWindowThreadProcessID", {kPreCall}),
+             line("GetWindowThreadProcID (hW/pID/tID)", {hex(g_window), hex(g_parent), hex(g_related)})};
+     },
+     nullptr, 0},
+    {"IsChildOfAnotherWindowIsNoFailure",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         int32_t parent = w32(g_other), child = w32(g_window), result = -1;
+         qv::entry::QX_ISCHILD(&r, &parent, &child, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("IsChild", {kPreCall}),
+             line("IsChild        (hParent/hWnd/BOOL)", {hex(g_other), hex(g_window), num(0)})};
+     },
+     nullptr, 0},
+    {"IsWindowEnabledOfADisabledWindowCapturesNothing",
+     [](qv::TraceControlRecord& r) {
+         EnableWindow(make_window(), 0);
+         return window_call(r, qv::entry::QX_ISWINDOWENABLED, g_window);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("IsWindowEnabled", {kPreCall}),
+                                         line(">IsWindowEnabled       (hWnd/Bool)", {hex(g_window), num(0)})};
+     },
+     nullptr, 0},
+    {"IsWindowEnabledOfAnEnabledWindow",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_ISWINDOWENABLED, make_window()) != 0; },
+     1,
+     [] {
+         return std::vector<std::string>{line("IsWindowEnabled", {kPreCall}),
+                                         line("IsWindowEnabled        (hWnd/Bool)", {hex(g_window), num(1)})};
+     },
+     nullptr, 0},
+    {"IsWindowVisibleOfAHiddenWindowIsNoFailure",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_ISWINDOWVISIBLE, make_window()); },
+     0,
+     [] {
+         return std::vector<std::string>{line("IsWindowVisible", {kPreCall}),
+                                         line("IsWindowVisible        (hWnd/Bool)", {hex(g_window), num(0)})};
+     },
+     nullptr, 0},
+    {"SetActiveWindowShowsThePreviousWindow",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         SetActiveWindow(g_parent);
+         return window_call(r, qv::entry::QX_SETACTIVEWINDOW, g_other) == w32(g_parent) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("SetActiveWindow", {kPreCall}),
+                                         line("SetActiveWindow    (hWnd/hPrevWnd)", {hex(g_other), hex(g_parent)})};
+     },
+     nullptr, 0},
+    {"SetActiveWindowWithNonePreviouslyActive",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_SETACTIVEWINDOW, make_window()); },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetActiveWindow", {kPreCall}),
+                                         line(">SetActiveWindow   (hWnd/hPrevWnd)", {hex(g_window), hex(0)})};
+     },
+     ">SetActiveWindow", 0},
     {"GetActiveWindowShowsTheWindow",
      [](qv::TraceControlRecord& r) {
          SetActiveWindow(make_window());
