@@ -1,9 +1,10 @@
 // The user-interface call layer's trace lines column by column, for the
 // entries whose lines follow fixed rules: window procedures that trace only
 // their pre-call line (or nothing), enabling and geometry, carets, key
-// states, menus, drawing, GDI objects, scroll bars and the paint-mode
-// entries. Each case gives the lines the entry must write at trace level 2
-// and the error line of a captured failure.
+// states, the cursor, capture, timers, beeps and metrics, menus, drawing,
+// GDI objects, scroll bars and the paint-mode entries. Each case gives the
+// lines the entry must write at trace level 2 and the error line of a
+// captured failure.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +101,20 @@ int32_t key_state(qv::TraceControlRecord& r, int32_t vk) {
     EXPECT_EQ(m.message.get(), static_cast<uint32_t>(WM_KEYDOWN));
     int32_t result = 0x5555;
     qv::entry::QX_GETKEYSTATE(&r, &vk, &result);
+    return result;
+}
+
+// An entry of one value item and a result item.
+int32_t value_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*), int32_t value) {
+    int32_t result = -1;
+    entry(&r, &value, &result);
+    return result;
+}
+
+// An entry of two value items and a result item.
+int32_t pair_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*, void*), int32_t a, int32_t b) {
+    int32_t result = -1;
+    entry(&r, &a, &b, &result);
     return result;
 }
 
@@ -246,6 +261,120 @@ const Case kCases[] = {
              line("GetKeyState           (Vkey/State)", {num(VK_CONTROL), hex(g_handle)})};
      },
      nullptr, 0},
+    {"GetAsyncKeyStateNamesItselfAsynchBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETASYNCKEYSTATE, VK_SHIFT); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetAsynchKeyState", {kPreCall}),
+                                         line("GetAsyncKeyState      (Vkey/State)", {num(VK_SHIFT), hex(0)})};
+     },
+     nullptr, 0},
+    {"GetCursorPosShowsThePoint",
+     [](qv::TraceControlRecord& r) {
+         SetCursorPos(12, 34);
+         int32_t point[2] = {kDead, kDead}, result = -1;
+         qv::entry::QX_GETCURSORPOS(&r, point, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetCursorPos", {kPreCall}),
+                                         line("GetCursorPos                 (x/y)", {num(12), num(34)})};
+     },
+     nullptr, 0},
+    {"SetCursorPosWritesItsArgumentLineBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_SETCURSORPOS, 40, -50); },
+     1,
+     [] {
+         return std::vector<std::string>{line("SetCursorPos", {kPreCall}),
+                                         line("SetCursorPos                 (x/y)", {num(40), num(-50)})};
+     },
+     nullptr, 0},
+    {"SetCaretPosWithACaretWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         CreateCaret(make_window(), 0, 2, 12);
+         return pair_call(r, qv::entry::QX_SETCARETPOS, 3, 4);
+     },
+     1, [] { return std::vector<std::string>{line("SetCaretPos", {kPreCall})}; }, nullptr, 0},
+    {"SetCaretPosWithoutACaret",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_SETCARETPOS, 3, 4); },
+     0, [] { return std::vector<std::string>{line("SetCaretPos", {kPreCall})}; }, ">SetCaretPos", 5},
+    {"HideCaretWithACaretWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         CreateCaret(make_window(), 0, 2, 12);
+         ShowCaret(g_window);
+         return value_call(r, qv::entry::QX_HIDECARET, w32(g_window));
+     },
+     1, [] { return std::vector<std::string>{line("HideCaret", {kPreCall})}; }, nullptr, 0},
+    {"HideCaretWithoutACaret",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_HIDECARET, w32(make_window())); },
+     0, [] { return std::vector<std::string>{line("HideCaret", {kPreCall})}; }, ">HideCaret", 5},
+    {"SetCursorWithNoPreviousCursorIsNoFailure",
+     [](qv::TraceControlRecord& r) {
+         SetCursor(0);
+         g_handle = static_cast<int32_t>(LoadCursorA(0, 32512));
+         return value_call(r, qv::entry::QX_SETCURSOR, g_handle);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetCursor", {kPreCall}),
+                                         line("SetCursor          (hCursor/hPrev)", {hex(g_handle), hex(0)})};
+     },
+     nullptr, 0},
+    {"LoadCursorShowsInstanceAndCursor",
+     [](qv::TraceControlRecord& r) {
+         g_handle = pair_call(r, qv::entry::QX_LOADCURSOR, 0, 32512);
+         return g_handle != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("LoadCursor", {kPreCall}),
+                                         line("LoadCursor        (hInst/hCursor)", {hex(0), hex(g_handle)})};
+     },
+     nullptr, 0},
+    {"LoadCursorOfAnUnknownIdentifier",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_LOADCURSOR, 0, 4242); },
+     0,
+     [] {
+         return std::vector<std::string>{line("LoadCursor", {kPreCall}),
+                                         line(">LoadCursor        (hInst/hCursor)", {hex(0), hex(0)})};
+     },
+     ">LoadCursor", 1814},
+    {"SetCaptureWithNoPreviousCaptureIsNoFailure",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_SETCAPTURE, w32(make_window())); },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetCapture", {kPreCall}),
+                                         line("SetCapture         (hWnd/hPrevwnd)", {hex(g_window), hex(0)})};
+     },
+     nullptr, 0},
+    {"ReleaseCaptureWithNoCaptureWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t result = -1;
+         qv::entry::QX_RELEASECAPTURE(&r, &result);
+         return result != -1 ? 1 : 0;
+     },
+     1, [] { return std::vector<std::string>{line("ReleaseCapture", {kPreCall})}; }, nullptr, 0},
+    {"KillTimerShowsWindowAndIdentifier",
+     [](qv::TraceControlRecord& r) {
+         SetTimer(make_window(), 7, 1000, 0);
+         return pair_call(r, qv::entry::QX_KILLTIMER, w32(g_window), 7);
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("KillTimer", {kPreCall}),
+                                         line("KillTimer           (hWnd/TimerID)", {hex(g_window), num(7)})};
+     },
+     nullptr, 0},
+    {"KillTimerOfAnUnknownTimerWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_KILLTIMER, w32(make_window()), 7); },
+     0, [] { return std::vector<std::string>{line("KillTimer", {kPreCall})}; }, ">KillTimer", 87},
+    {"MessageBeepWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_MESSAGEBEEP, 0); },
+     1, [] { return std::vector<std::string>{line("MessageBeep", {kPreCall})}; }, nullptr, 0},
+    {"GetSystemMetricsOfAnUnknownIndexWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETSYSTEMMETRICS, 4242); },
+     0, [] { return std::vector<std::string>{line("GetSystemMetrics", {kPreCall})}; }, nullptr, 0},
     {"SetWindowPosOfADeadWindowCarriesNoValues",
      [](qv::TraceControlRecord& r) {
          int32_t h = kDead, after = 0, x = 1, y = 2, cx = 3, cy = 4, flags = 4, result = -1;
