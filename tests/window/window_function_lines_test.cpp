@@ -2,7 +2,8 @@
 // argument lines written before the call, the success line with its values
 // (hexadecimal where the field is flagged), the failure line and the stored
 // result, for window lookup and enumeration, the window hierarchy, the
-// active, focus and foreground windows, enabled and visible states, timers,
+// active, focus and foreground windows, enabled and visible states,
+// rectangles, placement, point conversion, moving, scrolling, timers,
 // parents, scroll bars, placement, showing, updating, validation, system
 // parameters, waiting, window positions, class removal and mouse tracking.
 #include <algorithm>
@@ -182,6 +183,36 @@ int32_t get_window(qv::TraceControlRecord& r, HWND window, int32_t command) {
 }
 
 int32_t w32(HWND h) { return static_cast<int32_t>(h); }
+
+// A window at (5, 6) of 300 x 200 without a frame, so its client area is
+// the whole window.
+HWND frameless() {
+    g_window = CreateWindowExA(0, "Static", "x", WS_POPUP, 5, 6, 300, 200, 0, 0, 0, nullptr);
+    return g_window;
+}
+
+int32_t g_rect[4] = {};
+WINDOWPLACEMENT g_placement{};
+
+// An entry of a window item, a rectangle or placement item and a result item.
+int32_t record_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*, void*), int32_t window,
+                    void* record) {
+    int32_t result = -1;
+    entry(&r, &window, record, &result);
+    return result;
+}
+
+int32_t move_window(qv::TraceControlRecord& r, int32_t window) {
+    int32_t x = -3, y = 4, cx = 50, cy = 60, repaint = 1, result = -1;
+    qv::entry::QX_MOVEWINDOW(&r, &window, &x, &y, &cx, &cy, &repaint, &result);
+    return result;
+}
+
+int32_t scroll_window(qv::TraceControlRecord& r, int32_t window) {
+    int32_t dx = 0, dy = 10, result = -1;
+    qv::entry::QX_SCROLLWINDOW(&r, &window, &dx, &dy, nullptr, nullptr, &result);
+    return result;
+}
 
 const Case kCases[] = {
     {"FindWindowShowsTheClassAndTheWindowFound",
@@ -398,6 +429,162 @@ const Case kCases[] = {
                                          line(">SetActiveWindow   (hWnd/hPrevWnd)", {hex(g_window), hex(0)})};
      },
      ">SetActiveWindow", 0},
+    {"GetClientRectShowsTheWindowAndTheArea",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETCLIENTRECT, w32(frameless()), g_rect); },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetClientRect", {kPreCall}),
+             line("GetClientRect     (hWnd/X/Y/cX/cY)", {hex(g_window), num(0), num(0), num(300), num(200)})};
+     },
+     nullptr, 0},
+    {"GetClientRectOfADeadWindowShowsTheHandle",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETCLIENTRECT, kDead, g_rect); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetClientRect", {kPreCall}),
+                                         line(">GetClientRect              (hWnd)", {hex(kDead)})};
+     },
+     ">GetClientRect", 1400},
+    {"GetWindowRectShowsTheRectangleThenTheWindow",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETWINDOWRECT, w32(frameless()), g_rect); },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetWindowRect", {kPreCall}),
+             line("GetWindowRect     (X/Y/cX/cY/hWnd)", {num(5), num(6), num(305), num(206), hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetWindowRectOfADeadWindowShowsTheHandleFirst",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETWINDOWRECT, kDead, g_rect); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetWindowRect", {kPreCall}),
+                                         line(">GetWindowRect              (hWnd)", {hex(kDead)})};
+     },
+     ">GetWindowRect", 1400},
+    {"GetWindowPlacementWritesTwoLines",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         g_placement = placement();
+         SetWindowPlacement(g_window, &g_placement);
+         g_placement = WINDOWPLACEMENT{};
+         g_placement.length.set(sizeof g_placement);
+         return record_call(r, qv::entry::QX_GETWINDOWPLACEMENT, w32(g_window), &g_placement);
+     },
+     1,
+     [] {
+         const WINDOWPLACEMENT& p = g_placement;
+         EXPECT_EQ(p.rcNormalPosition.right.get(), 110);
+         return std::vector<std::string>{
+             line("GetWindowPlacement", {kPreCall}),
+             line("GetWindowPlacement (xyMin/xyMax/F)",
+                  {num(p.ptMinPosition.x.get()), num(p.ptMinPosition.y.get()), num(p.ptMaxPosition.x.get()),
+                   num(p.ptMaxPosition.y.get()), num(p.flags.get())}),
+             line("GetWindowPlacement (x/y/Cx/Cy/Sho)", {num(10), num(20), num(110), num(220), num(p.showCmd.get())})};
+     },
+     nullptr, 0},
+    {"GetWindowPlacementOfADeadWindowWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) {
+         g_placement = WINDOWPLACEMENT{};
+         g_placement.length.set(sizeof g_placement);
+         return record_call(r, qv::entry::QX_GETWINDOWPLACEMENT, kDead, &g_placement);
+     },
+     0, [] { return std::vector<std::string>{line("GetWindowPlacement", {kPreCall})}; }, ">GetWindowPlacement", 1400},
+    {"ScreenToClientKeepsTheScreenPointBesideTheConvertedOne",
+     [](qv::TraceControlRecord& r) {
+         int32_t point[2] = {15, 27};
+         int32_t result = record_call(r, qv::entry::QX_SCREENTOCLIENT, w32(frameless()), point);
+         return point[0] == 10 && point[1] == 21 ? result : -2;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("ScreenToClient", {kPreCall}),
+                                         line("ScreenToClient       (sx/sy/cx/cy)", {num(15), num(27), num(10), num(21)})};
+     },
+     nullptr, 0},
+    {"ScreenToClientOfADeadWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t point[2] = {15, 27};
+         return record_call(r, qv::entry::QX_SCREENTOCLIENT, kDead, point);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("ScreenToClient", {kPreCall}),
+                                         line(">ScreenToClient      (sx/sy/cx/cy)", {num(15), num(27), num(15), num(27)})};
+     },
+     ">ScreenToClient", 1400},
+    {"MoveWindowShowsTheArguments",
+     [](qv::TraceControlRecord& r) { return move_window(r, w32(make_window())); },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("MoveWindow", {kPreCall}),
+             line("MoveWindow        (hWnd/x/y/cx/cy)", {hex(g_window), num(-3), num(4), num(50), num(60)})};
+     },
+     nullptr, 0},
+    {"MoveWindowOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return move_window(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("MoveWindow", {kPreCall}),
+             line(">MoveWindow       (hWnd/x/y/cx/cy)", {hex(kDead), num(-3), num(4), num(50), num(60)})};
+     },
+     ">MoveWindow", 1400},
+    {"CountedMoveWindowAsTheFirstCallWritesNothing",
+     [](qv::TraceControlRecord&) {
+         int32_t h = w32(make_window()), x = 1, y = 2, cx = 3, cy = 4, repaint = 0, result = -1;
+         qv::entry::QK_MOVEWINDOW(&h, &x, &y, &cx, &cy, &repaint, &result);
+         return result;
+     },
+     1, [] { return std::vector<std::string>{}; }, nullptr, 0},
+    {"CountedMoveWindowAfterATracedCallWritesItsLineAlone",
+     [](qv::TraceControlRecord& r) {
+         record_call(r, qv::entry::QX_GETCLIENTRECT, w32(frameless()), g_rect);
+         int32_t h = w32(g_window), x = 1, y = 2, cx = 3, cy = 4, repaint = 0, result = -1;
+         qv::entry::QK_MOVEWINDOW(&h, &x, &y, &cx, &cy, &repaint, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetClientRect", {kPreCall}),
+             line("GetClientRect     (hWnd/X/Y/cX/cY)", {hex(g_window), num(0), num(0), num(300), num(200)}),
+             line("MoveWindow        (hWnd/x/y/cx/cy)", {hex(g_window), num(1), num(2), num(3), num(4)})};
+     },
+     nullptr, 0},
+    {"ScrollWindowWritesBothLinesBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return scroll_window(r, w32(make_window())); },
+     1, [] { return std::vector<std::string>{line("ScrollWindow", {kPreCall}), line("ScrollWindow")}; }, nullptr, 0},
+    {"ScrollWindowOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return scroll_window(r, kDead); },
+     0, [] { return std::vector<std::string>{line("ScrollWindow", {kPreCall}), line("ScrollWindow")}; },
+     ">ScrollWindow", 1400},
+    {"InvalidateRectOfTheWholeAreaShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), erase = 1, result = -1;
+         qv::entry::QX_INVALIDATERECT(&r, &h, nullptr, &erase, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("InvalidateRect", {kPreCall}),
+                                         line("InvalidateRect              (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"InvalidateRectOfADeadWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = kDead, erase = 1, result = -1;
+         qv::entry::QX_INVALIDATERECT(&r, &h, nullptr, &erase, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("InvalidateRect", {kPreCall}),
+                                         line(">InvalidateRect             (hWnd)", {hex(kDead)})};
+     },
+     ">InvalidateRect", 1400},
     {"GetActiveWindowShowsTheWindow",
      [](qv::TraceControlRecord& r) {
          SetActiveWindow(make_window());
