@@ -6,7 +6,8 @@
 // memory DC and bitmap writing nothing after a success, DeleteDC's one line
 // whatever the result, EndPaint's name alone, FillRect's device context on
 // success only, the text metrics whatever the result, a loaded image's
-// name, instance and handle, and the GDI+ entries' name bytes, objects and
+// name, instance and handle, background colours and modes, system colours,
+// text extents and faces, and the GDI+ entries' name bytes, objects and
 // status without a captured failure.
 #include <algorithm>
 #include <cstdlib>
@@ -145,6 +146,41 @@ int32_t with_gdiplus(const std::function<int32_t()>& body) {
 }
 
 int32_t g_status[5] = {};
+
+// An entry of one value item and a result item.
+int32_t value_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*), int32_t value) {
+    int32_t result = -1;
+    entry(&r, &value, &result);
+    return result;
+}
+
+// An entry of two value items and a result item.
+int32_t pair_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*, void*), int32_t a, int32_t b) {
+    int32_t result = -1;
+    entry(&r, &a, &b, &result);
+    return result;
+}
+
+int32_t g_size[2] = {};
+
+int32_t text_extent(qv::TraceControlRecord& r, int32_t dc) {
+    g_size[0] = -1;
+    g_size[1] = -2;
+    char text[] = "Hello";
+    int32_t count = 5, result = -1;
+    qv::entry::QX_GETTEXTEXTENTPOINT32(&r, &dc, text, &count, g_size, &result);
+    return result;
+}
+
+char g_face[32];
+
+int32_t text_face(qv::TraceControlRecord& r, int32_t dc) {
+    std::memset(g_face, 0, sizeof g_face);
+    std::strcpy(g_face, "before");
+    int32_t size = sizeof g_face, result = -1;
+    qv::entry::QX_GETTEXTFACE(&r, &dc, &size, g_face, &result);
+    return result;
+}
 
 const Case kCases[] = {
     {"BitBltShowsTheDestinationBeforeTheCallOnly",
@@ -412,6 +448,123 @@ const Case kCases[] = {
              line(">GdipLoadImageFromFile   (pMem/RC)", {"", hex(0), num(g_status[0])})};
      },
      nullptr, 0},
+    {"GetBkColorShowsTheColour",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         SetBkColor(static_cast<HDC>(g_dc), 0x00123456);
+         return value_call(r, qv::entry::QX_GETBKCOLOR, g_dc);
+     },
+     0x00123456,
+     [] {
+         return std::vector<std::string>{line("GetBkColor", {kPreCall}),
+                                         line("GetBkColor               (CRCOLOR)", {hex(0x00123456)})};
+     },
+     nullptr, 0},
+    {"GetBkColorOfADeadDCTracesTheInvalidColourAsAResult",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETBKCOLOR, kDead); },
+     -1,
+     [] {
+         return std::vector<std::string>{line("GetBkColor", {kPreCall}),
+                                         line("GetBkColor               (CRCOLOR)", {hex(0xFFFFFFFF)})};
+     },
+     nullptr, 0},
+    {"SetBkColorShowsNewAndOld",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         SetBkColor(static_cast<HDC>(g_dc), 0x00FFFFFF);
+         return pair_call(r, qv::entry::QX_SETBKCOLOR, g_dc, 0x000000FF);
+     },
+     0x00FFFFFF,
+     [] {
+         return std::vector<std::string>{line("SetBkColor", {kPreCall}),
+                                         line("SetBkColor               (New/Old)", {hex(0xFF), hex(0x00FFFFFF)})};
+     },
+     nullptr, 0},
+    {"SetBkColorOfADeadDCWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_SETBKCOLOR, kDead, 0xFF); },
+     -1, [] { return std::vector<std::string>{line("SetBkColor", {kPreCall})}; }, ">SetBkColor", 6},
+    {"SetBkModeWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         return pair_call(r, qv::entry::QX_SETBKMODE, g_dc, 1 /* TRANSPARENT */);
+     },
+     2 /* OPAQUE */, [] { return std::vector<std::string>{line("SetBkMode", {kPreCall})}; }, nullptr, 0},
+    {"SetBkModeOfADeadDCWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_SETBKMODE, kDead, 1); },
+     0, [] { return std::vector<std::string>{line("SetBkMode", {kPreCall})}; }, ">SetBkMode", 6},
+    {"GetSysColorShowsIndexAndColour",
+     [](qv::TraceControlRecord& r) {
+         g_copy = value_call(r, qv::entry::QX_GETSYSCOLOR, 5 /* COLOR_WINDOW */);
+         return g_copy == static_cast<int32_t>(GetSysColor(5)) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetSysColor", {kPreCall}),
+                                         line("GetSysColor       (nIndex/crCOLOR)", {num(5), hex(g_copy)})};
+     },
+     nullptr, 0},
+    {"GetSysColorBrushShowsIndexAndBrush",
+     [](qv::TraceControlRecord& r) {
+         g_copy = value_call(r, qv::entry::QX_GETSYSCOLORBRUSH, 5);
+         return g_copy != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetSysColorBrush", {kPreCall}),
+                                         line("GetSysColorBrush     (nObj/hBrush)", {num(5), hex(g_copy)})};
+     },
+     nullptr, 0},
+    {"GetSysColorBrushOfAnUnknownIndex",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETSYSCOLORBRUSH, -7); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetSysColorBrush", {kPreCall}),
+                                         line(">GetSysColorBrush        (nObject)", {num(-7)})};
+     },
+     ">GetSysColorBrush", 87},
+    {"GetTextExtentPoint32ShowsTheSize",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         return text_extent(r, g_dc);
+     },
+     1,
+     [] {
+         EXPECT_GT(g_size[0], 0);
+         EXPECT_GT(g_size[1], 0);
+         return std::vector<std::string>{line("GetTextExtentPoint32", {kPreCall}),
+                                         line("GetTextExtentPoint32       (cx/cy)", {num(g_size[0]), num(g_size[1])})};
+     },
+     nullptr, 0},
+    {"GetTextExtentPoint32OfADeadDCShowsTheSizeItemAsItStands",
+     [](qv::TraceControlRecord& r) { return text_extent(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetTextExtentPoint32", {kPreCall}),
+                                         line("GetTextExtentPoint32       (cx/cy)", {num(g_size[0]), num(g_size[1])})};
+     },
+     nullptr, 0},
+    {"GetTextFaceShowsNameDCAndCount",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         // The count copied takes in the NUL.
+         return text_face(r, g_dc) == static_cast<int32_t>(std::strlen(g_face) + 1) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetTextFace", {kPreCall}),
+             line("GetTextFace        (Name/hDC/Size)",
+                  {std::string(g_face).substr(0, 20), hex(g_dc), num(static_cast<int32_t>(std::strlen(g_face) + 1))})};
+     },
+     nullptr, 0},
+    {"GetTextFaceOfADeadDCShowsTheBuffer",
+     [](qv::TraceControlRecord& r) { return text_face(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetTextFace", {kPreCall}),
+                                         line(">GetTextFace       (Name/hDC/Size)", {"before", hex(kDead), num(0)})};
+     },
+     ">GetTextFace", 6},
     {"CreateDCOfTheDisplayWritesThePreCallLineAlone",
      [](qv::TraceControlRecord& r) {
          char device[500] = "DISPLAY", output[4] = {};
