@@ -7,7 +7,8 @@
 // whatever the result, EndPaint's name alone, FillRect's device context on
 // success only, the text metrics whatever the result, a loaded image's
 // name, instance and handle, background colours and modes, system colours,
-// text extents and faces, and the GDI+ entries' name bytes, objects and
+// text extents and faces, window DCs, current objects, regions, bitmap
+// bits, palettes, and the GDI+ entries' name bytes, objects and
 // status without a captured failure.
 #include <algorithm>
 #include <cstdlib>
@@ -179,6 +180,12 @@ int32_t text_face(qv::TraceControlRecord& r, int32_t dc) {
     std::strcpy(g_face, "before");
     int32_t size = sizeof g_face, result = -1;
     qv::entry::QX_GETTEXTFACE(&r, &dc, &size, g_face, &result);
+    return result;
+}
+
+int32_t select_palette(qv::TraceControlRecord& r, int32_t dc, int32_t palette) {
+    int32_t force = 0, result = -1;
+    qv::entry::QX_SELECTPALETTE(&r, &dc, &palette, &force, &result);
     return result;
 }
 
@@ -565,6 +572,118 @@ const Case kCases[] = {
                                          line(">GetTextFace       (Name/hDC/Size)", {"before", hex(kDead), num(0)})};
      },
      ">GetTextFace", 6},
+    {"GetWindowDCShowsTheDCUnderTheLegendOfGetDC",
+     [](qv::TraceControlRecord& r) {
+         HWND h = CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 40, 30, 0, 0, 0, nullptr);
+         g_dc = value_call(r, qv::entry::QX_GETWINDOWDC, static_cast<int32_t>(h));
+         ReleaseDC(h, static_cast<HDC>(g_dc));
+         return g_dc != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetWindowDC", {kPreCall}),
+                                         line(pad("GetWindowDC", 29) + "(hDC)", {hex(g_dc)})};
+     },
+     nullptr, 0},
+    {"GetWindowDCOfADeadWindowWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETWINDOWDC, kDead); },
+     0, [] { return std::vector<std::string>{line("GetWindowDC", {kPreCall})}; }, ">GetWindowDC", 1400},
+    {"GetCurrentObjectShowsDCTypeAndObject",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         g_image = pair_call(r, qv::entry::QX_GETCURRENTOBJECT, g_dc, OBJ_BITMAP);
+         return g_image != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetCurrentObject", {kPreCall}),
+             line("GetCurrentObject(hDC/Type/hGDIObj)", {hex(g_dc), hex(OBJ_BITMAP), hex(g_image)})};
+     },
+     nullptr, 0},
+    {"InvertRgnShowsDCRegionAndResult",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         g_image = static_cast<int32_t>(CreateRectRgn(0, 0, 2, 2));
+         return pair_call(r, qv::entry::QX_INVERTRGN, g_dc, g_image);
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("InvertRgn", {kPreCall}),
+             line("InvertRgn         (hWnd/hRgn/Bool)", {hex(g_dc), hex(g_image), hex(1)})};
+     },
+     nullptr, 0},
+    {"InvertRgnOfADeadRegion",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         return pair_call(r, qv::entry::QX_INVERTRGN, g_dc, kDead);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("InvertRgn", {kPreCall}),
+             line(">InvertRgn        (hWnd/hRgn/Bool)", {hex(g_dc), hex(kDead), hex(0)})};
+     },
+     ">InvertRgn", 6},
+    {"PtInRegionWritesItsNameBeforeTheCallOnly",
+     [](qv::TraceControlRecord& r) {
+         int32_t region = static_cast<int32_t>(CreateRectRgn(0, 0, 5, 5)), x = 1, y = 1, result = -1;
+         qv::entry::QX_PTINREGION(&r, &region, &x, &y, &result);
+         return result;
+     },
+     1, [] { return std::vector<std::string>{line("PtInRegion", {kPreCall}), line("PtInRegion")}; }, nullptr, 0},
+    {"GetBitmapBitsWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         HDC dc = CreateCompatibleDC(0);
+         int32_t bitmap = static_cast<int32_t>(CreateCompatibleBitmap(dc, 4, 4)), count = 64, result = -1;
+         unsigned char bits[64] = {};
+         qv::entry::QX_GETBITMAPBITS(&r, &bitmap, &count, bits, &result);
+         return result > 0 ? 1 : 0;
+     },
+     1, [] { return std::vector<std::string>{line("GetBitmapBits", {kPreCall})}; }, nullptr, 0},
+    {"GetSystemPaletteEntriesShowsTheCount",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         int32_t first = 0, count = 4, result = -1;
+         unsigned char entries[16] = {};
+         qv::entry::QX_GETSYSTEMPALETTEENTRIES(&r, &g_dc, &first, &count, entries, &result);
+         g_image = result;
+         return 1;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetSystemPaletteEntries", {kPreCall}),
+                                         line("GetSystemPaletteEntries       (#RET", {num(g_image)})};
+     },
+     nullptr, 0},
+    {"SelectPaletteWritesItsOwnSpellingWithoutValues",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         int32_t palette = static_cast<int32_t>(CreateHalftonePalette(static_cast<HDC>(g_dc)));
+         return select_palette(r, g_dc, palette) != 0 ? 1 : 0;
+     },
+     1, [] { return std::vector<std::string>{line("SelectPalette", {kPreCall}), line("SelectPALETTE")}; }, nullptr,
+     0},
+    {"SelectPaletteOfADeadPaletteWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) {
+         memory_dc();
+         return select_palette(r, g_dc, kDead);
+     },
+     0, [] { return std::vector<std::string>{line("SelectPalette", {kPreCall})}; }, ">SelectPalette", 6},
+    {"LoadBitmapOfAnUnknownName",
+     [](qv::TraceControlRecord& r) {
+         char name[1024] = "NoSuchBitmap";
+         int32_t instance = 0, result = -1;
+         qv::entry::QX_LOADBITMAP(&r, &instance, name, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("LoadBitmap", {kPreCall}),
+                                         line(">LoadBitmap   (Name/hInst/hBitmap)", {"NoSuchBitmap", hex(0), hex(0)})};
+     },
+     ">LoadBitmap", 1814},
     {"CreateDCOfTheDisplayWritesThePreCallLineAlone",
      [](qv::TraceControlRecord& r) {
          char device[500] = "DISPLAY", output[4] = {};
