@@ -1,7 +1,8 @@
 // The user-interface call layer's trace lines column by column, for the
 // entries whose lines follow fixed rules: window procedures that trace only
 // their pre-call line (or nothing), enabling and geometry, carets, key
-// states, the cursor, capture, timers, beeps and metrics, menus, drawing,
+// states, the cursor, capture, timers, beeps and metrics, class values,
+// button states, common-control start-up, message boxes, menus, drawing,
 // GDI objects, scroll bars and the paint-mode entries. Each case gives the
 // lines the entry must write at trace level 2 and the error line of a
 // captured failure.
@@ -21,6 +22,7 @@
 #include "qvplat/window.h"
 #include "runtime/common/api_control_block.h"
 #include "runtime/syscall/api.h"
+#include "runtime/uicall/class_entries.h"
 #include "runtime/uicall/common_dialog_entries.h"
 #include "runtime/uicall/dialog_entries.h"
 #include "runtime/uicall/drawing_entries.h"
@@ -375,6 +377,40 @@ const Case kCases[] = {
     {"GetSystemMetricsOfAnUnknownIndexWritesThePreCallLineAlone",
      [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETSYSTEMMETRICS, 4242); },
      0, [] { return std::vector<std::string>{line("GetSystemMetrics", {kPreCall})}; }, nullptr, 0},
+    {"GetClassLongWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_GETCLASSLONG, w32(make_window()), -26) >= 0; },
+     1, [] { return std::vector<std::string>{line("GetClassLong", {kPreCall})}; }, nullptr, 0},
+    {"SetClassLongWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), index = -26, value = 0, result = -1;
+         qv::entry::QX_SETCLASSLONG(&r, &h, &index, &value, &result);
+         return result != -1 ? 1 : 0;
+     },
+     1, [] { return std::vector<std::string>{line("SetClassLong", {kPreCall})}; }, nullptr, 0},
+    {"IsDlgButtonCheckedWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_ISDLGBUTTONCHECKED, w32(make_dialog()), 77); },
+     0, [] { return std::vector<std::string>{line("IsDlgButtonChecked", {kPreCall})}; }, nullptr, 0},
+    {"InitCommonControlsWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         qv::entry::QX_INITCOMMONCONTROLS(&r);
+         return 0;
+     },
+     0, [] { return std::vector<std::string>{line("InitCommonControls", {kPreCall})}; }, nullptr, 0},
+    {"InitCommonControlsExWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t record[2] = {8, 0xFF}, result = -1;
+         qv::entry::QX_INITCOMMONCONTROLSEX(&r, record, &result);
+         return result;
+     },
+     1, [] { return std::vector<std::string>{line("InitCommonControlsEx", {kPreCall})}; }, nullptr, 0},
+    {"MessageBoxAnsweredWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         char text[] = "Saved", caption[] = "Orders";
+         int32_t owner = 0, style = 0 /* MB_OK */, result = -1;
+         qv::entry::QX_MESSAGEBOX(&r, &owner, text, caption, &style, &result);
+         return result;
+     },
+     1 /* IDOK */, [] { return std::vector<std::string>{line("MessageBox", {kPreCall})}; }, nullptr, 0},
     {"SetWindowPosOfADeadWindowCarriesNoValues",
      [](qv::TraceControlRecord& r) {
          int32_t h = kDead, after = 0, x = 1, y = 2, cx = 3, cy = 4, flags = 4, result = -1;
