@@ -438,6 +438,29 @@ const Case kCases[] = {
              line(">GdipDeleteGraphics    (Handle/RC)", {hex(kDead), num(InvalidParameter)})};
      },
      nullptr, 0},
+    {"GdipCreateBitmapFromFileAndGdipFree",
+     [](qv::TraceControlRecord& r) {
+         return with_gdiplus([&r] {
+             std::filesystem::path file = std::filesystem::path(std::getenv("QV_HOME")) / "picture.bmp";
+             write_bitmap(file);
+             wide_name(file.string());
+             g_image = 0;
+             qv::entry::QX_GDIPCREATEBITMAPFROMFILE(&r, g_wide, &g_image, &g_status[0]);
+             GdipDisposeImage(static_cast<uint32_t>(g_image));
+             int32_t block = 0;
+             qv::entry::QX_GDIPFREE(&r, &block, &g_status[1]);
+             return g_status[0];
+         });
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("GdipCreateBitmapFromFile", {kPreCall}),
+             line("GdipCreateBitmapFromFile(lpMem/RC)", {std::string(g_wide, 20), hex(g_image), num(0)}),
+             line("GdipFree", {kPreCall}),
+             line("GdipFree                (hGDI+/RC)", {hex(0), num(g_status[1])})};
+     },
+     nullptr, 0},
     {"GdipLoadImageFromFileOfAnEmptyNameShowsBlanks",
      [](qv::TraceControlRecord& r) {
          return with_gdiplus([&r] {
