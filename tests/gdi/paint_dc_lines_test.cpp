@@ -148,20 +148,6 @@ int32_t with_gdiplus(const std::function<int32_t()>& body) {
 
 int32_t g_status[5] = {};
 
-// An entry of one value item and a result item.
-int32_t value_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*), int32_t value) {
-    int32_t result = -1;
-    entry(&r, &value, &result);
-    return result;
-}
-
-// An entry of two value items and a result item.
-int32_t pair_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*, void*), int32_t a, int32_t b) {
-    int32_t result = -1;
-    entry(&r, &a, &b, &result);
-    return result;
-}
-
 int32_t g_size[2] = {};
 
 int32_t text_extent(qv::TraceControlRecord& r, int32_t dc) {

@@ -106,20 +106,6 @@ int32_t key_state(qv::TraceControlRecord& r, int32_t vk) {
     return result;
 }
 
-// An entry of one value item and a result item.
-int32_t value_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*), int32_t value) {
-    int32_t result = -1;
-    entry(&r, &value, &result);
-    return result;
-}
-
-// An entry of two value items and a result item.
-int32_t pair_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*, void*), int32_t a, int32_t b) {
-    int32_t result = -1;
-    entry(&r, &a, &b, &result);
-    return result;
-}
-
 int32_t memory_dc() { return static_cast<int32_t>(CreateCompatibleDC(0)); }
 
 const Case kCases[] = {
