@@ -1,10 +1,14 @@
 // The user-interface call layer's trace lines column by column, for the
 // entries whose lines follow fixed rules: window procedures that trace only
-// their pre-call line (or nothing), enabling and geometry, carets, menus,
-// drawing, GDI objects, scroll bars and the paint-mode entries. Each case
-// gives the lines the entry must write at trace level 2 and the error line
-// of a captured failure.
+// their pre-call line (or nothing), enabling and geometry, carets, key
+// states, the cursor, capture, timers, beeps and metrics, class values,
+// button states, common-control start-up, message boxes, menus, drawing,
+// GDI objects, scroll bars and the paint-mode entries. Each case gives the
+// lines the entry must write at trace level 2 and the error line of a
+// captured failure.
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "qvplat/common_dialogs.h"
@@ -13,10 +17,12 @@
 #include "qvplat/home.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
+#include "qvplat/scripted_user.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/window.h"
 #include "runtime/common/api_control_block.h"
 #include "runtime/syscall/api.h"
+#include "runtime/uicall/class_entries.h"
 #include "runtime/uicall/common_dialog_entries.h"
 #include "runtime/uicall/dialog_entries.h"
 #include "runtime/uicall/drawing_entries.h"
@@ -81,6 +87,23 @@ HWND make_dialog() {
 
 std::string rect_line(std::string_view text, const RECT& r) {
     return line(text, {num(r.left.get()), num(r.top.get()), num(r.right.get()), num(r.bottom.get())});
+}
+
+// QX_GETKEYSTATE of `vk` once the thread has taken the first input of a
+// person's Ctrl+A: Ctrl going down.
+int32_t key_state(qv::TraceControlRecord& r, int32_t vk) {
+    SetActiveWindow(make_window(WS_POPUP | WS_VISIBLE));
+    SetFocus(g_window);
+    std::filesystem::path script = std::filesystem::path(std::getenv("QV_HOME")) / "script";
+    std::filesystem::create_directories(script);
+    std::ofstream(script / "input") << "key Ctrl+A\n";
+    EXPECT_TRUE(qvplat::scripted_user_step());
+    MSG m{};
+    EXPECT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message.get(), static_cast<uint32_t>(WM_KEYDOWN));
+    int32_t result = 0x5555;
+    qv::entry::QX_GETKEYSTATE(&r, &vk, &result);
+    return result;
 }
 
 int32_t memory_dc() { return static_cast<int32_t>(CreateCompatibleDC(0)); }
@@ -188,6 +211,192 @@ const Case kCases[] = {
          return result;
      },
      0, [] { return std::vector<std::string>{line("DestroyCaret", {kPreCall})}; }, nullptr, 0},
+    {"GetCaretPosShowsTheCaretsPoint",
+     [](qv::TraceControlRecord& r) {
+         CreateCaret(make_window(), 0, 2, 12);
+         SetCaretPos(-7, 9);
+         int32_t point[2] = {kDead, kDead}, result = -1;
+         qv::entry::QX_GETCARETPOS(&r, point, &result);
+         EXPECT_EQ(point[0], -7);
+         EXPECT_EQ(point[1], 9);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetCaretPos", {kPreCall}),
+                                         line("GetCaretPos                 (x/y)", {num(-7), num(9)})};
+     },
+     nullptr, 0},
+    {"GetKeyStateOfAKeyThatIsUp",
+     [](qv::TraceControlRecord& r) { return key_state(r, VK_SHIFT); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetKeyState", {kPreCall}),
+                                         line("GetKeyState           (Vkey/State)", {num(VK_SHIFT), hex(0)})};
+     },
+     nullptr, 0},
+    {"GetKeyStateOfAKeyThatIsDownShowsTheWholeItem",
+     [](qv::TraceControlRecord& r) {
+         g_handle = key_state(r, VK_CONTROL);
+         // Down: bit 15 and the bit 0x80 the callers test, widened with the
+         // key state's sign.
+         return (static_cast<uint32_t>(g_handle) & 0xFFFF8080u) == 0xFFFF8080u ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetKeyState", {kPreCall}),
+             line("GetKeyState           (Vkey/State)", {num(VK_CONTROL), hex(g_handle)})};
+     },
+     nullptr, 0},
+    {"GetAsyncKeyStateNamesItselfAsynchBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETASYNCKEYSTATE, VK_SHIFT); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetAsynchKeyState", {kPreCall}),
+                                         line("GetAsyncKeyState      (Vkey/State)", {num(VK_SHIFT), hex(0)})};
+     },
+     nullptr, 0},
+    {"GetCursorPosShowsThePoint",
+     [](qv::TraceControlRecord& r) {
+         SetCursorPos(12, 34);
+         int32_t point[2] = {kDead, kDead}, result = -1;
+         qv::entry::QX_GETCURSORPOS(&r, point, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetCursorPos", {kPreCall}),
+                                         line("GetCursorPos                 (x/y)", {num(12), num(34)})};
+     },
+     nullptr, 0},
+    {"SetCursorPosWritesItsArgumentLineBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_SETCURSORPOS, 40, -50); },
+     1,
+     [] {
+         return std::vector<std::string>{line("SetCursorPos", {kPreCall}),
+                                         line("SetCursorPos                 (x/y)", {num(40), num(-50)})};
+     },
+     nullptr, 0},
+    {"SetCaretPosWithACaretWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         CreateCaret(make_window(), 0, 2, 12);
+         return pair_call(r, qv::entry::QX_SETCARETPOS, 3, 4);
+     },
+     1, [] { return std::vector<std::string>{line("SetCaretPos", {kPreCall})}; }, nullptr, 0},
+    {"SetCaretPosWithoutACaret",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_SETCARETPOS, 3, 4); },
+     0, [] { return std::vector<std::string>{line("SetCaretPos", {kPreCall})}; }, ">SetCaretPos", 5},
+    {"HideCaretWithACaretWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         CreateCaret(make_window(), 0, 2, 12);
+         ShowCaret(g_window);
+         return value_call(r, qv::entry::QX_HIDECARET, w32(g_window));
+     },
+     1, [] { return std::vector<std::string>{line("HideCaret", {kPreCall})}; }, nullptr, 0},
+    {"HideCaretWithoutACaret",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_HIDECARET, w32(make_window())); },
+     0, [] { return std::vector<std::string>{line("HideCaret", {kPreCall})}; }, ">HideCaret", 5},
+    {"SetCursorWithNoPreviousCursorIsNoFailure",
+     [](qv::TraceControlRecord& r) {
+         SetCursor(0);
+         g_handle = static_cast<int32_t>(LoadCursorA(0, 32512));
+         return value_call(r, qv::entry::QX_SETCURSOR, g_handle);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetCursor", {kPreCall}),
+                                         line("SetCursor          (hCursor/hPrev)", {hex(g_handle), hex(0)})};
+     },
+     nullptr, 0},
+    {"LoadCursorShowsInstanceAndCursor",
+     [](qv::TraceControlRecord& r) {
+         g_handle = pair_call(r, qv::entry::QX_LOADCURSOR, 0, 32512);
+         return g_handle != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("LoadCursor", {kPreCall}),
+                                         line("LoadCursor        (hInst/hCursor)", {hex(0), hex(g_handle)})};
+     },
+     nullptr, 0},
+    {"LoadCursorOfAnUnknownIdentifier",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_LOADCURSOR, 0, 4242); },
+     0,
+     [] {
+         return std::vector<std::string>{line("LoadCursor", {kPreCall}),
+                                         line(">LoadCursor        (hInst/hCursor)", {hex(0), hex(0)})};
+     },
+     ">LoadCursor", 1814},
+    {"SetCaptureWithNoPreviousCaptureIsNoFailure",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_SETCAPTURE, w32(make_window())); },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetCapture", {kPreCall}),
+                                         line("SetCapture         (hWnd/hPrevwnd)", {hex(g_window), hex(0)})};
+     },
+     nullptr, 0},
+    {"ReleaseCaptureWithNoCaptureWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t result = -1;
+         qv::entry::QX_RELEASECAPTURE(&r, &result);
+         return result != -1 ? 1 : 0;
+     },
+     1, [] { return std::vector<std::string>{line("ReleaseCapture", {kPreCall})}; }, nullptr, 0},
+    {"KillTimerShowsWindowAndIdentifier",
+     [](qv::TraceControlRecord& r) {
+         SetTimer(make_window(), 7, 1000, 0);
+         return pair_call(r, qv::entry::QX_KILLTIMER, w32(g_window), 7);
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("KillTimer", {kPreCall}),
+                                         line("KillTimer           (hWnd/TimerID)", {hex(g_window), num(7)})};
+     },
+     nullptr, 0},
+    {"KillTimerOfAnUnknownTimerWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_KILLTIMER, w32(make_window()), 7); },
+     0, [] { return std::vector<std::string>{line("KillTimer", {kPreCall})}; }, ">KillTimer", 87},
+    {"MessageBeepWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_MESSAGEBEEP, 0); },
+     1, [] { return std::vector<std::string>{line("MessageBeep", {kPreCall})}; }, nullptr, 0},
+    {"GetSystemMetricsOfAnUnknownIndexWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return value_call(r, qv::entry::QX_GETSYSTEMMETRICS, 4242); },
+     0, [] { return std::vector<std::string>{line("GetSystemMetrics", {kPreCall})}; }, nullptr, 0},
+    {"GetClassLongWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_GETCLASSLONG, w32(make_window()), -26) >= 0; },
+     1, [] { return std::vector<std::string>{line("GetClassLong", {kPreCall})}; }, nullptr, 0},
+    {"SetClassLongWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), index = -26, value = 0, result = -1;
+         qv::entry::QX_SETCLASSLONG(&r, &h, &index, &value, &result);
+         return result != -1 ? 1 : 0;
+     },
+     1, [] { return std::vector<std::string>{line("SetClassLong", {kPreCall})}; }, nullptr, 0},
+    {"IsDlgButtonCheckedWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) { return pair_call(r, qv::entry::QX_ISDLGBUTTONCHECKED, w32(make_dialog()), 77); },
+     0, [] { return std::vector<std::string>{line("IsDlgButtonChecked", {kPreCall})}; }, nullptr, 0},
+    {"InitCommonControlsWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         qv::entry::QX_INITCOMMONCONTROLS(&r);
+         return 0;
+     },
+     0, [] { return std::vector<std::string>{line("InitCommonControls", {kPreCall})}; }, nullptr, 0},
+    {"InitCommonControlsExWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t record[2] = {8, 0xFF}, result = -1;
+         qv::entry::QX_INITCOMMONCONTROLSEX(&r, record, &result);
+         return result;
+     },
+     1, [] { return std::vector<std::string>{line("InitCommonControlsEx", {kPreCall})}; }, nullptr, 0},
+    {"MessageBoxAnsweredWritesThePreCallLineAlone",
+     [](qv::TraceControlRecord& r) {
+         char text[] = "Saved", caption[] = "Orders";
+         int32_t owner = 0, style = 0 /* MB_OK */, result = -1;
+         qv::entry::QX_MESSAGEBOX(&r, &owner, text, caption, &style, &result);
+         return result;
+     },
+     1 /* IDOK */, [] { return std::vector<std::string>{line("MessageBox", {kPreCall})}; }, nullptr, 0},
     {"SetWindowPosOfADeadWindowCarriesNoValues",
      [](qv::TraceControlRecord& r) {
          int32_t h = kDead, after = 0, x = 1, y = 2, cx = 3, cy = 4, flags = 4, result = -1;

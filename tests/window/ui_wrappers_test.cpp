@@ -1,7 +1,8 @@
 // The user-interface wrappers' trace lines and kept failures: messages named
 // through the message-name table, the retrieval entries' quit line, the
 // untraced loop's omitted filters, posts to dead windows captured at every
-// level, failed system parameters captured at every level, the two-line
+// level, failed system parameters captured at every level, other failures
+// below trace level 2 leaving the kept failure alone, the two-line
 // window check, and results of 0 that are successes
 // keeping the earlier failure, password edits' texts kept out of the log,
 // null items traced as empty, WinHelp journalled, creation cells passed by
@@ -18,7 +19,9 @@
 #include "runtime/syscall/api.h"
 #include "runtime/uicall/class_entries.h"
 #include "runtime/uicall/dialog_entries.h"
+#include "runtime/uicall/drawing_entries.h"
 #include "runtime/uicall/geometry_entries.h"
+#include "runtime/uicall/image_entries.h"
 #include "runtime/uicall/input_entries.h"
 #include "runtime/uicall/menu_entries.h"
 #include "runtime/uicall/messages.h"
@@ -271,6 +274,35 @@ TEST_F(UiWrapperTest, TracedPostAndGetKeepTheFailureTheyLog) {
     qv::entry::QX_GETMESSAGE(&record_, &m, &dead, &zero, &zero, &got);
     EXPECT_EQ(got, 0);
     EXPECT_EQ(last_error(), 1400);
+}
+
+// Below trace level 2 a failing lookup, timer, cursor, fill or image load
+// writes nothing and leaves the captured failure as it was (a post to a dead
+// window captures at every level).
+TEST_F(UiWrapperTest, UntracedFailuresLeaveTheCapturedFailure) {
+    api_level("0");
+    HWND h = plain_window();
+    int32_t dead = 0x7777770, message = WM_USER, zero = 0, result = -1;
+    qv::entry::QX_POSTMESSAGE(&record_, &dead, &message, &zero, &zero, &result);
+    ASSERT_EQ(last_error(), 1400);
+    char name[1024] = "NoSuchClassAnywhere", title[1024] = "x";
+    int32_t window = static_cast<int32_t>(h), id = 9, cursor = 4242;
+    qv::entry::QX_FINDWINDOW(&record_, name, title, &result);
+    EXPECT_EQ(result, 0);
+    qv::entry::QX_GETPARENT(&record_, &window, &result);
+    EXPECT_EQ(result, 0);
+    qv::entry::QX_KILLTIMER(&record_, &window, &id, &result);
+    EXPECT_EQ(result, 0);
+    qv::entry::QX_LOADCURSOR(&record_, &zero, &cursor, &result);
+    EXPECT_EQ(result, 0);
+    int32_t type = 0, flags = 0x10 /* from a file */;
+    qv::entry::QX_LOADIMAGE(&record_, &zero, name, &type, &zero, &zero, &flags, &result);
+    EXPECT_EQ(result, 0);
+    int32_t rect[4] = {0, 0, 1, 1};
+    qv::entry::QX_FILLRECT(&record_, &dead, rect, &dead, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(last_error(), 1400);
+    EXPECT_EQ(api_lines(), std::vector<std::string>{});
 }
 
 // Password edits never show their text; other texts are cut to the room

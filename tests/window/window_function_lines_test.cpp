@@ -1,11 +1,15 @@
 // The window functions' trace lines column by column: the pre-call line, the
 // argument lines written before the call, the success line with its values
 // (hexadecimal where the field is flagged), the failure line and the stored
-// result, for timers, focus, parents, scroll bars, placement, showing,
-// updating, validation, system parameters, waiting, window positions, class
-// removal and mouse tracking.
+// result, for window lookup and enumeration, the window hierarchy, the
+// active, focus and foreground windows, enabled and visible states,
+// rectangles, placement, point conversion, moving, scrolling, timers,
+// parents, scroll bars, placement, showing, updating, validation, system
+// parameters, waiting, window positions, class removal and mouse tracking.
+#include <algorithm>
 #include <cstring>
 
+#include "qvplat/last_error.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/uicall/class_entries.h"
@@ -116,7 +120,510 @@ void register_long_class() {
     ASSERT_NE(RegisterClassExA(&d), 0);
 }
 
+
+// QX_FINDWINDOW with a class-name item holding `name` (NUL-terminated when it
+// is shorter than the item) and the window name "x".
+int32_t find_window(qv::TraceControlRecord& r, const std::string& name) {
+    static char cls[1024], title[1024];
+    std::memset(cls, 0, sizeof cls);
+    std::memcpy(cls, name.data(), std::min(name.size(), sizeof cls));
+    std::strcpy(title, "x");
+    int32_t result = -1;
+    qv::entry::QX_FINDWINDOW(&r, cls, title, &result);
+    return result;
+}
+
+// Enumeration callbacks: one writes 0x00AB00CD into its lParam item and goes
+// on; one stops at once with an error of its own.
+BOOL answer_in_lparam(HWND, LPARAM lp) {
+    *reinterpret_cast<int32_t*>(lp) = 0x00AB00CD;
+    return 1;
+}
+BOOL stop_with_error(HWND, LPARAM) {
+    SetLastError(ERROR_INVALID_DATA);
+    return 0;
+}
+
+int32_t enum_windows(qv::TraceControlRecord& r, EnumProcedure callback) {
+    int32_t proc = static_cast<int32_t>(qvplat::enum_procedure_token(callback)), param = 5, result = -1;
+    qv::entry::QX_ENUMWINDOWS(&r, &proc, &param, &result);
+    return result;
+}
+
+int32_t enum_children(qv::TraceControlRecord& r, int32_t parent) {
+    int32_t proc = static_cast<int32_t>(qvplat::enum_procedure_token(answer_in_lparam)), param = 5, result = -1;
+    qv::entry::QX_ENUMCHILDWINDOWS(&r, &parent, &proc, &param, &result);
+    return param == 0x00AB00CD ? result : -2;
+}
+
+// An entry whose only item after the record is its result, called with a
+// stale last error, so that a captured failure shows what the call left.
+int32_t result_only_call(qv::TraceControlRecord& r, int (*entry)(void*, void*)) {
+    int32_t result = -1;
+    SetLastError(ERROR_INVALID_DATA);
+    entry(&r, &result);
+    return result;
+}
+
+// An entry of one window item and a result item.
+int32_t window_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*), HWND window) {
+    int32_t h = static_cast<int32_t>(window), result = -1;
+    SetLastError(ERROR_INVALID_DATA);
+    entry(&r, &h, &result);
+    return result;
+}
+
+int32_t g_related = 0;
+
+int32_t get_window(qv::TraceControlRecord& r, HWND window, int32_t command) {
+    int32_t h = static_cast<int32_t>(window);
+    g_related = -1;
+    qv::entry::QX_GETWINDOW(&r, &h, &command, &g_related);
+    return g_related != 0 ? 1 : 0;
+}
+
+int32_t w32(HWND h) { return static_cast<int32_t>(h); }
+
+// A window at (5, 6) of 300 x 200 without a frame, so its client area is
+// the whole window.
+HWND frameless() {
+    g_window = CreateWindowExA(0, "Static", "x", WS_POPUP, 5, 6, 300, 200, 0, 0, 0, nullptr);
+    return g_window;
+}
+
+int32_t g_rect[4] = {};
+WINDOWPLACEMENT g_placement{};
+
+// An entry of a window item, a rectangle or placement item and a result item.
+int32_t record_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*, void*), int32_t window,
+                    void* record) {
+    int32_t result = -1;
+    entry(&r, &window, record, &result);
+    return result;
+}
+
+int32_t move_window(qv::TraceControlRecord& r, int32_t window) {
+    int32_t x = -3, y = 4, cx = 50, cy = 60, repaint = 1, result = -1;
+    qv::entry::QX_MOVEWINDOW(&r, &window, &x, &y, &cx, &cy, &repaint, &result);
+    return result;
+}
+
+int32_t scroll_window(qv::TraceControlRecord& r, int32_t window) {
+    int32_t dx = 0, dy = 10, result = -1;
+    qv::entry::QX_SCROLLWINDOW(&r, &window, &dx, &dy, nullptr, nullptr, &result);
+    return result;
+}
+
 const Case kCases[] = {
+    {"FindWindowShowsTheClassAndTheWindowFound",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         return find_window(r, "Static") == static_cast<int32_t>(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("FindWindow", {kPreCall}),
+                                         line("FindWindow            (Class/hWnd)", {"Static", hex(g_window)})};
+     },
+     nullptr, 0},
+    {"FindWindowOfAnUnknownClassShowsItsFirstTwenty",
+     [](qv::TraceControlRecord& r) { return find_window(r, "TwentyFiveCharacterClass!"); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("FindWindow", {kPreCall}),
+             line(">FindWindow           (Class/hWnd)", {"TwentyFiveCharacterC", hex(0)})};
+     },
+     ">FindWindow", 1411},
+    {"FindWindowOfAClassNameWithoutANul",
+     [](qv::TraceControlRecord& r) { return find_window(r, std::string(1024, 'B')); },
+     0,
+     [] {
+         return std::vector<std::string>{line("FindWindow", {kPreCall}),
+                                         line(">FindWindow           (Class/hWnd)", {std::string(20, 'B'), hex(0)})};
+     },
+     ">FindWindow", 1411},
+    {"FindWindowOfAnyClassWithoutTheTitleShowsTwentyBlanks",
+     [](qv::TraceControlRecord& r) { return find_window(r, ""); },
+     0,
+     [] {
+         return std::vector<std::string>{line("FindWindow", {kPreCall}),
+                                         line(">FindWindow           (Class/hWnd)", {"", hex(0)})};
+     },
+     ">FindWindow", 0},
+    {"EnumWindowsShowsTheLParamTheCallbackWrote",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         return enum_windows(r, answer_in_lparam);
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("EnumWindows", {kPreCall}),
+                                         line("EnumWindows               (lParam)", {hex(0x00AB00CD)})};
+     },
+     nullptr, 0},
+    {"EnumWindowsStoppedByTheCallbackCapturesItsError",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         return enum_windows(r, stop_with_error);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("EnumWindows", {kPreCall}),
+                                         line(">EnumWindows              (lParam)", {hex(5)})};
+     },
+     ">EnumWindows", 13},
+    {"EnumChildWindowsShowsNoValue",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         return enum_children(r, static_cast<int32_t>(g_parent));
+     },
+     1, [] { return std::vector<std::string>{line("EnumChildWindows", {kPreCall}), line("EnumChildWindows")}; },
+     nullptr, 0},
+    {"EnumChildWindowsOfADeadWindowWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) {
+         int32_t proc = static_cast<int32_t>(qvplat::enum_procedure_token(answer_in_lparam)), param = 5;
+         int32_t parent = kDead, result = -1;
+         qv::entry::QX_ENUMCHILDWINDOWS(&r, &parent, &proc, &param, &result);
+         return result;
+     },
+     0, [] { return std::vector<std::string>{line("EnumChildWindows", {kPreCall})}; }, ">EnumChildWindows", 1400},
+    {"GetParentShowsChildAndParent",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         return window_call(r, qv::entry::QX_GETPARENT, g_window) == w32(g_parent) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetParent", {kPreCall}),
+                                         line("GetParent           (Child/Parent)", {hex(g_window), hex(g_parent)})};
+     },
+     nullptr, 0},
+    {"GetParentOfATopLevelWindowShowsTheWindowAlone",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_GETPARENT, make_window()); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetParent", {kPreCall}),
+                                         line(">GetParent             (hWndChild)", {hex(g_window)})};
+     },
+     ">GetParent", 0},
+    {"GetWindowShowsWindowCommandAndRelated",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         return get_window(r, g_parent, GW_CHILD);
+     },
+     1,
+     [] {
+         EXPECT_EQ(g_related, w32(g_window));
+         return std::vector<std::string>{
+             line("GetWindow", {kPreCall}),
+             line("GetWindow              (hWndChild)", {hex(g_parent), hex(GW_CHILD), hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetWindowOfAWindowWithoutChildren",
+     [](qv::TraceControlRecord& r) { return get_window(r, make_window(), GW_CHILD); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("GetWindow", {kPreCall}),
+             line(">GetWindow    (hWndMDI/uCmd/Child)", {hex(g_window), hex(GW_CHILD), hex(0)})};
+     },
+     ">GetWindow", 0},
+    {"GetDesktopWindowShowsTheDesktop",
+     [](qv::TraceControlRecord& r) {
+         return result_only_call(r, qv::entry::QX_GETDESKTOPWINDOW) == w32(GetDesktopWindow()) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetDesktopWindow", {kPreCall}),
+                                         line("GetDesktopWindow            (hWnd)", {hex(GetDesktopWindow())})};
+     },
+     nullptr, 0},
+    {"GetForegroundWindowShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         SetForegroundWindow(make_window(WS_POPUP | WS_VISIBLE));
+         return result_only_call(r, qv::entry::QX_GETFOREGROUNDWINDOW) == w32(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetForegroundWindow", {kPreCall}),
+                                         line("GetForegroundWindow         (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetForegroundWindowWithNoneWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) { return result_only_call(r, qv::entry::QX_GETFOREGROUNDWINDOW); },
+     0, [] { return std::vector<std::string>{line("GetForegroundWindow", {kPreCall})}; }, ">GetForegroundWindow", 0},
+    {"GetWindowThreadProcessIdShowsAllThree",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), process = 0;
+         g_related = 0;
+         qv::entry::QX_GETWINDOWTHREADPROCESSID(&r, &h, &process, &g_related);
+         g_parent = static_cast<HWND>(process);
+         return process != 0 && g_related != 0 ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetWindowThreadProcessID", {kPreCall}),
+             line("GetWindowThreadProcID (hW/pID/tID)", {hex(g_window), hex(g_parent), hex(g_related)})};
+     },
+     nullptr, 0},
+    {"IsChildOfAnotherWindowIsNoFailure",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         int32_t parent = w32(g_other), child = w32(g_window), result = -1;
+         qv::entry::QX_ISCHILD(&r, &parent, &child, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("IsChild", {kPreCall}),
+             line("IsChild        (hParent/hWnd/BOOL)", {hex(g_other), hex(g_window), num(0)})};
+     },
+     nullptr, 0},
+    {"IsWindowEnabledOfADisabledWindowCapturesNothing",
+     [](qv::TraceControlRecord& r) {
+         EnableWindow(make_window(), 0);
+         return window_call(r, qv::entry::QX_ISWINDOWENABLED, g_window);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("IsWindowEnabled", {kPreCall}),
+                                         line(">IsWindowEnabled       (hWnd/Bool)", {hex(g_window), num(0)})};
+     },
+     nullptr, 0},
+    {"IsWindowEnabledOfAnEnabledWindow",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_ISWINDOWENABLED, make_window()) != 0; },
+     1,
+     [] {
+         return std::vector<std::string>{line("IsWindowEnabled", {kPreCall}),
+                                         line("IsWindowEnabled        (hWnd/Bool)", {hex(g_window), num(1)})};
+     },
+     nullptr, 0},
+    {"IsWindowVisibleOfAHiddenWindowIsNoFailure",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_ISWINDOWVISIBLE, make_window()); },
+     0,
+     [] {
+         return std::vector<std::string>{line("IsWindowVisible", {kPreCall}),
+                                         line("IsWindowVisible        (hWnd/Bool)", {hex(g_window), num(0)})};
+     },
+     nullptr, 0},
+    {"SetActiveWindowShowsThePreviousWindow",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         SetActiveWindow(g_parent);
+         return window_call(r, qv::entry::QX_SETACTIVEWINDOW, g_other) == w32(g_parent) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("SetActiveWindow", {kPreCall}),
+                                         line("SetActiveWindow    (hWnd/hPrevWnd)", {hex(g_other), hex(g_parent)})};
+     },
+     nullptr, 0},
+    {"SetActiveWindowWithNonePreviouslyActive",
+     [](qv::TraceControlRecord& r) { return window_call(r, qv::entry::QX_SETACTIVEWINDOW, make_window()); },
+     0,
+     [] {
+         return std::vector<std::string>{line("SetActiveWindow", {kPreCall}),
+                                         line(">SetActiveWindow   (hWnd/hPrevWnd)", {hex(g_window), hex(0)})};
+     },
+     ">SetActiveWindow", 0},
+    {"GetClientRectShowsTheWindowAndTheArea",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETCLIENTRECT, w32(frameless()), g_rect); },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetClientRect", {kPreCall}),
+             line("GetClientRect     (hWnd/X/Y/cX/cY)", {hex(g_window), num(0), num(0), num(300), num(200)})};
+     },
+     nullptr, 0},
+    {"GetClientRectOfADeadWindowShowsTheHandle",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETCLIENTRECT, kDead, g_rect); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetClientRect", {kPreCall}),
+                                         line(">GetClientRect              (hWnd)", {hex(kDead)})};
+     },
+     ">GetClientRect", 1400},
+    {"GetWindowRectShowsTheRectangleThenTheWindow",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETWINDOWRECT, w32(frameless()), g_rect); },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetWindowRect", {kPreCall}),
+             line("GetWindowRect     (X/Y/cX/cY/hWnd)", {num(5), num(6), num(305), num(206), hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetWindowRectOfADeadWindowShowsTheHandleFirst",
+     [](qv::TraceControlRecord& r) { return record_call(r, qv::entry::QX_GETWINDOWRECT, kDead, g_rect); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetWindowRect", {kPreCall}),
+                                         line(">GetWindowRect              (hWnd)", {hex(kDead)})};
+     },
+     ">GetWindowRect", 1400},
+    {"GetWindowPlacementWritesTwoLines",
+     [](qv::TraceControlRecord& r) {
+         make_window();
+         g_placement = placement();
+         SetWindowPlacement(g_window, &g_placement);
+         g_placement = WINDOWPLACEMENT{};
+         g_placement.length.set(sizeof g_placement);
+         return record_call(r, qv::entry::QX_GETWINDOWPLACEMENT, w32(g_window), &g_placement);
+     },
+     1,
+     [] {
+         const WINDOWPLACEMENT& p = g_placement;
+         EXPECT_EQ(p.rcNormalPosition.right.get(), 110);
+         return std::vector<std::string>{
+             line("GetWindowPlacement", {kPreCall}),
+             line("GetWindowPlacement (xyMin/xyMax/F)",
+                  {num(p.ptMinPosition.x.get()), num(p.ptMinPosition.y.get()), num(p.ptMaxPosition.x.get()),
+                   num(p.ptMaxPosition.y.get()), num(p.flags.get())}),
+             line("GetWindowPlacement (x/y/Cx/Cy/Sho)", {num(10), num(20), num(110), num(220), num(p.showCmd.get())})};
+     },
+     nullptr, 0},
+    {"GetWindowPlacementOfADeadWindowWritesTheErrorLineAlone",
+     [](qv::TraceControlRecord& r) {
+         g_placement = WINDOWPLACEMENT{};
+         g_placement.length.set(sizeof g_placement);
+         return record_call(r, qv::entry::QX_GETWINDOWPLACEMENT, kDead, &g_placement);
+     },
+     0, [] { return std::vector<std::string>{line("GetWindowPlacement", {kPreCall})}; }, ">GetWindowPlacement", 1400},
+    {"ScreenToClientKeepsTheScreenPointBesideTheConvertedOne",
+     [](qv::TraceControlRecord& r) {
+         int32_t point[2] = {15, 27};
+         int32_t result = record_call(r, qv::entry::QX_SCREENTOCLIENT, w32(frameless()), point);
+         return point[0] == 10 && point[1] == 21 ? result : -2;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("ScreenToClient", {kPreCall}),
+                                         line("ScreenToClient       (sx/sy/cx/cy)", {num(15), num(27), num(10), num(21)})};
+     },
+     nullptr, 0},
+    {"ScreenToClientOfADeadWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t point[2] = {15, 27};
+         return record_call(r, qv::entry::QX_SCREENTOCLIENT, kDead, point);
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("ScreenToClient", {kPreCall}),
+                                         line(">ScreenToClient      (sx/sy/cx/cy)", {num(15), num(27), num(15), num(27)})};
+     },
+     ">ScreenToClient", 1400},
+    {"MoveWindowShowsTheArguments",
+     [](qv::TraceControlRecord& r) { return move_window(r, w32(make_window())); },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("MoveWindow", {kPreCall}),
+             line("MoveWindow        (hWnd/x/y/cx/cy)", {hex(g_window), num(-3), num(4), num(50), num(60)})};
+     },
+     nullptr, 0},
+    {"MoveWindowOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return move_window(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("MoveWindow", {kPreCall}),
+             line(">MoveWindow       (hWnd/x/y/cx/cy)", {hex(kDead), num(-3), num(4), num(50), num(60)})};
+     },
+     ">MoveWindow", 1400},
+    {"CountedMoveWindowAsTheFirstCallWritesNothing",
+     [](qv::TraceControlRecord&) {
+         int32_t h = w32(make_window()), x = 1, y = 2, cx = 3, cy = 4, repaint = 0, result = -1;
+         qv::entry::QK_MOVEWINDOW(&h, &x, &y, &cx, &cy, &repaint, &result);
+         return result;
+     },
+     1, [] { return std::vector<std::string>{}; }, nullptr, 0},
+    {"CountedMoveWindowAfterATracedCallWritesItsLineAlone",
+     [](qv::TraceControlRecord& r) {
+         record_call(r, qv::entry::QX_GETCLIENTRECT, w32(frameless()), g_rect);
+         int32_t h = w32(g_window), x = 1, y = 2, cx = 3, cy = 4, repaint = 0, result = -1;
+         qv::entry::QK_MOVEWINDOW(&h, &x, &y, &cx, &cy, &repaint, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("GetClientRect", {kPreCall}),
+             line("GetClientRect     (hWnd/X/Y/cX/cY)", {hex(g_window), num(0), num(0), num(300), num(200)}),
+             line("MoveWindow        (hWnd/x/y/cx/cy)", {hex(g_window), num(1), num(2), num(3), num(4)})};
+     },
+     nullptr, 0},
+    {"ScrollWindowWritesBothLinesBeforeTheCall",
+     [](qv::TraceControlRecord& r) { return scroll_window(r, w32(make_window())); },
+     1, [] { return std::vector<std::string>{line("ScrollWindow", {kPreCall}), line("ScrollWindow")}; }, nullptr, 0},
+    {"ScrollWindowOfADeadWindow",
+     [](qv::TraceControlRecord& r) { return scroll_window(r, kDead); },
+     0, [] { return std::vector<std::string>{line("ScrollWindow", {kPreCall}), line("ScrollWindow")}; },
+     ">ScrollWindow", 1400},
+    {"InvalidateRectOfTheWholeAreaShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), erase = 1, result = -1;
+         qv::entry::QX_INVALIDATERECT(&r, &h, nullptr, &erase, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("InvalidateRect", {kPreCall}),
+                                         line("InvalidateRect              (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"InvalidateRectOfADeadWindow",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = kDead, erase = 1, result = -1;
+         qv::entry::QX_INVALIDATERECT(&r, &h, nullptr, &erase, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("InvalidateRect", {kPreCall}),
+                                         line(">InvalidateRect             (hWnd)", {hex(kDead)})};
+     },
+     ">InvalidateRect", 1400},
+    {"GetActiveWindowShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         SetActiveWindow(make_window());
+         return result_only_call(r, qv::entry::QX_GETACTIVEWINDOW) == static_cast<int32_t>(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetActiveWindow", {kPreCall}),
+                                         line("GetActiveWindow             (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetActiveWindowWithNoneActive",
+     [](qv::TraceControlRecord& r) { return result_only_call(r, qv::entry::QX_GETACTIVEWINDOW); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetActiveWindow", {kPreCall}),
+                                         line(">GetActiveWindow            (hWnd)", {hex(0)})};
+     },
+     ">GetActiveWindow", 0},
+    {"GetFocusShowsTheWindow",
+     [](qv::TraceControlRecord& r) {
+         make_family();
+         SetFocus(g_window);
+         return result_only_call(r, qv::entry::QX_GETFOCUS) == static_cast<int32_t>(g_window) ? 1 : 0;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{line("GetFocus", {kPreCall}),
+                                         line("GetFocus                    (hWnd)", {hex(g_window)})};
+     },
+     nullptr, 0},
+    {"GetFocusWithNoFocusWindow",
+     [](qv::TraceControlRecord& r) { return result_only_call(r, qv::entry::QX_GETFOCUS); },
+     0,
+     [] {
+         return std::vector<std::string>{line("GetFocus", {kPreCall}),
+                                         line(">GetFocus                   (hWnd)", {hex(0)})};
+     },
+     ">GetFocus", 0},
     {"SetTimerOnAWindow",
      [](qv::TraceControlRecord& r) {
          int32_t h = static_cast<int32_t>(make_window()), id = 7, ms = 250, result = -1;

@@ -75,4 +75,18 @@ protected:
 
 inline const std::string kPreCall = "Pre-Call";
 
+// An entry of one value item and a result item.
+inline int32_t value_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*), int32_t value) {
+    int32_t result = -1;
+    entry(&r, &value, &result);
+    return result;
+}
+
+// An entry of two value items and a result item.
+inline int32_t pair_call(qv::TraceControlRecord& r, int (*entry)(void*, void*, void*, void*), int32_t a, int32_t b) {
+    int32_t result = -1;
+    entry(&r, &a, &b, &result);
+    return result;
+}
+
 }  // namespace qvtest

@@ -383,8 +383,9 @@ BOOL EnumWindows(WNDPROC callback, LPARAM param) {
         if (!is_foreign(t) && !IsWindow(t)) continue;
         bool called = false;
         bool more = call_enum_procedure(callback, t, param, &called);
-        if (!called) return 0;
-        if (!more) return 1;
+        // A callback that stops the enumeration makes it answer 0, with the
+        // last error the callback left.
+        if (!called || !more) return 0;
     }
     return 1;
 }
