@@ -1,6 +1,7 @@
 // Requests of a later call as Panel-1 carries them: the range of the control
 // commands, the language number that only the first call and Change Language
 // take, and closes of a panel without a window or of one another panel holds.
+#include <deque>
 #include <vector>
 
 #include "qvplat/window.h"
@@ -169,10 +170,12 @@ TEST_F(ManagerTest, DialogPositionAndSizeAreTakenModulo10000) {
     call(main, kActionDisplayReturn);
     win::RECT rects[2];
     int16_t set = 2;
+    // The popups' items live as long as their windows, as a program's do.
+    std::deque<Panel> popups;
     for (int32_t add : {0, 10000}) {
         PanelBuilder b = popup_builder(add == 0 ? "PLAIN" : "LARGE", set++);
         b.window(20 + add, 30 + add, 50 + add, 40 + add);
-        Panel pop{b.build()};
+        Panel& pop = popups.emplace_back(b.build());
         call(pop, kActionDisplayReturn);
         ASSERT_TRUE(win::IsWindow(pop.window()));
         win::GetWindowRect(pop.window(), &rects[add == 0 ? 0 : 1]);
