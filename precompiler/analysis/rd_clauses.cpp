@@ -112,13 +112,13 @@ void ReportAnalysis::after_rd_period() {
         clause_after = ch_->is(code_ == 17 ? "LIMIT" : "OVERFLOW");
         ch_->set_position(kept);
     } else if (code_ <= 0) {
+        // A word that starts no clause: reported, then read by the clause
+        // loop as any other word there (a character first skipped to the
+        // next keyword).
         ch_->diagnostic(151);
         if (code_ == 0) skip_to_keyword();
-        clause_after = code_ > 0 && code_ != code::kEnd;
-        if (!clause_after) {
-            rd_end_checks();
-            return;
-        }
+        rd_entry();
+        return;
     }
     if (clause_after) {
         if (code_ == 36 || code_ == 37 || code_ == 38 || code_ == 39 || code_ == 17 || code_ == 21)

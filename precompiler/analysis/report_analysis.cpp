@@ -174,7 +174,10 @@ void ReportAnalysis::report_body() {
     controls_.clear();
     ch_->look();
     rd_line_ = page_line_ = ch_->line();
-    if (ch_->area_a() && ch_->is("RD")) {
+    // An RD outside area A is reported and still taken: left unread it would
+    // start the same description again and again.
+    if (ch_->is("RD")) {
+        if (!ch_->area_a()) ch_->diagnostic(11);
         ch_->take(1);
         if (dialect_refusal_) dialect_check("RD");
     } else {

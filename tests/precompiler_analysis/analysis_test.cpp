@@ -133,6 +133,14 @@ TEST_F(Analysis, RdEntryRecovery) {
         {"no period before 01", {"RD SALES PAGE 60", kGroup}, {{"reports[1].page_limit", "60"}}, {"14:152", "13:213"}},
         {"clause after the period", {"RD SALES. PAGE LIMIT 60.", kGroup}, {{"reports[1].page_limit", "60"}},
          {"13:151", "13:213"}},
+        // A word that starts no clause after the period is read as in the
+        // clause list, not taken for the first report group.
+        {"word after the period", {"RD SALES. FOO.", kGroup}, {{"groups", "1"}, {"entries[1].level", "1"}},
+         {"13:151", "13:3", "13:201", "13:213"}},
+        // An RD in area B is reported once and still begins its description.
+        {"RD outside area A", {"RD SALES.", kGroup, "     RD OTHER.", kGroup},
+         {{"reports", "2"}, {"reports[2].report_name", "\"OTHER\""}, {"groups", "2"}},
+         {"13:213", "15:11", "15:202", "15:213"}},
         {"RD without group", {"RD SALES.", "RD OTHER.", kGroup}, {{"reports[2].report_name", "\"OTHER\""}},
          {"13:39", "13:213", "14:202", "14:213"}},
         {"RD without name", {"RD PAGE 60.", kGroup},
