@@ -152,6 +152,11 @@ const char* const kCases[] = {
     // earlier ones on the page image, printed at each new page and at
     // TERMINATE; without SET the buffered file prints as it would unbuffered.
     "page_buffer", "buffered_prnt",
+    // PAGE without LIMIT, its sub-phrases after CONTROLS, LAST DE and a
+    // FOOTING PLUS; a second report whose FIRST DETAIL moves down to its
+    // HEADING; no CONFIGURATION SECTION, WORKING-STORAGE after the REPORT
+    // SECTION.
+    "page_forms",
 };
 
 // Cases made from another case's source with one clause changed: the same
