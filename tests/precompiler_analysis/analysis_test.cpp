@@ -92,6 +92,35 @@ TEST_F(Analysis, ControlClause) {
     });
 }
 
+// A CONTROL FOOTING names a subscripted or reference-modified control as
+// the CONTROL clause wrote it (IN and OF alike); another subscript names
+// no control.
+TEST_F(Analysis, FootingsNameSubscriptedControls) {
+    struct Footing {
+        const char* control;
+        const char* footing;
+        bool found;
+    };
+    const Footing cases[] = {
+        {"W-TOWN (2)", "W-TOWN (2)", true},
+        {"W-TOWN OF W-TABLE (2)", "W-TOWN IN W-TABLE (2)", true},
+        {"W-KEY (1:1)", "W-KEY (1:1)", true},
+        {"W-TOWN (2)", "W-TOWN (1)", false},
+        {"W-KEY", "W-KEY (1:1)", false},
+    };
+    for (const Footing& c : cases) {
+        std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. K.", "DATA DIVISION.", "FILE SECTION.",
+                                    "FD P REPORT R.", "WORKING-STORAGE SECTION.", "01 W-KEY PIC X(3).",
+                                    "01 W-TABLE.", "  02 W-TOWN PIC XX OCCURS 2.", "REPORT SECTION.",
+                                    std::string("RD R CONTROL ") + c.control + ".", "01 TYPE DE LINE PLUS 1.",
+                                    std::string("01 TYPE CF ") + c.footing + " LINE PLUS 1.", "PROCEDURE DIVISION.",
+                                    "    STOP RUN."});
+        std::vector<std::string> expected{"11:213"};
+        if (!c.found) expected.push_back("13:49");
+        check(c.footing, source, {{"controls[2].cf_group", c.found ? "2" : "0"}}, expected);
+    }
+}
+
 TEST_F(Analysis, FurtherRdClauses) {
     run_cases({
         {"LINE LIMIT", {"RD SALES LINE LIMIT IS 132 COLUMNS.", kGroup}, {{"reports[1].line_limit", "132"}}, {}},

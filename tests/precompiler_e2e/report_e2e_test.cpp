@@ -157,6 +157,9 @@ const char* const kCases[] = {
     // HEADING; no CONFIGURATION SECTION, WORKING-STORAGE after the REPORT
     // SECTION.
     "page_forms",
+    // Controls given by a reference modification and by a subscript,
+    // each named again by its CONTROL FOOTING.
+    "sub_controls",
 };
 
 // Cases made from another case's source with one clause changed: the same
