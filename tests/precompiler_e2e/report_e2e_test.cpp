@@ -160,6 +160,9 @@ const char* const kCases[] = {
     // Controls given by a reference modification and by a subscript,
     // each named again by its CONTROL FOOTING.
     "sub_controls",
+    // Another currency sign and the decimal comma from SPECIAL-NAMES in
+    // the report's edited fields.
+    "currency",
 };
 
 // Cases made from another case's source with one clause changed: the same
