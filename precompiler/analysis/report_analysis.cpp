@@ -171,7 +171,6 @@ void ReportAnalysis::report_body() {
     control_counter_ = 1;
     multiple_controls_ = false;
     final_named_ = false;
-    controls_.clear();
     ch_->look();
     rd_line_ = page_line_ = ch_->line();
     // An RD outside area A is reported and still taken: left unread it would

@@ -84,6 +84,8 @@ TEST_F(Analysis, ControlClause) {
         {"FINAL after a name", {"RD SALES CONTROLS ARE YEAR FINAL.", kGroup}, {{"reports[1].control_levels", "2"}},
          {"13:26", "13:213"}},
         {"named twice", {"RD SALES CONTROLS YEAR YEAR.", kGroup}, {{"controls", "2"}}, {"13:51", "13:213"}},
+        {"named twice with IN and OF", {"RD SALES CONTROLS YEAR OF REC, YEAR IN REC.", kGroup}, {{"controls", "2"}},
+         {"13:51", "13:213"}},
         {"qualified and subscripted", {"RD SALES CONTROL YEAR OF REC (1).", kGroup},
          {{"controls[2].control_name", "\"YEAR OF REC ( 1 )\""}, {"controls[2].name_words", "6"}}, {"13:213"}},
         {"special register", {"RD SALES CONTROL PAGE-COUNTER.", kGroup}, {{"reports[1].control_levels", "1"}},
