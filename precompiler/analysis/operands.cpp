@@ -195,7 +195,7 @@ int ReportAnalysis::control_lookup(bool from_identifier) {
             break;
         }
         std::vector<std::string> name = item_words(static_cast<uint32_t>(control.control_name.get()));
-        if (!from_identifier && static_cast<int>(name.size()) != control.name_words.get()) continue;
+        if (!from_identifier && op_.tokens != control.name_words.get()) continue;
         bool same = !name.empty();
         for (size_t i = 0; same && i < name.size(); ++i) {
             const std::string& w = source_word(i);
@@ -243,7 +243,9 @@ int ReportAnalysis::resolve_control_reference() {
             tcb_->controls.header.current.set(0);
             return 0;
         }
-        if (op_.control_reference) return tcb_->controls.header.current.get();
+        // A subscript looked up after the name may have cleared what the
+        // name found: then the whole reference is looked up again.
+        if (tcb_->controls.header.current.get() != 0) return tcb_->controls.header.current.get();
     }
     ch_->set_position(op_.start);
     const int found = control_lookup(false);

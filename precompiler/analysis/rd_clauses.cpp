@@ -112,13 +112,13 @@ void ReportAnalysis::after_rd_period() {
         clause_after = ch_->is(code_ == 17 ? "LIMIT" : "OVERFLOW");
         ch_->set_position(kept);
     } else if (code_ <= 0) {
+        // A word that starts no clause: reported, then read by the clause
+        // loop as any other word there (a character first skipped to the
+        // next keyword).
         ch_->diagnostic(151);
         if (code_ == 0) skip_to_keyword();
-        clause_after = code_ > 0 && code_ != code::kEnd;
-        if (!clause_after) {
-            rd_end_checks();
-            return;
-        }
+        rd_entry();
+        return;
     }
     if (clause_after) {
         if (code_ == 36 || code_ == 37 || code_ == 38 || code_ == 39 || code_ == 17 || code_ == 21)
@@ -344,7 +344,6 @@ int ReportAnalysis::page_value(int sub, int current) {
 void ReportAnalysis::control_clause(std::string_view word) {
     ReportRecord& r = report();
     int count = 0;
-    bool final_given = false;
     error_flag_ = false;
     if (r.control_levels.get() > 1) duplicate(word);
     ch_->look();
@@ -359,7 +358,6 @@ void ReportAnalysis::control_clause(std::string_view word) {
             consume();
             if (r.control_levels.get() > 1) ch_->diagnostic(26);
             r.final_control = '1';
-            final_given = true;
             final_named_ = true;
             ++count;
             continue;
@@ -379,12 +377,16 @@ void ReportAnalysis::control_clause(std::string_view word) {
             continue;
         }
         ++count;
-        std::string reference = tokens_text(op_.start, op_.end);
-        if (std::find(controls_.begin(), controls_.end(), reference) != controls_.end()) {
+        // A control of the report already written so (IN and OF alike).
+        const uint32_t after = ch_->position();
+        ch_->set_position(op_.start);
+        const int known = control_lookup(false);
+        ch_->set_position(after);
+        ch_->set_line(op_.start_line);
+        if (known != 0) {
             ch_->diagnostic(51);
             continue;
         }
-        controls_.push_back(reference);
         ControlRecord& c = tcb_->controls.record;
         std::memset(&c, 0, sizeof c);
         c.name_words.set(static_cast<int16_t>(op_.tokens));
@@ -396,8 +398,7 @@ void ReportAnalysis::control_clause(std::string_view word) {
         ++control_counter_;
     }
     if (count == 0) diagnostic_with(21, "CONTROL");
-    multiple_controls_ = r.control_levels.get() > 2 || (r.control_levels.get() == 2 && final_given);
-    final_named_ = final_given;
+    multiple_controls_ = r.control_levels.get() > 2 || (r.control_levels.get() == 2 && final_named_);
 }
 
 // ---- LINE LIMIT, CODE, OVERFLOW, ALLOW, FORMAT --------------------------------------

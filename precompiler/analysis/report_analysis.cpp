@@ -171,10 +171,12 @@ void ReportAnalysis::report_body() {
     control_counter_ = 1;
     multiple_controls_ = false;
     final_named_ = false;
-    controls_.clear();
     ch_->look();
     rd_line_ = page_line_ = ch_->line();
-    if (ch_->area_a() && ch_->is("RD")) {
+    // An RD outside area A is reported and still taken: left unread it would
+    // start the same description again and again.
+    if (ch_->is("RD")) {
+        if (!ch_->area_a()) ch_->diagnostic(11);
         ch_->take(1);
         if (dialect_refusal_) dialect_check("RD");
     } else {

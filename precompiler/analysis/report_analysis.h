@@ -290,7 +290,6 @@ private:
     int16_t functions_at_rd_ = 0;
     int control_counter_ = 1;
     bool multiple_controls_ = false;
-    std::vector<std::string> controls_;  // the current report's control references, as written
 
     // Operand services.
     OperandState op_;

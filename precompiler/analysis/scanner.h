@@ -87,7 +87,7 @@ private:
     void classify();
     bool search_table(const std::string& word);
     void procedure_test(bool paragraph_only);
-    bool order_check();
+    bool order_check(std::string_view word);
     void division_header();
     void section_header();
     void period_check();

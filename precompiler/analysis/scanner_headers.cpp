@@ -115,7 +115,7 @@ void Scanner::classify() {
             }
         }
         if (checked && !accept_now) {
-            if (!order_check()) {
+            if (!order_check(word)) {
                 if (scan_state_ != 0 && !ch_->ended()) continue;  // the misplaced header was passed on
                 if (scan_state_ != 0) set_scan_position(scan_state_);
             } else {
@@ -190,9 +190,9 @@ void Scanner::procedure_test(bool paragraph_only) {
 }
 
 // Returns true when the state found may stand here. A misplaced header gets
-// diagnostic 2 and is passed on with its sentence; the modes decide what
-// becomes of the sentences after it.
-bool Scanner::order_check() {
+// diagnostic 2 (naming its word) and is passed on with its sentence; the
+// modes decide what becomes of the sentences after it.
+bool Scanner::order_check(std::string_view word) {
     int s = scan_state_;
     int p = position_now();
     if (s > p) return true;
@@ -204,7 +204,7 @@ bool Scanner::order_check() {
     if (s == p && (s == scan::kFileControl || s == scan::kSelect || s == scan::kIoClause || s == scan::kFd ||
                    s == scan::kRd))
         return true;
-    if (switch_s()) ch_->diagnostic(2);
+    if (switch_s()) missing_word(2, word);
     ch_->copy();
     rest_of_sentence();
     if (s == scan::kWorkingStorage) {

@@ -84,12 +84,43 @@ TEST_F(Analysis, ControlClause) {
         {"FINAL after a name", {"RD SALES CONTROLS ARE YEAR FINAL.", kGroup}, {{"reports[1].control_levels", "2"}},
          {"13:26", "13:213"}},
         {"named twice", {"RD SALES CONTROLS YEAR YEAR.", kGroup}, {{"controls", "2"}}, {"13:51", "13:213"}},
+        {"named twice with IN and OF", {"RD SALES CONTROLS YEAR OF REC, YEAR IN REC.", kGroup}, {{"controls", "2"}},
+         {"13:51", "13:213"}},
         {"qualified and subscripted", {"RD SALES CONTROL YEAR OF REC (1).", kGroup},
          {{"controls[2].control_name", "\"YEAR OF REC ( 1 )\""}, {"controls[2].name_words", "6"}}, {"13:213"}},
         {"special register", {"RD SALES CONTROL PAGE-COUNTER.", kGroup}, {{"reports[1].control_levels", "1"}},
          {"13:27", "13:21", "13:213"}},
         {"empty", {"RD SALES CONTROL.", kGroup}, {}, {"13:21", "13:213"}},
     });
+}
+
+// A CONTROL FOOTING names a subscripted or reference-modified control as
+// the CONTROL clause wrote it (IN and OF alike); another subscript names
+// no control.
+TEST_F(Analysis, FootingsNameSubscriptedControls) {
+    struct Footing {
+        const char* control;
+        const char* footing;
+        bool found;
+    };
+    const Footing cases[] = {
+        {"W-TOWN (2)", "W-TOWN (2)", true},
+        {"W-TOWN OF W-TABLE (2)", "W-TOWN IN W-TABLE (2)", true},
+        {"W-KEY (1:1)", "W-KEY (1:1)", true},
+        {"W-TOWN (2)", "W-TOWN (1)", false},
+        {"W-KEY", "W-KEY (1:1)", false},
+    };
+    for (const Footing& c : cases) {
+        std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. K.", "DATA DIVISION.", "FILE SECTION.",
+                                    "FD P REPORT R.", "WORKING-STORAGE SECTION.", "01 W-KEY PIC X(3).",
+                                    "01 W-TABLE.", "  02 W-TOWN PIC XX OCCURS 2.", "REPORT SECTION.",
+                                    std::string("RD R CONTROL ") + c.control + ".", "01 TYPE DE LINE PLUS 1.",
+                                    std::string("01 TYPE CF ") + c.footing + " LINE PLUS 1.", "PROCEDURE DIVISION.",
+                                    "    STOP RUN."});
+        std::vector<std::string> expected{"11:213"};
+        if (!c.found) expected.push_back("13:49");
+        check(c.footing, source, {{"controls[2].cf_group", c.found ? "2" : "0"}}, expected);
+    }
 }
 
 TEST_F(Analysis, FurtherRdClauses) {
@@ -133,6 +164,14 @@ TEST_F(Analysis, RdEntryRecovery) {
         {"no period before 01", {"RD SALES PAGE 60", kGroup}, {{"reports[1].page_limit", "60"}}, {"14:152", "13:213"}},
         {"clause after the period", {"RD SALES. PAGE LIMIT 60.", kGroup}, {{"reports[1].page_limit", "60"}},
          {"13:151", "13:213"}},
+        // A word that starts no clause after the period is read as in the
+        // clause list, not taken for the first report group.
+        {"word after the period", {"RD SALES. FOO.", kGroup}, {{"groups", "1"}, {"entries[1].level", "1"}},
+         {"13:151", "13:3", "13:201", "13:213"}},
+        // An RD in area B is reported once and still begins its description.
+        {"RD outside area A", {"RD SALES.", kGroup, "     RD OTHER.", kGroup},
+         {{"reports", "2"}, {"reports[2].report_name", "\"OTHER\""}, {"groups", "2"}},
+         {"13:213", "15:11", "15:202", "15:213"}},
         {"RD without group", {"RD SALES.", "RD OTHER.", kGroup}, {{"reports[2].report_name", "\"OTHER\""}},
          {"13:39", "13:213", "14:202", "14:213"}},
         {"RD without name", {"RD PAGE 60.", kGroup},

@@ -122,6 +122,7 @@ TEST_F(Scanner, MisplacedHeadersAndMissingPeriods) {
                         "    MORE TEXT.", "DATA DIVISION", "WORKING-STORAGE SECTION.", "01 A PIC X.",
                         "PROCEDURE DIVISION.", "    STOP RUN."}));
     EXPECT_EQ(diagnostics(r.err), (std::vector<std::string>{"4:2", "6:5"})) << r.err;
+    EXPECT_NE(r.err.find("SRC.cob:4: error: 2 AUTHOR is not allowed here\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.generated.find("MORE TEXT"), std::string::npos) << r.generated;
     EXPECT_NE(r.generated.find("DATA DIVISION.\n"), std::string::npos) << r.generated;
 }

@@ -152,6 +152,17 @@ const char* const kCases[] = {
     // earlier ones on the page image, printed at each new page and at
     // TERMINATE; without SET the buffered file prints as it would unbuffered.
     "page_buffer", "buffered_prnt",
+    // PAGE without LIMIT, its sub-phrases after CONTROLS, LAST DE and a
+    // FOOTING PLUS; a second report whose FIRST DETAIL moves down to its
+    // HEADING; no CONFIGURATION SECTION, WORKING-STORAGE after the REPORT
+    // SECTION.
+    "page_forms",
+    // Controls given by a reference modification and by a subscript,
+    // each named again by its CONTROL FOOTING.
+    "sub_controls",
+    // Another currency sign and the decimal comma from SPECIAL-NAMES in
+    // the report's edited fields.
+    "currency",
 };
 
 // Cases made from another case's source with one clause changed: the same
