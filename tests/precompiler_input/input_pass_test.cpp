@@ -285,7 +285,7 @@ TEST_F(InputPass, UnclosedConditionalBlockIsReportedAndNotCarriedOver) {
 
 TEST_F(InputPass, DirectivesFromCobdirecAndDirectiveLines) {
     ScopedEnv e("COBDIREC", "COMP-5 APOST");
-    file("P.cob", kHead + "      *$ ANS74 COMP-3\n" + fx("01 A PIC X."));
+    file("P.cob", kHead + "      *$ANS74 COMP-3\n" + fx("01 A PIC X."));
     PhaseBlocks b;
     PassRun r = run_pass(dir.path(), "P.cob", {}, &b);
     EXPECT_EQ(b.options.comp_digit, '3');
@@ -299,6 +299,45 @@ TEST_F(InputPass, DirectivesFromCobdirecAndDirectiveLines) {
             EXPECT_EQ(std::string_view(rec.text, 80).find("ANS74"), std::string_view::npos);
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(InputPass, DirectiveLineWordsAndWhatStaysOfTheLine) {
+    // Each "*$" line stands first in its source, with the report writer off
+    // before it: the words are read from column 9 on, separated by single
+    // blanks or commas.
+    struct Case {
+        const char* line;
+        char rw, vl, ans68;
+        uint8_t exclusion;
+        const char* text;  // text position 1 (the indicator) to the end column
+    };
+    const Case cases[] = {
+        // RW switches the report writer on, so RW and VL are taken out; the
+        // line is left empty, "*$" blanked too.
+        {"      *$RW VL", '2', '1', '0', kExclEmptyDirective, " "},
+        // Taken out after RW1 is applied; CALL stays.
+        {"      *$RW1,ANS68 CALL", '1', '0', '1', kExclComment, "*$CALL"},
+        // A blank right after "*$" is an empty first word: nothing applies.
+        {"      *$ ANS68", '0', '0', '0', kExclComment, "*$ ANS68"},
+        // Two blanks end the words after the first one.
+        {"      *$VL  ANS68", '0', '1', '0', kExclComment, "*$ ANS68"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", std::string(c.line) + "\n" + fx("01 A PIC X."));
+        PhaseBlocks b;
+        PassOptions o;
+        o.switches = "0000";
+        PassRun r = run_pass(dir.path(), "P.cob", o, &b);
+        EXPECT_EQ(b.options.component_switches.bytes[0], c.rw);
+        EXPECT_EQ(b.options.component_switches.bytes[1], c.vl);
+        EXPECT_EQ(b.options.ans68, c.ans68);
+        ASSERT_GE(r.chain.size(), 3u);
+        const LineRecord& rec = r.chain[1];
+        EXPECT_EQ(rec.exclusion, c.exclusion);
+        int end = rec.end_column ? rec.end_column : 1;
+        EXPECT_EQ(std::string(rec.text, size_t(end)), c.text);
+    }
 }
 
 TEST_F(InputPass, ListingPagesHeadingsTitlesAndLineNumbers) {

@@ -78,7 +78,6 @@ bool LineAnalyser::directive_text(char text[256], int start) {
     };
     std::string word, value;
     char delim = ' ', vdelim = ' ';
-    while (scan + 1 < 72 && text[scan] == ' ') ++scan;  // blanks before the first word
     for (int guard = 0; guard < 256; ++guard) {
         int word_start = scan;
         read_word(word, delim);
@@ -306,14 +305,19 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     }
     char f1 = upper(at(line, first));
     char f2 = first + 1 <= margin ? at(line, first + 1) : ' ';
-    bool directive = false;
+    bool chevron_directive = false;
     if (fixed && at(line, 7) == '*' && at(line, 8) == '$') {
         directive_text(line, 8);
-        directive = true;
+        if (all_blank(line, 9, 72)) {
+            // Every option was taken out: the "*$" goes too, and the line
+            // stays as an empty directive line.
+            for (int c = 7; c <= 11; ++c) line[c - 1] = ' ';
+            if (rec.exclusion == kExclCode) rec.exclusion = kExclEmptyDirective;
+        }
     } else if (f1 == '>' && f2 == '>') {
         source_format_directive(line, first + 2);
         directive_text(line, first + 2);
-        directive = true;
+        chevron_directive = true;
     }
     int last = 0;
     int length = -1;  // -1: not yet known
@@ -397,12 +401,8 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         length = last < first ? 0 : last + 1 - first;
     }
     if (length < 0) length = 0;
-    if (directive && (rec.exclusion == 0 || all_blank(line, 7, 72))) {
-        // A ">>" line, or a "*$" line whose options were all taken out: a
-        // directive line, kept out of COPY and REPLACE scanning.
-        if (fixed && all_blank(line, 9, 72)) for (int c = 7; c <= 11; ++c) line[c - 1] = ' ';
-        rec.exclusion = kExclEmptyDirective;
-    }
+    // A ">>" line is a directive line, kept out of COPY and REPLACE scanning.
+    if (chevron_directive && rec.exclusion == kExclCode) rec.exclusion = kExclEmptyDirective;
 
     // The record.
     if (fixed && opt_.c4 == '3' && !(at(line, 6) == ' ' || is_digit(at(line, 6)))) line[5] = '0';
