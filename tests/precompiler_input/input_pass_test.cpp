@@ -246,6 +246,32 @@ TEST_F(InputPass, LongReplacementIsLaidOutIntoMoreLines) {
     EXPECT_NE(r.code().find("'S ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'"), std::string::npos);
 }
 
+TEST_F(InputPass, TextAfterAReplacementKeepsItsColumnsWhereThereIsRoom) {
+    struct Case {
+        const char* pair;
+        const char* line;  // from column 12
+        const char* want;
+    };
+    const Case cases[] = {
+        // Shorter: the rest after the blank stays in its columns.
+        {"==LONGWORD== BY ==LW==", "MOVE LONGWORD TO QQQ.", "MOVE LW       TO QQQ."},
+        // Shorter: the word directly after the match follows the replacement.
+        {"==LONGWORD== BY ==LW==", "MOVE LONGWORD. DISPLAY Q.", "MOVE LW.       DISPLAY Q."},
+        // One longer with two blanks after the match: the rest stays.
+        {"==AB== BY ==ABC==", "MOVE AB  TO QQQ.", "MOVE ABC TO QQQ."},
+        // One longer with one blank: the rest moves right.
+        {"==AB== BY ==ABC==", "MOVE AB TO QQQ.", "MOVE ABC TO QQQ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", kHead + fx(std::string("REPLACE ") + c.pair + ".") + fx(std::string("    ") + c.line));
+        PassRun r = run_pass(dir.path(), "P.cob");
+        std::vector<std::string> lines = r.code_lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.want);
+    }
+}
+
 TEST_F(InputPass, ConditionalCompilationOnEnvironmentVariables) {
     ScopedEnv e({{"QVT_TARGET", "linux"}, {"QVT_UNSET", std::nullopt}});
     std::string src = kHead + ">>IF &QVT_TARGET = 'LINUX'\n" + fx("01 A PIC X.") + ">>ELSE\n" + fx("01 B PIC X.") +

@@ -832,6 +832,21 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         info.push_back(nullptr);
     }
     size_t repl_end = content.back().size();  // end of the replacement in the last content line
+    if (n1 == n2 && content.size() == 1 && !suffix.empty()) {
+        // The text after a match within one line: a replacement no longer
+        // than the match draws the word that follows it left, and the rest
+        // of the line keeps its columns; a longer one leaves the rest where
+        // it was when more blanks than it grew by followed the match.
+        int repl_last = start.col - 1 + int(repl_end);
+        if (repl_last <= end.col) {
+            size_t blank = suffix.find(' ');
+            if (blank != std::string::npos) suffix.insert(blank, size_t(end.col - repl_last), ' ');
+        } else {
+            size_t grew = size_t(repl_last - end.col);
+            size_t blanks = suffix.find_first_not_of(' ');
+            if (blanks != std::string::npos && blanks > grew) suffix.erase(0, grew);
+        }
+    }
     content.front() = prefix + content.front();
     if (content.size() == 1) repl_end += prefix.size();
     content.back() += suffix;
