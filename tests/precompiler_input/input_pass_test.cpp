@@ -327,6 +327,30 @@ TEST_F(InputPass, DirectivesFromCobdirecAndDirectiveLines) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(InputPass, LettersInTheSequenceAreaBeforeTheFirstCodeLine) {
+    // Before the first code line a B or C in columns 1-6 may begin a BASIS or
+    // CBL statement; a line that holds none is a comment, blank or code line
+    // by its columns 7 on.
+    struct Case {
+        const char* line;
+        uint8_t exclusion;
+    };
+    const Case cases[] = {
+        {"CH0010*  HEADER COMMENT", kExclComment},
+        {"BA0010/  PAGE COMMENT", kExclPageComment},
+        {"CB0010", kExclComment},
+        {"CH0010 01 A PIC X.", kExclCode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", std::string(c.line) + "\nCH0020 01 B PIC X.\n");
+        PassRun r = run_pass(dir.path(), "P.cob");
+        ASSERT_GE(r.chain.size(), 3u);
+        EXPECT_EQ(r.chain[1].exclusion, c.exclusion);
+        EXPECT_EQ(r.code_lines().back(), "01 B PIC X.");
+    }
+}
+
 TEST_F(InputPass, DirectiveLineWordsAndWhatStaysOfTheLine) {
     // Each "*$" line stands first in its source, with the report writer off
     // before it: the words are read from column 9 on, separated by single

@@ -322,26 +322,31 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     int last = 0;
     int length = -1;  // -1: not yet known
     bool whole_line = false;
-    if (f1 == '*' && f2 == '>') {
-        rec.exclusion = kExclComment;
-        whole_line = true;
-    } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
-                                        is_digit(at(line, 7)))) {
-        if (rec.exclusion == 0) {
-            if (at(line, 7) == '/') {
-                rec.exclusion = kExclPageComment;
-            } else {
-                rec.exclusion = kExclComment;
-                if (at(line, 7) != '*' && rec.diagnostic == 0) rec.diagnostic = -83;
+    // Comment lines, lines with a bad indicator and blank lines, by the
+    // first column and the two characters there.
+    auto comment_or_blank = [&] {
+        if (f1 == '*' && f2 == '>') {
+            rec.exclusion = kExclComment;
+            whole_line = true;
+        } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
+                                            is_digit(at(line, 7)))) {
+            if (rec.exclusion == 0) {
+                if (at(line, 7) == '/') {
+                    rec.exclusion = kExclPageComment;
+                } else {
+                    rec.exclusion = kExclComment;
+                    if (at(line, 7) != '*' && rec.diagnostic == 0) rec.diagnostic = -83;
+                }
             }
+        } else if (first > margin) {
+            first = 1;
+            rec.exclusion = kExclComment;
+            length = 0;
+        } else {
+            f2 = upper(f2);
         }
-    } else if (first > margin) {
-        first = 1;
-        rec.exclusion = kExclComment;
-        length = 0;
-    } else {
-        f2 = upper(f2);
-    }
+    };
+    comment_or_blank();
     if (length < 0 && !whole_line) {
         if (fixed) {
             char pair[2] = {f1, upper(f2)};
@@ -352,10 +357,17 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
                 check_directing(line, first, rec, lines_read);
             }
             if (first <= 6 && rec.exclusion == 0) {
+                // A sequence-area word that was no statement: the line is
+                // taken from column 8, a comment or blank line as any other.
                 first = 8;
                 while (first <= 72 && at(line, first) == ' ') ++first;
+                f1 = upper(at(line, first));
+                f2 = first + 1 <= margin ? at(line, first + 1) : ' ';
+                comment_or_blank();
             }
         }
+    }
+    if (length < 0 && !whole_line) {
         if (rec.exclusion != 0) {
             whole_line = true;
         } else {
