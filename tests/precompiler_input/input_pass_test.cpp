@@ -596,5 +596,37 @@ TEST_F(InputPass, FreeFormatSource) {
     EXPECT_TRUE(r.diagnostics.empty());
 }
 
+TEST_F(InputPass, FreeFormatTextUpToColumn255IsKept) {
+    // A record's end column is one byte: text that reaches column 255 of the
+    // record must still end there, not wrap its end column to 0.
+    PassOptions o;
+    o.source_format = '1';
+    // The code, "*>" right after it, the comment up to column 255.
+    std::string code = "DISPLAY X";
+    file("C.cob", code + "*>" + std::string(255 - code.size() - 2, 'c') + "\n");
+    PassRun c = run_pass(dir.path(), "C.cob", o);
+    ASSERT_GE(c.chain.size(), 3u);
+    EXPECT_EQ(c.chain[1].program(), code);
+    // Replacements that grow a line with a comment prefix past the record.
+    std::string line = "DISPLAY " + std::string(180, 'X');
+    for (int i = 0; i < 4; ++i) line += " AA";
+    line += ". *>" + std::string(50, 'c');
+    file("R.cob", "REPLACE ==AA== BY ==BBBB==.\n" + line + "\n");
+    PassRun r = run_pass(dir.path(), "R.cob", o);
+    EXPECT_EQ(cobol_tokens(r.code()),
+              cobol_tokens("DISPLAY " + std::string(180, 'X') + " BBBB BBBB BBBB BBBB.\n"));
+    // A COPY statement line of 255 columns becomes a comment line whole.
+    file("M.cpy", "A.\n");
+    std::string copy = "COPY M REPLACING ==A== BY ==";
+    copy += std::string(255 - copy.size() - 3, 'B') + "==.";
+    file("S.cob", copy + "\n");
+    ScopedEnv e("SYSLIB", dir.path().string());
+    PassRun s = run_pass(dir.path(), "S.cob", o);
+    ASSERT_GE(s.chain.size(), 3u);
+    EXPECT_EQ(s.chain[1].exclusion, kExclCopyFirst);
+    EXPECT_EQ(s.chain[1].end_column, 255);
+    EXPECT_EQ(std::string(s.chain[1].text, 8), "*>COPY M");
+}
+
 }  // namespace
 }  // namespace ybrw::input::test

@@ -444,11 +444,11 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         pos += 3;
         // The comment gives way to the program text when both do not fit
         // the 256 text columns (only a free-format line can come near).
-        int clast = std::min(trim_left(line, margin, col + 2), col + 1 + (kTextColumns - (pos - 1) - length));
+        int clast = std::min(trim_left(line, margin, col + 2), col + 1 + (kLastEndColumn - (pos - 1) - length));
         for (int c = col + 2; c <= clast; ++c) rec.text[pos++ - 1] = at(line, c);
         rec.format |= kFmtComment;
     }
-    if (pos + length - 1 > kTextColumns) length = std::max(0, kTextColumns - pos + 1);
+    if (pos + length - 1 > kLastEndColumn) length = std::max(0, kLastEndColumn - pos + 1);
     rec.start_column = uint8_t(pos);
     if (length > 0) std::memcpy(rec.text + pos - 1, line + first - 1, size_t(length));
     rec.end_column = length > 0 ? uint8_t(pos + length - 1) : 0;

@@ -879,7 +879,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             if (rl && rl->comment) {
                 r.exclusion = kExclComment;
                 std::string& s = content[li];
-                int room = kTextColumns - r.start_column + 1;
+                int room = kLastEndColumn - r.start_column + 1;
                 if (int(s.size()) > room) s.resize(size_t(room));
                 std::memcpy(r.text + r.start_column - 1, s.data(), s.size());
                 r.end_column = s.empty() ? 0 : uint8_t(r.start_column + s.size() - 1);
@@ -903,7 +903,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             ChainRecord& r = nodes[node].rec;
             r.continuation = '0';
             int margin = r.fixed() ? 72 : 255;
-            int limit = std::min(kTextColumns, r.start_column + margin - r.source_column);
+            int limit = std::min(kLastEndColumn, r.start_column + margin - r.source_column);
             int avail = std::max(1, limit - r.start_column + 1);
             size_t take = rest.size();
             char carry = 0;
