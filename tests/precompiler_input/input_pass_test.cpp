@@ -628,5 +628,26 @@ TEST_F(InputPass, FreeFormatTextUpToColumn255IsKept) {
     EXPECT_EQ(std::string(s.chain[1].text, 8), "*>COPY M");
 }
 
+TEST_F(InputPass, ReplacementLinesTakeThePrefixesOfTheLinesTheyWereWrittenIn) {
+    std::string second = "000300        DISPLAY \"B\"==.";
+    second.resize(72, ' ');
+    second += "IDAREA01";
+    file("P.cob", "000100 PROCEDURE DIVISION.\n000200 REPLACE ==SHOW== BY ==DISPLAY \"A\"\n" + second +
+                      "\n000400     SHOW.\n");
+    PassRun r = run_pass(dir.path(), "P.cob");
+    const LineRecord* made = nullptr;
+    for (const LineRecord& rec : r.chain)
+        if (rec.kind == kKindMade && rec.exclusion == kExclCode) made = &rec;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->format, kFmtFixed | kFmtIdArea | kFmtSeqArea);
+    EXPECT_EQ(std::string(made->text, 15), " IDAREA01000300");
+    EXPECT_EQ(made->start_column, 16);
+    EXPECT_EQ(made->program(), "DISPLAY \"B\".");
+    EXPECT_EQ(made->source_column, 15);
+    std::string listed = "000300        DISPLAY \"B\".";
+    listed.resize(72, ' ');
+    EXPECT_NE(r.listing.find("      5  " + listed + "IDAREA01"), std::string::npos) << r.listing;
+}
+
 }  // namespace
 }  // namespace ybrw::input::test

@@ -136,6 +136,7 @@ struct Token {
 struct ReplLine {
     std::string text;
     char indicator = ' ';
+    std::string id_area, sequence_area;  // the prefixes of the line it was written in
     int source_column = 0;  // 0 = the column of the match (first line)
     bool comment = false;
 };

@@ -344,6 +344,14 @@ int InputPass::read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out) {
         ReplLine line;
         line.source_column = n.source_column;
         line.indicator = n.fixed() ? n.text[0] : ' ';
+        if (n.fixed()) {
+            const char* prefix = n.text + 1;
+            if (n.format & kFmtIdArea) {
+                line.id_area.assign(prefix, 8);
+                prefix += 8;
+            }
+            if (n.format & kFmtSeqArea) line.sequence_area.assign(prefix, 6);
+        }
         if (n.exclusion != kExclCode) {
             line.comment = true;
             if (line.indicator == ' ') line.indicator = '*';
@@ -873,6 +881,21 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                 r.text[0] = rl ? rl->indicator : ' ';
                 if (r.text[0] == '-' && !open_before) r.text[0] = ' ';
                 if (rl && rl->source_column >= 8) r.source_column = uint8_t(std::min(rl->source_column, 72));
+                if (rl) {
+                    // The prefix fields of the line the replacement text was written in.
+                    int pos = 2;
+                    if (!rl->id_area.empty()) {
+                        std::memcpy(r.text + pos - 1, rl->id_area.data(), 8);
+                        r.format |= kFmtIdArea;
+                        pos += 8;
+                    }
+                    if (!rl->sequence_area.empty()) {
+                        std::memcpy(r.text + pos - 1, rl->sequence_area.data(), 6);
+                        r.format |= kFmtSeqArea;
+                        pos += 6;
+                    }
+                    r.start_column = uint8_t(pos);
+                }
             } else if (rl && rl->source_column >= 1) {
                 r.source_column = uint8_t(rl->source_column);
             }
