@@ -649,5 +649,28 @@ TEST_F(InputPass, ReplacementLinesTakeThePrefixesOfTheLinesTheyWereWrittenIn) {
     EXPECT_NE(r.listing.find("      5  " + listed + "IDAREA01"), std::string::npos) << r.listing;
 }
 
+TEST_F(InputPass, LineDiagnosticsAreReportedOnceAtTheirLine) {
+    file("M.cpy", fx("01 M PIC X."));
+    ScopedEnv e("SYSLIB", dir.path().string());
+    auto reported = [](const PassRun& r) {
+        std::vector<std::pair<int, uint32_t>> out;
+        for (const auto& d : r.diagnostics) out.emplace_back(d.number, d.line);
+        return out;
+    };
+    using Want = std::vector<std::pair<int, uint32_t>>;
+    // A directive's diagnostic on a line that a COPY statement is cut out of.
+    file("C.cob", "      $END-IF\n" + fx("01 X PIC X. COPY M. 01 Y PIC X."));
+    PassOptions o;
+    o.cc_marker = '$';
+    EXPECT_EQ(reported(run_pass(dir.path(), "C.cob", o)), (Want{{85, 1}}));
+    // Pairs never applied, dropped by a REPLACE statement after other text:
+    // the warning stands on the statement.
+    file("R.cob", fx("REPLACE ==A== BY ==B==.") + fx("    DISPLAY 1. REPLACE ==C== BY ==D==."));
+    EXPECT_EQ(reported(run_pass(dir.path(), "R.cob")), (Want{{75, 3}}));
+    // An operand that is not pseudo-text: the warning at the line it is in.
+    file("P.cob", fx("REPLACE ==A== BY ==B==") + fx("        C BY ==D==."));
+    EXPECT_EQ(reported(run_pass(dir.path(), "P.cob")), (Want{{77, 2}}));
+}
+
 }  // namespace
 }  // namespace ybrw::input::test

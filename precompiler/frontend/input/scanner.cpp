@@ -269,6 +269,7 @@ int InputPass::split(int node, int col) {
     nodes[node].rec.expand(a);
     LineRecord b;
     static_cast<LineHeader&>(b) = a;
+    b.diagnostic = 0;  // a diagnostic stays with the line it was given to, reported once
     b.blank_text();
     b.source_column = uint8_t(col + a.source_column - a.start_column);
     if (a.fixed()) {
@@ -457,8 +458,14 @@ int InputPass::read_operand(Pos& p, bool replacement_side, std::vector<PatTok>* 
     return 0;
 }
 
+// A REPLACE operand that is not pseudo-text: a warning on the line the
+// reader has reached, unless that line has a diagnostic already.
+void InputPass::warn_not_pseudo(const Pos& p) {
+    if (nodes[p.node].rec.diagnostic == 0) mark_diag(p.node, -kDiagNotPseudo);
+}
+
 // Reads pairs up to the period; the period's place is left in `p`.
-int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, int stmt_node) {
+int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt) {
     size_t pairs = 0;
     for (;;) {
         Entry e;
@@ -475,7 +482,7 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
             }
             return 0;
         }
-        if (replace_stmt && !pseudo && nodes[stmt_node].rec.diagnostic == 0) mark_diag(stmt_node, -kDiagNotPseudo);
+        if (replace_stmt && !pseudo) warn_not_pseudo(p);
         if (e.pattern.empty()) return kDiagOperand;
         Token by = next_token(p);
         if (by.kind != TokKind::Word || by.text != "BY") {
@@ -485,7 +492,7 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
         err = read_operand(p, true, nullptr, &e.replacement, pseudo, off, kind);
         if (err) return err;
         if (kind == TokKind::Period) return kDiagOperand;
-        if (replace_stmt && !pseudo && nodes[stmt_node].rec.diagnostic == 0) mark_diag(stmt_node, -kDiagNotPseudo);
+        if (replace_stmt && !pseudo) warn_not_pseudo(p);
         e.key = first_key(e);
         out.push_back(std::move(e));
         ++pairs;
@@ -542,7 +549,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     }
     Pos end;
     if (t.kind == TokKind::Word && t.text == "REPLACING") {
-        int err = read_replacing_list(p, copy_entries, false, first);
+        int err = read_replacing_list(p, copy_entries, false);
         if (err) return fail(err);
         end = p;
     } else if (t.kind == TokKind::Period) {
@@ -595,6 +602,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     if (split_flag) {
         int dup = insert_after(first);
         nodes[first].rec.expand(work);
+        work.diagnostic = 0;  // reported with the whole line
         nodes.put(nodes[dup].rec, work);
         nodes[first].rec.kind = kKindStatement;
         nodes[first].rec.statement_column = 0;
@@ -682,11 +690,12 @@ void InputPass::pop_level(int end_node) {
 void InputPass::handle_replace(const Token& word, Pos& p) {
     int first = word.start.node;
     int c1 = word.start.col;
+    const int8_t diagnostic_before = nodes[first].rec.diagnostic;
     if (!replace_entries.empty() && !replace_applied && nodes[first].rec.diagnostic == 0)
         mark_diag(first, -kDiagNeverApplied);
     replace_entries.clear();
     std::vector<Entry> list;
-    int err = read_replacing_list(p, list, true, first);
+    int err = read_replacing_list(p, list, true);
     if (!err) replace_entries = std::move(list);
     replace_applied = false;
     int last = p.node;
@@ -694,6 +703,11 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
     if (c1 != nodes[first].rec.start_column) {
         int b = split(first, c1);
         if (nodes[first].rec.pending >= 2) nodes[first].rec.pending -= 2;
+        if (nodes[first].rec.diagnostic != diagnostic_before) {
+            // The warning the statement gave goes with the statement.
+            nodes[b].rec.diagnostic = nodes[first].rec.diagnostic;
+            nodes[first].rec.diagnostic = diagnostic_before;
+        }
         if (last == first) {
             last = b;
             end_col = end_col - c1 + nodes[b].rec.start_column;
