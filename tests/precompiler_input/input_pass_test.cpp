@@ -246,6 +246,32 @@ TEST_F(InputPass, LongReplacementIsLaidOutIntoMoreLines) {
     EXPECT_NE(r.code().find("'S ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'"), std::string::npos);
 }
 
+TEST_F(InputPass, TextAfterAReplacementKeepsItsColumnsWhereThereIsRoom) {
+    struct Case {
+        const char* pair;
+        const char* line;  // from column 12
+        const char* want;
+    };
+    const Case cases[] = {
+        // Shorter: the rest after the blank stays in its columns.
+        {"==LONGWORD== BY ==LW==", "MOVE LONGWORD TO QQQ.", "MOVE LW       TO QQQ."},
+        // Shorter: the word directly after the match follows the replacement.
+        {"==LONGWORD== BY ==LW==", "MOVE LONGWORD. DISPLAY Q.", "MOVE LW.       DISPLAY Q."},
+        // One longer with two blanks after the match: the rest stays.
+        {"==AB== BY ==ABC==", "MOVE AB  TO QQQ.", "MOVE ABC TO QQQ."},
+        // One longer with one blank: the rest moves right.
+        {"==AB== BY ==ABC==", "MOVE AB TO QQQ.", "MOVE ABC TO QQQ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", kHead + fx(std::string("REPLACE ") + c.pair + ".") + fx(std::string("    ") + c.line));
+        PassRun r = run_pass(dir.path(), "P.cob");
+        std::vector<std::string> lines = r.code_lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.want);
+    }
+}
+
 TEST_F(InputPass, ConditionalCompilationOnEnvironmentVariables) {
     ScopedEnv e({{"QVT_TARGET", "linux"}, {"QVT_UNSET", std::nullopt}});
     std::string src = kHead + ">>IF &QVT_TARGET = 'LINUX'\n" + fx("01 A PIC X.") + ">>ELSE\n" + fx("01 B PIC X.") +
@@ -285,7 +311,7 @@ TEST_F(InputPass, UnclosedConditionalBlockIsReportedAndNotCarriedOver) {
 
 TEST_F(InputPass, DirectivesFromCobdirecAndDirectiveLines) {
     ScopedEnv e("COBDIREC", "COMP-5 APOST");
-    file("P.cob", kHead + "      *$ ANS74 COMP-3\n" + fx("01 A PIC X."));
+    file("P.cob", kHead + "      *$ANS74 COMP-3\n" + fx("01 A PIC X."));
     PhaseBlocks b;
     PassRun r = run_pass(dir.path(), "P.cob", {}, &b);
     EXPECT_EQ(b.options.comp_digit, '3');
@@ -299,6 +325,69 @@ TEST_F(InputPass, DirectivesFromCobdirecAndDirectiveLines) {
             EXPECT_EQ(std::string_view(rec.text, 80).find("ANS74"), std::string_view::npos);
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(InputPass, LettersInTheSequenceAreaBeforeTheFirstCodeLine) {
+    // Before the first code line a B or C in columns 1-6 may begin a BASIS or
+    // CBL statement; a line that holds none is a comment, blank or code line
+    // by its columns 7 on.
+    struct Case {
+        const char* line;
+        uint8_t exclusion;
+    };
+    const Case cases[] = {
+        {"CH0010*  HEADER COMMENT", kExclComment},
+        {"BA0010/  PAGE COMMENT", kExclPageComment},
+        {"CB0010", kExclComment},
+        {"CH0010 01 A PIC X.", kExclCode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", std::string(c.line) + "\nCH0020 01 B PIC X.\n");
+        PassRun r = run_pass(dir.path(), "P.cob");
+        ASSERT_GE(r.chain.size(), 3u);
+        EXPECT_EQ(r.chain[1].exclusion, c.exclusion);
+        EXPECT_EQ(r.code_lines().back(), "01 B PIC X.");
+    }
+}
+
+TEST_F(InputPass, DirectiveLineWordsAndWhatStaysOfTheLine) {
+    // Each "*$" line stands first in its source, with the report writer off
+    // before it: the words are read from column 9 on, separated by single
+    // blanks or commas.
+    struct Case {
+        const char* line;
+        char rw, vl, ans68;
+        uint8_t exclusion;
+        const char* text;  // text position 1 (the indicator) to the end column
+    };
+    const Case cases[] = {
+        // RW switches the report writer on, so RW and VL are taken out; the
+        // line is left empty, "*$" blanked too.
+        {"      *$RW VL", '2', '1', '0', kExclEmptyDirective, " "},
+        // Taken out after RW1 is applied; CALL stays.
+        {"      *$RW1,ANS68 CALL", '1', '0', '1', kExclComment, "*$CALL"},
+        // A blank right after "*$" is an empty first word: nothing applies.
+        {"      *$ ANS68", '0', '0', '0', kExclComment, "*$ ANS68"},
+        // Two blanks end the words after the first one.
+        {"      *$VL  ANS68", '0', '1', '0', kExclComment, "*$ ANS68"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", std::string(c.line) + "\n" + fx("01 A PIC X."));
+        PhaseBlocks b;
+        PassOptions o;
+        o.switches = "0000";
+        PassRun r = run_pass(dir.path(), "P.cob", o, &b);
+        EXPECT_EQ(b.options.component_switches.bytes[0], c.rw);
+        EXPECT_EQ(b.options.component_switches.bytes[1], c.vl);
+        EXPECT_EQ(b.options.ans68, c.ans68);
+        ASSERT_GE(r.chain.size(), 3u);
+        const LineRecord& rec = r.chain[1];
+        EXPECT_EQ(rec.exclusion, c.exclusion);
+        int end = rec.end_column ? rec.end_column : 1;
+        EXPECT_EQ(std::string(rec.text, size_t(end)), c.text);
+    }
 }
 
 TEST_F(InputPass, ListingPagesHeadingsTitlesAndLineNumbers) {
@@ -505,6 +594,82 @@ TEST_F(InputPass, FreeFormatSource) {
     PassRun r = run_pass(dir.path(), "Q.cob");
     EXPECT_EQ(r.code(), "MOVE A TO B.\n");
     EXPECT_TRUE(r.diagnostics.empty());
+}
+
+TEST_F(InputPass, FreeFormatTextUpToColumn255IsKept) {
+    // A record's end column is one byte: text that reaches column 255 of the
+    // record must still end there, not wrap its end column to 0.
+    PassOptions o;
+    o.source_format = '1';
+    // The code, "*>" right after it, the comment up to column 255.
+    std::string code = "DISPLAY X";
+    file("C.cob", code + "*>" + std::string(255 - code.size() - 2, 'c') + "\n");
+    PassRun c = run_pass(dir.path(), "C.cob", o);
+    ASSERT_GE(c.chain.size(), 3u);
+    EXPECT_EQ(c.chain[1].program(), code);
+    // Replacements that grow a line with a comment prefix past the record.
+    std::string line = "DISPLAY " + std::string(180, 'X');
+    for (int i = 0; i < 4; ++i) line += " AA";
+    line += ". *>" + std::string(50, 'c');
+    file("R.cob", "REPLACE ==AA== BY ==BBBB==.\n" + line + "\n");
+    PassRun r = run_pass(dir.path(), "R.cob", o);
+    EXPECT_EQ(cobol_tokens(r.code()),
+              cobol_tokens("DISPLAY " + std::string(180, 'X') + " BBBB BBBB BBBB BBBB.\n"));
+    // A COPY statement line of 255 columns becomes a comment line whole.
+    file("M.cpy", "A.\n");
+    std::string copy = "COPY M REPLACING ==A== BY ==";
+    copy += std::string(255 - copy.size() - 3, 'B') + "==.";
+    file("S.cob", copy + "\n");
+    ScopedEnv e("SYSLIB", dir.path().string());
+    PassRun s = run_pass(dir.path(), "S.cob", o);
+    ASSERT_GE(s.chain.size(), 3u);
+    EXPECT_EQ(s.chain[1].exclusion, kExclCopyFirst);
+    EXPECT_EQ(s.chain[1].end_column, 255);
+    EXPECT_EQ(std::string(s.chain[1].text, 8), "*>COPY M");
+}
+
+TEST_F(InputPass, ReplacementLinesTakeThePrefixesOfTheLinesTheyWereWrittenIn) {
+    std::string second = "000300        DISPLAY \"B\"==.";
+    second.resize(72, ' ');
+    second += "IDAREA01";
+    file("P.cob", "000100 PROCEDURE DIVISION.\n000200 REPLACE ==SHOW== BY ==DISPLAY \"A\"\n" + second +
+                      "\n000400     SHOW.\n");
+    PassRun r = run_pass(dir.path(), "P.cob");
+    const LineRecord* made = nullptr;
+    for (const LineRecord& rec : r.chain)
+        if (rec.kind == kKindMade && rec.exclusion == kExclCode) made = &rec;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->format, kFmtFixed | kFmtIdArea | kFmtSeqArea);
+    EXPECT_EQ(std::string(made->text, 15), " IDAREA01000300");
+    EXPECT_EQ(made->start_column, 16);
+    EXPECT_EQ(made->program(), "DISPLAY \"B\".");
+    EXPECT_EQ(made->source_column, 15);
+    std::string listed = "000300        DISPLAY \"B\".";
+    listed.resize(72, ' ');
+    EXPECT_NE(r.listing.find("      5  " + listed + "IDAREA01"), std::string::npos) << r.listing;
+}
+
+TEST_F(InputPass, LineDiagnosticsAreReportedOnceAtTheirLine) {
+    file("M.cpy", fx("01 M PIC X."));
+    ScopedEnv e("SYSLIB", dir.path().string());
+    auto reported = [](const PassRun& r) {
+        std::vector<std::pair<int, uint32_t>> out;
+        for (const auto& d : r.diagnostics) out.emplace_back(d.number, d.line);
+        return out;
+    };
+    using Want = std::vector<std::pair<int, uint32_t>>;
+    // A directive's diagnostic on a line that a COPY statement is cut out of.
+    file("C.cob", "      $END-IF\n" + fx("01 X PIC X. COPY M. 01 Y PIC X."));
+    PassOptions o;
+    o.cc_marker = '$';
+    EXPECT_EQ(reported(run_pass(dir.path(), "C.cob", o)), (Want{{85, 1}}));
+    // Pairs never applied, dropped by a REPLACE statement after other text:
+    // the warning stands on the statement.
+    file("R.cob", fx("REPLACE ==A== BY ==B==.") + fx("    DISPLAY 1. REPLACE ==C== BY ==D==."));
+    EXPECT_EQ(reported(run_pass(dir.path(), "R.cob")), (Want{{75, 3}}));
+    // An operand that is not pseudo-text: the warning at the line it is in.
+    file("P.cob", fx("REPLACE ==A== BY ==B==") + fx("        C BY ==D==."));
+    EXPECT_EQ(reported(run_pass(dir.path(), "P.cob")), (Want{{77, 2}}));
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ bool InputPass::pull() {
             r.diagnostic = 0;
             int s = r.start_column;
             std::memcpy(r.text + s - 1, "COPY ", 5);
-            if (r.end_column && r.col(r.end_column) != '.' && r.end_column < kTextColumns) {
+            if (r.end_column && r.col(r.end_column) != '.' && r.end_column < kLastEndColumn) {
                 ++r.end_column;
                 r.col(r.end_column) = '.';
             }

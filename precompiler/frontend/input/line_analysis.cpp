@@ -78,7 +78,6 @@ bool LineAnalyser::directive_text(char text[256], int start) {
     };
     std::string word, value;
     char delim = ' ', vdelim = ' ';
-    while (scan + 1 < 72 && text[scan] == ' ') ++scan;  // blanks before the first word
     for (int guard = 0; guard < 256; ++guard) {
         int word_start = scan;
         read_word(word, delim);
@@ -306,38 +305,48 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     }
     char f1 = upper(at(line, first));
     char f2 = first + 1 <= margin ? at(line, first + 1) : ' ';
-    bool directive = false;
+    bool chevron_directive = false;
     if (fixed && at(line, 7) == '*' && at(line, 8) == '$') {
         directive_text(line, 8);
-        directive = true;
+        if (all_blank(line, 9, 72)) {
+            // Every option was taken out: the "*$" goes too, and the line
+            // stays as an empty directive line.
+            for (int c = 7; c <= 11; ++c) line[c - 1] = ' ';
+            if (rec.exclusion == kExclCode) rec.exclusion = kExclEmptyDirective;
+        }
     } else if (f1 == '>' && f2 == '>') {
         source_format_directive(line, first + 2);
         directive_text(line, first + 2);
-        directive = true;
+        chevron_directive = true;
     }
     int last = 0;
     int length = -1;  // -1: not yet known
     bool whole_line = false;
-    if (f1 == '*' && f2 == '>') {
-        rec.exclusion = kExclComment;
-        whole_line = true;
-    } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
-                                        is_digit(at(line, 7)))) {
-        if (rec.exclusion == 0) {
-            if (at(line, 7) == '/') {
-                rec.exclusion = kExclPageComment;
-            } else {
-                rec.exclusion = kExclComment;
-                if (at(line, 7) != '*' && rec.diagnostic == 0) rec.diagnostic = -83;
+    // Comment lines, lines with a bad indicator and blank lines, by the
+    // first column and the two characters there.
+    auto comment_or_blank = [&] {
+        if (f1 == '*' && f2 == '>') {
+            rec.exclusion = kExclComment;
+            whole_line = true;
+        } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
+                                            is_digit(at(line, 7)))) {
+            if (rec.exclusion == 0) {
+                if (at(line, 7) == '/') {
+                    rec.exclusion = kExclPageComment;
+                } else {
+                    rec.exclusion = kExclComment;
+                    if (at(line, 7) != '*' && rec.diagnostic == 0) rec.diagnostic = -83;
+                }
             }
+        } else if (first > margin) {
+            first = 1;
+            rec.exclusion = kExclComment;
+            length = 0;
+        } else {
+            f2 = upper(f2);
         }
-    } else if (first > margin) {
-        first = 1;
-        rec.exclusion = kExclComment;
-        length = 0;
-    } else {
-        f2 = upper(f2);
-    }
+    };
+    comment_or_blank();
     if (length < 0 && !whole_line) {
         if (fixed) {
             char pair[2] = {f1, upper(f2)};
@@ -348,10 +357,17 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
                 check_directing(line, first, rec, lines_read);
             }
             if (first <= 6 && rec.exclusion == 0) {
+                // A sequence-area word that was no statement: the line is
+                // taken from column 8, a comment or blank line as any other.
                 first = 8;
                 while (first <= 72 && at(line, first) == ' ') ++first;
+                f1 = upper(at(line, first));
+                f2 = first + 1 <= margin ? at(line, first + 1) : ' ';
+                comment_or_blank();
             }
         }
+    }
+    if (length < 0 && !whole_line) {
         if (rec.exclusion != 0) {
             whole_line = true;
         } else {
@@ -397,12 +413,8 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         length = last < first ? 0 : last + 1 - first;
     }
     if (length < 0) length = 0;
-    if (directive && (rec.exclusion == 0 || all_blank(line, 7, 72))) {
-        // A ">>" line, or a "*$" line whose options were all taken out: a
-        // directive line, kept out of COPY and REPLACE scanning.
-        if (fixed && all_blank(line, 9, 72)) for (int c = 7; c <= 11; ++c) line[c - 1] = ' ';
-        rec.exclusion = kExclEmptyDirective;
-    }
+    // A ">>" line is a directive line, kept out of COPY and REPLACE scanning.
+    if (chevron_directive && rec.exclusion == kExclCode) rec.exclusion = kExclEmptyDirective;
 
     // The record.
     if (fixed && opt_.c4 == '3' && !(at(line, 6) == ' ' || is_digit(at(line, 6)))) line[5] = '0';
@@ -432,11 +444,11 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         pos += 3;
         // The comment gives way to the program text when both do not fit
         // the 256 text columns (only a free-format line can come near).
-        int clast = std::min(trim_left(line, margin, col + 2), col + 1 + (kTextColumns - (pos - 1) - length));
+        int clast = std::min(trim_left(line, margin, col + 2), col + 1 + (kLastEndColumn - (pos - 1) - length));
         for (int c = col + 2; c <= clast; ++c) rec.text[pos++ - 1] = at(line, c);
         rec.format |= kFmtComment;
     }
-    if (pos + length - 1 > kTextColumns) length = std::max(0, kTextColumns - pos + 1);
+    if (pos + length - 1 > kLastEndColumn) length = std::max(0, kLastEndColumn - pos + 1);
     rec.start_column = uint8_t(pos);
     if (length > 0) std::memcpy(rec.text + pos - 1, line + first - 1, size_t(length));
     rec.end_column = length > 0 ? uint8_t(pos + length - 1) : 0;

@@ -57,6 +57,9 @@ enum : uint8_t {
 };
 
 constexpr int kTextColumns = 256;
+// The largest end column the record's one-byte field holds: text laid into
+// a record ends there at the latest.
+constexpr int kLastEndColumn = 255;
 constexpr int kMaxUnits = 70;
 constexpr int kHeaderUnits = 6;
 

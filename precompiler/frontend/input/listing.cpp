@@ -200,7 +200,7 @@ void InputPass::list_line(Node& node) {
                 std::memmove(w.text + 2, w.text, size_t(n));
                 w.text[0] = '*';
                 w.text[1] = '>';
-                w.end_column = uint8_t(w.end_column + 2 > kTextColumns ? kTextColumns : w.end_column + 2);
+                w.end_column = uint8_t(std::min(w.end_column + 2, kLastEndColumn));
                 w.source_column = uint8_t(w.source_column > 2 ? w.source_column - 2 : 1);
             }
             nodes.put(r, w);

@@ -136,6 +136,7 @@ struct Token {
 struct ReplLine {
     std::string text;
     char indicator = ' ';
+    std::string id_area, sequence_area;  // the prefixes of the line it was written in
     int source_column = 0;  // 0 = the column of the match (first line)
     bool comment = false;
 };
@@ -219,7 +220,8 @@ public:
     int insert_after(int node);
     void handle_copy(const Token& copy_word, Pos& p);
     void handle_replace(const Token& replace_word, Pos& p);
-    int read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, int stmt_node);
+    int read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt);
+    void warn_not_pseudo(const Pos& p);
     int read_operand(Pos& p, bool replacement_side, std::vector<PatTok>* pattern, std::vector<ReplLine>* repl,
                      bool& pseudo, bool& is_off, TokKind& first_kind);
     int read_pseudo_pattern(Pos& p, std::vector<PatTok>& out);

@@ -269,6 +269,7 @@ int InputPass::split(int node, int col) {
     nodes[node].rec.expand(a);
     LineRecord b;
     static_cast<LineHeader&>(b) = a;
+    b.diagnostic = 0;  // a diagnostic stays with the line it was given to, reported once
     b.blank_text();
     b.source_column = uint8_t(col + a.source_column - a.start_column);
     if (a.fixed()) {
@@ -344,6 +345,14 @@ int InputPass::read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out) {
         ReplLine line;
         line.source_column = n.source_column;
         line.indicator = n.fixed() ? n.text[0] : ' ';
+        if (n.fixed()) {
+            const char* prefix = n.text + 1;
+            if (n.format & kFmtIdArea) {
+                line.id_area.assign(prefix, 8);
+                prefix += 8;
+            }
+            if (n.format & kFmtSeqArea) line.sequence_area.assign(prefix, 6);
+        }
         if (n.exclusion != kExclCode) {
             line.comment = true;
             if (line.indicator == ' ') line.indicator = '*';
@@ -449,8 +458,14 @@ int InputPass::read_operand(Pos& p, bool replacement_side, std::vector<PatTok>* 
     return 0;
 }
 
+// A REPLACE operand that is not pseudo-text: a warning on the line the
+// reader has reached, unless that line has a diagnostic already.
+void InputPass::warn_not_pseudo(const Pos& p) {
+    if (nodes[p.node].rec.diagnostic == 0) mark_diag(p.node, -kDiagNotPseudo);
+}
+
 // Reads pairs up to the period; the period's place is left in `p`.
-int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, int stmt_node) {
+int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt) {
     size_t pairs = 0;
     for (;;) {
         Entry e;
@@ -467,7 +482,7 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
             }
             return 0;
         }
-        if (replace_stmt && !pseudo && nodes[stmt_node].rec.diagnostic == 0) mark_diag(stmt_node, -kDiagNotPseudo);
+        if (replace_stmt && !pseudo) warn_not_pseudo(p);
         if (e.pattern.empty()) return kDiagOperand;
         Token by = next_token(p);
         if (by.kind != TokKind::Word || by.text != "BY") {
@@ -477,7 +492,7 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
         err = read_operand(p, true, nullptr, &e.replacement, pseudo, off, kind);
         if (err) return err;
         if (kind == TokKind::Period) return kDiagOperand;
-        if (replace_stmt && !pseudo && nodes[stmt_node].rec.diagnostic == 0) mark_diag(stmt_node, -kDiagNotPseudo);
+        if (replace_stmt && !pseudo) warn_not_pseudo(p);
         e.key = first_key(e);
         out.push_back(std::move(e));
         ++pairs;
@@ -534,7 +549,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     }
     Pos end;
     if (t.kind == TokKind::Word && t.text == "REPLACING") {
-        int err = read_replacing_list(p, copy_entries, false, first);
+        int err = read_replacing_list(p, copy_entries, false);
         if (err) return fail(err);
         end = p;
     } else if (t.kind == TokKind::Period) {
@@ -587,6 +602,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
     if (split_flag) {
         int dup = insert_after(first);
         nodes[first].rec.expand(work);
+        work.diagnostic = 0;  // reported with the whole line
         nodes.put(nodes[dup].rec, work);
         nodes[first].rec.kind = kKindStatement;
         nodes[first].rec.statement_column = 0;
@@ -674,11 +690,12 @@ void InputPass::pop_level(int end_node) {
 void InputPass::handle_replace(const Token& word, Pos& p) {
     int first = word.start.node;
     int c1 = word.start.col;
+    const int8_t diagnostic_before = nodes[first].rec.diagnostic;
     if (!replace_entries.empty() && !replace_applied && nodes[first].rec.diagnostic == 0)
         mark_diag(first, -kDiagNeverApplied);
     replace_entries.clear();
     std::vector<Entry> list;
-    int err = read_replacing_list(p, list, true, first);
+    int err = read_replacing_list(p, list, true);
     if (!err) replace_entries = std::move(list);
     replace_applied = false;
     int last = p.node;
@@ -686,6 +703,11 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
     if (c1 != nodes[first].rec.start_column) {
         int b = split(first, c1);
         if (nodes[first].rec.pending >= 2) nodes[first].rec.pending -= 2;
+        if (nodes[first].rec.diagnostic != diagnostic_before) {
+            // The warning the statement gave goes with the statement.
+            nodes[b].rec.diagnostic = nodes[first].rec.diagnostic;
+            nodes[first].rec.diagnostic = diagnostic_before;
+        }
         if (last == first) {
             last = b;
             end_col = end_col - c1 + nodes[b].rec.start_column;
@@ -832,6 +854,21 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         info.push_back(nullptr);
     }
     size_t repl_end = content.back().size();  // end of the replacement in the last content line
+    if (n1 == n2 && content.size() == 1 && !suffix.empty()) {
+        // The text after a match within one line: a replacement no longer
+        // than the match draws the word that follows it left, and the rest
+        // of the line keeps its columns; a longer one leaves the rest where
+        // it was when more blanks than it grew by followed the match.
+        int repl_last = start.col - 1 + int(repl_end);
+        if (repl_last <= end.col) {
+            size_t blank = suffix.find(' ');
+            if (blank != std::string::npos) suffix.insert(blank, size_t(end.col - repl_last), ' ');
+        } else {
+            size_t grew = size_t(repl_last - end.col);
+            size_t blanks = suffix.find_first_not_of(' ');
+            if (blanks != std::string::npos && blanks > grew) suffix.erase(0, grew);
+        }
+    }
     content.front() = prefix + content.front();
     if (content.size() == 1) repl_end += prefix.size();
     content.back() += suffix;
@@ -858,13 +895,28 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                 r.text[0] = rl ? rl->indicator : ' ';
                 if (r.text[0] == '-' && !open_before) r.text[0] = ' ';
                 if (rl && rl->source_column >= 8) r.source_column = uint8_t(std::min(rl->source_column, 72));
+                if (rl) {
+                    // The prefix fields of the line the replacement text was written in.
+                    int pos = 2;
+                    if (!rl->id_area.empty()) {
+                        std::memcpy(r.text + pos - 1, rl->id_area.data(), 8);
+                        r.format |= kFmtIdArea;
+                        pos += 8;
+                    }
+                    if (!rl->sequence_area.empty()) {
+                        std::memcpy(r.text + pos - 1, rl->sequence_area.data(), 6);
+                        r.format |= kFmtSeqArea;
+                        pos += 6;
+                    }
+                    r.start_column = uint8_t(pos);
+                }
             } else if (rl && rl->source_column >= 1) {
                 r.source_column = uint8_t(rl->source_column);
             }
             if (rl && rl->comment) {
                 r.exclusion = kExclComment;
                 std::string& s = content[li];
-                int room = kTextColumns - r.start_column + 1;
+                int room = kLastEndColumn - r.start_column + 1;
                 if (int(s.size()) > room) s.resize(size_t(room));
                 std::memcpy(r.text + r.start_column - 1, s.data(), s.size());
                 r.end_column = s.empty() ? 0 : uint8_t(r.start_column + s.size() - 1);
@@ -888,7 +940,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             ChainRecord& r = nodes[node].rec;
             r.continuation = '0';
             int margin = r.fixed() ? 72 : 255;
-            int limit = std::min(kTextColumns, r.start_column + margin - r.source_column);
+            int limit = std::min(kLastEndColumn, r.start_column + margin - r.source_column);
             int avail = std::max(1, limit - r.start_column + 1);
             size_t take = rest.size();
             char carry = 0;
