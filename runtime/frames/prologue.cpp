@@ -238,6 +238,10 @@ void trace(const Frame& f, std::string_view text, std::initializer_list<TraceVal
     write(f.procedure, line);
 }
 
+void write_line(const Frame& f, TraceLine& line) {
+    if (tracing(f)) write(f.procedure, line);
+}
+
 win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message, win::WPARAM wparam,
                        win::LPARAM lparam, Handler handler) {
     const Variant& v = variant(procedure);

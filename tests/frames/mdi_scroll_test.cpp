@@ -174,6 +174,79 @@ TEST_F(MdiFrameTest, TheApplicationsOwnToolbarStripGivesTheToolbarItsPictures) {
     call(frame, kActionClose);
 }
 
+// The frame's lines of EVENT.LOG, without the message lines.
+std::vector<std::string> frame_lines(const std::filesystem::path& home) {
+    std::vector<std::string> out;
+    for (const std::string& l : read_lines(home / "Windows" / "EVENT.LOG"))
+        if (l.find("|QV_01P") != std::string::npos && l.find(" Ms: ") == std::string::npos) out.push_back(l);
+    return out;
+}
+
+std::string line_with(const std::vector<std::string>& lines, const std::string& piece) {
+    for (const std::string& l : lines)
+        if (l.find(piece) != std::string::npos) return l;
+    return {};
+}
+
+// A posted event has no line of its own (only the focus event, which is
+// stored, gets "Global msg:"); a toolbar button of another window is traced
+// without a value; the notification line labels its values.
+TEST_F(MdiFrameTest, TraceLinesOfPostedEventsToolbarCommandsAndNotifications) {
+    Panel frame = desk();
+    call(frame, kActionDisplayReturn);
+    win::HWND toolbar = global().toolbar.get();
+    ASSERT_EQ(event_after(frame, win::WM_COMMAND, 10025, 0), 25);
+    ASSERT_EQ(event_after(frame, win::WM_COMMAND, 77, static_cast<win::LPARAM>(toolbar)), 77);
+    win::NMTTDISPINFO info{};
+    info.hdr.hwndFrom.set(toolbar);
+    info.hdr.idFrom.set(1);
+    info.hdr.code.set(static_cast<uint32_t>(-520));
+    win::SendMessageA(frame.window(), win::WM_NOTIFY, 1, reinterpret_cast<win::LPARAM>(&info));
+    EXPECT_STREQ(info.szText, "Open a window");
+
+    std::vector<std::string> lines = frame_lines(home_.path());
+    EXPECT_FALSE(line_with(lines, "OTHER (USER) MENU EVENT       (ID) +0000010025").empty());
+    EXPECT_TRUE(line_with(lines, "Global msg:").empty()) << "posted events are not traced as stored ones";
+    std::string button = line_with(lines, "WM_COMMAND   (Menu/Toolbar item)");
+    ASSERT_FALSE(button.empty());
+    EXPECT_EQ(button.find("+0000000077"), std::string::npos) << button;
+    std::string notify = line_with(lines, "Notify: TTN_NEEDTEXT");
+    ASSERT_FALSE(notify.empty());
+    char window[16];
+    std::snprintf(window, sizeof window, "hW: %04X %04Xh", toolbar >> 16, toolbar & 0xFFFF);
+    for (const std::string& piece : {std::string(window), std::string("ID: 0000 0001h"), std::string("NM: FFFF FDF8h"),
+                                    std::string("Pn:DESK    0")})
+        EXPECT_NE(notify.find(piece), std::string::npos) << piece << " in " << notify;
+    EXPECT_LT(notify.find("hW:"), notify.find("ID:"));
+    call(frame, kActionClose);
+}
+
+// The status bar is moved with the whole client height; it keeps its own.
+TEST_F(MdiFrameTest, TheStatusBarIsMovedWithTheWholeClientHeight) {
+    static int32_t asked = -1;
+    static win::WNDPROC previous = 0;
+    auto record = [](win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) -> win::LRESULT {
+        if (m == win::WM_WINDOWPOSCHANGING) asked = reinterpret_cast<const win::WINDOWPOS*>(lp)->cy.get();
+        return win::CallWindowProcA(previous, w, m, wp, lp);
+    };
+    PanelBuilder b("DESK", kPanelMdiMain);
+    b.title({"Desk"}).window(0, 0, 800, 600);
+    b.add_status_cell(10, 7);
+    Panel frame{b.build()};
+    call(frame, kActionDisplayReturn);
+    win::HWND bar = global().status_bar.get();
+    ASSERT_NE(bar, 0u);
+    previous = static_cast<win::WNDPROC>(
+        win::SetWindowLongA(bar, win::GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(+record))));
+    win::MoveWindow(frame.window(), 0, 0, 700, 500, 1);
+    win::RECT client{}, r{};
+    win::GetClientRect(frame.window(), &client);
+    EXPECT_EQ(asked, client.bottom.get());
+    win::GetWindowRect(bar, &r);
+    EXPECT_EQ(r.bottom.get() - r.top.get(), global().status_bar_height.get() + 2) << "the bar keeps its height";
+    call(frame, kActionClose);
+}
+
 TEST_F(MdiFrameTest, CloseWithoutChildrenPostsTheEventBeforeTheFrameGoes) {
     Panel frame = desk();
     call(frame, kActionDisplayReturn);
