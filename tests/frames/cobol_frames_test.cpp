@@ -62,6 +62,84 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            STOP RUN.
 )";
 
+// An MDI frame with two child panels: a menu command of the frame comes back
+// on the call that shows the active child, which is told of it; with the
+// children closed, the frame's close command ends the run.
+const char* const kMdiProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. MDIRUN.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  D-1.
+           05 FILLER                 PIC X(10).
+           05 D-EVENT                PIC S9(4) COMP-5.
+           05 D-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  D-2                       PIC X(4096).
+       01  D-3                       PIC X(4096).
+       01  D-4                       PIC X(4096).
+       01  A-1.
+           05 FILLER                 PIC X(10).
+           05 A-EVENT                PIC S9(4) COMP-5.
+           05 A-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  A-2                       PIC X(4096).
+       01  A-3                       PIC X(4096).
+       01  A-4                       PIC X(4096).
+       01  B-1.
+           05 FILLER                 PIC X(10).
+           05 B-EVENT                PIC S9(4) COMP-5.
+           05 B-ACTION               PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  B-2                       PIC X(4096).
+       01  B-3                       PIC X(4096).
+       01  B-4                       PIC X(4096).
+       01  SHOWN                     PIC -(4)9.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO D-1
+           READ PANELS INTO D-2
+           READ PANELS INTO D-3
+           READ PANELS INTO D-4
+           READ PANELS INTO A-1
+           READ PANELS INTO A-2
+           READ PANELS INTO A-3
+           READ PANELS INTO A-4
+           READ PANELS INTO B-1
+           READ PANELS INTO B-2
+           READ PANELS INTO B-3
+           READ PANELS INTO B-4
+           CLOSE PANELS
+           MOVE 1 TO D-ACTION
+           CALL "QV32" USING D-1 D-2 D-3 D-4
+           MOVE 1 TO A-ACTION
+           CALL "QV32" USING A-1 A-2 A-3 A-4
+           MOVE 1 TO B-ACTION
+           CALL "QV32" USING B-1 B-2 B-3 B-4
+           MOVE 0 TO B-ACTION
+           CALL "QV32" USING B-1 B-2 B-3 B-4
+           MOVE B-EVENT TO SHOWN
+           DISPLAY "CHILD " SHOWN
+           MOVE 2 TO B-ACTION
+           CALL "QV32" USING B-1 B-2 B-3 B-4
+           MOVE 2 TO A-ACTION
+           CALL "QV32" USING A-1 A-2 A-3 A-4
+           MOVE 0 TO D-ACTION
+           CALL "QV32" USING D-1 D-2 D-3 D-4
+           MOVE D-EVENT TO SHOWN
+           DISPLAY "DESK " SHOWN
+           MOVE 2 TO D-ACTION
+           CALL "QV32" USING D-1 D-2 D-3 D-4
+           STOP RUN.
+)";
+
 // Pixels of `png` inside the rectangle that are not the button face grey.
 int coloured_pixels(const fs::path& png, int left, int top, int right, int bottom) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
@@ -145,6 +223,38 @@ TEST_F(CobolFrames, MdiFrameMenuToolbarStatusBarAndCloseBox) {
     ASSERT_TRUE(fs::exists(png));
     // The toolbar's two standard images below the menu bar are in colour.
     EXPECT_GT(coloured_pixels(png, 4, 42, 60, 72), 20);
+}
+
+TEST(CobolMdiFrame, AMenuCommandComesBackOnTheActiveChildsCallAndTheLastChildRestoresTheFrame) {
+    TempDir build, work, home;
+    fs::path program = build_cobol(build.path(), "mdirun", kMdiProgram, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    PanelBuilder desk("DESK", kPanelMdiMain);
+    desk.title({"Desk"}).window(0, 0, 640, 480);
+    desk.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&Window"});
+    desk.add_menu({.level = 2, .event = 25}, {"&Report"});
+    auto child = [](const std::string& name, int16_t set) {
+        PanelBuilder b(name, kPanelMdiChild);
+        b.title({name}).working_set(set).window(10 * set, 10 * set, 160, 80).fields(1);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = 0x00010000, .value_length = 4, .format_kind = 'A'});
+        return b.build();
+    };
+    write_panel_records(work / "panels.bin", {desk.build(), child("CHILDA", 1), child("CHILDB", 2)});
+    fs::create_directories(home / "script");
+    write_file(home / "script" / "input", "menu Window>Report\nsyscommand close\n");
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV", "1F"}, {"QV_HEADLESS", "1"}}, work.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("CHILD    25\nDESK  8010"), std::string::npos) << r.out << r.err;
+    std::string log = read_file(home / "Windows" / "EVENT.LOG");
+    size_t menu = log.find("OTHER (USER) MENU EVENT       (ID) +0000010025");
+    ASSERT_NE(menu, std::string::npos);
+    size_t told = log.find("WM_USER_FORCE_POST", menu);
+    ASSERT_NE(told, std::string::npos) << "the active child is told of the command";
+    size_t start = log.rfind('\n', told) + 1;
+    std::string line = log.substr(start, log.find('\n', told) - start);
+    EXPECT_NE(line.find("Pn:CHILDB"), std::string::npos) << line;
+    EXPECT_NE(log.find("No open MDI Windows!"), std::string::npos);
 }
 
 }  // namespace
