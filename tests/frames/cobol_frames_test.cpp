@@ -18,11 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv::panel;
 
-// Shows the MAIN panel of panels.bin and waits for events until the close
-// event (at most ten), displaying each; then closes it.
-const char* const kProgram = R"(       IDENTIFICATION DIVISION.
-       PROGRAM-ID. FRAMERUN.
-       ENVIRONMENT DIVISION.
+// The file the programs read their panels from, one item per record.
+const std::string kPanelsFile = R"(       ENVIRONMENT DIVISION.
        INPUT-OUTPUT SECTION.
        FILE-CONTROL.
            SELECT PANELS ASSIGN TO "panels.bin"
@@ -31,7 +28,13 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        FILE SECTION.
        FD  PANELS.
        01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
+)";
+
+// Shows the MAIN panel of panels.bin and waits for events until the close
+// event (at most ten), displaying each; then closes it.
+const std::string kProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. FRAMERUN.
+)" + kPanelsFile + R"(       WORKING-STORAGE SECTION.
        01  P-1.
            05 P-NAME                 PIC X(8).
            05 P-SET                  PIC S9(4) COMP-5.
@@ -65,79 +68,49 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
 // An MDI frame with two child panels: a menu command of the frame comes back
 // on the call that shows the active child, which is told of it; with the
 // children closed, the frame's close command ends the run.
-const char* const kMdiProgram = R"(       IDENTIFICATION DIVISION.
+const std::string kMdiProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. MDIRUN.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  D-1.
-           05 FILLER                 PIC X(10).
-           05 D-EVENT                PIC S9(4) COMP-5.
-           05 D-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  D-2                       PIC X(4096).
-       01  D-3                       PIC X(4096).
-       01  D-4                       PIC X(4096).
-       01  A-1.
-           05 FILLER                 PIC X(10).
-           05 A-EVENT                PIC S9(4) COMP-5.
-           05 A-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  A-2                       PIC X(4096).
-       01  A-3                       PIC X(4096).
-       01  A-4                       PIC X(4096).
-       01  B-1.
-           05 FILLER                 PIC X(10).
-           05 B-EVENT                PIC S9(4) COMP-5.
-           05 B-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  B-2                       PIC X(4096).
-       01  B-3                       PIC X(4096).
-       01  B-4                       PIC X(4096).
+)" + kPanelsFile + R"(       WORKING-STORAGE SECTION.
+      * The frame, then its two children.
+       01  PANEL-SETS.
+           05 PANEL-SET OCCURS 3 TIMES.
+              10 P-1.
+                 COPY QVPANEL1 REPLACING ==05== BY ==15==.
+                 15 FILLER           PIC X(3920).
+              10 P-2                 PIC X(4096).
+              10 P-3                 PIC X(4096).
+              10 P-4                 PIC X(4096).
+       01  K                         PIC 9.
+       01  ACT                       PIC 9.
        01  SHOWN                     PIC -(4)9.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO D-1
-           READ PANELS INTO D-2
-           READ PANELS INTO D-3
-           READ PANELS INTO D-4
-           READ PANELS INTO A-1
-           READ PANELS INTO A-2
-           READ PANELS INTO A-3
-           READ PANELS INTO A-4
-           READ PANELS INTO B-1
-           READ PANELS INTO B-2
-           READ PANELS INTO B-3
-           READ PANELS INTO B-4
+           PERFORM VARYING K FROM 1 BY 1 UNTIL K > 3
+               READ PANELS INTO P-1(K)
+               READ PANELS INTO P-2(K)
+               READ PANELS INTO P-3(K)
+               READ PANELS INTO P-4(K)
+           END-PERFORM
            CLOSE PANELS
-           MOVE 1 TO D-ACTION
-           CALL "QV32" USING D-1 D-2 D-3 D-4
-           MOVE 1 TO A-ACTION
-           CALL "QV32" USING A-1 A-2 A-3 A-4
-           MOVE 1 TO B-ACTION
-           CALL "QV32" USING B-1 B-2 B-3 B-4
-           MOVE 0 TO B-ACTION
-           CALL "QV32" USING B-1 B-2 B-3 B-4
-           MOVE B-EVENT TO SHOWN
+           MOVE 1 TO ACT
+           PERFORM CALL-PANEL VARYING K FROM 1 BY 1 UNTIL K > 3
+           MOVE 3 TO K
+           MOVE 0 TO ACT
+           PERFORM CALL-PANEL
            DISPLAY "CHILD " SHOWN
-           MOVE 2 TO B-ACTION
-           CALL "QV32" USING B-1 B-2 B-3 B-4
-           MOVE 2 TO A-ACTION
-           CALL "QV32" USING A-1 A-2 A-3 A-4
-           MOVE 0 TO D-ACTION
-           CALL "QV32" USING D-1 D-2 D-3 D-4
-           MOVE D-EVENT TO SHOWN
+           MOVE 2 TO ACT
+           PERFORM CALL-PANEL VARYING K FROM 3 BY -1 UNTIL K < 2
+           MOVE 1 TO K
+           MOVE 0 TO ACT
+           PERFORM CALL-PANEL
            DISPLAY "DESK " SHOWN
-           MOVE 2 TO D-ACTION
-           CALL "QV32" USING D-1 D-2 D-3 D-4
+           MOVE 2 TO ACT
+           PERFORM CALL-PANEL
            STOP RUN.
+       CALL-PANEL.
+           MOVE ACT TO QV-P1-ACTION(K)
+           CALL "QV32" USING P-1(K) P-2(K) P-3(K) P-4(K)
+           MOVE QV-P1-EVENT(K) TO SHOWN.
 )";
 
 // Pixels of `png` inside the rectangle that are not the button face grey.

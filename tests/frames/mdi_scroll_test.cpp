@@ -2,6 +2,7 @@
 // scrolling base and image windows, through the panel call in this process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -247,6 +248,45 @@ TEST_F(MdiFrameTest, TheStatusBarIsMovedWithTheWholeClientHeight) {
     call(frame, kActionClose);
 }
 
+// When the last child has gone, every button of the toolbar (the frame's two
+// and five a child put there) is deleted, the frame's New and Open buttons
+// come back in that order, and the toolbar is sized again.
+TEST_F(MdiFrameTest, TheLastChildClosedPutsTheFramesOwnButtonsBack) {
+    struct Record {
+        std::string steps;  // "d" a button deleted, "a<id>" added, "s" sized
+        win::WNDPROC previous = 0;
+    };
+    static Record record;
+    record = Record{};
+    auto spy = [](win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) -> win::LRESULT {
+        win::LRESULT r = win::CallWindowProcA(record.previous, w, m, wp, lp);
+        if (m == win::TB_DELETEBUTTON && r != 0) record.steps += "d";
+        if (m == win::TB_ADDBUTTONS)
+            for (win::WPARAM i = 0; i < wp; ++i)
+                record.steps += "a" + std::to_string(reinterpret_cast<const win::TBBUTTON*>(lp)[i].idCommand.get());
+        if (m == win::TB_AUTOSIZE) record.steps += "s";
+        return r;
+    };
+    Panel frame = desk();
+    call(frame, kActionDisplayReturn);
+    win::HWND toolbar = global().toolbar.get();
+    ASSERT_NE(toolbar, 0u);
+    std::vector<win::TBBUTTON> five(5);
+    for (int i = 0; i < 5; ++i) {
+        five[static_cast<size_t>(i)].idCommand.set(500 + i);
+        five[static_cast<size_t>(i)].fsState = win::TBSTATE_ENABLED;
+    }
+    ASSERT_EQ(win::SendMessageA(toolbar, win::TB_ADDBUTTONS, 5, reinterpret_cast<win::LPARAM>(five.data())), 1);
+    record.previous = static_cast<win::WNDPROC>(
+        win::SetWindowLongA(toolbar, win::GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(+spy))));
+    win::SendMessageA(frame.window(), qv::wm::WM_USER_MDICLOSED, 0, 0);
+    // (Setting the menu back may size the frame, and the toolbar, first.)
+    EXPECT_NE(record.steps.find("ddddddda8201a8202s"), std::string::npos) << record.steps;
+    EXPECT_EQ(std::count(record.steps.begin(), record.steps.end(), 'd'), 7) << record.steps;
+    EXPECT_EQ(win::SendMessageA(toolbar, win::TB_DELETEBUTTON, 2, 0), 0) << "two buttons left";
+    call(frame, kActionClose);
+}
+
 TEST_F(MdiFrameTest, CloseWithoutChildrenPostsTheEventBeforeTheFrameGoes) {
     Panel frame = desk();
     call(frame, kActionDisplayReturn);
@@ -290,7 +330,21 @@ TEST_F(MdiFrameTest, PlacementIsSavedAsFortyFourBytesAndComesBackMaximized) {
     call(again, kActionClose);
 }
 
-class ScrollTest : public ManagerTest {};
+class ScrollTest : public ManagerTest {
+protected:
+    // MAIN, then the popup PICS with an image control, both shown.
+    Panel show_pictures() {
+        main_ = main_panel();
+        call(main_, kActionDisplayReturn);
+        PanelBuilder pb("PICS", kPanelPopup);
+        pb.title({"Pictures"}).working_set(1).window(10, 10, 300, 200);
+        pb.add_control({.type = kControlImage, .x = 5, .y = 5, .width = 100, .height = 80});
+        Panel pics{pb.build()};
+        call(pics, kActionDisplayReturn);
+        return pics;
+    }
+    Panel main_;
+};
 
 TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     PanelBuilder mb("MAIN", kPanelMain);
@@ -354,14 +408,36 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     call(main, kActionClose);
 }
 
+// The image window raises its class's nesting count before it checks its
+// panel items, so a failed check is traced under the raised name.
+TEST_F(ScrollTest, ImageWindowTracesAFailedItemCheckUnderTheRaisedNestingName) {
+    setenv("QV_04P00", "1F", 1);
+    Panel pics = show_pictures();
+    win::HWND image = win::CreateWindowExA(0, "QV_04P", nullptr, win::WS_CHILD, 0, 0, 50, 50, pics.window(), 101, 0,
+                                           nullptr);
+    ASSERT_NE(image, 0u);
+    qv::wm::Cell& c = cell(2);
+    ASSERT_EQ(c.panel_name.view(), "PICS    ");
+    void* panel2 = c.panel2.get();
+    c.panel2.set(reinterpret_cast<void*>(uintptr_t{16}));
+    win::SendMessageA(image, win::WM_NULL, 0, 0);
+    c.panel2.set(panel2);
+    c.hot_state.set(" ");
+    unsetenv("QV_04P00");
+    bool found = false;
+    for (const std::string& l : read_lines(home_ / "Windows" / "EVENT.LOG"))
+        if (l.find(">>>>> Panel-2 Is Invalid!!!") != std::string::npos) {
+            found = true;
+            EXPECT_NE(l.find("|QV_04P01|"), std::string::npos) << l;
+        }
+    EXPECT_TRUE(found);
+    win::DestroyWindow(image);
+    call(pics, kActionClose);
+    call(main_, kActionClose);
+}
+
 TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
-    Panel main = main_panel();
-    call(main, kActionDisplayReturn);
-    PanelBuilder pb("PICS", kPanelPopup);
-    pb.title({"Pictures"}).working_set(1).window(10, 10, 300, 200);
-    pb.add_control({.type = kControlImage, .x = 5, .y = 5, .width = 100, .height = 80});
-    Panel pics{pb.build()};
-    call(pics, kActionDisplayReturn);
+    Panel pics = show_pictures();
     win::HWND panel = pics.window();
     win::HWND image = win::CreateWindowExA(0, "QV_04P", nullptr, win::WS_CHILD | win::WS_VISIBLE, 0, 0, 200, 150,
                                            panel, 101, 0, nullptr);
@@ -393,7 +469,7 @@ TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
     EXPECT_EQ(boxes[0].caption, "Tavolin detected an internal error while processing panel PICS");
     EXPECT_EQ(boxes[0].style, win::MB_OK | win::MB_ICONEXCLAMATION);
     call(pics, kActionClose);
-    call(main, kActionClose);
+    call(main_, kActionClose);
 }
 
 }  // namespace
