@@ -44,7 +44,7 @@ void emit_event(Frame& f, int32_t event_number, int16_t type) {
         trace(f, "Global msg:  (hWnd/Cell/Set/Event)", {hex(window), number, set, event});
         record_pending(f, window, event, type);
     } else {
-        trace(f, "Global msg:  (hWnd/Cell/Set/Event)", {hex(window), number, set, event});
+        // A posted event has no line of its own.
         auto wparam = static_cast<win::WPARAM>(static_cast<uint16_t>(event) | uint32_t{static_cast<uint16_t>(type)} << 16);
         auto lparam = static_cast<win::LPARAM>(static_cast<uint16_t>(number) | uint32_t{static_cast<uint16_t>(set)} << 16);
         bool posted = false;
@@ -91,7 +91,13 @@ void trace_notification(Frame& f) {
     std::string panel = f.cell != nullptr ? std::string(f.cell->panel_name.view()) +
                                                 std::to_string(f.cell->working_set.get())
                                           : std::string();
-    trace(f, text, {hex(header.hwndFrom.get()), hex(header.idFrom.get()), hex(static_cast<uint32_t>(code)), "", panel});
+    TraceLine line;
+    trace::compose(line, text, {hex(header.hwndFrom.get()), hex(header.idFrom.get()), hex(static_cast<uint32_t>(code)), "", panel});
+    trace::set_label(line, 1, "hW:");
+    trace::set_label(line, 2, "ID:");
+    trace::set_label(line, 3, "NM:");
+    trace::set_label(line, 5, "Pn:");
+    write_line(f, line);
 }
 
 void trace_system_command(Frame& f, uint32_t command) {

@@ -79,6 +79,8 @@ using trace::hex;
 bool tracing(const Frame& f);
 // Writes a trace line of the frame's procedure (levels "1" to "9").
 void trace(const Frame& f, std::string_view text, std::initializer_list<TraceValue> values = {});
+// Writes a line the caller filled (labels of its own).
+void write_line(const Frame& f, TraceLine& line);
 
 // ---- events.cpp ------------------------------------------------------------
 // The event of a frame: posted as WM_USER_RETURN_EVENT (MDI frame; 8901 is

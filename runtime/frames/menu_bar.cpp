@@ -2,6 +2,7 @@
 // by header entries, items with the event number + 10000 as command, greyed
 // and checked from the entries' state fields in Panel-1, texts from the
 // panel's menu strings in the current language.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -62,7 +63,9 @@ public:
                 continue;
             }
             auto id = static_cast<uintptr_t>(e.event.get() + kMenuCommandBase);
-            std::string text = text_of(p);
+            bool blank = false;
+            std::string text = text_of(p, &blank);
+            if (blank) continue;
             win::HMENU menu = levels_[depth_].menu;
             if (flags & MF_SEPARATOR) {
                 win::AppendMenuA(menu, flags & ~MF_SEPARATOR, id, text.c_str());
@@ -97,9 +100,12 @@ private:
         return (state[0] == 'Y' ? MF_GRAYED : 0) | (state[1] == 'Y' ? MF_CHECKED : 0);
     }
 
-    std::string text_of(int p) {
+    // The text of string p in the text field, cut to 254 characters;
+    // `blank` tells whether all 255 characters of the field are blanks.
+    std::string text_of(int p, bool* blank = nullptr) {
         panel::ByteView p1(items_.p1, items_.size1), p2(items_.p2, items_.size2);
         panel::fetch_string(f_.global->language.get(), panel::kStringMenuItem, p, panel::MutableBytes(field_), p1, p2);
+        if (blank != nullptr) *blank = std::all_of(field_.begin(), field_.end(), [](unsigned char c) { return c == ' '; });
         field_[kTextField - 1] = 0;
         return std::string(reinterpret_cast<const char*>(field_.data()));
     }

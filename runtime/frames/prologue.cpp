@@ -108,7 +108,7 @@ bool readable(const void* address, size_t size) {
     return address != nullptr && !win::IsBadReadPtr(address, size);
 }
 
-// Steps 3 and 4: the cell and its items.
+// Step 3 and the first check of step 4: the cell.
 void find_cell(Frame& f, const Variant& v) {
     win::HWND owner = v.parent_cell ? win::GetParent(f.window) : f.window;
     if (owner == 0) return;
@@ -126,6 +126,11 @@ void find_cell(Frame& f, const Variant& v) {
     }
     f.cell = cell;
     f.matched = true;
+}
+
+// The rest of step 4: the cell's items, and its panel name.
+void check_items(Frame& f, const Variant& v) {
+    Cell* cell = f.cell;
     CheckedItems now{cell->panel1.get(), cell->panel2.get(), cell->panel3.get(), cell->panel4.get(),
                      cell->panel4_copy_length.get(), v.full_checks};
     CheckedItems& before = last_checked(cell);
@@ -238,6 +243,10 @@ void trace(const Frame& f, std::string_view text, std::initializer_list<TraceVal
     write(f.procedure, line);
 }
 
+void write_line(const Frame& f, TraceLine& line) {
+    if (tracing(f)) write(f.procedure, line);
+}
+
 win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message, win::WPARAM wparam,
                        win::LPARAM lparam, Handler handler) {
     const Variant& v = variant(procedure);
@@ -253,11 +262,17 @@ win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message,
         find_cell(f, v);
     }
     wm::ClassSettings* settings = nullptr;
-    if (f.cell != nullptr) {
+    // Step 5; the image window takes it before its item checks, the others after.
+    auto enter = [&] {
         settings = f.cell->class_settings.get<wm::ClassSettings>();
         f.global = f.cell->global_area.get<GlobalArea>();
         if (f.global != nullptr) store_entry_time(*f.global);
         if (settings != nullptr) set_nesting(procedure, *settings, nesting_of(*settings) < 0 ? 1 : nesting_of(*settings) + 1);
+    };
+    if (f.cell != nullptr) {
+        if (!v.full_checks) enter();
+        check_items(f, v);
+        if (v.full_checks) enter();
     }
     trace_message(f, v);
     handler(f);

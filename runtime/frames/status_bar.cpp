@@ -103,14 +103,17 @@ void create_status_bar(Frame& f, StatusHeight height) {
     g.status_bar_height.set(r.bottom.get() - r.top.get());
 }
 
-// The bar keeps its own height along the bottom edge of the client area.
+// The bar goes to the bottom edge of the client area. The MDI frame gives it
+// the whole client height, the main window the bar's own; the bar keeps its
+// own height either way.
 void move_status_bar(Frame& f) {
     win::HWND bar = f.cell->status_bar.get();
     if (bar == 0) return;
     win::RECT client{};
     win::GetClientRect(f.window, &client);
     int32_t height = f.global->status_bar_height.get();
-    win::MoveWindow(bar, 0, client.bottom.get() - height, client.right.get(), height, 1);
+    int32_t given = f.procedure == Procedure::kMdiFrame ? client.bottom.get() : height;
+    win::MoveWindow(bar, 0, client.bottom.get() - height, client.right.get(), given, 1);
 }
 
 bool has_status_cells(const Frame& f) {

@@ -119,7 +119,7 @@ void toolbar_command(Frame& f) {
         trace(f, "QVID-NEW");
         event = 3;
     } else {
-        trace(f, "WM_COMMAND   (Menu/Toolbar item)", {id});
+        trace(f, "WM_COMMAND   (Menu/Toolbar item)");
     }
     emit_event(f, event, wm::kTypeToolbar);
     f.result = 0;

@@ -18,11 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv::panel;
 
-// Shows the MAIN panel of panels.bin and waits for events until the close
-// event (at most ten), displaying each; then closes it.
-const char* const kProgram = R"(       IDENTIFICATION DIVISION.
-       PROGRAM-ID. FRAMERUN.
-       ENVIRONMENT DIVISION.
+// The file the programs read their panels from, one item per record.
+const std::string kPanelsFile = R"(       ENVIRONMENT DIVISION.
        INPUT-OUTPUT SECTION.
        FILE-CONTROL.
            SELECT PANELS ASSIGN TO "panels.bin"
@@ -31,7 +28,13 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        FILE SECTION.
        FD  PANELS.
        01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
+)";
+
+// Shows the MAIN panel of panels.bin and waits for events until the close
+// event (at most ten), displaying each; then closes it.
+const std::string kProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. FRAMERUN.
+)" + kPanelsFile + R"(       WORKING-STORAGE SECTION.
        01  P-1.
            05 P-NAME                 PIC X(8).
            05 P-SET                  PIC S9(4) COMP-5.
@@ -60,6 +63,54 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            MOVE 2 TO P-ACTION
            CALL "QV32" USING P-1 P-2 P-3 P-4
            STOP RUN.
+)";
+
+// An MDI frame with two child panels: a menu command of the frame comes back
+// on the call that shows the active child, which is told of it; with the
+// children closed, the frame's close command ends the run.
+const std::string kMdiProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. MDIRUN.
+)" + kPanelsFile + R"(       WORKING-STORAGE SECTION.
+      * The frame, then its two children.
+       01  PANEL-SETS.
+           05 PANEL-SET OCCURS 3 TIMES.
+              10 P-1.
+                 COPY QVPANEL1 REPLACING ==05== BY ==15==.
+                 15 FILLER           PIC X(3920).
+              10 P-2                 PIC X(4096).
+              10 P-3                 PIC X(4096).
+              10 P-4                 PIC X(4096).
+       01  K                         PIC 9.
+       01  ACT                       PIC 9.
+       01  SHOWN                     PIC -(4)9.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           PERFORM VARYING K FROM 1 BY 1 UNTIL K > 3
+               READ PANELS INTO P-1(K)
+               READ PANELS INTO P-2(K)
+               READ PANELS INTO P-3(K)
+               READ PANELS INTO P-4(K)
+           END-PERFORM
+           CLOSE PANELS
+           MOVE 1 TO ACT
+           PERFORM CALL-PANEL VARYING K FROM 1 BY 1 UNTIL K > 3
+           MOVE 3 TO K
+           MOVE 0 TO ACT
+           PERFORM CALL-PANEL
+           DISPLAY "CHILD " SHOWN
+           MOVE 2 TO ACT
+           PERFORM CALL-PANEL VARYING K FROM 3 BY -1 UNTIL K < 2
+           MOVE 1 TO K
+           MOVE 0 TO ACT
+           PERFORM CALL-PANEL
+           DISPLAY "DESK " SHOWN
+           MOVE 2 TO ACT
+           PERFORM CALL-PANEL
+           STOP RUN.
+       CALL-PANEL.
+           MOVE ACT TO QV-P1-ACTION(K)
+           CALL "QV32" USING P-1(K) P-2(K) P-3(K) P-4(K)
+           MOVE QV-P1-EVENT(K) TO SHOWN.
 )";
 
 // Pixels of `png` inside the rectangle that are not the button face grey.
@@ -145,6 +196,38 @@ TEST_F(CobolFrames, MdiFrameMenuToolbarStatusBarAndCloseBox) {
     ASSERT_TRUE(fs::exists(png));
     // The toolbar's two standard images below the menu bar are in colour.
     EXPECT_GT(coloured_pixels(png, 4, 42, 60, 72), 20);
+}
+
+TEST(CobolMdiFrame, AMenuCommandComesBackOnTheActiveChildsCallAndTheLastChildRestoresTheFrame) {
+    TempDir build, work, home;
+    fs::path program = build_cobol(build.path(), "mdirun", kMdiProgram, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    PanelBuilder desk("DESK", kPanelMdiMain);
+    desk.title({"Desk"}).window(0, 0, 640, 480);
+    desk.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&Window"});
+    desk.add_menu({.level = 2, .event = 25}, {"&Report"});
+    auto child = [](const std::string& name, int16_t set) {
+        PanelBuilder b(name, kPanelMdiChild);
+        b.title({name}).working_set(set).window(10 * set, 10 * set, 160, 80).fields(1);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = 0x00010000, .value_length = 4, .format_kind = 'A'});
+        return b.build();
+    };
+    write_panel_records(work / "panels.bin", {desk.build(), child("CHILDA", 1), child("CHILDB", 2)});
+    fs::create_directories(home / "script");
+    write_file(home / "script" / "input", "menu Window>Report\nsyscommand close\n");
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV", "1F"}, {"QV_HEADLESS", "1"}}, work.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("CHILD    25\nDESK  8010"), std::string::npos) << r.out << r.err;
+    std::string log = read_file(home / "Windows" / "EVENT.LOG");
+    size_t menu = log.find("OTHER (USER) MENU EVENT       (ID) +0000010025");
+    ASSERT_NE(menu, std::string::npos);
+    size_t told = log.find("WM_USER_FORCE_POST", menu);
+    ASSERT_NE(told, std::string::npos) << "the active child is told of the command";
+    size_t start = log.rfind('\n', told) + 1;
+    std::string line = log.substr(start, log.find('\n', told) - start);
+    EXPECT_NE(line.find("Pn:CHILDB"), std::string::npos) << line;
+    EXPECT_NE(log.find("No open MDI Windows!"), std::string::npos);
 }
 
 }  // namespace

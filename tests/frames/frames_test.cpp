@@ -116,6 +116,27 @@ TEST_F(FrameTest, MenuBarFollowsTheMenuTableWithStatesSeparatorsAndHeadersWithou
     call(main, kActionClose);
 }
 
+// An item whose text fills the 255-character text field with blanks is left
+// out; a shorter blank text or an empty one still makes an item.
+TEST_F(FrameTest, AnItemWhoseTextFieldIsAllBlanksIsLeftOut) {
+    Panel main = main_with([](PanelBuilder& b) {
+        b.add_menu({.level = 1, .event = 0, .flags = static_cast<int32_t>(kMfPopup)}, {"&File"});
+        b.add_menu({.level = 2, .event = 5}, {std::string(300, ' ')});
+        b.add_menu({.level = 2, .event = 6}, {"   "});
+        b.add_menu({.level = 2, .event = 7}, {""});
+    });
+    call(main, kActionDisplayReturn);
+    std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(main.window()));
+    ASSERT_EQ(bar.size(), 1u);
+    std::vector<qvplat::MenuItemView> file = qvplat::menu_items(bar[0].id);
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].id, 10006u);
+    EXPECT_EQ(file[0].text, "   ");
+    EXPECT_EQ(file[1].id, 10007u);
+    EXPECT_EQ(file[1].text, "");
+    call(main, kActionClose);
+}
+
 TEST_F(FrameTest, MessageBoxRequestsBecomeTheAnswersEvents) {
     struct Case {
         const char* digits;

@@ -2,6 +2,7 @@
 // scrolling base and image windows, through the panel call in this process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -174,6 +175,118 @@ TEST_F(MdiFrameTest, TheApplicationsOwnToolbarStripGivesTheToolbarItsPictures) {
     call(frame, kActionClose);
 }
 
+// The frame's lines of EVENT.LOG, without the message lines.
+std::vector<std::string> frame_lines(const std::filesystem::path& home) {
+    std::vector<std::string> out;
+    for (const std::string& l : read_lines(home / "Windows" / "EVENT.LOG"))
+        if (l.find("|QV_01P") != std::string::npos && l.find(" Ms: ") == std::string::npos) out.push_back(l);
+    return out;
+}
+
+std::string line_with(const std::vector<std::string>& lines, const std::string& piece) {
+    for (const std::string& l : lines)
+        if (l.find(piece) != std::string::npos) return l;
+    return {};
+}
+
+// A posted event has no line of its own (only the focus event, which is
+// stored, gets "Global msg:"); a toolbar button of another window is traced
+// without a value; the notification line labels its values.
+TEST_F(MdiFrameTest, TraceLinesOfPostedEventsToolbarCommandsAndNotifications) {
+    Panel frame = desk();
+    call(frame, kActionDisplayReturn);
+    win::HWND toolbar = global().toolbar.get();
+    ASSERT_EQ(event_after(frame, win::WM_COMMAND, 10025, 0), 25);
+    ASSERT_EQ(event_after(frame, win::WM_COMMAND, 77, static_cast<win::LPARAM>(toolbar)), 77);
+    win::NMTTDISPINFO info{};
+    info.hdr.hwndFrom.set(toolbar);
+    info.hdr.idFrom.set(1);
+    info.hdr.code.set(static_cast<uint32_t>(-520));
+    win::SendMessageA(frame.window(), win::WM_NOTIFY, 1, reinterpret_cast<win::LPARAM>(&info));
+    EXPECT_STREQ(info.szText, "Open a window");
+
+    std::vector<std::string> lines = frame_lines(home_.path());
+    EXPECT_FALSE(line_with(lines, "OTHER (USER) MENU EVENT       (ID) +0000010025").empty());
+    EXPECT_TRUE(line_with(lines, "Global msg:").empty()) << "posted events are not traced as stored ones";
+    std::string button = line_with(lines, "WM_COMMAND   (Menu/Toolbar item)");
+    ASSERT_FALSE(button.empty());
+    EXPECT_EQ(button.find("+0000000077"), std::string::npos) << button;
+    std::string notify = line_with(lines, "Notify: TTN_NEEDTEXT");
+    ASSERT_FALSE(notify.empty());
+    char window[16];
+    std::snprintf(window, sizeof window, "hW: %04X %04Xh", toolbar >> 16, toolbar & 0xFFFF);
+    for (const std::string& piece : {std::string(window), std::string("ID: 0000 0001h"), std::string("NM: FFFF FDF8h"),
+                                    std::string("Pn:DESK    0")})
+        EXPECT_NE(notify.find(piece), std::string::npos) << piece << " in " << notify;
+    EXPECT_LT(notify.find("hW:"), notify.find("ID:"));
+    call(frame, kActionClose);
+}
+
+// The status bar is moved with the whole client height; it keeps its own.
+TEST_F(MdiFrameTest, TheStatusBarIsMovedWithTheWholeClientHeight) {
+    static int32_t asked = -1;
+    static win::WNDPROC previous = 0;
+    auto record = [](win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) -> win::LRESULT {
+        if (m == win::WM_WINDOWPOSCHANGING) asked = reinterpret_cast<const win::WINDOWPOS*>(lp)->cy.get();
+        return win::CallWindowProcA(previous, w, m, wp, lp);
+    };
+    PanelBuilder b("DESK", kPanelMdiMain);
+    b.title({"Desk"}).window(0, 0, 800, 600);
+    b.add_status_cell(10, 7);
+    Panel frame{b.build()};
+    call(frame, kActionDisplayReturn);
+    win::HWND bar = global().status_bar.get();
+    ASSERT_NE(bar, 0u);
+    previous = static_cast<win::WNDPROC>(
+        win::SetWindowLongA(bar, win::GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(+record))));
+    win::MoveWindow(frame.window(), 0, 0, 700, 500, 1);
+    win::RECT client{}, r{};
+    win::GetClientRect(frame.window(), &client);
+    EXPECT_EQ(asked, client.bottom.get());
+    win::GetWindowRect(bar, &r);
+    EXPECT_EQ(r.bottom.get() - r.top.get(), global().status_bar_height.get() + 2) << "the bar keeps its height";
+    call(frame, kActionClose);
+}
+
+// When the last child has gone, every button of the toolbar (the frame's two
+// and five a child put there) is deleted, the frame's New and Open buttons
+// come back in that order, and the toolbar is sized again.
+TEST_F(MdiFrameTest, TheLastChildClosedPutsTheFramesOwnButtonsBack) {
+    struct Record {
+        std::string steps;  // "d" a button deleted, "a<id>" added, "s" sized
+        win::WNDPROC previous = 0;
+    };
+    static Record record;
+    record = Record{};
+    auto spy = [](win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) -> win::LRESULT {
+        win::LRESULT r = win::CallWindowProcA(record.previous, w, m, wp, lp);
+        if (m == win::TB_DELETEBUTTON && r != 0) record.steps += "d";
+        if (m == win::TB_ADDBUTTONS)
+            for (win::WPARAM i = 0; i < wp; ++i)
+                record.steps += "a" + std::to_string(reinterpret_cast<const win::TBBUTTON*>(lp)[i].idCommand.get());
+        if (m == win::TB_AUTOSIZE) record.steps += "s";
+        return r;
+    };
+    Panel frame = desk();
+    call(frame, kActionDisplayReturn);
+    win::HWND toolbar = global().toolbar.get();
+    ASSERT_NE(toolbar, 0u);
+    std::vector<win::TBBUTTON> five(5);
+    for (int i = 0; i < 5; ++i) {
+        five[static_cast<size_t>(i)].idCommand.set(500 + i);
+        five[static_cast<size_t>(i)].fsState = win::TBSTATE_ENABLED;
+    }
+    ASSERT_EQ(win::SendMessageA(toolbar, win::TB_ADDBUTTONS, 5, reinterpret_cast<win::LPARAM>(five.data())), 1);
+    record.previous = static_cast<win::WNDPROC>(
+        win::SetWindowLongA(toolbar, win::GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(+spy))));
+    win::SendMessageA(frame.window(), qv::wm::WM_USER_MDICLOSED, 0, 0);
+    // (Setting the menu back may size the frame, and the toolbar, first.)
+    EXPECT_NE(record.steps.find("ddddddda8201a8202s"), std::string::npos) << record.steps;
+    EXPECT_EQ(std::count(record.steps.begin(), record.steps.end(), 'd'), 7) << record.steps;
+    EXPECT_EQ(win::SendMessageA(toolbar, win::TB_DELETEBUTTON, 2, 0), 0) << "two buttons left";
+    call(frame, kActionClose);
+}
+
 TEST_F(MdiFrameTest, CloseWithoutChildrenPostsTheEventBeforeTheFrameGoes) {
     Panel frame = desk();
     call(frame, kActionDisplayReturn);
@@ -217,7 +330,21 @@ TEST_F(MdiFrameTest, PlacementIsSavedAsFortyFourBytesAndComesBackMaximized) {
     call(again, kActionClose);
 }
 
-class ScrollTest : public ManagerTest {};
+class ScrollTest : public ManagerTest {
+protected:
+    // MAIN, then the popup PICS with an image control, both shown.
+    Panel show_pictures() {
+        main_ = main_panel();
+        call(main_, kActionDisplayReturn);
+        PanelBuilder pb("PICS", kPanelPopup);
+        pb.title({"Pictures"}).working_set(1).window(10, 10, 300, 200);
+        pb.add_control({.type = kControlImage, .x = 5, .y = 5, .width = 100, .height = 80});
+        Panel pics{pb.build()};
+        call(pics, kActionDisplayReturn);
+        return pics;
+    }
+    Panel main_;
+};
 
 TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     PanelBuilder mb("MAIN", kPanelMain);
@@ -281,14 +408,36 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     call(main, kActionClose);
 }
 
+// The image window raises its class's nesting count before it checks its
+// panel items, so a failed check is traced under the raised name.
+TEST_F(ScrollTest, ImageWindowTracesAFailedItemCheckUnderTheRaisedNestingName) {
+    setenv("QV_04P00", "1F", 1);
+    Panel pics = show_pictures();
+    win::HWND image = win::CreateWindowExA(0, "QV_04P", nullptr, win::WS_CHILD, 0, 0, 50, 50, pics.window(), 101, 0,
+                                           nullptr);
+    ASSERT_NE(image, 0u);
+    qv::wm::Cell& c = cell(2);
+    ASSERT_EQ(c.panel_name.view(), "PICS    ");
+    void* panel2 = c.panel2.get();
+    c.panel2.set(reinterpret_cast<void*>(uintptr_t{16}));
+    win::SendMessageA(image, win::WM_NULL, 0, 0);
+    c.panel2.set(panel2);
+    c.hot_state.set(" ");
+    unsetenv("QV_04P00");
+    bool found = false;
+    for (const std::string& l : read_lines(home_ / "Windows" / "EVENT.LOG"))
+        if (l.find(">>>>> Panel-2 Is Invalid!!!") != std::string::npos) {
+            found = true;
+            EXPECT_NE(l.find("|QV_04P01|"), std::string::npos) << l;
+        }
+    EXPECT_TRUE(found);
+    win::DestroyWindow(image);
+    call(pics, kActionClose);
+    call(main_, kActionClose);
+}
+
 TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
-    Panel main = main_panel();
-    call(main, kActionDisplayReturn);
-    PanelBuilder pb("PICS", kPanelPopup);
-    pb.title({"Pictures"}).working_set(1).window(10, 10, 300, 200);
-    pb.add_control({.type = kControlImage, .x = 5, .y = 5, .width = 100, .height = 80});
-    Panel pics{pb.build()};
-    call(pics, kActionDisplayReturn);
+    Panel pics = show_pictures();
     win::HWND panel = pics.window();
     win::HWND image = win::CreateWindowExA(0, "QV_04P", nullptr, win::WS_CHILD | win::WS_VISIBLE, 0, 0, 200, 150,
                                            panel, 101, 0, nullptr);
@@ -320,7 +469,7 @@ TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
     EXPECT_EQ(boxes[0].caption, "Tavolin detected an internal error while processing panel PICS");
     EXPECT_EQ(boxes[0].style, win::MB_OK | win::MB_ICONEXCLAMATION);
     call(pics, kActionClose);
-    call(main, kActionClose);
+    call(main_, kActionClose);
 }
 
 }  // namespace

@@ -252,3 +252,58 @@ TEST(Layout, BadDefinitionsAreRefusedUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a byte of a layout-6 definition lies in layout 8 (0-based offsets):
+// 24 new bytes before old 40, 44 before old 108, 42 before old 184, and the
+// 12 item-length bytes after the 12-byte header.
+size_t six_to_eight(size_t x) {
+    if (x < 12) return x;
+    if (x < 40) return x + 12;
+    if (x < 108) return x + 36;
+    if (x < 184) return x + 80;
+    return x + 122;
+}
+
+// Every byte of a layout-6 definition whose header is filled with a pattern
+// lands where the map says; the new fields are NUL; the fields the
+// conversion computes take the values their rules give, whatever the
+// pattern put into the offset fields.
+TEST(Layout, EveryByteOfLayoutSixLandsWhereTheMapSays) {
+    const uint32_t total = 300;
+    Bytes old(total);
+    for (size_t i = 0; i < total; ++i) old[i] = static_cast<unsigned char>(1 + (i * 7 + 3) % 251);
+    put_at(old, 0, int16_t{5});
+    put_at(old, 2, total);
+    put_at(old, 12, int32_t{100});     // the timer field's offset, moving to 24
+    put_at(old, 108, int16_t{6});      // a layout that has the timer field
+    put_at(old, 120, int16_t{0});      // no controls (count at 200)
+    put_at(old, 124, int16_t{0});      // no entries in the table at 76 (count at 204)
+    put_at(old, 44, int32_t{0});       // an offset field of 0 (the title table at 80)
+    put_at(old, 48, int32_t{-5});      // a negative one
+    Bytes d = old;
+    int32_t size = 0;
+    ASSERT_EQ(QV_REFMT_SIZE(d.data(), &size), 0);
+    ASSERT_EQ(size, 422);
+    d.resize(422, 0xEE);
+    ASSERT_EQ(QV_REFMT(d.data()), 0);
+
+    Bytes expected(422, 0);
+    for (size_t x = 0; x < total; ++x) expected[six_to_eight(x)] = old[x];
+    put_at(expected, 0, int16_t{-8});
+    put_at(expected, 2, uint32_t{422});
+    put_at(expected, 12, int32_t{106});   // Panel-1 ends with the timer field
+    put_at(expected, 16, int32_t{1});     // no controls: Panel-3 and Panel-4 of length 1
+    put_at(expected, 20, int32_t{1});
+    for (size_t at = 76; at <= 184; at += 4) {
+        int32_t v = get_at<int32_t>(expected, at);
+        if (v > 0) put_at(expected, at, v + 122);
+    }
+    put_at(expected, 188, int16_t{5});    // the old first word
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(d[i], expected[i]) << "byte " << i;
+    EXPECT_EQ(get_at<int32_t>(d, 80), 0);
+    EXPECT_EQ(get_at<int32_t>(d, 84), -5);
+}
+
+}  // namespace
