@@ -280,5 +280,63 @@ TEST_F(MainWindowStateTest, TheValueIsNamedAfterThePanelWithoutTrailingBlanks) {
     EXPECT_FALSE(read("MY", value, length));
 }
 
+// A stored maximum only raises the panel's; the stored placement comes back
+// with SW_RESTORE and the window is shown with the stored show command. A
+// deferred main window that was never shown saves nothing.
+TEST_F(MainWindowStateTest, TheRestoredStateRaisesTheMaximumAndADeferredWindowSavesNothing) {
+    auto make = [] {
+        PanelBuilder b("ORDERS", kPanelMain);
+        b.title({"Main"}).window(50, 40, 500, 350).flags(kFlagSavePlacement).max_size(700, 500);
+        Panel p{b.build()};
+        auto& p4 = *reinterpret_cast<Panel4*>(p.items.panel4.data());
+        p4.registry_name1.set("Acme");
+        p4.registry_name2.set("Orders");
+        return p;
+    };
+    unsigned char value[52] = {};
+    auto& stored = *reinterpret_cast<win::WINDOWPLACEMENT*>(value);
+    stored.length.set(44);
+    stored.showCmd.set(win::SW_SHOWMAXIMIZED);
+    stored.rcNormalPosition.left.set(100);
+    stored.rcNormalPosition.top.set(80);
+    stored.rcNormalPosition.right.set(500);
+    stored.rcNormalPosition.bottom.set(380);
+    const int32_t width = 900, height = 100;
+    std::memcpy(value + 44, &width, 4);
+    std::memcpy(value + 48, &height, 4);
+    uint32_t key = 0, disposition = 0;
+    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0, "", 0,
+                                   0x3F, nullptr, &key, &disposition),
+              0);
+    win::RegSetValueExA(key, "ORDERS", 0, win::REG_BINARY, value, sizeof value);
+    win::RegCloseKey(key);
+
+    Panel main = make();
+    call(main, kActionDisplayReturn);
+    qv::wm::Cell& c = cell(1);
+    EXPECT_EQ(c.max_width.get(), 900);
+    EXPECT_EQ(c.max_height.get(), 500) << "a smaller stored maximum is ignored";
+    EXPECT_EQ(global().main_max_width.get(), 900);
+    EXPECT_EQ(global().main_max_height.get(), 500);
+    EXPECT_EQ(c.show_command.get(), win::SW_SHOWMAXIMIZED);
+    const auto& placement = *reinterpret_cast<const win::WINDOWPLACEMENT*>(c.placement);
+    EXPECT_EQ(placement.showCmd.get(), static_cast<uint32_t>(win::SW_RESTORE));
+    EXPECT_EQ(std::memcmp(global().main_placement, c.placement, 44), 0);
+    win::WINDOWPLACEMENT now{};
+    now.length.set(44);
+    win::GetWindowPlacement(main.window(), &now);
+    EXPECT_EQ(now.showCmd.get(), static_cast<uint32_t>(win::SW_SHOWMAXIMIZED));
+    EXPECT_EQ(now.rcNormalPosition.left.get(), 100);
+
+    ASSERT_EQ(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0, 0x3F, &key), 0);
+    win::RegDeleteValueA(key, "ORDERS");
+    win::ShowWindow(main.window(), win::SW_RESTORE);
+    global().deferred_main_shown.set("Z");
+    call(main, kActionClose);
+    uint32_t type = 0, length = sizeof value;
+    EXPECT_NE(win::RegQueryValueExA(key, "ORDERS", nullptr, &type, value, &length), 0) << "nothing saved";
+    win::RegCloseKey(key);
+}
+
 }  // namespace
 }  // namespace qvtest
