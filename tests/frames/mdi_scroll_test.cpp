@@ -271,7 +271,23 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     EXPECT_EQ(white + black, area) << "the box white, its text black";
     EXPECT_GT(white, area / 2);
 
+    // A reset clears the state but moves nothing and leaves the bars as they are.
+    win::RECT scrolled = rect_of(panel);
+    win::SendMessageA(scroller, qv::wm::WM_USER_SIZE_INIT, 0, 0);
+    EXPECT_EQ(c.vscroll_pos.get(), 0);
+    EXPECT_EQ(c.vscroll_max.get(), 0);
+    EXPECT_EQ(c.hscroll_pos.get(), 0);
+    EXPECT_EQ(c.hscroll_max.get(), 0);
+    EXPECT_EQ(rect_of(panel).top.get(), scrolled.top.get());
+    win::GetScrollRange(scroller, win::SB_VERT, &low, &high);
+    EXPECT_GT(high, 0);
+    win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (c.vscroll_max.get() << 16), 0);
+    win::SendMessageA(scroller, qv::wm::WM_USER_SIZE, 0, 0);
+    win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (40 << 16), 0);
+    int32_t at40 = rect_of(panel).top.get();
+
     win::MoveWindow(main.window(), 0, 0, 1000, 760, 1);
+    EXPECT_EQ(rect_of(panel).top.get(), at40 + 40) << "a bar turned off scrolls back by its position";
     EXPECT_EQ(c.vscroll_max.get(), 0);
     EXPECT_EQ(c.hscroll_max.get(), 0);
     EXPECT_EQ(c.hscroll_pos.get(), 0);
