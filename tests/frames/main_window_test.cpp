@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qvplat/common_controls.h"
+#include "qvplat/menu.h"
 #include "qvplat/message_box.h"
 #include "qvplat/registry.h"
 #include "qvplat/window.h"
@@ -232,6 +233,24 @@ TEST_F(MainWindowTest, KeysAndActivationGoOnToTheBasePanelWindowAndTheActivityFl
     EXPECT_EQ(global().activity.bytes[0], 'I');
     send(win::WM_ACTIVATEAPP, 1);
     EXPECT_EQ(global().activity.bytes[0], 'A');
+}
+
+TEST_F(MainWindowTest, PanelUpdateMovesTheWindowToPanelOnesPositionAndMenuUpdateKeepsTheDefaultMenu) {
+    win::RECT before{};
+    win::GetWindowRect(window_, &before);
+    main_.control().window_x.set(200);
+    main_.control().window_y.set(150);
+    send(qv::wm::WM_USER_PANEL_UPDATE, 0);
+    win::RECT after{};
+    win::GetWindowRect(window_, &after);
+    EXPECT_EQ(after.left.get(), 200);
+    EXPECT_EQ(after.top.get(), 150);
+    EXPECT_EQ(after.right.get() - after.left.get(), before.right.get() - before.left.get()) << "same size";
+    EXPECT_EQ(cell(1).window_x.get(), 200) << "the move was recorded";
+
+    win::HMENU menu = win::GetMenu(window_);
+    EXPECT_EQ(send(qv::wm::WM_USER_MENU_UPDATE, 0), 0);
+    EXPECT_EQ(win::GetMenu(window_), menu) << "no menu entries: the default menu stays";
 }
 
 TEST_F(MainWindowTest, TooltipTextsOfTheMainWindow) {
