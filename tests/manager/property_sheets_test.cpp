@@ -296,6 +296,18 @@ TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
     global().pending.event.set(77);
     QV_20M(window, 0x0086, 0, 0);  // a pending event stays
     EXPECT_EQ(global().pending.event.get(), 77);
+
+    // A cancelled sheet's cell: neither activation nor deactivation does anything.
+    std::memset(&global().pending, 0, sizeof global().pending);
+    qv::wm::Cell& c = cell(2);
+    ASSERT_EQ(c.window.get(), window);
+    c.hot_state.set("C");
+    sheet.control().event.set(55);
+    QV_20M(window, 0x0086, 1, 0);
+    QV_20M(window, 0x0086, 0, 0);
+    EXPECT_EQ(sheet.event(), 55);
+    EXPECT_EQ(global().pending.message.get(), 0u);
+    c.hot_state.set(" ");
 }
 
 TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
