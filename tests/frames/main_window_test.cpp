@@ -263,21 +263,24 @@ TEST_F(MainWindowTest, TooltipTextsOfTheMainWindow) {
     }
 }
 
-// The saved state of a MAIN panel whose name has an inner blank: the value
-// is named after the whole name without its trailing blanks; a second run
-// that leaves the window where it found it writes nothing.
-class MainWindowStateTest : public ManagerTest {};
-
-TEST_F(MainWindowStateTest, TheValueIsNamedAfterThePanelWithoutTrailingBlanks) {
-    auto make = [] {
-        PanelBuilder b("MY MAIN", kPanelMain);
+// The saved state of a MAIN panel that asks for it, under the key of the
+// application "Acme" "Orders".
+class MainWindowStateTest : public ManagerTest {
+protected:
+    static Panel make(const char* name) {
+        PanelBuilder b(name, kPanelMain);
         b.title({"Main"}).window(50, 40, 500, 350).flags(kFlagSavePlacement).max_size(700, 500);
         Panel p{b.build()};
         auto& p4 = *reinterpret_cast<Panel4*>(p.items.panel4.data());
         p4.registry_name1.set("Acme");
         p4.registry_name2.set("Orders");
         return p;
-    };
+    }
+};
+
+// A name with an inner blank: the value is named after the whole name
+// without its trailing blanks.
+TEST_F(MainWindowStateTest, TheValueIsNamedAfterThePanelWithoutTrailingBlanks) {
     auto read = [](const char* name, unsigned char* value, uint32_t& length) {
         uint32_t key = 0;
         if (win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Acme\\Orders\\Tavolin\\Saved State", 0, 1, &key) != 0)
@@ -287,7 +290,7 @@ TEST_F(MainWindowStateTest, TheValueIsNamedAfterThePanelWithoutTrailingBlanks) {
         win::RegCloseKey(key);
         return found;
     };
-    Panel main = make();
+    Panel main = make("MY MAIN");
     call(main, kActionDisplayReturn);
     win::MoveWindow(main.window(), 120, 90, 400, 300, 1);
     call(main, kActionClose);
@@ -303,15 +306,6 @@ TEST_F(MainWindowStateTest, TheValueIsNamedAfterThePanelWithoutTrailingBlanks) {
 // with SW_RESTORE and the window is shown with the stored show command. A
 // deferred main window that was never shown saves nothing.
 TEST_F(MainWindowStateTest, TheRestoredStateRaisesTheMaximumAndADeferredWindowSavesNothing) {
-    auto make = [] {
-        PanelBuilder b("ORDERS", kPanelMain);
-        b.title({"Main"}).window(50, 40, 500, 350).flags(kFlagSavePlacement).max_size(700, 500);
-        Panel p{b.build()};
-        auto& p4 = *reinterpret_cast<Panel4*>(p.items.panel4.data());
-        p4.registry_name1.set("Acme");
-        p4.registry_name2.set("Orders");
-        return p;
-    };
     unsigned char value[52] = {};
     auto& stored = *reinterpret_cast<win::WINDOWPLACEMENT*>(value);
     stored.length.set(44);
@@ -330,7 +324,7 @@ TEST_F(MainWindowStateTest, TheRestoredStateRaisesTheMaximumAndADeferredWindowSa
     win::RegSetValueExA(key, "ORDERS", 0, win::REG_BINARY, value, sizeof value);
     win::RegCloseKey(key);
 
-    Panel main = make();
+    Panel main = make("ORDERS");
     call(main, kActionDisplayReturn);
     qv::wm::Cell& c = cell(1);
     EXPECT_EQ(c.max_width.get(), 900);
