@@ -231,8 +231,15 @@ TEST_F(MainWindowTest, KeysAndActivationGoOnToTheBasePanelWindowAndTheActivityFl
 
     send(win::WM_ACTIVATEAPP, 0);
     EXPECT_EQ(global().activity.bytes[0], 'I');
+    win::HWND other = win::CreateWindowExA(0, "Static", "Other", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 0, 0, 50, 50,
+                                           0, 0, 0, nullptr);
+    win::SetActiveWindow(window_);
+    global().deactivated_window.set(other);
     send(win::WM_ACTIVATEAPP, 1);
     EXPECT_EQ(global().activity.bytes[0], 'A');
+    EXPECT_EQ(win::GetActiveWindow(), other) << "the window that lost the activation gets it back";
+    global().deactivated_window.set(0);
+    win::DestroyWindow(other);
 }
 
 TEST_F(MainWindowTest, PanelUpdateMovesTheWindowToPanelOnesPositionAndMenuUpdateKeepsTheDefaultMenu) {
