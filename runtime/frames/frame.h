@@ -81,6 +81,9 @@ bool tracing(const Frame& f);
 void trace(const Frame& f, std::string_view text, std::initializer_list<TraceValue> values = {});
 // Writes a line the caller filled (labels of its own).
 void write_line(const Frame& f, TraceLine& line);
+// The non-fatal internal-error box (QX_NONFATALMESSAGEBOX) with `text`,
+// owned by `owner`, naming the procedure and the frame's cell.
+void nonfatal_box(const Frame& f, win::HWND owner, const char* text);
 
 // ---- events.cpp ------------------------------------------------------------
 // The event of a frame: posted as WM_USER_RETURN_EVENT (MDI frame; 8901 is
@@ -145,7 +148,9 @@ inline constexpr size_t kPlacementSize = 44;
 inline constexpr size_t kMainStateSize = 52;
 // The saved placement of the MDI frame (44 bytes) put on the window.
 void restore_placement(Frame& f);
-void save_placement(Frame& f);
+// Writes the window's placement as the value `value` when it differs from
+// the cell's.
+void save_placement(Frame& f, std::string_view value);
 // The main window's saved state (52 bytes: placement and maximum size).
 void restore_main_state(Frame& f);
 void save_main_state(Frame& f);

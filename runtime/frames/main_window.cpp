@@ -3,9 +3,6 @@
 // status bar and base window, keeps them fitted to the client area, limits
 // the window to the panel's maximum size, saves and restores its state, and
 // records the user's requests on it as the pending event.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "qvplat/image.h"
 #include "qvplat/menu.h"
@@ -114,18 +111,20 @@ void min_max_info(Frame& f) {
     default_processing(f);
 }
 
+// The command is the low word of wParam, signed; the MDI window commands
+// 9027 to 9030 mean nothing here, and a menu item's command (its event +
+// 10000) records its event.
 void menu_command(Frame& f) {
     GlobalArea& g = *f.global;
-    auto id = static_cast<uint32_t>(f.wparam & 0xFFFF);
-    uint32_t raw = id > static_cast<uint32_t>(kMenuCommandBase) ? id - kMenuCommandBase : id;
+    auto command = static_cast<int16_t>(f.wparam & 0xFFFF);
     static constexpr std::string_view kMdiTexts[] = {"QVID-CASCADE", "QVID-TILEHORIZONTAL", "QVID-TILEVERT",
                                                      "QVID-ICONARRANGE"};
-    if (raw >= static_cast<uint32_t>(panel::kEventMdiCascade) && raw <= static_cast<uint32_t>(panel::kEventMdiArrangeIcons)) {
-        trace(f, kMdiTexts[raw - panel::kEventMdiCascade]);
+    if (command >= panel::kEventMdiCascade && command <= panel::kEventMdiArrangeIcons) {
+        trace(f, kMdiTexts[command - panel::kEventMdiCascade]);
         f.result = 0;
         return;
     }
-    trace(f, "WM_COMMAND   (Menu/Toolbar item)", {static_cast<int32_t>(id)});
+    trace(f, "WM_COMMAND   (Menu/Toolbar item)", {command});
     win::HWND panel_window = g.edited_panel_window.get();
     int16_t control = g.edited_control_id.get();
     if (panel_window != 0 && control != 0) {
@@ -134,7 +133,8 @@ void menu_command(Frame& f) {
                           static_cast<win::LPARAM>(g.edited_control.get()));
         win::SendMessageA(panel_window, wm::WM_USER_MAIN_MENU_EV, 0, 0);
     }
-    emit_event(f, static_cast<int32_t>(raw), wm::kTypeMenu);
+    int32_t event = command > kMenuCommandBase ? command - kMenuCommandBase : command;
+    emit_event(f, event, wm::kTypeMenu);
 }
 
 void panel_update(Frame& f) {
@@ -199,13 +199,7 @@ void last_destroyed(Frame& f) {
 // The non-fatal internal-error box: the event travels only as the pending
 // event, never as a window message.
 void internal_error_box(Frame& f) {
-    const Cell& c = *f.cell;
-    char set[8];
-    std::snprintf(set, sizeof set, "%c%04d", c.working_set.get() < 0 ? '-' : '+', std::abs(c.working_set.get()) % 10000);
-    std::string text = "A WM_USER_RETURN_EVENT message was detected.\rThe active window is:  " + value_name(c.panel_name) +
-                       ", set " + set + ".\r\rPlease contact the application developer with details.";
-    win::MessageBoxA(f.global->main_window.get(), text.c_str(),
-                     "QV32 detected a (Nonfatal) Internal Error in program QV_02P", win::MB_OK | win::MB_ICONEXCLAMATION);
+    nonfatal_box(f, f.global->main_window.get(), "A WM_USER_RETURN_EVENT message was detected.");
 }
 
 void forward_to_base_panel(Frame& f, win::UINT message) {

@@ -198,7 +198,7 @@ void destroyed(Frame& f) {
         win::GdiplusShutdown(g.gdiplus_token.get());
         g.gdiplus_token.set(0);
     }
-    save_placement(f);
+    save_placement(f, value_name(f.cell->panel_name));
     default_processing(f);
 }
 

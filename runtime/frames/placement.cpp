@@ -1,7 +1,9 @@
 // Saved placements: where the user left a window, kept in the registry under
 // HKEY_CURRENT_USER\<application key>\Tavolin\Saved State, one REG_BINARY
 // value per panel name: 44 bytes (a WINDOWPLACEMENT) for the MDI frame and
-// the sheets, 52 bytes (placement and maximum size) for the main window.
+// the sheets, 52 bytes (placement and maximum size) for the main window. The
+// MDI frame names its value after the panel name's first word, the main
+// window and the sheets after the whole name without its trailing blanks.
 // Values of another type or size are not used.
 #include <algorithm>
 #include <array>
@@ -98,15 +100,14 @@ void restore_placement(Frame& f) {
     win::SetWindowPlacement(f.window, &p);
 }
 
-void save_placement(Frame& f) {
+void save_placement(Frame& f, std::string_view value) {
     Cell& c = *f.cell;
     if (!saves_state(*f.global)) return;
     win::WINDOWPLACEMENT now{};
     now.length.set(kPlacementSize);
     win::GetWindowPlacement(f.window, &now);
     if (std::memcmp(&now, c.placement, kPlacementSize) == 0) return;
-    write_saved_value(*f.global, value_name(c.panel_name), reinterpret_cast<const unsigned char*>(&now),
-                      kPlacementSize);
+    write_saved_value(*f.global, value, reinterpret_cast<const unsigned char*>(&now), kPlacementSize);
 }
 
 void restore_main_state(Frame& f) {
@@ -114,7 +115,7 @@ void restore_main_state(Frame& f) {
     GlobalArea& g = *f.global;
     if (!saves_state(g)) return;
     std::array<unsigned char, kMainStateSize> saved{};
-    if (!read_saved_value(g, value_name(c.panel_name), saved.data(), saved.size())) return;
+    if (!read_saved_value(g, trimmed(c.panel_name.view()), saved.data(), saved.size())) return;
     int32_t width, height;
     std::memcpy(&width, saved.data() + 44, 4);
     std::memcpy(&height, saved.data() + 48, 4);
@@ -149,7 +150,7 @@ void save_main_state(Frame& f) {
     int32_t width = g.main_max_width.get(), height = g.main_max_height.get();
     std::memcpy(state.data() + 44, &width, 4);
     std::memcpy(state.data() + 48, &height, 4);
-    write_saved_value(g, value_name(c.panel_name), state.data(), state.size());
+    write_saved_value(g, trimmed(c.panel_name.view()), state.data(), state.size());
 }
 
 }  // namespace qv::frames

@@ -10,6 +10,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/frames/frame.h"
+#include "runtime/syscall/api.h"
 #include "runtime/trace/trace.h"
 
 namespace qv::frames {
@@ -245,6 +246,12 @@ void trace(const Frame& f, std::string_view text, std::initializer_list<TraceVal
 
 void write_line(const Frame& f, TraceLine& line) {
     if (tracing(f)) write(f.procedure, line);
+}
+
+void nonfatal_box(const Frame& f, win::HWND owner, const char* text) {
+    TraceControlRecord record = trace_state(f.procedure).record;
+    auto owner_item = static_cast<int32_t>(owner);
+    entry::QX_NONFATALMESSAGEBOX(&record, &owner_item, f.cell, const_cast<char*>(text));
 }
 
 win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message, win::WPARAM wparam,

@@ -87,7 +87,7 @@ void save_sheet_placement(Frame& f) {
     c->placement_mark.set("Y");
     f.cell = c;
     f.global = &g;
-    save_placement(f);
+    save_placement(f, trimmed(c->panel_name.view()));
 }
 
 void handle(Frame& f) {

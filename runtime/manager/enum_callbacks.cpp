@@ -1,6 +1,9 @@
-// The module QV_00P: the window-enumeration callback of the single running
-// copy, QV_00P_GETMUTEXHWND, which asks each top-level window whether it is
-// the main window of a running copy.
+// The module QV_00P: small callbacks the platform calls. The window-
+// enumeration callback of the single running copy, QV_00P_GETMUTEXHWND,
+// asks each top-level window whether it is the main window of a running copy;
+// QX_ENUMCLOSEMDICHILD, a child-window enumeration callback, closes the MDI
+// children that agree to end; QX_EDITCONTROLPROC answers 1; QV_00P only
+// registers the module for tracing.
 #include <cstring>
 
 #include "qvplat/window.h"
@@ -28,6 +31,8 @@ Module& module() {
     }
     return m;
 }
+
+void register_module() { module(); }
 
 void trace(std::string_view text, uint32_t value) {
     Module& m = module();
@@ -57,5 +62,29 @@ extern "C" int32_t QV_00P_GETMUTEXHWND(win::HWND window, win::LPARAM param) {
     // The window that answered (the handle as this process knows it: a window
     // of another process is one of its desktop's proxies here).
     *number = static_cast<int32_t>(window);
+    return 0;
+}
+
+// A window with an owner (the title window of a minimized MDI child) is left
+// alone. Any other is restored by its MDI client and destroyed by it when it
+// agrees to end (WM_QUERYENDSESSION answered with other than 0). Goes on with
+// the enumeration in every case.
+extern "C" int32_t QX_ENUMCLOSEMDICHILD(win::HWND window, win::LPARAM) {
+    register_module();
+    if (win::GetWindow(window, win::GW_OWNER) != 0) return 1;
+    win::HWND client = win::GetParent(window);
+    win::SendMessageA(client, win::WM_MDIRESTORE, window, 0);
+    if (win::SendMessageA(window, win::WM_QUERYENDSESSION, 0, 0) == 0) return 1;
+    win::SendMessageA(client, win::WM_MDIDESTROY, window, 0);
+    return 1;
+}
+
+extern "C" win::LRESULT QX_EDITCONTROLPROC(win::HWND, win::UINT, win::WPARAM, win::LPARAM) {
+    register_module();
+    return 1;
+}
+
+extern "C" int QV_00P() {
+    register_module();
     return 0;
 }

@@ -172,7 +172,7 @@ void refuse(std::string_view why) {
 
 // The saved placement of a type-5 sheet: exactly 44 bytes of REG_BINARY.
 bool saved_placement(const GlobalArea& g, const Cell& sheet, win::WINDOWPLACEMENT& placement) {
-    return frames::read_saved_value(g, frames::value_name(sheet.panel_name),
+    return frames::read_saved_value(g, frames::trimmed(sheet.panel_name.view()),
                                     reinterpret_cast<unsigned char*>(&placement), sizeof placement);
 }
 

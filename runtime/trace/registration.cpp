@@ -79,9 +79,11 @@ void copy_to(std::array<char, N>& out, const char* from) {
 void register_locked(TraceState& s, TraceControlRecord& record) {
     std::string name = registered_name(record);
 
-    // A record that knows its entry only fetches the entry's level.
+    // A record that knows its entry only fetches the entry's level. Its slot
+    // counts only while the entry there still bears its name: after the table
+    // was started afresh the slot may name another program's entry.
     int slot = record.slot.get();
-    if (slot >= 1 && slot <= 99 && slot <= s.count) {
+    if (slot >= 1 && slot <= 99 && slot <= s.count && s.programs[static_cast<size_t>(slot - 1)].name == name) {
         record.level.bytes[0] = s.programs[static_cast<size_t>(slot - 1)].level;
         return;
     }

@@ -398,7 +398,23 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     EXPECT_EQ(white + black, area) << "the box white, its text black";
     EXPECT_GT(white, area / 2);
 
+    // A reset clears the state but moves nothing and leaves the bars as they are.
+    win::RECT scrolled = rect_of(panel);
+    win::SendMessageA(scroller, qv::wm::WM_USER_SIZE_INIT, 0, 0);
+    EXPECT_EQ(c.vscroll_pos.get(), 0);
+    EXPECT_EQ(c.vscroll_max.get(), 0);
+    EXPECT_EQ(c.hscroll_pos.get(), 0);
+    EXPECT_EQ(c.hscroll_max.get(), 0);
+    EXPECT_EQ(rect_of(panel).top.get(), scrolled.top.get());
+    win::GetScrollRange(scroller, win::SB_VERT, &low, &high);
+    EXPECT_GT(high, 0);
+    win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (c.vscroll_max.get() << 16), 0);
+    win::SendMessageA(scroller, qv::wm::WM_USER_SIZE, 0, 0);
+    win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (40 << 16), 0);
+    int32_t at40 = rect_of(panel).top.get();
+
     win::MoveWindow(main.window(), 0, 0, 1000, 760, 1);
+    EXPECT_EQ(rect_of(panel).top.get(), at40 + 40) << "a bar turned off scrolls back by its position";
     EXPECT_EQ(c.vscroll_max.get(), 0);
     EXPECT_EQ(c.hscroll_max.get(), 0);
     EXPECT_EQ(c.hscroll_pos.get(), 0);
@@ -468,6 +484,24 @@ TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Tavolin detected an internal error while processing panel PICS");
     EXPECT_EQ(boxes[0].style, win::MB_OK | win::MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes[0].text, "QV_20P attempted to set field offset using an invalid control ID. \r");
+    EXPECT_EQ(boxes[0].owner, panel);
+
+    // In a dialog the focus goes back to the cell's focus window.
+    qv::wm::Cell& c = cell(2);
+    ASSERT_EQ(c.window.get(), panel);
+    ASSERT_EQ(c.window_kind, qv::wm::kind::kDialog);
+    win::HWND focus = win::CreateWindowExA(0, "Edit", "", win::WS_CHILD, 0, 0, 20, 10, panel, 150, 0, nullptr);
+    c.focus_window.set(focus);
+    win::MSG msg{};
+    while (win::PeekMessageA(&msg, panel, win::WM_NEXTDLGCTL, win::WM_NEXTDLGCTL, 1) > 0) {
+    }
+    win::SendMessageA(wrong, win::WM_VSCROLL, 1, 0);
+    ASSERT_GT(win::PeekMessageA(&msg, panel, win::WM_NEXTDLGCTL, win::WM_NEXTDLGCTL, 1), 0);
+    EXPECT_EQ(msg.wParam.get(), focus);
+    EXPECT_EQ(msg.lParam.get(), 1);
+    c.hot_state.set(" ");
+    c.returned_mark.set(" ");
     call(pics, kActionClose);
     call(main_, kActionClose);
 }

@@ -296,6 +296,18 @@ TEST_F(PropertySheetTest, ActivationAndDeactivationOfTheSheet) {
     global().pending.event.set(77);
     QV_20M(window, 0x0086, 0, 0);  // a pending event stays
     EXPECT_EQ(global().pending.event.get(), 77);
+
+    // A cancelled sheet's cell: neither activation nor deactivation does anything.
+    std::memset(&global().pending, 0, sizeof global().pending);
+    qv::wm::Cell& c = cell(2);
+    ASSERT_EQ(c.window.get(), window);
+    c.hot_state.set("C");
+    sheet.control().event.set(55);
+    QV_20M(window, 0x0086, 1, 0);
+    QV_20M(window, 0x0086, 0, 0);
+    EXPECT_EQ(sheet.event(), 55);
+    EXPECT_EQ(global().pending.message.get(), 0u);
+    c.hot_state.set(" ");
 }
 
 TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
@@ -331,6 +343,61 @@ TEST_F(PropertySheetTest, ASheetsPlacementIsSavedAndUsedOnlyWithItsExactSize) {
     Panel& third = show();
     EXPECT_NE(left_top(third.window()), std::make_pair(0, 0));
     EXPECT_NE(left_top(third.window()), std::make_pair(120, 70));
+}
+
+// The value is written only when the switch and the panel's option ask for
+// it and the placement differs from the one in the sheet's cell; it is named
+// after the whole panel name without its trailing blanks.
+TEST_F(PropertySheetTest, AMoveWritesThePlacementOnlyWhenAskedAndChanged) {
+    std::memcpy(global().registry_key.bytes, "Software\\Tests\0", 16);
+    auto read = [](const char* name) {
+        uint32_t key = 0, type = 0, length = 64;
+        unsigned char value[64];
+        if (win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Tests\\Tavolin\\Saved State", 0, 1, &key) != 0)
+            return false;
+        bool found = win::RegQueryValueExA(key, name, nullptr, &type, value, &length) == 0;
+        win::RegCloseKey(key);
+        return found;
+    };
+    struct Case {
+        const char* what;
+        char switch_state;
+        bool option;
+        bool same_as_cell;
+        bool written;
+    };
+    const Case cases[] = {
+        {"switch not Y", 'K', true, false, false},
+        {"option bit clear", 'Y', false, false, false},
+        {"the placement the cell holds", 'Y', true, true, false},
+        {"a new placement", 'Y', true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        global().registry_key_state.bytes[0] = static_cast<unsigned char>(c.switch_state);
+        PanelBuilder b = sheet_builder(0, 2, "MY WIZ");
+        if (c.option) b.flags(kFlagSavePlacement);
+        Panel& p = keep(b.build());
+        call(p, kActionDisplayReturn);
+        win::HWND sheet = p.window();
+        int number = 1;
+        while (number < qv::wm::kCellCount && cell(number).window.get() != sheet) ++number;
+        qv::wm::Cell& sheet_cell = cell(number);
+        ASSERT_EQ(sheet_cell.window.get(), sheet);
+        win::SetWindowPos(sheet, 0, 140, 60, 0, 0, 0x0001 | 0x0004);
+        if (c.same_as_cell) {
+            win::WINDOWPLACEMENT now{};
+            now.length.set(44);
+            win::GetWindowPlacement(sheet, &now);
+            std::memcpy(sheet_cell.placement, &now, 44);
+        }
+        sheet_cell.placement_mark.set(" ");
+        win::SendMessageA(sheet, 0x0232, 0, 0);  // WM_EXITSIZEMOVE
+        EXPECT_EQ(read("MY WIZ"), c.written);
+        EXPECT_FALSE(read("MY"));
+        EXPECT_EQ(sheet_cell.placement_mark.bytes[0], c.switch_state == 'Y' && c.option ? 'Y' : ' ');
+        call(p, kActionClose);
+    }
 }
 
 TEST_F(PropertySheetTest, PageCellsOfTwoSheetsAndTheirRelease) {

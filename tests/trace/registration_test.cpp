@@ -176,6 +176,25 @@ TEST_F(RegistrationTest, SlotBeyondTheTableRegistersAfresh) {
     EXPECT_EQ(r.first_call.bytes[0], 'N');
 }
 
+TEST_F(RegistrationTest, ASlotThatNowNamesAnotherProgramIsNotTrusted) {
+    // The table started afresh: the record's old slot 1 now holds QV_32L,
+    // registered first this time at level 1; the record must get its own
+    // entry and its own level.
+    qvplat::set_env("QV_32L", "1");
+    qvplat::set_env("QV_20P00", "6");
+    qv::TraceControlRecord panel = record("QV_20P00");
+    QX_DB(&panel);
+    ASSERT_EQ(panel.slot.get(), 1);
+    qv::trace::reset_for_testing();
+    qv::TraceControlRecord manager = record("QV_32L");
+    QX_DB(&manager);
+    panel.level.bytes[0] = '0';
+    QX_DB(&panel);
+    EXPECT_EQ(panel.slot.get(), 2);
+    EXPECT_EQ(panel.level.bytes[0], '6');
+    EXPECT_EQ(manager.level.bytes[0], '1');
+}
+
 TEST(CompileStamp, TwentyCharacterForm) {
     EXPECT_EQ(qv::trace::compile_stamp("Jan  2 2026", "13:08:41"), "13.08.41JAN 02, 2026");
     EXPECT_EQ(qv::trace::compile_stamp("Dec 14 2026", "07:00:09"), "07.00.09DEC 14, 2026");
