@@ -593,6 +593,73 @@ TEST_F(Precompiled, RoutineCopiesAreCompiledIn) {
     EXPECT_EQ(qvtest::read_file(dir / "report.out"), qvtest::read_file(cases / "subprogram.txt"));
 }
 
+// The routines a program with reports records stay recorded while further
+// programs of the source follow: a last program without REPORT SECTION,
+// contained in it or after it, ends the source with their copies, and the
+// run reports its error through the copied routine with no module to load.
+TEST_F(Precompiled, RoutineCopiesOutlastTheProgramsAfterThem) {
+    const std::string reports =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. OUTERP.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRN ASSIGN TO \"report.out\"\n"
+        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRN\n"
+        "           REPORT IS LST.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-I          PIC 9 VALUE 1.\n"
+        "       REPORT SECTION.\n"
+        "       RD  LST PAGE LIMIT 5 HEADING 1 FIRST DETAIL 2.\n"
+        "       01  TYPE PAGE HEADING LINE 1.\n"
+        "           02  COLUMN 1  PIC X(4) VALUE \"LIST\".\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 3  PIC 9 SOURCE W-I.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           GENERATE D-LINE.\n"
+        "           TERMINATE LST.\n"
+        "           CLOSE PRN.\n"
+        "           CALL \"HELPER\".\n"
+        "           STOP RUN.\n";
+    const std::string helper =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. HELPER.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           GOBACK.\n"
+        "       END PROGRAM HELPER.\n";
+    const std::string outer_end = "       END PROGRAM OUTERP.\n";
+    struct Case {
+        const char* name;
+        std::string source;
+        const char* last_header;
+    };
+    const Case shapes[] = {
+        {"contained", reports + helper + outer_end, "END PROGRAM OUTERP."},
+        {"following", reports + outer_end + helper, "END PROGRAM HELPER."},
+    };
+    fs::create_directories(dir / "none");
+    for (const Case& c : shapes) {
+        SCOPED_TRACE(c.name);
+        qvtest::write_file(dir / "later.cob", c.source);
+        auto r = ybrw("later", {"--routine-copies"});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        std::string generated = qvtest::read_file(dir / "later.cbl");
+        const size_t at = generated.rfind(c.last_header);
+        ASSERT_NE(at, std::string::npos) << generated;
+        EXPECT_EQ(generated.substr(at), std::string(c.last_header) +
+                                            "\n       COPY TQ2ERNF IN TQ2SLIB.\n       END PROGRAM TQ2ERNF.\n");
+        auto compiled = cobc({"-x", "-Wall", "-I", support.string(), "-o", "later"}, "later.cbl");
+        ASSERT_EQ(compiled.exit_code, 0) << compiled.err << generated;
+        auto ran = run_program("later", (dir / "none").string());
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(ran.err, ">>REPORT WRITER RUN-TIME ERROR 14: a DETAIL group was generated before INITIATE\n");
+    }
+}
+
 // The records the support routines read, as a generated program declares
 // them (LENGTH OF each, displayed by the program ybrw precompiles) and as the
 // routines' copybooks lay them out: a handled file's control block and its
