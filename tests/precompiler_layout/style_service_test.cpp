@@ -421,3 +421,24 @@ TEST_F(StyleService, TheReturnedLiteralsCompileWithCobc) {
 }
 
 }  // namespace
+
+// Statements are chosen in file order: each usable one that covers a name
+// not yet covered; a name in effect from an outer level is carried in by a
+// combination that names it, and a name not in effect makes it unusable.
+TEST_F(StyleService, CombinationsAreChosenInFileOrder) {
+    file("COMB.RWP",
+         "       STYLE BOLD BEGINS 'b' ENDS 'B'\n"
+         "       STYLE BOLD UNDERLINE BEGINS 'x' ENDS 'X'\n"
+         "       STYLE UNDERLINE BEGINS 'u' ENDS 'U'\n");
+    call('1', "COMB");
+    EXPECT_EQ(call('2', "BOLD UNDERLINE").code, "\"bx\"");
+    EXPECT_EQ(call('3').code, "\"XB\"");
+    EXPECT_EQ(call('2', "UNDERLINE").code, "\"u\"");
+    EXPECT_EQ(call('3').code, "\"U\"");
+    EXPECT_EQ(call('2', "BOLD").code, "\"b\"");
+    EXPECT_EQ(call('2', "UNDERLINE").code, "\"x\"");
+    // The end takes the names the level carried in as well: their ENDS
+    // codes follow, in reverse order of the statements.
+    EXPECT_EQ(call('3').code, "\"XB\"");
+    EXPECT_EQ(call('3').code, "\"B\"");
+}
