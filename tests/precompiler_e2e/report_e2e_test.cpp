@@ -50,6 +50,9 @@ const char* const kCases[] = {
     "nested_global", "two_programs",
     // A GLOBAL report file with a handler, opened by a contained program.
     "global_handler",
+    // A GLOBAL report's requests from two contained programs: DETAIL
+    // groups, a control break, a USE GLOBAL procedure, summary GENERATE.
+    "global_requests",
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
     // report statements among ordinary ones, declaratives, summary reporting;
