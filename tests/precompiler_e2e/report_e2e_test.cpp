@@ -113,6 +113,9 @@ const char* const kCases[] = {
     "file_style", "file_style_handler",
     // A LINE LIMIT given by a data item, below the widest line (error 7).
     "run_time_line_limit",
+    // A LAST DETAIL data item beyond FOOTING (error 3); optional lines that
+    // carry a group past LAST DETAIL (error 6).
+    "group_errors",
     // A final total under PRESENT WHEN (written after the SUM operand)
     // never printed (error 15); a total that outgrows its counter (error 11).
     "pending_sums", "sum_size_error",
