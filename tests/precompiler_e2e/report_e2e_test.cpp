@@ -53,6 +53,9 @@ const char* const kCases[] = {
     // A GLOBAL report's requests from two contained programs: DETAIL
     // groups, a control break, a USE GLOBAL procedure, summary GENERATE.
     "global_requests",
+    // A GLOBAL report's control area written after the others: group
+    // indicators of both reports, each reset by its own page advance.
+    "global_indicators",
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
     // report statements among ordinary ones, declaratives, summary reporting;
