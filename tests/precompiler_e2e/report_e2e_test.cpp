@@ -91,6 +91,9 @@ const char* const kCases[] = {
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
+    // A class style on a group item around a field with a style of its
+    // own, and on a whole DETAIL group: NORMAL's code ends each.
+    "class_styles",
     // Controls copied by the control move routine (target compiler RL):
     // a control longer than the default control length, a packed one.
     "control_lengths",

@@ -442,3 +442,21 @@ TEST_F(StyleService, CombinationsAreChosenInFileOrder) {
     EXPECT_EQ(call('3').code, "\"XB\"");
     EXPECT_EQ(call('3').code, "\"B\"");
 }
+
+// Styles begun for one item (transient) inside another item's: each end
+// answers for its own level, so the outer class style is ended (back to
+// NORMAL) and the class is left as it was for later requests.
+TEST_F(StyleService, NestedItemStylesEachEndTheirOwn) {
+    file("LASER.RWP", kLaser);
+    call('1', "LASER");
+    r_.transient = '1';
+    EXPECT_EQ(call('2', "ALT-FONT").code, "X\"0E\"");
+    EXPECT_EQ(call('2', "BOLD").code, "X\"1B45\"");
+    EXPECT_EQ(call('3').code, "X\"1B46\"");
+    EXPECT_EQ(call('3').code, "X\"0F\"");
+    r_.transient = '0';
+    Answer a = call('2', "ALT-FONT");
+    EXPECT_EQ(a.code, "X\"0E\"");
+    EXPECT_EQ(a.diagnostic, 0);
+    EXPECT_EQ(call('3').code, "X\"0F\"");
+}
