@@ -287,7 +287,9 @@ Scanner::Stage Scanner::after_procedure() {
         return Stage::Done;
     }
     state_->program_ended = '1';
-    for (qv::I32* text : {&state_->special_literals, &state_->using_list, &state_->text396, &state_->text436})
+    // The routine list (+436) is kept: the support routines that every
+    // program of the source recorded are copied once, at the source's end.
+    for (qv::I32* text : {&state_->special_literals, &state_->using_list, &state_->text396})
         ch_->release(static_cast<uint32_t>(text->get()));
     for (qv::I32* handle : {&state_->ws_end_point, &state_->ws_start_point, &state_->handle424,
                             &state_->special_names_point, &state_->handle400})

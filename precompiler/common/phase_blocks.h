@@ -246,7 +246,7 @@ struct PhaseStateBlock {
     I32 handle424;                     // 424: zeroed at a further program
     I32 banner_point;                  // 428: insertion point of the banner's USING line
     unsigned char r432[4];
-    I32 text436;                       // 436: a later phase's text, released at a further program
+    I32 text436;                       // 436: the routine list, kept to the source's end
     I32 using_list;                    // 440: stored text of the USING list
     unsigned char r444[4];
     char c448;                         // 448: "1" after the command line; "2" for "ICL-"; then the object computer class

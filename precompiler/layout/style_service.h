@@ -72,6 +72,7 @@ struct Level {
     int requested = 0;
     char escape_form = '0';
     char special = '0';
+    bool transient = false;  // begun for one item: no states kept
     std::array<Pair, kListNames> names{};
     std::array<int, kListNames> kept{};
     std::string test_end;
@@ -99,7 +100,6 @@ struct ServiceState {
     std::array<int, kClasses + 1> current{}, initial{};
     int level = 1;
     std::array<Level, kLevels + 1> levels{};
-    char transient_memory = '0';
     // A literal cut at the output limit: the rest, and its kind.
     std::string pending;
     bool pending_hex = false;

@@ -323,7 +323,6 @@ void reset_style_stack() {
     for (int k = 1; k <= s.c.declared_classes; ++k) s.current[size_t(k)] = s.initial[size_t(k)] = 1;
     s.level = 1;
     s.levels.fill(Level{});
-    s.transient_memory = '0';
     s.pending.clear();
 }
 
@@ -365,6 +364,7 @@ void begin_style(StyleRequest& r) {
         l.requested = sel.requested;
         l.escape_form = r.escape_form;
         l.special = r.special_kind;
+        l.transient = r.transient != '0';
         for (size_t i = 0; i < sel.names.size(); ++i) {
             l.names[i] = sel.names[i];
             if (r.escape_form != '0' || r.transient != '0') continue;
@@ -373,7 +373,6 @@ void begin_style(StyleRequest& r) {
             current = r.negate != '0' ? -sel.names[i].member : sel.names[i].member;
         }
     }
-    s.transient_memory = r.transient;
 }
 
 void end_style(StyleRequest& r) {
@@ -390,11 +389,11 @@ void end_style(StyleRequest& r) {
     }
     if (l.escape_form != '0') return escape_literal(r, std::string(1, kEsc) + ":<", l.escape_form);
     if (l.name_count == 0) return;
-    if (s.transient_memory == '0') {
+    // A level begun for one item kept no states: its end restores none. The
+    // flag is the level's own, so that an item's style ended inside
+    // another's leaves the outer level's answer as it was.
+    if (!l.transient)
         for (int i = l.name_count - 1; i >= 0; --i) s.current[size_t(l.names[size_t(i)].cls)] = l.kept[size_t(i)];
-    } else {
-        s.transient_memory = '0';
-    }
     Selection sel;
     sel.requested = l.requested;
     for (int i = 0; i < l.name_count; ++i) {

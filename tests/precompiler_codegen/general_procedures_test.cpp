@@ -238,5 +238,57 @@ TEST_F(General, TheProceduresCompileWithTheDataAndPrintPages) {
     EXPECT_GT(printed.find("LINE 4"), printed.rfind('\f')) << printed;
 }
 
+
+// The line printing procedures of a report on a file of device kind
+// `device`, with the byte count kept (switch on) and the record's lower bound
+// `lower` beside a longest record `longest`.
+class DevicePrinting : public General {
+protected:
+    Lines printing(char device, int16_t lower, int16_t longest) {
+        segment(-1);
+        build->file("PRT", device, lower);
+        build->report("R").page(60).group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
+        build->finish();
+        YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
+        ybrw::Table<ybrw::ReportFileRecord> files(blocks->table_control.report_files);
+        files.read(1).record_length.set(longest);
+        files.write_back();
+        ybrw::Table<ybrw::ReportRecord> reports(blocks->table_control.reports);
+        reports.read(1).report_mode = '1';
+        reports.write_back();
+        return run_general();
+    }
+};
+
+// Device kind "5": no AFTER phrase; the carriage-control character goes
+// into the record before each write, "1" for a new page, %UCCV (%UADV) for
+// lines, %UCCV (4) for each three lines %RM skips; the blank records %RM
+// writes hold the record's lower bound as byte count.
+TEST_F(DevicePrinting, CarriageControlInTheRecord) {
+    Lines all = printing('5', 40, 80);
+    EXPECT_EQ(between(all, "R--1LD.", "R--1LX."),
+              (Lines{"R--1LD.", "MOVE \"1\" TO R--1CCC", "WRITE R--1REC.", "GO TO R--1LX.", "R--1LF.",
+                     "ADD 1 TO R--ADV", "MOVE R--CCV (R--ADV) TO R--1CCC", "WRITE R--1REC."}));
+    EXPECT_EQ(between(all, "R--1M.", "R--1MX."),
+              (Lines{"R--1M.", "IF (R--1LCT < R--1PSN OR R--1PSN = 0)", "MOVE 40 TO R--BYC", "MOVE SPACES TO R--1DAT",
+                     "MOVE \"1\" TO R--1CCC", "WRITE R--1REC", "MOVE 1 TO R--1PSN.", "MOVE R--1LCT TO R--ADV",
+                     "SUBTRACT R--1PSN FROM R--ADV.", "R--1MA.", "IF R--ADV > 3", "SUBTRACT 3 FROM R--ADV",
+                     "ADD 3 TO R--1PSN", "MOVE R--CCV (4) TO R--1CCC", "MOVE 40 TO R--BYC",
+                     "MOVE SPACES TO R--1DAT", "WRITE R--1REC", "GO TO R--1MA."}));
+}
+
+// Device kind "1": the page write goes out with the byte count saved and
+// cleared, and the line follows AFTER the lines left below line 1.
+TEST_F(DevicePrinting, EmptyRecordAtTheNewPage) {
+    Lines all = printing('1', 40, 80);
+    EXPECT_EQ(between(all, "R--1LD.", "R--1LX."),
+              (Lines{"R--1LD.", "IF R--1LCT > 1", "MOVE R--BYC TO R--TMP", "MOVE 0 TO R--BYC.",
+                     "WRITE R--1REC AFTER PAGE.", "IF R--1LCT = 1 GO TO R--1LX.", "MOVE R--TMP TO R--BYC",
+                     "MOVE R--1LCT TO R--ADV", "SUBTRACT 1 FROM R--ADV.", "R--1LF.", "WRITE R--1REC AFTER R--ADV."}));
+    EXPECT_EQ(between(all, "R--1S.", "R--1L."),
+              (Lines{"R--1S.", "IF R--BYC < 40", "MOVE 40 TO R--BYC.", "MOVE R--CRC TO R--1REC.",
+                     "PERFORM R--1L THRU R--1LX", "MOVE SPACES TO R--CRC."}));
+}
+
 }  // namespace
 }  // namespace data_test

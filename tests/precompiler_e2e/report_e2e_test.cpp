@@ -50,6 +50,12 @@ const char* const kCases[] = {
     "nested_global", "two_programs",
     // A GLOBAL report file with a handler, opened by a contained program.
     "global_handler",
+    // A GLOBAL report's requests from two contained programs: DETAIL
+    // groups, a control break, a USE GLOBAL procedure, summary GENERATE.
+    "global_requests",
+    // A GLOBAL report's control area written after the others: group
+    // indicators of both reports, each reset by its own page advance.
+    "global_indicators",
     // Sums over two control levels (UPON, cross-footing, rolling, RESET ON);
     // every kind of group with NEXT GROUP; presence and repeated fields;
     // report statements among ordinary ones, declaratives, summary reporting;
@@ -85,6 +91,9 @@ const char* const kCases[] = {
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
+    // A class style on a group item around a field with a style of its
+    // own, and on a whole DETAIL group: NORMAL's code ends each.
+    "class_styles",
     // Controls copied by the control move routine (target compiler RL):
     // a control longer than the default control length, a packed one.
     "control_lengths",
@@ -110,6 +119,9 @@ const char* const kCases[] = {
     "file_style", "file_style_handler",
     // A LINE LIMIT given by a data item, below the widest line (error 7).
     "run_time_line_limit",
+    // A LAST DETAIL data item beyond FOOTING (error 3); optional lines that
+    // carry a group past LAST DETAIL (error 6).
+    "group_errors",
     // A final total under PRESENT WHEN (written after the SUM operand)
     // never printed (error 15); a total that outgrows its counter (error 11).
     "pending_sums", "sum_size_error",
@@ -602,6 +614,73 @@ TEST_F(Precompiled, RoutineCopiesAreCompiledIn) {
     EXPECT_EQ(ran.exit_code, 0) << ran.err;
     EXPECT_EQ(ran.err, qvtest::read_file(cases / "subprogram.stderr"));
     EXPECT_EQ(qvtest::read_file(dir / "report.out"), qvtest::read_file(cases / "subprogram.txt"));
+}
+
+// The routines a program with reports records stay recorded while further
+// programs of the source follow: a last program without REPORT SECTION,
+// contained in it or after it, ends the source with their copies, and the
+// run reports its error through the copied routine with no module to load.
+TEST_F(Precompiled, RoutineCopiesOutlastTheProgramsAfterThem) {
+    const std::string reports =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. OUTERP.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRN ASSIGN TO \"report.out\"\n"
+        "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRN\n"
+        "           REPORT IS LST.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-I          PIC 9 VALUE 1.\n"
+        "       REPORT SECTION.\n"
+        "       RD  LST PAGE LIMIT 5 HEADING 1 FIRST DETAIL 2.\n"
+        "       01  TYPE PAGE HEADING LINE 1.\n"
+        "           02  COLUMN 1  PIC X(4) VALUE \"LIST\".\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 3  PIC 9 SOURCE W-I.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           GENERATE D-LINE.\n"
+        "           TERMINATE LST.\n"
+        "           CLOSE PRN.\n"
+        "           CALL \"HELPER\".\n"
+        "           STOP RUN.\n";
+    const std::string helper =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. HELPER.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           GOBACK.\n"
+        "       END PROGRAM HELPER.\n";
+    const std::string outer_end = "       END PROGRAM OUTERP.\n";
+    struct Case {
+        const char* name;
+        std::string source;
+        const char* last_header;
+    };
+    const Case shapes[] = {
+        {"contained", reports + helper + outer_end, "END PROGRAM OUTERP."},
+        {"following", reports + outer_end + helper, "END PROGRAM HELPER."},
+    };
+    fs::create_directories(dir / "none");
+    for (const Case& c : shapes) {
+        SCOPED_TRACE(c.name);
+        qvtest::write_file(dir / "later.cob", c.source);
+        auto r = ybrw("later", {"--routine-copies"});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        std::string generated = qvtest::read_file(dir / "later.cbl");
+        const size_t at = generated.rfind(c.last_header);
+        ASSERT_NE(at, std::string::npos) << generated;
+        EXPECT_EQ(generated.substr(at), std::string(c.last_header) +
+                                            "\n       COPY TQ2ERNF IN TQ2SLIB.\n       END PROGRAM TQ2ERNF.\n");
+        auto compiled = cobc({"-x", "-Wall", "-I", support.string(), "-o", "later"}, "later.cbl");
+        ASSERT_EQ(compiled.exit_code, 0) << compiled.err << generated;
+        auto ran = run_program("later", (dir / "none").string());
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(ran.err, ">>REPORT WRITER RUN-TIME ERROR 14: a DETAIL group was generated before INITIATE\n");
+    }
 }
 
 // The records the support routines read, as a generated program declares

@@ -421,3 +421,42 @@ TEST_F(StyleService, TheReturnedLiteralsCompileWithCobc) {
 }
 
 }  // namespace
+
+// Statements are chosen in file order: each usable one that covers a name
+// not yet covered; a name in effect from an outer level is carried in by a
+// combination that names it, and a name not in effect makes it unusable.
+TEST_F(StyleService, CombinationsAreChosenInFileOrder) {
+    file("COMB.RWP",
+         "       STYLE BOLD BEGINS 'b' ENDS 'B'\n"
+         "       STYLE BOLD UNDERLINE BEGINS 'x' ENDS 'X'\n"
+         "       STYLE UNDERLINE BEGINS 'u' ENDS 'U'\n");
+    call('1', "COMB");
+    EXPECT_EQ(call('2', "BOLD UNDERLINE").code, "\"bx\"");
+    EXPECT_EQ(call('3').code, "\"XB\"");
+    EXPECT_EQ(call('2', "UNDERLINE").code, "\"u\"");
+    EXPECT_EQ(call('3').code, "\"U\"");
+    EXPECT_EQ(call('2', "BOLD").code, "\"b\"");
+    EXPECT_EQ(call('2', "UNDERLINE").code, "\"x\"");
+    // The end takes the names the level carried in as well: their ENDS
+    // codes follow, in reverse order of the statements.
+    EXPECT_EQ(call('3').code, "\"XB\"");
+    EXPECT_EQ(call('3').code, "\"B\"");
+}
+
+// Styles begun for one item (transient) inside another item's: each end
+// answers for its own level, so the outer class style is ended (back to
+// NORMAL) and the class is left as it was for later requests.
+TEST_F(StyleService, NestedItemStylesEachEndTheirOwn) {
+    file("LASER.RWP", kLaser);
+    call('1', "LASER");
+    r_.transient = '1';
+    EXPECT_EQ(call('2', "ALT-FONT").code, "X\"0E\"");
+    EXPECT_EQ(call('2', "BOLD").code, "X\"1B45\"");
+    EXPECT_EQ(call('3').code, "X\"1B46\"");
+    EXPECT_EQ(call('3').code, "X\"0F\"");
+    r_.transient = '0';
+    Answer a = call('2', "ALT-FONT");
+    EXPECT_EQ(a.code, "X\"0E\"");
+    EXPECT_EQ(a.diagnostic, 0);
+    EXPECT_EQ(call('3').code, "X\"0F\"");
+}

@@ -6,6 +6,7 @@
 // section nor needs a second WORKING-STORAGE header.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "precompiler/codegen/dp/report_data.h"
 
@@ -83,18 +84,24 @@ void DataPhase::read_report() {
 }
 
 // The control areas of the program's reports; with GLOBAL reports present the
-// reports that are not GLOBAL come first.
-void DataPhase::control_area_pass() {
-    int passes = tcb_.use_global_switch == '0' ? 1 : 2;
-    for (int pass = 0; pass < passes; ++pass) {
-        reports_.set_current(tcb_.earlier_report_count.get());
-        while (reports_.current() < reports_.count()) {
-            read_report();
-            if (passes == 2 && is_global_report() != (pass == 1)) continue;
-                    if (report_.sum_state_switch != '0') sum_counters();
-            control_area();
-        }
+// reports that are not GLOBAL come first. The reports are walked once, in
+// their order, since the pieces of the group indicate and repeat data texts
+// were closed in that order: a GLOBAL report's area goes into a text of its
+// own (returned), put out after the others.
+int32_t DataPhase::control_area_pass() {
+    const bool global_last = tcb_.use_global_switch != '0';
+    I32 later;
+    later.set(0);
+    reports_.set_current(tcb_.earlier_report_count.get());
+    while (reports_.current() < reports_.count()) {
+        read_report();
+        const bool aside = global_last && is_global_report();
+        if (aside) std::swap(tcb_.report_data_text, later);
+        if (report_.sum_state_switch != '0') sum_counters();
+        control_area();
+        if (aside) std::swap(tcb_.report_data_text, later);
     }
+    return later.get();
 }
 
 // The word after the data in the source: the phases before moved the read
@@ -148,9 +155,11 @@ void DataPhase::run() {
     file_entries();
     ch_.begin_read(tcb_.generated_code_text.get());
     resume(state_.ws_end_point);
-    control_area_pass();
-    ch_.write_text(tcb_.report_data_text.get());
-    ch_.release(tcb_.report_data_text.get());
+    const int32_t global_areas = control_area_pass();
+    for (int32_t text : {tcb_.report_data_text.get(), global_areas}) {
+        ch_.write_text(text);
+        ch_.release(text);
+    }
     ch_.write_text(kept().global_files);
     ch_.release(kept().global_files);
     kept().global_files = 0;

@@ -98,7 +98,7 @@ public:
 private:
     // Main line (main_line.cpp).
     void read_report();
-    void control_area_pass();
+    int32_t control_area_pass();
     void choose_next_phase();
     void define_text(char letter, const std::string& value) { ch_.define_letter(letter, value); }
     void define_number(char letter, int32_t n) { ch_.define_number(letter, n); }

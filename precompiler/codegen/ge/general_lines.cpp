@@ -103,11 +103,13 @@ void GeneralPhase::print_line() {
     area_b("MOVE %RLCT TO %RPSN.");
 }
 
+// The blank record that positions the file: the byte count of the file's
+// record length (its lower bound), as %RS keeps it.
 void GeneralPhase::record_preparation() {
     const ReportFileRecord& file = files_.rec();
     if (report_.report_mode != '0') {
         area_b("MOVE ");
-        number(file.record_length.get());
+        number(file.smallest_record_length.get());
         more(" TO %UBYC");
     }
     if (file.print_mode != '1') {
