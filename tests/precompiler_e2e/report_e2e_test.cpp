@@ -116,6 +116,9 @@ const char* const kCases[] = {
     // Totals with decimals dropped past their pictures, upwards and
     // downwards: the whole units held before are kept (error 11).
     "sum_size_bounds",
+    // An operand wider than a 64-bit word: its addition is a size error,
+    // never a wrapped total (error 11).
+    "sum_wide_operand",
     // Four control levels below FINAL with four sums each: breaks of one
     // to four levels at once, inside a page and where a page is full.
     "four_levels",
