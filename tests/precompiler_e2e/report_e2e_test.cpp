@@ -155,6 +155,9 @@ const char* const kCases[] = {
     // earlier ones on the page image, printed at each new page and at
     // TERMINATE; without SET the buffered file prints as it would unbuffered.
     "page_buffer", "buffered_prnt",
+    // A REPORT HEADING without PAGE HEADING or FIRST DETAIL: the first
+    // DETAIL line follows it, on a buffered file and on a file of its own.
+    "heading_first_line", "heading_first_line_file",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -177,6 +180,8 @@ const Variant kVariants[] = {
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
     {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
+    // Without the page buffer.
+    {"heading_first_line_file", "heading_first_line", "WITH PAGE BUFFER.", "ORGANIZATION IS LINE SEQUENTIAL."},
 };
 
 const Variant* variant_of(const std::string& name) {
