@@ -230,14 +230,16 @@ TEST_F(Records, EditWorkFieldsShareTheWidestWidth) {
 
 // A FUNCTION with a numeric result of 7 digits, 2 of them decimals, and
 // three arguments: the result field padded to a word, the argument count,
-// the result size, one length per argument and the closing filler.
+// the result size, one length per argument and the closing filler. The
+// function text ends its list with "? ?" and the stored text goes on with
+// what the analysis captured after it, which is no argument.
 TEST_F(Records, FunctionItemsDeclareTheResultAndTheArgumentList) {
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
     build->finish();
     YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
     auto& calls = blocks->table_control.function_clauses;
     calls.record = ybrw::FunctionClauseRecord{};
-    calls.record.function_text.set(build->text("FN ? 7 X ? 9 Y ? 9 Z"));
+    calls.record.function_text.set(build->text("FN ? 7 X ? 9 Y ? 9 Z ? ? R--SCT1 ? W ? V ?"));
     calls.record.result_size.set(7);
     calls.record.result_decimals.set(2);
     calls.record.result_field = '2';
