@@ -420,7 +420,7 @@ struct EntryRecord {
     char rounded;                  // 0x42
     char run_time_width;           // 0x43: layout phase
     char empty_group;              // 0x44: layout phase
-    char r69[2];                   // 0x45
+    char source_digits[2];         // 0x45: integer digits of a lone SOURCE identifier, two digits ("00": not known)
     char beyond_limit;             // 0x47: layout phase
     char value_form;               // 0x48: "1" numeric VALUE literal, "2" BLANK WHEN ZERO
     char complex_fit;              // 0x49: layout phase

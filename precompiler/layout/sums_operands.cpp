@@ -113,9 +113,9 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     }
     if (!find_item(name, in_report, qualified, item_no)) return;
     SumRecord item = sums_.read(item_no);
-    // A counter item holds at most 18 digits; what a SOURCE item adds is not
-    // known here.
-    note_operand_width(f.counter_number.get(), f.count != '0' || item.content_kind == '3');
+    // A counter item holds at most 18 digits; a SOURCE item adds its lone
+    // identifier, whose digits the analysis noted, or what is not known here.
+    note_operand_width(f.counter_number.get(), f.count != '0' || item.content_kind == '3' || source_fits(item));
 
     if (f.count == '0') {
         if (item.integer_digits.get() == 0 && item.decimal_digits.get() == 0) {
@@ -259,6 +259,17 @@ void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
     counter.integer_digits.set(integer);
     counter.decimal_digits.set(decimal);
     sums_.write_back();
+}
+
+// True when `item` prints a lone identifier of at most 18 integer digits.
+bool SumPhase::source_fits(const SumRecord& item) {
+    const int16_t entry_no = item.counter_number.get();
+    if (entry_no <= 0 || entry_no > entries_.count()) return false;
+    const EntryRecord entry = entries_.read(entry_no);
+    const char* d = entry.source_digits;
+    if (entry.content_kind != '6' || d[0] < '0' || d[0] > '9' || d[1] < '0' || d[1] > '9') return false;
+    const int digits = (d[0] - '0') * 10 + (d[1] - '0');
+    return digits > 0 && digits <= kDigitLimit;
 }
 
 // An operand that may hold more integer digits than a native word keeps its

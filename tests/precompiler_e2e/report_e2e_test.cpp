@@ -118,7 +118,7 @@ const char* const kCases[] = {
     "sum_size_bounds",
     // An operand wider than a 64-bit word: its addition is a size error,
     // never a wrapped total (error 11).
-    "sum_wide_operand",
+    "sum_wide_operand", "sum_wide_item",
     // Four control levels below FINAL with four sums each: breaks of one
     // to four levels at once, inside a page and where a page is full.
     "four_levels",
@@ -181,6 +181,9 @@ const Variant kVariants[] = {
     // The print handler's file with a page buffer.
     {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
     // Without the page buffer.
+    // The total of the DETAIL item that prints the wide operand: the
+    // addition still takes the operand (error 11, never a wrapped total).
+    {"sum_wide_item", "sum_wide_operand", "SUM W-N.", "SUM D-N."},
     {"heading_first_line_file", "heading_first_line", "WITH PAGE BUFFER.", "ORGANIZATION IS LINE SEQUENTIAL."},
 };
 
