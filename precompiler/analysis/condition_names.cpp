@@ -1,10 +1,48 @@
 #include "precompiler/analysis/condition_names.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace ybrw::analysis {
 
 void ConditionNames::clear() {
     open_.clear();
     conditions_.clear();
+    digits_.clear();
+}
+
+void ConditionNames::note_digits(std::string_view name, int digits) {
+    if (name.empty()) return;
+    auto it = digits_.find(name);
+    if (it == digits_.end()) digits_.emplace(std::string(name), digits);
+    else if (it->second != 0) it->second = digits == 0 ? 0 : std::max(it->second, digits);
+}
+
+int ConditionNames::digits_of(std::string_view name) const {
+    auto it = digits_.find(name);
+    return it == digits_.end() ? 0 : it->second;
+}
+
+int picture_integer_digits(std::string_view picture) {
+    int digits = 0;
+    for (size_t i = 0; i < picture.size(); ++i) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(picture[i])));
+        if (c == 'V' || c == '.') break;
+        if (c != '9' && c != 'Z' && c != '*' && c != 'P' && c != '+' && c != '-' && c != '$') continue;
+        int count = 1;
+        if (i + 1 < picture.size() && picture[i + 1] == '(') {
+            const size_t close = picture.find(')', i);
+            if (close == std::string_view::npos) return 0;
+            count = 0;
+            for (size_t k = i + 2; k < close; ++k) {
+                if (!std::isdigit(static_cast<unsigned char>(picture[k])) || count > 1000) return 0;
+                count = count * 10 + (picture[k] - '0');
+            }
+            i = close;
+        }
+        digits += count;
+    }
+    return digits;
 }
 
 void ConditionNames::note_entry(int level, std::string_view name) {

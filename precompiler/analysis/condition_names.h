@@ -1,9 +1,12 @@
 // The level-88 condition-names of the data entries the source scanner passes
 // on, each with the names of the entries it is subordinate to (its conditional
 // variable and the groups above it): the report section analysis accepts a
-// lone operand as a condition only when it names one of them.
+// lone operand as a condition only when it names one of them. Beside them the
+// most integer digits each data-name may hold, from the pictures of every
+// entry of that name, which tells whether a SUM operand fits a native word.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,12 @@ public:
     // A data entry of the given level number (77 as 1) and name, in source
     // order; level 66 entries are passed over.
     void note_entry(int level, std::string_view name);
+    // The integer digits the picture of the entry just noted allows (0: no
+    // picture, so the entry's size is not known).
+    void note_digits(std::string_view name, int digits);
+    // The most integer digits any entry named `name` may hold; 0 when one of
+    // them has no picture or no entry has that name.
+    int digits_of(std::string_view name) const;
     // True when `name`, qualified by `qualifiers` (innermost first, as written
     // after OF or IN), is a condition-name.
     bool names(std::string_view name, const std::vector<std::string>& qualifiers) const;
@@ -32,7 +41,12 @@ private:
     };
     std::vector<Entry> open_;  // the data entries the next one may be subordinate to
     std::vector<Condition> conditions_;
+    std::map<std::string, int, std::less<>> digits_;  // 0 once an entry of the name has no picture
 };
+
+// The integer digits a picture string allows: every digit position before
+// the decimal point (P scaling included), an edited position counted as one.
+int picture_integer_digits(std::string_view picture);
 
 // The table the scanner fills and the report section analysis reads.
 ConditionNames& condition_names();

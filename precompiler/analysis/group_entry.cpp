@@ -5,6 +5,7 @@
 // group start of a level-01 entry); the presence condition store the
 // condition clauses use, the pending-source diagnostic and the control
 // numbering of a CONTROL FOOTING for several controls.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,13 @@ namespace ybrw::analysis {
 namespace {
 
 constexpr long kGuard = 10000000;
+
+// The integer digits of a lone SOURCE identifier as two digit characters.
+void set_source_digits(EntryRecord& e, const Operand& operand) {
+    const int digits = operand.kind == operand_kind::kIdentifier ? std::min(operand.digits, 99) : 0;
+    e.source_digits[0] = static_cast<char>('0' + digits / 10);
+    e.source_digits[1] = static_cast<char>('0' + digits % 10);
+}
 
 using Handler = ClauseExit (ReportAnalysis::*)();
 
@@ -183,6 +191,7 @@ ClauseExit ReportAnalysis::dispatch() {
         if (e.content_kind == '0') {
             e.content.set(static_cast<int32_t>(entry_.in_hand.position));
             e.content_kind = entry_.in_hand.kind;
+            set_source_digits(e, entry_.in_hand);
             e.functions_before.set(entry_.in_hand.first_function);
             e.function_count.set(entry_.in_hand.function_count);
             entry_.content_size = entry_.item_size;
@@ -257,6 +266,7 @@ bool ReportAnalysis::entry_end() {
         if (elementary && e.content_kind == '0' && e.function_count.get() == 0) {
             e.content.set(static_cast<int32_t>(entry_.held_back.position));
             e.content_kind = entry_.held_back.kind;
+            set_source_digits(e, entry_.held_back);
             e.function_count.set(entry_.held_back.function_count);
             e.functions_before.set(entry_.held_back.first_function);
         } else {

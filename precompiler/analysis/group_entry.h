@@ -27,6 +27,7 @@ struct Operand {
     uint32_t position = 0;       // text position; for a list: count before the list (low 16 bits), entries (high)
     int16_t first_function = 0;  // function table count before the operand's first SUM term
     int16_t function_count = 0;  // SUM and COUNT terms of the operand
+    int digits = 0;              // a lone identifier's integer digits (0: not known)
 };
 
 // One entry's working items, cleared at its start.

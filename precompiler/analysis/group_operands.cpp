@@ -4,6 +4,7 @@
 // that the condition and total clauses share.
 #include <cstring>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -181,6 +182,7 @@ ClauseExit ReportAnalysis::operand_steps() {
             return ClauseExit::Unexpected;
         }
         end_line = ch_->line();
+        if (entry_.list_state == '0') working.digits = identifier_digits();
         arithmetic_check(op_.kind);
         if (op_.kind == operand_kind::kNone) {
             entry_.source_none = true;
@@ -203,6 +205,21 @@ ClauseExit ReportAnalysis::operand_steps() {
     ch_->set_line(end_line);
     classify();
     return ClauseExit::Dispatch;
+}
+
+// The integer digits the pictures of the operand just read allow when it is
+// a lone identifier (0 otherwise or when not known); the token in hand and
+// the read position stay as they were.
+int ReportAnalysis::identifier_digits() {
+    if (op_.kind != operand_kind::kIdentifier) return 0;
+    const uint32_t at = ch_->position();
+    const Channel::Token token = ch_->keep();
+    ch_->set_position(op_.start);
+    ch_->look();
+    const int digits = ch_->literal() ? 0 : condition_names().digits_of(ch_->text());
+    ch_->set_position(at);
+    ch_->restore(token);
+    return digits;
 }
 
 // After an operand: whether the token in hand starts another one. A number

@@ -141,6 +141,8 @@ private:
     void skip_function_reference();
     bool source_expression();
     void sum_term(bool count);
+    int operand_digits(const std::string& word, bool literal) const;
+    int identifier_digits();
     void upon_phrase(int first_entry, int operands);
     void append_named_report(const std::string& name);
     template <typename Step>

@@ -108,6 +108,7 @@ private:
     void level_look();
     int level_number() const;
     void note_data_entry(int level);
+    int picture_digits();
     bool rest_of_sentence();
     void skip_to_period();
     void entry_with_subordinates();

@@ -67,11 +67,29 @@ void Scanner::note_data_entry(int level) {
     const uint32_t line = ch_->line();
     ch_->take(2);
     const std::string name(ch_->literal() ? "" : ch_->text());
+    const int digits = level == 88 || level == 66 ? 0 : picture_digits();
     ch_->set_position(at);
     ch_->set_line(line);
     common_->line_kind.set(kind);
     ch_->restore(token);
     condition_names().note_entry(level, name);
+    if (level != 88 && level != 66) condition_names().note_digits(name, digits);
+}
+
+// The integer digits of the PICTURE of the entry whose name was just read
+// (0 without one), read up to the entry's period.
+int Scanner::picture_digits() {
+    for (int guard = 0; guard < 200; ++guard) {
+        ch_->take(1);
+        if (ch_->length() == 0 || ch_->area_a() || (!ch_->literal() && ch_->is("."))) return 0;
+        if (ch_->literal() || !(ch_->is("PIC") || ch_->is("PICTURE"))) continue;
+        ch_->look();
+        if (!ch_->literal() && ch_->is("IS")) ch_->take(1);
+        common_->token_class.bytes[2] = '1';
+        ch_->take(1);
+        return picture_integer_digits(ch_->text());
+    }
+    return 0;
 }
 
 // Passes the rest of a sentence on; true when it ended with its period.

@@ -4,8 +4,10 @@
 // writing of the expression with each term replaced by its counter name
 // " %USCT<n>"; and the capture of the term operands, which the operand
 // writer copies behind the operand.
+#include <cctype>
 #include <cstring>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -124,12 +126,17 @@ void ReportAnalysis::sum_term(bool count) {
         op_.depth = 0;
         op_.kind = operand_kind::kNone;
         op_.term_operand = true;
+        ch_->look();
+        const std::string first_word(ch_->text());
+        const bool first_literal = ch_->literal();
+        ch_->set_position(f.operand_position.get());
         scan_operand(true);
         op_.term_operand = false;
         f.operand_tokens.set(static_cast<int16_t>(op_.tokens - term_mark_));
         term_mark_ = op_.tokens;
         if (count && op_.kind != operand_kind::kIdentifier) ch_->diagnostic(327);
         f.operand_kind = op_.kind;
+        f.operand_digits.set(static_cast<int16_t>(operand_digits(first_word, first_literal)));
         table(tcb_->functions, ybtab::kAppend);
         ++op_.sum_terms;
         ++operands;
@@ -141,6 +148,20 @@ void ReportAnalysis::sum_term(bool count) {
         if (!further) break;
     }
     if (code_ == keyword::kSum && class_ == 1) upon_phrase(before_term + 1, operands);
+}
+
+// The most integer digits the SUM operand that begins with `word` may hold:
+// a numeric literal's own, a data-name's from the pictures of its entries; 0
+// when not known (an expression, a name without a picture).
+int ReportAnalysis::operand_digits(const std::string& word, bool literal) const {
+    if (op_.kind == operand_kind::kIdentifier && !literal) return condition_names().digits_of(word);
+    if (op_.kind != operand_kind::kLiteral || literal) return 0;
+    int digits = 0;
+    for (char c : word) {
+        if (c == '.' || c == ',') break;
+        if (std::isdigit(static_cast<unsigned char>(c))) ++digits;
+    }
+    return digits;
 }
 
 // UPON group [IN/OF report] ...: an UPON-table entry per group, the link to

@@ -1,7 +1,8 @@
 // SUM counters kept in native binary words. A counter that the generated
 // program alone names and updates (no data-name of its own, an integer of at
 // most 17 digits, no dimensions, no ROUNDED, no size overflow indicator of
-// its own, a size error action) is declared COMP-5, which cobc adds into with
+// its own, a size error action) whose every operand is known to hold at most
+// 18 integer digits (so that no addition passes 64 bits) is declared COMP-5, which cobc adds into with
 // machine arithmetic instead of decimal arithmetic. cobc tests a COMP-5
 // item's size error against its bytes, not its picture, so every addition
 // into such a counter is written as a save, the addition and a test of the
@@ -35,7 +36,8 @@ inline bool native_counter(const SumRecord& s, const PhaseStateBlock& state) {
     return native_words(state) && s.counter_name.get() == 0 && s.decimal_digits.get() == 0 &&
            s.integer_digits.get() > 0 && s.integer_digits.get() <= kNativeCounterDigits &&
            s.dimension_count.get() == 0 && s.extra_dimension_size.get() == 0 && s.rounded == '0' &&
-           s.overflow_kind == '0' && (s.size_error_option == '1' || s.size_error_option == '2');
+           s.overflow_kind == '0' && s.wide_operand != '1' &&
+           (s.size_error_option == '1' || s.size_error_option == '2');
 }
 
 // The save word of a native counter of `digits` digits: one per size, so that

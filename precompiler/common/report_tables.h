@@ -420,7 +420,7 @@ struct EntryRecord {
     char rounded;                  // 0x42
     char run_time_width;           // 0x43: layout phase
     char empty_group;              // 0x44: layout phase
-    char r69[2];                   // 0x45
+    char source_digits[2];         // 0x45: integer digits of a lone SOURCE identifier, two digits ("00": not known)
     char beyond_limit;             // 0x47: layout phase
     char value_form;               // 0x48: "1" numeric VALUE literal, "2" BLANK WHEN ZERO
     char complex_fit;              // 0x49: layout phase
@@ -561,7 +561,7 @@ struct SumRecord {
     I16 extra_dimension_size;      // 0x38
     unsigned char r58[2];          // 0x3a
     char dimension_identifiers[4]; // 0x3c
-    char r64;                      // 0x40
+    char wide_operand;             // 0x40: "1" when an operand may hold more digits than a native word
     char pending_kind;             // 0x41
     char reset_on;                 // 0x42
     char rounded;                  // 0x43
@@ -584,7 +584,7 @@ struct FunctionRecord {
     I16 counter_number;            // 0x04: zero here; the layout phase's
     I16 first_upon;                // 0x06: UPON entry of the term's first group (0 = none)
     I16 tokens_before;             // 0x08: expression tokens before the term (later: operand number; see docs)
-    I16 r10;                       // 0x0a
+    I16 operand_digits;            // 0x0a: most integer digits the operand may hold (0 = not known)
     I16 operand_tokens;            // 0x0c: tokens of the operand (later: source line, with 0x0e)
     I16 upon_tokens;               // 0x0e: tokens of the UPON phrase (last entry of the term)
     char term_start;               // 0x10: "1" SUM/COUNT, "2" SUM OF/COUNT OF, "0" further operand (later: cross-foot done)

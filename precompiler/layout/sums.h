@@ -74,6 +74,8 @@ private:
     void prepare_group(int16_t group_no);
     void prepare_function(int16_t function_no, GroupRecord& group, int16_t group_no);
     void not_an_item(int16_t function_no, GroupRecord& group);
+    void note_operand_width(int16_t counter_no, bool fits);
+    bool source_fits(const SumRecord& item);
     bool find_item(const std::string& name, int16_t in_report, bool qualified, int16_t& item_no);
     void widen(int16_t counter_no, const SumRecord& item);
 

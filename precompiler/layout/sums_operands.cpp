@@ -72,15 +72,23 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
             name = ch_.fetch();
         }
         if (named) diagnostic(320);
+        note_operand_width(f.counter_number.get(), f.count != '0');
         return not_an_item(function_no, group);
     }
     int16_t item_no = 0;
     const int32_t after_name = ch_.handle_field();
-    if (f.operand_kind == '1') return not_an_item(function_no, group);
+    const bool data_fits = f.count != '0' || (f.operand_digits.get() > 0 && f.operand_digits.get() <= kDigitLimit);
+    if (f.operand_kind == '1') {
+        note_operand_width(f.counter_number.get(), data_fits);
+        return not_an_item(function_no, group);
+    }
     ch_.set_text(name);
     int16_t op = ybstb::kFind;
     YBPHSTB(ch_.block(), &op, reinterpret_cast<unsigned char*>(&tcb_.sums));
-    if (sums_.current() == 0) return not_an_item(function_no, group);
+    if (sums_.current() == 0) {
+        note_operand_width(f.counter_number.get(), data_fits);
+        return not_an_item(function_no, group);
+    }
 
     // IN or OF a report.
     int16_t in_report = report_no_;
@@ -105,6 +113,9 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     }
     if (!find_item(name, in_report, qualified, item_no)) return;
     SumRecord item = sums_.read(item_no);
+    // A counter item holds at most 18 digits; a SOURCE item adds its lone
+    // identifier, whose digits the analysis noted, or what is not known here.
+    note_operand_width(f.counter_number.get(), f.count != '0' || item.content_kind == '3' || source_fits(item));
 
     if (f.count == '0') {
         if (item.integer_digits.get() == 0 && item.decimal_digits.get() == 0) {
@@ -247,6 +258,25 @@ void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
     if (integer + decimal > kDigitLimit) decimal = int16_t(kDigitLimit - integer);
     counter.integer_digits.set(integer);
     counter.decimal_digits.set(decimal);
+    sums_.write_back();
+}
+
+// True when `item` prints a lone identifier of at most 18 integer digits.
+bool SumPhase::source_fits(const SumRecord& item) {
+    const int16_t entry_no = item.counter_number.get();
+    if (entry_no <= 0 || entry_no > entries_.count()) return false;
+    const EntryRecord entry = entries_.read(entry_no);
+    const char* d = entry.source_digits;
+    if (entry.content_kind != '6' || d[0] < '0' || d[0] > '9' || d[1] < '0' || d[1] > '9') return false;
+    const int digits = (d[0] - '0') * 10 + (d[1] - '0');
+    return digits > 0 && digits <= kDigitLimit;
+}
+
+// An operand that may hold more integer digits than a native word keeps its
+// counter in the general form (a native addition would wrap past 64 bits).
+void SumPhase::note_operand_width(int16_t counter_no, bool fits) {
+    if (fits || counter_no <= 0 || counter_no > sums_.count()) return;
+    sums_.read(counter_no).wide_operand = '1';
     sums_.write_back();
 }
 

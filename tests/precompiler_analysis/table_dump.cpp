@@ -216,8 +216,8 @@ const std::vector<Field> kPosition = {F(PositionRecord, value, Number), F(Positi
 
 const std::vector<Field> kFunction = {
     F(FunctionRecord, operand_position, Handle), F(FunctionRecord, first_upon, Word),
-    F(FunctionRecord, tokens_before, Word), F(FunctionRecord, operand_tokens, Word),
-    F(FunctionRecord, upon_tokens, Word), F(FunctionRecord, term_start, Char), F(FunctionRecord, last_of_report, Char),
+    F(FunctionRecord, tokens_before, Word), F(FunctionRecord, operand_digits, Word),
+    F(FunctionRecord, operand_tokens, Word), F(FunctionRecord, upon_tokens, Word), F(FunctionRecord, term_start, Char), F(FunctionRecord, last_of_report, Char),
     F(FunctionRecord, operand_kind, Char), F(FunctionRecord, count, Char),
 };
 const std::vector<Field> kUpon = {

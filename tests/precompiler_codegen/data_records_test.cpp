@@ -121,12 +121,14 @@ TEST_F(Records, EditTablesDescribeThePictureElementByElement) {
 // routines count for it, or declared plainly. A counter with decimals or of
 // 18 digits is a truncating binary item, so that a total past its picture is
 // a size error; a smaller integer one is a native word (its additions test
-// its picture) with a save word of its size.
+// its picture) with a save word of its size, unless an operand may hold more
+// than 18 integer digits (or its digits are not known).
 TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
     struct Case {
         const char* picture;
         char name_prefix;
         Lines expected;
+        int16_t operand_digits = 2;
     };
     const Case cases[] = {
         {"9(5)V99", '0',
@@ -135,17 +137,26 @@ TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
         {"9(18)", '0', {"        06  R--4SUM         PICTURE S9(18) BINARY."}},
         {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) COMP-5.",
                      "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}},
+        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) COMP-5.",
+                     "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}, 18},
+        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) BINARY.",
+                     "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}, 19},
+        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) BINARY.",
+                     "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}, 0},
     };
     for (const Case& c : cases) {
         start();
         state_byte(0x130) = c.name_prefix;
         build->report("R").controls({"K"});
         build->group(kDE).line('1', 1).entry(5).column(1).picture(c.picture).source("A");
-        build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture(c.picture).sum({"A"});
+        build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture(c.picture).sum({"A"}).operand_digits(
+            c.operand_digits);
         run();
         Lines counters = section("04  R--2SCB.", "03  ");
         ASSERT_FALSE(counters.empty()) << data_text();
-        EXPECT_EQ(Lines(counters.begin() + 1, counters.end()), c.expected) << c.picture << "\n" << data_text();
+        EXPECT_EQ(Lines(counters.begin() + 1, counters.end()), c.expected)
+            << c.picture << " " << c.operand_digits << "\n"
+            << data_text();
         const bool native = std::any_of(c.expected.begin(), c.expected.end(), [](const std::string& line) {
             return line.find("COMP-5") != std::string::npos;
         });
@@ -219,14 +230,16 @@ TEST_F(Records, EditWorkFieldsShareTheWidestWidth) {
 
 // A FUNCTION with a numeric result of 7 digits, 2 of them decimals, and
 // three arguments: the result field padded to a word, the argument count,
-// the result size, one length per argument and the closing filler.
+// the result size, one length per argument and the closing filler. The
+// function text ends its list with "? ?" and the stored text goes on with
+// what the analysis captured after it, which is no argument.
 TEST_F(Records, FunctionItemsDeclareTheResultAndTheArgumentList) {
     build->report("R").group(kDE).line('1', 1).entry(5).column(1).picture("X(4)").source("A");
     build->finish();
     YBRWTB(&blocks->common, &blocks->state, &blocks->table_control);
     auto& calls = blocks->table_control.function_clauses;
     calls.record = ybrw::FunctionClauseRecord{};
-    calls.record.function_text.set(build->text("FN ? 7 X ? 9 Y ? 9 Z"));
+    calls.record.function_text.set(build->text("FN ? 7 X ? 9 Y ? 9 Z ? ? R--SCT1 ? W ? V ?"));
     calls.record.result_size.set(7);
     calls.record.result_decimals.set(2);
     calls.record.result_field = '2';

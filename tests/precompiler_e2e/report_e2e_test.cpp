@@ -128,6 +128,9 @@ const char* const kCases[] = {
     // Totals with decimals dropped past their pictures, upwards and
     // downwards: the whole units held before are kept (error 11).
     "sum_size_bounds",
+    // An operand wider than a 64-bit word: its addition is a size error,
+    // never a wrapped total (error 11).
+    "sum_wide_operand", "sum_wide_item",
     // Four control levels below FINAL with four sums each: breaks of one
     // to four levels at once, inside a page and where a page is full.
     "four_levels",
@@ -175,6 +178,9 @@ const char* const kCases[] = {
     // Another currency sign and the decimal comma from SPECIAL-NAMES in
     // the report's edited fields.
     "currency",
+    // A REPORT HEADING without PAGE HEADING or FIRST DETAIL: the first
+    // DETAIL line follows it, on a buffered file and on a file of its own.
+    "heading_first_line", "heading_first_line_file",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -197,6 +203,11 @@ const Variant kVariants[] = {
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
     {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
+    // Without the page buffer.
+    // The total of the DETAIL item that prints the wide operand: the
+    // addition still takes the operand (error 11, never a wrapped total).
+    {"sum_wide_item", "sum_wide_operand", "SUM W-N.", "SUM D-N."},
+    {"heading_first_line_file", "heading_first_line", "WITH PAGE BUFFER.", "ORGANIZATION IS LINE SEQUENTIAL."},
 };
 
 const Variant* variant_of(const std::string& name) {

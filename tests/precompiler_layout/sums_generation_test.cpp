@@ -252,15 +252,13 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
              b.entry(5, "T1").column(20).picture("9(7)").sum({"Y IN R2"});
              b.report("R2").group(kDE, "D2").line('1', 1).entry(5, "Y").column(1).picture("9(5)").source("WS-Y");
          },
-         "       01  R--2SZE PIC 9.\n       01  WS-Y PIC 9.\n       01  R--4SUM PIC S9(7) COMP-5.\n"
-         "       01  R--SV7 PIC S9(7) COMP-5.\n       01  R1.\n           05  T1 PIC 9(7).\n",
+         "       01  R--2SZE PIC 9.\n       01  WS-Y PIC 9.\n       01  R--4SUM PIC S9(7) BINARY.\n"
+         "       01  R1.\n           05  T1 PIC 9(7).\n",
          {},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
-           MOVE R--4SUM TO R--SV7.
-           ADD WS-Y TO R--4SUM.
-           IF R--4SUM > 9999999 OR R--4SUM < -9999999
-            MOVE R--SV7 TO R--4SUM MOVE 0 TO R--2SZE.
+           ADD WS-Y TO R--4SUM
+            ON SIZE ERROR MOVE 0 TO R--2SZE.
            ADD WS-Y TO T1 IN R1
             ON SIZE ERROR MOVE 0 TO R--2SZE.
 )"},
@@ -449,16 +447,13 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
              b.group(kCF, "", 2).line('1', 1).entry(5).columns({1, 10, 20}).picture("9(7)").sum({"X"});
              b.present_when("WS-F = 1 ?");
          },
-         "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  R--4SUM PIC S9(7) COMP-5.\n"
-         "       01  R--SV7 PIC S9(7) COMP-5.\n"
+         "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  R--4SUM PIC S9(7) BINARY.\n"
          "       01  R--7SUM PIC 9(7).\n       01  R--8SUM PIC 9(7).\n",
          {},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
-           MOVE R--4SUM TO R--SV7.
-           ADD WS-X TO R--4SUM.
-           IF R--4SUM > 9999999 OR R--4SUM < -9999999
-            MOVE R--SV7 TO R--4SUM MOVE 0 TO R--1SZE.
+           ADD WS-X TO R--4SUM
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
 -- conditional reset
       *>CONDITIONAL RESETTING OF TOTALS
            IF NOT (WS-F = 1) GO TO R--SZ1.
@@ -500,6 +495,26 @@ TEST_F(SumPhaseTest, PiecesFollowTheReportsAndTheirGroupChains) {
     EXPECT_EQ(cross_foot, expected);
     EXPECT_EQ(pieces(blocks->table_control.summing_between_text.get()).size(), 2u);
     EXPECT_EQ(diagnostics(), std::vector<int>{});
+}
+
+// A SUM of a data-name whose pictures hold at most 18 integer digits adds
+// natively (save, add, bounds test); a wider one, or one whose digits are not
+// known, keeps the general form: a native addition could pass 64 bits.
+TEST_F(SumPhaseTest, OnlyOperandsThatFitAWordAddNatively) {
+    const std::pair<int16_t, bool> cases[] = {{4, true}, {18, true}, {19, false}, {0, false}};
+    for (const auto& [digits, native] : cases) {
+        start();
+        analysis_letters();
+        break_form(0);
+        blocks->common.run_options.bytes[3] = '1';
+        build->report("R").controls({"C1"});
+        build->group(kDE, "DL").line('1', 1).entry(5).column(1).picture("9(5)").source("WS-X");
+        build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture("9(7)").sum({"WS-X"}).operand_digits(digits);
+        run();
+        const std::string text = generated(*this, &SumPhaseTest::pieces, blocks->table_control);
+        EXPECT_EQ(text.find("MOVE R--4SUM TO R--SV7.") != std::string::npos, native) << digits << "\n" << text;
+        EXPECT_EQ(text.find("ON SIZE ERROR") == std::string::npos, native) << digits << "\n" << text;
+    }
 }
 
 // Labels run on from one source program to the next of the same run.

@@ -400,6 +400,11 @@ ReportTablesBuilder& ReportTablesBuilder::count() {
     return *this;
 }
 
+ReportTablesBuilder& ReportTablesBuilder::operand_digits(int16_t digits) {
+    for (ybrw::FunctionRecord& f : functions_) f.operand_digits.set(digits);
+    return *this;
+}
+
 ReportTablesBuilder& ReportTablesBuilder::alternatives(const std::vector<std::pair<std::string, std::string>>& choices) {
     ybrw::EntryRecord& e = current_entry();
     e.content_kind = '8';

@@ -92,6 +92,9 @@ public:
     ReportTablesBuilder& sum_terms(const std::vector<std::string>& operands, bool new_term = false);
     // The last SUM operand counts (COUNT).
     ReportTablesBuilder& count();
+    // The integer digits the analysis found in the pictures of the SUM
+    // operands' data-names (0, as left by default: not known).
+    ReportTablesBuilder& operand_digits(int16_t digits);
     // Alternative operands of the current entry: (condition, operand) each,
     // the condition a PRESENT WHEN text ("" = WHEN OTHER).
     ReportTablesBuilder& alternatives(const std::vector<std::pair<std::string, std::string>>& choices);

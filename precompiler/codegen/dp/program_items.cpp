@@ -344,12 +344,14 @@ void DataPhase::function_items() {
         more("FCA.");
         int32_t text = call.function_text.get();
         ch_.fetch_at_keep(text);
+        // The arguments end at the "?" that closes the list (the stored text
+        // goes on with what the analysis captured after it) or at its end.
         int count = 0;
         for (int guard = 0; guard < 1000; ++guard) {
             ch_.skip_through('?');
             std::string token = ch_.look();
-            if (token.empty()) break;
-            if (token != "?") ++count;
+            if (token.empty() || token == "?") break;
+            ++count;
         }
         area_b(" 03  FILLER%P S9(4) %C SYNC VALUE ");
         number(count);

@@ -285,6 +285,10 @@ void GeneralPhase::advance_page() {
     }
     if (report_.first_line_flag != '0') area_b("MOVE 0 TO %RFLP");
     char heading_kind = report_.report_heading_kind, page_heading = report_.page_heading_kind;
+    // A report heading at the top of the first page with no page heading and
+    // no FIRST DETAIL: the first body line follows the heading's last line
+    // there, and line 1 on every later page.
+    const bool after_heading = heading_kind == '2' && page_heading == '0' && report_.first_detail_given == '0';
     if (heading_kind != '0') {
         if (heading_kind == '2' && page_heading == '2') {
             area_b("MOVE ");
@@ -297,7 +301,8 @@ void GeneralPhase::advance_page() {
             more(" ADD 1 TO %RPCT.");
         } else {
             area_b("ELSE");
-            if (report_.first_detail_test != '0' && page_heading == '0') area_b(" MOVE 0 TO %RLCT");
+            if ((report_.first_detail_test != '0' && page_heading == '0') || after_heading)
+                area_b(" MOVE 0 TO %RLCT");
         }
     }
     area_b("MOVE 0 TO %RPSN");
@@ -309,7 +314,7 @@ void GeneralPhase::advance_page() {
     more(".");
     if (page_heading != '0') area_b("PERFORM %RPH THRU %RPHX");
     if (report_.first_detail_given == '0') {
-        area_b(page_heading == '0' ? "MOVE 1" : "ADD 1");
+        area_b(page_heading == '0' && !after_heading ? "MOVE 1" : "ADD 1");
         more(" TO %RLCT.");
     } else if (report_.first_detail_test != '0') {
         area_b("IF %RLCT NOT < ");
