@@ -441,9 +441,13 @@ void serve_file_request() {
     Session& s = session();
     FileRequestBlock request{};
     s.data.copy_to(&request, sizeof request);
-    if (!remote::serve_file_request(s.data.block(), reinterpret_cast<const unsigned char*>(&request), sizeof request,
-                                    s.offered, [] { trace("Sending EOF", {"+0000001129"}); }))
-        transmission_error();
+    // Each "FD" and the "FE" is a record of the session: traced and counted
+    // (a failed send runs the transmission error steps).
+    remote::serve_file_request(s.data.block(), reinterpret_cast<const unsigned char*>(&request), sizeof request,
+                               s.offered, [](std::string_view kind, const unsigned char* data, size_t length) {
+                                   if (kind == type::kFileEnd) trace("Sending EOF", {"+0000001129"});
+                                   return send_record(kind, data, length);
+                               });
 }
 
 bool start_session(const wm::SessionMode& mode, const wm::Items& items) {
