@@ -49,6 +49,18 @@ std::string data_for_trace(const void* data, size_t length) {
     return text;
 }
 
+// The transport's length of the record just received (its frame's bytes)
+// less the type: the length of the received lines and of the byte count.
+int32_t received_length() { return session().data.frame_length() - static_cast<int32_t>(kTypeSize); }
+
+// The received line and the byte count of a record that is handed on.
+void note_received() {
+    Session& s = session();
+    trace("Received: (Data/RecType/Reclength)",
+          {data_for_trace(s.data.data(), s.data.data_length()), s.data.type(), received_length()});
+    s.bytes_received += static_cast<uint32_t>(received_length());
+}
+
 // The names of files an item carries: texts between NULs, control bytes and
 // runs of blanks that look like a path. Only such a file is served on "FI".
 void offer_names(const unsigned char* bytes, size_t length) {
@@ -102,7 +114,9 @@ bool exchange_keys() {
     const int32_t blob = public_key.length.get();
     if (s.crypto.return_code.get() != 0 || blob <= 0 || blob > 250) return false;
     if (!send_record(type::kPublicKey, &public_key, static_cast<size_t>(blob) + 4)) return false;
-    if (!await_record(now_ms() + key_wait_ms()) || s.data.type() != type::kSessionKey) {
+    const bool came = await_record(now_ms() + key_wait_ms());
+    if (came) note_received();
+    if (!came || s.data.type() != type::kSessionKey) {
         trace("Receive error: no session key");
         return false;
     }
@@ -415,7 +429,6 @@ bool receive_record(bool return_keep_alive) {
         if (s.receive_stamp) s.receive_stamp = now_ms();
         s.loss_traced = false;
         const std::string_view kind = s.data.type();
-        const int32_t length = static_cast<int32_t>(s.data.data_length());
         if (kind == type::kSessionEnd) {
             // The display side ended the session.
             close_data_connection();
@@ -427,12 +440,11 @@ bool receive_record(bool return_keep_alive) {
         }
         if (kind == type::kKeepAlive) {
             s.receive_stamp = now_ms();
-            trace("Received: (Data/RecType/Reclength)", {"Keep Alive", kind, length});
+            trace("Received: (Data/RecType/Reclength)", {"Keep Alive", kind, received_length()});
             if (return_keep_alive) return true;
             continue;
         }
-        trace("Received: (Data/RecType/Reclength)", {data_for_trace(s.data.data(), s.data.data_length()), kind, length});
-        s.bytes_received += static_cast<uint32_t>(s.data.received_length());
+        note_received();
         return true;
     }
 }

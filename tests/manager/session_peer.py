@@ -57,6 +57,11 @@ class Display:
     def __init__(self, conn, work):
         self.conn = conn
         self.work = work
+        # What the application side counts as received: the transport's
+        # length of each record (frame length, 8 more than the record) less
+        # the type, for every record QV32 takes but a keep-alive.
+        self.counted = 0
+        self.counting = True
         self.key = None
         self.sequence = 0
 
@@ -81,6 +86,8 @@ class Display:
         return f, length, payload
 
     def send(self, record):
+        if self.counting and record[:2] != b"KA":
+            self.counted += len(record) + 6
         frame = struct.pack(">ii", len(record) + 8, len(record)) + record
         if self.key is None:
             self.conn.sendall(frame)
@@ -94,17 +101,18 @@ class Display:
         f, length, payload = self.receive()
         check((payload[:2], f, length) == (b"KP", 162, 154), "KP frame %r %d/%d" % (payload[:2], f, length))
         modulus = int.from_bytes(payload[26:154], "little")
-        self.key = os.urandom(16)
+        key = os.urandom(16)
         self.iv_base = os.urandom(8)
         key_file = os.path.join(self.work, "peer.der")
         with open(key_file, "wb") as out:
             out.write(crypto.public_key_der(modulus, 65537))
         wrapped = crypto.openssl(["pkeyutl", "-encrypt", "-pubin", "-keyform", "DER", "-inkey", key_file,
-                                  "-pkeyopt", "rsa_padding_mode:pkcs1"], self.key)
+                                  "-pkeyopt", "rsa_padding_mode:pkcs1"], key)
         blob = b"\x01\x02\x00\x00\x02\x66\x00\x00\x00\xa4\x00\x00" + wrapped[::-1]
-        iv = crypto.rc2(self.key, bytes(8), self.iv_base)
+        iv = crypto.rc2(key, bytes(8), self.iv_base)
         ks = b"KS" + struct.pack("<ii", 4 + len(blob) + len(iv), len(iv)) + blob + iv
-        self.conn.sendall(struct.pack(">ii", len(ks) + 8, len(ks)) + ks)
+        self.send(ks)  # in the clear: encryption starts after it
+        self.key = key
 
 
 def panel_call(display, status, name):
@@ -244,7 +252,9 @@ def trace_checks(log, encrypted):
     check(any(line.startswith("Send:") and line[35:35 + len(shown)] == shown and line[55:57] == "P1" for line in lines),
           "Send line of P1 shows %r" % shown)
     check(any(line.startswith("Received: (Data/RecType/Reclength) Keep Alive") and line[55:57] == "KA"
-              for line in lines), "Received line of KA")
+              and line[70:81] == "+0000000008" for line in lines), "Received line of KA")
+    check(any(line.startswith("Received:") and line[55:57] == "FI" and line[70:81] == "+0000001137"
+              for line in lines), "Received line of FI")
     check(any(line.startswith("Received Command from Server") and "+0000000001" in line for line in lines),
           "RT traced with its count")
 
@@ -290,16 +300,20 @@ def main():
         items, report, main_call = panel_call(display, status, b"MAIN")
         key_record = 154 if encrypted else 0  # KP: the blob's length word, the blob, the type
         check(items[b"P1"][1][12:14] == b"\x01\x00", "the first call travels with action code 1")
-        check(report[10:28] == b"%09d000000000" % (key_record + main_call), "first report's counts %r" % report[10:28])
+        check(report[10:28] == b"%09d%09d" % (key_record + main_call, display.counted),
+              "first report's counts %r" % report[10:28])
         display.send(b"RT")
         items, report, _ = panel_call(display, status, b"MAIN")
         served = serve_checks(display, share)
         answer(display, items, 42)
+        display.counting = False  # records of QV_XFER's exchange
         content = fetch_checks(display, encrypted)
+        display.counting = True
         function_sent = function_checks(display, status)
         items, report, order_call = panel_call(display, status, b"ORDER")
         expected = key_record + 2 * main_call + served + function_sent + order_call
         check(int(report[10:19]) == expected, "bytes sent %r, expected %d" % (report[10:19], expected))
+        check(int(report[19:28]) == display.counted, "bytes received %r, expected %d" % (report[19:28], display.counted))
         answer(display, items, 50)
         out, err = app.communicate(timeout=60)
     except (EOFError, OSError) as failure:
