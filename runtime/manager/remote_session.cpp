@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "qvplat/message_box.h"
-#include "qvplat/process.h"
 #include "qvplat/winsock.h"
 #include "runtime/manager/remote_state.h"
 #include "runtime/panel/panel_definition.h"
@@ -86,8 +84,7 @@ void offer_names(const unsigned char* bytes, size_t length) {
 // ---- set-up -------------------------------------------------------------------
 
 void network_error_box() {
-    win::MessageBoxA(0, "NETWORK FAILURE - CAN NOT CONTINUE\rCan not reach Server.", "Tavolin:  Network Error",
-                     win::MB_OK | win::MB_ICONSTOP | win::MB_SYSTEMMODAL);
+    network_box("NETWORK FAILURE - CAN NOT CONTINUE\rCan not reach Server.");
 }
 
 // Waits for one record of the display side within `deadline`.
@@ -144,7 +141,7 @@ void hand_over(const wm::SessionMode& mode) {
     open_status_connection(static_cast<int16_t>(mode.status_port));
     if (!s.status_open) return;
     std::memset(&s.status, 0, sizeof s.status);
-    const int32_t pid = static_cast<int32_t>(win::GetCurrentProcessId());
+    const int32_t pid = process_id();
     std::memcpy(reinterpret_cast<unsigned char*>(&s.status) + kProcessIdAt, &pid, sizeof pid);
     write_session_event(status::kHello);
     SocketDescription description{};
@@ -288,7 +285,7 @@ void refuse_item(const wm::Items& items, const std::string& item) {
                        " cannot travel to the display (its length is beyond the item or over " +
                        std::to_string(session().data.data_limit()) + " bytes). Nothing was sent.";
     trace("Panel item cannot travel", {item});
-    win::MessageBoxA(0, text.c_str(), "Tavolin:  Network Error", win::MB_OK | win::MB_ICONSTOP | win::MB_SYSTEMMODAL);
+    network_box(text);
     items.p1->event.set(kShutdownEvent);
 }
 

@@ -190,7 +190,7 @@ def fetch_checks(display, encrypted):
     check(length == 1131 and f == len(payload) + 8, "FI frame %d/%d" % (f, length))
     check(request[105:128] == b"C:\\users\\me\\remote.dat\0", "FI file name %r" % request[105:130])
     check(request[81:105] == bytes(24), "FI times of a first request are zero")
-    check(request[1:31] == b"Open INPUT failed; I/O error: ", "FI message %r" % request[1:41])
+    check(request[1:41] == b"Open INPUT failed; I/O error: +000000002", "FI message %r" % request[1:41])
     largest = 524273 if encrypted else 524286
     content = bytes((i * 13) % 256 for i in range(largest)) + b"tail!"
     display.send(b"FD" + content[:largest])
@@ -241,6 +241,8 @@ def xfer_checks(log, encrypted):
 
 def trace_checks(log, encrypted):
     xfer_checks(log, encrypted)
+    check(any(line[6:24] == "QV32    |QV_API  |" and line[24:58] == "GetCurrentProcessId    (ProcessID)"
+              for line in log.splitlines()), "the process ID of 2D comes through the traced wrapper")
     lines = [line[24:] for line in log.splitlines() if line[6:24] == "        |QV32    |"]
     sends = [line for line in lines if line.startswith("Send:     (Data/RecType/Reclength)")]
     fd = [line for line in sends if line[55:57] == "FD"]
@@ -275,7 +277,7 @@ def main():
     display_conn = socket.create_connection(display_listener.getsockname())
     handed, _ = display_listener.accept()
     names = "  ".join(os.path.join(share, n) for n in ("b", "e", "g"))
-    env = dict(os.environ, QV_HOME=home, QV_HEADLESS="1", QV32="1F", QV_XFER="1F", PEER_OFFER=names,
+    env = dict(os.environ, QV_HOME=home, QV_HEADLESS="1", QV32="1F", QV_XFER="1F", QV_API="2F", PEER_OFFER=names,
                PEER_FETCH="C:\\users\\me\\remote.dat", PEER_TARGET=target)
     argument = "QV_SOCK:%09d%05d" % (handed.fileno(), status_listener.getsockname()[1])
     app = subprocess.Popen([program, argument], cwd=run_folder, env=env, pass_fds=[handed.fileno()],
