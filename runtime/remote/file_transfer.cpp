@@ -357,7 +357,7 @@ bool OfferedFiles::contains(std::string_view name) const {
 }
 
 bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, size_t size,
-                        const OfferedFiles& offered, const RecordSender& sender) {
+                        const OfferedFiles& offered, const RecordSender& sender, std::string_view open_name) {
     FileHeader h{};
     std::memcpy(&h, body, std::min(size, sizeof h));
     h.status.set("?");
@@ -378,7 +378,9 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
         return send("FE", kFileRecordLength);
     };
 
-    const std::string name(h.file_name.bytes, ::strnlen(h.file_name.bytes, h.file_name.size()));
+    const std::string name = open_name.empty()
+                                 ? std::string(h.file_name.bytes, ::strnlen(h.file_name.bytes, h.file_name.size()))
+                                 : std::string(open_name);
     if (name.empty() || !offered.contains(name)) return end('F', "File not offered to this session");
     uint32_t handle = open_file(name, win::GENERIC_READ, win::FILE_SHARE_READ, win::OPEN_EXISTING);
     if (handle == win::INVALID_HANDLE_VALUE || handle == 0)

@@ -67,9 +67,12 @@ using RecordSender = std::function<bool(std::string_view type, const unsigned ch
 // "S" (copy current) or "F" (not offered, not a regular file, or not
 // readable). Each record goes out through `send` when it is given (a session
 // that traces and counts what it sends), else through QV_NIO 800 on the
-// block. False when a record could not be sent.
+// block. `open_name`, when given, is the file opened for the name the
+// request carries (a name mapped into a folder); the "FE" keeps the request's
+// name. False when a record could not be sent.
 bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, size_t size,
-                        const OfferedFiles& offered, const RecordSender& send = {});
+                        const OfferedFiles& offered, const RecordSender& send = {},
+                        std::string_view open_name = {});
 
 // The requester's side of the file transfer (QV_XFER): the cache folder and
 // the file header record kept from call to call.

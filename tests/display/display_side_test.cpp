@@ -269,11 +269,12 @@ TEST(DisplaySide, APanelsImageIsFetchedFromTheApplicationSide) {
     EXPECT_EQ(read_file(copies[0]), "the picture's bytes");
 }
 
-// One "FI" of the application side and what came back: the "FD" bytes and
-// the "FE" status.
+// One "FI" of the application side and what came back: the "FD" bytes, the
+// "FE" status and the name the "FE" carries.
 struct Served {
     std::string content;
     char status = 0;
+    std::string name;
 };
 
 Served request_file(Nio& nio, const std::string& name) {
@@ -286,6 +287,9 @@ Served request_file(Nio& nio, const std::string& name) {
         if (record.compare(0, 2, qv::rs::type::kFileData) == 0) s.content += record.substr(2);
         if (record.compare(0, 2, qv::rs::type::kFileEnd) == 0) {
             s.status = record.size() > 2 ? record[2] : 0;
+            record.resize(2 + sizeof h, '\0');
+            s.name = record.substr(2 + offsetof(qv::remote::FileHeader, file_name));
+            s.name.resize(s.name.find('\0'));
             break;
         }
     }
@@ -329,6 +333,8 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
     for (size_t k = 0; k < cases.size(); ++k) {
         EXPECT_EQ(served[k].status, cases[k].status) << cases[k].name;
         EXPECT_EQ(served[k].content, cases[k].content) << cases[k].name;
+        // The answer names the file as asked for, not where the display keeps it.
+        EXPECT_EQ(served[k].name, cases[k].name);
     }
 
     // Without --share nothing is served.
