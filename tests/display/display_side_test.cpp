@@ -275,6 +275,7 @@ struct Served {
     std::string content;
     char status = 0;
     std::string name;
+    int pieces = 0;
 };
 
 Served request_file(Nio& nio, const std::string& name) {
@@ -284,7 +285,10 @@ Served request_file(Nio& nio, const std::string& name) {
     send_record(nio, qv::rs::type::kFileRequest, std::string(reinterpret_cast<const char*>(&h), sizeof h));
     Served s;
     for (std::string record; nio.receive(record) == 0;) {
-        if (record.compare(0, 2, qv::rs::type::kFileData) == 0) s.content += record.substr(2);
+        if (record.compare(0, 2, qv::rs::type::kFileData) == 0) {
+            s.content += record.substr(2);
+            ++s.pieces;
+        }
         if (record.compare(0, 2, qv::rs::type::kFileEnd) == 0) {
             s.status = record.size() > 2 ? record[2] : 0;
             record.resize(2 + sizeof h, '\0');
@@ -302,6 +306,10 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
     fs::create_directories(share / "sub" / "folder");
     write_file(share / "orders.txt", "4711 pencils\n");
     write_file(share / "sub" / "note.txt", "a note\n");
+    // Two whole pieces: two "FD" records of 523,264 bytes and the "FE".
+    std::string two_pieces(2 * 523'264, '\0');
+    for (size_t i = 0; i < two_pieces.size(); ++i) two_pieces[i] = static_cast<char>(i * 7 % 251);
+    write_file(share / "two.bin", two_pieces);
     write_file(outside / "secret.txt", "not to be read\n");
     fs::create_symlink(outside / "secret.txt", share / "link.txt");
     ASSERT_EQ(::mkfifo((share / "pipe").c_str(), 0600), 0);
@@ -313,6 +321,7 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
     };
     const std::vector<Case> cases = {
         {"orders.txt", "4711 pencils\n", '?'},
+        {"two.bin", two_pieces, '?'},
         {"C:\\sub\\note.txt", "a note\n", '?'},
         {(share / "orders.txt").string(), "4711 pencils\n", '?'},
         {"sub/folder", "", 'F'},
@@ -335,6 +344,7 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
         EXPECT_EQ(served[k].content, cases[k].content) << cases[k].name;
         // The answer names the file as asked for, not where the display keeps it.
         EXPECT_EQ(served[k].name, cases[k].name);
+        EXPECT_EQ(served[k].pieces, static_cast<int>((cases[k].content.size() + 523'263) / 523'264)) << cases[k].name;
     }
 
     // Without --share nothing is served.
