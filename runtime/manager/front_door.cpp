@@ -112,6 +112,8 @@ void qv32_trace(std::string_view text, std::initializer_list<trace::Value> value
 
 trace::LogSwitch& qv32_log_switch() { return front_door().log_switch; }
 
+TraceControlRecord& qv32_trace_record() { return front_door().trace; }
+
 void set_command_line_for_testing(std::string line) { front_door().command_line_for_testing = std::move(line); }
 
 void reset_for_testing() {

@@ -42,6 +42,8 @@ void panel_call(void* p1, void* p2, void* p3, void* p4, const Items& sizes);
 // (the remote session writes both).
 void qv32_trace(std::string_view text, std::initializer_list<trace::Value> values = {});
 trace::LogSwitch& qv32_log_switch();
+// QV32's trace control record, item 1 of the wrappers the remote session calls.
+TraceControlRecord& qv32_trace_record();
 
 // The process command line the first call reads (tests set their own; empty:
 // the process's own).

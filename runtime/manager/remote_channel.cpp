@@ -55,12 +55,14 @@ Channel::Wait Channel::wait_slice() {
 
 bool Channel::receive() {
     data_length_ = 0;
+    frame_length_ = 0;
     std::memset(buffer_.data(), 0, kTypeSize);
     if (!open_) return false;
     const auto room = static_cast<int32_t>(buffer_.size());
     if (call(remote::kReceiveRecord, buffer_.data(), buffer_.size(), room) != 0) return false;
     // The length field holds the frame's bytes, its 8-byte header included.
-    const int32_t payload = block_.data_length.get() - 8;
+    frame_length_ = block_.data_length.get();
+    const int32_t payload = frame_length_ - 8;
     data_length_ = payload > static_cast<int32_t>(kTypeSize)
                        ? std::min(static_cast<size_t>(payload) - kTypeSize, buffer_.size() - kTypeSize)
                        : 0;

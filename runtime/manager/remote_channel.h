@@ -49,8 +49,9 @@ public:
     const unsigned char* data() const { return buffer_.data() + kTypeSize; }
     // Data bytes that came (the sender may have left trailing NULs out).
     size_t data_length() const { return data_length_; }
-    // Bytes of the record on the wire less the frame header: type and data.
-    int32_t received_length() const { return static_cast<int32_t>(data_length_ + kTypeSize); }
+    // The length QV_NIO 900 gave for the last record: its frame's bytes on
+    // the wire, the 8-byte frame header included (0 when none came).
+    int32_t frame_length() const { return frame_length_; }
     // Copies `length` bytes of the record's data into `item`: bytes that did
     // not come are NULs; nothing beyond `length` is written.
     void copy_to(void* item, size_t length) const;
@@ -67,6 +68,7 @@ private:
     remote::NetworkRequestBlock block_{};
     std::vector<unsigned char> buffer_;
     size_t data_length_ = 0;
+    int32_t frame_length_ = 0;
     int32_t last_sent_ = 0;
     bool open_ = false;
     bool encrypted_ = false;

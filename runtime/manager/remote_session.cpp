@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "qvplat/message_box.h"
-#include "qvplat/process.h"
 #include "qvplat/winsock.h"
 #include "runtime/manager/remote_state.h"
 #include "runtime/panel/panel_definition.h"
@@ -49,6 +47,18 @@ std::string data_for_trace(const void* data, size_t length) {
     return text;
 }
 
+// The transport's length of the record just received (its frame's bytes)
+// less the type: the length of the received lines and of the byte count.
+int32_t received_length() { return session().data.frame_length() - static_cast<int32_t>(kTypeSize); }
+
+// The received line and the byte count of a record that is handed on.
+void note_received() {
+    Session& s = session();
+    trace("Received: (Data/RecType/Reclength)",
+          {data_for_trace(s.data.data(), s.data.data_length()), s.data.type(), received_length()});
+    s.bytes_received += static_cast<uint32_t>(received_length());
+}
+
 // The names of files an item carries: texts between NULs, control bytes and
 // runs of blanks that look like a path. Only such a file is served on "FI".
 void offer_names(const unsigned char* bytes, size_t length) {
@@ -74,8 +84,7 @@ void offer_names(const unsigned char* bytes, size_t length) {
 // ---- set-up -------------------------------------------------------------------
 
 void network_error_box() {
-    win::MessageBoxA(0, "NETWORK FAILURE - CAN NOT CONTINUE\rCan not reach Server.", "Tavolin:  Network Error",
-                     win::MB_OK | win::MB_ICONSTOP | win::MB_SYSTEMMODAL);
+    network_box("NETWORK FAILURE - CAN NOT CONTINUE\rCan not reach Server.");
 }
 
 // Waits for one record of the display side within `deadline`.
@@ -102,7 +111,9 @@ bool exchange_keys() {
     const int32_t blob = public_key.length.get();
     if (s.crypto.return_code.get() != 0 || blob <= 0 || blob > 250) return false;
     if (!send_record(type::kPublicKey, &public_key, static_cast<size_t>(blob) + 4)) return false;
-    if (!await_record(now_ms() + key_wait_ms()) || s.data.type() != type::kSessionKey) {
+    const bool came = await_record(now_ms() + key_wait_ms());
+    if (came) note_received();
+    if (!came || s.data.type() != type::kSessionKey) {
         trace("Receive error: no session key");
         return false;
     }
@@ -130,7 +141,7 @@ void hand_over(const wm::SessionMode& mode) {
     open_status_connection(static_cast<int16_t>(mode.status_port));
     if (!s.status_open) return;
     std::memset(&s.status, 0, sizeof s.status);
-    const int32_t pid = static_cast<int32_t>(win::GetCurrentProcessId());
+    const int32_t pid = process_id();
     std::memcpy(reinterpret_cast<unsigned char*>(&s.status) + kProcessIdAt, &pid, sizeof pid);
     write_session_event(status::kHello);
     SocketDescription description{};
@@ -274,7 +285,7 @@ void refuse_item(const wm::Items& items, const std::string& item) {
                        " cannot travel to the display (its length is beyond the item or over " +
                        std::to_string(session().data.data_limit()) + " bytes). Nothing was sent.";
     trace("Panel item cannot travel", {item});
-    win::MessageBoxA(0, text.c_str(), "Tavolin:  Network Error", win::MB_OK | win::MB_ICONSTOP | win::MB_SYSTEMMODAL);
+    network_box(text);
     items.p1->event.set(kShutdownEvent);
 }
 
@@ -415,7 +426,6 @@ bool receive_record(bool return_keep_alive) {
         if (s.receive_stamp) s.receive_stamp = now_ms();
         s.loss_traced = false;
         const std::string_view kind = s.data.type();
-        const int32_t length = static_cast<int32_t>(s.data.data_length());
         if (kind == type::kSessionEnd) {
             // The display side ended the session.
             close_data_connection();
@@ -427,12 +437,11 @@ bool receive_record(bool return_keep_alive) {
         }
         if (kind == type::kKeepAlive) {
             s.receive_stamp = now_ms();
-            trace("Received: (Data/RecType/Reclength)", {"Keep Alive", kind, length});
+            trace("Received: (Data/RecType/Reclength)", {"Keep Alive", kind, received_length()});
             if (return_keep_alive) return true;
             continue;
         }
-        trace("Received: (Data/RecType/Reclength)", {data_for_trace(s.data.data(), s.data.data_length()), kind, length});
-        s.bytes_received += static_cast<uint32_t>(s.data.received_length());
+        note_received();
         return true;
     }
 }
@@ -441,9 +450,13 @@ void serve_file_request() {
     Session& s = session();
     FileRequestBlock request{};
     s.data.copy_to(&request, sizeof request);
-    if (!remote::serve_file_request(s.data.block(), reinterpret_cast<const unsigned char*>(&request), sizeof request,
-                                    s.offered, [] { trace("Sending EOF", {"+0000001129"}); }))
-        transmission_error();
+    // Each "FD" and the "FE" is a record of the session: traced and counted
+    // (a failed send runs the transmission error steps).
+    remote::serve_file_request(s.data.block(), reinterpret_cast<const unsigned char*>(&request), sizeof request,
+                               s.offered, [](std::string_view kind, const unsigned char* data, size_t length) {
+                                   if (kind == type::kFileEnd) trace("Sending EOF", {"+0000001129"});
+                                   return send_record(kind, data, length);
+                               });
 }
 
 bool start_session(const wm::SessionMode& mode, const wm::Items& items) {

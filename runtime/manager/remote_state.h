@@ -57,6 +57,12 @@ Session& session();
 int64_t now_ms();
 
 // ---- remote_status.cpp --------------------------------------------------------
+// The session's platform calls, through the traced wrappers under QV32's
+// trace control record: the network error box (caption "Tavolin:  Network
+// Error", OK, stop icon, no owner), a sound, the process ID.
+void network_box(const std::string& text);
+void beep(uint32_t sound);
+int32_t process_id();
 // The trace line of the panel entry's module.
 void trace(std::string_view text, std::initializer_list<trace::Value> values = {});
 // A status record of class "2" with `code` (session hello, session end).

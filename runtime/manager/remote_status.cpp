@@ -8,6 +8,9 @@
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "runtime/manager/remote_state.h"
+#include "runtime/syscall/process.h"
+#include "runtime/uicall/common_dialog_entries.h"
+#include "runtime/uicall/input_entries.h"
 
 namespace qv::rs {
 
@@ -41,6 +44,25 @@ void fill_report(std::string_view subject) {
 }
 
 }  // namespace
+
+void network_box(const std::string& text) {
+    int32_t owner = 0, answer = 0;
+    auto style = static_cast<int32_t>(win::MB_OK | win::MB_ICONSTOP | win::MB_SYSTEMMODAL);
+    std::string box_text = text, caption = "Tavolin:  Network Error";
+    entry::QX_MESSAGEBOX(&wm::qv32_trace_record(), &owner, box_text.data(), caption.data(), &style, &answer);
+}
+
+void beep(uint32_t sound) {
+    auto kind = static_cast<int32_t>(sound);
+    int32_t result = 0;
+    entry::QX_MESSAGEBEEP(&wm::qv32_trace_record(), &kind, &result);
+}
+
+int32_t process_id() {
+    int32_t id = 0;
+    entry::QX_GETCURRENTPROCESSID(&wm::qv32_trace_record(), &id);
+    return id;
+}
 
 // Reads `size` bytes from the status connection: a record that comes in
 // pieces is read whole, within `wait_ms` for its first bytes and a few
@@ -100,7 +122,7 @@ void read_status() {
     std::memset(&s.status, 0, sizeof s.status);
     if (!read_whole_status(&s.status, sizeof s.status, kRecordRestMs)) {
         trace(block_message(s.status_block).substr(0, 35), {"Error"});
-        win::MessageBeep(win::MB_ICONHAND);
+        beep(win::MB_ICONHAND);
         close_status_connection();
         // The wait ends: without its server the session takes no commands.
         s.waiting = false;
@@ -112,13 +134,13 @@ void read_status() {
     switch (s.status.code.bytes[0]) {
         case status::kShutdown:
         case status::kKill:
-            win::MessageBeep(win::MB_ICONEXCLAMATION);
+            beep(win::MB_ICONEXCLAMATION);
             trace("Received Command from Server", {"SHUTDOWN"});
             shutdown_answer();
             s.waiting = false;
             return;
         case status::kLogOn:
-            win::MessageBeep(win::MB_ICONASTERISK);
+            beep(win::MB_ICONASTERISK);
             log.state = 'Y';
             trace::set_log_switch(log);
             trace("Received Command from Server", {"Log---ON"});

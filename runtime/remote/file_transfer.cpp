@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "qvplat/files.h"
 #include "qvplat/handles.h"
@@ -39,11 +40,12 @@ constexpr size_t kNameSize = 1024;
 constexpr int32_t kCsidlAppData = 0x1A;
 
 // The module's trace control record and the values of its last line (a
-// line that sets no value shows those of the line before).
+// line that sets no value shows those of the line before; blank until a
+// line sets it).
 struct XferTrace {
     TraceControlRecord record{};
     bool registered = false;
-    int32_t values[3] = {};
+    std::optional<int32_t> values[3];
     char type[2] = {' ', ' '};
 };
 
@@ -66,7 +68,8 @@ void trace_line(std::string_view text) {
     line.called.set("QV_XFER");
     std::memcpy(line.tail.bytes, t.record.tail(), TraceControlRecord::kTailSize);
     trace::set_text(line, text);
-    for (int i = 0; i < 3; ++i) trace::set_value(line, i + 1, t.values[i]);
+    for (int i = 0; i < 3; ++i)
+        if (t.values[i]) trace::set_value(line, i + 1, *t.values[i]);
     trace::set_value_text(line, 4, std::string(t.type, 2));
     trace::write_line(line);
 }
@@ -354,12 +357,13 @@ bool OfferedFiles::contains(std::string_view name) const {
 }
 
 bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, size_t size,
-                        const OfferedFiles& offered, const std::function<void()>& before_end) {
+                        const OfferedFiles& offered, const RecordSender& sender, std::string_view open_name) {
     FileHeader h{};
     std::memcpy(&h, body, std::min(size, sizeof h));
     h.status.set("?");
     std::vector<unsigned char> buf(2 + kServedPiece + 8);
     auto send = [&](const char* type, int32_t length) {
+        if (sender) return sender(std::string_view(type, 2), buf.data() + 2, static_cast<size_t>(length - 2));
         buf[0] = static_cast<unsigned char>(type[0]);
         buf[1] = static_cast<unsigned char>(type[1]);
         block.data_length.set(length);
@@ -371,11 +375,12 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
         h.status.bytes[0] = status;
         if (!message.empty()) h.message.set(message, ' ');
         std::memcpy(buf.data() + 2, &h, sizeof h);
-        if (before_end) before_end();
         return send("FE", kFileRecordLength);
     };
 
-    const std::string name(h.file_name.bytes, ::strnlen(h.file_name.bytes, h.file_name.size()));
+    const std::string name = open_name.empty()
+                                 ? std::string(h.file_name.bytes, ::strnlen(h.file_name.bytes, h.file_name.size()))
+                                 : std::string(open_name);
     if (name.empty() || !offered.contains(name)) return end('F', "File not offered to this session");
     uint32_t handle = open_file(name, win::GENERIC_READ, win::FILE_SHARE_READ, win::OPEN_EXISTING);
     if (handle == win::INVALID_HANDLE_VALUE || handle == 0)

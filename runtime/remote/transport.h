@@ -57,14 +57,22 @@ private:
     std::set<std::string> names_;
 };
 
+// Sends one record of the serving end: its type, then `length` data bytes.
+// False when it did not go out.
+using RecordSender = std::function<bool(std::string_view type, const unsigned char* data, size_t length)>;
+
 // The serving end of a file request: `body` is the "FI" record's body (as
 // received; missing bytes count as NULs). Answers on the block's connection
 // with "FD" pieces of 523,264 bytes and an "FE", or with one "FE" of status
 // "S" (copy current) or "F" (not offered, not a regular file, or not
-// readable). `before_end` (when given) runs just before the "FE" goes out.
-// False when a record could not be sent.
+// readable). Each record goes out through `send` when it is given (a session
+// that traces and counts what it sends), else through QV_NIO 800 on the
+// block. `open_name`, when given, is the file opened for the name the
+// request carries (a name mapped into a folder); the "FE" keeps the request's
+// name. False when a record could not be sent.
 bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, size_t size,
-                        const OfferedFiles& offered, const std::function<void()>& before_end = {});
+                        const OfferedFiles& offered, const RecordSender& send = {},
+                        std::string_view open_name = {});
 
 // The requester's side of the file transfer (QV_XFER): the cache folder and
 // the file header record kept from call to call.

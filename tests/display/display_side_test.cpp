@@ -269,11 +269,13 @@ TEST(DisplaySide, APanelsImageIsFetchedFromTheApplicationSide) {
     EXPECT_EQ(read_file(copies[0]), "the picture's bytes");
 }
 
-// One "FI" of the application side and what came back: the "FD" bytes and
-// the "FE" status.
+// One "FI" of the application side and what came back: the "FD" bytes, the
+// "FE" status and the name the "FE" carries.
 struct Served {
     std::string content;
     char status = 0;
+    std::string name;
+    int pieces = 0;
 };
 
 Served request_file(Nio& nio, const std::string& name) {
@@ -283,9 +285,15 @@ Served request_file(Nio& nio, const std::string& name) {
     send_record(nio, qv::rs::type::kFileRequest, std::string(reinterpret_cast<const char*>(&h), sizeof h));
     Served s;
     for (std::string record; nio.receive(record) == 0;) {
-        if (record.compare(0, 2, qv::rs::type::kFileData) == 0) s.content += record.substr(2);
+        if (record.compare(0, 2, qv::rs::type::kFileData) == 0) {
+            s.content += record.substr(2);
+            ++s.pieces;
+        }
         if (record.compare(0, 2, qv::rs::type::kFileEnd) == 0) {
             s.status = record.size() > 2 ? record[2] : 0;
+            record.resize(2 + sizeof h, '\0');
+            s.name = record.substr(2 + offsetof(qv::remote::FileHeader, file_name));
+            s.name.resize(s.name.find('\0'));
             break;
         }
     }
@@ -298,6 +306,10 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
     fs::create_directories(share / "sub" / "folder");
     write_file(share / "orders.txt", "4711 pencils\n");
     write_file(share / "sub" / "note.txt", "a note\n");
+    // Two whole pieces: two "FD" records of 523,264 bytes and the "FE".
+    std::string two_pieces(2 * 523'264, '\0');
+    for (size_t i = 0; i < two_pieces.size(); ++i) two_pieces[i] = static_cast<char>(i * 7 % 251);
+    write_file(share / "two.bin", two_pieces);
     write_file(outside / "secret.txt", "not to be read\n");
     fs::create_symlink(outside / "secret.txt", share / "link.txt");
     ASSERT_EQ(::mkfifo((share / "pipe").c_str(), 0600), 0);
@@ -309,6 +321,7 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
     };
     const std::vector<Case> cases = {
         {"orders.txt", "4711 pencils\n", '?'},
+        {"two.bin", two_pieces, '?'},
         {"C:\\sub\\note.txt", "a note\n", '?'},
         {(share / "orders.txt").string(), "4711 pencils\n", '?'},
         {"sub/folder", "", 'F'},
@@ -329,6 +342,9 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
     for (size_t k = 0; k < cases.size(); ++k) {
         EXPECT_EQ(served[k].status, cases[k].status) << cases[k].name;
         EXPECT_EQ(served[k].content, cases[k].content) << cases[k].name;
+        // The answer names the file as asked for, not where the display keeps it.
+        EXPECT_EQ(served[k].name, cases[k].name);
+        EXPECT_EQ(served[k].pieces, static_cast<int>((cases[k].content.size() + 523'263) / 523'264)) << cases[k].name;
     }
 
     // Without --share nothing is served.

@@ -27,13 +27,12 @@ bool FileShare::serve(remote::NetworkRequestBlock& block, const unsigned char* b
     std::memcpy(&request, body, std::min(size, sizeof request));
     remote::OfferedFiles offered;
     std::string_view name(request.file_name.bytes, ::strnlen(request.file_name.bytes, request.file_name.size()));
-    if (std::optional<std::string> local = resolve(name); local && local->size() < request.file_name.size()) {
-        // The serving end opens the name the request carries: the local path.
-        request.file_name.set(*local, '\0');
-        offered.add(*local);
-    }
+    // The file opened is the name mapped into the folder; the answer keeps
+    // the name as the request gave it.
+    std::optional<std::string> local = resolve(name);
+    if (local) offered.add(*local);
     return remote::serve_file_request(block, reinterpret_cast<const unsigned char*>(&request), sizeof request,
-                                       offered);
+                                       offered, {}, local ? std::string_view(*local) : std::string_view());
 }
 
 }  // namespace qv::display
