@@ -287,12 +287,14 @@
            MOVE "00" TO TQ2-FB-FST.
       *
       * TQ2-FH-INITIATE: a report starts on the file. The print file
-      * made up for reports that no FD names (R--PFILE), which no OPEN
-      * can name, is created at the first INITIATE and stays open. A
-      * file that cannot be written is told, the file status with it;
-      * the test devices keep it as their outcome instead.
+      * made up for reports that no FD names (R--PFILE, known by its
+      * DD-style name), which no OPEN can name, is created at the first
+      * INITIATE and stays open. A file that cannot be written is
+      * told, the file status with it; the test devices keep it as
+      * their outcome instead.
        TQ2-FH-INITIATE.
            IF TQ2-FB-OPEN NOT = "O" AND TQ2-FB-NAME4 = "R--P"
+               AND FUNCTION MOD (TQ2-FH-BLOCK-SIZE, 64) = 0
                MOVE "1" TO TQ2-FB-FAI
                PERFORM TQ2-FH-OPEN
                MOVE "0" TO TQ2-FB-FAI

@@ -319,6 +319,14 @@ TEST_F(UnopenedFile, ReportsNoFdNamesArePrintedOnTheMadeUpFile) {
     EXPECT_EQ(ran.err, "");
     ASSERT_TRUE(fs::exists(dir / "PFILE"));
     expect_page_image("made_up_print_file", qvtest::read_file(dir / "PFILE"), cases);
+    // The name is mapped as any ASSIGN name is.
+    ran = qvtest::run({(dir / "made_up_print_file").string()},
+                      {{"COB_LIBRARY_PATH", (support / "modules").string()},
+                       {"DD_PFILE", "mapped.out"},
+                       {"LD_PRELOAD", "\x01"}},
+                      dir.path());
+    EXPECT_EQ(ran.err, "");
+    expect_page_image("made_up_print_file", qvtest::read_file(dir / "mapped.out"), cases);
 }
 
 TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
