@@ -118,7 +118,7 @@
                    MOVE 16 TO RETURN-CODE
                    GOBACK
                WHEN TQ2-FR-RAI = "6"
-                   PERFORM TQ2-FH-NEEDS-OPEN
+                   PERFORM TQ2-FH-INITIATE
                    MOVE "0" TO TQ2-FR-RAI
                WHEN TQ2-FR-RAI = "8"
                    PERFORM TQ2-FH-END-PAGE-IMAGE
@@ -285,6 +285,36 @@
            MOVE 0 TO RETURN-CODE
            MOVE LOW-VALUES TO TQ2-FB-HANDLER-STATE
            MOVE "00" TO TQ2-FB-FST.
+      *
+      * TQ2-FH-INITIATE: a report starts on the file. The print file
+      * made up for reports that no FD names (R--PFILE, known by its
+      * DD-style name), which no OPEN can name, is created at the first
+      * INITIATE and stays open. A file that cannot be written is
+      * told, the file status with it; the test devices keep it as
+      * their outcome instead.
+       TQ2-FH-INITIATE.
+           IF TQ2-FB-OPEN NOT = "O" AND TQ2-FB-NAME4 = "R--P"
+               AND FUNCTION MOD (TQ2-FH-BLOCK-SIZE, 64) = 0
+               MOVE "1" TO TQ2-FB-FAI
+               PERFORM TQ2-FH-OPEN
+               MOVE "0" TO TQ2-FB-FAI
+           ELSE
+               PERFORM TQ2-FH-NEEDS-OPEN
+           END-IF
+           IF TQ2-FB-FST = "00" OR TQ2-FH-KEEP-OUTCOME = "Y"
+               EXIT PARAGRAPH
+           END-IF
+           PERFORM TQ2-FH-ASSIGNED-NAME
+           IF TQ2-FH-NAME = SPACES
+               DISPLAY ">>REPORT WRITER RUN-TIME ERROR: a report file"
+                   " that was never opened cannot be written,"
+                   " file status " TQ2-FB-FST UPON SYSERR
+           ELSE
+               DISPLAY ">>REPORT WRITER RUN-TIME ERROR: the report"
+                   " file " FUNCTION TRIM (TQ2-FH-NAME)
+                   " cannot be written,"
+                   " file status " TQ2-FB-FST UPON SYSERR
+           END-IF.
       *
       * TQ2-FH-NEEDS-OPEN: status 48 unless the file is open.
        TQ2-FH-NEEDS-OPEN.

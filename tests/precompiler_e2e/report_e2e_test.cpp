@@ -323,6 +323,76 @@ TEST_F(TargetThree, HandledFilePrintsTheSamePageImage) {
     EXPECT_NE(qvtest::read_file(dir / "handler_prnt.cbl").find("R--1FNA           POINTER."), std::string::npos);
 }
 
+// Reports that no FD names go to the print file made up for them, whose
+// DD-style name is PFILE (mapped as an ASSIGN name): it is opened at the
+// first INITIATE, as the program cannot name it in an OPEN. A report file
+// that cannot be written (the made-up one where a folder takes its name, a
+// handled file the program never opens) is told on standard error as a
+// run-time error at INITIATE, never passed over in silence.
+class UnopenedFile : public Report {
+protected:
+    // ybrw, cobc and the run of `source` as `name`.
+    qvtest::RunResult run_source(const std::string& name, const std::string& source) {
+        qvtest::write_file(dir / (name + ".cob"), source);
+        auto r = ybrw(name);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+        return run_program(name, (support / "modules").string());
+    }
+};
+
+TEST_F(UnopenedFile, ReportsNoFdNamesArePrintedOnTheMadeUpFile) {
+    const std::string source = qvtest::read_file(cases / "made_up_print_file.cob");
+    qvtest::write_file(dir / "made_up_print_file.cob", source);
+    auto r = ybrw("made_up_print_file");
+    EXPECT_NE(r.err.find("made_up_print_file.cob:10: warning: 202 "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("made_up_print_file.cob:16: warning: 202 "), std::string::npos) << r.err;
+    auto ran = run_source("made_up_print_file", source);
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    ASSERT_TRUE(fs::exists(dir / "PFILE"));
+    expect_page_image("made_up_print_file", qvtest::read_file(dir / "PFILE"), cases);
+    // The name is mapped as any ASSIGN name is.
+    ran = qvtest::run({(dir / "made_up_print_file").string()},
+                      {{"COB_LIBRARY_PATH", (support / "modules").string()},
+                       {"DD_PFILE", "mapped.out"},
+                       {"LD_PRELOAD", "\x01"}},
+                      dir.path());
+    EXPECT_EQ(ran.err, "");
+    expect_page_image("made_up_print_file", qvtest::read_file(dir / "mapped.out"), cases);
+}
+
+TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
+    struct Case {
+        const char* name;
+        const char* base;
+        const char* clause;       // in the base source
+        const char* replacement;  // in the run's source
+        const char* told;
+    };
+    const Case runs[] = {
+        {"pfile_folder", "made_up_print_file", "", "",
+         ">>REPORT WRITER RUN-TIME ERROR: the report file PFILE cannot be written, file status 35\n"
+         ">>REPORT WRITER RUN-TIME ERROR: the report file PFILE cannot be written, file status 35\n"},
+        {"never_opened", "handler_prnt", "           OPEN OUTPUT PRN.\n", "",
+         ">>REPORT WRITER RUN-TIME ERROR: a report file that was never opened cannot be written, file status 48\n"},
+    };
+    fs::create_directory(dir / "PFILE");
+    for (const Case& c : runs) {
+        SCOPED_TRACE(c.name);
+        std::string text = qvtest::read_file(cases / (std::string(c.base) + ".cob"));
+        if (*c.clause != '\0') {
+            const size_t at = text.find(c.clause);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, std::string(c.clause).size(), c.replacement);
+        }
+        auto ran = run_source(c.name, text);
+        EXPECT_EQ(ran.err, c.told);
+        EXPECT_FALSE(fs::exists(dir / "report.out"));
+    }
+}
+
 // Flagging levels: each further number of a LINE or COLUMN clause is
 // flagged (191) under flagging level 1 and the report prints the same page;
 // at the first level of the report writer each is refused (190) and the run

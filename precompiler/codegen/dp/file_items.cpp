@@ -99,7 +99,10 @@ void DataPhase::report_file_items() {
             area_b("%RFNA%JPOINTER.");
         } else {
             area_b("  04  DDNAME%P X(8) VALUE ");
-            std::string dd = file.assignment_text.get() != 0 ? ch_.fetch_at(file.assignment_text.get()) : "";
+            // A file that no SELECT assigns (the print file made up for
+            // reports that no FD names) is known by its own name.
+            std::string dd = file.assignment_text.get() != 0 ? ch_.fetch_at(file.assignment_text.get())
+                                                             : std::string(file.file_name.trimmed());
             dd = after_last_hyphen(dd).substr(0, 8);
             if (dd.empty()) {
                 more("SPACES.");
