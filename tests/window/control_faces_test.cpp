@@ -2,14 +2,11 @@
 // a combo box asked for a scroll bar shows none over its face (the bar is
 // its list's), a sunken static has its half-sunken border, and a click on a
 // tab gives the tab control the focus.
-#include <cairo.h>
-
-#include <cstring>
-
 #include "qvplat/controls.h"
 #include "qvplat/paint.h"
 #include "qvplat/property_sheet.h"
 #include "window_fixture.h"
+#include "window_picture.h"
 
 namespace qvtest {
 namespace {
@@ -24,29 +21,6 @@ protected:
     }
     HWND child(const char* cls, DWORD style, int x, int y, int cx, int cy, HWND parent, int id) {
         return CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent, id, 0, nullptr);
-    }
-
-    // The top-level window's picture: colours by screen point.
-    struct Picture {
-        cairo_surface_t* image = nullptr;
-        RECT frame{};
-        ~Picture() {
-            if (image) cairo_surface_destroy(image);
-        }
-        paint::Color at(int x, int y) const {
-            const unsigned char* data = cairo_image_surface_get_data(image);
-            int stride = cairo_image_surface_get_stride(image);
-            uint32_t v;
-            std::memcpy(&v, data + (y - frame.top.get()) * stride + (x - frame.left.get()) * 4, 4);
-            return paint::rgb(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF);
-        }
-    };
-    void picture(HWND top, Picture& p) {
-        std::string png = (home_.path() / "faces.png").string();
-        ASSERT_TRUE(qvplat::save_window_png(top, png));
-        p.image = cairo_image_surface_create_from_png(png.c_str());
-        ASSERT_EQ(cairo_surface_status(p.image), CAIRO_STATUS_SUCCESS);
-        GetWindowRect(top, &p.frame);
     }
 };
 
@@ -64,8 +38,8 @@ TEST_F(ControlFacesTest, AComboBoxAskedForScrollBarsLooksLikeOneWithout) {
         EXPECT_EQ(client.right.get(), outer.right.get() - outer.left.get()) << std::hex << extra;
         EXPECT_EQ(client.bottom.get(), outer.bottom.get() - outer.top.get()) << std::hex << extra;
     }
-    Picture p;
-    picture(top, p);
+    WindowPicture p;
+    ASSERT_TRUE(p.take(top, home_.path()));
     RECT plain{}, asked{};
     GetWindowRect(GetDlgItem(top, 1), &plain);
     GetWindowRect(GetDlgItem(top, 2), &asked);
@@ -83,8 +57,8 @@ TEST_F(ControlFacesTest, ASunkenStaticHasAHalfSunkenBorder) {
     HWND top = make_parent();
     HWND sunken = child("Static", SS_LEFT | SS_SUNKEN, 10, 10, 100, 30, top, 1);
     HWND plain = child("Static", SS_LEFT, 10, 60, 100, 30, top, 2);
-    Picture p;
-    picture(top, p);
+    WindowPicture p;
+    ASSERT_TRUE(p.take(top, home_.path()));
     const paint::Color shadow = paint::sys_color(paint::kColorBtnShadow);
     const paint::Color light = paint::sys_color(paint::kColorBtnHighlight);
     RECT r{};
