@@ -55,16 +55,19 @@ void run_loop_until_done() {
     while (GetMessageA(&m, 0, 0, 0) && m.message.get() != kDone) DispatchMessageA(&m);
 }
 
+// Joined by the test once the dispatch is over: a procedure runs under the
+// window system's lock, which the worker's thread end takes.
+std::thread g_nested_worker;
+
 LRESULT nested_loop_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m != kNestedLoop) return DefWindowProcA(h, m, w, l);
     // A modal loop inside the procedure: it waits with the lock let go, and
     // the worker's post is the lock's first use by a second thread.
-    std::thread worker([h] {
+    g_nested_worker = std::thread([h] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         PostMessageA(h, kDone, 0, 0);
     });
     run_loop_until_done();
-    worker.join();
     return 5;
 }
 
@@ -121,6 +124,7 @@ TEST_F(WindowThreadsTest, ADispatchWhoseProcedureWaitedWhileASecondThreadCameLea
     MSG m{};
     ASSERT_TRUE(GetMessageA(&m, 0, 0, 0));
     EXPECT_EQ(DispatchMessageA(&m), 5);
+    g_nested_worker.join();
     // This thread is outside the window system now: another thread gets in
     // at once (it would wait for good if the dispatch still held the lock).
     std::atomic<bool> through{false};
