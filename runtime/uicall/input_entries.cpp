@@ -13,7 +13,11 @@ using qv::ui::N;
 using qv::ui::R;
 using qv::ui::REC;
 
+// An omitted point item goes to the function as no address, which it
+// refuses (ERROR_NOACCESS); a point item too short for the point is refused
+// here, before anything is written past it.
 int32_t with_point(Call& c, win::BOOL (*fn)(win::POINT*)) {
+    if (!c.items.present(2)) return fn(nullptr);
     win::POINT* p = qv::ui::record_of<win::POINT>(c.items, 2);
     if (!p) {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);

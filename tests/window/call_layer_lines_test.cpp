@@ -227,6 +227,30 @@ const Case kCases[] = {
                                          line("GetCaretPos                 (x/y)", {num(-7), num(9)})};
      },
      nullptr, 0},
+    {"GetCaretPosWithoutAPointItemFailsWithNoAccess",
+     [](qv::TraceControlRecord& r) {
+         int32_t result = -1;
+         qv::entry::QX_GETCARETPOS(&r, nullptr, &result);
+         return result;
+     },
+     0,
+     [] {
+         // No item holds a point: x and y show as 0 in the failure's value line.
+         return std::vector<std::string>{line("GetCaretPos", {kPreCall}), line(">GetCaretPos                 (x,y)", {num(0), num(0)})};
+     },
+     ">GetCaretPos", 998},
+    {"GetCursorPosWithoutAPointItemFailsWithNoAccess",
+     [](qv::TraceControlRecord& r) {
+         int32_t result = -1;
+         qv::entry::QX_GETCURSORPOS(&r, nullptr, &result);
+         return result;
+     },
+     0,
+     [] {
+         // No item holds a point: x and y show as 0 in the failure's value line.
+         return std::vector<std::string>{line("GetCursorPos", {kPreCall}), line(">GetCursorPos                (x,y)", {num(0), num(0)})};
+     },
+     ">GetCursorPos", 998},
     {"GetKeyStateOfAKeyThatIsUp",
      [](qv::TraceControlRecord& r) { return key_state(r, VK_SHIFT); },
      0,
@@ -397,6 +421,38 @@ const Case kCases[] = {
          return result;
      },
      1 /* IDOK */, [] { return std::vector<std::string>{line("MessageBox", {kPreCall})}; }, nullptr, 0},
+    // A failed box: the captured failure's line, then the failure line with
+    // the owner in value field 1.
+    {"MessageBoxOfADeadOwnerFailsAndNamesTheOwner",
+     [](qv::TraceControlRecord& r) {
+         char text[] = "Saved", caption[] = "Orders";
+         int32_t owner = kDead, style = 0 /* MB_OK */, result = -1;
+         qv::entry::QX_MESSAGEBOX(&r, &owner, text, caption, &style, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("MessageBox", {kPreCall}),
+             pad(">MessageBox", 35) + pad("Invalid window handle. ", 65) + num(1400) + "(Rc)",
+             line(">MessageBox                 (hWnd)", {hex(kDead)})};
+     },
+     nullptr, 0},
+    {"MessageBoxOfAnUnknownButtonSetFails",
+     [](qv::TraceControlRecord& r) {
+         char text[] = "Saved", caption[] = "Orders";
+         int32_t owner = 0, style = 7, result = -1;
+         qv::entry::QX_MESSAGEBOX(&r, &owner, text, caption, &style, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("MessageBox", {kPreCall}),
+             pad(">MessageBox", 35) + pad("Invalid message box style. ", 65) + num(1438) + "(Rc)",
+             line(">MessageBox                 (hWnd)", {hex(0)})};
+     },
+     nullptr, 0},
     {"SetWindowPosOfADeadWindowCarriesNoValues",
      [](qv::TraceControlRecord& r) {
          int32_t h = kDead, after = 0, x = 1, y = 2, cx = 3, cy = 4, flags = 4, result = -1;

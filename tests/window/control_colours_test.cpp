@@ -18,6 +18,7 @@
 #include "qvplat/paint.h"
 #include "qvplat/property_sheet.h"
 #include "window_fixture.h"
+#include "window_picture.h"
 
 namespace qvtest {
 namespace {
@@ -80,20 +81,8 @@ protected:
         return dlg;
     }
 
-    // The dialog as a PNG, read back: the colours of its pixels by screen point.
-    struct Picture {
-        cairo_surface_t* image = nullptr;
-        RECT frame{};
-        ~Picture() {
-            if (image) cairo_surface_destroy(image);
-        }
-        paint::Color at(int x, int y) const {
-            const unsigned char* data = cairo_image_surface_get_data(image);
-            int stride = cairo_image_surface_get_stride(image);
-            uint32_t v;
-            std::memcpy(&v, data + (y - frame.top.get()) * stride + (x - frame.left.get()) * 4, 4);
-            return paint::rgb(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF);
-        }
+    // The dialog's picture, with counts of colours inside its controls.
+    struct Picture : WindowPicture {
         // Pixels of colour `c` inside window `h`.
         int count(HWND h, paint::Color c) const { return ink(h, c).pixels; }
         // The pixels of colour `c` inside window `h` and the box around them.
@@ -119,13 +108,7 @@ protected:
             return out;
         }
     };
-    void picture(HWND dlg, Picture& p) {
-        std::string png = (home_.path() / "colours.png").string();
-        ASSERT_TRUE(qvplat::save_window_png(dlg, png));
-        p.image = cairo_image_surface_create_from_png(png.c_str());
-        ASSERT_EQ(cairo_surface_status(p.image), CAIRO_STATUS_SUCCESS);
-        GetWindowRect(dlg, &p.frame);
-    }
+    void picture(HWND dlg, Picture& p) { ASSERT_TRUE(p.take(dlg, home_.path())); }
 };
 
 TEST_F(ControlColoursTest, ControlsPaintWithTheBrushAndDcColoursTheirParentAnswers) {

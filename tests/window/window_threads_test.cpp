@@ -28,6 +28,7 @@ DWORD this_thread_id() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
 constexpr UINT kAsk = WM_USER + 1;     // sends kAnswer to the other window; answers its result + 1
 constexpr UINT kAnswer = WM_USER + 2;  // answers 41 when run on the window's own thread
 constexpr UINT kDone = WM_USER + 3;
+constexpr UINT kNestedLoop = WM_USER + 4;  // runs a loop of its own until a worker's kDone
 
 std::atomic<HWND> g_windows[2];
 
@@ -52,6 +53,22 @@ HWND make_window() {
 void run_loop_until_done() {
     MSG m{};
     while (GetMessageA(&m, 0, 0, 0) && m.message.get() != kDone) DispatchMessageA(&m);
+}
+
+// Joined by the test once the dispatch is over: a procedure runs under the
+// window system's lock, which the worker's thread end takes.
+std::thread g_nested_worker;
+
+LRESULT nested_loop_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != kNestedLoop) return DefWindowProcA(h, m, w, l);
+    // A modal loop inside the procedure: it waits with the lock let go, and
+    // the worker's post is the lock's first use by a second thread.
+    g_nested_worker = std::thread([h] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PostMessageA(h, kDone, 0, 0);
+    });
+    run_loop_until_done();
+    return 5;
 }
 
 class WindowThreadsTest : public WindowTest {};
@@ -98,6 +115,31 @@ TEST_F(WindowThreadsTest, ASendToAnotherThreadsWindowRunsOnThatThreadAndAnswersT
     EXPECT_EQ(SendMessageA(g_windows[0], kAnswer, 0, 0), 41);
     DestroyWindow(g_windows[0]);
     DestroyWindow(g_windows[1]);
+}
+
+TEST_F(WindowThreadsTest, ADispatchWhoseProcedureWaitedWhileASecondThreadCameLeavesTheLockFree) {
+    HWND h = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    SetWindowLongA(h, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(nested_loop_proc)));
+    ASSERT_TRUE(PostMessageA(h, kNestedLoop, 0, 0));
+    MSG m{};
+    ASSERT_TRUE(GetMessageA(&m, 0, 0, 0));
+    EXPECT_EQ(DispatchMessageA(&m), 5);
+    g_nested_worker.join();
+    // This thread is outside the window system now: another thread gets in
+    // at once (it would wait for good if the dispatch still held the lock).
+    std::atomic<bool> through{false};
+    std::thread other([&] {
+        EXPECT_TRUE(IsWindow(h));
+        through = true;
+        PostMessageA(h, kDone, 0, 0);
+    });
+    const auto start = Clock::now();
+    while (!through && Clock::now() - start < kPrompt) std::this_thread::yield();
+    EXPECT_TRUE(through);
+    run_loop_until_done();  // lets the other thread through in any case
+    other.join();
+    EXPECT_TRUE(exhausted_.empty()) << exhausted_.front();
+    DestroyWindow(h);
 }
 
 TEST_F(WindowThreadsTest, TwoThreadsSendingToEachOtherBothGetTheirAnswers) {

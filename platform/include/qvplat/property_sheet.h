@@ -66,6 +66,7 @@ inline constexpr UINT TCM_FIRST = 0x1300, TCM_GETITEMCOUNT = TCM_FIRST + 4, TCM_
                       TCM_SETCURSEL = TCM_FIRST + 12, TCM_ADJUSTRECT = TCM_FIRST + 40;
 inline constexpr UINT TCN_SELCHANGE = 0u - 551, TCN_SELCHANGING = 0u - 552;
 inline constexpr UINT TCIF_TEXT = 0x1, TCIF_PARAM = 0x8;
+inline constexpr DWORD TCS_FOCUSNEVER = 0x8000;
 
 struct TCITEMA {
     qv::U32 mask, dwState, dwStateMask;

@@ -19,6 +19,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/script.h"
 #include "qvplat/text_escape.h"
+#include "qvplat/window.h"
 
 namespace fs = std::filesystem;
 
@@ -216,7 +217,17 @@ void clear_box_answers() {
 
 namespace win {
 
+// A box is shown only for an owner that is a window (or none) and a known
+// button set; otherwise nothing is shown and 0 comes back with the reason.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT style) {
+    if (owner && !IsWindow(owner)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (qvplat::box_buttons(style).empty()) {
+        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
+        return 0;
+    }
     return qvplat::show_message_box(owner, text ? text : "", caption ? caption : "Error", style);
 }
 

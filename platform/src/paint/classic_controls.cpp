@@ -206,7 +206,7 @@ void paint_edit(Painter& p, const ControlDesc& c) {
     st.clip = saved_clip;
 }
 
-void paint_static(Painter& p, const ControlDesc& c) {
+void paint_static_content(Painter& p, const ControlDesc& c) {
     uint32_t type = c.style & style::kSsTypeMask;
     const Rect& r = c.rect;
     switch (type) {
@@ -255,6 +255,14 @@ void paint_static(Painter& p, const ControlDesc& c) {
     else if (type == style::kSsSimple || type == style::kSsLeftNoWordWrap) format |= kDtSingleLine;
     else format |= kDtWordBreak;
     draw_label(p, c, r, format);
+}
+
+// A sunken static gets a half-sunken border over what it shows.
+void paint_static(Painter& p, const ControlDesc& c) {
+    paint_static_content(p, c);
+    if (!(c.style & style::kSsSunken)) return;
+    Rect edge = c.rect;
+    p.draw_edge(edge, kBdrSunkenOuter, kBfRect);
 }
 
 int32_t item_height(const ControlDesc& c) {

@@ -301,7 +301,10 @@ BOOL SetCaretPos(int x, int y) {
 
 BOOL GetCaretPos(POINT* point) {
     Guard g(sys().lock);
-    if (!point) return 0;
+    if (!point) {
+        SetLastError(ERROR_NOACCESS);
+        return 0;
+    }
     point->x.set(sys().caret.x);
     point->y.set(sys().caret.y);
     return 1;
@@ -316,7 +319,10 @@ int ShowCursor(BOOL show) {
 
 BOOL GetCursorPos(POINT* point) {
     Guard g(sys().lock);
-    if (!point) return 0;
+    if (!point) {
+        SetLastError(ERROR_NOACCESS);
+        return 0;
+    }
     point->x.set(sys().cursor_x);
     point->y.set(sys().cursor_y);
     return 1;

@@ -86,6 +86,9 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     auto index = static_cast<int32_t>(wp);
     switch (m) {
         case WM_CREATE:
+            // Scroll bars asked of the box are its list's: the box itself
+            // has none over its face.
+            w->style &= ~(WS_VSCROLL | WS_HSCROLL);
             // The height given is the dropped list's; the window is the field.
             if (kind(*w) != CBS_SIMPLE) w->cy = field_height(*w);
             if (kind(*w) != CBS_DROPDOWNLIST) {

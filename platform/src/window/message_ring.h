@@ -56,18 +56,21 @@ public:
     void push_back(const QueuedMessage& m) {
         if (size() == capacity_) [[unlikely]]
             grow();
-        slots_[back() & mask_] = m;
-        push_filled();
-    }
-    // The slot behind the last message when one more fits below `limit`
-    // without the ring growing, else null: the caller fills it in place and
-    // adds it with push_filled().
-    QueuedMessage* room(size_t limit) {
         const size_t back = this->back();
-        const size_t n = back - front_index();
-        return n < capacity_ && n < limit ? &slots_[back & mask_] : nullptr;
+        slots_[back & mask_] = m;
+        push_filled(back);
     }
-    void push_filled() { back_.store(back() + 1, std::memory_order_relaxed); }
+    // True when one more message fits below `limit` without the ring
+    // growing, with the back counter in `back`: the caller fills the slot
+    // behind the last message (back_slot) in place and adds it with
+    // push_filled(back).
+    bool room(size_t limit, size_t& back) const {
+        back = this->back();
+        const size_t n = back - front_index();
+        return n < capacity_ && n < limit;
+    }
+    QueuedMessage& back_slot(size_t back) { return slots_[back & mask_]; }
+    void push_filled(size_t back) { back_.store(back + 1, std::memory_order_relaxed); }
     void push_front(const QueuedMessage& m) {
         if (size() == capacity_) grow();
         const size_t front = front_index() - 1;

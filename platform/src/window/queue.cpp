@@ -224,12 +224,12 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     if (!q || q->inbox_waiting.load(std::memory_order_acquire)) return false;
     MessageRing& posted = q->posted;
     // No window has handle 0, so no slot's key matches a thread message's.
-    if (window_slot(h).key.load(std::memory_order_relaxed) != window_key(h, me.id)) return false;
-    QueuedMessage* slot = posted.room(kQueueLimit);
-    if (!slot) return false;
+    if (window_slot(h).key.load(std::memory_order_relaxed) != (h | me.key_thread)) return false;
+    size_t back = 0;
+    if (!posted.room(kQueueLimit, back)) return false;
     // Filled field by field, the arguments first: nothing waits in a
     // register for the slot.
-    QueuedMessage& m = *slot;
+    QueuedMessage& m = posted.back_slot(back);
     m.hwnd = h;
     m.message = message;
     m.wparam = wparam;
@@ -238,7 +238,7 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     m.time = s.clock.load(std::memory_order_relaxed);
     m.x = s.cursor_x.load(std::memory_order_relaxed);
     m.y = s.cursor_y.load(std::memory_order_relaxed);
-    posted.push_filled();
+    posted.push_filled(back);
     return true;
 }
 
@@ -451,6 +451,18 @@ namespace {
     return r;
 }
 
+// Out of line, so that dispatch's usual case keeps no value in a register
+// across a call but the procedure's: leaving dispatch's outermost entry
+// once a revocation has begun, and leaving an entry for the general way.
+[[gnu::noinline]] LRESULT leave_after_revocation(System& s, LRESULT r) {
+    s.lock.leave_biased(0);
+    return r;
+}
+[[gnu::noinline]] LRESULT leave_for_general(System& s, uint32_t depth, const MSG* msg) {
+    s.lock.leave_biased(depth);
+    return dispatch_general(msg);
+}
+
 }  // namespace
 
 // The usual case: the message loop's own dispatch, outside the lock, on the
@@ -473,17 +485,18 @@ LRESULT DispatchMessageA(const MSG* msg) {
     if (!s->lock.try_enter_biased(lock_depth)) [[unlikely]]
         return dispatch_general(msg);
     const WindowSlot& slot = window_slot(h);
-    const WindowProcedure fn = lock_depth == 0 && slot.key.load(std::memory_order_relaxed) == window_key(h, me->id)
+    const WindowProcedure fn = lock_depth == 0 && slot.key.load(std::memory_order_relaxed) == (h | me->key_thread)
                                    ? slot.window->proc_fn
                                    : nullptr;
-    if (!fn) [[unlikely]] {
-        s->lock.leave_biased(lock_depth);
-        return dispatch_general(msg);
-    }
+    if (!fn) [[unlikely]]
+        return leave_for_general(*s, lock_depth, msg);
     me->send_depth = 1;
     const LRESULT r = fn(h, message, msg->wParam.get(), msg->lParam.get());
     me->send_depth = 0;
-    s->lock.leave_biased(0);
+    // The procedure may have waited and lost the bias meanwhile; only a
+    // revocation that has begun makes that possible.
+    if (!s->lock.leave_outermost()) [[unlikely]]
+        return leave_after_revocation(*s, r);
     return r;
 }
 

@@ -216,6 +216,7 @@ using Guard = SystemLock::Guard;
 // without a thread-local lookup).
 struct ThreadContext {
     DWORD id = 0;                  // from the kernel, on first use
+    uint64_t key_thread = 0;       // window_key(0, id): the thread's half of its windows' slot keys
     ThreadQueue* queue = nullptr;  // its queue, on first use; queues live as long as the system
     int send_depth = 0;            // sends running on the thread
 };
@@ -225,7 +226,10 @@ inline ThreadContext* first_thread_context() { return qvplat::FirstThreadLocal<T
 
 inline DWORD current_thread() {
     ThreadContext& t = thread_context();
-    if (t.id == 0) t.id = thread_id_now();
+    if (t.id == 0) {
+        t.id = thread_id_now();
+        t.key_thread = static_cast<uint64_t>(t.id) << 32;
+    }
     return t.id;
 }
 // The calling thread's queue (made on first use).

@@ -64,7 +64,9 @@ SystemLock::Held SystemLock::release_all() {
 void SystemLock::reacquire(Held held) {
     if (held.depth == 0) return;
     const uint64_t me = thread_token();
-    if (held.biased && bias_.load(std::memory_order_relaxed) == me) {
+    // Acquire: a bias found revoked makes `revoking_` visible to the
+    // thread's later leave_outermost().
+    if (held.biased && bias_.load(std::memory_order_acquire) == me) {
         depth_.store(held.depth, std::memory_order_relaxed);
         std::atomic_signal_fence(std::memory_order_seq_cst);  // as in enter()
         if (!revoking_.load(std::memory_order_acquire)) return;

@@ -20,6 +20,8 @@
 //  - `depth_` is written by the bias holder alone (plain load and store, no
 //    read-modify-write); the revoking thread only reads it;
 //  - the bias is never given back: once `bias_` is kRevoked it stays so;
+//  - `revoking_` is raised before the bias is revoked and never lowered, so
+//    while the holder reads it low its bias stands;
 //  - while the holder is inside (depth_ > 0) the bias cannot be revoked, so
 //    an unlock by the holder pairs with a biased lock as long as `bias_`
 //    names it.
@@ -79,6 +81,17 @@ public:
         if (bias_.load(std::memory_order_relaxed) == thread_token()) [[likely]]
             depth_.store(depth, std::memory_order_release);
         else shared_.unlock();
+    }
+
+    // Leaves an outermost entry of try_enter_biased() (depth 0) with one
+    // load and one store while no revocation has ever begun (the bias is
+    // then still the caller's, whatever it did inside); false, with nothing
+    // done, once one has: the caller then leaves through leave_biased(0).
+    bool leave_outermost() {
+        if (revoking_.load(std::memory_order_relaxed)) [[unlikely]]
+            return false;
+        depth_.store(0, std::memory_order_release);
+        return true;
     }
 
     void lock() { enter(); }

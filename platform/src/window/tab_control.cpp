@@ -139,6 +139,10 @@ LRESULT tab_control_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         }
         case TCM_ADJUSTRECT: return adjust_rect(*w, wp != 0, reinterpret_cast<RECT*>(lp));
         case WM_LBUTTONDOWN: {
+            // A click gives the control the focus (then the arrow keys move
+            // between the tabs), unless it never takes it.
+            if (!(w->style & TCS_FOCUSNEVER)) win::SetFocus(h);
+            if (destroyed(*w)) return 0;
             int32_t x = static_cast<int16_t>(lp & 0xFFFF), y = static_cast<int16_t>((lp >> 16) & 0xFFFF);
             select_by_user(*w, s, s.tab_at(*w, x, y));
             return 0;
