@@ -146,6 +146,9 @@ const char* const kCases[] = {
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
+    // The same on a page whose FOOTING lies below PAGE LIMIT less FOOTING:
+    // the details keep the lines down to the item's line.
+    "last_detail_short_page",
     // The same with a relative PAGE FOOTING, which starts after FOOTING.
     "last_detail_page_footing",
     // A file with a page buffer: SET LINE and SET COLUMN lay lines beside
