@@ -462,13 +462,15 @@ TEST_F(Precompiled, FileEntriesComeBackRewrittenInPlace) {
 // Sources whose file entries all go to the routines compile under cobc:
 // report-only SELECT clauses (TYPE IS x DEFERRED, WITH RANDOM PAGE) are
 // dropped whole, and a handled file whose report has no groups (39) still
-// gets the report control area its OPEN and CLOSE name.
+// gets the report control area its OPEN and CLOSE name. The DEFERRED
+// printer file installs the printer routine (375), said at the file's FD.
 TEST_F(Precompiled, FilesWithoutPlainEntriesCompile) {
     struct Case {
         const char* name;
         const char* file_control;  // the SELECT entries
         const char* report;        // the REPORT SECTION after the RD
         int exit_code;
+        const char* diagnostic;  // a line standard error holds, or nullptr
     };
     const Case cases_[] = {
         {"clauses",
@@ -478,12 +480,12 @@ TEST_F(Precompiled, FilesWithoutPlainEntriesCompile) {
          "               WITH RANDOM PAGE.\n",
          "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
          "           02  COLUMN 1  PIC X(4) SOURCE W-X.\n",
-         0},
+         0, "clauses.cob:12: note: 375 the printer device routine is installed for the file\n"},
         {"no_groups",
          "           SELECT PRN ASSIGN TO \"report.out\".\n"
          "           SELECT HND ASSIGN TO \"paged.out\"\n"
          "               MODE IS PRNT.\n",
-         "", 1},
+         "", 1, nullptr},
     };
     for (const Case& c : cases_) {
         SCOPED_TRACE(c.name);
@@ -515,6 +517,9 @@ TEST_F(Precompiled, FilesWithoutPlainEntriesCompile) {
                                "           STOP RUN.\n");
         auto r = ybrw(name);
         EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        if (c.diagnostic) {
+            EXPECT_NE(r.err.find(c.diagnostic), std::string::npos) << r.err;
+        }
         const std::string generated = qvtest::read_file(dir / (name + ".cbl"));
         for (const char* word : {"DEFERRED", "RANDOM", "TYPE IS"})
             EXPECT_EQ(generated.find(word), std::string::npos) << word << "\n" << generated;
