@@ -369,6 +369,49 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
+// Entries of a line that overlap, one of them a repeated VALUE written
+// occurrence by occurrence: each overlap is refused at its entry (250) and
+// the entry after the repetition still gets a layer of its own, with no
+// internal error.
+TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
+    qvtest::write_file(dir / "overlap.cob",
+                       "       IDENTIFICATION DIVISION.\n"
+                       "       PROGRAM-ID. OVERLAP.\n"
+                       "       ENVIRONMENT DIVISION.\n"
+                       "       INPUT-OUTPUT SECTION.\n"
+                       "       FILE-CONTROL.\n"
+                       "           SELECT PRN ASSIGN TO \"report.out\".\n"
+                       "       DATA DIVISION.\n"
+                       "       FILE SECTION.\n"
+                       "       FD  PRN\n"
+                       "           REPORT IS RPT.\n"
+                       "       WORKING-STORAGE SECTION.\n"
+                       "       01  W-N          PIC 99 VALUE 0.\n"
+                       "       REPORT SECTION.\n"
+                       "       RD  RPT\n"
+                       "           PAGE LIMIT 20.\n"
+                       "       01  TYPE REPORT HEADING.\n"
+                       "           02  COLUMN 8  PIC X(2) VALUE \"AA\".\n"
+                       "           02  COLUMN 8  PIC X(2) VALUE \"BB\" OCCURS 3 STEP 2.\n"
+                       "           02  COLUMN 8  PIC X(2) VALUE \"CC\".\n"
+                       "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                       "       PROCEDURE DIVISION.\n"
+                       "           OPEN OUTPUT PRN.\n"
+                       "           INITIATE RPT.\n"
+                       "           GENERATE D-LINE.\n"
+                       "           TERMINATE RPT.\n"
+                       "           CLOSE PRN.\n"
+                       "           STOP RUN.\n");
+    auto r = ybrw("overlap");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    for (const char* line : {"overlap.cob:18: error: 250 ", "overlap.cob:19: error: 250 "})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    EXPECT_EQ(r.err.find("internal"), std::string::npos) << r.err;
+    const std::string generated = qvtest::read_file(dir / "overlap.cbl");
+    EXPECT_NE(generated.find("R--GR17U2 REDEFINES"), std::string::npos) << generated;
+}
+
 // A second reading of the sums: cobc's own report writer on the original
 // source prints the same lines. Its pages are filled with blank lines rather
 // than ended by form feeds, so only the printed lines are compared.
