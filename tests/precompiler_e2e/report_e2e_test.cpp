@@ -146,8 +146,7 @@ const char* const kCases[] = {
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
-    // The same on a page whose FOOTING lies below PAGE LIMIT less FOOTING:
-    // the details keep the lines down to the item's line.
+    // The same on a shorter page (below).
     "last_detail_short_page",
     // The same with a relative PAGE FOOTING, which starts after FOOTING.
     "last_detail_page_footing",
@@ -177,6 +176,11 @@ const Variant kVariants[] = {
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
     {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
+    // FOOTING 10 lies below PAGE LIMIT less FOOTING: the details still run
+    // from FIRST DETAIL 3 down to the item's line 8, the seventh starts a
+    // new page and the control footing follows it there.
+    {"last_detail_short_page", "last_detail_item", "PAGE LIMIT 20\n           HEADING 1\n           FIRST DETAIL 2",
+     "PAGE LIMIT 12\n           HEADING 1\n           FIRST DETAIL 3"},
 };
 
 const Variant* variant_of(const std::string& name) {
@@ -329,6 +333,22 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
+// The first eleven lines of a program printing `report` on one file, up to
+// its WORKING-STORAGE SECTION header.
+std::string program_head(const std::string& id, const std::string& report) {
+    return "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. " + id + ".\n"
+           "       ENVIRONMENT DIVISION.\n"
+           "       INPUT-OUTPUT SECTION.\n"
+           "       FILE-CONTROL.\n"
+           "           SELECT PRN ASSIGN TO \"report.out\".\n"
+           "       DATA DIVISION.\n"
+           "       FILE SECTION.\n"
+           "       FD  PRN\n"
+           "           REPORT IS " + report + ".\n"
+           "       WORKING-STORAGE SECTION.\n";
+}
+
 // A list of operands that the places of its entry and the repetitions
 // around them cannot take is diagnosed where it stands, never dropped in
 // silence: six SOURCE operands over three places (302), two SUM operands
@@ -336,17 +356,7 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
 // printing (309).
 TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
     qvtest::write_file(dir / "misfit.cob",
-                       "       IDENTIFICATION DIVISION.\n"
-                       "       PROGRAM-ID. MISFIT.\n"
-                       "       ENVIRONMENT DIVISION.\n"
-                       "       INPUT-OUTPUT SECTION.\n"
-                       "       FILE-CONTROL.\n"
-                       "           SELECT PRN ASSIGN TO \"report.out\".\n"
-                       "       DATA DIVISION.\n"
-                       "       FILE SECTION.\n"
-                       "       FD  PRN\n"
-                       "           REPORT IS PLACES.\n"
-                       "       WORKING-STORAGE SECTION.\n"
+                       program_head("MISFIT", "PLACES") +
                        "       01  W-VALUES      PIC 9(6) VALUE 123456.\n"
                        "       01  FILLER REDEFINES W-VALUES.\n"
                        "           02  A PIC 9. 02  B PIC 9. 02  C PIC 9.\n"
@@ -375,17 +385,7 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
 // internal error.
 TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
     qvtest::write_file(dir / "overlap.cob",
-                       "       IDENTIFICATION DIVISION.\n"
-                       "       PROGRAM-ID. OVERLAP.\n"
-                       "       ENVIRONMENT DIVISION.\n"
-                       "       INPUT-OUTPUT SECTION.\n"
-                       "       FILE-CONTROL.\n"
-                       "           SELECT PRN ASSIGN TO \"report.out\".\n"
-                       "       DATA DIVISION.\n"
-                       "       FILE SECTION.\n"
-                       "       FD  PRN\n"
-                       "           REPORT IS RPT.\n"
-                       "       WORKING-STORAGE SECTION.\n"
+                       program_head("OVERLAP", "RPT") +
                        "       01  W-N          PIC 99 VALUE 0.\n"
                        "       REPORT SECTION.\n"
                        "       RD  RPT\n"
