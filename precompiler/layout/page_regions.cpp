@@ -9,6 +9,15 @@ namespace {
 
 int16_t low16(int32_t v) { return int16_t(v & 0xFFFF); }
 
+// The last line a DETAIL or CONTROL HEADING may take when LAST DETAIL is a
+// data item (its handle is no line): an absolute FOOTING is that line itself,
+// a relative one (FOOTING PLUS n, or none given) lies that far above the page
+// limit.
+int16_t variable_body_end(const ReportRecord& report) {
+    return report.footing_plus == '0' ? report.footing.get()
+                                      : int16_t(report.page_limit.get() - report.footing.get());
+}
+
 }  // namespace
 
 void Phase::place_group() {
@@ -106,7 +115,7 @@ void Phase::complete_page_regions() {
             else if (!compatibility() && report.first_detail.get() != 0)
                 w -= report.first_detail.get();
             else if (report.variable_last_detail != '0')
-                w -= page_limit - report.footing.get();  // LAST DETAIL is a data item: its handle is no line
+                w -= variable_body_end(report);
             else
                 w -= low16(report.last_detail.get());
         } else {
@@ -154,8 +163,7 @@ void Phase::group_line_check() {
         if (type == kCF)
             upper = report.footing_plus != '0' ? page_limit : report.footing.get();
         else
-            upper = report.variable_last_detail != '0' ? int16_t(page_limit - report.footing.get())
-                                                       : low16(report.last_detail.get());
+            upper = report.variable_last_detail != '0' ? variable_body_end(report) : low16(report.last_detail.get());
         if (group.group_limit_given != '0') {
             if (group.group_limit.get() > upper || group.group_limit.get() < lower) ch.diagnostic(353);
         } else {

@@ -151,8 +151,8 @@ void Phase::finish_file_styles() {
 }
 
 void Phase::install_printer_routine() {
-    ch.set_line_from_record(file.fd_line.bytes);
-    if (file.record_description == '0') {
+    const bool installed = file.record_description == '0';
+    if (installed) {
         int32_t kept = ch.handle_field();
         ch.set_handle_field(tcb.default_picture.get());
         ch.skip_through('!');
@@ -161,12 +161,14 @@ void Phase::install_printer_routine() {
         file.print_routine_word.set("PRNT");
         tcb.printer_routine_switch = '1';
         file.print_mode = '0';
-        ch.diagnostic(375);
     } else {
-        ch.diagnostic(379);
         file.printer_file_state = '0';
         file.type_text.set(0);
     }
+    // Set after the skip through the stored text, which moves the channel's
+    // line with it.
+    ch.set_line_from_record(file.fd_line.bytes);
+    ch.diagnostic(installed ? 375 : 379);
 }
 
 void Phase::mark_file_lines() {

@@ -161,6 +161,8 @@ const char* const kCases[] = {
     // A LAST DETAIL data item with an absolute FOOTING: a control footing
     // that would pass FOOTING goes to the next page.
     "last_detail_item",
+    // The same on a shorter page (below).
+    "last_detail_short_page",
     // The same with a relative PAGE FOOTING, which starts after FOOTING.
     "last_detail_page_footing",
     // A file with a page buffer: SET LINE and SET COLUMN lay lines beside
@@ -203,11 +205,16 @@ const Variant kVariants[] = {
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
     {"buffered_prnt", "handler_prnt", "MODE IS PRNT.", "MODE IS PRNT WITH PAGE BUFFER."},
-    // Without the page buffer.
     // The total of the DETAIL item that prints the wide operand: the
     // addition still takes the operand (error 11, never a wrapped total).
     {"sum_wide_item", "sum_wide_operand", "SUM W-N.", "SUM D-N."},
+    // Without the page buffer.
     {"heading_first_line_file", "heading_first_line", "WITH PAGE BUFFER.", "ORGANIZATION IS LINE SEQUENTIAL."},
+    // FOOTING 10 lies below PAGE LIMIT less FOOTING: the details still run
+    // from FIRST DETAIL 3 down to the item's line 8, the seventh starts a
+    // new page and the control footing follows it there.
+    {"last_detail_short_page", "last_detail_item", "PAGE LIMIT 20\n           HEADING 1\n           FIRST DETAIL 2",
+     "PAGE LIMIT 12\n           HEADING 1\n           FIRST DETAIL 3"},
 };
 
 const Variant* variant_of(const std::string& name) {
@@ -430,6 +437,22 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
+// The first eleven lines of a program printing `report` on one file, up to
+// its WORKING-STORAGE SECTION header.
+std::string program_head(const std::string& id, const std::string& report) {
+    return "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. " + id + ".\n"
+           "       ENVIRONMENT DIVISION.\n"
+           "       INPUT-OUTPUT SECTION.\n"
+           "       FILE-CONTROL.\n"
+           "           SELECT PRN ASSIGN TO \"report.out\".\n"
+           "       DATA DIVISION.\n"
+           "       FILE SECTION.\n"
+           "       FD  PRN\n"
+           "           REPORT IS " + report + ".\n"
+           "       WORKING-STORAGE SECTION.\n";
+}
+
 // A list of operands that the places of its entry and the repetitions
 // around them cannot take is diagnosed where it stands, never dropped in
 // silence: six SOURCE operands over three places (302), two SUM operands
@@ -437,17 +460,7 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
 // printing (309).
 TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
     qvtest::write_file(dir / "misfit.cob",
-                       "       IDENTIFICATION DIVISION.\n"
-                       "       PROGRAM-ID. MISFIT.\n"
-                       "       ENVIRONMENT DIVISION.\n"
-                       "       INPUT-OUTPUT SECTION.\n"
-                       "       FILE-CONTROL.\n"
-                       "           SELECT PRN ASSIGN TO \"report.out\".\n"
-                       "       DATA DIVISION.\n"
-                       "       FILE SECTION.\n"
-                       "       FD  PRN\n"
-                       "           REPORT IS PLACES.\n"
-                       "       WORKING-STORAGE SECTION.\n"
+                       program_head("MISFIT", "PLACES") +
                        "       01  W-VALUES      PIC 9(6) VALUE 123456.\n"
                        "       01  FILLER REDEFINES W-VALUES.\n"
                        "           02  A PIC 9. 02  B PIC 9. 02  C PIC 9.\n"
@@ -468,6 +481,39 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
     for (const char* line : {"misfit.cob:20: error: 302 ", "misfit.cob:21: error: 309 ", "misfit.cob:23: error: 302 ",
                              "misfit.cob:24: error: 302 "})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+}
+
+// Entries of a line that overlap, one of them a repeated VALUE written
+// occurrence by occurrence: each overlap is refused at its entry (250) and
+// the entry after the repetition still gets a layer of its own, with no
+// internal error.
+TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
+    qvtest::write_file(dir / "overlap.cob",
+                       program_head("OVERLAP", "RPT") +
+                       "       01  W-N          PIC 99 VALUE 0.\n"
+                       "       REPORT SECTION.\n"
+                       "       RD  RPT\n"
+                       "           PAGE LIMIT 20.\n"
+                       "       01  TYPE REPORT HEADING.\n"
+                       "           02  COLUMN 8  PIC X(2) VALUE \"AA\".\n"
+                       "           02  COLUMN 8  PIC X(2) VALUE \"BB\" OCCURS 3 STEP 2.\n"
+                       "           02  COLUMN 8  PIC X(2) VALUE \"CC\".\n"
+                       "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                       "       PROCEDURE DIVISION.\n"
+                       "           OPEN OUTPUT PRN.\n"
+                       "           INITIATE RPT.\n"
+                       "           GENERATE D-LINE.\n"
+                       "           TERMINATE RPT.\n"
+                       "           CLOSE PRN.\n"
+                       "           STOP RUN.\n");
+    auto r = ybrw("overlap");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    for (const char* line : {"overlap.cob:18: error: 250 ", "overlap.cob:19: error: 250 "})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    EXPECT_EQ(r.err.find("internal"), std::string::npos) << r.err;
+    const std::string generated = qvtest::read_file(dir / "overlap.cbl");
+    EXPECT_NE(generated.find("R--GR17U2 REDEFINES"), std::string::npos) << generated;
 }
 
 // A second reading of the sums: cobc's own report writer on the original
@@ -563,13 +609,15 @@ TEST_F(Precompiled, FileEntriesComeBackRewrittenInPlace) {
 // Sources whose file entries all go to the routines compile under cobc:
 // report-only SELECT clauses (TYPE IS x DEFERRED, WITH RANDOM PAGE) are
 // dropped whole, and a handled file whose report has no groups (39) still
-// gets the report control area its OPEN and CLOSE name.
+// gets the report control area its OPEN and CLOSE name. The DEFERRED
+// printer file installs the printer routine (375), said at the file's FD.
 TEST_F(Precompiled, FilesWithoutPlainEntriesCompile) {
     struct Case {
         const char* name;
         const char* file_control;  // the SELECT entries
         const char* report;        // the REPORT SECTION after the RD
         int exit_code;
+        const char* diagnostic;  // a line standard error holds, or nullptr
     };
     const Case cases_[] = {
         {"clauses",
@@ -579,12 +627,12 @@ TEST_F(Precompiled, FilesWithoutPlainEntriesCompile) {
          "               WITH RANDOM PAGE.\n",
          "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
          "           02  COLUMN 1  PIC X(4) SOURCE W-X.\n",
-         0},
+         0, "clauses.cob:12: note: 375 the printer device routine is installed for the file\n"},
         {"no_groups",
          "           SELECT PRN ASSIGN TO \"report.out\".\n"
          "           SELECT HND ASSIGN TO \"paged.out\"\n"
          "               MODE IS PRNT.\n",
-         "", 1},
+         "", 1, nullptr},
     };
     for (const Case& c : cases_) {
         SCOPED_TRACE(c.name);
@@ -616,6 +664,9 @@ TEST_F(Precompiled, FilesWithoutPlainEntriesCompile) {
                                "           STOP RUN.\n");
         auto r = ybrw(name);
         EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        if (c.diagnostic) {
+            EXPECT_NE(r.err.find(c.diagnostic), std::string::npos) << r.err;
+        }
         const std::string generated = qvtest::read_file(dir / (name + ".cbl"));
         for (const char* word : {"DEFERRED", "RANDOM", "TYPE IS"})
             EXPECT_EQ(generated.find(word), std::string::npos) << word << "\n" << generated;

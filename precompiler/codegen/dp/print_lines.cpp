@@ -529,7 +529,10 @@ void DataPhase::close_repeat_groups() {
     }
 }
 
+// The occurrences are items of the layer in hand: a later entry deferred
+// past them gets a layer of its own.
 void DataPhase::occurrence_by_occurrence() {
+    line_.named_item = true;
     int16_t size = cur_.longest_literal.get();
     int gap = low_half(cur_.fixed_offset) - line_.column;
     for (int k = 0; k < rep_.occurs_maximum.get(); ++k) {
