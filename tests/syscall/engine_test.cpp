@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "qvplat/last_error.h"
+#include "qvplat/window.h"
 #include "runtime/common/api_control_block.h"
 #include "runtime/syscall/api.h"
 #include "runtime/syscall/error_capture.h"
@@ -474,7 +475,9 @@ TEST_P(NonfatalBox, ShowsTheTextAndGoesOn) {
     const BoxCase& tc = GetParam();
     api_level("2F");
     qv::TraceControlRecord rec = caller_record("QV_20P", '5');
-    int32_t owner = 0x1234;
+    win::HWND window = win::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_NE(window, 0u);
+    auto owner = static_cast<int32_t>(window);
     char cell[10];
     std::memcpy(cell, tc.panel.data(), 8);
     std::memcpy(cell + 8, &tc.set, 2);
@@ -485,7 +488,7 @@ TEST_P(NonfatalBox, ShowsTheTextAndGoesOn) {
     EXPECT_EQ(boxes[0].caption, "QV32 detected a (Nonfatal) Internal Error in program QV_20P  ");
     EXPECT_EQ(boxes[0].text, tc.expected_text);
     EXPECT_EQ(boxes[0].style, 0x30u);
-    EXPECT_EQ(boxes[0].owner, 0x1234u);
+    EXPECT_EQ(boxes[0].owner, window);
     EXPECT_TRUE(log_lines().empty());  // no registration, no line
     // The layer stays unregistered until QV_API, whose line names the box's caller.
     qv::entry::QV_API();

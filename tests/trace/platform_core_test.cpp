@@ -11,6 +11,7 @@
 #include "qvplat/home.h"
 #include "qvplat/last_error.h"
 #include "qvplat/message_box.h"
+#include "qvplat/window.h"
 #include "tests/trace/trace_fixture.h"
 
 namespace qvtest {
@@ -192,10 +193,13 @@ TEST_F(MessageBoxTest, DefaultButtonWithoutScript) {
         {win::MB_ABORTRETRYIGNORE | win::MB_DEFBUTTON2, win::IDRETRY},
         {win::MB_RETRYCANCEL, win::IDRETRY},
         {win::MB_CANCELTRYCONTINUE | win::MB_DEFBUTTON3, win::IDCONTINUE},
-        {0x0000000F, 0},  // no such button set
     };
     for (const auto& [style, answer] : cases)
         EXPECT_EQ(win::MessageBoxA(0, "text", "caption", style), answer) << std::hex << style;
+    EXPECT_EQ(qvplat::message_box_journal().size(), std::size(cases));
+    // No such button set: no box, and the call fails with the style error.
+    EXPECT_EQ(win::MessageBoxA(0, "text", "caption", 0x0000000F), 0);
+    EXPECT_EQ(win::GetLastError(), 1438u);
     EXPECT_EQ(qvplat::message_box_journal().size(), std::size(cases));
 }
 
@@ -212,11 +216,13 @@ TEST_F(MessageBoxTest, ScriptedAnswersFromQueueThenFile) {
 }
 
 TEST_F(MessageBoxTest, JournalFileKeepsEveryBox) {
-    win::MessageBoxA(0x104, "line one\rline\ttwo\\", "Caption", win::MB_OK | win::MB_ICONSTOP);
+    win::HWND owner = win::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_NE(owner, 0u);
+    win::MessageBoxA(owner, "line one\rline\ttwo\\", "Caption", win::MB_OK | win::MB_ICONSTOP);
     win::MessageBoxA(0, nullptr, nullptr, win::MB_YESNO);
     auto boxes = qvplat::read_box_journal();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].owner, 0x104u);
+    EXPECT_EQ(boxes[0].owner, owner);
     EXPECT_EQ(boxes[0].text, "line one\rline\ttwo\\");
     EXPECT_EQ(boxes[0].caption, "Caption");
     EXPECT_EQ(boxes[0].style, win::MB_OK | win::MB_ICONSTOP);
