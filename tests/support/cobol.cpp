@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,18 @@ std::filesystem::path binary_dir() { return std::filesystem::path(QV_BUILD_DIR) 
 
 namespace {
 
-std::map<std::string, std::string> sanitizer_environment() {
-    if (!QV_SANITIZED) return {};
+// Tools of the system that a test starts and that start nothing of ours
+// (the COBOL compiler with the C compiler under it, the X helpers) get no
+// preloaded sanitizer run times: they would only slow them down (cobc -x
+// takes three times as long). A script peer keeps them for the programs it
+// starts.
+bool system_tool(const std::string& program) {
+    static const std::set<std::string> tools = {"/usr/bin/cobc", "/usr/bin/xdotool", "/usr/bin/xclip"};
+    return tools.count(program) != 0;
+}
+
+std::map<std::string, std::string> sanitizer_environment(const std::string& program) {
+    if (!QV_SANITIZED || system_tool(program)) return {};
     return {
         {"LD_PRELOAD", QV_SANITIZER_PRELOAD},
         // libcob keeps its allocations until exit; leaks are checked in the
@@ -35,7 +46,8 @@ std::map<std::string, std::string> sanitizer_environment() {
     };
 }
 
-std::vector<std::string> child_environment(const std::map<std::string, std::string>& overrides) {
+std::vector<std::string> child_environment(const std::string& program,
+                                           const std::map<std::string, std::string>& overrides) {
     std::map<std::string, std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const char* eq = std::strchr(*entry, '=');
@@ -45,7 +57,7 @@ std::vector<std::string> child_environment(const std::map<std::string, std::stri
     if (auto it = env.find("LD_LIBRARY_PATH"); it != env.end() && !it->second.empty()) ld += ":" + it->second;
     env["LD_LIBRARY_PATH"] = ld;
     env.erase("LD_PRELOAD");
-    for (const auto& [key, value] : sanitizer_environment()) env[key] = value;
+    for (const auto& [key, value] : sanitizer_environment(program)) env[key] = value;
     for (const auto& [key, value] : overrides) {
         if (value == "\x01") env.erase(key);
         else env[key] = value;
@@ -70,7 +82,7 @@ RunResult run(const std::vector<std::string>& argv, const std::map<std::string, 
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
-    std::vector<std::string> env_strings = child_environment(env);
+    std::vector<std::string> env_strings = child_environment(argv.front(), env);
     std::vector<char*> envp;
     for (auto& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
