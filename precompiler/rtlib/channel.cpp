@@ -160,6 +160,12 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
     // Tokens of the expanded source lie one after the other in one text: a
     // run of them is copied in one piece when the move ends.
     uint32_t run_start = 0, run_end = 0;
+    // A capture receives an item of its own: the separator comma or
+    // semicolon before its first token belongs to the item before it. The
+    // output keeps the source as it stands.
+    auto first_start = [&](const Token& t, int n) {
+        return n == 0 && !lib().captures.empty() ? t.copy_start : t.start;
+    };
     auto flush = [&] {
         if (run_start != run_end) copy_range(target, run_start, run_end);
         run_start = run_end = 0;
@@ -181,11 +187,11 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
             if (lib().open_diagnostic) {
                 lib().open_diagnostic->inserts.push_back(t.text);
             } else if (t.start >= kSourcePositionBase && (run_start == run_end || run_end == t.start)) {
-                if (run_start == run_end) run_start = t.start;
+                if (run_start == run_end) run_start = first_start(t, n);
                 run_end = t.end;
             } else {
                 flush();
-                copy_range(target, t.start, t.end);
+                copy_range(target, first_start(t, n), t.end);
             }
         }
         position = t.end;

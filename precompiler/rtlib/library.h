@@ -240,6 +240,7 @@ struct Token {
     bool found = false;
     uint32_t start = 0;            // position of the first byte read (blanks and escapes included)
     uint32_t token_start = 0;      // position of the token's first character
+    uint32_t copy_start = 0;       // start, or after the last separator comma or semicolon before the token
     uint32_t end = 0;              // position after the token
     std::string text;
     bool literal = false;

@@ -85,7 +85,7 @@ bool ends_here(const Reader& r, size_t ahead) { return !r.has(ahead) || r.byte(a
 Token read_token(uint32_t position, bool picture) {
     Library& l = lib();
     Token tok;
-    tok.start = position;
+    tok.start = tok.copy_start = position;
     Reader r(cursor_at(position));
     bool line_passed = false;
     char kind = 0;
@@ -122,6 +122,7 @@ Token read_token(uint32_t position, bool picture) {
         if (b == ' ' || ((b == ',' || b == ';') && ends_here(r, 1))) {
             r.skip(1);
             ++column;
+            if (b != ' ') tok.copy_start = r.position();
             continue;
         }
         break;

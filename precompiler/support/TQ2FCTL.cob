@@ -38,6 +38,7 @@
            05  TQ2-FH-KEEP-OUTCOME    PIC X.
            05  TQ2-FH-HANDLER-BLOCK   PIC X.
            05  TQ2-FH-TOLD-DEVICE     PIC X(4) VALUE SPACES.
+           05  TQ2-FH-MADE-DDNAME     PIC X(8) VALUE SPACES.
            05  TQ2-FH-NUMBER          PIC -(5)9.
            05  TQ2-FH-PTR             USAGE POINTER.
            05  TQ2-FH-PTR-NUM REDEFINES TQ2-FH-PTR
@@ -289,15 +290,25 @@
       * TQ2-FH-INITIATE: a report starts on the file. The print file
       * made up for reports that no FD names (R--PFILE, known by its
       * DD-style name), which no OPEN can name, is created at the first
-      * INITIATE and stays open. A file that cannot be written is
+      * INITIATE of the run and stays open. Each program has a block
+      * of its own for it: a later program's first INITIATE opens the
+      * file this run created to write after its end, so the pages
+      * already printed are kept. A file that cannot be written is
       * told, the file status with it; the test devices keep it as
       * their outcome instead.
        TQ2-FH-INITIATE.
            IF TQ2-FB-OPEN NOT = "O" AND TQ2-FB-NAME4 = "R--P"
                AND FUNCTION MOD (TQ2-FH-BLOCK-SIZE, 64) = 0
-               MOVE "1" TO TQ2-FB-FAI
+               IF TQ2-FB-DDNAME = TQ2-FH-MADE-DDNAME
+                   MOVE "2" TO TQ2-FB-FAI
+               ELSE
+                   MOVE "1" TO TQ2-FB-FAI
+               END-IF
                PERFORM TQ2-FH-OPEN
                MOVE "0" TO TQ2-FB-FAI
+               IF TQ2-FB-FST = "00"
+                   MOVE TQ2-FB-DDNAME TO TQ2-FH-MADE-DDNAME
+               END-IF
            ELSE
                PERFORM TQ2-FH-NEEDS-OPEN
            END-IF

@@ -259,12 +259,33 @@ TEST_F(Operands, TotalsAndFunctions) {
           {"header.generated_code_text", "~G ? 6 X ? 1 R--FNC2P2 ? 7 R--FNC2P3 ? ?"},
           {"header.function_argument_text", "\"R--FNC2P2 1 5 ? R--FNC2P3 7 Y + 1 ?\""}, {"header.flags@27", "1"}},
          {}},
+        {"FUNCTION with a nonnumeric literal and hyphenated names, then the next entry",
+         cf_report({"05 COLUMN 9 PIC 9(5) FUNCTION IS G (W-A, \"ABC\", W-B + 1).", "05 COLUMN 19 PIC 9 SOURCE Z."}),
+         {{"entries", "3"}, {"entries[3].column", "19"}, {"entries[3].content", "\"Z\""},
+          {"function_clauses[1].argument_count", "3"},
+          {"header.generated_code_text", "~G ? 6 W-A ? 1 R--FNC1P2 ? 7 R--FNC1P3 ? ?"},
+          {"header.function_argument_text", "\"R--FNC1P2 1 \"ABC\" ? R--FNC1P3 7 W-B + 1 ?\""}},
+         {}},
         {"FUNCTION names", cf_report({"05 COLUMN 1 PIC 9 FUNCTION \"DAYS\".", "05 COLUMN 9 PIC 9 FUNCTION \"\".",
                                       "05 COLUMN 19 PIC 9 FUNCTION A-B.", "05 COLUMN 29 PIC 9 FUNCTION F (ZERO).",
                                       "05 COLUMN 39 PIC 9 FUNCTION F (X."}),
          {{"function_clauses", "3"}, {"function_clauses[1].function_text", "\"DAYS\""}},
          {"16:230", "16:201", "16:89", "17:230", "17:201", "17:89", "18:234", "19:231"}},
     });
+}
+
+// A literal argument of a FUNCTION clause becomes an item whose VALUE is the
+// literal alone: the comma that separated it from the argument before stays
+// out.
+TEST_F(Operands, FunctionLiteralArgumentItem) {
+    Outcome r = ybrw(program(cf_report({"05 COLUMN 9 PIC 9(5) FUNCTION IS G (YEAR, \"ABC\", YEAR + 1)."})), "2000");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const size_t item = r.generated.find("R--FNC1P2");
+    ASSERT_NE(item, std::string::npos) << r.generated;
+    const size_t value = r.generated.find("VALUE", item);
+    const std::string clause = r.generated.substr(value + 5, r.generated.find('.', value) - value - 5);
+    EXPECT_EQ(clause.find(','), std::string::npos) << clause;
+    EXPECT_NE(clause.find("\"ABC\""), std::string::npos) << clause;
 }
 
 // Bad input: the clause after a broken operand is read, a missing period

@@ -370,6 +370,18 @@ TEST_F(UnopenedFile, ReportsNoFdNamesArePrintedOnTheMadeUpFile) {
     expect_page_image("made_up_print_file", qvtest::read_file(dir / "mapped.out"), cases);
 }
 
+// A main program and the program it calls, each with its own report that no
+// FD names: the called program's first INITIATE opens the made-up print file
+// the main program created and prints after its pages.
+TEST_F(UnopenedFile, TwoProgramsShareTheMadeUpFile) {
+    const std::string source = qvtest::read_file(cases / "made_up_two_programs.cob");
+    auto ran = run_source("made_up_two_programs", source);
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    ASSERT_TRUE(fs::exists(dir / "PFILE"));
+    expect_page_image("made_up_print_file", qvtest::read_file(dir / "PFILE"), cases);
+}
+
 TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
     struct Case {
         const char* name;
