@@ -27,6 +27,7 @@
        COPY TQ2ERTXT.
        COPY TQ2FHWS.
        COPY TQ2PBWS.
+       COPY TQ2PFWS.
        01  TQ2-FH-WORK.
            05  TQ2-FH-NARG            BINARY-LONG.
            05  TQ2-FH-PARM            BINARY-LONG.
@@ -38,7 +39,8 @@
            05  TQ2-FH-KEEP-OUTCOME    PIC X.
            05  TQ2-FH-HANDLER-BLOCK   PIC X.
            05  TQ2-FH-TOLD-DEVICE     PIC X(4) VALUE SPACES.
-           05  TQ2-FH-MADE-DDNAME     PIC X(8) VALUE SPACES.
+           05  TQ2-FH-MADE-UP         PIC X.
+           05  TQ2-FH-CLOSE-ENTRY     USAGE PROCEDURE-POINTER.
            05  TQ2-FH-NUMBER          PIC -(5)9.
            05  TQ2-FH-PTR             USAGE POINTER.
            05  TQ2-FH-PTR-NUM REDEFINES TQ2-FH-PTR
@@ -105,6 +107,7 @@
                    MOVE 16 TO RETURN-CODE
                    GOBACK
            END-EVALUATE
+           PERFORM TQ2-FH-SHARED-IN
            EVALUATE TRUE
                WHEN TQ2-FB-FAI = "1" OR "2" OR "5"
                    PERFORM TQ2-FH-OPEN
@@ -133,6 +136,9 @@
                WHEN OTHER
                    PERFORM TQ2-FH-LINE
            END-EVALUATE
+           IF TQ2-FH-MADE-UP = "Y"
+               MOVE TQ2-FB-HANDLER-STATE TO TQ2-PF-STATE
+           END-IF
            IF TQ2-FH-KEEP-OUTCOME = "Y"
                PERFORM TQ2-FH-KEEP
            END-IF
@@ -287,27 +293,34 @@
            MOVE LOW-VALUES TO TQ2-FB-HANDLER-STATE
            MOVE "00" TO TQ2-FB-FST.
       *
-      * TQ2-FH-INITIATE: a report starts on the file. The print file
-      * made up for reports that no FD names (R--PFILE, known by its
-      * DD-style name), which no OPEN can name, is created at the first
-      * INITIATE of the run and stays open. Each program has a block
-      * of its own for it: a later program's first INITIATE opens the
-      * file this run created to write after its end, so the pages
-      * already printed are kept. A file that cannot be written is
-      * told, the file status with it; the test devices keep it as
-      * their outcome instead.
+      * TQ2-FH-SHARED-IN: the made-up print file (R--PFILE, known by
+      * its DD-style name), which no OPEN can name, is one file for the
+      * whole run: its control block takes the run's state of it.
+       TQ2-FH-SHARED-IN.
+           MOVE "N" TO TQ2-FH-MADE-UP
+           IF TQ2-FB-NAME4 NOT = "R--P"
+               OR FUNCTION MOD (TQ2-FH-BLOCK-SIZE, 64) NOT = 0
+               EXIT PARAGRAPH
+           END-IF
+           MOVE "Y" TO TQ2-FH-MADE-UP
+           IF TQ2-PF-OPEN = "O"
+               MOVE TQ2-PF-STATE TO TQ2-FB-HANDLER-STATE
+           ELSE
+               MOVE LOW-VALUES TO TQ2-FB-HANDLER-STATE
+           END-IF.
+      *
+      * TQ2-FH-INITIATE: a report starts on the file. The made-up
+      * print file is created at the first INITIATE of the run and
+      * stays open for every program of the run, which closes it at its
+      * end. A file that cannot be written is told, the file status
+      * with it; the test devices keep it as their outcome instead.
        TQ2-FH-INITIATE.
-           IF TQ2-FB-OPEN NOT = "O" AND TQ2-FB-NAME4 = "R--P"
-               AND FUNCTION MOD (TQ2-FH-BLOCK-SIZE, 64) = 0
-               IF TQ2-FB-DDNAME = TQ2-FH-MADE-DDNAME
-                   MOVE "2" TO TQ2-FB-FAI
-               ELSE
-                   MOVE "1" TO TQ2-FB-FAI
-               END-IF
+           IF TQ2-FB-OPEN NOT = "O" AND TQ2-FH-MADE-UP = "Y"
+               MOVE "1" TO TQ2-FB-FAI
                PERFORM TQ2-FH-OPEN
                MOVE "0" TO TQ2-FB-FAI
                IF TQ2-FB-FST = "00"
-                   MOVE TQ2-FB-DDNAME TO TQ2-FH-MADE-DDNAME
+                   PERFORM TQ2-FH-CLOSE-AT-END
                END-IF
            ELSE
                PERFORM TQ2-FH-NEEDS-OPEN
@@ -326,6 +339,22 @@
                    " cannot be written,"
                    " file status " TQ2-FB-FST UPON SYSERR
            END-IF.
+      *
+      * TQ2-FH-CLOSE-AT-END: the run's end is to close the made-up
+      * print file (once a run; without the closing routine the file
+      * stays open until the process ends).
+       TQ2-FH-CLOSE-AT-END.
+           IF TQ2-PF-CLOSE-SET = "Y"
+               EXIT PARAGRAPH
+           END-IF
+           SET TQ2-FH-CLOSE-ENTRY TO ENTRY "TQ2PFCLS"
+           IF TQ2-FH-CLOSE-ENTRY NOT = NULL
+               CALL "CBL_EXIT_PROC" USING X"00" TQ2-FH-CLOSE-ENTRY
+               IF RETURN-CODE = 0
+                   MOVE "Y" TO TQ2-PF-CLOSE-SET
+               END-IF
+           END-IF
+           MOVE 0 TO RETURN-CODE.
       *
       * TQ2-FH-NEEDS-OPEN: status 48 unless the file is open.
        TQ2-FH-NEEDS-OPEN.

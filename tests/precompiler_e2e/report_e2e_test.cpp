@@ -382,6 +382,19 @@ TEST_F(UnopenedFile, TwoProgramsShareTheMadeUpFile) {
     expect_page_image("made_up_print_file", qvtest::read_file(dir / "PFILE"), cases);
 }
 
+// The main program prints on the made-up print file again after the program
+// it calls printed there, and the called program ends the run with STOP RUN:
+// each program writes where the last one stopped, on the page it left, and
+// nothing is written over.
+TEST_F(UnopenedFile, ProgramsWriteTheMadeUpFileOneAfterAnother) {
+    auto ran = run_source("made_up_back_in_main", qvtest::read_file(cases / "made_up_back_in_main.cob"));
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "");
+    ASSERT_TRUE(fs::exists(dir / "PFILE"));
+    EXPECT_EQ(shown(qvtest::read_file(dir / "PFILE")), shown(qvtest::read_file(cases / "made_up_back_in_main.txt")));
+}
+
 TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
     struct Case {
         const char* name;
