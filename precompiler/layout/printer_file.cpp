@@ -112,7 +112,10 @@ namespace {
 // One compilation: the reader, the current token and the tables being built.
 class Compiler {
 public:
-    Compiler(PrinterFileReader& reader, char delimiter, Compiled& c) : in_(reader), delimiter_(delimiter), c_(c) {}
+    // A `delimiter` of "0" (raw mode) gives the quote character and keeps
+    // the special statements PRINT and REPEAT with their words.
+    Compiler(PrinterFileReader& reader, char delimiter, Compiled& c)
+        : in_(reader), delimiter_(delimiter == '0' ? '"' : delimiter), raw_(delimiter == '0'), c_(c) {}
     void run();
 
 private:
@@ -133,6 +136,7 @@ private:
 
     PrinterFileReader& in_;
     char delimiter_;
+    bool raw_;
     Compiled& c_;
     Token t_;
     std::string code_;              // code store text being built
@@ -214,7 +218,7 @@ bool Compiler::code_part(bool last_in_class) {
         if (t_.kind == TokenKind::Special) {
             if (begins || ends) return false;
             special = true;
-            const bool kept = t_.text == "PRIVATE";
+            const bool kept = raw_ || t_.text == "PRIVATE";
             if (kept) code_ += t_.text + ' ';
             for (advance(); t_.kind == TokenKind::Word; advance())
                 if (kept) code_ += t_.text + ' ';
@@ -349,7 +353,7 @@ int16_t store_text(const std::string& text) {
 
 Compiled compile_printer_file(PrinterFileReader& reader, char delimiter) {
     Compiled c;
-    Compiler(reader, delimiter == '0' ? '"' : delimiter, c).run();
+    Compiler(reader, delimiter, c).run();
     return c;
 }
 

@@ -121,7 +121,8 @@ void printer_file_error(const std::string& message);
 Pair find_name(const Compiled& c, const std::string& name);
 
 // Compiles the reader's printer file; `delimiter` is the quote character
-// the literals get.
+// the literals get ("0", the raw mode, gives the quotation mark and keeps the
+// PRINT and REPEAT statements).
 Compiled compile_printer_file(PrinterFileReader& reader, char delimiter);
 // Makes `compiled` the printer file in use: its two work stores opened and
 // written, the style stack at its initial state.

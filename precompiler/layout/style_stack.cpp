@@ -3,8 +3,12 @@
 // matching end pops it and returns the codes that switch back. The codes are
 // those of the STYLE statements chosen to cover the names, joined into one
 // literal (cut into pieces at the output limit); TEST gives visible codes and
-// deferred styles an escape form a run-time routine resolves.
+// deferred styles an escape form a run-time routine resolves. In the raw
+// mode (code delimiter "0") that routine hands in an escape form and gets the
+// codes back as bytes.
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "precompiler/layout/style_service.h"
 
@@ -15,7 +19,10 @@ constexpr char kEsc = '\x1b';
 constexpr size_t kAlphanumericContent = 156;   // 158 with the delimiters
 constexpr size_t kHexContent = 152;            // 156 with X and the delimiters, even
 
+constexpr size_t kRawBytes = 160;
+
 char delimiter_of(const StyleRequest& r) { return r.code_delimiter == '0' ? '"' : r.code_delimiter; }
+bool raw(const StyleRequest& r) { return r.code_delimiter == '0'; }
 
 void clear_output(StyleRequest& r) {
     r.code_length.set(0);
@@ -69,6 +76,7 @@ public:
     }
     bool empty() const { return !started_; }
     void emit(StyleRequest& r) const {
+        if (raw(r)) return emit_bytes(r);
         ServiceState& s = state();
         s.pending = content_;
         s.pending_hex = hex_;
@@ -76,6 +84,21 @@ public:
     }
 
 private:
+    // The raw mode: the codes as bytes, each pair of hexadecimal digits one
+    // byte, at most 160.
+    void emit_bytes(StyleRequest& r) const {
+        std::string bytes;
+        if (hex_) {
+            for (size_t i = 0; i + 1 < content_.size(); i += 2)
+                bytes += char(std::stoi(content_.substr(i, 2), nullptr, 16));
+        } else {
+            bytes = content_;
+        }
+        if (bytes.size() > kRawBytes) bytes.resize(kRawBytes);
+        r.code_text.set(bytes);
+        r.code_length.set(int16_t(bytes.size()));
+        r.code_byte_count.set(int16_t(bytes.size()));
+    }
     static std::string to_hex(const std::string& text) {
         static const char digits[] = "0123456789ABCDEF";
         std::string out;
@@ -106,11 +129,33 @@ void escape_literal(StyleRequest& r, const std::string& content, char flag) {
     note_escape(flag);
 }
 
+// The names of a begin escape form (ESC:UN+ESC:BOLD:>): each after ESC and
+// ":", up to ":", "+" or ">"; NO, UN, HI and AL stand for the built-in names.
+std::vector<std::string> escape_names(const std::string& text) {
+    static const char* const built_in[] = {"NORMAL", "UNDERLINE", "HIGHLIGHT", "ALT-FONT"};
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && (text[at] == kEsc || text[at] == ':')) ++at;
+        const size_t start = at;
+        while (at < text.size() && text[at] != ':' && text[at] != '+' && text[at] != '>') ++at;
+        std::string name = text.substr(start, std::min<size_t>(at - start, 31));
+        for (const char* b : built_in)
+            if (name.size() == 2 && name == std::string(b, 2)) name = b;
+        if (!name.empty()) names.push_back(name);
+        if (at < text.size() && text[at] == ':') ++at;
+        if (at >= text.size() || text[at] == '>') break;
+        ++at;
+    }
+    return names;
+}
+
 std::vector<std::string> names_of(const StyleRequest& r) {
     std::vector<std::string> names;
     const size_t length = std::min<size_t>(size_t(std::max<int16_t>(r.text_length.get(), 0)), 100);
     std::string text(r.statement.view().substr(0, length));
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (raw(r)) return escape_names(text);
     size_t at = 0;
     while (at < text.size()) {
         const size_t start = text.find_first_not_of(' ', at);
@@ -211,11 +256,13 @@ bool choose(Selection& sel, StyleRequest& r) {
 }
 
 // Reads the code of one statement from the code store: the chains after
-// BEGINS and ENDS; false when a special statement ends the emission.
-bool emit_statement(const Chosen& ch, bool begin, LiteralBuilder& out) {
+// BEGINS and ENDS. A special statement ends the emission: its kind ("1"
+// PRINT, "2" REPEAT, "3" PRIVATE) is returned, else "0"; a PRINT count (a
+// word beginning with a digit) goes into `count`.
+char emit_statement(const Chosen& ch, bool begin, LiteralBuilder& out, int& count) {
     const std::string& store = state().c.code_store;
     const int32_t start = state().c.statement_start[ch.statement];
-    if (start <= 0) return true;
+    if (start <= 0) return '0';
     const bool outside = ch.name.cls != 0 && !declared(ch.name);
     bool take = false;
     size_t at = size_t(start - 1);
@@ -242,23 +289,37 @@ bool emit_statement(const Chosen& ch, bool begin, LiteralBuilder& out) {
         if (end == std::string::npos) end = store.size();
         const std::string word = store.substr(at, end - at);
         at = end;
-        if (word == "PRIVATE") return false;
+        if (word == "PRIVATE" || word == "REPEAT") return word == "PRIVATE" ? '3' : '2';
+        if (word == "PRINT") {
+            while (at < store.size() && store[at] == ' ') ++at;
+            if (at < store.size() && std::isdigit(static_cast<unsigned char>(store[at]))) count = store[at] - '0';
+            return '1';
+        }
         if (word == "BEGINS") take = !(outside && !begin);
         else if (word == "ENDS") take = !(outside && begin);
     }
-    return true;
+    return '0';
 }
 
 // Emits the codes of the chosen statements, in order for a begin, in
 // reverse for an end.
+// In the raw mode a special statement only gives its kind (and a PRINT
+// count as the code length); beside codes it is diagnostic 376.
 void emit_codes(const Selection& sel, bool begin, StyleRequest& r) {
     LiteralBuilder out;
+    int count = 1;
     for (size_t i = 0; i < sel.chosen.size(); ++i) {
         const Chosen& ch = sel.chosen[begin ? i : sel.chosen.size() - 1 - i];
-        if (!emit_statement(ch, begin, out)) {
-            begin_escape(r, r.escape_form == '0' ? '2' : '1');
-            return;
-        }
+        const char special = emit_statement(ch, begin, out, count);
+        if (special == '0') continue;
+        if (!raw(r)) return begin_escape(r, r.escape_form == '0' ? '2' : '1');
+        r.special_kind = special;
+        break;
+    }
+    if (r.special_kind != '0') {
+        if (!out.empty()) r.diagnostic.set(376);
+        if (r.special_kind == '1') r.code_length.set(int16_t(count));
+        return;
     }
     if (!out.empty()) out.emit(r);
 }

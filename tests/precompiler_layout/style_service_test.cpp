@@ -134,6 +134,58 @@ TEST_F(StyleService, ClassMembersSwitchAndSingleStylesBeginAndEnd) {
     EXPECT_EQ(a.name, "BOLD");
 }
 
+// The raw mode (code delimiter "0"), as the run-time routine uses it: the
+// names come from an escape form, the codes go back as bytes.
+TEST_F(StyleService, RawModeAnswersEscapeFormsWithBytes) {
+    file("LASER.RWP",
+         "000010 CLASS FONT IS NORMAL ALT-FONT\n"
+         "000020 STYLE ALT-FONT BEGINS X'0E'\n"
+         "000030 STYLE NORMAL BEGINS X'0F'\n"
+         "000040 STYLE BOLD BEGINS X'1B45' ENDS X'1B46'\n"
+         "000050 STYLE UNDERLINE BEGINS '<U>' ENDS X'1B2D30'\n"
+         "000060 STYLE PAGE PRINT 2 TIMES\n"
+         "000070 STYLE KEEP PRIVATE 1\n");
+    r_.code_delimiter = '0';
+    EXPECT_EQ(call('1', "LASER").state, '2');
+    struct Step {
+        char function;
+        std::string form;
+        std::string bytes;
+    };
+    const Step steps[] = {
+        {'2', kEsc + ":AL>", "\x0e"},                                  // ALT-FONT by its two letters
+        {'3', kEsc + ":<", "\x0f"},                                    // back to NORMAL
+        {'2', kEsc + ":UN+" + kEsc + ":BOLD:>", "\x1b" "E<U>"},          // in file order, hexadecimal and text
+        {'3', kEsc + ":<", "\x1b-0\x1b" "F"},                           // in reverse order
+        {'2', kEsc + ":BOLD:>", "\x1b" "E"},
+        {'3', kEsc + ":<", "\x1b" "F"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.form);
+        const Answer a = call(step.function, step.form);
+        EXPECT_EQ(a.code, step.bytes);
+        EXPECT_EQ(a.bytes, int(step.bytes.size()));
+        EXPECT_EQ(a.escape, '0');
+        EXPECT_EQ(a.diagnostic, 0);
+    }
+    // Special statements give their kind, no codes; PRINT its count.
+    Answer a = call('2', kEsc + ":PAGE:>");
+    EXPECT_EQ(r_.special_kind, '1');
+    EXPECT_EQ(r_.code_length.get(), 2);
+    call('3');
+    a = call('2', kEsc + ":KEEP:>");
+    EXPECT_EQ(r_.special_kind, '3');
+    EXPECT_EQ(a.code, "");
+    call('3');
+    // A special statement beside codes in one request.
+    EXPECT_EQ(call('2', kEsc + ":BOLD:+" + kEsc + ":KEEP:>").diagnostic, 376);
+    call('3');
+    // An unknown name is told as in a STYLE clause.
+    a = call('2', kEsc + ":ITALIC:>");
+    EXPECT_EQ(a.diagnostic, 332);
+    EXPECT_EQ(a.name, "ITALIC");
+}
+
 TEST_F(StyleService, ImplicitListsAnswerBeginsWithoutNames) {
     file("LASER.RWP", kLaser);
     call('1', "LASER");
