@@ -107,6 +107,10 @@
                    MOVE 16 TO RETURN-CODE
                    GOBACK
            END-EVALUATE
+           MOVE "N" TO TQ2-FH-STYLED
+           IF TQ2-FB-DEFERRED NOT = "0" AND TQ2-FH-KIND = "P"
+               MOVE "Y" TO TQ2-FH-STYLED
+           END-IF
            PERFORM TQ2-FH-SHARED-IN
            EVALUATE TRUE
                WHEN TQ2-FB-FAI = "1" OR "2" OR "5"

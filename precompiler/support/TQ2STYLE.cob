@@ -1,6 +1,163 @@
-      * Print style routine: the generated programs never call it under
-      * this compiler; the member exists so that a copy of it compiles.
+      * Style routine of report files whose styles are resolved when the
+      * report is printed (a DEFERRED printer file): the file handler
+      * hands it each line it writes to such a file, with the room it
+      * has for the line, and gets back the line with every escape form
+      * the precompiler left in it replaced by the printer's codes, which
+      * take no print columns. The codes come from the STYLE service
+      * YBPHSTY in its raw mode: the printer escape ESC ":" name "::"
+      * chooses the printer (its printer file is compiled then), a begin
+      * form ESC ":" names ">" and the end form ESC ":<" switch the
+      * styles. Without a printer escape the service takes the default
+      * printer file (TQ2PFPRC) at the first begin. A printer that is not
+      * found is told, and a service that cannot be called once; the
+      * escape forms are then left out. A call without the four items
+      * does nothing.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2STYLE.
-       PROCEDURE DIVISION.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  TQ2-SY-REQUEST.
+           05  TQ2-SY-FUNCTION        PIC X.
+           05  TQ2-SY-NEGATE          PIC X.
+           05  TQ2-SY-TRANSIENT       PIC X.
+           05  TQ2-SY-DELIMITER       PIC X.
+           05  TQ2-SY-DEFERRED        PIC X.
+           05  TQ2-SY-ESCAPE-FORM     PIC X.
+           05  TQ2-SY-MORE            PIC X.
+           05  FILLER                 PIC X(3).
+           05  TQ2-SY-PRINTER-STATE   PIC X.
+           05  TQ2-SY-SPECIAL         PIC X.
+           05  TQ2-SY-NAME-COUNT      PIC S9(4) COMP-5.
+           05  TQ2-SY-TEXT-LENGTH     PIC S9(4) COMP-5.
+           05  TQ2-SY-STATEMENT       PIC X(100).
+           05  TQ2-SY-CODE-LENGTH     PIC S9(4) COMP-5.
+           05  TQ2-SY-BYTE-COUNT      PIC S9(4) COMP-5.
+           05  TQ2-SY-CODE-TEXT       PIC X(160).
+           05  TQ2-SY-DIAGNOSTIC      PIC S9(4) COMP-5.
+           05  TQ2-SY-DIAGNOSTIC-NAME PIC X(30).
+       01  TQ2-SY-WORK.
+           05  TQ2-SY-NARG            BINARY-LONG.
+           05  TQ2-SY-AT              BINARY-LONG.
+           05  TQ2-SY-SCAN            BINARY-LONG.
+           05  TQ2-SY-FORM-END        BINARY-LONG.
+           05  TQ2-SY-FORM-LENGTH     BINARY-LONG.
+           05  TQ2-SY-OUT             BINARY-LONG.
+           05  TQ2-SY-BYTE            PIC X.
+           05  TQ2-SY-SERVICE         PIC X VALUE "Y".
+       LINKAGE SECTION.
+       01  TQ2-SY-TEXT                PIC X(65535).
+       01  TQ2-SY-LENGTH              BINARY-LONG.
+       01  TQ2-SY-TARGET              PIC X(85536).
+       01  TQ2-SY-ROOM                BINARY-LONG.
+       PROCEDURE DIVISION USING TQ2-SY-TEXT TQ2-SY-LENGTH TQ2-SY-TARGET
+               TQ2-SY-ROOM.
+       TQ2-SY-MAIN.
+           CALL "C$NARG" USING TQ2-SY-NARG
+           IF TQ2-SY-NARG < 4
+               MOVE 0 TO RETURN-CODE
+               GOBACK
+           END-IF
+           MOVE 0 TO TQ2-SY-OUT
+           MOVE 1 TO TQ2-SY-AT
+           PERFORM UNTIL TQ2-SY-AT > TQ2-SY-LENGTH
+               MOVE 0 TO TQ2-SY-FORM-END
+               IF TQ2-SY-TEXT (TQ2-SY-AT:1) = X"1B"
+                   AND TQ2-SY-AT < TQ2-SY-LENGTH
+                   IF TQ2-SY-TEXT (TQ2-SY-AT + 1:1) = ":"
+                       PERFORM TQ2-SY-FORM
+                   END-IF
+               END-IF
+               IF TQ2-SY-FORM-END = 0
+                   MOVE TQ2-SY-TEXT (TQ2-SY-AT:1) TO TQ2-SY-BYTE
+                   PERFORM TQ2-SY-PUT-BYTE
+                   ADD 1 TO TQ2-SY-AT
+               ELSE
+                   COMPUTE TQ2-SY-AT = TQ2-SY-FORM-END + 1
+               END-IF
+           END-PERFORM
+           MOVE TQ2-SY-OUT TO TQ2-SY-ROOM
+           MOVE 0 TO RETURN-CODE
            GOBACK.
+      *
+      * TQ2-SY-FORM: the escape form at TQ2-SY-AT: its end (0 when the
+      * text holds none) and its codes after what the target holds.
+       TQ2-SY-FORM.
+           MOVE LOW-VALUES TO TQ2-SY-REQUEST
+           MOVE "0" TO TQ2-SY-NEGATE TQ2-SY-TRANSIENT TQ2-SY-DELIMITER
+               TQ2-SY-DEFERRED
+           MOVE SPACES TO TQ2-SY-STATEMENT
+           IF TQ2-SY-TEXT (TQ2-SY-AT + 2:1) = "<"
+               AND TQ2-SY-AT + 2 NOT > TQ2-SY-LENGTH
+               COMPUTE TQ2-SY-FORM-END = TQ2-SY-AT + 2
+               MOVE "3" TO TQ2-SY-FUNCTION
+               PERFORM TQ2-SY-CALL
+               EXIT PARAGRAPH
+           END-IF
+           PERFORM VARYING TQ2-SY-SCAN FROM TQ2-SY-AT BY 1
+                   UNTIL TQ2-SY-SCAN > TQ2-SY-LENGTH
+                   OR TQ2-SY-TEXT (TQ2-SY-SCAN:1) = ">"
+                   OR TQ2-SY-TEXT (TQ2-SY-SCAN:2) = "::"
+               CONTINUE
+           END-PERFORM
+           IF TQ2-SY-SCAN > TQ2-SY-LENGTH
+               EXIT PARAGRAPH
+           END-IF
+           IF TQ2-SY-TEXT (TQ2-SY-SCAN:1) = ">"
+               MOVE TQ2-SY-SCAN TO TQ2-SY-FORM-END
+               MOVE "2" TO TQ2-SY-FUNCTION
+               COMPUTE TQ2-SY-FORM-LENGTH =
+                   TQ2-SY-FORM-END - TQ2-SY-AT + 1
+               IF TQ2-SY-FORM-LENGTH > 3
+                   MOVE 1 TO TQ2-SY-NAME-COUNT
+               END-IF
+           ELSE
+               COMPUTE TQ2-SY-FORM-END = TQ2-SY-SCAN + 1
+               MOVE "1" TO TQ2-SY-FUNCTION
+               COMPUTE TQ2-SY-FORM-LENGTH = TQ2-SY-SCAN - TQ2-SY-AT
+           END-IF
+           IF TQ2-SY-FORM-LENGTH > LENGTH OF TQ2-SY-STATEMENT
+               MOVE LENGTH OF TQ2-SY-STATEMENT TO TQ2-SY-FORM-LENGTH
+           END-IF
+           MOVE TQ2-SY-FORM-LENGTH TO TQ2-SY-TEXT-LENGTH
+           MOVE TQ2-SY-TEXT (TQ2-SY-AT:TQ2-SY-FORM-LENGTH)
+               TO TQ2-SY-STATEMENT
+           PERFORM TQ2-SY-CALL.
+      *
+      * TQ2-SY-CALL: the request to the STYLE service; the codes it
+      * gives (never a further escape form) go after the target's text.
+       TQ2-SY-CALL.
+           IF TQ2-SY-SERVICE = "N"
+               EXIT PARAGRAPH
+           END-IF
+           CALL "YBPHSTY" USING TQ2-SY-REQUEST
+               ON EXCEPTION
+                   MOVE "N" TO TQ2-SY-SERVICE
+                   DISPLAY ">>REPORT WRITER RUN-TIME ERROR: the STYLE"
+                       " service YBPHSTY cannot be called; the styles"
+                       " of a DEFERRED printer file are left out"
+                       UPON SYSERR
+                   EXIT PARAGRAPH
+           END-CALL
+           IF TQ2-SY-FUNCTION = "1" AND TQ2-SY-DIAGNOSTIC = 330
+               DISPLAY ">>REPORT WRITER RUN-TIME ERROR: no printer file"
+                   " for the printer "
+                   FUNCTION TRIM (TQ2-SY-DIAGNOSTIC-NAME)
+                   "; its styles are left out" UPON SYSERR
+           END-IF
+           IF TQ2-SY-ESCAPE-FORM NOT = "0" OR TQ2-SY-CODE-LENGTH < 1
+               OR TQ2-SY-CODE-LENGTH > LENGTH OF TQ2-SY-CODE-TEXT
+               EXIT PARAGRAPH
+           END-IF
+           PERFORM VARYING TQ2-SY-SCAN FROM 1 BY 1
+                   UNTIL TQ2-SY-SCAN > TQ2-SY-CODE-LENGTH
+               MOVE TQ2-SY-CODE-TEXT (TQ2-SY-SCAN:1) TO TQ2-SY-BYTE
+               PERFORM TQ2-SY-PUT-BYTE
+           END-PERFORM.
+      *
+      * TQ2-SY-PUT-BYTE: one byte after the target's text, while the
+      * target has room for it.
+       TQ2-SY-PUT-BYTE.
+           IF TQ2-SY-OUT < TQ2-SY-ROOM
+               ADD 1 TO TQ2-SY-OUT
+               MOVE TQ2-SY-BYTE TO TQ2-SY-TARGET (TQ2-SY-OUT:1)
+           END-IF.

@@ -91,6 +91,9 @@ const char* const kCases[] = {
     // Styled fields on a printer file: the codes around each field take
     // record bytes, not print columns.
     "styles",
+    // The same resolved as the pages go out, on a DEFERRED printer file with
+    // a page buffer: the printer file's codes take the escape forms' place.
+    "deferred_styles",
     // A class style on a group item around a field with a style of its
     // own, and on a whole DETAIL group: NORMAL's code ends each.
     "class_styles",

@@ -143,9 +143,9 @@ TEST(SupportRoutines, RunTimeErrorReportNamesNumberAndMeaningOnStandardError) {
         EXPECT_NE(result.err.find(line), std::string::npos) << line << "\nin:\n" << result.err;
 }
 
-// The copy-only members (style, print buffers) and the error routine copied
-// from each library under both prefixes compile as nested programs, and the
-// print buffers of the alternate prefix all come from member 01.
+// The style routine, the copy-only print buffers and the error routine copied from each library
+// under both prefixes compile as nested programs, and the print buffers of
+// the alternate prefix all come from member 01.
 TEST(SupportRoutines, EveryLibraryHoldsTheCopyOnlyMembersUnderBothPrefixes) {
     for (const char* library : {"TQ2SLIB", "PHSLIBQ SUPPRESS", "PHSLIBA"}) {
         SCOPED_TRACE(library);
@@ -153,7 +153,11 @@ TEST(SupportRoutines, EveryLibraryHoldsTheCopyOnlyMembersUnderBothPrefixes) {
         std::string source =
             "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CPCLIENT.\n       DATA DIVISION.\n"
             "       WORKING-STORAGE SECTION.\n       01  R--1ERR PIC S9(4) COMP-5 SYNC VALUE 14.\n"
-            "       PROCEDURE DIVISION.\n           CALL \"TQ2STYLE\"\n           CALL \"TQ2PBF99\"\n"
+            "       01  W-TEXT PIC X(4) VALUE \"AB\".\n       01  W-LENGTH BINARY-LONG VALUE 2.\n"
+            "       01  W-OUT PIC X(8).\n       01  W-ROOM BINARY-LONG VALUE 8.\n"
+            "       PROCEDURE DIVISION.\n"
+            "           CALL \"TQ2STYLE\" USING W-TEXT W-LENGTH W-OUT W-ROOM\n"
+            "           DISPLAY \"[\" W-OUT (1:W-ROOM) \"]\"\n           CALL \"TQ2PBF99\"\n"
             "           CALL \"TQ2ERNF\" USING R--1ERR\n           STOP RUN.\n" +
             copy_statement("TQ2STYLE", library) + copy_statement("TQ2PBF01", library) +
             copy_statement("TQ2PBF99", library) + copy_statement("TQ2ERNF", library) +
@@ -165,6 +169,7 @@ TEST(SupportRoutines, EveryLibraryHoldsTheCopyOnlyMembersUnderBothPrefixes) {
         if (program.empty()) continue;
         RunResult result = run(std::vector<std::string>{program.string()}, {{"COB_LIBRARY_PATH", "\x01"}}, dir.path());
         EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, "[AB]\n");  // a line without escape forms comes back as it is
         EXPECT_NE(result.err.find("ERROR 14: a DETAIL group"), std::string::npos) << result.err;
     }
 }

@@ -108,17 +108,35 @@
            END-IF.
       *
       * TQ2-FH-ADD-TEXT: the CODE value and the text, ended by a new
-      * line, after what the buffer holds.
+      * line, after what the buffer holds. The text of a file whose
+      * styles are resolved here goes through the style routine, which
+      * puts the printer's codes in place of the escape forms; a record
+      * of codes alone that leaves nothing to write writes no line.
        TQ2-FH-ADD-TEXT.
            IF TQ2-FH-CODE-LENGTH > 0
                MOVE TQ2-FH-CODE-VALUE (1:TQ2-FH-CODE-LENGTH) TO
                    TQ2-FH-BUFFER (TQ2-FH-USED + 1:TQ2-FH-CODE-LENGTH)
                ADD TQ2-FH-CODE-LENGTH TO TQ2-FH-USED
            END-IF
-           IF TQ2-FH-TEXT-LENGTH > 0
-               MOVE TQ2-FH-ITEM (TQ2-FH-TEXT-AT:TQ2-FH-TEXT-LENGTH) TO
-                   TQ2-FH-BUFFER (TQ2-FH-USED + 1:TQ2-FH-TEXT-LENGTH)
-               ADD TQ2-FH-TEXT-LENGTH TO TQ2-FH-USED
+           IF TQ2-FH-TEXT-LENGTH > 0 AND TQ2-FH-STYLED = "Y"
+               COMPUTE TQ2-FH-ROOM =
+                   LENGTH OF TQ2-FH-BUFFER - TQ2-FH-USED - 1
+               CALL "TQ2STYLE" USING
+                   TQ2-FH-ITEM (TQ2-FH-TEXT-AT:TQ2-FH-TEXT-LENGTH)
+                   TQ2-FH-TEXT-LENGTH
+                   TQ2-FH-BUFFER (TQ2-FH-USED + 1:TQ2-FH-ROOM)
+                   TQ2-FH-ROOM
+               ADD TQ2-FH-ROOM TO TQ2-FH-USED
+               IF TQ2-FH-ROOM = 0 AND TQ2-FH-CODE-RECORD = "Y"
+                   EXIT PARAGRAPH
+               END-IF
+           ELSE
+               IF TQ2-FH-TEXT-LENGTH > 0
+                   MOVE TQ2-FH-ITEM (TQ2-FH-TEXT-AT:TQ2-FH-TEXT-LENGTH)
+                       TO TQ2-FH-BUFFER
+                       (TQ2-FH-USED + 1:TQ2-FH-TEXT-LENGTH)
+                   ADD TQ2-FH-TEXT-LENGTH TO TQ2-FH-USED
+               END-IF
            END-IF
            ADD 1 TO TQ2-FH-USED
            MOVE X"0A" TO TQ2-FH-BUFFER (TQ2-FH-USED:1).
