@@ -28,6 +28,7 @@
        COPY TQ2FHWS.
        COPY TQ2PBWS.
        COPY TQ2PFWS.
+       COPY TQ2EFWS.
        01  TQ2-FH-WORK.
            05  TQ2-FH-NARG            BINARY-LONG.
            05  TQ2-FH-PARM            BINARY-LONG.
@@ -65,6 +66,7 @@
            COPY TQ2RRCAH REPLACING ==:T:== BY ==TQ2-FR==.
        COPY TQ2FHLNK.
        COPY TQ2PBLNK.
+       COPY TQ2EFLNK.
        01  TQ2-FH-ASSIGNED            PIC X(1024).
        PROCEDURE DIVISION USING TQ2-FH-ARG1 TQ2-FH-ARG2 TQ2-FH-ARG3
                TQ2-FH-ARG4 TQ2-FH-ARG5 TQ2-FH-ARG6 TQ2-FH-ARG7
@@ -453,3 +455,4 @@
            END-IF.
        COPY TQ2FHPUT.
        COPY TQ2PBPUT.
+       COPY TQ2EFPUT.

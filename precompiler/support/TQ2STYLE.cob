@@ -1,17 +1,17 @@
-      * Style routine of report files whose styles are resolved when the
-      * report is printed (a DEFERRED printer file): the file handler
-      * hands it each line it writes to such a file, with the room it
-      * has for the line, and gets back the line with every escape form
-      * the precompiler left in it replaced by the printer's codes, which
-      * take no print columns. The codes come from the STYLE service
-      * YBPHSTY in its raw mode: the printer escape ESC ":" name "::"
-      * chooses the printer (its printer file is compiled then), a begin
-      * form ESC ":" names ">" and the end form ESC ":<" switch the
-      * styles. Without a printer escape the service takes the default
-      * printer file (TQ2PFPRC) at the first begin. A printer that is not
-      * found is told, and a service that cannot be called once; the
-      * escape forms are then left out. A call without the four items
-      * does nothing.
+      * Style routine of report files whose styles are resolved when
+      * the report is printed (a DEFERRED printer file): the file
+      * handler hands it each line it writes to such a file, with the
+      * room it has for the line, and gets back the line with every
+      * escape form the precompiler left in it replaced by the
+      * printer's codes, which take no print columns. The codes come
+      * from the STYLE service YBPHSTY in its raw mode: the printer
+      * escape ESC ":" name "::" chooses the printer (its printer file
+      * is compiled then), a begin form ESC ":" names ">" and the end
+      * form ESC ":<" switch the styles. Without a printer escape the
+      * service takes the default printer file (TQ2PFPRC) at the first
+      * begin. A printer that is not found is told, and a service that
+      * cannot be called once; the escape forms are then left out. A
+      * call without the four items does nothing.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2STYLE.
        DATA DIVISION.
@@ -35,16 +35,16 @@
            05  TQ2-SY-CODE-TEXT       PIC X(160).
            05  TQ2-SY-DIAGNOSTIC      PIC S9(4) COMP-5.
            05  TQ2-SY-DIAGNOSTIC-NAME PIC X(30).
+       COPY TQ2EFWS.
        01  TQ2-SY-WORK.
            05  TQ2-SY-NARG            BINARY-LONG.
-           05  TQ2-SY-AT              BINARY-LONG.
            05  TQ2-SY-SCAN            BINARY-LONG.
-           05  TQ2-SY-FORM-END        BINARY-LONG.
            05  TQ2-SY-FORM-LENGTH     BINARY-LONG.
            05  TQ2-SY-OUT             BINARY-LONG.
            05  TQ2-SY-BYTE            PIC X.
            05  TQ2-SY-SERVICE         PIC X VALUE "Y".
        LINKAGE SECTION.
+       COPY TQ2EFLNK.
        01  TQ2-SY-TEXT                PIC X(65535).
        01  TQ2-SY-LENGTH              BINARY-LONG.
        01  TQ2-SY-TARGET              PIC X(85536).
@@ -58,69 +58,55 @@
                GOBACK
            END-IF
            MOVE 0 TO TQ2-SY-OUT
-           MOVE 1 TO TQ2-SY-AT
-           PERFORM UNTIL TQ2-SY-AT > TQ2-SY-LENGTH
-               MOVE 0 TO TQ2-SY-FORM-END
-               IF TQ2-SY-TEXT (TQ2-SY-AT:1) = X"1B"
-                   AND TQ2-SY-AT < TQ2-SY-LENGTH
-                   IF TQ2-SY-TEXT (TQ2-SY-AT + 1:1) = ":"
-                       PERFORM TQ2-SY-FORM
-                   END-IF
-               END-IF
-               IF TQ2-SY-FORM-END = 0
-                   MOVE TQ2-SY-TEXT (TQ2-SY-AT:1) TO TQ2-SY-BYTE
+           SET ADDRESS OF TQ2-EF-TEXT TO ADDRESS OF TQ2-SY-TEXT
+           MOVE TQ2-SY-LENGTH TO TQ2-EF-LENGTH
+           MOVE 1 TO TQ2-EF-AT
+           PERFORM UNTIL TQ2-EF-AT > TQ2-EF-LENGTH
+               PERFORM TQ2-EF-FORM
+               IF TQ2-EF-END = 0
+                   MOVE TQ2-SY-TEXT (TQ2-EF-AT:1) TO TQ2-SY-BYTE
                    PERFORM TQ2-SY-PUT-BYTE
-                   ADD 1 TO TQ2-SY-AT
+                   ADD 1 TO TQ2-EF-AT
                ELSE
-                   COMPUTE TQ2-SY-AT = TQ2-SY-FORM-END + 1
+                   PERFORM TQ2-SY-FORM
+                   COMPUTE TQ2-EF-AT = TQ2-EF-END + 1
                END-IF
            END-PERFORM
            MOVE TQ2-SY-OUT TO TQ2-SY-ROOM
            MOVE 0 TO RETURN-CODE
            GOBACK.
       *
-      * TQ2-SY-FORM: the escape form at TQ2-SY-AT: its end (0 when the
-      * text holds none) and its codes after what the target holds.
+      * TQ2-SY-FORM: the request for the escape form found: the printer
+      * escape's name, or the begin form itself (with no names for
+      * ESC ":>"), or an end.
        TQ2-SY-FORM.
            MOVE LOW-VALUES TO TQ2-SY-REQUEST
            MOVE "0" TO TQ2-SY-NEGATE TQ2-SY-TRANSIENT TQ2-SY-DELIMITER
                TQ2-SY-DEFERRED
            MOVE SPACES TO TQ2-SY-STATEMENT
-           IF TQ2-SY-TEXT (TQ2-SY-AT + 2:1) = "<"
-               AND TQ2-SY-AT + 2 NOT > TQ2-SY-LENGTH
-               COMPUTE TQ2-SY-FORM-END = TQ2-SY-AT + 2
-               MOVE "3" TO TQ2-SY-FUNCTION
-               PERFORM TQ2-SY-CALL
-               EXIT PARAGRAPH
-           END-IF
-           PERFORM VARYING TQ2-SY-SCAN FROM TQ2-SY-AT BY 1
-                   UNTIL TQ2-SY-SCAN > TQ2-SY-LENGTH
-                   OR TQ2-SY-TEXT (TQ2-SY-SCAN:1) = ">"
-                   OR TQ2-SY-TEXT (TQ2-SY-SCAN:2) = "::"
-               CONTINUE
-           END-PERFORM
-           IF TQ2-SY-SCAN > TQ2-SY-LENGTH
-               EXIT PARAGRAPH
-           END-IF
-           IF TQ2-SY-TEXT (TQ2-SY-SCAN:1) = ">"
-               MOVE TQ2-SY-SCAN TO TQ2-SY-FORM-END
-               MOVE "2" TO TQ2-SY-FUNCTION
-               COMPUTE TQ2-SY-FORM-LENGTH =
-                   TQ2-SY-FORM-END - TQ2-SY-AT + 1
-               IF TQ2-SY-FORM-LENGTH > 3
-                   MOVE 1 TO TQ2-SY-NAME-COUNT
-               END-IF
-           ELSE
-               COMPUTE TQ2-SY-FORM-END = TQ2-SY-SCAN + 1
-               MOVE "1" TO TQ2-SY-FUNCTION
-               COMPUTE TQ2-SY-FORM-LENGTH = TQ2-SY-SCAN - TQ2-SY-AT
-           END-IF
+           COMPUTE TQ2-SY-FORM-LENGTH = TQ2-EF-END - TQ2-EF-AT + 1
+           EVALUATE TQ2-EF-KIND
+               WHEN "1"
+                   MOVE "1" TO TQ2-SY-FUNCTION
+                   SUBTRACT 4 FROM TQ2-SY-FORM-LENGTH
+                   ADD 2 TO TQ2-EF-AT
+               WHEN "2"
+                   MOVE "2" TO TQ2-SY-FUNCTION
+                   IF TQ2-SY-FORM-LENGTH > 3
+                       MOVE 1 TO TQ2-SY-NAME-COUNT
+                   END-IF
+               WHEN OTHER
+                   MOVE "3" TO TQ2-SY-FUNCTION
+                   MOVE 0 TO TQ2-SY-FORM-LENGTH
+           END-EVALUATE
            IF TQ2-SY-FORM-LENGTH > LENGTH OF TQ2-SY-STATEMENT
                MOVE LENGTH OF TQ2-SY-STATEMENT TO TQ2-SY-FORM-LENGTH
            END-IF
            MOVE TQ2-SY-FORM-LENGTH TO TQ2-SY-TEXT-LENGTH
-           MOVE TQ2-SY-TEXT (TQ2-SY-AT:TQ2-SY-FORM-LENGTH)
-               TO TQ2-SY-STATEMENT
+           IF TQ2-SY-FORM-LENGTH > 0
+               MOVE TQ2-SY-TEXT (TQ2-EF-AT:TQ2-SY-FORM-LENGTH)
+                   TO TQ2-SY-STATEMENT
+           END-IF
            PERFORM TQ2-SY-CALL.
       *
       * TQ2-SY-CALL: the request to the STYLE service; the codes it
@@ -161,3 +147,4 @@
                ADD 1 TO TQ2-SY-OUT
                MOVE TQ2-SY-BYTE TO TQ2-SY-TARGET (TQ2-SY-OUT:1)
            END-IF.
+       COPY TQ2EFPUT.

@@ -60,7 +60,8 @@
            IF TQ2-FB-RECORD-SIZE > TQ2-PB-WIDTH
                MOVE TQ2-FB-RECORD-SIZE TO TQ2-PB-WIDTH
            END-IF
-           COMPUTE TQ2-PB-SIZE = TQ2-PB-ROWS * (TQ2-PB-WIDTH + 1)
+           COMPUTE TQ2-PB-SIZE =
+               TQ2-PB-ROWS * (TQ2-PB-WIDTH + 1 + TQ2-PB-CODE-ROOM)
            IF TQ2-PB-ROWS < 1 OR TQ2-PB-WIDTH < 1
                OR TQ2-PB-SIZE > LENGTH OF TQ2-PB-TEXT
                EXIT PARAGRAPH
@@ -83,35 +84,79 @@
            MOVE "Y" TO TQ2-PB-HAS-IMAGE.
       *
       * TQ2-PB-ROW-PLACE: where row TQ2-PB-ROW begins in the image
-      * (its mark).
+      * (its mark), and where its escape forms are kept.
        TQ2-PB-ROW-PLACE.
+           COMPUTE TQ2-PB-ROW-SIZE =
+               TQ2-PB-IMAGE-WIDTH + 1 + TQ2-PB-CODE-ROOM
            COMPUTE TQ2-PB-ROW-AT =
-               (TQ2-PB-ROW - 1) * (TQ2-PB-IMAGE-WIDTH + 1) + 1.
+               (TQ2-PB-ROW - 1) * TQ2-PB-ROW-SIZE + 1
+           COMPUTE TQ2-PB-CODES-AT =
+               TQ2-PB-ROW-AT + 1 + TQ2-PB-IMAGE-WIDTH.
       *
        TQ2-PB-CLEAR-ROW.
            PERFORM TQ2-PB-ROW-PLACE
            MOVE "N" TO TQ2-PB-TEXT (TQ2-PB-ROW-AT:1)
            MOVE SPACES TO
-               TQ2-PB-TEXT (TQ2-PB-ROW-AT + 1:TQ2-PB-IMAGE-WIDTH).
+               TQ2-PB-TEXT (TQ2-PB-ROW-AT + 1:TQ2-PB-IMAGE-WIDTH)
+           MOVE SPACES TO
+               TQ2-PB-TEXT (TQ2-PB-CODES-AT:TQ2-PB-CODE-ROOM).
       *
       * TQ2-PB-LAY: the text laid over row LINE-COUNTER from column
-      * COLUMN-OFFSET + 1; what falls outside the row is left out.
+      * COLUMN-OFFSET + 1; what falls outside the row is left out. An
+      * escape form of a DEFERRED printer file takes no column: it is
+      * kept apart, before the column of the byte that follows it.
        TQ2-PB-LAY.
            MOVE TQ2-FH-LCT TO TQ2-PB-ROW
            PERFORM TQ2-PB-ROW-PLACE
            MOVE "Y" TO TQ2-PB-TEXT (TQ2-PB-ROW-AT:1) TQ2-PB-FILLED
            MOVE TQ2-FR-COLUMN-OFFSET TO TQ2-PB-COLUMN
-           PERFORM VARYING TQ2-PB-FROM FROM TQ2-FH-TEXT-AT BY 1
-                   UNTIL TQ2-PB-FROM >
-                       TQ2-FH-TEXT-AT + TQ2-FH-TEXT-LENGTH - 1
-               ADD 1 TO TQ2-PB-COLUMN
-               IF TQ2-PB-COLUMN > 0
-                   AND TQ2-PB-COLUMN NOT > TQ2-PB-IMAGE-WIDTH
-                   AND TQ2-FH-ITEM (TQ2-PB-FROM:1) NOT = SPACE
-                   MOVE TQ2-FH-ITEM (TQ2-PB-FROM:1) TO
-                       TQ2-PB-TEXT (TQ2-PB-ROW-AT + TQ2-PB-COLUMN:1)
+           SET ADDRESS OF TQ2-EF-TEXT TO ADDRESS OF TQ2-FH-ITEM
+           COMPUTE TQ2-EF-LENGTH =
+               TQ2-FH-TEXT-AT + TQ2-FH-TEXT-LENGTH - 1
+           MOVE TQ2-FH-TEXT-AT TO TQ2-EF-AT
+           PERFORM UNTIL TQ2-EF-AT > TQ2-EF-LENGTH
+               PERFORM TQ2-EF-FORM
+               IF TQ2-EF-END > 0
+                   PERFORM TQ2-PB-KEEP-FORM
+                   COMPUTE TQ2-EF-AT = TQ2-EF-END + 1
+               ELSE
+                   ADD 1 TO TQ2-PB-COLUMN
+                   IF TQ2-PB-COLUMN > 0
+                       AND TQ2-PB-COLUMN NOT > TQ2-PB-IMAGE-WIDTH
+                       AND TQ2-FH-ITEM (TQ2-EF-AT:1) NOT = SPACE
+                       MOVE TQ2-FH-ITEM (TQ2-EF-AT:1) TO
+                           TQ2-PB-TEXT (TQ2-PB-ROW-AT + TQ2-PB-COLUMN:1)
+                   END-IF
+                   ADD 1 TO TQ2-EF-AT
                END-IF
            END-PERFORM.
+      *
+      * TQ2-PB-KEEP-FORM: the escape form found added to the row's
+      * forms, before the next column; a form the row has no more room
+      * for is left out.
+       TQ2-PB-KEEP-FORM.
+           MOVE TQ2-PB-CODES-AT TO TQ2-PB-ENTRY-AT
+           PERFORM UNTIL TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY >
+                   TQ2-PB-CODES-AT + TQ2-PB-CODE-ROOM
+               OR TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:1) = SPACE
+               MOVE TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:LENGTH OF TQ2-PB-ENTRY)
+                   TO TQ2-PB-ENTRY
+               ADD LENGTH OF TQ2-PB-ENTRY TQ2-PB-ENTRY-LENGTH
+                   TO TQ2-PB-ENTRY-AT
+           END-PERFORM
+           COMPUTE TQ2-PB-ENTRY-LENGTH = TQ2-EF-END - TQ2-EF-AT + 1
+           IF TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY
+                   + TQ2-PB-ENTRY-LENGTH >
+                   TQ2-PB-CODES-AT + TQ2-PB-CODE-ROOM
+               OR TQ2-PB-COLUMN + 1 > 9999
+               EXIT PARAGRAPH
+           END-IF
+           COMPUTE TQ2-PB-ENTRY-COLUMN = TQ2-PB-COLUMN + 1
+           MOVE TQ2-PB-ENTRY TO
+               TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:LENGTH OF TQ2-PB-ENTRY)
+           MOVE TQ2-FH-ITEM (TQ2-EF-AT:TQ2-PB-ENTRY-LENGTH) TO
+               TQ2-PB-TEXT (TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY:
+               TQ2-PB-ENTRY-LENGTH).
       *
       * TQ2-PB-FLUSH: the rows that hold lines printed as one page
       * (the first opens the page), the image left blank; the line in
@@ -140,19 +185,53 @@
            MOVE TQ2-PB-KEPT-AT TO TQ2-FH-TEXT-AT
            MOVE TQ2-PB-KEPT-LENGTH TO TQ2-FH-TEXT-LENGTH.
       *
+      * TQ2-PB-PRINT-ROW: row TQ2-PB-ROW through the printer, its
+      * escape forms back before their columns, and then made blank.
        TQ2-PB-PRINT-ROW.
-           SET TQ2-PB-ROW-ADDRESS TO ADDRESS OF TQ2-PB-TEXT
-           SET TQ2-PB-ROW-ADDRESS UP BY TQ2-PB-ROW-AT
-           SET ADDRESS OF TQ2-FH-ITEM TO TQ2-PB-ROW-ADDRESS
-           MOVE 1 TO TQ2-FH-TEXT-AT
-           MOVE TQ2-PB-IMAGE-WIDTH TO TQ2-FH-TEXT-LENGTH
-           PERFORM UNTIL TQ2-FH-TEXT-LENGTH < 1
-                   OR TQ2-FH-ITEM (TQ2-FH-TEXT-LENGTH:1) NOT = SPACE
-               SUBTRACT 1 FROM TQ2-FH-TEXT-LENGTH
+           MOVE TQ2-PB-IMAGE-WIDTH TO TQ2-PB-TEXT-END
+           PERFORM UNTIL TQ2-PB-TEXT-END < 1
+                   OR TQ2-PB-TEXT (TQ2-PB-ROW-AT + TQ2-PB-TEXT-END:1)
+                       NOT = SPACE
+               SUBTRACT 1 FROM TQ2-PB-TEXT-END
            END-PERFORM
+           MOVE 0 TO TQ2-PB-MERGED-LENGTH
+           PERFORM VARYING TQ2-PB-COLUMN FROM 1 BY 1
+                   UNTIL TQ2-PB-COLUMN > TQ2-PB-TEXT-END
+               PERFORM TQ2-PB-MERGE-FORMS
+               ADD 1 TO TQ2-PB-MERGED-LENGTH
+               MOVE TQ2-PB-TEXT (TQ2-PB-ROW-AT + TQ2-PB-COLUMN:1) TO
+                   TQ2-PB-MERGED (TQ2-PB-MERGED-LENGTH:1)
+           END-PERFORM
+           PERFORM TQ2-PB-MERGE-FORMS
+           SET ADDRESS OF TQ2-FH-ITEM TO ADDRESS OF TQ2-PB-MERGED
+           MOVE 1 TO TQ2-FH-TEXT-AT
+           MOVE TQ2-PB-MERGED-LENGTH TO TQ2-FH-TEXT-LENGTH
            MOVE TQ2-PB-ROW TO TQ2-FH-LCT
            PERFORM TQ2-FH-PRINT
            PERFORM TQ2-PB-CLEAR-ROW.
+      *
+      * TQ2-PB-MERGE-FORMS: the row's escape forms kept before column
+      * TQ2-PB-COLUMN (after the last column of text: every one kept
+      * from there on) added to the merged row.
+       TQ2-PB-MERGE-FORMS.
+           MOVE TQ2-PB-CODES-AT TO TQ2-PB-ENTRY-AT
+           PERFORM UNTIL TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY >
+                   TQ2-PB-CODES-AT + TQ2-PB-CODE-ROOM
+               OR TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:1) = SPACE
+               MOVE TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:LENGTH OF TQ2-PB-ENTRY)
+                   TO TQ2-PB-ENTRY
+               IF TQ2-PB-ENTRY-COLUMN = TQ2-PB-COLUMN
+                   OR (TQ2-PB-COLUMN > TQ2-PB-TEXT-END
+                       AND TQ2-PB-ENTRY-COLUMN > TQ2-PB-TEXT-END)
+                   MOVE TQ2-PB-TEXT (TQ2-PB-ENTRY-AT +
+                       LENGTH OF TQ2-PB-ENTRY:TQ2-PB-ENTRY-LENGTH) TO
+                       TQ2-PB-MERGED (TQ2-PB-MERGED-LENGTH + 1:
+                       TQ2-PB-ENTRY-LENGTH)
+                   ADD TQ2-PB-ENTRY-LENGTH TO TQ2-PB-MERGED-LENGTH
+               END-IF
+               ADD LENGTH OF TQ2-PB-ENTRY TQ2-PB-ENTRY-LENGTH
+                   TO TQ2-PB-ENTRY-AT
+           END-PERFORM.
       *
       * TQ2-PB-END-IMAGE: what the report's image holds printed (the
       * file's printer state as TQ2-FH-LINE has taken it); a line that

@@ -6,7 +6,6 @@
            05  TQ2-PB-ADDRESS         USAGE POINTER.
            05  TQ2-PB-ADDRESS-BYTES REDEFINES TQ2-PB-ADDRESS
                                       PIC X(8).
-           05  TQ2-PB-ROW-ADDRESS     USAGE POINTER.
            05  TQ2-PB-KEPT-ITEM       USAGE POINTER.
            05  TQ2-PB-SIZE            BINARY-LONG.
            05  TQ2-PB-ROWS            BINARY-LONG.
@@ -21,3 +20,18 @@
            05  TQ2-PB-KEPT-PSN        BINARY-LONG.
            05  TQ2-PB-KEPT-ONLY       PIC X.
            05  TQ2-PB-HAS-IMAGE       PIC X.
+           05  TQ2-PB-ROW-SIZE        BINARY-LONG.
+           05  TQ2-PB-CODES-AT        BINARY-LONG.
+           05  TQ2-PB-ENTRY-AT        BINARY-LONG.
+           05  TQ2-PB-TEXT-END        BINARY-LONG.
+           05  TQ2-PB-MERGED-LENGTH   BINARY-LONG.
+           05  TQ2-PB-ENTRY.
+               10  TQ2-PB-ENTRY-COLUMN PIC 9(4).
+               10  TQ2-PB-ENTRY-LENGTH PIC 9(3).
+      * The escape forms a row of the page image keeps apart from its
+      * text: each the print column it stands before, its length and
+      * its bytes, one after another (blank after the last).
+       78  TQ2-PB-CODE-ROOM           VALUE 512.
+      * A row of the page image as it goes out: its text with its escape
+      * forms put back before their columns.
+       01  TQ2-PB-MERGED              PIC X(65535).

@@ -1,7 +1,8 @@
       * Styles resolved as the report is printed: the report file is of
       * TYPE LASER DEFERRED with a page buffer, so each styled field
       * carries an escape form that the printer's codes (LASER.RWP) take
-      * the place of when the page goes out; the codes take no columns.
+      * the place of when the page goes out; the codes take no columns,
+      * also where SET LINE and SET COLUMN put lines beside others.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. DEFSTYLE.
        ENVIRONMENT DIVISION.
@@ -31,9 +32,16 @@
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE STYLED.
-           PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > 7
+           PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > 5
                GENERATE S-LINE
            END-PERFORM.
+           SET LINE UP BY 2.
+           SET COLUMN TO 20.
+           PERFORM VARYING W-I FROM 6 BY 1 UNTIL W-I > 7
+               GENERATE S-LINE
+           END-PERFORM.
+           SET COLUMN LEFT BY 20.
+           GENERATE S-LINE.
            TERMINATE STYLED.
            CLOSE PRN.
            STOP RUN.
