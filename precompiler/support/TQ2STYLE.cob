@@ -77,8 +77,9 @@
            GOBACK.
       *
       * TQ2-SY-FORM: the request for the escape form found: the printer
-      * escape's name, or the begin form itself (with no names for
-      * ESC ":>"), or an end.
+      * escape's name, or the begin form itself (no text for ESC ":>",
+      * which begins the implicit style of the file or the report), or
+      * an end.
        TQ2-SY-FORM.
            MOVE LOW-VALUES TO TQ2-SY-REQUEST
            MOVE "0" TO TQ2-SY-NEGATE TQ2-SY-TRANSIENT TQ2-SY-DELIMITER
@@ -94,6 +95,8 @@
                    MOVE "2" TO TQ2-SY-FUNCTION
                    IF TQ2-SY-FORM-LENGTH > 3
                        MOVE 1 TO TQ2-SY-NAME-COUNT
+                   ELSE
+                       MOVE 0 TO TQ2-SY-FORM-LENGTH
                    END-IF
                WHEN OTHER
                    MOVE "3" TO TQ2-SY-FUNCTION

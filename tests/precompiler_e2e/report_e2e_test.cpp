@@ -398,6 +398,21 @@ TEST_F(UnopenedFile, ProgramsWriteTheMadeUpFileOneAfterAnother) {
     EXPECT_EQ(shown(qvtest::read_file(dir / "PFILE")), shown(qvtest::read_file(cases / "made_up_back_in_main.txt")));
 }
 
+// The styles of a DEFERRED printer file whose printer file the run cannot
+// find: told once, and the pages print without codes and without the escape
+// forms, each field at its column.
+TEST_F(UnopenedFile, DeferredStylesWithoutTheirPrinterFileAreLeftOut) {
+    auto ran = run_source("deferred_styles", qvtest::read_file(cases / "deferred_styles.cob"));
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.out, "Cannot open Printer File Index (INDEX.RWP)\n");
+    EXPECT_EQ(ran.err,
+              ">>REPORT WRITER RUN-TIME ERROR: no printer file for the printer LASER; its styles are left out\n");
+    std::string want = qvtest::read_file(cases / "deferred_styles.txt");
+    for (const std::string code : {"\x1b" "E", "\x1b" "F", "<U>", "\x1b-0", "\x0e", "\x0f"})
+        for (size_t at = want.find(code); at != std::string::npos; at = want.find(code)) want.erase(at, code.size());
+    EXPECT_EQ(shown(qvtest::read_file(dir / "report.out")), shown(want));
+}
+
 TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
     struct Case {
         const char* name;
