@@ -85,12 +85,13 @@ public:
 
 private:
     // The raw mode: the codes as bytes, each pair of hexadecimal digits one
-    // byte, at most 160.
+    // byte (the compilation lets only such digits into an X literal), at
+    // most 160.
     void emit_bytes(StyleRequest& r) const {
         std::string bytes;
         if (hex_) {
             for (size_t i = 0; i + 1 < content_.size(); i += 2)
-                bytes += char(std::stoi(content_.substr(i, 2), nullptr, 16));
+                bytes += char(hex_digit(content_[i]) * 16 + hex_digit(content_[i + 1]));
         } else {
             bytes = content_;
         }
@@ -98,6 +99,10 @@ private:
         r.code_text.set(bytes);
         r.code_length.set(int16_t(bytes.size()));
         r.code_byte_count.set(int16_t(bytes.size()));
+    }
+    static int hex_digit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        return std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
     }
     static std::string to_hex(const std::string& text) {
         static const char digits[] = "0123456789ABCDEF";

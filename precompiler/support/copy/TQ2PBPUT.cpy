@@ -136,13 +136,9 @@
       * for is left out.
        TQ2-PB-KEEP-FORM.
            MOVE TQ2-PB-CODES-AT TO TQ2-PB-ENTRY-AT
-           PERFORM UNTIL TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY >
-                   TQ2-PB-CODES-AT + TQ2-PB-CODE-ROOM
-               OR TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:1) = SPACE
-               MOVE TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:LENGTH OF TQ2-PB-ENTRY)
-                   TO TQ2-PB-ENTRY
-               ADD LENGTH OF TQ2-PB-ENTRY TQ2-PB-ENTRY-LENGTH
-                   TO TQ2-PB-ENTRY-AT
+           PERFORM TQ2-PB-READ-ENTRY
+           PERFORM UNTIL TQ2-PB-ENTRY-FOUND = "N"
+               PERFORM TQ2-PB-NEXT-ENTRY
            END-PERFORM
            COMPUTE TQ2-PB-ENTRY-LENGTH = TQ2-EF-END - TQ2-EF-AT + 1
            IF TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY
@@ -215,11 +211,8 @@
       * from there on) added to the merged row.
        TQ2-PB-MERGE-FORMS.
            MOVE TQ2-PB-CODES-AT TO TQ2-PB-ENTRY-AT
-           PERFORM UNTIL TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY >
-                   TQ2-PB-CODES-AT + TQ2-PB-CODE-ROOM
-               OR TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:1) = SPACE
-               MOVE TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:LENGTH OF TQ2-PB-ENTRY)
-                   TO TQ2-PB-ENTRY
+           PERFORM TQ2-PB-READ-ENTRY
+           PERFORM UNTIL TQ2-PB-ENTRY-FOUND = "N"
                IF TQ2-PB-ENTRY-COLUMN = TQ2-PB-COLUMN
                    OR (TQ2-PB-COLUMN > TQ2-PB-TEXT-END
                        AND TQ2-PB-ENTRY-COLUMN > TQ2-PB-TEXT-END)
@@ -229,9 +222,28 @@
                        TQ2-PB-ENTRY-LENGTH)
                    ADD TQ2-PB-ENTRY-LENGTH TO TQ2-PB-MERGED-LENGTH
                END-IF
-               ADD LENGTH OF TQ2-PB-ENTRY TQ2-PB-ENTRY-LENGTH
-                   TO TQ2-PB-ENTRY-AT
+               PERFORM TQ2-PB-NEXT-ENTRY
            END-PERFORM.
+      *
+      * TQ2-PB-READ-ENTRY: the row's kept form at TQ2-PB-ENTRY-AT, when
+      * one is there (TQ2-PB-ENTRY-FOUND "Y"); TQ2-PB-NEXT-ENTRY: the
+      * one after it.
+       TQ2-PB-READ-ENTRY.
+           MOVE "N" TO TQ2-PB-ENTRY-FOUND
+           IF TQ2-PB-ENTRY-AT + LENGTH OF TQ2-PB-ENTRY >
+                   TQ2-PB-CODES-AT + TQ2-PB-CODE-ROOM
+               EXIT PARAGRAPH
+           END-IF
+           IF TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:1) NOT = SPACE
+               MOVE TQ2-PB-TEXT (TQ2-PB-ENTRY-AT:LENGTH OF TQ2-PB-ENTRY)
+                   TO TQ2-PB-ENTRY
+               MOVE "Y" TO TQ2-PB-ENTRY-FOUND
+           END-IF.
+      *
+       TQ2-PB-NEXT-ENTRY.
+           ADD LENGTH OF TQ2-PB-ENTRY TQ2-PB-ENTRY-LENGTH
+               TO TQ2-PB-ENTRY-AT
+           PERFORM TQ2-PB-READ-ENTRY.
       *
       * TQ2-PB-END-IMAGE: what the report's image holds printed (the
       * file's printer state as TQ2-FH-LINE has taken it); a line that

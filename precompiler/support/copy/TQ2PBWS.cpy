@@ -25,6 +25,7 @@
            05  TQ2-PB-ENTRY-AT        BINARY-LONG.
            05  TQ2-PB-TEXT-END        BINARY-LONG.
            05  TQ2-PB-MERGED-LENGTH   BINARY-LONG.
+           05  TQ2-PB-ENTRY-FOUND     PIC X.
            05  TQ2-PB-ENTRY.
                10  TQ2-PB-ENTRY-COLUMN PIC 9(4).
                10  TQ2-PB-ENTRY-LENGTH PIC 9(3).
