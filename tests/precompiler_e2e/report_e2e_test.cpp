@@ -449,22 +449,6 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
-// The first eleven lines of a program printing `report` on one file, up to
-// its WORKING-STORAGE SECTION header.
-std::string program_head(const std::string& id, const std::string& report) {
-    return "       IDENTIFICATION DIVISION.\n"
-           "       PROGRAM-ID. " + id + ".\n"
-           "       ENVIRONMENT DIVISION.\n"
-           "       INPUT-OUTPUT SECTION.\n"
-           "       FILE-CONTROL.\n"
-           "           SELECT PRN ASSIGN TO \"report.out\".\n"
-           "       DATA DIVISION.\n"
-           "       FILE SECTION.\n"
-           "       FD  PRN\n"
-           "           REPORT IS " + report + ".\n"
-           "       WORKING-STORAGE SECTION.\n";
-}
-
 // A list of operands that the places of its entry and the repetitions
 // around them cannot take is diagnosed where it stands, never dropped in
 // silence: six SOURCE operands over three places (302), two SUM operands
@@ -472,7 +456,7 @@ std::string program_head(const std::string& id, const std::string& report) {
 // printing (309).
 TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
     qvtest::write_file(dir / "misfit.cob",
-                       program_head("MISFIT", "PLACES") +
+                       qvtest::program_head("MISFIT", "REPORT IS PLACES") +
                        "       01  W-VALUES      PIC 9(6) VALUE 123456.\n"
                        "       01  FILLER REDEFINES W-VALUES.\n"
                        "           02  A PIC 9. 02  B PIC 9. 02  C PIC 9.\n"
@@ -501,7 +485,7 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
 // internal error.
 TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
     qvtest::write_file(dir / "overlap.cob",
-                       program_head("OVERLAP", "RPT") +
+                       qvtest::program_head("OVERLAP", "REPORT IS RPT") +
                        "       01  W-N          PIC 99 VALUE 0.\n"
                        "       REPORT SECTION.\n"
                        "       RD  RPT\n"
