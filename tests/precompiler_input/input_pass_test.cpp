@@ -246,6 +246,46 @@ TEST_F(InputPass, LongReplacementIsLaidOutIntoMoreLines) {
     EXPECT_NE(r.code().find("'S ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'"), std::string::npos);
 }
 
+// A free-format line has no continuation for a word or literal: where the
+// replacement text cannot be laid out without cutting one at the margin, the
+// pass ends through the abort (7), and so it does where a word ends exactly
+// at the margin with more text directly after it (10). A word that leaves
+// room for the period after it stays on its line.
+TEST_F(InputPass, FreeFormatReplacementThatCannotBeLaidOutEndsThePass) {
+    // The pattern's wildcard takes the characters after X-; the replacement
+    // is 245 W's followed by them, laid out alone on a line of 255 columns.
+    const std::string head = "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nPROCEDURE DIVISION.\n"
+                             "REPLACE ==X-?\?== BY\n==" + std::string(245, 'W') + "?\?==.\n";
+    const struct {
+        std::string line;
+        int abort;  // 0: laid out
+    } cases[] = {
+        {"DISPLAY X-ABCDEFGHI.", 0},    // 254 characters and the period
+        {"DISPLAY X-ABCDEFGHIJ.", 10},  // 255 characters, the period after the margin
+        {"DISPLAY X-ABCDEFGHIJK.", 7},  // 256 characters: the word must be cut
+        {"DISPLAY \"" + std::string(230, 'C') + "\"X-A.", 7},
+    };
+    PassOptions free;
+    free.source_format = '1';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", head + c.line + "\nSTOP RUN.\n");
+        if (c.abort != 0) {
+            try {
+                run_pass(dir.path(), "P.cob", free);
+                ADD_FAILURE() << "the pass ended without the abort";
+            } catch (const Aborted& e) {
+                EXPECT_EQ(std::string(e.what()), "abort IPM1ABCD " + std::to_string(c.abort));
+            }
+            continue;
+        }
+        PassRun r = run_pass(dir.path(), "P.cob", free);
+        EXPECT_EQ(r.code_lines(), (std::vector<std::string>{"IDENTIFICATION DIVISION.", "PROGRAM-ID. T1.",
+                                                            "PROCEDURE DIVISION.", "DISPLAY",
+                                                            std::string(245, 'W') + "ABCDEFGHI.", "STOP RUN."}));
+    }
+}
+
 TEST_F(InputPass, TextAfterAReplacementKeepsItsColumnsWhereThereIsRoom) {
     struct Case {
         const char* pair;
