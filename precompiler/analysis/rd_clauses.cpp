@@ -236,10 +236,11 @@ void ReportAnalysis::page_clause(int sub, int previous) {
             diagnostic_with(193, "OMISSION OF LINE(S)");
         }
     }
+    // The flag lasts until the next PAGE word: every later sub-phrase of the
+    // clause is noted as extended too.
     if (extended_) {
         ch_->set_line(page_line_);
         extension_check("EXTENDED PAGE CLAUSE", false);
-        extended_ = false;
     }
 }
 

@@ -449,6 +449,43 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
+// An extended form in a sub-phrase of the PAGE clause (LAST DE) is flagged
+// under flagging level 1 at that sub-phrase and again at every sub-phrase
+// of the clause after it; the standard sub-phrases before it are not. The
+// report prints as without flagging.
+TEST_F(Precompiled, ExtendedPageFormIsFlaggedAtEachSubPhraseAfterIt) {
+    qvtest::write_file(dir / "page.cob",
+                       qvtest::program_head("PAGE", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+                       "       01  W-N          PIC 99 VALUE 7.\n"
+                       "       REPORT SECTION.\n"
+                       "       RD  RPT\n"
+                       "           PAGE LIMIT 60\n"
+                       "           HEADING 1\n"
+                       "           FIRST DETAIL 3\n"
+                       "           LAST DE 50\n"
+                       "           FOOTING 58.\n"
+                       "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                       "       PROCEDURE DIVISION.\n"
+                       "           OPEN OUTPUT PRN.\n"
+                       "           INITIATE RPT.\n"
+                       "           GENERATE D-LINE.\n"
+                       "           TERMINATE RPT.\n"
+                       "           CLOSE PRN.\n"
+                       "           STOP RUN.\n");
+    auto r = ybrw("page", {"--", "/FG:1"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> flagged;
+    for (const std::string& line : lines_of(r.err))
+        if (line.find(": note: 191 EXTENDED PAGE CLAUSE ") != std::string::npos) flagged.push_back(line.substr(0, 12));
+    EXPECT_EQ(flagged, (std::vector<std::string>{"page.cob:19:", "page.cob:20:"})) << r.err;
+    EXPECT_EQ(ybrw("page").err.find(" 191 "), std::string::npos);
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "page"}, "page.cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    EXPECT_EQ(run_program("page", (support / "modules").string()).exit_code, 0);
+    EXPECT_EQ(printed_lines(report()), std::vector<std::string>{"07"});
+}
+
 // A list of operands that the places of its entry and the repetitions
 // around them cannot take is diagnosed where it stands, never dropped in
 // silence: six SOURCE operands over three places (302), two SUM operands
