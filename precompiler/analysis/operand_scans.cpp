@@ -49,8 +49,8 @@ ReportAnalysis::Punctuation ReportAnalysis::take_punctuation(bool& after_operand
 
 
 // An operand: identifiers, literals, FUNCTION references, + - * / and
-// parentheses. With
-// `continuing` the SOURCE expression scan in hand goes on counting.
+// parentheses. With `continuing` the SOURCE expression scan in hand goes on
+// counting.
 bool ReportAnalysis::scan_operand(bool continuing) {
     const bool was_quiet = op_.quiet;
     op_.quiet = true;

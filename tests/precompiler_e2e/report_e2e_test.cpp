@@ -449,6 +449,18 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
+// The end of a program with report RPT: a DETAIL group printing W-N, and
+// the statements that print it once.
+const std::string kDetailPrintedOnce = "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                                       "       PROCEDURE DIVISION.\n"
+                                       "           OPEN OUTPUT PRN.\n"
+                                       "           INITIATE RPT.\n"
+                                       "           GENERATE D-LINE.\n"
+                                       "           TERMINATE RPT.\n"
+                                       "           CLOSE PRN.\n"
+                                       "           STOP RUN.\n";
+
 // An extended form in a sub-phrase of the PAGE clause (LAST DE) is flagged
 // under flagging level 1 at that sub-phrase and again at every sub-phrase
 // of the clause after it; the standard sub-phrases before it are not. The
@@ -464,15 +476,7 @@ TEST_F(Precompiled, ExtendedPageFormIsFlaggedAtEachSubPhraseAfterIt) {
                        "           FIRST DETAIL 3\n"
                        "           LAST DE 50\n"
                        "           FOOTING 58.\n"
-                       "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
-                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
-                       "       PROCEDURE DIVISION.\n"
-                       "           OPEN OUTPUT PRN.\n"
-                       "           INITIATE RPT.\n"
-                       "           GENERATE D-LINE.\n"
-                       "           TERMINATE RPT.\n"
-                       "           CLOSE PRN.\n"
-                       "           STOP RUN.\n");
+                       + kDetailPrintedOnce);
     auto r = ybrw("page", {"--", "/FG:1"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     std::vector<std::string> flagged;
@@ -531,15 +535,7 @@ TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
                        "           02  COLUMN 8  PIC X(2) VALUE \"AA\".\n"
                        "           02  COLUMN 8  PIC X(2) VALUE \"BB\" OCCURS 3 STEP 2.\n"
                        "           02  COLUMN 8  PIC X(2) VALUE \"CC\".\n"
-                       "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
-                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
-                       "       PROCEDURE DIVISION.\n"
-                       "           OPEN OUTPUT PRN.\n"
-                       "           INITIATE RPT.\n"
-                       "           GENERATE D-LINE.\n"
-                       "           TERMINATE RPT.\n"
-                       "           CLOSE PRN.\n"
-                       "           STOP RUN.\n");
+                       + kDetailPrintedOnce);
     auto r = ybrw("overlap");
     EXPECT_EQ(r.exit_code, 1) << r.err;
     for (const char* line : {"overlap.cob:18: error: 250 ", "overlap.cob:19: error: 250 "})
