@@ -99,4 +99,13 @@ TEST_F(OperandForms, FunctionClauseArgumentsMayBeParenthesised) {
     }
 }
 
+// FUNC at the start of a SOURCE operand is the name of an item, and a
+// reserved word there is refused (85); FUNCTION keeps its meaning.
+TEST_F(OperandForms, FuncFirstInASourceIsRefused) {
+    qvtest::write_file(dir / "func.cob", program("PIC 99 SOURCE W-B", "PIC 99 SOURCE FUNC"));
+    auto r = ybrw("func");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("func.cob:26: error: 85 "), std::string::npos) << r.err;
+}
+
 }  // namespace
