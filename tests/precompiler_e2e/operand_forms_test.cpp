@@ -5,6 +5,7 @@
 // cobc, and the run prints the values the operands stand for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,48 @@ TEST_F(OperandForms, FuncFirstInASourceIsRefused) {
     auto r = ybrw("func");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find("func.cob:26: error: 85 "), std::string::npos) << r.err;
+}
+
+// A FUNCTION clause with an expression, an identifier and a literal among
+// its arguments: before each call the expressions are computed from the
+// current data and the identifier's length is passed in its place of the
+// argument area. The routine (a COBOL program of the test) returns
+// P1 + P2 + P3 + P4 + 1000 * the length passed for P3.
+TEST_F(OperandForms, FunctionClauseArgumentsAreComputedBeforeEachCall) {
+    qvtest::write_file(dir / "QJADD4.cob",
+                       "       IDENTIFICATION DIVISION.\n"
+                       "       PROGRAM-ID. QJADD4.\n"
+                       "       DATA DIVISION.\n"
+                       "       LINKAGE SECTION.\n"
+                       "       01  L-AREA.\n"
+                       "           02  L-COUNT  PIC S9(4) COMP-5.\n"
+                       "           02  L-SIZE   PIC S9(4) COMP-5.\n"
+                       "           02  L-LEN    PIC S9(4) COMP-5 OCCURS 4.\n"
+                       "       01  L-RESULT     PIC S9(4).\n"
+                       "       01  L-P1         PIC S9(9) COMP-5.\n"
+                       "       01  L-P2         PIC S9(9) COMP-5.\n"
+                       "       01  L-P3         PIC 99.\n"
+                       "       01  L-P4         PIC S9(9) COMP-5.\n"
+                       "       PROCEDURE DIVISION USING L-AREA L-RESULT\n"
+                       "               L-P1 L-P2 L-P3 L-P4.\n"
+                       "           COMPUTE L-RESULT = L-P1 + L-P2 + L-P3 + L-P4\n"
+                       "               + 1000 * L-LEN (3).\n"
+                       "           GOBACK.\n");
+    auto routine = cobc({"-m"}, "QJADD4.cob");
+    ASSERT_EQ(routine.exit_code, 0) << routine.err;
+    const std::string source = program("PIC 9(4)" + kNext + "FUNCTION ADD4 (W-B + 1, W-E (W-B - 10) * 2," + kNext +
+                                     "W-B, 7)",
+                                 "PIC 999 SUM W-B");
+    qvtest::write_file(dir / "computed.cob", source);
+    auto r = ybrw("computed");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "computed"}, "computed.cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    std::filesystem::remove(dir / "report.out");
+    auto ran = run_program("computed", dir.path().string() + ":" + (support / "modules").string());
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    // W-B 12: 13 + W-E (2) * 2 + 12 + 7 + 1000 * 2; W-B 13: 14 + W-E (3) * 2 + 13 + 7 + 2000.
+    EXPECT_EQ(printed_lines(report()), (Lines{"2036", "2040", "025"}));
 }
 
 }  // namespace
