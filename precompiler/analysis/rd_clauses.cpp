@@ -210,8 +210,13 @@ void ReportAnalysis::page_clause(int sub, int previous) {
         extended_ = false;
         if (r.page_limit.get() != 0) duplicate("PAGE");
         ch_->look();
-        if (ch_->is("LIMIT") || ch_->is("LIMITS")) ch_->skip();
-        else if (flagging() == '3') diagnostic_with(193, "OMISSION OF LIMIT(S)");
+        if (ch_->is("LIMIT") || ch_->is("LIMITS")) {
+            ch_->skip();
+        } else if (flagging() == '3') {
+            // The insert takes the place of the token in hand: look again.
+            diagnostic_with(193, "OMISSION OF LIMIT(S)");
+            ch_->look();
+        }
         if (ch_->is("ARE") || ch_->is("IS")) ch_->skip();
         int value = ch_->literal() ? -1 : convert_integer(ch_->text(), &error);
         if (ch_->literal() || error) {

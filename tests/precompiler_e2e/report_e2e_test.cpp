@@ -449,6 +449,51 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
+// PAGE 3 without LIMIT and LINES: flagging level "3" (/FG:5, and no other
+// value) flags both omissions with 193 and the clause still gives a page of
+// three lines, so four DETAIL lines take two pages as without flagging.
+TEST_F(Flagging, OmittedPageWordsAreFlaggedAtLevelThreeOnly) {
+    const std::string detail = "           GENERATE D-LINE.\n";
+    std::string source = qvtest::program_head("OMIT", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+                         "       01  W-N          PIC 99 VALUE 7.\n"
+                         "       REPORT SECTION.\n"
+                         "       RD  RPT\n"
+                         "           PAGE 3.\n"
+                         "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                         "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                         "       PROCEDURE DIVISION.\n"
+                         "           OPEN OUTPUT PRN.\n"
+                         "           INITIATE RPT.\n" +
+                         detail + detail + detail + detail +
+                         "           TERMINATE RPT.\n"
+                         "           CLOSE PRN.\n"
+                         "           STOP RUN.\n";
+    qvtest::write_file(dir / "omit.cob", source);
+    const struct {
+        const char* level;
+        bool flagged;
+    } cases_[] = {{"", false}, {"/FG:1", false}, {"/FG:3", false}, {"/FG:5", true}};
+    for (const auto& c : cases_) {
+        SCOPED_TRACE(c.level);
+        const std::vector<std::string> options =
+            *c.level == 0 ? std::vector<std::string>{} : std::vector<std::string>{"--", c.level};
+        auto r = ybrw("omit", options);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        const bool limit = r.err.find("omit.cob:16: note: 193 flagged: OMISSION OF LIMIT(S)\n") != std::string::npos;
+        const bool lines = r.err.find("omit.cob:16: note: 193 flagged: OMISSION OF LINE(S)\n") != std::string::npos;
+        EXPECT_EQ(limit, c.flagged) << r.err;
+        EXPECT_EQ(lines, c.flagged) << r.err;
+        EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+        auto compiled = cobc({"-x", "-I", support.string(), "-o", "omit"}, "omit.cbl");
+        ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+        fs::remove(dir / "report.out");
+        EXPECT_EQ(run_program("omit", (support / "modules").string()).exit_code, 0);
+        const std::string page = report();
+        EXPECT_EQ(std::count(page.begin(), page.end(), '\f'), 2) << page;
+        EXPECT_EQ(printed_lines(page), (std::vector<std::string>{"07", "07", "07", "07"}));
+    }
+}
+
 // The end of a program with report RPT: a DETAIL group printing W-N, and
 // the statements that print it once.
 const std::string kDetailPrintedOnce = "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
