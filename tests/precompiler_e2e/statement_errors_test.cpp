@@ -149,7 +149,7 @@ TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
 // REPORTING section (136), a second USE section for a group (138).
 TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     const std::string source =
-        qvtest::program_head("NAMES", "REPORTS ARE R1 R2", kLineSequential) +
+        qvtest::program_head("NAMES", "REPORTS ARE R1 R2 R3", kLineSequential) +
         "       01  W-N          PIC 99 VALUE 1.\n"
         "       REPORT SECTION.\n"
         "       RD  R1.\n"
@@ -183,6 +183,8 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     auto r = ybrw("names");
     EXPECT_EQ(r.exit_code, 1);
     const char* const said[] = {
+        "names.cob:11: error: 19 report R3 is named in the FD's REPORT clause but has no RD: describe it in the "
+        "REPORT SECTION or take it out of the REPORT clause",
         "names.cob:26: error: 136 INITIATE may not stand in a USE BEFORE REPORTING section: move it to the "
         "procedures outside the DECLARATIVES",
         "names.cob:28: error: 138 a second USE BEFORE REPORTING section for the same group: only this one is "
