@@ -96,7 +96,8 @@ ClauseExit ReportAnalysis::function_clause() {
         ch_->take(1);
         for (int guard = 0; guard < kGuard; ++guard) {
             classify();
-            if (code_ >= 0) {
+            // An argument may begin with a parenthesis: (A + 1) is an expression.
+            if (code_ >= 0 && !(code_ == 0 && token_ == "(")) {
                 if (code_ == 0 && token_ == ")") consume();
                 else ch_->diagnostic(231);
                 break;

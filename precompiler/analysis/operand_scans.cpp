@@ -48,8 +48,9 @@ ReportAnalysis::Punctuation ReportAnalysis::take_punctuation(bool& after_operand
 }
 
 
-// An operand: identifiers, literals, + - * / and parentheses. With
-// `continuing` the SOURCE expression scan in hand goes on counting.
+// An operand: identifiers, literals, FUNCTION references, + - * / and
+// parentheses. With `continuing` the SOURCE expression scan in hand goes on
+// counting.
 bool ReportAnalysis::scan_operand(bool continuing) {
     const bool was_quiet = op_.quiet;
     op_.quiet = true;
@@ -83,6 +84,15 @@ bool ReportAnalysis::scan_operand(bool continuing) {
             if (first) op_.kind = literal ? operand_kind::kLiteral : operand_kind::kIdentifier;
             after_operand = true;
             if (!valid && op_.depth == 0) break;
+            continue;
+        }
+        // A FUNCTION reference with its argument list is one operand of the
+        // expression, as in a SOURCE expression.
+        if (code_ == keyword::kFunction) {
+            if (after_operand && op_.depth == 0) break;
+            skip_function_reference();
+            op_.kind = operand_kind::kExpression;
+            after_operand = true;
             continue;
         }
         if (code_ == keyword::kSum && class_ != 1 && !after_operand) {

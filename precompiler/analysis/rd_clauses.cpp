@@ -210,8 +210,13 @@ void ReportAnalysis::page_clause(int sub, int previous) {
         extended_ = false;
         if (r.page_limit.get() != 0) duplicate("PAGE");
         ch_->look();
-        if (ch_->is("LIMIT") || ch_->is("LIMITS")) ch_->skip();
-        else if (flagging() == '3') diagnostic_with(193, "OMISSION OF LIMIT(S)");
+        if (ch_->is("LIMIT") || ch_->is("LIMITS")) {
+            ch_->skip();
+        } else if (flagging() == '3') {
+            // The insert takes the place of the token in hand: look again.
+            diagnostic_with(193, "OMISSION OF LIMIT(S)");
+            ch_->look();
+        }
         if (ch_->is("ARE") || ch_->is("IS")) ch_->skip();
         int value = ch_->literal() ? -1 : convert_integer(ch_->text(), &error);
         if (ch_->literal() || error) {
@@ -236,10 +241,11 @@ void ReportAnalysis::page_clause(int sub, int previous) {
             diagnostic_with(193, "OMISSION OF LINE(S)");
         }
     }
+    // The flag lasts until the next PAGE word: every later sub-phrase of the
+    // clause is noted as extended too.
     if (extended_) {
         ch_->set_line(page_line_);
         extension_check("EXTENDED PAGE CLAUSE", false);
-        extended_ = false;
     }
 }
 

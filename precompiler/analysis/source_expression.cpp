@@ -34,7 +34,8 @@ bool ReportAnalysis::source_expression() {
     int operands = 0;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
-        if (first_token && code_ != keyword::kFunction) marked_word_as_name();
+        // FUNC first is the name of an item (85); FUNCTION keeps its meaning.
+        if (first_token && !(code_ == keyword::kFunction && token_ == "FUNCTION")) marked_word_as_name();
         const bool was_first = first_token;
         first_token = false;
         if (code_ == code::kEnd) break;

@@ -210,6 +210,10 @@ bool OptionParser::apply_keyword(const std::string& keyword) {
         case '2': o.fg_digit = '2'; break;
         case '3': o.fg_digit = '5'; break;
         case '4': o.fg_digit = '6'; break;
+        // The level whose flags are the forms tested at level 3 exactly
+        // (LIMIT or LINES left out of PAGE, a CODE literal, ...); no other
+        // value reaches it.
+        case '5': o.fg_digit = '3'; break;
         default: valid = false; break;
         }
     } else if (keyword == "CM") {

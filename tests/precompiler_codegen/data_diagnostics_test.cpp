@@ -55,8 +55,8 @@ TEST_F(BadInput, ASumAreaWithoutCountersIsNoEmptyGroup) {
         << data_text();
 }
 
-// A report described but never used (19, with its name), or used only by
-// statements that do nothing (128): diagnosed at its line.
+// A report that an FD names and no RD describes (19, with its name), or one
+// that only a reference made (128): diagnosed at its line.
 TEST_F(BadInput, UnusedReportsAreDiagnosed) {
     struct Case {
         char origin;

@@ -153,7 +153,7 @@ TEST_F(RoCobolTest, ConditionsLoopsFunctionsAndNextGroupRun) {
     page_layout();
     const int32_t k = build->item("K");
     change(blocks->table_control.repetitions, 1, [&](ybrw::RepetitionRecord& r) { r.counter_name.set(k); });
-    add_function("UPPER 6 ITEM-NAME ?", 1);
+    add_function("UPPER ? 6 ITEM-NAME ? ?", 1);
     line(2, [](ybrw::LineRecord& l) { l.clear_fields = '1'; });
     at(6, 1, 5);
     at(7, 8, 3);

@@ -162,8 +162,8 @@ protected:
         ch.end_capture();
         return handle;
     }
-    // Appends a FUNCTION clause entry: its text (name, then a kind and an
-    // argument per argument, "?") and its argument count.
+    // Appends a FUNCTION clause entry: its text (name, "?", then per argument
+    // its kind, the argument and "?"; a last "?") and its argument count.
     void add_function(const std::string& text, int16_t arguments) {
         ybrw::FunctionClauseRecord f{};
         f.function_text.set(build->item(text));

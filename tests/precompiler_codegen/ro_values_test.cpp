@@ -215,8 +215,8 @@ TEST_F(RoValuesTest, FunctionCallsByTargetCompiler) {
     build->report("SALES");
     build->group(kDE).entry(5).line('1', 1).entry(10).column(1);
     finish();
-    for (int n = 1; n < 7; ++n) add_function("NONE ?", 0);
-    add_function("UPPER 6 NAME-A 6 NAME-B ?", 2);
+    for (int n = 1; n < 7; ++n) add_function("NONE ? ?", 0);
+    add_function("UPPER ? 6 NAME-A ? 6 NAME-B ? ?", 2);
     entry(3, [](ybrw::EntryRecord& e) {
         e.content_kind = '9';
         e.content.set(7);

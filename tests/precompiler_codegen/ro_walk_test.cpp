@@ -86,11 +86,11 @@ TEST_F(RoWalkTest, ComputedFunctionArguments) {
     detail();
     ybrw::Channel ch(blocks->common);
     const int32_t expressions = ch.begin_capture(0);
-    // Per computed argument: its name, then its expression up to "?".
-    ch.area_b("R--ARG1 A * 2 ?");
+    // Per computed argument: its name, its kind, then its expression up to "?".
+    ch.area_b("R--ARG1 7 A * 2 ?");
     ch.end_capture();
     blocks->table_control.function_argument_text.set(expressions);
-    add_function("TWICE 7 R--ARG1 7 R--ARG9 ?", 2);
+    add_function("TWICE ? 7 R--ARG1 ? 7 R--ARG9 ? ?", 2);
     entry(3, [](ybrw::EntryRecord& e) {
         e.content_kind = '9';
         e.content.set(1);

@@ -41,6 +41,27 @@ inline std::vector<std::string> printed_lines(std::string text) {
     return printed;
 }
 
+// A program's first lines, up to WORKING-STORAGE: its report file PRN
+// (report.out), with the line `organization` after its SELECT when that is
+// not empty, and the FD's REPORT clause `reports` (REPORT IS R, REPORTS ARE
+// R1 R2).
+inline std::string program_head(const std::string& id, const std::string& reports,
+                                const std::string& organization = "") {
+    std::string head = "       IDENTIFICATION DIVISION.\n"
+                       "       PROGRAM-ID. " + id + ".\n"
+                       "       ENVIRONMENT DIVISION.\n"
+                       "       INPUT-OUTPUT SECTION.\n"
+                       "       FILE-CONTROL.\n"
+                       "           SELECT PRN ASSIGN TO \"report.out\"";
+    if (!organization.empty()) head += "\n               " + organization;
+    return head + ".\n"
+                  "       DATA DIVISION.\n"
+                  "       FILE SECTION.\n"
+                  "       FD  PRN\n"
+                  "           " + reports + ".\n"
+                  "       WORKING-STORAGE SECTION.\n";
+}
+
 class Precompiled : public ::testing::Test {
 protected:
     qvtest::TempDir dir;
@@ -63,6 +84,21 @@ protected:
         argv.insert(argv.end(), flags.begin(), flags.end());
         argv.push_back(file);
         return qvtest::run(argv, {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir.path());
+    }
+    // ybrw, cobc and the run of `source` as program `name`.
+    qvtest::RunResult build_and_run(const std::string& name, const std::string& source) {
+        qvtest::write_file(dir / (name + ".cob"), source);
+        fs::remove(dir / "report.out");
+        auto r = ybrw(name);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        auto compiled = cobc({"-x", "-I", support.string(), "-o", name}, name + ".cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+        if (r.exit_code != 0 || compiled.exit_code != 0) return {};
+        return run_program(name, (support / "modules").string());
+    }
+    // The report file the last run wrote, empty when there is none.
+    std::string report() {
+        return fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : std::string();
     }
     // The compiled program `name`, its CALLs served from `modules`, the
     // clock fixed.

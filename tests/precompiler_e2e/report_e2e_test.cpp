@@ -480,20 +480,90 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
-// The first eleven lines of a program printing `report` on one file, up to
-// its WORKING-STORAGE SECTION header.
-std::string program_head(const std::string& id, const std::string& report) {
-    return "       IDENTIFICATION DIVISION.\n"
-           "       PROGRAM-ID. " + id + ".\n"
-           "       ENVIRONMENT DIVISION.\n"
-           "       INPUT-OUTPUT SECTION.\n"
-           "       FILE-CONTROL.\n"
-           "           SELECT PRN ASSIGN TO \"report.out\".\n"
-           "       DATA DIVISION.\n"
-           "       FILE SECTION.\n"
-           "       FD  PRN\n"
-           "           REPORT IS " + report + ".\n"
-           "       WORKING-STORAGE SECTION.\n";
+// PAGE 3 without LIMIT and LINES: flagging level "3" (/FG:5, and no other
+// value) flags both omissions with 193 and the clause still gives a page of
+// three lines, so four DETAIL lines take two pages as without flagging.
+TEST_F(Flagging, OmittedPageWordsAreFlaggedAtLevelThreeOnly) {
+    const std::string detail = "           GENERATE D-LINE.\n";
+    std::string source = qvtest::program_head("OMIT", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+                         "       01  W-N          PIC 99 VALUE 7.\n"
+                         "       REPORT SECTION.\n"
+                         "       RD  RPT\n"
+                         "           PAGE 3.\n"
+                         "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                         "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                         "       PROCEDURE DIVISION.\n"
+                         "           OPEN OUTPUT PRN.\n"
+                         "           INITIATE RPT.\n" +
+                         detail + detail + detail + detail +
+                         "           TERMINATE RPT.\n"
+                         "           CLOSE PRN.\n"
+                         "           STOP RUN.\n";
+    qvtest::write_file(dir / "omit.cob", source);
+    const struct {
+        const char* level;
+        bool flagged;
+    } cases_[] = {{"", false}, {"/FG:1", false}, {"/FG:3", false}, {"/FG:5", true}};
+    for (const auto& c : cases_) {
+        SCOPED_TRACE(c.level);
+        const std::vector<std::string> options =
+            *c.level == 0 ? std::vector<std::string>{} : std::vector<std::string>{"--", c.level};
+        auto r = ybrw("omit", options);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        const bool limit = r.err.find("omit.cob:16: note: 193 flagged: OMISSION OF LIMIT(S)\n") != std::string::npos;
+        const bool lines = r.err.find("omit.cob:16: note: 193 flagged: OMISSION OF LINE(S)\n") != std::string::npos;
+        EXPECT_EQ(limit, c.flagged) << r.err;
+        EXPECT_EQ(lines, c.flagged) << r.err;
+        EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+        auto compiled = cobc({"-x", "-I", support.string(), "-o", "omit"}, "omit.cbl");
+        ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+        fs::remove(dir / "report.out");
+        EXPECT_EQ(run_program("omit", (support / "modules").string()).exit_code, 0);
+        const std::string page = report();
+        EXPECT_EQ(std::count(page.begin(), page.end(), '\f'), 2) << page;
+        EXPECT_EQ(printed_lines(page), (std::vector<std::string>{"07", "07", "07", "07"}));
+    }
+}
+
+// The end of a program with report RPT: a DETAIL group printing W-N, and
+// the statements that print it once.
+const std::string kDetailPrintedOnce = "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                                       "       PROCEDURE DIVISION.\n"
+                                       "           OPEN OUTPUT PRN.\n"
+                                       "           INITIATE RPT.\n"
+                                       "           GENERATE D-LINE.\n"
+                                       "           TERMINATE RPT.\n"
+                                       "           CLOSE PRN.\n"
+                                       "           STOP RUN.\n";
+
+// An extended form in a sub-phrase of the PAGE clause (LAST DE) is flagged
+// under flagging level 1 at that sub-phrase and again at every sub-phrase
+// of the clause after it; the standard sub-phrases before it are not. The
+// report prints as without flagging.
+TEST_F(Precompiled, ExtendedPageFormIsFlaggedAtEachSubPhraseAfterIt) {
+    qvtest::write_file(dir / "page.cob",
+                       qvtest::program_head("PAGE", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+                       "       01  W-N          PIC 99 VALUE 7.\n"
+                       "       REPORT SECTION.\n"
+                       "       RD  RPT\n"
+                       "           PAGE LIMIT 60\n"
+                       "           HEADING 1\n"
+                       "           FIRST DETAIL 3\n"
+                       "           LAST DE 50\n"
+                       "           FOOTING 58.\n"
+                       + kDetailPrintedOnce);
+    auto r = ybrw("page", {"--", "/FG:1"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> flagged;
+    for (const std::string& line : lines_of(r.err))
+        if (line.find(": note: 191 EXTENDED PAGE CLAUSE ") != std::string::npos) flagged.push_back(line.substr(0, 12));
+    EXPECT_EQ(flagged, (std::vector<std::string>{"page.cob:19:", "page.cob:20:"})) << r.err;
+    EXPECT_EQ(ybrw("page").err.find(" 191 "), std::string::npos);
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "page"}, "page.cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    EXPECT_EQ(run_program("page", (support / "modules").string()).exit_code, 0);
+    EXPECT_EQ(printed_lines(report()), std::vector<std::string>{"07"});
 }
 
 // A list of operands that the places of its entry and the repetitions
@@ -503,7 +573,7 @@ std::string program_head(const std::string& id, const std::string& report) {
 // printing (309).
 TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
     qvtest::write_file(dir / "misfit.cob",
-                       program_head("MISFIT", "PLACES") +
+                       qvtest::program_head("MISFIT", "REPORT IS PLACES") +
                        "       01  W-VALUES      PIC 9(6) VALUE 123456.\n"
                        "       01  FILLER REDEFINES W-VALUES.\n"
                        "           02  A PIC 9. 02  B PIC 9. 02  C PIC 9.\n"
@@ -532,7 +602,7 @@ TEST_F(Precompiled, ListsThatDoNotFitTheirPlacesAreDiagnosed) {
 // internal error.
 TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
     qvtest::write_file(dir / "overlap.cob",
-                       program_head("OVERLAP", "RPT") +
+                       qvtest::program_head("OVERLAP", "REPORT IS RPT") +
                        "       01  W-N          PIC 99 VALUE 0.\n"
                        "       REPORT SECTION.\n"
                        "       RD  RPT\n"
@@ -541,15 +611,7 @@ TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
                        "           02  COLUMN 8  PIC X(2) VALUE \"AA\".\n"
                        "           02  COLUMN 8  PIC X(2) VALUE \"BB\" OCCURS 3 STEP 2.\n"
                        "           02  COLUMN 8  PIC X(2) VALUE \"CC\".\n"
-                       "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
-                       "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
-                       "       PROCEDURE DIVISION.\n"
-                       "           OPEN OUTPUT PRN.\n"
-                       "           INITIATE RPT.\n"
-                       "           GENERATE D-LINE.\n"
-                       "           TERMINATE RPT.\n"
-                       "           CLOSE PRN.\n"
-                       "           STOP RUN.\n");
+                       + kDetailPrintedOnce);
     auto r = ybrw("overlap");
     EXPECT_EQ(r.exit_code, 1) << r.err;
     for (const char* line : {"overlap.cob:18: error: 250 ", "overlap.cob:19: error: 250 "})

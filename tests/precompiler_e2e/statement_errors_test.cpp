@@ -8,7 +8,6 @@
 // ends without STOP RUN run only when their group is printed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,24 +17,8 @@ namespace {
 
 using qvtest::printed_lines;
 using Lines = std::vector<std::string>;
-namespace fs = std::filesystem;
 
-// A program's first lines, up to WORKING-STORAGE: its report file PRN
-// (report.out) with the REPORT clause `reports`.
-std::string program_head(const std::string& id, const std::string& reports) {
-    return "       IDENTIFICATION DIVISION.\n"
-           "       PROGRAM-ID. " + id + ".\n"
-           "       ENVIRONMENT DIVISION.\n"
-           "       INPUT-OUTPUT SECTION.\n"
-           "       FILE-CONTROL.\n"
-           "           SELECT PRN ASSIGN TO \"report.out\"\n"
-           "               ORGANIZATION IS LINE SEQUENTIAL.\n"
-           "       DATA DIVISION.\n"
-           "       FILE SECTION.\n"
-           "       FD  PRN\n"
-           "           " + reports + ".\n"
-           "       WORKING-STORAGE SECTION.\n";
-}
+const std::string kLineSequential = "ORGANIZATION IS LINE SEQUENTIAL";
 
 // The report program: a page heading with the page number, a DETAIL with the
 // count of GENERATEs, with `controls` a footing summing the counts; the
@@ -43,7 +26,7 @@ std::string program_head(const std::string& id, const std::string& reports) {
 // counting), T TERMINATE.
 std::string report_program(bool controls, const std::string& steps) {
     std::string text =
-        program_head("STMTS", "REPORT IS RPT") +
+        qvtest::program_head("STMTS", "REPORT IS RPT", kLineSequential) +
         "       01  W-K          PIC X VALUE \"A\".\n"
         "       01  W-N          PIC 99 VALUE 0.\n"
         "       REPORT SECTION.\n"
@@ -78,23 +61,7 @@ const char kError12[] = ">>REPORT WRITER RUN-TIME ERROR 12: INITIATE of a report
 const char kError13[] = ">>REPORT WRITER RUN-TIME ERROR 13: GENERATE or TERMINATE ignored: report not initiated\n";
 const char kError14[] = ">>REPORT WRITER RUN-TIME ERROR 14: a DETAIL group was generated before INITIATE\n";
 
-class StatementErrors : public qvtest::Precompiled {
-protected:
-    // ybrw, cobc and the run of `source` as program `name`.
-    qvtest::RunResult build_and_run(const std::string& name, const std::string& source) {
-        qvtest::write_file(dir / (name + ".cob"), source);
-        fs::remove(dir / "report.out");
-        auto r = ybrw(name);
-        EXPECT_EQ(r.exit_code, 0) << r.err;
-        auto compiled = cobc({"-x", "-I", support.string(), "-o", name}, name + ".cbl");
-        EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
-        if (r.exit_code != 0 || compiled.exit_code != 0) return {};
-        return run_program(name, (support / "modules").string());
-    }
-    std::string report() {
-        return fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : std::string();
-    }
-};
+using StatementErrors = qvtest::Precompiled;
 
 TEST_F(StatementErrors, RefusedStatementsAreReportedAndKeepWhatWasGathered) {
     struct Case {
@@ -133,7 +100,7 @@ TEST_F(StatementErrors, RefusedStatementsAreReportedAndKeepWhatWasGathered) {
 // once, for the one DETAIL printed, in a main program as in a called one.
 TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
     const std::string program =
-        program_head("USES", "REPORT IS RPT") +
+        qvtest::program_head("USES", "REPORT IS RPT", kLineSequential) +
         "       01  W-N          PIC 99 VALUE 1.\n"
         "       REPORT SECTION.\n"
         "       RD  RPT.\n"
@@ -182,7 +149,7 @@ TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
 // REPORTING section (136), a second USE section for a group (138).
 TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     const std::string source =
-        program_head("NAMES", "REPORTS ARE R1 R2") +
+        qvtest::program_head("NAMES", "REPORTS ARE R1 R2 R3", kLineSequential) +
         "       01  W-N          PIC 99 VALUE 1.\n"
         "       REPORT SECTION.\n"
         "       RD  R1.\n"
@@ -216,6 +183,8 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     auto r = ybrw("names");
     EXPECT_EQ(r.exit_code, 1);
     const char* const said[] = {
+        "names.cob:11: error: 19 report R3 is named in the FD's REPORT clause but has no RD: describe it in the "
+        "REPORT SECTION or take it out of the REPORT clause",
         "names.cob:26: error: 136 INITIATE may not stand in a USE BEFORE REPORTING section: move it to the "
         "procedures outside the DECLARATIVES",
         "names.cob:28: error: 138 a second USE BEFORE REPORTING section for the same group: only this one is "

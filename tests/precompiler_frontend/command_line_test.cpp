@@ -99,6 +99,8 @@ const std::vector<ParseCase>& parse_cases() {
          [](const OptionBlock& o, const FileRunBlock&) { EXPECT_EQ(o.mo_text, "ABCD"); }},
         {"PROG;/FG:3", {}, "PROG.COB", "PROG.INM", "PROG.PLS", 0, {}, {},
          [](const OptionBlock& o, const FileRunBlock&) { EXPECT_EQ(o.fg_digit, '5'); }},
+        {"PROG;/FG:5", {}, "PROG.COB", "PROG.INM", "PROG.PLS", 0, {}, {},
+         [](const OptionBlock& o, const FileRunBlock&) { EXPECT_EQ(o.fg_digit, '3'); }},
         {"PROG;/FG:9", {}, "PROG.COB", "PROG.INM", "PROG.PLS", 23, {"Invalid Parameter FG"}, {}},
         {"PROG;/CM:rl5", {}, "PROG.COB", "PROG.INM", "PROG.PLS", 0, {}, {},
          [](const OptionBlock& o, const FileRunBlock& f) {

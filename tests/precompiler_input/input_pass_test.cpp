@@ -246,6 +246,46 @@ TEST_F(InputPass, LongReplacementIsLaidOutIntoMoreLines) {
     EXPECT_NE(r.code().find("'S ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'"), std::string::npos);
 }
 
+// A free-format line has no continuation for a word or literal: where the
+// replacement text cannot be laid out without cutting one at the margin, the
+// pass ends through the abort (7), and so it does where a word ends exactly
+// at the margin with more text directly after it (10). A word that leaves
+// room for the period after it stays on its line.
+TEST_F(InputPass, FreeFormatReplacementThatCannotBeLaidOutEndsThePass) {
+    // The pattern's wildcard takes the characters after X-; the replacement
+    // is 245 W's followed by them, laid out alone on a line of 255 columns.
+    const std::string head = "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nPROCEDURE DIVISION.\n"
+                             "REPLACE ==X-?\?== BY\n==" + std::string(245, 'W') + "?\?==.\n";
+    const struct {
+        std::string line;
+        int abort;  // 0: laid out
+    } cases[] = {
+        {"DISPLAY X-ABCDEFGHI.", 0},    // 254 characters and the period
+        {"DISPLAY X-ABCDEFGHIJ.", 10},  // 255 characters, the period after the margin
+        {"DISPLAY X-ABCDEFGHIJK.", 7},  // 256 characters: the word must be cut
+        {"DISPLAY \"" + std::string(230, 'C') + "\"X-A.", 7},
+    };
+    PassOptions free;
+    free.source_format = '1';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", head + c.line + "\nSTOP RUN.\n");
+        if (c.abort != 0) {
+            try {
+                run_pass(dir.path(), "P.cob", free);
+                ADD_FAILURE() << "the pass ended without the abort";
+            } catch (const Aborted& e) {
+                EXPECT_EQ(std::string(e.what()), "abort IPM1ABCD " + std::to_string(c.abort));
+            }
+            continue;
+        }
+        PassRun r = run_pass(dir.path(), "P.cob", free);
+        EXPECT_EQ(r.code_lines(), (std::vector<std::string>{"IDENTIFICATION DIVISION.", "PROGRAM-ID. T1.",
+                                                            "PROCEDURE DIVISION.", "DISPLAY",
+                                                            std::string(245, 'W') + "ABCDEFGHI.", "STOP RUN."}));
+    }
+}
+
 TEST_F(InputPass, TextAfterAReplacementKeepsItsColumnsWhereThereIsRoom) {
     struct Case {
         const char* pair;
@@ -502,6 +542,70 @@ TEST_F(InputPass, LiteralClosedInColumn72GoesOnInTheContinuationLine) {
     const LineRecord& second = r.chain[2];
     EXPECT_EQ(second.continuation, '\'');
     EXPECT_EQ(second.program(), "'BBB'" + std::string(72 - 16, ' '));
+}
+
+// The option words of a "*CBL" or "*CONTROL" line count in their first
+// eight characters: NOSOURCE with more letters after it is NOSOURCE, a word
+// of which RW or VL is only the start is another word (14), and the report
+// writer and VL words are taken on the first three lines only.
+TEST_F(InputPass, CblOptionWordsCountInTheirFirstEightCharacters) {
+    const struct {
+        const char* line;
+        int exclusion;
+        const char* switches;  // report writer and VL after the line
+    } cases[] = {
+        {"      *CBL NOSOURCEXYZ", kExclNoSource, "00"},
+        {"      *CBL SOURCEXYZ", kExclCblOther, "00"},
+        {"      *CONTROL NOSOURCE", kExclNoSource, "00"},
+        {"      *CBL RW,VL", kExclCblRw, "21"},
+        {"      *CBL RW VL", kExclCblRw, "20"},
+        {"      *CBL RW,VLVLVLVLVL", kExclCblOther, "20"},
+        {"      *CBL RWRWRWRWRW", kExclCblOther, "00"},
+        {"      *CBL NORWXYZW,VL", kExclCblOther, "00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        file("P.cob", std::string(c.line) + "\n" + kHead);
+        PassOptions o;
+        o.switches = "0000";
+        PhaseBlocks b;
+        PassRun r = run_pass(dir.path(), "P.cob", o, &b);
+        ASSERT_GE(r.chain.size(), 2u);
+        EXPECT_EQ(int(r.chain[1].exclusion), c.exclusion);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.options.component_switches.bytes), 2), c.switches);
+    }
+}
+
+// CTRLEN takes a closed value of up to three characters in parentheses or
+// quotes: CTRLEN() gives 0 (which stands for 256); CTRLEN= or an open or
+// longer value changes nothing and stays in the line. A taken value leaves
+// the blank after it, which ends the words of the line.
+TEST_F(InputPass, CtrlenTakesAClosedValueOfUpToThreeCharacters) {
+    const struct {
+        const char* directive;
+        unsigned char ctrlen;
+        const char* left;  // the directive line afterwards, from column 7
+    } cases[] = {
+        {"CTRLEN(132) COMP-3", 132, "*$ COMP-3"},
+        {"CTRLEN(300) COMP-3", 300 % 256, "*$ COMP-3"},
+        {"CTRLEN() COMP-3", 0, "*$ COMP-3"},
+        {"CTRLEN'' COMP-3", 0, "*$ COMP-3"},
+        {"CTRLEN= COMP-3", 80, "*$CTRLEN= COMP-3"},
+        {"CTRLEN 132 COMP-3", 80, "*$CTRLEN 132 COMP-3"},
+        {"CTRLEN(1320) COMP-3", 80, "*$CTRLEN(1320) COMP-3"},
+        {"CTRLEN(13 COMP-3", 80, "*$CTRLEN(13 COMP-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directive);
+        // The first line sets 80, the one under test may change it.
+        file("P.cob", "      *$CTRLEN(80)\n      *$" + std::string(c.directive) + "\n" + kHead);
+        PhaseBlocks b;
+        PassRun r = run_pass(dir.path(), "P.cob", {}, &b);
+        EXPECT_EQ(int(b.options.ctrlen), int(c.ctrlen));
+        ASSERT_GE(r.chain.size(), 3u);
+        const LineRecord& rec = r.chain[2];
+        EXPECT_EQ(std::string(rec.text, size_t(rec.end_column ? rec.end_column : 1)), c.left);
+    }
 }
 
 TEST_F(InputPass, ListingSourceSwitchesDateCompiledAndPageComments) {

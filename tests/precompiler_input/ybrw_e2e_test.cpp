@@ -78,6 +78,20 @@ TEST(YbrwInputPass, ReplacementsLongerThanTheLineStillCompile) {
     }
 }
 
+TEST(YbrwInputPass, FreeFormatReplacementThatMustCutAWordEndsTheRun) {
+    // 245 W's and the ten characters the wildcard takes fill the free-format
+    // line to its margin; the period after them has no place.
+    TempDir dir;
+    write_file(dir / "P6.cob", fx(">>SOURCE FORMAT FREE") +
+                                   "IDENTIFICATION DIVISION.\nPROGRAM-ID. P6.\nPROCEDURE DIVISION.\n"
+                                   "REPLACE ==X-?\?== BY\n==" + std::string(245, 'W') + "?\?==.\n"
+                                   "DISPLAY X-ABCDEFGHIJ.\nSTOP RUN.\n");
+    Ybrw y = ybrw(dir.path(), "P6.cob");
+    EXPECT_EQ(y.run.exit_code, 3);
+    EXPECT_EQ(y.run.err, "ybrw: abort IPM1ABCD 10\n");
+    EXPECT_FALSE(fs::exists(dir / "OUT.cob"));
+}
+
 TEST(YbrwInputPass, ContinuedLiteralInReplacementTextKeepsItsValue) {
     // The replacement pseudo-text holds a literal continued on a "-" line:
     // wherever it lands, the blanks up to the margin stay in the literal.

@@ -176,6 +176,9 @@ public:
     void subscripts_for(int depth);
     void function_call();
     void argument_preparation(int16_t f, const FunctionClauseRecord& call, int& arguments);
+    void start_arguments(const FunctionClauseRecord& call);
+    std::string next_argument();
+    void computed_argument(const std::string& name);
 
     // ---- presence (ro_presence.cpp)
     void presence_test();

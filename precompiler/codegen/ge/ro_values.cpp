@@ -314,19 +314,13 @@ void ReportProcedures::function_call() {
         ch.emit_number(f);
         ch.more("FIF");
     }
-    ch.read_at(call.function_text.get());
-    ch.fetch();
-    for (int guard = 0; guard < 256; ++guard) {
-        const std::string kind = ch.fetch();
-        if (kind.empty() || kind == "?") break;
-        const int32_t at = ch.handle_field();
-        if (ch.fetch().empty()) break;
-        const int32_t after = ch.handle_field();
-        // The copy keeps the blank that stands before the argument in the text.
-        ch.set_handle_field(at);
+    // Each argument as the text holds it: the item itself or the generated
+    // item that receives a literal or a computed value.
+    start_arguments(call);
+    for (int guard = 0; guard < 256 && !next_argument().empty(); ++guard) {
         ch.set_line_kind(1);
-        ch.call(ybstm::kCopy);
-        ch.set_handle_field(after);
+        ch.copy_up_to('?');
+        ch.skip_through('?');
     }
     ch.end_read_at(call.function_text.get());
     if (call.result_field != '0') {
@@ -337,56 +331,73 @@ void ReportProcedures::function_call() {
     }
 }
 
-// The lengths of the arguments (and the computed arguments) before the call.
-// The function text holds the name, then per argument its kind and the argument.
-void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecord& call, int& arguments) {
-    const bool by_routine = opt.target_compiler == '3' || opt.target_compiler == '4';
+// Reading of a function text: its name, a "?" mark, then per argument its
+// kind digit, the argument and a "?" mark; a second mark ends the text.
+void ReportProcedures::start_arguments(const FunctionClauseRecord& call) {
     ch.read_at(call.function_text.get());
     ch.fetch();
+    ch.skip_through('?');
+}
+
+// The kind digit of the next argument, "" after the last.
+std::string ReportProcedures::next_argument() {
+    const std::string kind = ch.fetch();
+    return kind == "?" ? std::string() : kind;
+}
+
+// The lengths of the arguments before the call, and the computed arguments:
+// each literal or expression argument has a generated item (kind "7" an
+// expression, "1" a literal) that the function text names in its place.
+// `arguments` counts all arguments; the k-th passes its length in
+// %U<f>FCA<k>L.
+void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecord& call, int& arguments) {
+    const bool by_routine = opt.target_compiler == '3' || opt.target_compiler == '4';
+    start_arguments(call);
     for (int guard = 0; guard < 256; ++guard) {
-        const std::string kind = ch.fetch();
-        if (kind.empty() || kind == "?") break;
-        const int32_t at = ch.handle_field();
-        const std::string argument = ch.fetch();
-        if (argument.empty()) break;
-        if (kind == "7") {
-            bool found = false;
-            const int32_t expressions = tcb.function_argument_text.get();
-            ch.begin_read(expressions);
-            for (int search = 0; search < 1000; ++search) {
-                const std::string name = ch.fetch();
-                if (name.empty()) break;
-                if (name == argument) {
-                    // The expression keeps the blank that stands before it in the text.
-                    ch.area_b("COMPUTE ");
-                    ch.append_joined(argument);
-                    ch.more(" =");
-                    ch.copy_up_to('?');
-                    found = true;
-                    break;
-                }
-                ch.skip_through('?');
-            }
-            ch.end_read();
-            if (!found) ch.diagnostic_at(992, uint32_t(entry().entry_line.get()));
-            continue;
-        }
-        if (kind == "1") continue;
+        const std::string kind = next_argument();
+        if (kind.empty()) break;
         ++arguments;
-        ch.area_b(by_routine ? "%A %QTQ2GETL%Q USING" : "MOVE LENGTH OF");
-        const int32_t after = ch.handle_field();
-        ch.set_handle_field(at);
-        ch.set_line_kind(1);
-        ch.call(ybstm::kCopy);
-        ch.set_handle_field(after);
-        if (!by_routine) ch.more(" TO");
-        ch.more(" %U");
-        ch.emit_number(f);
-        ch.more("FCA");
-        ch.emit_number(arguments);
-        ch.more("L");
+        if (kind == "7") {
+            computed_argument(ch.fetch());
+        } else if (kind != "1") {
+            ch.area_b(by_routine ? "%A %QTQ2GETL%Q USING" : "MOVE LENGTH OF");
+            // The copy keeps the blank that stands before the argument in the text.
+            ch.set_line_kind(1);
+            ch.copy_up_to('?');
+            if (!by_routine) ch.more(" TO");
+            ch.more(" %U");
+            ch.emit_number(f);
+            ch.more("FCA");
+            ch.emit_number(arguments);
+            ch.more("L");
+        }
+        ch.skip_through('?');
     }
     ch.end_read_at(call.function_text.get());
+}
+
+// COMPUTE of the generated item `name` from the expression that the FUNCTION
+// argument text holds for it (the name, its kind digit, the expression, "?").
+void ReportProcedures::computed_argument(const std::string& name) {
+    bool found = false;
+    ch.begin_read(tcb.function_argument_text.get());
+    for (int search = 0; search < 1000; ++search) {
+        const std::string held = ch.fetch();
+        if (held.empty()) break;
+        if (held == name) {
+            ch.fetch();
+            ch.area_b("COMPUTE ");
+            ch.append_joined(name);
+            ch.more(" =");
+            // The expression keeps the blank that stands before it in the text.
+            ch.copy_up_to('?');
+            found = true;
+            break;
+        }
+        ch.skip_through('?');
+    }
+    ch.end_read();
+    if (!found) ch.diagnostic_at(992, uint32_t(entry().entry_line.get()));
 }
 
 }  // namespace ybrw::codegen::ro

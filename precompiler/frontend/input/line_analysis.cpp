@@ -105,7 +105,9 @@ bool LineAnalyser::directive_text(char text[256], int start) {
         else if (word == "NOSOSI" || word == "NODBCSSOSI") { opt_.sosi = '0'; opt_.shift_out = '0'; opt_.shift_in = '0'; }
         else if (word == "CTRLEN") {
             read_word(value, vdelim);
-            if ((vdelim == ')' || vdelim == '"' || vdelim == '\'') && !value.empty() && value.size() <= 3) {
+            // A closed value of up to three characters; an empty one, CTRLEN(),
+            // gives 0, which stands for 256.
+            if ((vdelim == ')' || vdelim == '"' || vdelim == '\'') && value.size() <= 3) {
                 int n = 0;
                 for (char c : value) {
                     if (!is_digit(c)) break;
@@ -173,6 +175,8 @@ bool LineAnalyser::check_directing(const char* line, int first, LineRecord& rec,
             while (p <= 256 && at(line, p) == ' ') ++p;
             while (p <= 256 && at(line, p) != ' ' && at(line, p) != ',') ow.push_back(upper(at(line, p++)));
             if (p <= 256) delim = at(line, p++);
+            // An option word is compared in its first eight characters.
+            if (ow.size() > 8) ow.resize(8);
             if (lines_read <= 3 && (ow == "RW" || ow == "NORW" || ow == "VL" || ow == "NOVL")) {
                 if (ow == "RW") opt_.component_switches.bytes[0] = '2';
                 if (ow == "NORW") opt_.component_switches.bytes[0] = '0';

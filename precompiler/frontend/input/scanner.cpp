@@ -970,10 +970,18 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                     mark = q;
                     cont_line = true;
                     carry = q;
-                } else {
+                } else if (r.fixed()) {
                     take = size_t(avail);
                     mark = 'X';
-                    cont_line = r.fixed();
+                    cont_line = true;
+                } else {
+                    // A free-format line has no continuation for a word or
+                    // literal: a word that ends exactly at the margin with
+                    // more text directly after it (10), or one that would
+                    // have to be cut (7), ends the pass.
+                    const auto at = [&](int i) { return static_cast<unsigned char>(rest[size_t(i)]); };
+                    const bool word_ends = !q && word_char(at(avail - 1), false) && !word_char(at(avail), false);
+                    abort_pass(word_ends ? 10 : 7);
                 }
             }
             std::string piece = rest.substr(0, take);
