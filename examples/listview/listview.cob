@@ -129,6 +129,7 @@
                        MOVE 100 TO BATCH-SIZE
                        PERFORM FILL-BATCH
                    WHEN 8003
+                   WHEN 8010
                    WHEN 0
                        PERFORM SHOW-KEYS
                        DISPLAY "EVENT " SHOWN " TOP " SHOWN-TOP
