@@ -6,8 +6,8 @@
       * script/input, here: input) goes Next, Next, Finish in the wizard,
       * types into the sheet and presses OK, then Cancel, then the close
       * box. Each event is printed with the wizard's page states and the
-      * sheet's first field. Event 8010 (the main window's close box, its
-      * File/Exit) ends the program at once.
+      * sheet's first field. Event 8010 (the main window's close box or
+      * its File/Exit) ends the program at once.
        ENVIRONMENT DIVISION.
        INPUT-OUTPUT SECTION.
        FILE-CONTROL.
