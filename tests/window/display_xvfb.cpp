@@ -91,14 +91,19 @@ char* low_text(const std::string& text, size_t room = 0) {
 // snapshots show them.
 constexpr uint32_t kButtonFace = 0xC0C0C0, kActiveCaption = 0x000080;
 
+// A plain top-level window at the real display, on a screen of the size
+// given, with `home` as $QV_HOME.
+HWND top_at_display(const qvtest::TempDir& home, const char* screen, const char* title) {
+    qvplat::set_env("QV_HOME", home.path().string());
+    qvplat::set_env("QV_SCREEN", screen);
+    qvplat::unset_env("QV_HEADLESS");
+    return CreateWindowExA(0, "Static", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0, 0, 0, nullptr);
+}
+
 TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     if (qvplat::get_env("QV_TEST_XVFB").value_or("") != "1") GTEST_SKIP() << "runs under xvfb-run only";
     qvtest::TempDir home;
-    qvplat::set_env("QV_HOME", home.path().string());
-    qvplat::set_env("QV_SCREEN", "640x480");
-    qvplat::unset_env("QV_HEADLESS");
-    HWND top = CreateWindowExA(0, "Static", "Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0, 0, 0,
-                               nullptr);
+    HWND top = top_at_display(home, "640x480", "Typing");
     HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top, 1, 0, nullptr);
     SetFocus(edit);
     SetTimer(0, 0, 100, 0);
@@ -133,11 +138,7 @@ TEST(WindowDisplay, AnUnchangedScreenIsNotShownAgain) {
     GTEST_SKIP() << "processor time is not measured in an instrumented build";
 #endif
     qvtest::TempDir home;
-    qvplat::set_env("QV_HOME", home.path().string());
-    qvplat::set_env("QV_SCREEN", "1024x768");
-    qvplat::unset_env("QV_HEADLESS");
-    HWND top = CreateWindowExA(0, "Static", "Idle", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0, 0, 0,
-                               nullptr);
+    HWND top = top_at_display(home, "1024x768", "Idle");
     SetTimer(0, 0, 100, 0);
     auto cpu = [] {
         rusage u{};
