@@ -2,7 +2,9 @@
 # Compiles the example COBOL programs against the built libqv32.so, runs
 # each with tracing and the event log on (QV=2F) in a fresh QV_HOME under
 # the build folder, and prints the EVENT.LOG and the message boxes they
-# produced. The panel examples orders/, wizard/, listview/ and fieldinput/ run
+# produced. Every program runs headless (QV_HEADLESS=1), also from a
+# desktop's terminal: its boxes take their default buttons and are
+# journalled, so that the run never waits for a person. The panel examples orders/, wizard/, listview/ and fieldinput/ run
 # when the writers of their panels are built (scripts: orders/input,
 # wizard/input, listview/input, fieldinput/input; pictures in snapshots/); the
 # report example report/ when
@@ -19,7 +21,7 @@ for source in "$here"/*.cob; do
   name=$(basename "$source" .cob)
   cobc -x -fstatic-call -I "$here/../copybooks" -o "$bin/$name" "$source" -L"$build/lib" -lqv32
   echo "== $name"
-  QV_HOME="$home" QV=2F "$bin/$name"
+  QV_HOME="$home" QV_HEADLESS=1 QV=2F "$bin/$name"
 done
 # The panel call's main road (examples/orders), answered by the scripted user
 # of orders/input.

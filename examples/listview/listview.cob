@@ -77,6 +77,13 @@
        01  SHOWN                     PIC -(4)9.
        01  SHOWN-POSITION            PIC 9(9).
        01  FINISHED                  PIC X VALUE "N".
+      * The keys and the value as printed: the run time clears those it
+      * does not set to NUL bytes, printed as dashes.
+       01  SHOWN-KEYS.
+           05 SHOWN-TOP              PIC X(6).
+           05 SHOWN-FROM             PIC X(6).
+           05 SHOWN-TO               PIC X(6).
+           05 SHOWN-VALUE            PIC X(10).
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
            READ PANELS INTO MAIN-1
@@ -122,8 +129,10 @@
                        MOVE 100 TO BATCH-SIZE
                        PERFORM FILL-BATCH
                    WHEN 8003
+                   WHEN 8010
                    WHEN 0
-                       DISPLAY "EVENT " SHOWN " TOP " LV-TOP-KEY
+                       PERFORM SHOW-KEYS
+                       DISPLAY "EVENT " SHOWN " TOP " SHOWN-TOP
                            " COUNT " LV-COUNT
                        MOVE "Y" TO FINISHED
                    WHEN OTHER
@@ -145,9 +154,17 @@
            STOP RUN.
 
        SHOW-EVENT.
-           DISPLAY "EVENT " SHOWN " FROM " LV-FROM-KEY
-               " TO " LV-TO-KEY " VALUE " LV-SELECTED
-               " TOP " LV-TOP-KEY " COUNT " LV-COUNT "|".
+           PERFORM SHOW-KEYS
+           DISPLAY "EVENT " SHOWN " FROM " SHOWN-FROM
+               " TO " SHOWN-TO " VALUE " SHOWN-VALUE
+               " TOP " SHOWN-TOP " COUNT " LV-COUNT "|".
+
+       SHOW-KEYS.
+           MOVE LV-TOP-KEY TO SHOWN-TOP
+           MOVE LV-FROM-KEY TO SHOWN-FROM
+           MOVE LV-TO-KEY TO SHOWN-TO
+           MOVE LV-SELECTED TO SHOWN-VALUE
+           INSPECT SHOWN-KEYS REPLACING ALL LOW-VALUE BY "-".
 
       * Records FIRST-INDEX onward (from 0), BATCH-SIZE of them, into
       * the buffer; the first record is at position 0, the last at

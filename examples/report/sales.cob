@@ -1,8 +1,9 @@
       * Sales by region, printed by the report writer: ybrw turns the
       * REPORT SECTION into plain COBOL that cobc compiles. Pages of 16
-      * lines with a heading and a footing with the page number; the
-      * region is shown once per region (GROUP INDICATE); each region
-      * ends with its total, the report with the grand total.
+      * lines of up to 80 columns with a heading and a footing with the
+      * page number; the region is shown once per region (GROUP
+      * INDICATE); each region ends with its total, the report with the
+      * grand total.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SALES.
        ENVIRONMENT DIVISION.
@@ -38,6 +39,7 @@
        REPORT SECTION.
        RD  SALES-REPORT
            CONTROLS ARE FINAL S-REGION
+           LINE LIMIT 80
            PAGE LIMIT 16
            HEADING 1
            FIRST DETAIL 4

@@ -6,7 +6,8 @@
       * script/input, here: input) goes Next, Next, Finish in the wizard,
       * types into the sheet and presses OK, then Cancel, then the close
       * box. Each event is printed with the wizard's page states and the
-      * sheet's first field.
+      * sheet's first field. Event 8010 (the main window's close box or
+      * its File/Exit) ends the program at once.
        ENVIRONMENT DIVISION.
        INPUT-OUTPUT SECTION.
        FILE-CONTROL.
@@ -48,6 +49,8 @@
        01  SHT-4                     PIC X(4096).
        01  SHOWN                     PIC -(4)9.
        01  STATES                    PIC X(3).
+       01  SHOWN-TIMES               PIC 9 VALUE 0.
+       01  LAST-EVENT                PIC S9(4) COMP-5 VALUE 0.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
            READ PANELS INTO MAIN-1
@@ -71,13 +74,16 @@
            MOVE WIZ-STATES TO STATES
            INSPECT STATES REPLACING ALL LOW-VALUE BY "."
            DISPLAY "WIZARD " SHOWN " STATES " STATES
-           PERFORM 3 TIMES
+           MOVE WIZ-EVENT TO LAST-EVENT
+           PERFORM UNTIL SHOWN-TIMES = 3 OR LAST-EVENT = 8010
                MOVE 0 TO SHT-ACTION
                CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
                MOVE SHT-EVENT TO SHOWN
+               MOVE SHT-EVENT TO LAST-EVENT
                DISPLAY "SHEET " SHOWN " VALUE " SHT-4(215:10) "|"
                MOVE 2 TO SHT-ACTION
                CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
+               ADD 1 TO SHOWN-TIMES
            END-PERFORM
            MOVE 2 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4

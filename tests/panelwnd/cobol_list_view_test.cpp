@@ -131,7 +131,11 @@ TEST_F(CobolListView, AHundredThousandRecordsPagedSelectedEditedAndWidthsSaved) 
                                             " TOP 000001 COUNT 000000001|")
         << all;
     ASSERT_LT(dblclk + 1, lines.size());
-    EXPECT_EQ(lines[dblclk + 1].substr(0, 33), "EVENT   503 FROM " + key + " TO " + key) << all;
+    // The selection asked for: the range, the value cleared (NUL bytes,
+    // printed as dashes).
+    EXPECT_EQ(lines[dblclk + 1],
+              "EVENT   503 FROM " + key + " TO " + key + " VALUE ---------- TOP 000001 COUNT 000000001|")
+        << all;
     size_t edit = find("EVENT   502", dblclk);
     ASSERT_LT(edit, lines.size()) << all;
     EXPECT_EQ(lines[edit].substr(12, 38), "FROM " + key + " TO " + key + " VALUE Renamed   ") << all;
@@ -149,7 +153,7 @@ TEST_F(CobolListView, AHundredThousandRecordsPagedSelectedEditedAndWidthsSaved) 
     // The same Ctrl+click again: nothing selected (Date header).
     size_t none = find("EVENT   603", one);
     ASSERT_LT(none, lines.size()) << all;
-    const std::string no_key(6, '\0');
+    const std::string no_key(6, '-');
     EXPECT_EQ(lines[none].substr(12, 21), "FROM " + no_key + " TO " + no_key) << all;
     EXPECT_EQ(lines[none].substr(lines[none].size() - 27), "TOP 000001 COUNT 000000000|") << all;
     EXPECT_EQ(lines.back(), "EVENT  8003 TOP 000001 COUNT 000000000") << all;

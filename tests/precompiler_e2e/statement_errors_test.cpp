@@ -146,7 +146,8 @@ TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
 // unqualified (127), a qualifier that names no report of the program (128,
 // an error: the counter read would be another report's), INITIATE of no
 // report (132), GENERATE of nothing (131), INITIATE inside a USE BEFORE
-// REPORTING section (136), a second USE section for a group (138).
+// REPORTING section (136), a second USE section for a group (138), INITIATE
+// ... UPON a file (148).
 TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     const std::string source =
         qvtest::program_head("NAMES", "REPORTS ARE R1 R2 R3", kLineSequential) +
@@ -177,6 +178,7 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
         "           INITIATE R77.\n"
         "           GENERATE NOTHING.\n"
         "           TERMINATE R1 R2.\n"
+        "           INITIATE R1 UPON PRN.\n"
         "           CLOSE PRN.\n"
         "           STOP RUN.\n";
     qvtest::write_file(dir / "names.cob", source);
@@ -199,6 +201,8 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
         "a GLOBAL report of a containing program",
         "names.cob:38: error: 131 no DETAIL group and no report of this program is named here: GENERATE a DETAIL "
         "group or a report with CONTROLS; LINE-COUNTER and PAGE-COUNTER need a report described here",
+        "names.cob:40: error: 148 INITIATE ... UPON names a file that is not an alternative file of the report: "
+        "INITIATE the report without UPON",
     };
     for (const char* line : said)
         EXPECT_NE(r.err.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << r.err;

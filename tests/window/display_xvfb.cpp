@@ -12,6 +12,9 @@
 #include <future>
 #include <thread>
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -88,14 +91,19 @@ char* low_text(const std::string& text, size_t room = 0) {
 // snapshots show them.
 constexpr uint32_t kButtonFace = 0xC0C0C0, kActiveCaption = 0x000080;
 
+// A plain top-level window at the real display, on a screen of the size
+// given, with `home` as $QV_HOME.
+HWND top_at_display(const qvtest::TempDir& home, const char* screen, const char* title) {
+    qvplat::set_env("QV_HOME", home.path().string());
+    qvplat::set_env("QV_SCREEN", screen);
+    qvplat::unset_env("QV_HEADLESS");
+    return CreateWindowExA(0, "Static", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0, 0, 0, nullptr);
+}
+
 TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     if (qvplat::get_env("QV_TEST_XVFB").value_or("") != "1") GTEST_SKIP() << "runs under xvfb-run only";
     qvtest::TempDir home;
-    qvplat::set_env("QV_HOME", home.path().string());
-    qvplat::set_env("QV_SCREEN", "640x480");
-    qvplat::unset_env("QV_HEADLESS");
-    HWND top = CreateWindowExA(0, "Static", "Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0, 0, 0,
-                               nullptr);
+    HWND top = top_at_display(home, "640x480", "Typing");
     HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top, 1, 0, nullptr);
     SetFocus(edit);
     SetTimer(0, 0, 100, 0);
@@ -117,6 +125,42 @@ TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(xdotool.get().exit_code, 0);
     EXPECT_STREQ(text, "hello");
+    DestroyWindow(top);
+}
+
+// A window left standing costs next to nothing: the screen is sent to the
+// display when it changes, not at every turn of the message loop. Measured
+// as the process's processor time over two seconds of the loop (a loaded
+// machine can only lower it).
+TEST(WindowDisplay, AnUnchangedScreenIsNotShownAgain) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "processor time is not measured in an instrumented build";
+#endif
+    qvtest::TempDir home;
+    HWND top = top_at_display(home, "1024x768", "Idle");
+    SetTimer(0, 0, 100, 0);
+    auto cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return std::chrono::seconds(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    };
+    MSG m{};
+    // The first turns open the display and show the screen once.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+         std::chrono::steady_clock::now() < until && GetMessageA(&m, 0, 0, 0);)
+        DispatchMessageA(&m);
+    const auto wall_start = std::chrono::steady_clock::now();
+    const auto cpu_start = cpu();
+    while (std::chrono::steady_clock::now() < wall_start + std::chrono::seconds(2) && GetMessageA(&m, 0, 0, 0))
+        DispatchMessageA(&m);
+    const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(cpu() - cpu_start);
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wall_start);
+    std::printf("idle: %lld ms of processor time in %lld ms\n", static_cast<long long>(used.count()),
+                static_cast<long long>(wall.count()));
+    EXPECT_LT(used.count() * 8, wall.count());
     DestroyWindow(top);
 }
 

@@ -490,6 +490,12 @@ TEST_F(PropertySheetTest, APngOfASheetShowsTabsPagesAndButtons) {
     in_sheet(GetDlgItem(sheet, IDOK), ok);
     ASSERT_LE(ok.bottom.get(), height);
     ASSERT_LE(tab_rect.right.get(), width);
+    // Pages narrower than the row of buttons: the tab control still spans
+    // the sheet with equal margins, and the page fills its display area.
+    RECT page_rect{};
+    in_sheet(page, page_rect);
+    EXPECT_EQ(tab_rect.left.get(), width - tab_rect.right.get());
+    EXPECT_LT(page_rect.right.get(), tab_rect.right.get());
     // Tab texts in the row of tabs, the edit's white inside the page, a
     // button's text, and the raised frame's white highlight under the tabs.
     const qvplat::paint::Color black = qvplat::paint::rgb(0, 0, 0), white = qvplat::paint::rgb(255, 255, 255);

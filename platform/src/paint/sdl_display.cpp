@@ -6,9 +6,11 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "code_page.h"
 #include "qvplat/display.h"
@@ -144,8 +146,13 @@ public:
         sdl_.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    // An unchanged screen is not shown again: a full-screen upload and
+    // present many times a second would keep an idle program busy.
     void present(const Screen& screen) override {
         const Surface& s = screen.surface();
+        const size_t count = static_cast<size_t>(s.stride_pixels()) * static_cast<size_t>(s.height());
+        if (shown_.size() == count && std::equal(shown_.begin(), shown_.end(), s.pixels())) return;
+        shown_.assign(s.pixels(), s.pixels() + count);
         sdl_.SDL_UpdateTexture(texture_, nullptr, s.pixels(), s.stride_pixels() * 4);
         show();
     }
@@ -223,6 +230,7 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     InputSink& sink_;
+    std::vector<uint32_t> shown_;   // the pixels last uploaded
 };
 
 }  // namespace

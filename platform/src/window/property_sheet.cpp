@@ -606,6 +606,9 @@ bool build(HWND sheet, SheetSpec& spec) {
     }
     // The pages in the tab's display area (in a wizard at the margin, above
     // an etched line), the buttons below.
+    // A sheet is at least as wide as its row of buttons; the tab control
+    // spans it, and the pages are widened to the tab's display area.
+    const int32_t buttons_cx = 4 * kButtonWidth + 3 * kButtonGap;
     int32_t page_x = kMargin, page_y = kMargin, body_cx = page_cx, body_bottom = kMargin + page_cy;
     if (s.tab) {
         RECT r{};
@@ -613,13 +616,17 @@ bool build(HWND sheet, SheetSpec& spec) {
         r.bottom.set(page_cy);
         win::SendMessageA(s.tab, TCM_ADJUSTRECT, 1, reinterpret_cast<LPARAM>(&r));
         body_cx = r.right.get() - r.left.get();
+        if (body_cx < buttons_cx) {
+            page_cx += buttons_cx - body_cx;
+            body_cx = buttons_cx;
+        }
         int32_t tab_cy = r.bottom.get() - r.top.get();
         win::MoveWindow(s.tab, kMargin, kMargin, body_cx, tab_cy, 0);
         page_x = kMargin - r.left.get();
         page_y = kMargin - r.top.get();
         body_bottom = kMargin + tab_cy;
     }
-    int32_t client_cx = std::max(body_cx, 4 * kButtonWidth + 3 * kButtonGap) + 2 * kMargin;
+    int32_t client_cx = std::max(body_cx, buttons_cx) + 2 * kMargin;
     if (s.wizard) {
         make_control(sheet, "Static", "", WS_VISIBLE | SS_ETCHEDHORZ, kLineId, kMargin, body_bottom + kMargin,
                      client_cx - 2 * kMargin, 2);
