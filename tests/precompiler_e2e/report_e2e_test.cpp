@@ -183,6 +183,10 @@ const char* const kCases[] = {
     // A REPORT HEADING without PAGE HEADING or FIRST DETAIL: the first
     // DETAIL line follows it, on a buffered file and on a file of its own.
     "heading_first_line", "heading_first_line_file",
+    // Reports of one shape on two files, used side by side, beside one of
+    // another shape: each keeps its counters, sums and breaks and prints on
+    // its own file (the other file's report never shows here).
+    "same_shape_reports",
 };
 
 // Cases made from another case's source with one clause changed: the same
