@@ -406,7 +406,8 @@ void Sharing::check_calls() {
             if (it != paragraphs_.begin()) here = std::prev(it)->owner;
         }
         std::string text = content(l);
-        std::vector<Call> calls = inside ? std::vector<Call>() : calls_in(text);
+        // A line that starts in area A (a paragraph name) keeps its PERFORMs.
+        std::vector<Call> calls = inside || in_area_a(l) ? std::vector<Call>() : calls_in(text);
         for (const Word& w : words_of(text)) {
             auto it = owner_of.find(text.substr(w.at, w.length));
             if (it == owner_of.end() || it->second == here) continue;
