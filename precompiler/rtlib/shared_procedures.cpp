@@ -18,7 +18,8 @@
 // they name the same such items, or line layouts that are the same.
 // Anything the step does not know (nested programs, declaratives, GLOBAL
 // items, sections, continuation lines, a procedure reached in another way
-// than a lone PERFORM) leaves the report, or the whole source, unchanged.
+// than by a PERFORM from outside the generated range) leaves the report, or
+// the whole source, unchanged.
 #include "precompiler/rtlib/shared_procedures.h"
 
 #include <algorithm>
@@ -50,7 +51,6 @@ bool generated_word(std::string_view w) { return w.size() > 3 && w.substr(0, 3) 
 bool is_shared_name(const std::string& word) {
     return word.size() > 4 && word.rfind("R--Z", 0) == 0 && std::isdigit(static_cast<unsigned char>(word[4]));
 }
-
 
 struct Word {
     size_t at;
@@ -185,7 +185,7 @@ public:
 
 private:
     bool read_program();
-    bool read_data(size_t from, size_t to);
+    void read_data(size_t from, size_t to);
     bool read_procedures();
     int entry_named(const std::string& name) const;
     Place place_of(const std::string& name, const Report& r) const;
@@ -229,7 +229,7 @@ int Sharing::entry_named(const std::string& name) const {
     return it == names_.end() || it->second.size() != 1 ? -1 : it->second.front();
 }
 
-bool Sharing::read_data(size_t from, size_t to) {
+void Sharing::read_data(size_t from, size_t to) {
     std::vector<int> stack;
     bool file_section = false;
     auto close_all = [&](size_t at) {
@@ -266,7 +266,6 @@ bool Sharing::read_data(size_t from, size_t to) {
         entries_.push_back(e);
     }
     close_all(to);
-    return true;
 }
 
 bool Sharing::read_program() {
@@ -295,7 +294,8 @@ bool Sharing::read_program() {
         }
     }
     if (programs > 2 || !data_begin_ || !procedure_ || !start_ || end_ <= start_ || start_ < procedure_) return false;
-    return read_data(data_begin_, procedure_);
+    read_data(data_begin_, procedure_);
+    return true;
 }
 
 bool Sharing::read_procedures() {
