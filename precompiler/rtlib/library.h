@@ -269,9 +269,7 @@ uint32_t source_text_for(const unsigned char* common);
 void issue_diagnostic(int number, uint32_t line, std::vector<std::string> inserts, unsigned char* common);
 
 // ---- generated source (writer.cpp) ---------------------------------------
-// Renders a text (with its insertion points) as fixed-format lines, into
-// `out` one line at a time, or as a whole.
-void render_text(uint32_t text, std::FILE* out);
+// Renders a text (with its insertion points) as fixed-format lines.
 std::vector<std::string> render_text(uint32_t text);
 
 // ---- tables (tables.cpp) -------------------------------------------------

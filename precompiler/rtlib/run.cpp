@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "precompiler/rtlib/library.h"
+#include "precompiler/rtlib/shared_procedures.h"
 
 namespace zeltq2rt {
 namespace detail {
@@ -71,7 +72,12 @@ bool end_run(std::string* error) {
             ok = false;
         } else {
             std::setvbuf(f, nullptr, _IOFBF, size_t(1) << 20);
-            render_text(l.output_text, f);
+            std::vector<std::string> lines = render_text(l.output_text);
+            share_report_procedures(lines);
+            for (const std::string& line : lines) {
+                std::fwrite(line.data(), 1, line.size(), f);
+                std::fputc('\n', f);
+            }
             bool write_failed = std::ferror(f) != 0;
             if (std::fclose(f) != 0 || write_failed) {
                 if (error) *error = "cannot write the intermediate file " + l.files.intermediate + ": " + std::strerror(errno);
