@@ -38,7 +38,8 @@ static_assert(sizeof(QueuedMessage) == 32);
 // the ring's size (size_elsewhere) while the owner works on it.
 class MessageRing {
 public:
-    MessageRing() = default;
+    // `limit`: the most messages that room() lets the ring hold.
+    explicit MessageRing(size_t limit = SIZE_MAX) : limit_(limit) {}
     MessageRing(const MessageRing&) = delete;
     MessageRing& operator=(const MessageRing&) = delete;
 
@@ -60,14 +61,13 @@ public:
         slots_[back & mask_] = m;
         push_filled(back);
     }
-    // True when one more message fits below `limit` without the ring
-    // growing, with the back counter in `back`: the caller fills the slot
-    // behind the last message (back_slot) in place and adds it with
+    // True when one more message fits below the ring's limit without the
+    // ring growing, with the back counter in `back`: the caller fills the
+    // slot behind the last message (back_slot) in place and adds it with
     // push_filled(back).
-    bool room(size_t limit, size_t& back) const {
+    bool room(size_t& back) const {
         back = this->back();
-        const size_t n = back - front_index();
-        return n < capacity_ && n < limit;
+        return back - front_index() < room_;
     }
     QueuedMessage& back_slot(size_t back) { return slots_[back & mask_]; }
     void push_filled(size_t back) { back_.store(back + 1, std::memory_order_relaxed); }
@@ -100,6 +100,7 @@ public:
         back_.store(0, std::memory_order_relaxed);
         capacity_ = 0;
         mask_ = 0;
+        room_ = 0;
     }
 
 private:
@@ -116,6 +117,7 @@ private:
         slots_ = std::move(bigger);
         capacity_ = capacity;
         mask_ = capacity - 1;
+        room_ = capacity < limit_ ? capacity : limit_;
     }
 
     std::unique_ptr<QueuedMessage[]> slots_;  // capacity_ long, a power of two
@@ -123,6 +125,8 @@ private:
     std::atomic<size_t> back_{0};
     size_t capacity_ = 0;
     size_t mask_ = 0;
+    size_t limit_;
+    size_t room_ = 0;  // the smaller of capacity_ and limit_
 };
 
 }  // namespace qvplat::wnd

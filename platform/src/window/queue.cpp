@@ -19,8 +19,6 @@
 namespace qvplat::wnd {
 namespace {
 
-constexpr size_t kQueueLimit = 10000;
-
 [[gnu::noinline]] ThreadQueue& queue_of(DWORD thread) { return sys().queues[thread]; }
 
 bool in_range(UINT message, UINT first, UINT last) {
@@ -217,16 +215,15 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 
 // A post to one of the calling thread's own windows, without the lock:
 // false (nothing done) when the inbox waits, the window is another
-// thread's or none, or the ring has no room without growing. A thread with
-// a queue has made the system, so `g_system` is set.
+// thread's or none, or the ring has no room without growing.
 [[gnu::always_inline]] inline bool post_own(ThreadContext& me, HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     ThreadQueue* q = me.queue;
-    if (!q || q->inbox_waiting.load(std::memory_order_acquire)) return false;
+    if (q->inbox_waiting.load(std::memory_order_acquire)) return false;
     MessageRing& posted = q->posted;
     // No window has handle 0, so no slot's key matches a thread message's.
     if (window_slot(h).key.load(std::memory_order_relaxed) != (h | me.key_thread)) return false;
     size_t back = 0;
-    if (!posted.room(kQueueLimit, back)) return false;
+    if (!posted.room(back)) return false;
     // Filled field by field, the arguments first: nothing waits in a
     // register for the slot.
     QueuedMessage& m = posted.back_slot(back);
@@ -234,10 +231,9 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     m.message = message;
     m.wparam = wparam;
     m.lparam = static_cast<int32_t>(lparam);
-    const System& s = *g_system.load(std::memory_order_acquire);
-    m.time = s.clock.load(std::memory_order_relaxed);
-    m.x = s.cursor_x.load(std::memory_order_relaxed);
-    m.y = s.cursor_y.load(std::memory_order_relaxed);
+    m.time = g_clock.load(std::memory_order_relaxed);
+    m.x = g_cursor_x.load(std::memory_order_relaxed);
+    m.y = g_cursor_y.load(std::memory_order_relaxed);
     posted.push_filled(back);
     return true;
 }
@@ -246,7 +242,7 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
 // GetMessage result, or -1 (nothing done) when there is none or the inbox
 // waits.
 inline int take_posted(ThreadQueue* q, MSG* msg) {
-    if (!q || q->inbox_waiting.load(std::memory_order_acquire) || !q->posted.take_front(msg, sizeof(MSG))) return -1;
+    if (q->inbox_waiting.load(std::memory_order_acquire) || !q->posted.take_front(msg, sizeof(MSG))) return -1;
     return msg->message.get() == WM_QUIT ? 0 : 1;
 }
 
@@ -285,6 +281,8 @@ inline int take_posted(ThreadQueue* q, MSG* msg) {
 }
 
 }  // namespace
+
+ThreadQueue g_no_queue{true};
 
 ThreadQueue& find_own_queue() {
     ThreadQueue& q = sys().queues[current_thread()];
@@ -338,14 +336,14 @@ namespace {
 
 LRESULT SendMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     // A window whose slot names it, on the lock's bias holder: as dispatch.
-    System* s = g_system.load(std::memory_order_acquire);
+    // (A bias is taken only through the made system.)
     uint32_t depth = 0;
-    if (s && s->lock.try_enter_biased(depth)) [[likely]] {
+    if (g_system_lock.try_enter_biased(depth)) [[likely]] {
         const bool known = static_cast<HWND>(window_slot(h).key.load(std::memory_order_relaxed)) == h;
         LRESULT r = 0;
         if (known) [[likely]]
             r = send_inline(h, message, wparam, lparam);
-        s->lock.leave_biased(depth);
+        g_system_lock.leave_biased(depth);
         if (known) [[likely]]
             return r;
     }
@@ -443,23 +441,22 @@ namespace {
     if (!h) return 0;
     const WPARAM wparam = msg->wParam.get();
     const LPARAM lparam = msg->lParam.get();
-    System* s = g_system.load(std::memory_order_acquire);
     uint32_t depth = 0;
-    if (!s || !s->lock.try_enter_biased(depth)) return send_locked(h, message, wparam, lparam);
+    if (!g_system_lock.try_enter_biased(depth)) return send_locked(h, message, wparam, lparam);
     const LRESULT r = send_inline(h, message, wparam, lparam);
-    s->lock.leave_biased(depth);
+    g_system_lock.leave_biased(depth);
     return r;
 }
 
 // Out of line, so that dispatch's usual case keeps no value in a register
 // across a call but the procedure's: leaving dispatch's outermost entry
-// once a revocation has begun, and leaving an entry for the general way.
-[[gnu::noinline]] LRESULT leave_after_revocation(System& s, LRESULT r) {
-    s.lock.leave_biased(0);
+// once a revocation has begun, and leaving it for the general way.
+[[gnu::noinline]] LRESULT leave_after_revocation(LRESULT r) {
+    g_system_lock.leave_biased(0);
     return r;
 }
-[[gnu::noinline]] LRESULT leave_for_general(System& s, uint32_t depth, const MSG* msg) {
-    s.lock.leave_biased(depth);
+[[gnu::noinline]] LRESULT leave_for_general(const MSG* msg) {
+    g_system_lock.leave_biased(0);
     return dispatch_general(msg);
 }
 
@@ -474,29 +471,26 @@ namespace {
 // count); every other case, nested dispatch too, goes the general way.
 LRESULT DispatchMessageA(const MSG* msg) {
     ThreadContext* me = first_thread_context();
-    System* s = g_system.load(std::memory_order_acquire);
-    if (!me || !msg || !s) [[unlikely]]
+    if (!me || !msg) [[unlikely]]
         return dispatch_general(msg);
     const HWND h = msg->hwnd.get();
     const UINT message = msg->message.get();
     if (!h || (message == WM_TIMER && msg->lParam.get() != 0)) [[unlikely]]
         return dispatch_general(msg);
-    uint32_t lock_depth = 0;
-    if (!s->lock.try_enter_biased(lock_depth)) [[unlikely]]
+    if (!g_system_lock.try_enter_outermost()) [[unlikely]]
         return dispatch_general(msg);
     const WindowSlot& slot = window_slot(h);
-    const WindowProcedure fn = lock_depth == 0 && slot.key.load(std::memory_order_relaxed) == (h | me->key_thread)
-                                   ? slot.window->proc_fn
-                                   : nullptr;
+    const WindowProcedure fn =
+        slot.key.load(std::memory_order_relaxed) == (h | me->key_thread) ? slot.window->proc_fn : nullptr;
     if (!fn) [[unlikely]]
-        return leave_for_general(*s, lock_depth, msg);
+        return leave_for_general(msg);
     me->send_depth = 1;
     const LRESULT r = fn(h, message, msg->wParam.get(), msg->lParam.get());
     me->send_depth = 0;
     // The procedure may have waited and lost the bias meanwhile; only a
     // revocation that has begun makes that possible.
-    if (!s->lock.leave_outermost()) [[unlikely]]
-        return leave_after_revocation(*s, r);
+    if (!g_system_lock.leave_outermost()) [[unlikely]]
+        return leave_after_revocation(r);
     return r;
 }
 

@@ -123,14 +123,21 @@ struct SentMessage {
 // threads' sends wait in `sent` until the owner takes messages or waits in
 // a send of its own; the flag stands for both, so the owner's ways without
 // the lock leave them to the general ways.
+// The most messages a thread's queue holds (ERROR_NOT_ENOUGH_QUOTA past it).
+constexpr size_t kQueueLimit = 10000;
+
 struct ThreadQueue {
-    MessageRing posted;                      // changed by the owner thread only
+    MessageRing posted{kQueueLimit};         // changed by the owner thread only
     std::vector<QueuedMessage> inbox;        // other threads' posts, under the lock
     std::deque<SentMessage*> sent;           // other threads' sends, under the lock
     std::atomic<bool> inbox_waiting{false};  // inbox or sent hold messages (set under the lock)
     MessageRing input;                       // under the lock
     bool quit = false;
     int quit_code = 0;
+
+    ThreadQueue() = default;
+    // `waiting`: the inbox flag raised from the start (g_no_queue).
+    explicit ThreadQueue(bool waiting) : inbox_waiting(waiting) {}
 
     // Moves the inbox behind the posted messages (the owner, under the lock).
     void take_inbox() {
@@ -169,8 +176,18 @@ struct Caret {
 // The calling thread's id from the kernel (current_thread caches it).
 DWORD thread_id_now();
 
+// The lock, the virtual clock and the cursor position live at fixed
+// addresses, outside the system's record: the message loop's ways (a post
+// reads the clock and the cursor without the lock, dispatch takes the
+// lock's bias) reach them without loading the system's pointer. Hidden,
+// like the window slots: position-independent code then reads them in
+// place, with no address to load first.
+[[gnu::visibility("hidden")]] extern constinit SystemLock g_system_lock;
+[[gnu::visibility("hidden")]] extern constinit std::atomic<uint32_t> g_clock;
+[[gnu::visibility("hidden")]] extern constinit std::atomic<int32_t> g_cursor_x, g_cursor_y;
+
 struct System {
-    SystemLock lock;
+    SystemLock& lock = g_system_lock;
     std::unordered_map<std::string, std::shared_ptr<WindowClass>> classes;  // key: upper-case name
     std::map<ATOM, std::shared_ptr<WindowClass>> class_atoms;
     ATOM next_atom = 0xC000;
@@ -179,12 +196,13 @@ struct System {
     std::unordered_map<DWORD, ThreadQueue> queues;
     std::vector<Timer> timers;
     uintptr_t next_thread_timer = 1;
-    std::atomic<uint32_t> clock{0};  // read without the lock by a post to the thread's own queue
+    std::atomic<uint32_t>& clock = g_clock;  // read without the lock by a post to the thread's own queue
     HWND active = 0, focus = 0, capture = 0, foreground = 0;
     bool app_active = false;
     Caret caret;
     int cursor_count = 0;
-    std::atomic<int32_t> cursor_x{0}, cursor_y{0};  // as the clock
+    std::atomic<int32_t>& cursor_x = g_cursor_x;  // as the clock
+    std::atomic<int32_t>& cursor_y = g_cursor_y;
     HCURSOR cursor = 0;
     unsigned char key_state[256] = {};
     unsigned char async_key_state[256] = {};
@@ -214,11 +232,15 @@ using Guard = SystemLock::Guard;
 // The calling thread's part of the window system, in one place so that a
 // call looks it up once (the first thread, usually the message loop's,
 // without a thread-local lookup).
+// Until a thread has a queue its context names `g_no_queue`, whose inbox
+// always waits, so the ways without the lock need no test for a queue of
+// their own: they leave the thread to the general ways.
+extern ThreadQueue g_no_queue;
 struct ThreadContext {
-    DWORD id = 0;                  // from the kernel, on first use
-    uint64_t key_thread = 0;       // window_key(0, id): the thread's half of its windows' slot keys
-    ThreadQueue* queue = nullptr;  // its queue, on first use; queues live as long as the system
-    int send_depth = 0;            // sends running on the thread
+    DWORD id = 0;                      // from the kernel, on first use
+    uint64_t key_thread = 0;           // window_key(0, id): the thread's half of its windows' slot keys
+    ThreadQueue* queue = &g_no_queue;  // its queue, on first use; queues live as long as the system
+    int send_depth = 0;                // sends running on the thread
 };
 inline ThreadContext& thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::get(); }
 // The first thread's context, or null on any other thread.
@@ -236,7 +258,7 @@ inline DWORD current_thread() {
 ThreadQueue& find_own_queue();
 inline ThreadQueue& own_queue() {
     ThreadQueue* q = thread_context().queue;
-    return q ? *q : find_own_queue();
+    return q != &g_no_queue ? *q : find_own_queue();
 }
 
 // The live window behind `h`, else null with ERROR_INVALID_WINDOW_HANDLE.
@@ -402,8 +424,15 @@ struct WindowSlot {
 };
 inline constexpr uint64_t window_key(HWND h, DWORD thread) { return h | (static_cast<uint64_t>(thread) << 32); }
 constexpr size_t kWindowSlots = 4096;
-extern constinit WindowSlot g_window_slots[kWindowSlots];
-inline WindowSlot& window_slot(HWND h) { return g_window_slots[(h >> 2) & (kWindowSlots - 1)]; }
+[[gnu::visibility("hidden")]] extern constinit WindowSlot g_window_slots[kWindowSlots];
+// The handle's bits 2 and up, masked in place, are a quarter of the slot's
+// offset in bytes (one `and`, the rest in the address's scale).
+inline WindowSlot& window_slot(HWND h) {
+    static_assert(sizeof(WindowSlot) == 16);
+    constexpr HWND kMask = (kWindowSlots - 1) << 2;
+    const size_t offset = static_cast<size_t>(h & kMask) * (sizeof(WindowSlot) / 4);
+    return *reinterpret_cast<WindowSlot*>(reinterpret_cast<char*>(g_window_slots) + offset);
+}
 // The live window behind `h` without a reference count, or null. Valid
 // under the lock.
 Window* look_up_window(HWND h);

@@ -32,13 +32,12 @@ void wait_while(Busy busy) {
 
 }  // namespace
 
-SystemLock::SystemLock() {
-    if (!register_barrier()) bias_.store(kRevoked, std::memory_order_relaxed);
-}
-
 bool SystemLock::lock_slow(uint64_t me) {
+    // The first thread takes the bias, or without the barrier shares the lock.
+    static const bool barrier = register_barrier();
     uint64_t none = kNone;
-    if (bias_.compare_exchange_strong(none, me, std::memory_order_acquire)) return enter();
+    if (bias_.compare_exchange_strong(none, barrier ? me : kRevoked, std::memory_order_acquire) && barrier)
+        return enter();
     if (bias_.load(std::memory_order_acquire) != kRevoked) {
         std::lock_guard<std::mutex> one_at_a_time(revoke_);
         if (bias_.load(std::memory_order_acquire) != kRevoked) {

@@ -8,7 +8,9 @@
 // `revoking_`, forces a memory barrier on every running thread of the
 // process (membarrier), waits until the holder is outside, and from then on
 // every thread takes the shared recursive mutex. Where the kernel offers no
-// such barrier, the lock is shared from the start.
+// such barrier, the lock is shared from its first use. The lock needs no
+// construction at run time, so it can live at a fixed address (the message
+// loop's ways then find it without loading a pointer).
 //
 // A thread that waits (for a message, for the answer to a send) lets go of
 // the lock at every depth it holds (release_all) and takes it back at the
@@ -35,7 +37,7 @@ namespace qvplat::wnd {
 
 class SystemLock {
 public:
-    SystemLock();
+    constexpr SystemLock() = default;
     SystemLock(const SystemLock&) = delete;
     SystemLock& operator=(const SystemLock&) = delete;
 
@@ -73,6 +75,20 @@ public:
         depth_.store(0, std::memory_order_release);
         return false;
     }
+    // The bias holder's outermost entry on a fast path: true when the
+    // caller holds the bias at no depth and no revocation is under way (the
+    // depth is then 1, left with leave_outermost()); else false with
+    // nothing taken.
+    bool try_enter_outermost() {
+        if (bias_.load(std::memory_order_relaxed) != thread_token() || depth_.load(std::memory_order_relaxed) != 0)
+            return false;
+        depth_.store(1, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);  // as in enter()
+        if (!revoking_.load(std::memory_order_acquire)) [[likely]]
+            return true;
+        depth_.store(0, std::memory_order_release);
+        return false;
+    }
     // Leaves an entry of try_enter_biased(): the depth goes back to what it
     // was (stored, not counted down, so that the next entry does not wait
     // for this one's count). A wait inside may have cost the bias: then the
@@ -83,7 +99,8 @@ public:
         else shared_.unlock();
     }
 
-    // Leaves an outermost entry of try_enter_biased() (depth 0) with one
+    // Leaves an outermost entry (try_enter_outermost, or try_enter_biased at
+    // depth 0) with one
     // load and one store while no revocation has ever begun (the bias is
     // then still the caller's, whatever it did inside); false, with nothing
     // done, once one has: the caller then leaves through leave_biased(0).
