@@ -46,16 +46,19 @@ build_and_test() {
 echo "== plain build and tests"
 build_and_test "plain" build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-build_and_test "asan+ubsan" build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF
+# cobc's support modules are not instrumented: the ones the plain build made
+# from the same members are copied, not compiled again.
+build_and_test "asan+ubsan" build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF \
+  -DQV_SUPPORT_MODULES_FROM="$PWD/build/lib/tq2support"
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"
   # Only the targets' own sources carry the fuzzer's instrumentation and
-  # debug information; the rest of the run time they link is compiled
-  # quickly, without either.
+  # debug information; the rest of the run time they link is the plain
+  # build's archives, not compiled again.
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
-    -DQV_FUZZERS=ON -DQV_BENCHMARKS=OFF >/dev/null
+    -DQV_FUZZERS=ON -DQV_BENCHMARKS=OFF -DQV_FUZZ_LIBRARIES_FROM="$PWD/build" >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzzers
   # The targets run side by side, each for its bounded time.
   fuzz_passed=0 fuzz_failed=0
