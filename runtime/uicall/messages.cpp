@@ -14,6 +14,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/last_error.h"
 #include "qvplat/window.h"
+#include "platform/src/window/message_loop.h"
 #include "runtime/uicall/ui_support.h"
 
 namespace {
@@ -68,6 +69,11 @@ void dispatch_line(Call& c) {
     if (c.tracing || c.caller_traces()) dispatch_line_traced(c);
 }
 
+// The platform's dispatch in place: its usual case makes no call but the procedure's.
+[[gnu::always_inline]] inline int32_t dispatch_typed(void* const* it) {
+    return static_cast<int32_t>(qvplat::wnd::dispatch_message(typed_msg(it, 2)));
+}
+
 constexpr Wrapper kDispatchMessage{
     .name = "QX_DISPATCHMESSAGE",
     .items = {item::record(), item::area(28), item::result()},
@@ -76,7 +82,7 @@ constexpr Wrapper kDispatchMessage{
     .fail = FailTest::Never,
     .after = dispatch_line,
     .hot = true,
-    .typed_call = [](void* const* it) { return win::DispatchMessageA(typed_msg(it, 2)); },
+    .typed_call = dispatch_typed,
 };
 
 constexpr Wrapper kCallWindowProc{
@@ -128,9 +134,10 @@ constexpr Wrapper kGetMessage{
     .after = get_message_lines,
     .hot = true,
     .typed_call = [](void* const* it) {
-        // The loop's call gives all three filters: one test for them.
+        // The loop's call gives all three filters: one test for them, and
+        // the platform's usual case in place.
         if (it[2] && it[3] && it[4]) [[likely]]
-            return win::GetMessageA(typed_msg(it, 2), number_at(it[2]), number_at(it[3]), number_at(it[4]));
+            return qvplat::wnd::get_message(typed_msg(it, 2), number_at(it[2]), number_at(it[3]), number_at(it[4]));
         return win::GetMessageA(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5));
     },
 };

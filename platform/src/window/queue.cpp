@@ -14,6 +14,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/scripted_user.h"
 #include "qvplat/ui_journal.h"
+#include "message_loop.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -238,13 +239,23 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     return true;
 }
 
-// Takes the calling thread's first posted message without the lock: the
-// GetMessage result, or -1 (nothing done) when there is none or the inbox
-// waits.
-inline int take_posted(ThreadQueue* q, MSG* msg) {
-    if (q->inbox_waiting.load(std::memory_order_acquire) || !q->posted.take_front(msg, sizeof(MSG))) return -1;
-    return msg->message.get() == WM_QUIT ? 0 : 1;
+// A send under the lock taken the usual way.
+[[gnu::noinline]] LRESULT send_locked(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+    Guard g(sys().lock);
+    return send_inline(h, message, wparam, lparam);
 }
+
+// A WM_TIMER message that names a timer procedure goes to it.
+[[gnu::noinline]] LRESULT dispatch_timer(const MSG& msg) {
+    Guard g(sys().lock);
+    call_timer_procedure(static_cast<WNDPROC>(msg.lParam.get()), msg.hwnd.get(), WM_TIMER, msg.wParam.get(),
+                         msg.time.get());
+    return 0;
+}
+
+}  // namespace
+
+ThreadQueue g_no_queue{true};
 
 // GetMessage past the first thread's usual case: another thread's posted
 // message without the lock, else under it filters, input, WM_QUIT,
@@ -265,24 +276,6 @@ inline int take_posted(ThreadQueue* q, MSG* msg) {
     }
     return msg->message.get() == WM_QUIT ? 0 : 1;
 }
-
-// A send under the lock taken the usual way.
-[[gnu::noinline]] LRESULT send_locked(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    Guard g(sys().lock);
-    return send_inline(h, message, wparam, lparam);
-}
-
-// A WM_TIMER message that names a timer procedure goes to it.
-[[gnu::noinline]] LRESULT dispatch_timer(const MSG& msg) {
-    Guard g(sys().lock);
-    call_timer_procedure(static_cast<WNDPROC>(msg.lParam.get()), msg.hwnd.get(), WM_TIMER, msg.wParam.get(),
-                         msg.time.get());
-    return 0;
-}
-
-}  // namespace
-
-ThreadQueue g_no_queue{true};
 
 ThreadQueue& find_own_queue() {
     ThreadQueue& q = sys().queues[current_thread()];
@@ -402,16 +395,7 @@ void PostQuitMessage(int exit_code) {
     q.quit_code = exit_code;
 }
 
-BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
-    // The usual loop takes whatever comes first: a posted message, if any,
-    // without the filters' work.
-    if (ThreadContext* me = first_thread_context(); me && msg && (filter | first | last) == 0) [[likely]] {
-        const int taken = take_posted(me->queue, msg);
-        if (taken >= 0) [[likely]]
-            return taken;
-    }
-    return get_message_waiting(msg, filter, first, last);
-}
+BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) { return get_message(msg, filter, first, last); }
 
 BOOL PeekMessageA(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
     Guard g(sys().lock);
@@ -428,7 +412,9 @@ BOOL WaitMessage() {
     return 1;
 }
 
-namespace {
+}  // namespace win
+
+namespace qvplat::wnd {
 
 // DispatchMessage past the first thread's usual case: a timer procedure's
 // WM_TIMER, no window, the lock not biased to the caller, a window not in
@@ -448,51 +434,21 @@ namespace {
     return r;
 }
 
-// Out of line, so that dispatch's usual case keeps no value in a register
-// across a call but the procedure's: leaving dispatch's outermost entry
-// once a revocation has begun, and leaving it for the general way.
 [[gnu::noinline]] LRESULT leave_after_revocation(LRESULT r) {
     g_system_lock.leave_biased(0);
     return r;
 }
+
 [[gnu::noinline]] LRESULT leave_for_general(const MSG* msg) {
     g_system_lock.leave_biased(0);
     return dispatch_general(msg);
 }
 
-}  // namespace
+}  // namespace qvplat::wnd
 
-// The usual case: the message loop's own dispatch, outside the lock, on the
-// first thread holding the lock's bias, to a window of its own in its slot
-// whose procedure is known. Every send runs under the lock, so outside it no send
-// runs on the thread. Everything is checked before the procedure runs, and
-// afterwards the send depth and the lock's depth go back to 0 (stored, not
-// counted down, so that the next message does not wait for this one's
-// count); every other case, nested dispatch too, goes the general way.
-LRESULT DispatchMessageA(const MSG* msg) {
-    ThreadContext* me = first_thread_context();
-    if (!me || !msg) [[unlikely]]
-        return dispatch_general(msg);
-    const HWND h = msg->hwnd.get();
-    const UINT message = msg->message.get();
-    if (!h || (message == WM_TIMER && msg->lParam.get() != 0)) [[unlikely]]
-        return dispatch_general(msg);
-    if (!g_system_lock.try_enter_outermost()) [[unlikely]]
-        return dispatch_general(msg);
-    const WindowSlot& slot = window_slot(h);
-    const WindowProcedure fn =
-        slot.key.load(std::memory_order_relaxed) == (h | me->key_thread) ? slot.window->proc_fn : nullptr;
-    if (!fn) [[unlikely]]
-        return leave_for_general(msg);
-    me->send_depth = 1;
-    const LRESULT r = fn(h, message, msg->wParam.get(), msg->lParam.get());
-    me->send_depth = 0;
-    // The procedure may have waited and lost the bias meanwhile; only a
-    // revocation that has begun makes that possible.
-    if (!g_system_lock.leave_outermost()) [[unlikely]]
-        return leave_after_revocation(r);
-    return r;
-}
+namespace win {
+
+LRESULT DispatchMessageA(const MSG* msg) { return dispatch_message(msg); }
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg) return 0;
