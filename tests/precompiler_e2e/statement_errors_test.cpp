@@ -141,6 +141,70 @@ TEST_F(StatementErrors, UseSectionsRunOnlyForTheirGroupWithoutStopRun) {
     EXPECT_EQ(ran.out, "USE PROCEDURE FOR 01\nBACK\n");
 }
 
+// One report that two FDs name: INITIATE prints it on the first of them, or
+// on the file named after UPON, TERMINATE hands the file back, and the files
+// close and open again as their own (OPEN EXTEND after CLOSE). A file whose FD
+// does not name the report is refused after UPON (148).
+TEST_F(StatementErrors, ReportOfTwoFilesPrintsOnTheFileChosen) {
+    const std::string head =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. TWOFILES.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRA ASSIGN TO \"a.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "           SELECT PRB ASSIGN TO \"b.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "           SELECT PRC ASSIGN TO \"c.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRA REPORT IS RPT.\n"
+        "       FD  PRB REPORT IS RPT.\n"
+        "       FD  PRC REPORT IS OTHER-RPT.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-N          PIC 99 VALUE 0.\n"
+        "       REPORT SECTION.\n"
+        "       RD  RPT PAGE LIMIT 20.\n"
+        "       01  TYPE PAGE HEADING LINE 1.\n"
+        "           02  COLUMN 1  PIC X(4) VALUE \"HEAD\".\n"
+        "           02  COLUMN 6  PIC Z9 SOURCE PAGE-COUNTER.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       RD  OTHER-RPT.\n"
+        "       01  O-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT PRA PRB PRC.\n";
+    const std::string body =
+        "           INITIATE RPT.\n"
+        "           ADD 1 TO W-N GENERATE D-LINE.\n"
+        "           ADD 1 TO W-N GENERATE D-LINE.\n"
+        "           TERMINATE RPT.\n"
+        "           INITIATE RPT UPON PRB.\n"
+        "           ADD 1 TO W-N GENERATE D-LINE.\n"
+        "           TERMINATE RPT.\n"
+        "           INITIATE RPT.\n"
+        "           ADD 1 TO W-N GENERATE D-LINE.\n"
+        "           TERMINATE RPT.\n"
+        "           CLOSE PRA PRB PRC.\n"
+        "           OPEN EXTEND PRA.\n"
+        "           INITIATE RPT.\n"
+        "           ADD 1 TO W-N GENERATE D-LINE.\n"
+        "           TERMINATE RPT.\n"
+        "           CLOSE PRA.\n"
+        "           STOP RUN.\n";
+    auto ran = build_and_run("twofiles", head + body);
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(qvtest::read_file(dir / "a.out"), "HEAD  1\n01\n02\n\fHEAD  1\n04\n\fHEAD  1\n05\n");
+    EXPECT_EQ(qvtest::read_file(dir / "b.out"), "HEAD  1\n03\n");
+    EXPECT_EQ(qvtest::read_file(dir / "c.out"), "");
+
+    qvtest::write_file(dir / "upon.cob", head + "           INITIATE RPT UPON PRC.\n" + body);
+    auto r = ybrw("upon");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("upon.cob:28: error: 148 "), std::string::npos) << r.err;
+}
+
 // Names a statement cannot use are errors that say what was written wrong
 // and what to write: a name two reports hold (a DETAIL group, LINE-COUNTER)
 // unqualified (127), a qualifier that names no report of the program (128,
@@ -201,8 +265,8 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
         "a GLOBAL report of a containing program",
         "names.cob:38: error: 131 no DETAIL group and no report of this program is named here: GENERATE a DETAIL "
         "group or a report with CONTROLS; LINE-COUNTER and PAGE-COUNTER need a report described here",
-        "names.cob:40: error: 148 INITIATE ... UPON names a file that is not an alternative file of the report: "
-        "INITIATE the report without UPON",
+        "names.cob:40: error: 148 INITIATE ... UPON names a file whose FD does not name the report: name a file whose "
+        "REPORT clause names it, or leave UPON out",
     };
     for (const char* line : said)
         EXPECT_NE(r.err.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << r.err;

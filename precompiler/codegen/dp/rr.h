@@ -132,6 +132,11 @@ public:
     enum class GlobalOutcome { kDone, kNotFound, kNoBreakTest, kNextStatement };
     GlobalOutcome generate_global(const std::string& name);
     void initiate_or_terminate(bool initiate);
+    // The file a report that several FDs name is printed on.
+    void choose_file(int16_t report);
+    void restore_files(int16_t shared);
+    bool is_alternative(int16_t f, int16_t shared);
+    static std::string shared_block(int16_t shared);
 
     // --- GLOBAL names and programs without REPORT SECTION (rr_global.cpp)
     // The last file assignment entry of `kind` named `name` (0 = none);

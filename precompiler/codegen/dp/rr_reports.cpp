@@ -2,6 +2,7 @@
 // procedure that the report procedure phases generate for the report or its
 // DETAIL group; and the lookups of reports, groups and report files by name
 // that the other report statements share.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -238,22 +239,68 @@ void StatementRewriting::initiate_or_terminate(bool initiate) {
             gbls_call(global_report, initiate ? 2 : 3);
             continue;
         }
-        if (initiate && look() == "UPON") {
-            // An alternative file would have to be chosen at run time by
-            // its number; naming it here is refused and the phrase read over.
-            take(2);
-            diagnostic(148);
-            reports.read(reports.current());
-        }
-        const int n = reports.current();
+        const int16_t n = reports.current();
+        if (initiate) choose_file(n);
         out("PERFORM %U" + std::to_string(n) + (initiate ? "I " : "T "));
         ReportRecord& r = reports.rec();
+        if (!initiate && r.shared != '0') restore_files(r.file_entry.get());
         char& done = initiate ? r.initiate_switch : r.terminate_switch;
         if (done == '0') {
             done = '1';
             reports.write_back();
         }
     }
+}
+
+// A report that several FDs name prints through the control block of its
+// shared file (%U<nn>MFL, nn the report's file). INITIATE copies into it the
+// block of the file named after UPON, else of the first FD naming the report,
+// and keeps that file's number in %UFNM; TERMINATE copies the block back.
+// UPON a file whose FD does not name the report is refused and read over.
+void StatementRewriting::choose_file(int16_t report) {
+    const int16_t shared = reports.rec().file_entry.get();
+    const bool upon = look() == "UPON";
+    int16_t chosen = 0;
+    if (upon) {
+        take(2);
+        const int16_t f = file_lookup();
+        if (f != 0 && is_alternative(f, shared)) chosen = f;
+        if (chosen == 0) diagnostic(148);
+    } else if (reports.read(report).shared != '0') {
+        for (int16_t f = 1; f <= files.count() && chosen == 0; ++f)
+            if (is_alternative(f, shared)) chosen = f;
+    }
+    reports.read(report);
+    if (chosen == 0) return;
+    out("MOVE " + std::to_string(chosen) + " TO %UFNM");
+    ch.area_b("MOVE " + table_name(files.read(chosen).file_name) + " TO " + shared_block(shared) + " ");
+    if (options_of(state).file_print != '0') ch.area_b("PERFORM %U" + std::to_string(chosen) + "P ");
+    reports.read(report);
+}
+
+// Only the leading part of the file's block, as long as the shared block,
+// is copied back: the name part behind it stays the file's own.
+void StatementRewriting::restore_files(int16_t shared) {
+    const int16_t report = reports.current();
+    const std::string block = shared_block(shared);
+    for (int16_t f = 1; f <= files.count(); ++f) {
+        if (!is_alternative(f, shared)) continue;
+        ch.area_b("IF %UFNM = " + std::to_string(f));
+        ch.area_b(" MOVE " + block + " TO " + table_name(files.read(f).file_name) + " (1:LENGTH OF " + block +
+                  ") END-IF ");
+    }
+    reports.read(report);
+}
+
+bool StatementRewriting::is_alternative(int16_t f, int16_t shared) {
+    const ReportFileRecord& file = files.read(f);
+    return file.shared_file_state == '1' && file.shared_file_link.get() == shared;
+}
+
+std::string StatementRewriting::shared_block(int16_t shared) {
+    char nn[8];
+    std::snprintf(nn, sizeof nn, "%02d", shared);
+    return "%U" + std::string(nn) + "MFL";
 }
 
 }  // namespace ybrw::codegen::rr
