@@ -67,8 +67,8 @@ struct Home {
 // the dialog is up (its first snapshot is there), so that no key comes
 // before it.
 std::future<qvtest::RunResult> person(const std::vector<std::string>& steps, const Home& home) {
-    std::vector<std::string> command = {"/usr/bin/xdotool", "search", "--sync", "--name", "qv32", "windowfocus",
-                                        "--sync", "%1"};
+    std::vector<std::string> command = {"/usr/bin/xdotool", "search",      "--sync", "--onlyvisible", "--name",
+                                        "qv32",             "windowfocus", "--sync", "%1"};
     command.insert(command.end(), steps.begin(), steps.end());
     const fs::path dir = home.dir.path(), shown = dir / "snapshots" / (home.first + ".png");
     return std::async(std::launch::async, [command, dir, shown] {
@@ -108,8 +108,8 @@ TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     SetFocus(edit);
     SetTimer(0, 0, 100, 0);
     auto xdotool = std::async(std::launch::async, [&] {
-        return qvtest::run({"/usr/bin/xdotool", "search", "--sync", "--name", "qv32", "windowfocus", "--sync", "%1",
-                            "type", "--delay", "50", "hello"},
+        return qvtest::run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "qv32", "windowfocus",
+                            "--sync", "%1", "type", "--delay", "50", "hello"},
                            {{"ASAN_OPTIONS", "detect_leaks=0"}}, home.path());
     });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
