@@ -81,6 +81,21 @@ using ybrw::Channel;
 using ybrw::Table;
 
 // --------------------------------------------------------------------------
+// Reports that several FDs name print through the shared-report entry
+// `shared` ("R--nnMFL"); the FDs that name them are the group's files.
+inline bool in_shared_group(const ReportFileRecord& file, int16_t shared) {
+    return file.shared_file_state == '1' && file.shared_file_link.get() == shared;
+}
+
+// The first FD of the group (the file an INITIATE without UPON chooses);
+// 0 = none. Leaves the table at the entry read last.
+inline int16_t first_group_file(Table<ReportFileRecord>& files, int16_t shared) {
+    for (int16_t f = 1; f <= files.count(); ++f)
+        if (in_shared_group(files.read(f), shared)) return f;
+    return 0;
+}
+
+// --------------------------------------------------------------------------
 // Support routines. Recording a routine: the expanded %Y is added as one more
 // word to the routine list (a capture on its handle, which is stored back).
 inline void record_routine(Channel& ch, PhaseStateBlock& state) {

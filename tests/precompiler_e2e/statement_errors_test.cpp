@@ -205,6 +205,87 @@ TEST_F(StatementErrors, ReportOfTwoFilesPrintsOnTheFileChosen) {
     EXPECT_NE(r.err.find("upon.cob:28: error: 148 "), std::string::npos) << r.err;
 }
 
+// Two reports that both FDs name, active at the same time with their
+// GENERATEs interleaved: each prints on the file its own INITIATE chose (or
+// both on the first FD), as two reports of one file do. A DETAIL generated
+// before INITIATE prints on the first FD and is reported at TERMINATE (14),
+// as for a report of one file; an INITIATE of the active report (12) keeps
+// the file it prints on.
+TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
+    const std::string head =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. TWOREPS.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRA ASSIGN TO \"a.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "           SELECT PRB ASSIGN TO \"b.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRA REPORTS ARE RX RY.\n"
+        "       FD  PRB REPORTS ARE RX RY.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-N          PIC 99 VALUE 0.\n"
+        "       REPORT SECTION.\n"
+        "       RD  RX PAGE LIMIT 20.\n"
+        "       01  TYPE PAGE HEADING LINE 1.\n"
+        "           02  COLUMN 1  PIC X(5) VALUE \"HEADX\".\n"
+        "           02  COLUMN 7  PIC Z9 SOURCE PAGE-COUNTER.\n"
+        "       01  DX TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC X VALUE \"X\".\n"
+        "           02  COLUMN 3  PIC 99 SOURCE W-N.\n"
+        "       RD  RY PAGE LIMIT 20.\n"
+        "       01  TYPE PAGE HEADING LINE 1.\n"
+        "           02  COLUMN 1  PIC X(5) VALUE \"HEADY\".\n"
+        "           02  COLUMN 7  PIC Z9 SOURCE PAGE-COUNTER.\n"
+        "       01  DY TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC X VALUE \"Y\".\n"
+        "           02  COLUMN 3  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT PRA PRB.\n";
+    const std::string interleaved =
+        "           ADD 1 TO W-N GENERATE DX.\n"
+        "           ADD 1 TO W-N GENERATE DY.\n"
+        "           ADD 1 TO W-N GENERATE DX.\n"
+        "           ADD 1 TO W-N GENERATE DY.\n"
+        "           TERMINATE RX.\n"
+        "           ADD 1 TO W-N GENERATE DY.\n"
+        "           TERMINATE RY.\n";
+    struct Case {
+        const char* name;
+        std::string steps;
+        std::string err, a, b;
+    };
+    const Case cases[] = {
+        {"own files", "           INITIATE RX.\n           INITIATE RY UPON PRB.\n" + interleaved, "",
+         "HEADX  1\nX 01\nX 03\n", "HEADY  1\nY 02\nY 04\nY 05\n"},
+        {"own files, UPON first", "           INITIATE RY UPON PRA RX UPON PRB.\n" + interleaved, "",
+         "HEADY  1\nY 02\nY 04\nY 05\n", "HEADX  1\nX 01\nX 03\n"},
+        {"one file", "           INITIATE RX RY.\n" + interleaved, "",
+         "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", ""},
+        {"before INITIATE",
+         "           ADD 1 TO W-N GENERATE DX.\n"
+         "           ADD 1 TO W-N GENERATE DX.\n"
+         "           TERMINATE RX.\n"
+         "           INITIATE RX UPON PRB.\n"
+         "           ADD 1 TO W-N GENERATE DX.\n"
+         "           INITIATE RX UPON PRA.\n"
+         "           ADD 1 TO W-N GENERATE DX.\n"
+         "           TERMINATE RX.\n",
+         std::string(kError14) + kError12, "HEADX  1\nX 01\nX 02\n", "HEADX  1\nX 03\nX 04\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ran = build_and_run("tworeps" + std::to_string(++n),
+                                 head + c.steps + "           CLOSE PRA PRB.\n           STOP RUN.\n");
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(qvtest::read_file(dir / "a.out"), c.a);
+        EXPECT_EQ(qvtest::read_file(dir / "b.out"), c.b);
+    }
+}
+
 // Names a statement cannot use are errors that say what was written wrong
 // and what to write: a name two reports hold (a DETAIL group, LINE-COUNTER)
 // unqualified (127), a qualifier that names no report of the program (128,

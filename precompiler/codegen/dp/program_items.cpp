@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "precompiler/codegen/codegen.h"
 #include "precompiler/codegen/dp/report_data.h"
 #include "precompiler/common/native_counters.h"
 
@@ -43,11 +44,12 @@ void DataPhase::first_half() {
     };
     static const Flagged kFirst[] = {
         {&TableControlBlock::byte_count_item_flag, "%UBYC"}, {&TableControlBlock::report_number_flag, "REPORT-NUMBER"},
-        {&TableControlBlock::file_number_flag, "%UFNM"},     {&TableControlBlock::control_number_flag, "%UCNO"},
+        {&TableControlBlock::control_number_flag, "%UCNO"},
         {&TableControlBlock::break_line_flag, "%UCBL"},
     };
     for (const Flagged& f : kFirst)
         if (tcb_.*f.flag != '0') control_item(2, f.name, 4);
+    if (tcb_.file_number_flag != '0') chosen_file_items();
     control_item(2, "%UPSW", 4);
     if (tcb_.zero_item_flag != '0') control_item(2, "%UZRO", 4);
     if (tcb_.code_move_flag == '2') control_item(2, "%UCPF", 4);
@@ -57,6 +59,26 @@ void DataPhase::first_half() {
         area_b("02  %UCCVR REDEFINES %UCCVS.");
         area_b(" 03  %UCCV%P X OCCURS 4.");
     }
+}
+
+// For each report of the program that several FDs name, the number of the
+// file it prints on (see the statement rewriting): the first FD naming it
+// until an INITIATE chooses.
+void DataPhase::chosen_file_items() {
+    const ReportRecord kept_report = reports_.rec();
+    const int16_t kept_report_entry = reports_.current();
+    const ReportFileRecord kept_file = files_.rec();
+    const int16_t kept_file_entry = files_.current();
+    for (int16_t r = static_cast<int16_t>(tcb_.earlier_report_count.get() + 1); r > 0 && r <= reports_.count(); ++r) {
+        const ReportRecord& report = reports_.read(r);
+        if (report.shared == '0') continue;
+        const int16_t shared = report.file_entry.get();
+        control_item(2, "%U" + digits(r) + "FSL", 4, codegen::first_group_file(files_, shared));
+    }
+    reports_.rec() = kept_report;
+    reports_.set_current(kept_report_entry);
+    files_.rec() = kept_file;
+    files_.set_current(kept_file_entry);
 }
 
 void DataPhase::second_half() {

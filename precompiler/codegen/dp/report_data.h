@@ -123,6 +123,7 @@ private:
     // Program-wide items (program_items.cpp).
     void first_half();
     void second_half();
+    void chosen_file_items();
     void usage_check();
     void argument_items();
     void counter_names();

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "precompiler/codegen/codegen.h"
 
@@ -134,9 +135,8 @@ public:
     void initiate_or_terminate(bool initiate);
     // The file a report that several FDs name is printed on.
     void choose_file(int16_t report);
-    void restore_files(int16_t shared);
-    bool is_alternative(int16_t f, int16_t shared);
-    static std::string shared_block(int16_t shared);
+    void on_chosen_file(int16_t n, const std::vector<std::string>& performs);
+    void copy_block(int16_t n, int16_t shared, bool in);
 
     // --- GLOBAL names and programs without REPORT SECTION (rr_global.cpp)
     // The last file assignment entry of `kind` named `name` (0 = none);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "precompiler/codegen/dp/rr.h"
 
@@ -170,7 +171,8 @@ void StatementRewriting::generate() {
             // The group is named even where the report was refused and
             // nothing is generated, so that it is not reported as never
             // generated (146).
-            if (reports.rec().extension_refused != '2') out(perform_thru(reports.current(), detail_name(g)));
+            if (reports.rec().extension_refused != '2')
+                on_chosen_file(reports.current(), {perform_thru(reports.current(), detail_name(g))});
             if (g.generate_marker == '0') {
                 g.generate_marker = '1';
                 groups.write_back();
@@ -195,7 +197,7 @@ void StatementRewriting::generate() {
                 continue;
             }
             ReportRecord& r = reports.rec();
-            const int n = reports.current();
+            const int16_t n = reports.current();
             if (r.control_break_test == '0') {
                 diagnostic(133);
                 continue;
@@ -203,17 +205,19 @@ void StatementRewriting::generate() {
             if (sw(st::kFlaggingLevel) > '3' && r.detail_group_count.get() > 1)
                 diagnostic_with(193, ">1 DETAILS IN SUMMARY REP");
             if (r.extension_refused != '2') {
-                out(perform_thru(n, "TCB"));
-                if (r.general_subtotalling != '0') out(perform_thru(n, "STL"));
+                std::vector<std::string> performs = {perform_thru(n, "TCB")};
+                if (r.general_subtotalling != '0') performs.push_back(perform_thru(n, "STL"));
                 if (r.allow_source_sum_corr != '0' && r.report_group_switch != '0') {
                     int16_t g = r.first_group.get();
                     for (int walk = 0; g != 0 && walk < 10000; ++walk) {
                         const GroupRecord& gr = groups.read(g);
                         if (gr.sst_switch != '0')
-                            out(perform_thru(n, "SST" + std::to_string(std::abs(int(gr.control_level.get())))));
+                            performs.push_back(
+                                perform_thru(n, "SST" + std::to_string(std::abs(int(gr.control_level.get())))));
                         g = gr.next_group.get();
                     }
                 }
+                on_chosen_file(n, performs);
             }
         }
         ReportRecord& r = reports.rec();
@@ -241,9 +245,8 @@ void StatementRewriting::initiate_or_terminate(bool initiate) {
         }
         const int16_t n = reports.current();
         if (initiate) choose_file(n);
-        out("PERFORM %U" + std::to_string(n) + (initiate ? "I " : "T "));
+        on_chosen_file(n, {"PERFORM %U" + std::to_string(n) + (initiate ? "I " : "T ")});
         ReportRecord& r = reports.rec();
-        if (!initiate && r.shared != '0') restore_files(r.file_entry.get());
         char& done = initiate ? r.initiate_switch : r.terminate_switch;
         if (done == '0') {
             done = '1';
@@ -253,10 +256,12 @@ void StatementRewriting::initiate_or_terminate(bool initiate) {
 }
 
 // A report that several FDs name prints through the control block of its
-// shared file (%U<nn>MFL, nn the report's file). INITIATE copies into it the
-// block of the file named after UPON, else of the first FD naming the report,
-// and keeps that file's number in %UFNM; TERMINATE copies the block back.
-// UPON a file whose FD does not name the report is refused and read over.
+// shared file (%U<nn>MFL, nn the report's file) and keeps in %U<n>FSL the
+// number of the file it prints on: the file named after UPON, else the first
+// FD naming it (also the item's initial value, for a DETAIL generated before
+// INITIATE). An INITIATE of an active report is refused at run time, and its
+// file stays. UPON a file whose FD does not name the report is refused and
+// read over.
 void StatementRewriting::choose_file(int16_t report) {
     const int16_t shared = reports.rec().file_entry.get();
     const bool upon = look() == "UPON";
@@ -264,43 +269,53 @@ void StatementRewriting::choose_file(int16_t report) {
     if (upon) {
         take(2);
         const int16_t f = file_lookup();
-        if (f != 0 && is_alternative(f, shared)) chosen = f;
+        if (f != 0 && in_shared_group(files.read(f), shared)) chosen = f;
         if (chosen == 0) diagnostic(148);
     } else if (reports.read(report).shared != '0') {
-        for (int16_t f = 1; f <= files.count() && chosen == 0; ++f)
-            if (is_alternative(f, shared)) chosen = f;
+        chosen = first_group_file(files, shared);
     }
     reports.read(report);
     if (chosen == 0) return;
-    out("MOVE " + std::to_string(chosen) + " TO %UFNM");
-    ch.area_b("MOVE " + table_name(files.read(chosen).file_name) + " TO " + shared_block(shared) + " ");
-    if (options_of(state).file_print != '0') ch.area_b("PERFORM %U" + std::to_string(chosen) + "P ");
-    reports.read(report);
-}
-
-// Only the leading part of the file's block, as long as the shared block,
-// is copied back: the name part behind it stays the file's own.
-void StatementRewriting::restore_files(int16_t shared) {
-    const int16_t report = reports.current();
-    const std::string block = shared_block(shared);
-    for (int16_t f = 1; f <= files.count(); ++f) {
-        if (!is_alternative(f, shared)) continue;
-        ch.area_b("IF %UFNM = " + std::to_string(f));
-        ch.area_b(" MOVE " + block + " TO " + table_name(files.read(f).file_name) + " (1:LENGTH OF " + block +
-                  ") END-IF ");
+    const std::string n = std::to_string(report);
+    std::string line = "IF %U" + n + "PSN < 0 MOVE " + std::to_string(chosen) + " TO %U" + n + "FSL";
+    if (options_of(state).file_print != '0') {
+        ch.area_b(line);
+        line = " PERFORM %U" + std::to_string(chosen) + "P";
     }
-    reports.read(report);
+    ch.area_b(line + " END-IF ");
+    output = true;
 }
 
-bool StatementRewriting::is_alternative(int16_t f, int16_t shared) {
-    const ReportFileRecord& file = files.read(f);
-    return file.shared_file_state == '1' && file.shared_file_link.get() == shared;
+// The PERFORMs `performs` of report n. A report that several FDs name runs
+// them on the block of the file it prints on: the file's block is copied into
+// the shared block before and back after, so that each file's block holds the
+// file's state between statements, whichever reports print on it. Only the
+// leading part of the file's block, as long as the shared block, is copied
+// back: the name part behind it stays the file's own.
+void StatementRewriting::on_chosen_file(int16_t n, const std::vector<std::string>& performs) {
+    const bool shared = reports.read(n).shared != '0';
+    const int16_t entry = reports.rec().file_entry.get();
+    if (shared) copy_block(n, entry, true);
+    for (const std::string& text : performs) {
+        if (shared) ch.area_b(text);
+        else out(text);
+    }
+    if (shared) copy_block(n, entry, false);
+    output = true;
+    reports.read(n);
 }
 
-std::string StatementRewriting::shared_block(int16_t shared) {
+void StatementRewriting::copy_block(int16_t n, int16_t shared, bool in) {
     char nn[8];
     std::snprintf(nn, sizeof nn, "%02d", shared);
-    return "%U" + std::string(nn) + "MFL";
+    const std::string block = "%U" + std::string(nn) + "MFL";
+    for (int16_t f = 1; f <= files.count(); ++f) {
+        if (!in_shared_group(files.read(f), shared)) continue;
+        const std::string file = table_name(files.rec().file_name);
+        ch.area_b("IF %U" + std::to_string(n) + "FSL = " + std::to_string(f));
+        ch.area_b(in ? " MOVE " + file + " TO " + block + " END-IF"
+                     : " MOVE " + block + " TO " + file + " (1:LENGTH OF " + block + ") END-IF");
+    }
 }
 
 }  // namespace ybrw::codegen::rr

@@ -5,6 +5,7 @@
 // GLOBAL request routine runs it from a contained program.
 #include <cstring>
 
+#include "precompiler/codegen/codegen.h"
 #include "precompiler/codegen/ge/general.h"
 
 namespace ybrw::general {
@@ -31,7 +32,7 @@ void GeneralPhase::file_procedures(int16_t file_number) {
         const ReportRecord& r = reports_.read_next();
         int16_t owner = r.file_entry.get();
         bool counts = r.first_group.get() != 0 &&
-                      (owner == file_number || (file.shared_file_state == '1' && owner == file.shared_file_link.get()));
+                      (owner == file_number || codegen::in_shared_group(file, owner));
         if (!counts) continue;
         if (first == 0) {
             area_b("MOVE %Q0%Q TO");
