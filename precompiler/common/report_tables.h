@@ -88,6 +88,16 @@ QV_FIELD_AT(ReportFileRecord, other_clauses, 0x51);
 QV_FIELD_AT(ReportFileRecord, global_file, 0x52);
 QV_FIELD_AT(ReportFileRecord, shared_file_state, 0x53);
 
+// The field at 0x42 links an FD of a shared-report group to the group's
+// shared entry; for other files it holds the widest line of their reports.
+// A group's FD keeps its link: a report that FD names alone prints through
+// the FD's handler block, which needs no record width. True when widened.
+inline bool widen_file_line(ReportFileRecord& file, int16_t width) {
+    if (file.shared_file_state == '1' || width <= file.shared_file_link.get()) return false;
+    file.shared_file_link.set(width);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Report table (172 bytes): one entry per report, in the order the reports
 // are first named. Never emptied: the table-control block's

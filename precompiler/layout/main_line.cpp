@@ -174,10 +174,7 @@ void Phase::report_pass() {
     if (file.smallest_record_length.get() > largest_record_width)
         largest_record_width = file.smallest_record_length.get();
     if (file_no != 0) {
-        if (report.widest_line.get() > file.shared_file_link.get()) {
-            file.shared_file_link.set(report.widest_line.get());
-            save_file();
-        }
+        if (widen_file_line(file, report.widest_line.get())) save_file();
         if (file.print_mode != '0' && file.code_width.get() <= 0) tcb.record_area_flag = '1';
     }
 }

@@ -96,8 +96,7 @@ void FitPhase::repeated_group() {
 
     if (left > 0 || group_.repeat_column_walk != '0') column_walk();
     if (line_limit > report_.widest_line.get()) report_.widest_line.set(int16_t(line_limit));
-    if (file_no_ != 0 && report_.widest_line.get() > file_.shared_file_link.get()) {
-        file_.shared_file_link.set(report_.widest_line.get());
+    if (file_no_ != 0 && widen_file_line(file_, report_.widest_line.get())) {
         files_.read(file_no_) = file_;
         files_.write_back();
     }

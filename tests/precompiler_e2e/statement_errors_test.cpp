@@ -207,7 +207,8 @@ TEST_F(StatementErrors, ReportOfTwoFilesPrintsOnTheFileChosen) {
 
 // Two reports that both FDs name, active at the same time with their
 // GENERATEs interleaved: each prints on the file its own INITIATE chose (or
-// both on the first FD), as two reports of one file do. A DETAIL generated
+// both on the first FD), as two reports of one file do; the same when the
+// first FD names one of them alone. A DETAIL generated
 // before INITIATE prints on the first FD and is reported at TERMINATE (14),
 // as for a report of one file; an INITIATE of the active report (12) keeps
 // the file it prints on.
@@ -223,7 +224,9 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
         "       DATA DIVISION.\n"
         "       FILE SECTION.\n"
         "       FD  PRA REPORTS ARE RX RY.\n"
-        "       FD  PRB REPORTS ARE RX RY.\n"
+        "       FD  PRB REPORTS ARE RX";
+    const std::string rest =
+        ".\n"
         "       WORKING-STORAGE SECTION.\n"
         "       01  W-N          PIC 99 VALUE 0.\n"
         "       REPORT SECTION.\n"
@@ -255,6 +258,7 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
         const char* name;
         std::string steps;
         std::string err, a, b;
+        const char* prb_names = " RY";
     };
     const Case cases[] = {
         {"own files", "           INITIATE RX.\n           INITIATE RY UPON PRB.\n" + interleaved, "",
@@ -263,6 +267,11 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
          "HEADY  1\nY 02\nY 04\nY 05\n", "HEADX  1\nX 01\nX 03\n"},
         {"one file", "           INITIATE RX RY.\n" + interleaved, "",
          "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", ""},
+        // RY is PRA's own report, RX is shared by PRA and PRB.
+        {"with a report of the first FD alone", "           INITIATE RX RY.\n" + interleaved, "",
+         "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", "", ""},
+        {"UPON the FD with a report of its own", "           INITIATE RX UPON PRA RY.\n" + interleaved, "",
+         "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", "", ""},
         {"before INITIATE",
          "           ADD 1 TO W-N GENERATE DX.\n"
          "           ADD 1 TO W-N GENERATE DX.\n"
@@ -277,8 +286,8 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto ran = build_and_run("tworeps" + std::to_string(++n),
-                                 head + c.steps + "           CLOSE PRA PRB.\n           STOP RUN.\n");
+        auto ran = build_and_run("tworeps" + std::to_string(++n), head + c.prb_names + rest + c.steps +
+                                                                      "           CLOSE PRA PRB.\n           STOP RUN.\n");
         EXPECT_EQ(ran.exit_code, 0) << ran.err;
         EXPECT_EQ(ran.err, c.err);
         EXPECT_EQ(qvtest::read_file(dir / "a.out"), c.a);

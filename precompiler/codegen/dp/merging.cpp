@@ -58,11 +58,7 @@ int16_t DataPhase::next_line_start(int16_t& cursor, bool& mergeable) {
 
 void DataPhase::widen_file_line(int16_t width) {
     if (files_.current() == 0) return;
-    ReportFileRecord& f = files_.read(files_.current());
-    if (f.shared_file_link.get() < width) {
-        f.shared_file_link.set(width);
-        files_.write_back();
-    }
+    if (ybrw::widen_file_line(files_.read(files_.current()), width)) files_.write_back();
 }
 
 void DataPhase::set_merge_state(int16_t entry, char state, int16_t width) {

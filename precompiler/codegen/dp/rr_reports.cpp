@@ -313,8 +313,8 @@ void StatementRewriting::copy_block(int16_t n, int16_t shared, bool in) {
         if (!in_shared_group(files.read(f), shared)) continue;
         const std::string file = table_name(files.rec().file_name);
         ch.area_b("IF %U" + std::to_string(n) + "FSL = " + std::to_string(f));
-        ch.area_b(in ? " MOVE " + file + " TO " + block + " END-IF"
-                     : " MOVE " + block + " TO " + file + " (1:LENGTH OF " + block + ") END-IF");
+        ch.area_b(in ? " MOVE " + file + " TO " + block + " END-IF "
+                     : " MOVE " + block + " TO " + file + " (1:LENGTH OF " + block + ") END-IF ");
     }
 }
 
