@@ -95,6 +95,25 @@ inline int16_t first_group_file(Table<ReportFileRecord>& files, int16_t shared) 
     return 0;
 }
 
+// Report n of the group prints on the file kept in %U<n>FSL. Around the
+// report's PERFORMs that file's block is copied into the shared block
+// (`in`) and back after them, so that each file's block holds the file's
+// state between them, whichever reports print on it. Only the leading part
+// of the file's block, as long as the shared block, is copied back: the name
+// part behind it stays the file's own. Leaves the table at its last entry.
+inline void copy_file_block(Channel& ch, Table<ReportFileRecord>& files, int16_t n, int16_t shared, bool in) {
+    char nn[8];
+    std::snprintf(nn, sizeof nn, "%02d", shared);
+    const std::string block = "%U" + std::string(nn) + "MFL";
+    for (int16_t f = 1; f <= files.count(); ++f) {
+        if (!in_shared_group(files.read(f), shared)) continue;
+        const std::string file(files.rec().file_name.trimmed());
+        ch.area_b("IF %U" + std::to_string(n) + "FSL = " + std::to_string(f));
+        ch.area_b(in ? " MOVE " + file + " TO " + block + " END-IF "
+                     : " MOVE " + block + " TO " + file + " (1:LENGTH OF " + block + ") END-IF ");
+    }
+}
+
 // --------------------------------------------------------------------------
 // Support routines. Recording a routine: the expanded %Y is added as one more
 // word to the routine list (a capture on its handle, which is stored back).

@@ -295,6 +295,52 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
     }
 }
 
+// A GLOBAL report that two FDs name, initiated and generated from a
+// contained program, prints on the first FD naming it; the run's end closes
+// the files.
+TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
+    const std::string program =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. OUTER.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           SELECT PRA ASSIGN TO \"a.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "           SELECT PRB ASSIGN TO \"b.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  PRA REPORT IS RX.\n"
+        "       FD  PRB REPORT IS RX.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-N          PIC 99 VALUE 0 GLOBAL.\n"
+        "       REPORT SECTION.\n"
+        "       RD  RX IS GLOBAL PAGE LIMIT 20.\n"
+        "       01  TYPE PAGE HEADING LINE 1.\n"
+        "           02  COLUMN 1  PIC X(5) VALUE \"HEADX\".\n"
+        "           02  COLUMN 7  PIC Z9 SOURCE PAGE-COUNTER.\n"
+        "       01  DX TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT PRA PRB.\n"
+        "           CALL \"INNER\".\n"
+        "           STOP RUN.\n"
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. INNER.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           INITIATE RX.\n"
+        "           ADD 1 TO W-N GENERATE DX.\n"
+        "           ADD 1 TO W-N GENERATE DX.\n"
+        "           TERMINATE RX.\n"
+        "           GOBACK.\n"
+        "       END PROGRAM INNER.\n"
+        "       END PROGRAM OUTER.\n";
+    auto ran = build_and_run("globaltwo", program);
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(qvtest::read_file(dir / "a.out"), "HEADX  1\n01\n02\n");
+    EXPECT_EQ(qvtest::read_file(dir / "b.out"), "");
+}
+
 // Names a statement cannot use are errors that say what was written wrong
 // and what to write: a name two reports hold (a DETAIL group, LINE-COUNTER)
 // unqualified (127), a qualifier that names no report of the program (128,

@@ -136,7 +136,6 @@ public:
     // The file a report that several FDs name is printed on.
     void choose_file(int16_t report);
     void on_chosen_file(int16_t n, const std::vector<std::string>& performs);
-    void copy_block(int16_t n, int16_t shared, bool in);
 
     // --- GLOBAL names and programs without REPORT SECTION (rr_global.cpp)
     // The last file assignment entry of `kind` named `name` (0 = none);

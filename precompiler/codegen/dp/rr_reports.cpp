@@ -2,7 +2,6 @@
 // procedure that the report procedure phases generate for the report or its
 // DETAIL group; and the lookups of reports, groups and report files by name
 // that the other report statements share.
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -286,36 +285,19 @@ void StatementRewriting::choose_file(int16_t report) {
     output = true;
 }
 
-// The PERFORMs `performs` of report n. A report that several FDs name runs
-// them on the block of the file it prints on: the file's block is copied into
-// the shared block before and back after, so that each file's block holds the
-// file's state between statements, whichever reports print on it. Only the
-// leading part of the file's block, as long as the shared block, is copied
-// back: the name part behind it stays the file's own.
+// The PERFORMs `performs` of report n; a report that several FDs name runs
+// them on the block of the file it prints on (copy_file_block).
 void StatementRewriting::on_chosen_file(int16_t n, const std::vector<std::string>& performs) {
     const bool shared = reports.read(n).shared != '0';
     const int16_t entry = reports.rec().file_entry.get();
-    if (shared) copy_block(n, entry, true);
+    if (shared) copy_file_block(ch, files, n, entry, true);
     for (const std::string& text : performs) {
         if (shared) ch.area_b(text);
         else out(text);
     }
-    if (shared) copy_block(n, entry, false);
+    if (shared) copy_file_block(ch, files, n, entry, false);
     output = true;
     reports.read(n);
-}
-
-void StatementRewriting::copy_block(int16_t n, int16_t shared, bool in) {
-    char nn[8];
-    std::snprintf(nn, sizeof nn, "%02d", shared);
-    const std::string block = "%U" + std::string(nn) + "MFL";
-    for (int16_t f = 1; f <= files.count(); ++f) {
-        if (!in_shared_group(files.read(f), shared)) continue;
-        const std::string file = table_name(files.rec().file_name);
-        ch.area_b("IF %U" + std::to_string(n) + "FSL = " + std::to_string(f));
-        ch.area_b(in ? " MOVE " + file + " TO " + block + " END-IF "
-                     : " MOVE " + block + " TO " + file + " (1:LENGTH OF " + block + ") END-IF ");
-    }
 }
 
 }  // namespace ybrw::codegen::rr

@@ -121,6 +121,16 @@ void GeneralPhase::global_report_block() {
     block_prologue(n);
     area_b("MOVE %UPSW TO %UTMP");
     area_b("MOVE 0 TO %UPSW");
+    // A report that several FDs name prints on its chosen file here too; an
+    // INITIATE from a contained program chooses the first FD naming it.
+    const int16_t shared = report_.shared != '0' ? report_.file_entry.get() : 0;
+    const int16_t kept_file = files_.current();
+    if (shared != 0) {
+        area_b("IF %UTMP = 2 AND %RPSN < 0 MOVE ");
+        number(codegen::first_group_file(files_, shared));
+        more(" TO %RFSL END-IF");
+        codegen::copy_file_block(ch_, files_, report_number_, shared, true);
+    }
     area_b("GO TO %FGBX %FGB2 %FGB3 %FGB4");
     int details = report_.detail_group_count.get();
     for (int k = 5; k <= 4 + details; ++k) {
@@ -153,6 +163,10 @@ void GeneralPhase::global_report_block() {
         else more(".");
     }
     area_a("%FGBT.");
+    if (shared != 0) {
+        codegen::copy_file_block(ch_, files_, report_number_, shared, false);
+        files_.read(kept_file);
+    }
     block_epilogue(n);
 }
 
