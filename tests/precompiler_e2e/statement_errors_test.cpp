@@ -61,6 +61,30 @@ const char kError12[] = ">>REPORT WRITER RUN-TIME ERROR 12: INITIATE of a report
 const char kError13[] = ">>REPORT WRITER RUN-TIME ERROR 13: GENERATE or TERMINATE ignored: report not initiated\n";
 const char kError14[] = ">>REPORT WRITER RUN-TIME ERROR 14: a DETAIL group was generated before INITIATE\n";
 
+// A program's first lines up to its FILE SECTION header, with the report
+// files PRA (a.out) and PRB (b.out).
+std::string two_files_head(const std::string& id) {
+    return "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. " + id + ".\n"
+           "       ENVIRONMENT DIVISION.\n"
+           "       INPUT-OUTPUT SECTION.\n"
+           "       FILE-CONTROL.\n"
+           "           SELECT PRA ASSIGN TO \"a.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+           "           SELECT PRB ASSIGN TO \"b.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
+           "       DATA DIVISION.\n"
+           "       FILE SECTION.\n";
+}
+
+// The groups of report RX: a page heading with the page number, the DETAIL
+// DX with an X and W-N.
+const char kGroupsOfRx[] =
+    "       01  TYPE PAGE HEADING LINE 1.\n"
+    "           02  COLUMN 1  PIC X(5) VALUE \"HEADX\".\n"
+    "           02  COLUMN 7  PIC Z9 SOURCE PAGE-COUNTER.\n"
+    "       01  DX TYPE DETAIL LINE PLUS 1.\n"
+    "           02  COLUMN 1  PIC X VALUE \"X\".\n"
+    "           02  COLUMN 3  PIC 99 SOURCE W-N.\n";
+
 using StatementErrors = qvtest::Precompiled;
 
 TEST_F(StatementErrors, RefusedStatementsAreReportedAndKeepWhatWasGathered) {
@@ -213,30 +237,16 @@ TEST_F(StatementErrors, ReportOfTwoFilesPrintsOnTheFileChosen) {
 // as for a report of one file; an INITIATE of the active report (12) keeps
 // the file it prints on.
 TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
-    const std::string head =
-        "       IDENTIFICATION DIVISION.\n"
-        "       PROGRAM-ID. TWOREPS.\n"
-        "       ENVIRONMENT DIVISION.\n"
-        "       INPUT-OUTPUT SECTION.\n"
-        "       FILE-CONTROL.\n"
-        "           SELECT PRA ASSIGN TO \"a.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
-        "           SELECT PRB ASSIGN TO \"b.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
-        "       DATA DIVISION.\n"
-        "       FILE SECTION.\n"
-        "       FD  PRA REPORTS ARE RX RY.\n"
-        "       FD  PRB REPORTS ARE RX";
+    const std::string head = two_files_head("TWOREPS") +
+                             "       FD  PRA REPORTS ARE RX RY.\n"
+                             "       FD  PRB REPORTS ARE RX";
     const std::string rest =
         ".\n"
         "       WORKING-STORAGE SECTION.\n"
         "       01  W-N          PIC 99 VALUE 0.\n"
         "       REPORT SECTION.\n"
-        "       RD  RX PAGE LIMIT 20.\n"
-        "       01  TYPE PAGE HEADING LINE 1.\n"
-        "           02  COLUMN 1  PIC X(5) VALUE \"HEADX\".\n"
-        "           02  COLUMN 7  PIC Z9 SOURCE PAGE-COUNTER.\n"
-        "       01  DX TYPE DETAIL LINE PLUS 1.\n"
-        "           02  COLUMN 1  PIC X VALUE \"X\".\n"
-        "           02  COLUMN 3  PIC 99 SOURCE W-N.\n"
+        "       RD  RX PAGE LIMIT 20.\n" +
+        std::string(kGroupsOfRx) +
         "       RD  RY PAGE LIMIT 20.\n"
         "       01  TYPE PAGE HEADING LINE 1.\n"
         "           02  COLUMN 1  PIC X(5) VALUE \"HEADY\".\n"
@@ -300,26 +310,14 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
 // the files.
 TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
     const std::string program =
-        "       IDENTIFICATION DIVISION.\n"
-        "       PROGRAM-ID. OUTER.\n"
-        "       ENVIRONMENT DIVISION.\n"
-        "       INPUT-OUTPUT SECTION.\n"
-        "       FILE-CONTROL.\n"
-        "           SELECT PRA ASSIGN TO \"a.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
-        "           SELECT PRB ASSIGN TO \"b.out\" ORGANIZATION IS LINE SEQUENTIAL.\n"
-        "       DATA DIVISION.\n"
-        "       FILE SECTION.\n"
+        two_files_head("OUTER") +
         "       FD  PRA REPORT IS RX.\n"
         "       FD  PRB REPORT IS RX.\n"
         "       WORKING-STORAGE SECTION.\n"
         "       01  W-N          PIC 99 VALUE 0 GLOBAL.\n"
         "       REPORT SECTION.\n"
-        "       RD  RX IS GLOBAL PAGE LIMIT 20.\n"
-        "       01  TYPE PAGE HEADING LINE 1.\n"
-        "           02  COLUMN 1  PIC X(5) VALUE \"HEADX\".\n"
-        "           02  COLUMN 7  PIC Z9 SOURCE PAGE-COUNTER.\n"
-        "       01  DX TYPE DETAIL LINE PLUS 1.\n"
-        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       RD  RX IS GLOBAL PAGE LIMIT 20.\n" +
+        kGroupsOfRx +
         "       PROCEDURE DIVISION.\n"
         "           OPEN OUTPUT PRA PRB.\n"
         "           CALL \"INNER\".\n"
@@ -337,7 +335,7 @@ TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
     auto ran = build_and_run("globaltwo", program);
     EXPECT_EQ(ran.exit_code, 0) << ran.err;
     EXPECT_EQ(ran.err, "");
-    EXPECT_EQ(qvtest::read_file(dir / "a.out"), "HEADX  1\n01\n02\n");
+    EXPECT_EQ(qvtest::read_file(dir / "a.out"), "HEADX  1\nX 01\nX 02\n");
     EXPECT_EQ(qvtest::read_file(dir / "b.out"), "");
 }
 
