@@ -219,6 +219,31 @@ TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
     EXPECT_GT(qvtest::count_rgb(shot, 240, 180, 400, 300, kActiveCaption), 300);
 }
 
+// Ends its dialog with the command of the button clicked, or -2 when no
+// click came within 20 seconds.
+LRESULT answer_command(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_INITDIALOG) return SetTimer(h, 1, 20000, 0) != 0;
+    if (m == WM_TIMER) EndDialog(h, -2);
+    if (m == WM_COMMAND && wp >> 16 == BN_CLICKED) EndDialog(h, static_cast<intptr_t>(wp & 0xFFFF));
+    return 0;
+}
+
+// A dialog opens under the pointer and the person clicks its button without
+// moving the mouse: the button fills the screen, so it is under the pointer
+// wherever that is, and the click is the first input since it appeared.
+TEST(WindowDisplay, AClickWithoutMotionReachesTheWindowThatAppearedUnderThePointer) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("first-click");
+    qvtest::DialogTemplate t(WS_POPUP | WS_VISIBLE, 0, 0, 600, 600, "", 1);
+    t.item(0x80, WS_VISIBLE | WS_TABSTOP, 0, 0, 600, 600, 42, "Go");
+    auto xdotool = person({"click", "1"}, home);
+    intptr_t answer = DialogBoxIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(answer_command), 0,
+                                              t.bytes().size());
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    EXPECT_EQ(answer, 42);
+}
+
 // The open and save dialogs on a folder of two files and a sub-folder
 // holding a third. The list's rows are 13 pixels high from its top at
 // (123,142) on the screen: in the folder "[..]", "[sub]", then the files the
