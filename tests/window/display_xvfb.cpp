@@ -219,6 +219,118 @@ TEST(WindowDisplay, MessageBoxWaitsForThePersonsButton) {
     EXPECT_GT(qvtest::count_rgb(shot, 240, 180, 400, 300, kActiveCaption), 300);
 }
 
+// Ends its dialog with the command of the button clicked, or -2 when no
+// click came within 20 seconds.
+LRESULT answer_command(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_INITDIALOG) return SetTimer(h, 1, 20000, 0) != 0;
+    if (m == WM_TIMER) EndDialog(h, -2);
+    if (m == WM_COMMAND && wp >> 16 == BN_CLICKED) EndDialog(h, static_cast<intptr_t>(wp & 0xFFFF));
+    return 0;
+}
+
+// A dialog opens under the pointer and the person clicks its button without
+// moving the mouse: the button fills the screen, so it is under the pointer
+// wherever that is, and the click is the first input since it appeared.
+TEST(WindowDisplay, AClickWithoutMotionReachesTheWindowThatAppearedUnderThePointer) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("first-click");
+    qvtest::DialogTemplate t(WS_POPUP | WS_VISIBLE, 0, 0, 600, 600, "", 1);
+    t.item(0x80, WS_VISIBLE | WS_TABSTOP, 0, 0, 600, 600, 42, "Go");
+    auto xdotool = person({"click", "1"}, home);
+    intptr_t answer = DialogBoxIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(answer_command), 0,
+                                              t.bytes().size());
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    EXPECT_EQ(answer, 42);
+}
+
+// What the person's clicks did to a window that a waiting dialog blocks.
+int g_blocked_clicks = 0, g_blocked_activations = 0;
+
+LRESULT blocked_window(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONDOWN || m == WM_NCLBUTTONDOWN) ++g_blocked_clicks;
+    if (m == WM_ACTIVATE && (wp & 0xFFFF) != WA_INACTIVE) ++g_blocked_activations;
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+// The dialog at (100,100), 200x100 pixels, its button at (110,110) on the
+// screen, 100x40.
+LRESULT placed_dialog(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_INITDIALOG) {
+        MoveWindow(h, 100, 100, 200, 100, 0);
+        MoveWindow(GetDlgItem(h, 42), 10, 10, 100, 40, 0);
+    }
+    return answer_command(h, m, wp, lp);
+}
+
+// A window disabled while a dialog waits is clicked first: it is neither
+// activated nor raised over the dialog and gets no click; the dialog's
+// button, clicked next, answers.
+TEST(WindowDisplay, AClickOnADisabledWindowLeavesTheWaitingDialogOnTop) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("blocked");
+    WNDCLASSEX c{};
+    c.cbSize.set(sizeof c);
+    c.lpfnWndProc.set(qvplat::procedure_token(blocked_window));
+    c.lpszClassName.set(address(low_text("Blocked")));
+    ASSERT_NE(RegisterClassExA(&c), 0);
+    HWND blocked = CreateWindowExA(0, "Blocked", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
+    EnableWindow(blocked, 0);
+    g_blocked_clicks = g_blocked_activations = 0;
+    qvtest::DialogTemplate t(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, "", 1);
+    t.item(0x80, WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 20, 42, "Go");
+    auto xdotool = person({"mousemove", "--window", "%1", "400", "300", "click", "1", "mousemove", "--window", "%1",
+                           "150", "130", "click", "1"},
+                          home);
+    intptr_t answer = DialogBoxIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(placed_dialog), 0,
+                                              t.bytes().size());
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(g_blocked_clicks, 0);
+    EXPECT_EQ(g_blocked_activations, 0);
+    DestroyWindow(blocked);
+}
+
+// The orders example at the display: MAIN, disabled while the ORDER popup
+// waits, is clicked first, on its File menu and in its client area: no menu
+// opens, and ORDER stays above it and takes the next click, on its OK button (at (165,171) on a screen of 1024x768), whose event the
+// program prints. An ORDER hidden behind MAIN would leave the program
+// waiting; `timeout` ends it then. Run on a virtual X server of its own, so
+// that the program's display window is the only one.
+TEST(OrdersExampleAtDisplay, AClickOnTheWindowAPopupBlocksLeavesThePopupOnTop) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    qvtest::TempDir work, home;
+    const fs::path example = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
+    ASSERT_EQ(qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.path().string()}, {},
+                          work.path())
+                  .exit_code,
+              0);
+    fs::path program = qvtest::build_cobol(work.path(), "orders", qvtest::read_file(example / "orders.cob"));
+    ASSERT_FALSE(program.empty());
+    fs::create_directories(home.path() / "script");
+    std::ofstream(home.path() / "script" / "input") << "snapshot order-up\n";
+    auto xdotool = std::async(std::launch::async, [&] {
+        const fs::path shown = home.path() / "snapshots" / "order-up.png";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return qvtest::run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "qv32", "windowfocus",
+                            "--sync", "%1", "mousemove", "--window", "%1", "17", "31", "click", "1", "mousemove",
+                            "--window", "%1", "500", "300", "click", "1", "mousemove",
+                            "--window", "%1", "165", "171", "click", "1"},
+                           {{"ASAN_OPTIONS", "detect_leaks=0"}}, home.path());
+    });
+    qvtest::RunResult r = qvtest::run({"/usr/bin/timeout", "30", program.string()},
+                                      {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "\x01"},
+                                       {"QV_SCREEN", "\x01"}, {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                                      work.path());
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("EVENT    50"), std::string::npos) << r.out;
+}
+
 // The open and save dialogs on a folder of two files and a sub-folder
 // holding a third. The list's rows are 13 pixels high from its top at
 // (123,142) on the screen: in the folder "[..]", "[sub]", then the files the

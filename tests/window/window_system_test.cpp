@@ -545,6 +545,43 @@ TEST_F(WindowTest, ShowEnableActivationFocusCaptureAndCaretFollowTheCalls) {
     EXPECT_TRUE(IsWindow(a));
 }
 
+// The top-level windows from the top of the z-order down.
+std::vector<HWND> z_order(HWND any) {
+    std::vector<HWND> out;
+    for (HWND h = GetWindow(any, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    return out;
+}
+
+// An owner brought to the top keeps the windows it owns (and theirs) above
+// it, however it comes there.
+TEST_F(WindowTest, OwnedWindowsStayAboveTheirOwner) {
+    register_class("S");
+    HWND owner = CreateWindowExA(0, "S", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    HWND owned = CreateWindowExA(0, "S", "Owned", WS_POPUP | WS_VISIBLE, 50, 50, 100, 80, owner, 0, 0, nullptr);
+    HWND second = CreateWindowExA(0, "S", "Second", WS_POPUP | WS_VISIBLE, 60, 60, 50, 40, owned, 0, 0, nullptr);
+    HWND other = CreateWindowExA(0, "S", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 200, 100, 0, 0, 0, nullptr);
+    ASSERT_EQ(GetWindow(second, GW_OWNER), owned);
+    const std::vector<HWND> owner_on_top = {second, owned, owner, other};
+    const std::vector<std::pair<const char*, std::function<void()>>> raises = {
+        {"SetForegroundWindow", [&] { SetForegroundWindow(owner); }},
+        {"SetActiveWindow", [&] { SetActiveWindow(owner); }},
+        {"BringWindowToTop", [&] { BringWindowToTop(owner); }},
+        {"SetWindowPos", [&] { SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }},
+        {"ShowWindow", [&] {
+             ShowWindow(owner, SW_HIDE);
+             ShowWindow(owner, SW_SHOW);
+         }},
+    };
+    for (const auto& [how, raise] : raises) {
+        SCOPED_TRACE(how);
+        SetForegroundWindow(other);
+        ASSERT_EQ(z_order(owner).front(), other);
+        raise();
+        EXPECT_EQ(z_order(owner), owner_on_top);
+    }
+
+}
+
 // The steps the window manager and frames need: each reaches the active
 // window as a person's action would.
 TEST_F(WindowTest, ScriptedStepsReachTheActiveWindowAsAPersonsActionsWould) {

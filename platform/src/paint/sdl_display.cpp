@@ -26,7 +26,7 @@ struct Sdl {
     X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)                  \
     X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_WaitEventTimeout)   \
     X(SDL_PollEvent) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetMouseState) X(SDL_SetClipboardText)    \
-    X(SDL_GetClipboardText) X(SDL_free)
+    X(SDL_GetClipboardText) X(SDL_free) X(SDL_SetHint)
 #define QV_SDL_POINTER(name) decltype(&::name) name = nullptr;
     QV_SDL_FUNCTIONS(QV_SDL_POINTER)
 #undef QV_SDL_POINTER
@@ -248,6 +248,9 @@ std::unique_ptr<Display> Display::open(const Screen& screen, InputSink& sink, co
         std::fprintf(stderr, "qv32: no display window (%s: %s); running without one\n", what, f.SDL_GetError());
         return nullptr;
     };
+    // The click that gives the window the desktop's focus is a click like any
+    // other: a dialog that opens under the pointer is answered by one click.
+    f.SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (f.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
     SDL_Window* window = f.SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                             screen.width(), screen.height(), SDL_WINDOW_SHOWN);

@@ -10,10 +10,14 @@
 namespace qvplat::wnd {
 namespace {
 
-HWND top_level_of(HWND h) {
+// Whether `owner` owns `h`, directly or through owned windows between them.
+bool owned_by(HWND h, HWND owner) {
     auto w = peek_window(h);
-    while (w && (w->style & WS_CHILD)) w = peek_window(w->parent);
-    return w ? w->handle : 0;
+    for (size_t depth = 0; w && w->owner && depth < sys().top_level.size(); ++depth) {
+        if (w->owner == owner) return true;
+        w = peek_window(w->owner);
+    }
+    return false;
 }
 
 // The next visible, enabled top-level window to activate after `gone`.
@@ -27,6 +31,24 @@ HWND next_active(HWND gone) {
 }
 
 }  // namespace
+
+HWND top_level_of(HWND h) {
+    auto w = peek_window(h);
+    while (w && (w->style & WS_CHILD)) w = peek_window(w->parent);
+    return w ? w->handle : 0;
+}
+
+void raise_top_level(HWND top) {
+    auto& list = sys().top_level;
+    std::vector<HWND> front;
+    for (HWND t : list)
+        if (owned_by(t, top)) front.push_back(t);
+    front.push_back(top);
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](HWND t) { return std::find(front.begin(), front.end(), t) != front.end(); }),
+               list.end());
+    list.insert(list.begin(), front.begin(), front.end());
+}
 
 void set_focus_to(HWND h) {
     HWND old = sys().focus;
@@ -132,9 +154,7 @@ BOOL ShowWindow(HWND h, int command) {
     bool no_activate = command == SW_SHOWNOACTIVATE || command == SW_SHOWNA || command == SW_SHOWMINNOACTIVE;
     if (top && !no_activate && !(w->style & WS_DISABLED) && peek_window(h)) {
         if (sys().active != h) {
-            auto& list = sys().top_level;
-            list.erase(std::remove(list.begin(), list.end(), h), list.end());
-            list.insert(list.begin(), h);
+            raise_top_level(h);
             activate(h, WA_ACTIVE);
         }
     }
@@ -182,6 +202,7 @@ HWND SetActiveWindow(HWND h) {
         auto w = window(h);
         if (!w) return 0;
         h = top_level_of(h);
+        raise_top_level(h);
     }
     activate(h, WA_ACTIVE);
     if (!old) SetLastError(ERROR_SUCCESS);
@@ -201,9 +222,7 @@ BOOL SetForegroundWindow(HWND h) {
     auto w = window(h);
     if (!w) return 0;
     HWND top = top_level_of(h);
-    auto& list = sys().top_level;
-    list.erase(std::remove(list.begin(), list.end(), top), list.end());
-    list.insert(list.begin(), top);
+    raise_top_level(top);
     activate(top, WA_ACTIVE);
     sys().foreground = top;
     qvplat::journal_ui("foreground", {qvplat::hex_field(top)});

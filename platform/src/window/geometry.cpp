@@ -242,13 +242,18 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int width, int height, UINT 
     auto w = window(h);
     if (!w) return 0;
     if (!(flags & SWP_NOZORDER)) {
+        const bool to_top = after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
         auto& list = w->parent ? window(w->parent)->children : sys().top_level;
-        list.erase(std::remove(list.begin(), list.end(), h), list.end());
-        if (after == HWND_BOTTOM) list.push_back(h);
-        else if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) list.insert(list.begin(), h);
-        else {
-            auto at = std::find(list.begin(), list.end(), after);
-            list.insert(at == list.end() ? list.begin() : at + 1, h);
+        if (to_top && !w->parent) {
+            raise_top_level(h);
+        } else {
+            list.erase(std::remove(list.begin(), list.end(), h), list.end());
+            if (after == HWND_BOTTOM) list.push_back(h);
+            else if (to_top) list.insert(list.begin(), h);
+            else {
+                auto at = std::find(list.begin(), list.end(), after);
+                list.insert(at == list.end() ? list.begin() : at + 1, h);
+            }
         }
         if (after == HWND_TOPMOST) w->ex_style |= WS_EX_TOPMOST;
         if (after == HWND_NOTOPMOST) w->ex_style &= ~WS_EX_TOPMOST;

@@ -230,12 +230,6 @@ Placement place_in_top(const std::shared_ptr<Window>& w) {
     return {outer.top, area, outer.visible.intersect(client).intersect(area)};
 }
 
-HWND top_level_of(HWND h) {
-    auto w = peek_window(h);
-    while (w && (w->style & WS_CHILD)) w = peek_window(w->parent);
-    return w ? w->handle : 0;
-}
-
 // Repaints the part of a top-level window's surface where `shown` shows
 // (all of it for the top-level window itself): the whole tree is walked in
 // z-order, clipped to that part, so windows above it stay on top. A control

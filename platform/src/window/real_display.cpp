@@ -44,8 +44,7 @@ public:
         // Two presses are a double click by when they came, not when they are handled.
         if (left_down && double_click(at)) message = WM_LBUTTONDBLCLK;
         held_.push_back([this, at, message, down, left_down] {
-            if (left_down) activate_under(at);
-            mouse(at, message, down ? 1 : 0);
+            mouse(at, message, down ? 1 : 0, left_down);
         });
     }
     void mouse_wheel(int32_t notches, paint::Point at) override {
@@ -85,15 +84,19 @@ private:
     std::chrono::steady_clock::time_point last_press_{};
     paint::Point last_at_{};
 
-    static void activate_under(paint::Point at) {
-        HWND h = window_at(at.x, at.y);
-        for (auto w = peek_window(h); w && (w->style & WS_CHILD); w = peek_window(w->parent)) h = w->parent;
-        if (h && h != sys().active) win::SetForegroundWindow(h);
-    }
-    static void mouse(paint::Point at, UINT message, WPARAM keys) {
+    // A press of the left button activates the top-level window under it
+    // and brings it to the top. A disabled one (a popup that waits for the
+    // person blocks it) is neither activated nor raised, and it and
+    // everything in it take no mouse input unless they hold the capture.
+    static void mouse(paint::Point at, UINT message, WPARAM keys, bool activates = false) {
         sys().cursor_x = at.x;
         sys().cursor_y = at.y;
-        route_mouse(window_at(at.x, at.y), message, keys, at.x, at.y);
+        HWND under = window_at(at.x, at.y);
+        HWND top = top_level_of(under);
+        auto w = peek_window(top);
+        if (!sys().capture && w && (w->style & WS_DISABLED)) return;
+        if (activates && w && top != sys().active) win::SetForegroundWindow(top);
+        route_mouse(under, message, keys, at.x, at.y);
     }
 };
 

@@ -293,8 +293,7 @@ struct HeldKeys {
 };
 
 void click(const Target& t, const std::string& how, HeldKeys held = {}) {
-    HWND top = t.window;
-    for (auto w = peek_window(top); w && (w->style & WS_CHILD); w = peek_window(w->parent)) top = w->parent;
+    HWND top = top_level_of(t.window);
     if (top != sys().active) win::SetForegroundWindow(top);
     move_cursor(t);
     LPARAM at = client_lparam(t.x, t.y);

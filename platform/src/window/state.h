@@ -327,6 +327,12 @@ void invalidate(Window& w);
 
 // Focus and activation.
 void activate(HWND h, WPARAM how);
+// The top-level window that holds `h` (`h` itself when it is one), or 0.
+HWND top_level_of(HWND h);
+// Brings a top-level window to the top of the z-order, the windows it owns
+// (and theirs) above it in their order: an owned window never goes behind
+// its owner.
+void raise_top_level(HWND top);
 void set_focus_to(HWND h);
 void window_gone(Window& w);
 void destroy_window_menus(Window& w);  // the menu bar goes with its window  // focus, activation, capture, timers leave a dying window
