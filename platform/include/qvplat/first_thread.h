@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 namespace qvplat {
 
@@ -41,10 +42,12 @@ struct FirstThread {
     static bool is_first() { return owner.load(std::memory_order_relaxed) == thread_pointer(); }
 
     // A kind's reset, run when the first thread ends; registered once per
-    // kind as the program starts.
+    // kind as the program starts. A kind past the table could not be given
+    // up: the program stops at once rather than hand it on.
     static int add_reset(void (*reset)()) {
         const int k = kinds.fetch_add(1, std::memory_order_relaxed);
-        if (k < kMaxKinds) resets[k] = reset;
+        if (k >= kMaxKinds) std::abort();
+        resets[k] = reset;
         return k;
     }
     // The calling thread, not first, asks to be first, once: true when it
@@ -70,7 +73,7 @@ private:
     struct Release {
         ~Release() {
             const int n = kinds.load(std::memory_order_relaxed);
-            for (int k = 0; k < n && k < kMaxKinds; ++k) resets[k]();
+            for (int k = 0; k < n; ++k) resets[k]();
             owner.store(0, std::memory_order_release);
         }
     };
