@@ -47,9 +47,13 @@ using detail::thread_slots;
 // (no construction guard on the hot path); the owner below frees the kept
 // states when the thread ends and is touched only when one is created.
 
+using detail::g_inline_ready;
+using qvplat::detail::FirstThread;
+
 void forget_kept_states() {
     ThreadSlots& t = thread_slots();
     for (int index = 0; index < kMaxModules; ++index) {
+        if (t.quiet[index]) g_inline_ready[index].store(0, std::memory_order_relaxed);
         delete t.kept[index];
         t.kept[index] = nullptr;
         t.quiet[index] = nullptr;
@@ -66,11 +70,20 @@ bool is_quiet(const LayerState& st) {
     return st.own.first_call.bytes[0] != 'Y' && !trace::traces(st.own) && !trace::traces(st.caller);
 }
 
+// The state the innermost activation of module `index` runs on, or null:
+// an engine activation's, else the kept state while a hot entry's inline
+// call runs (see g_inline_ready).
+LayerState* running_state(const ThreadSlots& t, int index) {
+    if (t.current[index]) return t.current[index];
+    return t.quiet[index] && g_inline_ready[index].load(std::memory_order_relaxed) == 0 ? t.quiet[index] : nullptr;
+}
+
 class Activation {
 public:
     explicit Activation(const Module& module) : slots_(&thread_slots()), index_(module.index) {
         ThreadSlots& t = *slots_;
-        if (!t.current[index_]) {
+        previous_ = running_state(t, index_);
+        if (!previous_) {
             if (!t.kept[index_]) {
                 (void)&t_owner;  // frees the kept states at the thread's end
                 t.kept[index_] = new (std::nothrow) LayerState(module);
@@ -80,16 +93,22 @@ public:
             fresh_.reset(new (std::nothrow) LayerState(module));
             state_ = fresh_.get();
         }
-        if (state_) {
-            previous_ = t.current[index_];
-            t.current[index_] = state_;
-        }
+        if (!state_) return;
+        // No inline call while the outermost activation runs.
+        if (!previous_ && t.quiet[index_]) g_inline_ready[index_].store(0, std::memory_order_relaxed);
+        saved_current_ = t.current[index_];
+        t.current[index_] = state_;
     }
     ~Activation() {
         if (!state_) return;
         ThreadSlots& t = *slots_;
-        t.current[index_] = previous_;
-        if (!previous_) t.quiet[index_] = is_quiet(*state_) ? state_ : nullptr;
+        t.current[index_] = saved_current_;
+        if (previous_) return;
+        // The outermost activation on the kept state ends: only the first
+        // thread runs hot calls inline.
+        if (!FirstThread::is_first()) return;
+        t.quiet[index_] = is_quiet(*state_) ? state_ : nullptr;
+        g_inline_ready[index_].store(t.quiet[index_] ? FirstThread::thread_pointer() : 0, std::memory_order_relaxed);
     }
     Activation(const Activation&) = delete;
     Activation& operator=(const Activation&) = delete;
@@ -100,7 +119,8 @@ public:
 private:
     ThreadSlots* slots_;
     int index_;
-    LayerState* previous_ = nullptr;
+    LayerState* previous_ = nullptr;       // the state of the activation this one is nested in
+    LayerState* saved_current_ = nullptr;  // `current` as it was
     LayerState* state_ = nullptr;
     std::unique_ptr<LayerState> fresh_;
 };
@@ -354,7 +374,7 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, co
     return run(w, role, items);
 }
 
-LayerState* active_state(const Module& module) { return thread_slots().current[module.index]; }
+LayerState* active_state(const Module& module) { return running_state(thread_slots(), module.index); }
 
 namespace {
 // Constant-initialised, so rows may link themselves in from any library

@@ -76,6 +76,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -402,8 +403,14 @@ struct Wrapper {
     bool hot = false;
     // A hot descriptor's call on a typed caller's items as given (item 1
     // first, no sizes: numbers and the result 4 bytes, areas whole); the
-    // inline call uses it instead of `call`, with no item view to build.
+    // inline call uses it instead of `call`, with no item view to build. It
+    // runs on the first thread only (qvplat/first_thread.h).
     int32_t (*typed_call)(void* const* items) = nullptr;
+    // A hot descriptor's usual case that runs no procedure and reaches no
+    // entry, tried before `typed_call` without the activation around it:
+    // true with the result in `result` when it was done, else false with
+    // nothing done. The first thread only.
+    bool (*quick_call)(void* const* items, int32_t& result) = nullptr;
 
     constexpr int item_count() const {
         int n = 0;
@@ -468,20 +475,33 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* items, int n, co
 
 namespace detail {
 // One thread's working states: the outermost activation of each module keeps
-// its state from call to call (`kept`); `current` is the innermost
-// activation's, null while none runs. `quiet` is the kept state while a hot
-// entry's untraced call may run inline on it (the module registered, and
-// neither its own level nor that of the caller of its last traced call
-// traces), else null; it is worked out again each time the outermost
-// activation on the kept state ends, the only time those records change.
+// its state from call to call (`kept`); `current` is the innermost engine
+// activation's, null while none runs. `quiet` (the first thread only) is the
+// kept state while a hot entry's untraced call may run inline on it (the
+// module registered, and neither its own level nor that of the caller of
+// its last traced call traces), else null; it is worked out again each time
+// the outermost activation on the kept state ends, the only time those
+// records change.
 struct ThreadSlots {
     LayerState* kept[kMaxModules];
     LayerState* current[kMaxModules];
     LayerState* quiet[kMaxModules];
 };
 // The calling thread's slots (the first thread's without a thread-local
-// lookup, so that the hot entries' inline path makes no call for it).
+// lookup).
 inline ThreadSlots& thread_slots() { return qvplat::FirstThreadLocal<ThreadSlots>::get(); }
+
+// Per module: the first thread's thread pointer while a hot entry's call may
+// run inline there (its `quiet` set and no activation on the kept state
+// running), else 0. One comparison with the caller's thread pointer tells
+// the first thread, the quiet module and no activation at once: other
+// threads never match. The inline call stores 0 while it runs (entries
+// reached inside it go the engine's way, on fresh states) and the thread
+// pointer back afterwards; the engine stores 0 while its outermost
+// activation runs and works it out again as that ends. So on the first
+// thread an activation on the kept state runs while `current` names one, or
+// while `quiet` is set and this word is 0.
+[[gnu::visibility("hidden")]] inline constinit std::atomic<uintptr_t> g_inline_ready[kMaxModules]{};
 }  // namespace detail
 
 namespace detail {
@@ -518,35 +538,42 @@ inline void* last_of(Given... given) {
 }  // namespace detail
 
 // The typed path of the entry of W in role R. A hot descriptor's call that
-// takes no line and no capture (the module quiet, see ThreadSlots, the
-// outermost activation, a failure captured only when tracing) runs here, the
-// same steps as the engine's: `before`, the call, the result item. Every
-// other call, and every call on a thread other than the first (see
-// qvplat/first_thread.h), goes through the engine. The call is an
-// activation on the kept state: entries reached inside it run on fresh
-// states, and the kept records stay as they are.
+// takes no line and no capture (the first thread, the module quiet and no
+// activation running, see g_inline_ready; a failure captured only when
+// tracing) runs here, the same steps as the engine's: `before`, the call,
+// the result item. Every other call, and every call on a thread other than
+// the first (see qvplat/first_thread.h), goes through the engine. The call
+// is an activation on the kept state: entries reached inside it run on
+// fresh states, and the kept records stay as they are. The descriptor's
+// quick call, which reaches no entry, needs no activation and comes first.
 template <const Wrapper& W, Role R, typename... Given>
 inline int invoke_typed(Given... given) {
     if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always &&
                   sizeof...(Given) > 0) {
-        // The first thread's slots only (another thread's would take a
-        // call to find): other threads go the engine's way.
-        detail::ThreadSlots* first = qvplat::FirstThreadLocal<detail::ThreadSlots>::if_first();
-        constexpr int index = W.module->index;
-        LayerState* st = first ? first->quiet[index] : nullptr;
-        if (st && !first->current[index]) [[likely]] {
-            first->current[index] = st;
+        std::atomic<uintptr_t>& ready = detail::g_inline_ready[W.module->index];
+        if (ready.load(std::memory_order_relaxed) == qvplat::detail::FirstThread::thread_pointer()) [[likely]] {
+            constexpr bool direct = W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
+                                    W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4;
+            static_assert(W.quick_call == nullptr || direct, "a quick call needs the direct typed call");
             int32_t result = 0;
+            if constexpr (W.quick_call != nullptr) {
+                void* const items[] = {given...};
+                if (W.quick_call(items, result)) [[likely]] {
+                    if (void* at = detail::last_of(given...)) std::memcpy(at, &result, sizeof result);
+                    return W.result == ResultMode::Returned ? result : 0;
+                }
+            }
+            ready.store(0, std::memory_order_relaxed);
             // The direct typed call where the items need no view.
-            if constexpr (W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
-                          W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4) {
+            if constexpr (direct) {
                 void* const items[] = {given...};
                 result = W.typed_call(items);
                 if (void* at = detail::last_of(given...)) std::memcpy(at, &result, sizeof result);
             } else {
-                result = detail::call_hot<W, R>(*st, given...);
+                LayerState& st = *qvplat::FirstThreadLocal<detail::ThreadSlots>::first().quiet[W.module->index];
+                result = detail::call_hot<W, R>(st, given...);
             }
-            first->current[index] = nullptr;
+            ready.store(qvplat::detail::FirstThread::thread_pointer_again(), std::memory_order_relaxed);
             return W.result == ResultMode::Returned ? result : 0;
         }
     }

@@ -69,9 +69,10 @@ void dispatch_line(Call& c) {
     if (c.tracing || c.caller_traces()) dispatch_line_traced(c);
 }
 
-// The platform's dispatch in place: its usual case makes no call but the procedure's.
+// The platform's dispatch in place (the first thread's): its usual case
+// makes no call but the procedure's.
 [[gnu::always_inline]] inline int32_t dispatch_typed(void* const* it) {
-    return static_cast<int32_t>(qvplat::wnd::dispatch_message(typed_msg(it, 2)));
+    return static_cast<int32_t>(qvplat::wnd::dispatch_on_first(typed_msg(it, 2)));
 }
 
 constexpr Wrapper kDispatchMessage{
@@ -134,11 +135,19 @@ constexpr Wrapper kGetMessage{
     .after = get_message_lines,
     .hot = true,
     .typed_call = [](void* const* it) {
-        // The loop's call gives all three filters: one test for them, and
-        // the platform's usual case in place.
-        if (it[2] && it[3] && it[4]) [[likely]]
-            return qvplat::wnd::get_message(typed_msg(it, 2), number_at(it[2]), number_at(it[3]), number_at(it[4]));
         return win::GetMessageA(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5));
+    },
+    // The loop's call gives all three filters: one test for them, and the
+    // platform's usual case (a posted message taken) in place.
+    .quick_call = [](void* const* it, int32_t& result) {
+        win::BOOL taken = 0;
+        if (!it[2] || !it[3] || !it[4]) [[unlikely]]
+            return false;
+        if (!qvplat::wnd::get_message_on_first(typed_msg(it, 2), number_at(it[2]), number_at(it[3]), number_at(it[4]),
+                                               taken)) [[unlikely]]
+            return false;
+        result = taken;
+        return true;
     },
 };
 

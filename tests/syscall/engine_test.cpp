@@ -5,7 +5,9 @@
 // common-dialog decoder and the exact lines in EVENT.LOG.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "qvplat/last_error.h"
 #include "qvplat/window.h"
@@ -126,13 +128,22 @@ int32_t reenter_from_hot() {
     return outer && active_state(kApiModule) == outer && outer->kept_last_error == 0 ? 1 : 0;
 }
 
+// Calls of the hot entry that ran inline (its typed call), and on which thread.
+std::atomic<int> g_inline_calls{0};
+std::atomic<std::thread::id> g_inline_thread{};
+
 constexpr Wrapper kHotOuter{
     .name = "QX_PROBEHOTOUTER",
     .items = {item::record(), item::result()},
     .call = [](Call&) { return reenter_from_hot(); },
     .fail = FailTest::Never,
     .hot = true,
-    .typed_call = [](void* const*) { return reenter_from_hot(); },
+    .typed_call =
+        [](void* const*) {
+            g_inline_calls.fetch_add(1);
+            g_inline_thread.store(std::this_thread::get_id());
+            return reenter_from_hot();
+        },
 };
 
 }  // namespace
@@ -401,6 +412,34 @@ TEST_F(EngineTest, HotEntryInlineKeepsNestedCallsOnFreshStates) {
         EXPECT_EQ(active_state(kApiModule), nullptr);
     }
     EXPECT_EQ(get_last_error(rec), 0);
+}
+
+// Only the first thread runs hot calls inline; another thread's calls go
+// through the engine and leave the first thread's inline way as it was.
+TEST_F(EngineTest, HotEntryRunsInlineOnTheFirstThreadOnly) {
+    qv::TraceControlRecord rec = caller_record("MODA", '0');
+    int32_t out = -1;
+    qv::entry::QX_PROBEHOTOUTER(&rec, &out);  // registers the module through the engine
+    ASSERT_EQ(out, 1);
+    const int before = g_inline_calls.load();
+    qv::entry::QX_PROBEHOTOUTER(&rec, &out);
+    ASSERT_EQ(out, 1);
+    ASSERT_EQ(g_inline_calls.load(), before + 1) << "the first thread's quiet call runs inline";
+    EXPECT_EQ(g_inline_thread.load(), std::this_thread::get_id());
+    std::thread other([] {
+        qv::TraceControlRecord own = caller_record("MODB", '0');
+        for (int call = 0; call < 3; ++call) {
+            int32_t result = -1;
+            qv::entry::QX_PROBEHOTOUTER(&own, &result);
+            EXPECT_EQ(result, 1) << "call " << call;
+        }
+    });
+    other.join();
+    EXPECT_EQ(g_inline_calls.load(), before + 1) << "another thread's calls go through the engine";
+    qv::entry::QX_PROBEHOTOUTER(&rec, &out);
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(g_inline_calls.load(), before + 2) << "the first thread still runs inline";
+    EXPECT_EQ(active_state(kApiModule), nullptr);
 }
 
 TEST_F(EngineTest, OmittedItemsReadAsZeroAndTakeNoWrites) {

@@ -481,6 +481,32 @@ TEST(FirstThreadLocalTest, EachThreadHasItsOwnValueAndAnEndedThreadsValueStartsA
     EXPECT_EQ(Local::get().value, 1);
 }
 
+// One thread is first for every kind of value: the thread that takes the
+// first place through one kind finds the other kinds' first values without
+// asking again, and all of them start afresh for the next first thread.
+struct OtherTally {
+    int value = 0;
+};
+TEST(FirstThreadLocalTest, OneThreadIsFirstForEveryKindAndLeavesThemAllAfresh) {
+    using Local = qvplat::FirstThreadLocal<Tally>;
+    using Other = qvplat::FirstThreadLocal<OtherTally>;
+    auto first_sets_both = [] {
+        Local::get().value = 3;
+        if (!Other::if_first()) return;  // another thread is first: nothing to look at here
+        EXPECT_EQ(&Other::first(), Other::if_first());
+        EXPECT_EQ(Other::first().value, 0);
+        Other::first().value = 4;
+        EXPECT_EQ(Other::get().value, 4);
+    };
+    std::thread one(first_sets_both);
+    one.join();
+    std::thread two([] {
+        EXPECT_EQ(Other::get().value, 0);
+        EXPECT_EQ(Local::get().value, 0);
+    });
+    two.join();
+}
+
 TEST_F(WindowTest, ShowEnableActivationFocusCaptureAndCaretFollowTheCalls) {
     register_class("S");
     HWND a = CreateWindowExA(0, "S", "A", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);

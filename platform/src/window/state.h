@@ -245,6 +245,9 @@ struct ThreadContext {
 inline ThreadContext& thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::get(); }
 // The first thread's context, or null on any other thread.
 inline ThreadContext* first_thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::if_first(); }
+// The first thread's context, for a caller known to be the first thread.
+inline ThreadContext& first_context() { return qvplat::FirstThreadLocal<ThreadContext>::first(); }
+using FirstThread = qvplat::detail::FirstThread;
 
 inline DWORD current_thread() {
     ThreadContext& t = thread_context();
