@@ -63,19 +63,34 @@ struct Home {
     }
 };
 
+// xdotool's steps on the display window, once it has the desktop's focus.
+// xdotool gives up waiting for the focus after a while, which a loaded
+// machine can outlast, so the focusing alone is asked again until it holds
+// (within a minute); only then are the steps taken, so no key or click is
+// sent twice.
+qvtest::RunResult on_display_window(const std::vector<std::string>& steps, const fs::path& dir) {
+    const std::vector<std::string> focus = {"/usr/bin/xdotool", "search",      "--sync", "--onlyvisible", "--name",
+                                            "qv32",             "windowfocus", "--sync", "%1"};
+    const std::map<std::string, std::string> env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    qvtest::RunResult focused = qvtest::run(focus, env, dir);
+    while (focused.exit_code != 0 && std::chrono::steady_clock::now() < until) focused = qvtest::run(focus, env, dir);
+    if (focused.exit_code != 0) return focused;
+    std::vector<std::string> command = focus;
+    command.insert(command.end(), steps.begin(), steps.end());
+    return qvtest::run(command, env, dir);
+}
+
 // xdotool's steps on the display window, run beside the dialog's loop once
 // the dialog is up (its first snapshot is there), so that no key comes
 // before it.
 std::future<qvtest::RunResult> person(const std::vector<std::string>& steps, const Home& home) {
-    std::vector<std::string> command = {"/usr/bin/xdotool", "search",      "--sync", "--onlyvisible", "--name",
-                                        "qv32",             "windowfocus", "--sync", "%1"};
-    command.insert(command.end(), steps.begin(), steps.end());
     const fs::path dir = home.dir.path(), shown = dir / "snapshots" / (home.first + ".png");
-    return std::async(std::launch::async, [command, dir, shown] {
+    return std::async(std::launch::async, [steps, dir, shown] {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return qvtest::run(command, {{"ASAN_OPTIONS", "detect_leaks=0"}}, dir);
+        return on_display_window(steps, dir);
     });
 }
 
@@ -108,9 +123,7 @@ TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     SetFocus(edit);
     SetTimer(0, 0, 100, 0);
     auto xdotool = std::async(std::launch::async, [&] {
-        return qvtest::run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "qv32", "windowfocus",
-                            "--sync", "%1", "type", "--delay", "50", "hello"},
-                           {{"ASAN_OPTIONS", "detect_leaks=0"}}, home.path());
+        return on_display_window({"type", "--delay", "50", "hello"}, home.path());
     });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     char text[32] = {};
@@ -315,11 +328,10 @@ TEST(OrdersExampleAtDisplay, AClickOnTheWindowAPopupBlocksLeavesThePopupOnTop) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return qvtest::run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "qv32", "windowfocus",
-                            "--sync", "%1", "mousemove", "--window", "%1", "17", "31", "click", "1", "mousemove",
-                            "--window", "%1", "500", "300", "click", "1", "mousemove",
-                            "--window", "%1", "165", "171", "click", "1"},
-                           {{"ASAN_OPTIONS", "detect_leaks=0"}}, home.path());
+        return on_display_window({"mousemove", "--window", "%1", "17", "31", "click", "1", "mousemove", "--window",
+                                  "%1", "500", "300", "click", "1", "mousemove", "--window", "%1", "165", "171",
+                                  "click", "1"},
+                                 home.path());
     });
     qvtest::RunResult r = qvtest::run({"/usr/bin/timeout", "30", program.string()},
                                       {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "\x01"},
