@@ -126,6 +126,24 @@ TEST_F(CupsTest, PrinterListShowsTheCupsDefault) {
     EXPECT_EQ(std::string(list + 944 + 115, 6), "CUPS: ");
 }
 
+// A printer added and the default changed show in the very next list.
+TEST_F(CupsTest, PrinterListFollowsTheSchedulersChanges) {
+    char selector[80];
+    put(selector, "DEFAULT");
+    int32_t level = 2, count = 0;
+    static char list[23600];
+    call(8, selector, &level, &count, list);
+    ASSERT_EQ(count, 2);
+    add_printer("ledger");
+    call(8, selector, &level, &count, list);
+    ASSERT_EQ(rc(), 1) << message();
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::string(list + 944 + 15, 7), "ledger ");
+    EXPECT_EQ(list[944 + 12], '1') << "the new default";
+    EXPECT_EQ(std::string(list + 2 * 944 + 15, 7), "qvtest ");
+    EXPECT_EQ(list[2 * 944 + 12], '\0') << "no longer the default";
+}
+
 TEST_F(CupsTest, JobsReachTheQueueWithTheirDocumentNames) {
     std::ofstream(home() / "job.txt", std::ios::binary) << "PAYROLL\fPAGE 2";
     qv::winfunc::RawPrintRecord raw;
