@@ -92,6 +92,29 @@ std::string program(const std::string& id, const std::string& data, const Lines&
     return text;
 }
 
+// A page-fit text run as paragraph TEST-FIT of program `id`, performed by
+// the main line's `loops`; each page advance displays `advance` (a DISPLAY
+// statement's operands).
+qvtest::RunResult run_fit_text(const std::string& id, const Lines& loops, const Lines& text,
+                               const std::string& advance) {
+    Lines procedure = {"       MAIN-LINE."};
+    procedure.insert(procedure.end(), loops.begin(), loops.end());
+    procedure.push_back("           STOP RUN.");
+    procedure.push_back("       TEST-FIT.");
+    procedure.insert(procedure.end(), text.begin(), text.end());
+    procedure.push_back("       TEST-FIT-X.");
+    std::string source = program(id, "", procedure);
+    const std::string shown = "           DISPLAY \"PAGE ADVANCE\".";
+    source.replace(source.find(shown), shown.size(), "           DISPLAY " + advance + ".");
+    qvtest::TempDir dir;
+    auto exe = qvtest::build_cobol(dir.path(), "fitrun", source, {});
+    if (exe.empty()) {
+        ADD_FAILURE() << "cobc refused\n" << source;
+        return {};
+    }
+    return qvtest::run({exe.string()}, {}, dir.path());
+}
+
 // cobc -fsyntax-only on the programs: empty when they compile, else cobc's
 // messages.
 std::string syntax_errors(const std::string& source) {
@@ -297,29 +320,17 @@ TEST_F(PageFitTest, TheLoopFindsThePageBreakAtRunTime) {
     run();
     auto all = pieces(blocks->table_control.page_fit_text.get());
     ASSERT_EQ(all.size(), 1u);
-    Lines procedure = {
-        "       MAIN-LINE.",
-        "           PERFORM VARYING N-ITEMS FROM 0 BY 1 UNTIL N-ITEMS > 4",
-        "             PERFORM VARYING C FROM 0 BY 1 UNTIL C > 1",
-        "               PERFORM VARYING R--1LCT FROM 40 BY 1",
-        "                   UNTIL R--1LCT > 50",
-        "                 MOVE 1 TO R--1PSN",
-        "                 PERFORM TEST-FIT THRU TEST-FIT-X",
-        "               END-PERFORM",
-        "             END-PERFORM",
-        "           END-PERFORM",
-        "           STOP RUN.",
-        "       TEST-FIT."};
-    procedure.insert(procedure.end(), all[0].begin(), all[0].end());
-    procedure.push_back("       TEST-FIT-X.");
-    std::string source = program("LOOPRUN", "", procedure);
-    // The page advance shows where it came.
-    const std::string shown = "           DISPLAY \"PAGE ADVANCE\".";
-    source.replace(source.find(shown), shown.size(), "           DISPLAY N-ITEMS \" \" C \" \" R--1LCT.");
-    qvtest::TempDir dir;
-    auto exe = qvtest::build_cobol(dir.path(), "looprun", source, {});
-    ASSERT_FALSE(exe.empty());
-    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    qvtest::RunResult r = run_fit_text("LOOPRUN",
+                                       {"           PERFORM VARYING N-ITEMS FROM 0 BY 1 UNTIL N-ITEMS > 4",
+                                        "             PERFORM VARYING C FROM 0 BY 1 UNTIL C > 1",
+                                        "               PERFORM VARYING R--1LCT FROM 40 BY 1",
+                                        "                   UNTIL R--1LCT > 50",
+                                        "                 MOVE 1 TO R--1PSN",
+                                        "                 PERFORM TEST-FIT THRU TEST-FIT-X",
+                                        "               END-PERFORM",
+                                        "             END-PERFORM",
+                                        "           END-PERFORM"},
+                                       all[0], "N-ITEMS \" \" C \" \" R--1LCT");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     // Each case advances from LINE-COUNTER 50 less the lines the
     // occurrences take (three at most) on.
@@ -329,7 +340,7 @@ TEST_F(PageFitTest, TheLoopFindsThePageBreakAtRunTime) {
             for (int lct = 40; lct <= 50; ++lct)
                 if (lct >= 50 - std::min(n, 3) * (1 + c))
                     expected += "000" + std::to_string(n) + " " + std::to_string(c) + " +000" + std::to_string(lct) + "\n";
-    EXPECT_EQ(r.out, expected) << source;
+    EXPECT_EQ(r.out, expected);
 }
 
 // A line of a group with conditional lines: its PLUS value and when it
@@ -417,25 +428,14 @@ TEST_P(ConditionalLines, AdvanceThePageOnlyWhenThePrintedLinesPassTheRegion) {
     EXPECT_EQ(diagnostics(), std::vector<int>{30});
     auto all = pieces(blocks->table_control.page_fit_text.get());
     ASSERT_EQ(all.size(), 1u);
-    Lines procedure = {
-        "       MAIN-LINE.",
-        "           PERFORM VARYING B FROM 0 BY 1 UNTIL B > 1",
-        "             PERFORM VARYING R--1LCT FROM 10 BY 1",
-        "                 UNTIL R--1LCT > 18",
-        "               PERFORM TEST-FIT THRU TEST-FIT-X",
-        "             END-PERFORM",
-        "           END-PERFORM",
-        "           STOP RUN.",
-        "       TEST-FIT."};
-    procedure.insert(procedure.end(), all[0].begin(), all[0].end());
-    procedure.push_back("       TEST-FIT-X.");
-    std::string source = program("CONDRUN", "", procedure);
-    const std::string shown = "           DISPLAY \"PAGE ADVANCE\".";
-    source.replace(source.find(shown), shown.size(), "           DISPLAY B \" \" R--1LCT.");
-    qvtest::TempDir dir;
-    auto exe = qvtest::build_cobol(dir.path(), "condrun", source, {});
-    ASSERT_FALSE(exe.empty());
-    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    qvtest::RunResult r = run_fit_text("CONDRUN",
+                                       {"           PERFORM VARYING B FROM 0 BY 1 UNTIL B > 1",
+                                        "             PERFORM VARYING R--1LCT FROM 10 BY 1",
+                                        "                 UNTIL R--1LCT > 18",
+                                        "               PERFORM TEST-FIT THRU TEST-FIT-X",
+                                        "             END-PERFORM",
+                                        "           END-PERFORM"},
+                                       all[0], "B \" \" R--1LCT");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     // The page advances from the LINE-COUNTER on at which the lines
     // printed for this B would end below line 18.
@@ -447,7 +447,7 @@ TEST_P(ConditionalLines, AdvanceThePageOnlyWhenThePrintedLinesPassTheRegion) {
         for (int lct = 10; lct <= 18; ++lct)
             if (lct + printed > 18) expected += std::to_string(b) + " +000" + std::to_string(lct) + "\n";
     }
-    EXPECT_EQ(r.out, expected) << source;
+    EXPECT_EQ(r.out, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConditionalLines,

@@ -107,18 +107,26 @@ protected:
         }
     }
 
+    // The printer list (function 8 at level 2, records of 944 bytes) in
+    // `list_`; its count.
+    int32_t list_printers() {
+        char selector[80];
+        put(selector, "DEFAULT");
+        int32_t level = 2, count = 0;
+        call(8, selector, &level, &count, list_);
+        return count;
+    }
+
     fs::path root_;
     pid_t scheduler_ = 0;
+    char list_[23600] = {};
 };
 
 TEST_F(CupsTest, PrinterListShowsTheCupsDefault) {
-    char selector[80];
-    put(selector, "DEFAULT");
-    int32_t level = 2, count = 0;
-    static char list[23600];
-    call(8, selector, &level, &count, list);
+    const int32_t count = list_printers();
     ASSERT_EQ(rc(), 1) << message();
     ASSERT_EQ(count, 2);
+    const char* list = list_;
     EXPECT_EQ(std::string(list + 15, 14), "QV PDF Printer");
     EXPECT_EQ(list[12], '\0') << "the built-in printer is not the default";
     EXPECT_EQ(std::string(list + 944 + 15, 7), "qvtest ");
@@ -128,16 +136,12 @@ TEST_F(CupsTest, PrinterListShowsTheCupsDefault) {
 
 // A printer added and the default changed show in the very next list.
 TEST_F(CupsTest, PrinterListFollowsTheSchedulersChanges) {
-    char selector[80];
-    put(selector, "DEFAULT");
-    int32_t level = 2, count = 0;
-    static char list[23600];
-    call(8, selector, &level, &count, list);
-    ASSERT_EQ(count, 2);
+    ASSERT_EQ(list_printers(), 2);
     add_printer("ledger");
-    call(8, selector, &level, &count, list);
+    const int32_t count = list_printers();
     ASSERT_EQ(rc(), 1) << message();
     ASSERT_EQ(count, 3);
+    const char* list = list_;
     EXPECT_EQ(std::string(list + 944 + 15, 7), "ledger ");
     EXPECT_EQ(list[944 + 12], '1') << "the new default";
     EXPECT_EQ(std::string(list + 2 * 944 + 15, 7), "qvtest ");
