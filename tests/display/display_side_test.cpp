@@ -478,25 +478,30 @@ void stop_within_a_frame(bool encrypted) {
     setenv("QV_HEADLESS", "1", 1);
     qv::remote::set_peer_limit_for_testing(300);
     std::atomic<bool> released{false};
+    // Held from the moment the part is sent (the key exchange before it
+    // takes what time the machine gives it).
+    std::atomic<std::chrono::steady_clock::rep> sent{0};
     FakeApplication app([&](Nio& nio) {
         qv::remote::CryptoControlBlock ccb = zero_ccb();
         if (encrypted && !application_key_exchange(nio, ccb)) return;
         std::string part = encrypted ? std::string("\x04\x04\x00\x00", 4)
                                      : std::string("\x00\x00\x03\xf0\x00\x00\x03\xe8", 8);
         part += std::string(100, 'x');
+        sent = std::chrono::steady_clock::now().time_since_epoch().count();
         nio.call(qv::remote::kSendRaw, part.data(), part.size(), static_cast<int32_t>(part.size()));
         for (int i = 0; i < 1000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
     qv::display::Options options;
     options.host = "127.0.0.1";
     options.port = app.port();
-    const auto start = std::chrono::steady_clock::now();
     const int status = qv::display::DisplaySession(options).run();
-    const auto held = std::chrono::steady_clock::now() - start;
+    const auto ended = std::chrono::steady_clock::now().time_since_epoch().count();
     released = true;
     app.join();
     EXPECT_EQ(status, kSessionFailed);
-    EXPECT_LT(held, std::chrono::seconds(8));
+    ASSERT_NE(sent, 0) << "the part was never sent";
+    // Well before the application lets go of the connection (10 s).
+    EXPECT_LT(std::chrono::steady_clock::duration(ended - sent), std::chrono::seconds(8));
 }
 
 TEST(DisplaySide, AnApplicationStoppingWithinAPlainFrameEndsTheSessionAtThePeerLimit) { stop_within_a_frame(false); }

@@ -153,13 +153,18 @@ TEST(HandedOver, AKilledDisplayEndsTheCallAndTheSession) {
     write_orders_panels(work / "panels.bin");
     fs::path program = build_cobol(work.path(), "orderloop", loop_program(), {"qv32"});
     ASSERT_FALSE(program.empty());
-    // The display user never answers; the display is killed while it shows ORDER.
+    // The display user never answers; the display is killed once it reports
+    // ORDER shown (the shell around it kills it when the file "kill" appears).
     write_script(display_home, "waitfile " + (work / "never").string() + "\n");
+    const fs::path kill = work / "kill";
     SessionServer server(false);
     HandedOver r = run_handed_over(
         server, program, work.path(), app_home, display_home,
-        [&](SessionServer& s, std::vector<StatusSeen>& seen) { wait_for_report(s, seen, "ORDER   "); },
-        {"/usr/bin/timeout", "-s", "KILL", "3"});
+        [&](SessionServer& s, std::vector<StatusSeen>& seen) {
+            if (wait_for_report(s, seen, "ORDER   ")) std::ofstream(kill.string()) << "go";
+        },
+        {"/bin/sh", "-c", "\"$@\" & shown=$!; until [ -e \"$0\" ]; do sleep 0.05; done; kill -KILL $shown; wait $shown",
+         kill.string()});
     EXPECT_EQ(r.display.exit_code, 128 + 9) << r.display.err;
     EXPECT_EQ(r.application.exit_code, 111) << r.application.out << r.application.err;
     // The waiting call came back as it went out; then the shutdown answers.

@@ -50,38 +50,50 @@ std::string program(const std::string& detail, const std::string& footing) {
 // Where a clause goes on in the next line.
 const std::string kNext = "\n               ";
 
-TEST_F(OperandForms, ParenthesisedOperandsPrintTheirValues) {
-    const std::string sum = "PIC 999 SUM W-B";
-    const std::string value = "PIC 99 SOURCE W-B";
-    const struct {
-        std::string detail, footing;
-        Lines printed;
-    } cases[] = {
-        {"PIC 9 SOURCE FUNCTION MOD ((W-B + 1) 7)", sum, {"6", "0", "025"}},
-        {"PIC 9 SOURCE FUNCTION MOD ((W-B + (1)) (7))", sum, {"6", "0", "025"}},
-        {"PIC 9 SOURCE FUNCTION MOD (((W-B)) 7)", sum, {"5", "6", "025"}},
-        {"PIC X(3) SOURCE W-A (2:3)", sum, {"bcd", "bcd", "025"}},
-        {"PIC 9 SOURCE W-E (W-B - 10)", sum, {"2", "3", "025"}},
-        {"PIC 9 SOURCE FUNCTION MOD (W-E (W-B - 10) 2)", sum, {"0", "1", "025"}},
-        {value + kNext + "PRESENT WHEN FUNCTION MOD ((W-B + 1) 7) = 6", sum, {"12", "025"}},
-        {value + kNext + "PRESENT WHEN (W-B + 1) = 14", sum, {"13", "025"}},
-        {value + kNext + "PRESENT WHEN W-A (W-B - 11:1) = \"b\"", sum, {"13", "025"}},
-        {value, "PIC 999 SUM FUNCTION MOD ((W-B + 1) 7)", {"12", "13", "006"}},
-        {value, "PIC 999 SUM FUNCTION MOD (W-B 7)", {"12", "13", "011"}},
-        {value, "PIC 999 SUM W-B + FUNCTION MOD (W-B 7)", {"12", "13", "036"}},
-        {value, "PIC 999 SUM (W-B + 1)", {"12", "13", "027"}},
-        {value, "PIC 999 SUM FUNCTION ORD (W-A (2:1))", {"12", "13", "198"}},
-        {value, "PIC 999 SUM W-E (W-B - 10)", {"12", "13", "005"}},
-        {value, "PIC 999 SOURCE SUM W-B + FUNCTION MOD (W-B 7)", {"12", "13", "036"}},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.detail + " / " + c.footing);
-        auto ran = build_and_run("forms" + std::to_string(++n), program(c.detail, c.footing));
-        EXPECT_EQ(ran.exit_code, 0) << ran.err;
-        EXPECT_EQ(printed_lines(report()), c.printed);
-    }
+const std::string kSum = "PIC 999 SUM W-B";
+const std::string kValue = "PIC 99 SOURCE W-B";
+
+// A report whose operands are written with parentheses: the DETAIL entry,
+// the final footing entry and the lines the run prints. Each case is a test
+// of its own: each goes through ybrw, cobc and a run.
+struct OperandCase {
+    const char* name;
+    std::string detail, footing;
+    Lines printed;
+};
+
+const OperandCase kOperandCases[] = {
+    {"ModOfASum", "PIC 9 SOURCE FUNCTION MOD ((W-B + 1) 7)", kSum, {"6", "0", "025"}},
+    {"ModOfNestedParentheses", "PIC 9 SOURCE FUNCTION MOD ((W-B + (1)) (7))", kSum, {"6", "0", "025"}},
+    {"ModOfADoublyParenthesisedItem", "PIC 9 SOURCE FUNCTION MOD (((W-B)) 7)", kSum, {"5", "6", "025"}},
+    {"ReferenceModifier", "PIC X(3) SOURCE W-A (2:3)", kSum, {"bcd", "bcd", "025"}},
+    {"ExpressionSubscript", "PIC 9 SOURCE W-E (W-B - 10)", kSum, {"2", "3", "025"}},
+    {"ModOfASubscriptedItem", "PIC 9 SOURCE FUNCTION MOD (W-E (W-B - 10) 2)", kSum, {"0", "1", "025"}},
+    {"PresentWhenAFunction", kValue + kNext + "PRESENT WHEN FUNCTION MOD ((W-B + 1) 7) = 6", kSum, {"12", "025"}},
+    {"PresentWhenAnExpression", kValue + kNext + "PRESENT WHEN (W-B + 1) = 14", kSum, {"13", "025"}},
+    {"PresentWhenAReferenceModifier", kValue + kNext + "PRESENT WHEN W-A (W-B - 11:1) = \"b\"", kSum,
+     {"13", "025"}},
+    {"SumOfAModOfASum", kValue, "PIC 999 SUM FUNCTION MOD ((W-B + 1) 7)", {"12", "13", "006"}},
+    {"SumOfAMod", kValue, "PIC 999 SUM FUNCTION MOD (W-B 7)", {"12", "13", "011"}},
+    {"SumOfAnItemPlusAMod", kValue, "PIC 999 SUM W-B + FUNCTION MOD (W-B 7)", {"12", "13", "036"}},
+    {"SumOfAParenthesisedExpression", kValue, "PIC 999 SUM (W-B + 1)", {"12", "13", "027"}},
+    {"SumOfAnOrdOfAReferenceModifier", kValue, "PIC 999 SUM FUNCTION ORD (W-A (2:1))", {"12", "13", "198"}},
+    {"SumOfASubscriptedItem", kValue, "PIC 999 SUM W-E (W-B - 10)", {"12", "13", "005"}},
+    {"SourceSumOfAnItemPlusAMod", kValue, "PIC 999 SOURCE SUM W-B + FUNCTION MOD (W-B 7)", {"12", "13", "036"}},
+};
+
+class ParenthesisedOperands : public qvtest::Precompiled, public ::testing::WithParamInterface<OperandCase> {};
+
+TEST_P(ParenthesisedOperands, PrintTheirValues) {
+    const OperandCase& c = GetParam();
+    SCOPED_TRACE(c.detail + " / " + c.footing);
+    auto ran = build_and_run("forms", program(c.detail, c.footing));
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(printed_lines(report()), c.printed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParenthesisedOperands, ::testing::ValuesIn(kOperandCases),
+                         [](const ::testing::TestParamInfo<OperandCase>& info) { return std::string(info.param.name); });
 
 // The FUNCTION clause takes an argument that begins with a parenthesis as
 // an expression: it gets a generated argument item, as W-B + 1 does.

@@ -87,37 +87,46 @@ const char kGroupsOfRx[] =
 
 using StatementErrors = qvtest::Precompiled;
 
-TEST_F(StatementErrors, RefusedStatementsAreReportedAndKeepWhatWasGathered) {
-    struct Case {
-        const char* steps;
-        bool controls;
-        std::string err;
-        Lines printed;
-    };
-    const Case cases[] = {
-        // The second INITIATE keeps the page count and the sum: no second
-        // heading, the footing sums both details.
-        {"IGIGT", false, kError12, {"HEAD  1", "01", "02"}},
-        {"IGIGT", true, kError12, {"HEAD  1", "01", "02", "SUM 003"}},
-        {"IGTG", false, kError13, {"HEAD  1", "01"}},
-        {"IGTG", true, kError13, {"HEAD  1", "01", "SUM 001"}},
-        {"IGTT", true, kError13, {"HEAD  1", "01", "SUM 001"}},
-        {"TIGT", true, kError13, {"HEAD  1", "01", "SUM 001"}},
-        // A DETAIL before INITIATE is printed and reported at TERMINATE.
-        {"GT", false, kError14, {"HEAD  1", "01"}},
-        {"GT", true, kError14, {"HEAD  1", "01", "SUM 001"}},
-        // After TERMINATE the report may be initiated again.
-        {"IGTIGT", true, "", {"HEAD  1", "01", "SUM 001", "HEAD  1", "02", "SUM 002"}},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.steps) + (c.controls ? " with CONTROLS" : ""));
-        auto ran = build_and_run("stmts" + std::to_string(++n), report_program(c.controls, c.steps));
-        EXPECT_EQ(ran.exit_code, 0) << ran.err;
-        EXPECT_EQ(ran.err, c.err);
-        EXPECT_EQ(printed_lines(report()), c.printed);
-    }
+// The statements in order, with CONTROLS or not; what standard error shows
+// and the lines printed. Each case is a test of its own: each goes through
+// ybrw, cobc and a run.
+struct StatementCase {
+    const char* steps;
+    bool controls;
+    std::string err;
+    Lines printed;
+};
+
+const StatementCase kStatementCases[] = {
+    // The second INITIATE keeps the page count and the sum: no second
+    // heading, the footing sums both details.
+    {"IGIGT", false, kError12, {"HEAD  1", "01", "02"}},
+    {"IGIGT", true, kError12, {"HEAD  1", "01", "02", "SUM 003"}},
+    {"IGTG", false, kError13, {"HEAD  1", "01"}},
+    {"IGTG", true, kError13, {"HEAD  1", "01", "SUM 001"}},
+    {"IGTT", true, kError13, {"HEAD  1", "01", "SUM 001"}},
+    {"TIGT", true, kError13, {"HEAD  1", "01", "SUM 001"}},
+    // A DETAIL before INITIATE is printed and reported at TERMINATE.
+    {"GT", false, kError14, {"HEAD  1", "01"}},
+    {"GT", true, kError14, {"HEAD  1", "01", "SUM 001"}},
+    // After TERMINATE the report may be initiated again.
+    {"IGTIGT", true, "", {"HEAD  1", "01", "SUM 001", "HEAD  1", "02", "SUM 002"}},
+};
+
+class RefusedStatements : public StatementErrors, public ::testing::WithParamInterface<StatementCase> {};
+
+TEST_P(RefusedStatements, AreReportedAndKeepWhatWasGathered) {
+    const StatementCase& c = GetParam();
+    auto ran = build_and_run("stmts", report_program(c.controls, c.steps));
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.err, c.err);
+    EXPECT_EQ(printed_lines(report()), c.printed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, RefusedStatements, ::testing::ValuesIn(kStatementCases),
+                         [](const ::testing::TestParamInfo<StatementCase>& info) {
+                             return std::string(info.param.steps) + (info.param.controls ? "WithControls" : "");
+                         });
 
 // A program whose last statement is reached (no STOP RUN) ends there: the
 // USE BEFORE REPORTING section moved behind the generated procedures runs

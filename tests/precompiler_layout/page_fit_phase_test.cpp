@@ -92,6 +92,29 @@ std::string program(const std::string& id, const std::string& data, const Lines&
     return text;
 }
 
+// A page-fit text run as paragraph TEST-FIT of program `id`, performed by
+// the main line's `loops`; each page advance displays `advance` (a DISPLAY
+// statement's operands).
+qvtest::RunResult run_fit_text(const std::string& id, const Lines& loops, const Lines& text,
+                               const std::string& advance) {
+    Lines procedure = {"       MAIN-LINE."};
+    procedure.insert(procedure.end(), loops.begin(), loops.end());
+    procedure.push_back("           STOP RUN.");
+    procedure.push_back("       TEST-FIT.");
+    procedure.insert(procedure.end(), text.begin(), text.end());
+    procedure.push_back("       TEST-FIT-X.");
+    std::string source = program(id, "", procedure);
+    const std::string shown = "           DISPLAY \"PAGE ADVANCE\".";
+    source.replace(source.find(shown), shown.size(), "           DISPLAY " + advance + ".");
+    qvtest::TempDir dir;
+    auto exe = qvtest::build_cobol(dir.path(), "fitrun", source, {});
+    if (exe.empty()) {
+        ADD_FAILURE() << "cobc refused\n" << source;
+        return {};
+    }
+    return qvtest::run({exe.string()}, {}, dir.path());
+}
+
 // cobc -fsyntax-only on the programs: empty when they compile, else cobc's
 // messages.
 std::string syntax_errors(const std::string& source) {
@@ -297,29 +320,17 @@ TEST_F(PageFitTest, TheLoopFindsThePageBreakAtRunTime) {
     run();
     auto all = pieces(blocks->table_control.page_fit_text.get());
     ASSERT_EQ(all.size(), 1u);
-    Lines procedure = {
-        "       MAIN-LINE.",
-        "           PERFORM VARYING N-ITEMS FROM 0 BY 1 UNTIL N-ITEMS > 4",
-        "             PERFORM VARYING C FROM 0 BY 1 UNTIL C > 1",
-        "               PERFORM VARYING R--1LCT FROM 40 BY 1",
-        "                   UNTIL R--1LCT > 50",
-        "                 MOVE 1 TO R--1PSN",
-        "                 PERFORM TEST-FIT THRU TEST-FIT-X",
-        "               END-PERFORM",
-        "             END-PERFORM",
-        "           END-PERFORM",
-        "           STOP RUN.",
-        "       TEST-FIT."};
-    procedure.insert(procedure.end(), all[0].begin(), all[0].end());
-    procedure.push_back("       TEST-FIT-X.");
-    std::string source = program("LOOPRUN", "", procedure);
-    // The page advance shows where it came.
-    const std::string shown = "           DISPLAY \"PAGE ADVANCE\".";
-    source.replace(source.find(shown), shown.size(), "           DISPLAY N-ITEMS \" \" C \" \" R--1LCT.");
-    qvtest::TempDir dir;
-    auto exe = qvtest::build_cobol(dir.path(), "looprun", source, {});
-    ASSERT_FALSE(exe.empty());
-    qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
+    qvtest::RunResult r = run_fit_text("LOOPRUN",
+                                       {"           PERFORM VARYING N-ITEMS FROM 0 BY 1 UNTIL N-ITEMS > 4",
+                                        "             PERFORM VARYING C FROM 0 BY 1 UNTIL C > 1",
+                                        "               PERFORM VARYING R--1LCT FROM 40 BY 1",
+                                        "                   UNTIL R--1LCT > 50",
+                                        "                 MOVE 1 TO R--1PSN",
+                                        "                 PERFORM TEST-FIT THRU TEST-FIT-X",
+                                        "               END-PERFORM",
+                                        "             END-PERFORM",
+                                        "           END-PERFORM"},
+                                       all[0], "N-ITEMS \" \" C \" \" R--1LCT");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     // Each case advances from LINE-COUNTER 50 less the lines the
     // occurrences take (three at most) on.
@@ -329,116 +340,121 @@ TEST_F(PageFitTest, TheLoopFindsThePageBreakAtRunTime) {
             for (int lct = 40; lct <= 50; ++lct)
                 if (lct >= 50 - std::min(n, 3) * (1 + c))
                     expected += "000" + std::to_string(n) + " " + std::to_string(c) + " +000" + std::to_string(lct) + "\n";
-    EXPECT_EQ(r.out, expected) << source;
+    EXPECT_EQ(r.out, expected);
 }
+
+// A line of a group with conditional lines: its PLUS value and when it
+// prints.
+enum Print { kAlways, kPresent, kAbsent };
+struct GroupLine {
+    int16_t plus;
+    Print print;
+};
+
+void condition(qvtest::ReportTablesBuilder& b, Print p) {
+    if (p == kPresent) b.present_when("B = 1");
+    if (p == kAbsent) b.absent_when("B = 1");
+}
+
+// The group's lines after its 01 entry as LINE entries carrying their field.
+void elementary_lines(qvtest::ReportTablesBuilder& b, const std::vector<GroupLine>& ls) {
+    for (const GroupLine& l : ls) {
+        b.entry(5).line('1', l.plus).column(1).picture("X").source("A");
+        condition(b, l.print);
+    }
+}
+
+// As LINE items holding their fields.
+void line_items(qvtest::ReportTablesBuilder& b, const std::vector<GroupLine>& ls) {
+    for (const GroupLine& l : ls) {
+        b.entry(5).line('1', l.plus);
+        condition(b, l.print);
+        b.entry(10).column(1).picture("X").source("A").entry(10).column(5).picture("X").source("C");
+    }
+}
+
+// The conditional lines (next to each other) under one conditional item.
+void held_lines(qvtest::ReportTablesBuilder& b, const std::vector<GroupLine>& ls) {
+    bool open = false;
+    for (const GroupLine& l : ls) {
+        if (l.print == kAlways) {
+            b.entry(5).line('1', l.plus).column(1).picture("X").source("A");
+            open = false;
+            continue;
+        }
+        if (!open) {
+            b.entry(5);
+            condition(b, l.print);
+            open = true;
+        }
+        b.entry(10).line('1', l.plus).column(1).picture("X").source("A");
+    }
+}
+
+struct ConditionalCase {
+    const char* name;
+    std::vector<GroupLine> lines;
+    // Builds the group's lines after its 01 entry.
+    void (*make)(qvtest::ReportTablesBuilder&, const std::vector<GroupLine>&);
+};
+
+const ConditionalCase kConditionalCases[] = {
+    {"LineEntryInTheMiddle", {{1, kAlways}, {1, kPresent}, {1, kAlways}}, elementary_lines},
+    {"LineEntryFirst", {{1, kPresent}, {2, kAlways}}, elementary_lines},
+    {"LineEntryLastAbsent", {{2, kAlways}, {1, kAbsent}}, elementary_lines},
+    {"LineItems", {{1, kAlways}, {3, kPresent}, {1, kAlways}, {1, kAbsent}}, line_items},
+    {"ItemHoldingTwoLines", {{1, kAlways}, {1, kPresent}, {2, kPresent}, {1, kAlways}}, held_lines},
+};
 
 // Lines printed only under a condition never count in the lines a group
 // needs at least: a group with PRESENT WHEN and ABSENT WHEN lines (each form
 // the analysis leaves: a LINE entry carrying its field, a LINE item holding
 // its fields, an item holding two lines) advances the page exactly when the
 // lines it prints would pass LAST DETAIL 18, for every value of B and every
-// LINE-COUNTER, in both dialects.
-TEST_F(PageFitTest, ConditionalLinesAdvanceThePageOnlyWhenThePrintedLinesPassTheRegion) {
-    // A line of the group: its PLUS value and when it prints.
-    enum Print { kAlways, kPresent, kAbsent };
-    struct GroupLine {
-        int16_t plus;
-        Print print;
-    };
-    struct Case {
-        const char* name;
-        std::vector<GroupLine> lines;
-        // Builds the group's lines after its 01 entry.
-        void (*make)(qvtest::ReportTablesBuilder&, const std::vector<GroupLine>&);
-    };
-    static auto cond = [](qvtest::ReportTablesBuilder& b, Print p) {
-        if (p == kPresent) b.present_when("B = 1");
-        if (p == kAbsent) b.absent_when("B = 1");
-    };
-    auto elementary = [](qvtest::ReportTablesBuilder& b, const std::vector<GroupLine>& ls) {
-        for (const GroupLine& l : ls) {
-            b.entry(5).line('1', l.plus).column(1).picture("X").source("A");
-            cond(b, l.print);
-        }
-    };
-    auto items = [](qvtest::ReportTablesBuilder& b, const std::vector<GroupLine>& ls) {
-        for (const GroupLine& l : ls) {
-            b.entry(5).line('1', l.plus);
-            cond(b, l.print);
-            b.entry(10).column(1).picture("X").source("A").entry(10).column(5).picture("X").source("C");
-        }
-    };
-    // The conditional lines (next to each other) under one conditional item.
-    auto held = [](qvtest::ReportTablesBuilder& b, const std::vector<GroupLine>& ls) {
-        bool open = false;
-        for (const GroupLine& l : ls) {
-            if (l.print == kAlways) {
-                b.entry(5).line('1', l.plus).column(1).picture("X").source("A");
-                open = false;
-                continue;
-            }
-            if (!open) {
-                b.entry(5);
-                cond(b, l.print);
-                open = true;
-            }
-            b.entry(10).line('1', l.plus).column(1).picture("X").source("A");
-        }
-    };
-    const Case cases[] = {
-        {"a LINE entry in the middle", {{1, kAlways}, {1, kPresent}, {1, kAlways}}, elementary},
-        {"a LINE entry first", {{1, kPresent}, {2, kAlways}}, elementary},
-        {"a LINE entry last, ABSENT", {{2, kAlways}, {1, kAbsent}}, elementary},
-        {"LINE items", {{1, kAlways}, {3, kPresent}, {1, kAlways}, {1, kAbsent}}, items},
-        {"an item holding two lines", {{1, kAlways}, {1, kPresent}, {2, kPresent}, {1, kAlways}}, held},
-    };
-    for (char dialect : {'0', '1'}) {
-        for (const Case& c : cases) {
-            start();
-            analysis_letters();
-            build->compatibility(dialect);
-            build->report("R").page(20, 1, 3, 18).group(kDE, "DL");
-            c.make(*build, c.lines);
-            layout_only();
-            fit_only();
-            SCOPED_TRACE(std::string(c.name) + ", dialect " + dialect);
-            EXPECT_EQ(diagnostics(), std::vector<int>{30});
-            auto all = pieces(blocks->table_control.page_fit_text.get());
-            ASSERT_EQ(all.size(), 1u);
-            Lines procedure = {
-                "       MAIN-LINE.",
-                "           PERFORM VARYING B FROM 0 BY 1 UNTIL B > 1",
-                "             PERFORM VARYING R--1LCT FROM 10 BY 1",
-                "                 UNTIL R--1LCT > 18",
-                "               PERFORM TEST-FIT THRU TEST-FIT-X",
-                "             END-PERFORM",
-                "           END-PERFORM",
-                "           STOP RUN.",
-                "       TEST-FIT."};
-            procedure.insert(procedure.end(), all[0].begin(), all[0].end());
-            procedure.push_back("       TEST-FIT-X.");
-            std::string source = program("CONDRUN", "", procedure);
-            const std::string shown = "           DISPLAY \"PAGE ADVANCE\".";
-            source.replace(source.find(shown), shown.size(), "           DISPLAY B \" \" R--1LCT.");
-            qvtest::TempDir dir;
-            auto exe = qvtest::build_cobol(dir.path(), "condrun", source, {});
-            ASSERT_FALSE(exe.empty());
-            qvtest::RunResult r = qvtest::run({exe.string()}, {}, dir.path());
-            EXPECT_EQ(r.exit_code, 0) << r.err;
-            // The page advances from the LINE-COUNTER on at which the lines
-            // printed for this B would end below line 18.
-            std::string expected;
-            for (int b = 0; b <= 1; ++b) {
-                int printed = 0;
-                for (const GroupLine& l : c.lines)
-                    if (l.print == kAlways || (l.print == kPresent) == (b == 1)) printed += l.plus;
-                for (int lct = 10; lct <= 18; ++lct)
-                    if (lct + printed > 18) expected += std::to_string(b) + " +000" + std::to_string(lct) + "\n";
-            }
-            EXPECT_EQ(r.out, expected) << source;
-        }
+// LINE-COUNTER, in both dialects. Each case and dialect is a test of its
+// own: each compiles and runs a program.
+class ConditionalLines : public PageFitTest,
+                         public ::testing::WithParamInterface<std::tuple<ConditionalCase, char>> {};
+
+TEST_P(ConditionalLines, AdvanceThePageOnlyWhenThePrintedLinesPassTheRegion) {
+    const auto& [c, dialect] = GetParam();
+    start();
+    analysis_letters();
+    build->compatibility(dialect);
+    build->report("R").page(20, 1, 3, 18).group(kDE, "DL");
+    c.make(*build, c.lines);
+    layout_only();
+    fit_only();
+    EXPECT_EQ(diagnostics(), std::vector<int>{30});
+    auto all = pieces(blocks->table_control.page_fit_text.get());
+    ASSERT_EQ(all.size(), 1u);
+    qvtest::RunResult r = run_fit_text("CONDRUN",
+                                       {"           PERFORM VARYING B FROM 0 BY 1 UNTIL B > 1",
+                                        "             PERFORM VARYING R--1LCT FROM 10 BY 1",
+                                        "                 UNTIL R--1LCT > 18",
+                                        "               PERFORM TEST-FIT THRU TEST-FIT-X",
+                                        "             END-PERFORM",
+                                        "           END-PERFORM"},
+                                       all[0], "B \" \" R--1LCT");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // The page advances from the LINE-COUNTER on at which the lines
+    // printed for this B would end below line 18.
+    std::string expected;
+    for (int b = 0; b <= 1; ++b) {
+        int printed = 0;
+        for (const GroupLine& l : c.lines)
+            if (l.print == kAlways || (l.print == kPresent) == (b == 1)) printed += l.plus;
+        for (int lct = 10; lct <= 18; ++lct)
+            if (lct + printed > 18) expected += std::to_string(b) + " +000" + std::to_string(lct) + "\n";
     }
+    EXPECT_EQ(r.out, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConditionalLines,
+                         ::testing::Combine(::testing::ValuesIn(kConditionalCases), ::testing::Values('0', '1')),
+                         [](const ::testing::TestParamInfo<std::tuple<ConditionalCase, char>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "Dialect" + std::get<1>(info.param);
+                         });
 
 class RepeatedTest : public PageFitTest {
 protected:

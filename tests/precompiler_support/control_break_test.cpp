@@ -186,23 +186,28 @@ const Form kForms[] = {
     {"copied_phsliba_ybr", "YBR", "BINARY", "PHSLIBA"},
 };
 
-TEST(ControlBreakRoutines, BreaksFootingsAndHeadingsWithControlsRestoredByteForByte) {
-    for (const Placement& placement : kPlacements) {
-        for (const Form& form : kForms) {
-            SCOPED_TRACE(std::string(placement.name) + " " + form.name);
-            TempDir dir;
-            std::string source = fill(kClient, {{"LEAD", placement.lead},
-                                                {"COPIES", form.library ? copies(form.prefix, form.library) : ""},
-                                                {"P", form.prefix},
-                                                {"U", form.usage}});
-            std::filesystem::path program = build_client(dir.path(), "ctclient", source);
-            if (program.empty()) continue;
-            RunResult result = run_client(program);
-            EXPECT_EQ(result.out, kExpected);
-            EXPECT_NE(result.err.find("slot        99 is unknown"), std::string::npos) << result.err;
-        }
-    }
+// Each placement and form is a test of its own: each compiles a client.
+class ControlBreakRoutines : public ::testing::TestWithParam<std::tuple<Placement, Form>> {};
+
+TEST_P(ControlBreakRoutines, BreakFootingsAndHeadingsWithControlsRestoredByteForByte) {
+    const auto& [placement, form] = GetParam();
+    TempDir dir;
+    std::string source = fill(kClient, {{"LEAD", placement.lead},
+                                        {"COPIES", form.library ? copies(form.prefix, form.library) : ""},
+                                        {"P", form.prefix},
+                                        {"U", form.usage}});
+    std::filesystem::path program = build_client(dir.path(), "ctclient", source);
+    if (program.empty()) return;
+    RunResult result = run_client(program);
+    EXPECT_EQ(result.out, kExpected);
+    EXPECT_NE(result.err.find("slot        99 is unknown"), std::string::npos) << result.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ControlBreakRoutines,
+                         ::testing::Combine(::testing::ValuesIn(kPlacements), ::testing::ValuesIn(kForms)),
+                         [](const ::testing::TestParamInfo<std::tuple<Placement, Form>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace qvtest

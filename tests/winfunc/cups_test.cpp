@@ -5,11 +5,14 @@
 // (no cupsd installed, or not run as root).
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -34,6 +37,7 @@ protected:
         root_ = home() / "cups";
         for (const char* folder : {"spool", "tmp", "cache", "state"}) fs::create_directories(root_ / folder);
         std::ofstream(root_ / "cupsd.conf") << "Listen " << socket().string() << "\nLogLevel warn\nWebInterface No\n"
+                                            << "DirtyCleanInterval 0\n"
                                             << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
         std::ofstream(root_ / "cups-files.conf")
             << "ServerRoot " << root_.string() << "\nRequestRoot " << (root_ / "spool").string() << "\nTempDir "
@@ -44,13 +48,22 @@ protected:
         const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
         ASSERT_EQ(posix_spawnp(&scheduler_, "cupsd", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
         setenv("CUPS_SERVER", socket().c_str(), 1);
-        // Ready when it answers, bounded so that a broken scheduler fails the test.
+        // Ready when its socket takes a connection ("lpstat -r" ends with
+        // status 0 whether a scheduler runs or not), bounded so that a broken
+        // scheduler fails the test.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::system("lpstat -r >/dev/null 2>&1") != 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << read_file(root_ / "error_log");
+        while (!listening()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << text_of(root_ / "error_log");
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_EQ(std::system("lpadmin -p qvtest -v file:///dev/null -E -m raw >/dev/null 2>&1 && lpadmin -d qvtest"), 0);
+        add_printer("qvtest");
+    }
+    // A raw queue named `name`, made the scheduler's default.
+    void add_printer(const std::string& name) {
+        const std::string out = (root_ / "lpadmin.out").string();
+        const std::string command = "lpadmin -p " + name + " -v file:///dev/null -E -m raw >" + out +
+                                    " 2>&1 && lpadmin -d " + name + " >>" + out + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << text_of(out) << text_of(root_ / "error_log");
     }
     void TearDown() override {
         if (scheduler_ > 0) {
@@ -61,6 +74,21 @@ protected:
         WinfuncTest::TearDown();
     }
     fs::path socket() const { return root_ / "cups.sock"; }
+    bool listening() const {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket().c_str(), sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return connected;
+    }
+    // A file's bytes, or "" when it is missing (the scheduler renames its
+    // files into place while the test reads the folder).
+    static std::string text_of(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     // The queued job whose control file names `title`: its data file's bytes
     // (waits for the scheduler to take the job, at most 30 seconds).
@@ -70,32 +98,54 @@ protected:
             std::error_code ec;
             for (const auto& entry : fs::directory_iterator(root_ / "spool", ec)) {
                 const std::string name = entry.path().filename().string();
-                if (name[0] != 'c' || read_file(entry.path()).find(title) == std::string::npos) continue;
+                if (name[0] != 'c' || text_of(entry.path()).find(title) == std::string::npos) continue;
                 const fs::path data = root_ / "spool" / ("d" + name.substr(1) + "-001");
-                if (fs::exists(data)) return read_file(data);
+                if (fs::exists(data)) return text_of(data);
             }
             if (std::chrono::steady_clock::now() > deadline) return "(no job titled " + title + ")";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
+    // The printer list (function 8 at level 2, records of 944 bytes) in
+    // `list_`; its count.
+    int32_t list_printers() {
+        char selector[80];
+        put(selector, "DEFAULT");
+        int32_t level = 2, count = 0;
+        call(8, selector, &level, &count, list_);
+        return count;
+    }
+
     fs::path root_;
     pid_t scheduler_ = 0;
+    char list_[23600] = {};
 };
 
 TEST_F(CupsTest, PrinterListShowsTheCupsDefault) {
-    char selector[80];
-    put(selector, "DEFAULT");
-    int32_t level = 2, count = 0;
-    static char list[23600];
-    call(8, selector, &level, &count, list);
+    const int32_t count = list_printers();
     ASSERT_EQ(rc(), 1) << message();
     ASSERT_EQ(count, 2);
+    const char* list = list_;
     EXPECT_EQ(std::string(list + 15, 14), "QV PDF Printer");
     EXPECT_EQ(list[12], '\0') << "the built-in printer is not the default";
     EXPECT_EQ(std::string(list + 944 + 15, 7), "qvtest ");
     EXPECT_EQ(list[944 + 12], '1') << "CUPS's default printer";
     EXPECT_EQ(std::string(list + 944 + 115, 6), "CUPS: ");
+}
+
+// A printer added and the default changed show in the very next list.
+TEST_F(CupsTest, PrinterListFollowsTheSchedulersChanges) {
+    ASSERT_EQ(list_printers(), 2);
+    add_printer("ledger");
+    const int32_t count = list_printers();
+    ASSERT_EQ(rc(), 1) << message();
+    ASSERT_EQ(count, 3);
+    const char* list = list_;
+    EXPECT_EQ(std::string(list + 944 + 15, 7), "ledger ");
+    EXPECT_EQ(list[944 + 12], '1') << "the new default";
+    EXPECT_EQ(std::string(list + 2 * 944 + 15, 7), "qvtest ");
+    EXPECT_EQ(list[2 * 944 + 12], '\0') << "no longer the default";
 }
 
 TEST_F(CupsTest, JobsReachTheQueueWithTheirDocumentNames) {

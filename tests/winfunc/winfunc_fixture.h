@@ -13,6 +13,7 @@
 
 #include "runtime/common/api_control_block.h"
 #include "runtime/common/window_table.h"
+#include "runtime/syscall/wrapper_engine.h"
 #include "runtime/trace/trace.h"
 #include "runtime/winfunc/service.h"
 #include "tests/support/tempdir.h"
@@ -62,6 +63,7 @@ protected:
         unsetenv("QVWAPI_REMOTE_FUNCTIONS");
         unsetenv("QVWAPI_NET_TIMEOUT");
         qv::trace::reset_for_testing();
+        qv::wrap::reset_thread_state_for_testing();
         qv::winfunc::reset_thread_state_for_testing();
         qv::winfunc::set_forwarder(&forwarder_);
         std::memset(&global_, 0, sizeof global_);
@@ -71,6 +73,7 @@ protected:
     void TearDown() override {
         qv::winfunc::set_forwarder(nullptr);
         qv::winfunc::reset_thread_state_for_testing();
+        qv::wrap::reset_thread_state_for_testing();
         unsetenv("CUPS_SERVER");
         unsetenv("QV_HOME");
     }

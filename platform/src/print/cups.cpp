@@ -11,11 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <mutex>
 #include <sstream>
 
 #include "print_internal.h"
-#include "qvplat/environment.h"
 #include "qvplat/ui_journal.h"
 
 extern char** environ;
@@ -25,7 +23,6 @@ namespace qvplat::print {
 namespace {
 
 constexpr auto kToolTime = std::chrono::seconds(10);
-constexpr auto kKeepAnswer = std::chrono::seconds(5);
 
 struct ToolRun {
     bool ok = false;  // started, ended by itself with status 0
@@ -83,9 +80,9 @@ ToolRun run_tool(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-namespace {
-
-CupsPrinters ask_cups() {
+// Asked afresh at each reading of the printer list: a printer added or
+// the default changed shows at once.
+CupsPrinters cups_printers() {
     CupsPrinters found;
     ToolRun list = run_tool({"lpstat", "-e"});
     if (!list.ok) return found;
@@ -100,26 +97,6 @@ CupsPrinters ask_cups() {
         found.default_name = name;
     }
     return found;
-}
-
-}  // namespace
-
-// The answer is kept for a few seconds, per scheduler, so that the many
-// printer lookups of one print job ask CUPS once.
-CupsPrinters cups_printers() {
-    static std::mutex mutex;
-    static CupsPrinters kept;
-    static std::string kept_server;
-    static std::chrono::steady_clock::time_point kept_at;
-    const std::string server = get_env("CUPS_SERVER").value_or("");
-    std::lock_guard lock(mutex);
-    const auto now = std::chrono::steady_clock::now();
-    if (kept_at.time_since_epoch().count() == 0 || server != kept_server || now - kept_at > kKeepAnswer) {
-        kept = ask_cups();
-        kept_server = server;
-        kept_at = now;
-    }
-    return kept;
 }
 
 bool cups_submit(const std::string& printer, const std::string& file, const std::string& title, bool raw) {
