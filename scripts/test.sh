@@ -46,10 +46,11 @@ build_and_test() {
 echo "== plain build and tests"
 build_and_test "plain" build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-# cobc's support modules are not instrumented: the ones the plain build made
-# from the same members are copied, not compiled again.
+# cobc's output is not instrumented: the support modules and the tests'
+# COBOL programs the plain build made from the same inputs are copied, not
+# compiled again.
 build_and_test "asan+ubsan" build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF \
-  -DQV_SUPPORT_MODULES_FROM="$PWD/build/lib/tq2support"
+  -DQV_SUPPORT_MODULES_FROM="$PWD/build/lib/tq2support" -DQV_COBC_PROGRAMS_FROM="$PWD/build/cobc-programs"
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"

@@ -2,6 +2,7 @@
 // controlled environment, for the end-to-end tests.
 #include "tests/support/cobol.h"
 
+#include "tests/support/cobc_programs.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,8 @@ std::vector<std::string> child_environment(const std::string& program,
     return flat;
 }
 
-}  // namespace
-
-RunResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-              const std::filesystem::path& cwd, const std::string& input) {
+RunResult spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env_strings,
+                const std::filesystem::path& cwd, const std::string& input) {
     RunResult result;
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC)) return result;
@@ -82,9 +81,9 @@ RunResult run(const std::vector<std::string>& argv, const std::map<std::string, 
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
-    std::vector<std::string> env_strings = child_environment(argv.front(), env);
+    std::vector<std::string> env_copy = env_strings;
     std::vector<char*> envp;
-    for (auto& s : env_strings) envp.push_back(s.data());
+    for (auto& s : env_copy) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = argv;
     std::vector<char*> argp;
@@ -139,6 +138,21 @@ RunResult run(const std::vector<std::string>& argv, const std::map<std::string, 
     return result;
 }
 
+}  // namespace
+
+RunResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+              const std::filesystem::path& cwd, const std::string& input) {
+    const std::vector<std::string> env_strings = child_environment(argv.front(), env);
+    // A compile already made from the same inputs is taken, not run again;
+    // only a clean one (no message at all) is kept.
+    std::optional<KeptCompile> kept;
+    if (argv.front() == "/usr/bin/cobc") kept = kept_compile(argv, env_strings, cwd);
+    if (kept && take_kept(*kept)) return RunResult{0, "", ""};
+    RunResult result = spawn(argv, env_strings, cwd, input);
+    if (kept && result.exit_code == 0 && result.out.empty() && result.err.empty()) keep(*kept);
+    return result;
+}
+
 std::filesystem::path copybook_dir() { return QV_COPYBOOK_DIR; }
 
 std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::string& name,
@@ -151,7 +165,9 @@ std::filesystem::path build_cobol(const std::filesystem::path& dir, const std::s
     std::vector<std::string> argv = {"/usr/bin/cobc", "-x", "-fstatic-call", "-I", copybook_dir().string(), "-o",
                                      program.string()};
     for (const auto& flag : extra_flags) argv.push_back(flag);
-    argv.push_back(source_file.string());
+    // The source is named as it stands in the folder, so that the program
+    // (which names its source) is the same from any folder.
+    argv.push_back(source_file.filename().string());
     argv.push_back("-L" + library_dir().string());
     for (const auto& library : libraries) argv.push_back("-l" + library);
     // cobc itself must not run under the sanitizer preload.
