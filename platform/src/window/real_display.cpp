@@ -91,8 +91,7 @@ private:
         if (h && h != sys().active) win::SetForegroundWindow(h);
     }
     static void mouse(paint::Point at, UINT message, WPARAM keys) {
-        sys().cursor_x = at.x;
-        sys().cursor_y = at.y;
+        set_cursor_pos(at.x, at.y);
         route_mouse(window_at(at.x, at.y), message, keys, at.x, at.y);
     }
 };
