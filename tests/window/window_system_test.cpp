@@ -281,6 +281,41 @@ TEST_F(WindowTest, SendsNestedTooDeepAndFullQueuesAreRefused) {
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
 }
 
+// Taking some messages between posts moves the front on, so the ring grows
+// (past 64 and 128) with its messages wrapped round; ranged removals from
+// the middle close their gaps. Each message keeps its place and the cursor
+// position at its post.
+TEST_F(WindowTest, PostedMessagesKeepTheirOrderAndCursorAcrossTheQueuesGrowth) {
+    HWND a = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    WPARAM posted = 0, taken = 0;
+    MSG m{};
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(SetCursorPos(-7 - round, 70000 + round));
+        for (int k = 0; k < 60; ++k) ASSERT_TRUE(PostMessageA(a, WM_USER, posted++, 0));
+        ASSERT_TRUE(PostMessageA(a, WM_USER + 1, 1000 + round, 0));
+        for (int k = 0; k < 25; ++k, ++taken) {
+            ASSERT_EQ(GetMessageA(&m, 0, WM_USER, WM_USER), 1);
+            ASSERT_EQ(m.wParam.get(), taken);
+        }
+    }
+    // The marked messages come out of the middle, oldest first.
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(PeekMessageA(&m, 0, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+        EXPECT_EQ(m.wParam.get(), 1000u + round);
+        EXPECT_EQ(m.pt_x.get(), -7 - round);
+        EXPECT_EQ(m.pt_y.get(), 70000 + round);
+    }
+    for (; taken < posted; ++taken) {
+        ASSERT_EQ(GetMessageA(&m, 0, 0, 0), 1);
+        ASSERT_EQ(m.message.get(), static_cast<UINT>(WM_USER));
+        ASSERT_EQ(m.wParam.get(), taken);
+        const int round = static_cast<int>(taken / 60);
+        EXPECT_EQ(m.pt_x.get(), -7 - round);
+        EXPECT_EQ(m.pt_y.get(), 70000 + round);
+    }
+    EXPECT_FALSE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+}
+
 LRESULT dispatching_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m != WM_USER) return DefWindowProcA(h, m, w, l);
     MSG msg{};

@@ -342,15 +342,15 @@ BOOL GetCursorPos(POINT* point) {
         SetLastError(ERROR_NOACCESS);
         return 0;
     }
-    point->x.set(sys().cursor_x);
-    point->y.set(sys().cursor_y);
+    const CursorPos at = cursor_pos();
+    point->x.set(at.x);
+    point->y.set(at.y);
     return 1;
 }
 
 BOOL SetCursorPos(int x, int y) {
     Guard g(sys().lock);
-    sys().cursor_x = x;
-    sys().cursor_y = y;
+    set_cursor_pos(x, y);
     return 1;
 }
 

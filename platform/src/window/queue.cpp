@@ -97,11 +97,11 @@ bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         // its window, whose default procedure sends WM_HELP (so also a
         // control that a subclass stands in front of).
         if (remove && out->message.get() == WM_KEYDOWN && out->wParam.get() == VK_F1)
-            q.posted.push_back({out->hwnd.get(), WM_KEYF1, 0, 0, sys().clock, sys().cursor_x, sys().cursor_y});
+            q.posted.push_back({out->hwnd.get(), WM_KEYF1, 0, 0, sys().clock, cursor_pos()});
         return true;
     }
     if (q.quit) {
-        to_record({0, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, sys().clock, sys().cursor_x, sys().cursor_y}, out);
+        to_record({0, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, sys().clock, cursor_pos()}, out);
         if (remove) q.quit = false;
         return true;
     }
@@ -109,7 +109,7 @@ bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     if (in_range(WM_PAINT, first, last)) {
         for (HWND t : sys().top_level) {
             if (HWND h = find_update(t, filter, thread)) {
-                to_record({h, WM_PAINT, 0, 0, sys().clock, sys().cursor_x, sys().cursor_y}, out);
+                to_record({h, WM_PAINT, 0, 0, sys().clock, cursor_pos()}, out);
                 return true;
             }
         }
@@ -121,7 +121,7 @@ bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
                 due = &t;
         if (due) {
             to_record({due->hwnd, WM_TIMER, static_cast<WPARAM>(due->id), static_cast<LPARAM>(due->callback),
-                       sys().clock, sys().cursor_x, sys().cursor_y},
+                       sys().clock, cursor_pos()},
                       out);
             if (remove) due->due = sys().clock + due->elapse;
             return true;
@@ -233,8 +233,8 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     m.wparam = wparam;
     m.lparam = static_cast<int32_t>(lparam);
     m.time = g_clock.load(std::memory_order_relaxed);
-    m.x = g_cursor_x.load(std::memory_order_relaxed);
-    m.y = g_cursor_y.load(std::memory_order_relaxed);
+    const CursorPos at = g_cursor.load(std::memory_order_relaxed);
+    std::memcpy(reinterpret_cast<char*>(&m) + offsetof(QueuedMessage, x), &at, sizeof at);
     posted.push_filled(back);
     return true;
 }
@@ -370,7 +370,7 @@ namespace {
         }
         thread = w->thread;
     }
-    return post_to_thread(thread, {h, message, wparam, lparam, s.clock, s.cursor_x, s.cursor_y}, false) ? 1 : 0;
+    return post_to_thread(thread, {h, message, wparam, lparam, s.clock, cursor_pos()}, false) ? 1 : 0;
 }
 
 }  // namespace
@@ -383,7 +383,7 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
 
 BOOL PostThreadMessageA(DWORD thread, UINT message, WPARAM wparam, LPARAM lparam) {
     Guard g(sys().lock);
-    return post_to_thread(thread, {0, message, wparam, lparam, sys().clock, sys().cursor_x, sys().cursor_y}, false)
+    return post_to_thread(thread, {0, message, wparam, lparam, sys().clock, cursor_pos()}, false)
                ? 1
                : 0;
 }
@@ -460,7 +460,7 @@ BOOL TranslateMessage(const MSG* msg) {
                      (keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80));
     if (!c) return 0;
     QueuedMessage m{msg->hwnd.get(), message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c,
-                    static_cast<LPARAM>(msg->lParam.get()), msg->time.get(), msg->pt_x.get(), msg->pt_y.get()};
+                    static_cast<LPARAM>(msg->lParam.get()), msg->time.get(), {msg->pt_x.get(), msg->pt_y.get()}};
     own_queue().posted.push_front(m);
     return 1;
 }

@@ -89,8 +89,7 @@ private:
     // person blocks it) is neither activated nor raised, and it and
     // everything in it take no mouse input unless they hold the capture.
     static void mouse(paint::Point at, UINT message, WPARAM keys, bool activates = false) {
-        sys().cursor_x = at.x;
-        sys().cursor_y = at.y;
+        set_cursor_pos(at.x, at.y);
         HWND under = window_at(at.x, at.y);
         HWND top = top_level_of(under);
         auto w = peek_window(top);

@@ -190,7 +190,7 @@ bool resolve(const std::string& spec, Target& t) {
 
 void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp) {
     post_to_thread(peek_window(h) ? peek_window(h)->thread : current_thread(),
-                   {h, message, wp, lp, sys().clock, sys().cursor_x, sys().cursor_y}, true);
+                   {h, message, wp, lp, sys().clock, cursor_pos()}, true);
 }
 
 void user_key(UINT vk, bool down, bool alt) {
@@ -282,8 +282,7 @@ void move_cursor(const Target& t) {
     p.x.set(t.x);
     p.y.set(t.y);
     win::ClientToScreen(t.window, &p);
-    sys().cursor_x = p.x.get();
-    sys().cursor_y = p.y.get();
+    set_cursor_pos(p.x.get(), p.y.get());
 }
 
 // Keys held during a click: Shift and Control.

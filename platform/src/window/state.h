@@ -184,7 +184,11 @@ DWORD thread_id_now();
 // place, with no address to load first.
 [[gnu::visibility("hidden")]] extern constinit SystemLock g_system_lock;
 [[gnu::visibility("hidden")]] extern constinit std::atomic<uint32_t> g_clock;
-[[gnu::visibility("hidden")]] extern constinit std::atomic<int32_t> g_cursor_x, g_cursor_y;
+[[gnu::visibility("hidden")]] extern constinit std::atomic<CursorPos> g_cursor;
+static_assert(std::atomic<CursorPos>::is_always_lock_free);
+
+inline CursorPos cursor_pos() { return g_cursor.load(); }
+inline void set_cursor_pos(int32_t x, int32_t y) { g_cursor.store({x, y}); }
 
 struct System {
     SystemLock& lock = g_system_lock;
@@ -201,8 +205,6 @@ struct System {
     bool app_active = false;
     Caret caret;
     int cursor_count = 0;
-    std::atomic<int32_t>& cursor_x = g_cursor_x;  // as the clock
-    std::atomic<int32_t>& cursor_y = g_cursor_y;
     HCURSOR cursor = 0;
     unsigned char key_state[256] = {};
     unsigned char async_key_state[256] = {};

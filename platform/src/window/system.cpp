@@ -17,7 +17,7 @@ namespace qvplat::wnd {
 constinit std::atomic<System*> g_system{nullptr};
 constinit SystemLock g_system_lock;
 constinit std::atomic<uint32_t> g_clock{0};
-constinit std::atomic<int32_t> g_cursor_x{0}, g_cursor_y{0};
+constinit std::atomic<CursorPos> g_cursor{};
 
 System& make_system() {
     static System* s = [] {

@@ -175,7 +175,8 @@ void show(HWND tip, TooltipState& s) {
     std::string shown_text = (w->style & TTS_NOPREFIX) ? s.text : paint::split_mnemonics(s.text).text;
     TextSize size = control_font(*w).text_extent(shown_text);
     // Under the cursor, as the system puts it (the cursor's height below).
-    win::SetWindowPos(tip, HWND_TOPMOST, sys().cursor_x, sys().cursor_y + 20, size.cx + 2 * kPadX,
+    const CursorPos at = cursor_pos();
+    win::SetWindowPos(tip, HWND_TOPMOST, at.x, at.y + 20, size.cx + 2 * kPadX,
                       size.cy + 2 * kPadY, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     invalidate(*w);
     win::SetTimer(tip, kHideTimer, kShowTime, 0);
