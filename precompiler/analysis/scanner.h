@@ -100,6 +100,7 @@ private:
     void missing_word(int number, std::string_view word);
     void generate(std::string_view text);
     void program_name();
+    void program_attributes();
     void comment_paragraphs();
     void banner();
     void trace(std::string_view line);

@@ -318,9 +318,28 @@ void Scanner::program_name() {
         state_->program_name.set(text.substr(0, 20));
     }
     if (trace_level() > '0') trace("PROGRAM-ID:" + std::string(state_->program_name.view()));
-    rest_of_sentence();
+    program_attributes();
     classify();
     check_after_header();
+}
+
+// The rest of the PROGRAM-ID sentence, with an insertion point before its
+// PROGRAM word or period: the general procedures write RECURSIVE there when
+// the program gets an entry that is called while it runs. A program that
+// says RECURSIVE already, or INITIAL (which cobc does not take together with
+// RECURSIVE), gets none.
+void Scanner::program_attributes() {
+    uint32_t point = 0;
+    bool fixed = false;
+    for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->look();
+        if (ch_->area_a() || ch_->length() == 0) break;
+        if (ch_->is("RECURSIVE") || ch_->is("INITIAL")) fixed = true;
+        if (!fixed && point == 0 && (ch_->is("PROGRAM") || ch_->is("."))) point = place(0);
+        ch_->copy();
+        if (ch_->is(".")) break;
+    }
+    state_->program_id_point.set(fixed ? 0 : static_cast<int32_t>(point));
 }
 
 void Scanner::comment_paragraphs() {

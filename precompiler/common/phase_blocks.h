@@ -248,7 +248,7 @@ struct PhaseStateBlock {
     unsigned char r432[4];
     I32 text436;                       // 436: the routine list, kept to the source's end
     I32 using_list;                    // 440: stored text of the USING list
-    unsigned char r444[4];
+    I32 program_id_point;              // 444: insertion point for RECURSIVE in the PROGRAM-ID sentence (0: none)
     char c448;                         // 448: "1" after the command line; "2" for "ICL-"; then the object computer class
     unsigned char escape_sequence[3];  // 449: X'1B' "A*"
     Text<20> program_name;             // 452
@@ -311,6 +311,7 @@ QV_FIELD_AT(PhaseStateBlock, handle424, 424);
 QV_FIELD_AT(PhaseStateBlock, banner_point, 428);
 QV_FIELD_AT(PhaseStateBlock, text436, 436);
 QV_FIELD_AT(PhaseStateBlock, using_list, 440);
+QV_FIELD_AT(PhaseStateBlock, program_id_point, 444);
 QV_FIELD_AT(PhaseStateBlock, c448, 448);
 QV_FIELD_AT(PhaseStateBlock, program_name, 452);
 QV_FIELD_AT(PhaseStateBlock, escape_sequence, 449);

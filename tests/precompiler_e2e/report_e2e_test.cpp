@@ -48,6 +48,9 @@ const char* const kCases[] = {
     // Programs in one source: a contained program printing its container's
     // GLOBAL report; two programs with reports of their own and one without.
     "nested_global", "two_programs",
+    // The first through the print handler: the container closes the file
+    // after the contained program's requests.
+    "nested_global_handler",
     // A GLOBAL report file with a handler, opened by a contained program.
     "global_handler",
     // A GLOBAL report's requests from two contained programs: DETAIL
@@ -204,6 +207,9 @@ struct Variant {
     const char* replacement;  // in the variant
 };
 const Variant kVariants[] = {
+    // The container's CLOSE calls the handler after the contained program's
+    // requests entered the container.
+    {"nested_global_handler", "nested_global", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     // A DUPLICATED file without MODE gets the device DOSP, printed as PRNT.
     {"duplicated", "copies", "               MODE IS PRNT\n", ""},
     // Through the print handler (MODE IS PRNT) instead of a file of its own.

@@ -315,8 +315,8 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
 }
 
 // A GLOBAL report that two FDs name, initiated and generated from a
-// contained program, prints on the first FD naming it; the run's end closes
-// the files.
+// contained program, prints on the first FD naming it; the container closes
+// the files afterwards.
 TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
     const std::string program =
         two_files_head("OUTER") +
@@ -330,6 +330,7 @@ TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
         "       PROCEDURE DIVISION.\n"
         "           OPEN OUTPUT PRA PRB.\n"
         "           CALL \"INNER\".\n"
+        "           CLOSE PRA PRB.\n"
         "           STOP RUN.\n"
         "       IDENTIFICATION DIVISION.\n"
         "       PROGRAM-ID. INNER.\n"
@@ -346,6 +347,53 @@ TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
     EXPECT_EQ(ran.err, "");
     EXPECT_EQ(qvtest::read_file(dir / "a.out"), "HEADX  1\nX 01\nX 02\n");
     EXPECT_EQ(qvtest::read_file(dir / "b.out"), "");
+}
+
+// A program with a GLOBAL report is entered again by the requests of the
+// programs it contains, so it becomes RECURSIVE: the word goes before the
+// PROGRAM word or the period of its PROGRAM-ID sentence, unless it says
+// RECURSIVE already or INITIAL (cobc takes no INITIAL RECURSIVE program).
+// The contained program keeps its sentence; cobc takes every form.
+TEST_F(StatementErrors, ProgramWithGlobalReportBecomesRecursive) {
+    const struct {
+        const char* written;
+        const char* generated;
+    } cases[] = {
+        {"OUTER", "OUTER RECURSIVE"},
+        {"OUTER PROGRAM", "OUTER RECURSIVE PROGRAM"},
+        {"OUTER AS \"OUTER\"", "OUTER AS \"OUTER\" RECURSIVE"},
+        {"OUTER IS RECURSIVE", "OUTER IS RECURSIVE"},
+        {"OUTER RECURSIVE PROGRAM", "OUTER RECURSIVE PROGRAM"},
+        {"OUTER IS INITIAL", "OUTER IS INITIAL"},
+        {"OUTER IS INITIAL PROGRAM", "OUTER IS INITIAL PROGRAM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        qvtest::write_file(dir / "recursive.cob",
+                           qvtest::program_head(c.written, "REPORT IS RX", "MODE IS PRNT") +
+                               "       01  W-N          PIC 99 VALUE 0 GLOBAL.\n"
+                               "       REPORT SECTION.\n"
+                               "       RD  RX IS GLOBAL PAGE LIMIT 20.\n" +
+                               kGroupsOfRx +
+                               "       PROCEDURE DIVISION.\n"
+                               "           CALL \"INNER\".\n"
+                               "           STOP RUN.\n"
+                               "       IDENTIFICATION DIVISION.\n"
+                               "       PROGRAM-ID. INNER.\n"
+                               "       PROCEDURE DIVISION.\n"
+                               "           INITIATE RX.\n"
+                               "           GOBACK.\n"
+                               "       END PROGRAM INNER.\n"
+                               "       END PROGRAM OUTER.\n");
+        ASSERT_EQ(ybrw("recursive").exit_code, 0);
+        Lines ids;
+        for (const std::string& line : qvtest::lines_of(qvtest::read_file(dir / "recursive.cbl")))
+            if (line.find("PROGRAM-ID.") != std::string::npos) ids.push_back(line);
+        EXPECT_EQ(ids, (Lines{std::string("       PROGRAM-ID. ") + c.generated + ".",
+                              "       PROGRAM-ID. INNER."}));
+        auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, "recursive.cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+    }
 }
 
 // Names a statement cannot use are errors that say what was written wrong

@@ -99,6 +99,7 @@ private:
     void file_procedures(int16_t file_number);
     void block_prologue(int32_t n);
     void block_epilogue(int32_t n);
+    void make_recursive();
     void global_report_block();
     void use_global_blocks();
     void global_file_blocks();

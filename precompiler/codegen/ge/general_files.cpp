@@ -102,6 +102,7 @@ void GeneralPhase::block_epilogue(int32_t n) {
     area_b("ENTRY %Q%FGBE%Q");
     area_b("PERFORM %FGB THRU %FGBX");
     area_b("GOBACK.");
+    make_recursive();
     I32& init = state_i32(state_at::kInitializationText);
     init.set(ch_.begin_capture(init.get()));
     char& section_state = reinterpret_cast<char*>(&state_)[state_at::kInitializationState];
@@ -113,6 +114,22 @@ void GeneralPhase::block_epilogue(int32_t n) {
     area_b("PERFORM %FGB THRU %FGBX");
     area_b("MOVE 0 TO %UPSW.");
     init.set(ch_.end_capture());
+}
+
+// The GLOBAL request routine calls a block's entry while the program runs
+// (a contained program's request): the program is made RECURSIVE, so that
+// the run time keeps a record of the program per activation. Otherwise the
+// entry overwrites the running program's record with the routine's, which is
+// freed when the routine returns, and the program's next CALL reads freed
+// memory. WORKING-STORAGE stays static in a RECURSIVE program: the reports'
+// state is the same in both activations.
+void GeneralPhase::make_recursive() {
+    I32& point = state_.program_id_point;
+    if (point.get() == 0) return;
+    ch_.begin_capture(static_cast<uint32_t>(point.get()));
+    more(" RECURSIVE");
+    ch_.end_capture();
+    point.set(0);
 }
 
 void GeneralPhase::global_report_block() {
