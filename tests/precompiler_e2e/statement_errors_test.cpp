@@ -8,6 +8,7 @@
 // ends without STOP RUN run only when their group is printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,56 @@ TEST_F(StatementErrors, ProgramWithGlobalReportBecomesRecursive) {
         auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, "recursive.cbl");
         EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
     }
+}
+
+// The block of a USE GLOBAL procedure: the request routine's start call, a
+// plain request (1) leaves it, any other performs the USE section by its
+// name, then the end call.
+TEST_F(StatementErrors, UseGlobalBlockPerformsItsSection) {
+    qvtest::write_file(dir / "useglobal.cob",
+                       qvtest::program_head("OUTER", "REPORT IS RX", "MODE IS PRNT") +
+                           "       01  W-N          PIC 99 VALUE 0 GLOBAL.\n"
+                           "       REPORT SECTION.\n"
+                           "       RD  RX IS GLOBAL PAGE LIMIT 20.\n" +
+                           kGroupsOfRx +
+                           "       PROCEDURE DIVISION.\n"
+                           "       DECLARATIVES.\n"
+                           "       GL-USE SECTION.\n"
+                           "           USE GLOBAL BEFORE REPORTING DX.\n"
+                           "       GL-USE-P.\n"
+                           "           ADD 1 TO W-N.\n"
+                           "       END DECLARATIVES.\n"
+                           "       MAIN-S SECTION.\n"
+                           "           CALL \"INNER\".\n"
+                           "           STOP RUN.\n"
+                           "       IDENTIFICATION DIVISION.\n"
+                           "       PROGRAM-ID. INNER.\n"
+                           "       PROCEDURE DIVISION.\n"
+                           "           GENERATE DX.\n"
+                           "           GOBACK.\n"
+                           "       END PROGRAM INNER.\n"
+                           "       END PROGRAM OUTER.\n");
+    ASSERT_EQ(ybrw("useglobal").exit_code, 0);
+    const Lines generated = qvtest::lines_of(qvtest::read_file(dir / "useglobal.cbl"));
+    const Lines block = {
+        "      *>PROCESS USE GLOBAL DIRECTIVES",
+        "       R--3GB.",
+        "           MOVE 65539 TO R--TMP",
+        "           CALL \"TQ2GBLS\" USING R--TMP R--PSW.",
+        "           IF R--PSW = 1",
+        "            MOVE 0 TO R--PSW",
+        "            GO TO R--3GBX.",
+        "           PERFORM GL-USE",
+        "           MOVE 196611 TO R--TMP",
+        "           CALL \"TQ2GBLS\" USING R--TMP R--PSW.",
+        "       R--3GBX.",
+        "           EXIT.",
+    };
+    auto at = std::search(generated.begin(), generated.end(), block.begin(), block.begin() + 1);
+    ASSERT_NE(at, generated.end()) << qvtest::read_file(dir / "useglobal.cbl");
+    EXPECT_EQ(Lines(at, at + std::min<std::ptrdiff_t>(generated.end() - at, std::ssize(block))), block);
+    auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, "useglobal.cbl");
+    EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
 }
 
 // Names a statement cannot use are errors that say what was written wrong

@@ -197,10 +197,12 @@ void GeneralPhase::use_global_blocks() {
         area_b("IF %UPSW = 1");
         area_b(" MOVE 0 TO %UPSW");
         area_b(" GO TO %FGBX.");
-        area_b("PERFORM ");
+        // The section's name as a word after PERFORM: the stored item is the
+        // name as it stood in area A, with the start of its line.
+        area_b("PERFORM");
         int32_t target;
         std::memcpy(&target, a.target.bytes, 4);
-        item(target);
+        ch_.append_word(ch_.fetch_at(target));
         block_epilogue(n);
     }
 }
