@@ -17,20 +17,22 @@ struct Case {
 
 class Operands : public YbrwRun {
 protected:
-    void run_cases(const std::vector<Case>& cases, const std::vector<std::string>& extra = {}) {
-        for (const Case& c : cases) {
-            Outcome r = ybrw_dump_with(program(c.rd), extra);
-            for (const auto& [field, value] : c.fields) {
-                std::string found = field_of(r.out, field.substr(0, field.find('@')));
-                if (field.find('@') != std::string::npos)  // "flags@N": the N-th character of a quoted string
-                    found = found.substr(1 + std::stoul(field.substr(field.find('@') + 1)), 1);
-                if (value.rfind("~", 0) == 0)  // "~text": the field holds the text
-                    EXPECT_NE(found.find(value.substr(1)), std::string::npos) << c.name << ": " << field << "\n" << r.out;
-                else
-                    EXPECT_EQ(found, value) << c.name << ": " << field << "\n" << r.out;
-            }
-            EXPECT_EQ(diagnostics(r.err), c.diagnostics) << c.name << "\n" << r.err;
+    void run_cases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) check(c);
+    }
+    // The case's source through ybrw and the dump: its fields and diagnostics.
+    void check(const Case& c) {
+        Outcome r = ybrw_dump(program(c.rd));
+        for (const auto& [field, value] : c.fields) {
+            std::string found = field_of(r.out, field.substr(0, field.find('@')));
+            if (field.find('@') != std::string::npos)  // "flags@N": the N-th character of a quoted string
+                found = found.substr(1 + std::stoul(field.substr(field.find('@') + 1)), 1);
+            if (value.rfind("~", 0) == 0)  // "~text": the field holds the text
+                EXPECT_NE(found.find(value.substr(1)), std::string::npos) << c.name << ": " << field << "\n" << r.out;
+            else
+                EXPECT_EQ(found, value) << c.name << ": " << field << "\n" << r.out;
         }
+        EXPECT_EQ(diagnostics(r.err), c.diagnostics) << c.name << "\n" << r.err;
     }
     static constexpr const char* kGroup = "01 TYPE DE LINE PLUS 1. 05 COLUMN 1 PIC X VALUE \"A\".";
 };
@@ -124,78 +126,84 @@ std::vector<std::string> cf_report(const std::vector<std::string>& entries, cons
 }
 
 // PRESENT, ABSENT, WHEN, UNLESS, [JUST] AFTER, GROUP INDICATE, ERROR and
-// DEFAULT: the kind and value of each condition, the markers they set.
-TEST_F(Operands, PresenceConditions) {
-    run_cases({
-        {"PRESENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN X = 1."}),
-         {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
-        {"PRESENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT UNLESS X = 1."}),
-         {{"entries[2].condition_kind", "\"2\""}}, {}},
-        {"ABSENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT WHEN X = 1."}),
-         {{"entries[2].condition_kind", "\"2\""}}, {}},
-        {"ABSENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT UNLESS X = 1."}),
-         {{"entries[2].condition_kind", "\"1\""}}, {}},
-        {"WHEN alone", cf_report({"05 COLUMN 1 PIC 9 WHEN X = 1 SOURCE A."}),
-         {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
-        {"WHEN missing", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT X = 1."}),
-         {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {"15:9"}},
-        {"AFTER B OR PAGE: every break", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW B OR PAGE."}),
-         {{"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"1\""}, {"controls[3].after_conditions", "1"},
-          {"reports[1].flags@25", "1"}},
-         {}},
-        {"AFTER A", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW A."}),
-         {{"entries[2].condition", "2"}, {"entries[2].after_marker", "\"3\""}, {"controls[2].after_conditions", "1"},
-          {"reports[1].flags@25", "2"}},
-         {}},
-        {"ABSENT JUST AFTER PAGE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT JUST AFTER PAGE."}),
-         {{"entries[2].condition", "111000"}, {"entries[2].after_marker", "\"3\""},
-          {"controls[3].after_conditions", "0"}},
-         {}},
-        {"AFTER CONTROL: the minor control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER CONTROL."}),
-         {{"entries[2].condition", "3"}, {"controls[3].after_conditions", "1"}}, {}},
-        {"GROUP INDICATE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE."}),
-         {{"entries[2].condition_kind", "\"3\""}, {"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"2\""}},
-         {}},
-        {"GROUP INDICATE without PAGE or CONTROL",
-         {"RD SALES.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A GROUP."},
-         {{"entries[2].condition", "1"}, {"entries[2].after_marker", "\"2\""}}, {"13:213"}},
-        {"GROUP INDICATE FOR a second control",
-         cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE FOR A OR B."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:238"}},
-        {"no such control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER Z."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:237"}},
-        {"PAGE without a PAGE clause",
-         {"RD SALES CONTROL A.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER PAGE."},
-         {{"entries[2].condition", "1000"}}, {"13:213", "15:239"}},
-        {"two controls", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER A OR B."}),
-         {{"entries[2].condition", "3"}}, {"15:342"}},
-        {"JUST without AFTER", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT JUST PAGE."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:9", "15:201"}},
-        {"condition in error", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN (X = 1."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:246", "15:201"}},
-        {"CONTROL IS in its own CONTROL FOOTING",
-         cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN CONTROL IS B AND X = 1."}, "CF A B"),
-         {{"entries[2].condition", "\"R--CNO = 2 AND X = 1\""}}, {}},
-        {"ERROR ON INPUT", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ERROR ON INPUT."}),
-         {{"entries[2].condition_kind", "\"6\""}, {"entries[2].condition", "\"ERROR 1 ON INPUT\""},
-          {"entries[2].error", "\"1\""}, {"header.flags@16", "1"}, {"reports[1].flags@29", "1"}},
-         {}},
-        // Clauses after a condition are read whole.
-        {"clauses after the condition", cf_report({"05 ABSENT WHEN X = SPACE COLUMN 1 PIC X(4)", "   SOURCE A."}),
-         {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].condition_kind", "\"2\""},
-          {"entries[2].picture", "\"X ( 4 )\""}, {"entries[2].content", "\"A\""}},
-         {}},
-        {"SOURCE between the condition and other clauses",
-         cf_report({"05 PRESENT WHEN X = \"A\" SOURCE A COLUMN 1", "   PIC X(4)."}),
-         {{"entries[2].condition", "\"X = \"A\"\""}, {"entries[2].content", "\"A\""},
-          {"entries[2].picture", "\"X ( 4 )\""}},
-         {}},
-        {"condition last before the period", cf_report({"05 COLUMN 1 PIC X(4) SOURCE A", "   PRESENT WHEN X = SPACE."}),
-         {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].content", "\"A\""}}, {}},
-        {"DEFAULT", cf_report({"05 COLUMN 1 PIC X(3) SOURCE A PRESENT WHEN X = 1 DEFAULT IS \"N/A\"."}),
-         {{"presence", "2"}, {"presence[2].source", "\"\"N/A\"\""}}, {}},
-    });
-}
+// DEFAULT: the kind and value of each condition, the markers they set. Each
+// case is a test of its own.
+const Case kPresenceCases[] = {
+    {"PRESENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN X = 1."}),
+     {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
+    {"PRESENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT UNLESS X = 1."}),
+     {{"entries[2].condition_kind", "\"2\""}}, {}},
+    {"ABSENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT WHEN X = 1."}),
+     {{"entries[2].condition_kind", "\"2\""}}, {}},
+    {"ABSENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT UNLESS X = 1."}),
+     {{"entries[2].condition_kind", "\"1\""}}, {}},
+    {"WHEN alone", cf_report({"05 COLUMN 1 PIC 9 WHEN X = 1 SOURCE A."}),
+     {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
+    {"WHEN missing", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT X = 1."}),
+     {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {"15:9"}},
+    {"AFTER B OR PAGE: every break", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW B OR PAGE."}),
+     {{"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"1\""}, {"controls[3].after_conditions", "1"},
+      {"reports[1].flags@25", "1"}},
+     {}},
+    {"AFTER A", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW A."}),
+     {{"entries[2].condition", "2"}, {"entries[2].after_marker", "\"3\""}, {"controls[2].after_conditions", "1"},
+      {"reports[1].flags@25", "2"}},
+     {}},
+    {"ABSENT JUST AFTER PAGE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT JUST AFTER PAGE."}),
+     {{"entries[2].condition", "111000"}, {"entries[2].after_marker", "\"3\""},
+      {"controls[3].after_conditions", "0"}},
+     {}},
+    {"AFTER CONTROL: the minor control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER CONTROL."}),
+     {{"entries[2].condition", "3"}, {"controls[3].after_conditions", "1"}}, {}},
+    {"GROUP INDICATE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE."}),
+     {{"entries[2].condition_kind", "\"3\""}, {"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"2\""}},
+     {}},
+    {"GROUP INDICATE without PAGE or CONTROL",
+     {"RD SALES.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A GROUP."},
+     {{"entries[2].condition", "1"}, {"entries[2].after_marker", "\"2\""}}, {"13:213"}},
+    {"GROUP INDICATE FOR a second control",
+     cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE FOR A OR B."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:238"}},
+    {"no such control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER Z."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:237"}},
+    {"PAGE without a PAGE clause",
+     {"RD SALES CONTROL A.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER PAGE."},
+     {{"entries[2].condition", "1000"}}, {"13:213", "15:239"}},
+    {"two controls", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER A OR B."}),
+     {{"entries[2].condition", "3"}}, {"15:342"}},
+    {"JUST without AFTER", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT JUST PAGE."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:9", "15:201"}},
+    {"condition in error", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN (X = 1."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:246", "15:201"}},
+    {"CONTROL IS in its own CONTROL FOOTING",
+     cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN CONTROL IS B AND X = 1."}, "CF A B"),
+     {{"entries[2].condition", "\"R--CNO = 2 AND X = 1\""}}, {}},
+    {"ERROR ON INPUT", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ERROR ON INPUT."}),
+     {{"entries[2].condition_kind", "\"6\""}, {"entries[2].condition", "\"ERROR 1 ON INPUT\""},
+      {"entries[2].error", "\"1\""}, {"header.flags@16", "1"}, {"reports[1].flags@29", "1"}},
+     {}},
+    // Clauses after a condition are read whole.
+    {"clauses after the condition", cf_report({"05 ABSENT WHEN X = SPACE COLUMN 1 PIC X(4)", "   SOURCE A."}),
+     {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].condition_kind", "\"2\""},
+      {"entries[2].picture", "\"X ( 4 )\""}, {"entries[2].content", "\"A\""}},
+     {}},
+    {"SOURCE between the condition and other clauses",
+     cf_report({"05 PRESENT WHEN X = \"A\" SOURCE A COLUMN 1", "   PIC X(4)."}),
+     {{"entries[2].condition", "\"X = \"A\"\""}, {"entries[2].content", "\"A\""},
+      {"entries[2].picture", "\"X ( 4 )\""}},
+     {}},
+    {"condition last before the period", cf_report({"05 COLUMN 1 PIC X(4) SOURCE A", "   PRESENT WHEN X = SPACE."}),
+     {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].content", "\"A\""}}, {}},
+    {"DEFAULT", cf_report({"05 COLUMN 1 PIC X(3) SOURCE A PRESENT WHEN X = 1 DEFAULT IS \"N/A\"."}),
+     {{"presence", "2"}, {"presence[2].source", "\"\"N/A\"\""}}, {}},
+};
+
+class PresenceConditions : public Operands, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PresenceConditions, KindValueAndMarkers) { check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresenceConditions, ::testing::ValuesIn(kPresenceCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return test_name_of(info.param.name); });
 
 // SUM and COUNT clauses, SOURCE expressions with their terms, RESET,
 // ROUNDED, FIXED and FUNCTION.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -44,6 +45,18 @@ inline std::string program(const std::vector<std::string>& rd, const std::string
                               "WORKING-STORAGE SECTION.", "01 YEAR PIC 9(4).", "REPORT SECTION."});
     for (const std::string& line : rd) text += "       " + line + "\n";
     return text + fixed({"PROCEDURE DIVISION.", "    STOP RUN."});
+}
+
+// A test name for a case named in words: its letters and digits, each run
+// of other characters one underscore ("CF ALL, FINAL" gives CF_ALL_FINAL).
+inline std::string test_name_of(const std::string& words) {
+    std::string name;
+    for (char c : words) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        else if (!name.empty() && name.back() != '_') name += '_';
+    }
+    if (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
 }
 
 struct Outcome {
