@@ -52,9 +52,10 @@ protected:
             accepted.push_back(cobc_view(cases[i], "C" + std::to_string(i) + ".cob"));
         for (size_t i = 0; i < cases.size(); ++i) check(cases[i], accepted[i], components);
     }
-    // cobc -fsyntax-only on the case's source as `file`, started at once:
-    // whether cobc accepts it.
+    // cobc -fsyntax-only on the case's source as `file`, started at once
+    // (the dump's chain made before): whether cobc accepts it.
     std::future<bool> cobc_view(const Case& c, const std::string& file) {
+        dump_chain();
         qvtest::write_file(dir / file, group_program(c.groups, c.rd));
         return std::async(std::launch::async, [this, file] {
             return qvtest::run({"/usr/bin/cobc", "-fsyntax-only", file}, {}, dir.path()).exit_code == 0;

@@ -80,6 +80,16 @@ protected:
     }
     Outcome ybrw_dump_with(const std::string& source, const std::vector<std::string>& extra,
                            const std::string& components = "2010") {
+        const fs::path chain = dump_chain();
+        std::map<std::string, std::string> chain_env = env;
+        chain_env["LD_LIBRARY_PATH"] = (chain / "lib").string();
+        return run_driver(chain / "bin" / "ybrw", source, components, extra, chain_env);
+    }
+    // The folder of the dump's chain, made at the first call. A test that
+    // starts programs on other threads makes it first: a program started
+    // while a copy is open for writing holds it open, and the copied ybrw
+    // then cannot be run ("Text file busy").
+    fs::path dump_chain() {
         fs::path chain = dir / "chain";
         if (!fs::exists(chain / "bin" / "ybrw")) {
             fs::create_directories(chain / "bin");
@@ -89,9 +99,7 @@ protected:
                 fs::copy_file(qvtest::library_dir() / lib, chain / "lib" / lib);
             fs::copy_file(qvtest::library_dir() / "libybrw_table_dump.so", chain / "lib" / "libybrwtb.so");
         }
-        std::map<std::string, std::string> chain_env = env;
-        chain_env["LD_LIBRARY_PATH"] = (chain / "lib").string();
-        return run_driver(chain / "bin" / "ybrw", source, components, extra, chain_env);
+        return chain;
     }
     Outcome run_driver(const fs::path& driver, const std::string& source, const std::string& components,
                        const std::vector<std::string>& extra, const std::map<std::string, std::string>& vars) {
