@@ -76,6 +76,7 @@ protected:
 };
 
 constexpr const char* kItem = "   05 COLUMN 1 PIC X VALUE \"A\".";
+const std::string kDetail = "01 TYPE DE LINE PLUS 1.";
 
 // One case of a clause family as a test of its own: cobc's view of its
 // source beside ybrw's records and diagnostics.
@@ -194,104 +195,116 @@ TEST_P(LineClause, RecordsAndDiagnostics) { check_case(); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineClause, ::testing::ValuesIn(kLineClauseCases), case_name);
 
-TEST_F(GroupEntries, NextGroupAndGroupLimit) {
-    run_cases({
-        {"absolute", {"01 TYPE DE LINE PLUS 1 NEXT GROUP 10.", kItem},
-         {{"groups[1].next_group_kind", "\"2\""}, {"groups[1].next_group_value", "10"}}, {}},
-        {"NEXT PAGE", {"01 TYPE DE LINE PLUS 1 NEXT GROUP NEXT PAGE.", kItem},
-         {{"groups[1].next_group_kind", "\"4\""}, {"groups[1].next_group_value", "0"}}, {}},
-        {"PLUS 0", {"01 TYPE DE LINE PLUS 1 NEXT GROUP PLUS 0.", kItem}, {{"groups[1].next_group_kind", "\"0\""}},
-         {"15:71"}, kRd, true},
-        {"negative", {"01 TYPE DE LINE PLUS 1 NEXT GROUP -3.", kItem}, {{"groups[1].next_group_kind", "\"0\""}},
-         {"15:71"}},
-        {"below level 01", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 PIC X VALUE \"A\" NEXT GROUP 10."},
-         {{"groups[1].next_group_kind", "\"0\""}}, {"16:45"}, kRd, true},
-        {"in a PAGE HEADING", {"01 TYPE PH LINE 3 NEXT GROUP PLUS 2.", kItem}, {{"groups[1].next_group_kind", "\"0\""}},
-         {"15:115"}, kRd, true},
-        {"absolute without PAGE", {"01 TYPE DE LINE PLUS 1 NEXT GROUP 10.", kItem},
-         {{"groups[1].next_group_kind", "\"1\""}}, {"14:213", "15:74"}, "RD R.", true},
-        {"NEXT BODY GROUP in a CONTROL FOOTING", {"01 TYPE CF A LINE PLUS 1 NEXT BODY GROUP PLUS 2.", kItem},
-         {{"groups[1].next_group_kind", "\"1\""}}, {"15:348"}},
-        {"NEXT DETAIL OR CH GROUP in a CONTROL FOOTING", {"01 TYPE CF A LINE PLUS 1 NEXT DE OR CH GROUP 2.", kItem},
-         {{"groups[1].next_group_kind", "\"2\""}}, {}},
-        {"GROUP LIMIT", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT IS 40.", kItem},
-         {{"groups[1].group_limit", "40"}, {"groups[1].group_limit_given", "\"1\""}}, {}},
-        {"GROUP LIMIT 0", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT 0.", kItem}, {{"groups[1].group_limit_given", "\"0\""}},
-         {"15:82"}},
-        {"GROUP LIMIT below level 01", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 PIC X VALUE \"A\" GROUP LIMIT 9."},
-         {{"groups[1].group_limit_given", "\"0\""}}, {"16:45"}},
-        {"GROUP LIMIT without PAGE", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT 9.", kItem},
-         {{"groups[1].group_limit_given", "\"0\""}}, {"14:213", "15:352"}, "RD R."},
-        {"GROUP LIMIT twice", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT 9 GROUP LIMIT 12.", kItem},
-         {{"groups[1].group_limit", "9"}}, {"15:22"}},
-    });
-}
+const Case kNextGroupAndGroupLimitCases[] = {
+    {"absolute", {"01 TYPE DE LINE PLUS 1 NEXT GROUP 10.", kItem},
+     {{"groups[1].next_group_kind", "\"2\""}, {"groups[1].next_group_value", "10"}}, {}},
+    {"NEXT PAGE", {"01 TYPE DE LINE PLUS 1 NEXT GROUP NEXT PAGE.", kItem},
+     {{"groups[1].next_group_kind", "\"4\""}, {"groups[1].next_group_value", "0"}}, {}},
+    {"PLUS 0", {"01 TYPE DE LINE PLUS 1 NEXT GROUP PLUS 0.", kItem}, {{"groups[1].next_group_kind", "\"0\""}},
+     {"15:71"}, kRd, true},
+    {"negative", {"01 TYPE DE LINE PLUS 1 NEXT GROUP -3.", kItem}, {{"groups[1].next_group_kind", "\"0\""}},
+     {"15:71"}},
+    {"below level 01", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 PIC X VALUE \"A\" NEXT GROUP 10."},
+     {{"groups[1].next_group_kind", "\"0\""}}, {"16:45"}, kRd, true},
+    {"in a PAGE HEADING", {"01 TYPE PH LINE 3 NEXT GROUP PLUS 2.", kItem}, {{"groups[1].next_group_kind", "\"0\""}},
+     {"15:115"}, kRd, true},
+    {"absolute without PAGE", {"01 TYPE DE LINE PLUS 1 NEXT GROUP 10.", kItem},
+     {{"groups[1].next_group_kind", "\"1\""}}, {"14:213", "15:74"}, "RD R.", true},
+    {"NEXT BODY GROUP in a CONTROL FOOTING", {"01 TYPE CF A LINE PLUS 1 NEXT BODY GROUP PLUS 2.", kItem},
+     {{"groups[1].next_group_kind", "\"1\""}}, {"15:348"}},
+    {"NEXT DETAIL OR CH GROUP in a CONTROL FOOTING", {"01 TYPE CF A LINE PLUS 1 NEXT DE OR CH GROUP 2.", kItem},
+     {{"groups[1].next_group_kind", "\"2\""}}, {}},
+    {"GROUP LIMIT", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT IS 40.", kItem},
+     {{"groups[1].group_limit", "40"}, {"groups[1].group_limit_given", "\"1\""}}, {}},
+    {"GROUP LIMIT 0", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT 0.", kItem}, {{"groups[1].group_limit_given", "\"0\""}},
+     {"15:82"}},
+    {"GROUP LIMIT below level 01", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 PIC X VALUE \"A\" GROUP LIMIT 9."},
+     {{"groups[1].group_limit_given", "\"0\""}}, {"16:45"}},
+    {"GROUP LIMIT without PAGE", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT 9.", kItem},
+     {{"groups[1].group_limit_given", "\"0\""}}, {"14:213", "15:352"}, "RD R."},
+    {"GROUP LIMIT twice", {"01 TYPE DE LINE PLUS 1 GROUP LIMIT 9 GROUP LIMIT 12.", kItem},
+     {{"groups[1].group_limit", "9"}}, {"15:22"}},
+};
 
-TEST_F(GroupEntries, ColumnClause) {
-    auto item = [](const std::string& clause) { return "   05 " + clause + " PIC X VALUE \"A\"."; };
-    const std::string de = "01 TYPE DE LINE PLUS 1.";
-    run_cases({
-        {"absolute", {de, item("COLUMN 10")}, {{"entries[2].column", "10"}, {"entries[2].column_kind", "\"2\""}}, {}},
-        {"alone", {de, item("COLUMN")}, {{"entries[2].column", "1"}, {"entries[2].column_kind", "\"1\""}}, {}},
-        {"COL", {de, item("COL 10")}, {{"entries[2].column", "10"}}, {}},
-        {"CENTER", {de, item("COLUMN CENTER 40")}, {{"entries[2].column_kind", "\"7\""}}, {}},
-        {"slash R", {de, item("COLUMN / R 80")}, {{"entries[2].column_kind", "\"8\""}}, {}},
-        {"RIGHT with PLUS", {de, item("COLUMN RIGHT PLUS 2")}, {{"entries[2].column_kind", "\"1\""}}, {"16:349"}, kRd, true},
-        {"list", {de, item("COLUMNS 5 20 35")},
-         {{"entries[2].column_count", "3"}, {"positions[2].value", "5"}, {"positions[4].place", "\"3\""},
-          {"entries[2].repetition_entry", "1"}},
-         {}},
-        {"right-aligned list", {de, item("COLUMNS RIGHT 10 20")},
-         {{"entries[2].column_kind", "\"8\""}, {"positions[3].kind", "\"8\""}}, {}},
-        {"0", {de, item("COLUMN 0")}, {{"entries[2].column_kind", "\"0\""}}, {"16:66", "16:201"}},
-        {"10000", {de, item("COLUMN 10000")}, {{"entries[2].column", "0"}}, {"16:66", "16:201"}, kRd, true},
-        {"twice", {de, item("COLUMN 3 COLUMN 9")}, {{"entries[2].column", "9"}}, {"16:22"}},
-        {"slash X", {de, item("COLUMN / X 9")}, {{"entries[2].column_kind", "\"0\""}}, {"16:341", "16:201"}},
-    });
-}
+class NextGroupAndGroupLimit : public GroupClauseCase {};
 
-TEST_F(GroupEntries, WrapAndRepetitions) {
-    const std::string de = "01 TYPE DE LINE PLUS 1.";
-    run_cases({
-        {"WITH NO WRAP", {de, "   05 COLUMN 1 PIC X(8) SOURCE C WITH NO WRAP."}, {{"entries[2].wrap", "\"1\""}}, {}},
-        {"NO WRAP", {de, "   05 COLUMN 1 PIC X(8) SOURCE C NO WRAP."}, {{"entries[2].wrap", "\"1\""}}, {}},
-        {"WRAP values on the line",
-         {de, "   05 LINE PLUS 1 COLUMN 1 PIC X(8) SOURCE C", "      WRAP AFTER COLUMN 60 TO 10 STEP 2 LINES."},
-         {{"entries[2].wrap", "\"2\""}, {"lines[2].wrap_after", "60"}, {"lines[2].wrap_to", "10"},
-          {"lines[2].wrap_step", "2"}, {"groups[1].wrap_values", "\"1\""},
-          {"header.flags", "\"0000000000000000000000001000\""}},
-         {}},
-        {"WRAP alone", {de, "   05 LINE PLUS 1 COLUMN 1 PIC X(8) SOURCE C WRAP."},
-         {{"lines[2].wrap_after", "132"}, {"lines[2].wrap_to", "1"}, {"lines[2].wrap_step", "1"}}, {}},
-        {"WRAP in force", {"01 TYPE DE LINE PLUS 1 WRAP.", "   05 COLUMN 1 PIC X(8) SOURCE C WRAP."}, {}, {"16:381"}},
-        {"WRAP STEP 0", {de, "   05 COLUMN 1 PIC X(8) SOURCE C WRAP STEP 0."}, {}, {"16:55"}},
-        {"REPEATED TIMES", {"01 TYPE DE LINE PLUS 1 REPEATED 3 TIMES.", kItem},
-         {{"groups[1].repeated_count", "3"}, {"groups[1].repeated_width", "-1"}}, {}},
-        {"REPEATED EVERY", {"01 TYPE DE LINE PLUS 1 REPEATED EVERY 40 COLUMNS.", kItem},
-         {{"groups[1].repeated_count", "0"}, {"groups[1].repeated_width", "40"}}, {}},
-        {"REPEATED both", {"01 TYPE DE LINE PLUS 1 REPEATED 3 TIMES WIDTH 40.", kItem},
-         {{"groups[1].repeated_count", "3"}, {"groups[1].repeated_width", "40"}}, {}},
-        {"REPEATED 0", {"01 TYPE DE LINE PLUS 1 REPEATED 0.", kItem}, {{"groups[1].repeated_count", "0"}}, {"15:241"}},
-        {"REPEATED EVERY -4", {"01 TYPE DE LINE PLUS 1 REPEATED EVERY -4.", kItem},
-         {{"groups[1].repeated_width", "0"}}, {"15:241"}},
-        {"REPEATED -X", {"01 TYPE DE LINE PLUS 1 REPEATED -X.", kItem}, {{"groups[1].repeated_count", "0"}},
-         {"15:241"}},
-        {"REPEATED below level 01", {de, "   05 COLUMN 1 PIC X VALUE \"A\" REPEATED 2."}, {}, {"16:45"}},
-        {"STEP LINES", {de, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 3 LINES."},
-         {{"repetitions[1].step", "3"}, {"repetitions[1].step_unit", "\"1\""}}, {}},
-        {"STEP before a LINE clause", {de, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 3 LINE 5."},
-         {{"repetitions[1].step_unit", "\"0\""}, {"lines[2].line_value", "5"}}, {}},
-        {"DEPTH in COLUMNS", {de, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 DEPTH 4 COLUMNS."},
-         {{"repetitions[1].step_unit", "\"1\""}}, {"16:307"}},
-        {"STEP 0", {de, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 0."}, {}, {"16:340", "16:201"}, kRd, true},
-        {"VARYING", {de, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING I FROM 1 BY 2, N."},
-         {{"repetitions[1].varying_text", "\"I 1 1\""}}, {}},
-        {"VARYING on itself", {de, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING I FROM I."}, {}, {"17:326"}},
-        {"VARYING without an item", {de, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING."}, {}, {"17:21"}},
-    });
-}
+TEST_P(NextGroupAndGroupLimit, RecordsAndDiagnostics) { check_case(); }
 
-const std::string kDetail = "01 TYPE DE LINE PLUS 1.";
+INSTANTIATE_TEST_SUITE_P(Cases, NextGroupAndGroupLimit, ::testing::ValuesIn(kNextGroupAndGroupLimitCases), case_name);
+
+// An elementary entry of the DETAIL group with `clause` in front of its PICTURE.
+std::string column_item(const std::string& clause) { return "   05 " + clause + " PIC X VALUE \"A\"."; }
+
+const Case kColumnClauseCases[] = {
+    {"absolute", {kDetail, column_item("COLUMN 10")},
+     {{"entries[2].column", "10"}, {"entries[2].column_kind", "\"2\""}}, {}},
+    {"alone", {kDetail, column_item("COLUMN")}, {{"entries[2].column", "1"}, {"entries[2].column_kind", "\"1\""}}, {}},
+    {"COL", {kDetail, column_item("COL 10")}, {{"entries[2].column", "10"}}, {}},
+    {"CENTER", {kDetail, column_item("COLUMN CENTER 40")}, {{"entries[2].column_kind", "\"7\""}}, {}},
+    {"slash R", {kDetail, column_item("COLUMN / R 80")}, {{"entries[2].column_kind", "\"8\""}}, {}},
+    {"RIGHT with PLUS", {kDetail, column_item("COLUMN RIGHT PLUS 2")}, {{"entries[2].column_kind", "\"1\""}},
+     {"16:349"}, kRd, true},
+    {"list", {kDetail, column_item("COLUMNS 5 20 35")},
+     {{"entries[2].column_count", "3"}, {"positions[2].value", "5"}, {"positions[4].place", "\"3\""},
+      {"entries[2].repetition_entry", "1"}},
+     {}},
+    {"right-aligned list", {kDetail, column_item("COLUMNS RIGHT 10 20")},
+     {{"entries[2].column_kind", "\"8\""}, {"positions[3].kind", "\"8\""}}, {}},
+    {"0", {kDetail, column_item("COLUMN 0")}, {{"entries[2].column_kind", "\"0\""}}, {"16:66", "16:201"}},
+    {"10000", {kDetail, column_item("COLUMN 10000")}, {{"entries[2].column", "0"}}, {"16:66", "16:201"}, kRd, true},
+    {"twice", {kDetail, column_item("COLUMN 3 COLUMN 9")}, {{"entries[2].column", "9"}}, {"16:22"}},
+    {"slash X", {kDetail, column_item("COLUMN / X 9")}, {{"entries[2].column_kind", "\"0\""}}, {"16:341", "16:201"}},
+};
+
+class ColumnClause : public GroupClauseCase {};
+
+TEST_P(ColumnClause, RecordsAndDiagnostics) { check_case(); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnClause, ::testing::ValuesIn(kColumnClauseCases), case_name);
+
+const Case kWrapAndRepetitionsCases[] = {
+    {"WITH NO WRAP", {kDetail, "   05 COLUMN 1 PIC X(8) SOURCE C WITH NO WRAP."}, {{"entries[2].wrap", "\"1\""}}, {}},
+    {"NO WRAP", {kDetail, "   05 COLUMN 1 PIC X(8) SOURCE C NO WRAP."}, {{"entries[2].wrap", "\"1\""}}, {}},
+    {"WRAP values on the line",
+     {kDetail, "   05 LINE PLUS 1 COLUMN 1 PIC X(8) SOURCE C", "      WRAP AFTER COLUMN 60 TO 10 STEP 2 LINES."},
+     {{"entries[2].wrap", "\"2\""}, {"lines[2].wrap_after", "60"}, {"lines[2].wrap_to", "10"},
+      {"lines[2].wrap_step", "2"}, {"groups[1].wrap_values", "\"1\""},
+      {"header.flags", "\"0000000000000000000000001000\""}},
+     {}},
+    {"WRAP alone", {kDetail, "   05 LINE PLUS 1 COLUMN 1 PIC X(8) SOURCE C WRAP."},
+     {{"lines[2].wrap_after", "132"}, {"lines[2].wrap_to", "1"}, {"lines[2].wrap_step", "1"}}, {}},
+    {"WRAP in force", {"01 TYPE DE LINE PLUS 1 WRAP.", "   05 COLUMN 1 PIC X(8) SOURCE C WRAP."}, {}, {"16:381"}},
+    {"WRAP STEP 0", {kDetail, "   05 COLUMN 1 PIC X(8) SOURCE C WRAP STEP 0."}, {}, {"16:55"}},
+    {"REPEATED TIMES", {"01 TYPE DE LINE PLUS 1 REPEATED 3 TIMES.", kItem},
+     {{"groups[1].repeated_count", "3"}, {"groups[1].repeated_width", "-1"}}, {}},
+    {"REPEATED EVERY", {"01 TYPE DE LINE PLUS 1 REPEATED EVERY 40 COLUMNS.", kItem},
+     {{"groups[1].repeated_count", "0"}, {"groups[1].repeated_width", "40"}}, {}},
+    {"REPEATED both", {"01 TYPE DE LINE PLUS 1 REPEATED 3 TIMES WIDTH 40.", kItem},
+     {{"groups[1].repeated_count", "3"}, {"groups[1].repeated_width", "40"}}, {}},
+    {"REPEATED 0", {"01 TYPE DE LINE PLUS 1 REPEATED 0.", kItem}, {{"groups[1].repeated_count", "0"}}, {"15:241"}},
+    {"REPEATED EVERY -4", {"01 TYPE DE LINE PLUS 1 REPEATED EVERY -4.", kItem},
+     {{"groups[1].repeated_width", "0"}}, {"15:241"}},
+    {"REPEATED -X", {"01 TYPE DE LINE PLUS 1 REPEATED -X.", kItem}, {{"groups[1].repeated_count", "0"}},
+     {"15:241"}},
+    {"REPEATED below level 01", {kDetail, "   05 COLUMN 1 PIC X VALUE \"A\" REPEATED 2."}, {}, {"16:45"}},
+    {"STEP LINES", {kDetail, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 3 LINES."},
+     {{"repetitions[1].step", "3"}, {"repetitions[1].step_unit", "\"1\""}}, {}},
+    {"STEP before a LINE clause", {kDetail, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 3 LINE 5."},
+     {{"repetitions[1].step_unit", "\"0\""}, {"lines[2].line_value", "5"}}, {}},
+    {"DEPTH in COLUMNS", {kDetail, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 DEPTH 4 COLUMNS."},
+     {{"repetitions[1].step_unit", "\"1\""}}, {"16:307"}},
+    {"STEP 0", {kDetail, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 0."}, {}, {"16:340", "16:201"}, kRd, true},
+    {"VARYING", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING I FROM 1 BY 2, N."},
+     {{"repetitions[1].varying_text", "\"I 1 1\""}}, {}},
+    {"VARYING on itself", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING I FROM I."}, {}, {"17:326"}},
+    {"VARYING without an item", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING."}, {}, {"17:21"}},
+};
+
+class WrapAndRepetitions : public GroupClauseCase {};
+
+TEST_P(WrapAndRepetitions, RecordsAndDiagnostics) { check_case(); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrapAndRepetitions, ::testing::ValuesIn(kWrapAndRepetitionsCases), case_name);
 
 // An elementary entry of the DETAIL group with `clause` after its SOURCE.
 std::string data_item(const std::string& clause) { return "   05 COLUMN 1 PIC 9(4) SOURCE A " + clause + "."; }
@@ -405,39 +418,43 @@ TEST_F(GroupEntries, EdiReports) {
 
 // The frame of an entry: its end (next level, sizes, records appended), the
 // group start, the FILLER rule.
-TEST_F(GroupEntries, EntryEndAndGroupStart) {
-    run_cases({
-        {"named and unnamed groups", {"01 HEAD TYPE PH LINE 3.", kItem, "01 TYPE DE LINE PLUS 1.", kItem},
-         {{"groups[1].group_name", "\"HEAD\""}, {"groups[2].group_name", "0"}, {"entries[1].data_name", "\"HEAD\""},
-          {"entries[1].next_level", "50"}, {"entries[2].next_level", "1"}, {"entries[4].next_entry", "0"},
-          {"entries[4].next_level", "0"}, {"entries[3].entry_line", "17"}},
-         {}},
-        {"period before words", {"01 TYPE DE LINE PLUS 1. 05 COLUMN 1. PIC X VALUE \"A\"."},
-         {{"entries", "2"}, {"entries[2].picture", "\"X\""}}, {"15:151"}},
-        {"no size", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 SOURCE C."}, {{"entries[2].content_kind", "\"0\""}},
-         {"16:110"}, kRd, true},
-        {"nothing to print", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 PIC X."}, {}, {"16:89"}, kRd, true},
-        {"size from the VALUE", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 VALUE \"ABC\"."},
-         {{"entries[2].longest_literal", "3"}, {"entries[2].shortest_literal", "3"}}, {}},
-        {"FILLER takes over an entry without size",
-         {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 10.", "   05 FILLER PIC X VALUE \"A\"."},
-         {{"entries", "2"}, {"entries[2].column", "10"}, {"entries[2].picture", "\"X\""}}, {}},
-        // A level-01 entry is never taken over: its group is filed already.
-        {"FILLER after a level-01 entry without size",
-         {"01 TYPE DE LINE PLUS 1 COLUMN 5.", "01 FILLER TYPE DE LINE PLUS 1.", kItem},
-         {{"entries", "3"}, {"groups", "2"}, {"groups[2].first_entry", "2"}}, {}},
-        {"FILLER takes over an entry with a LINE",
-         {"01 TYPE DE.", "   05 LINE PLUS 2 COLUMN 10.", "   05 FILLER PIC X VALUE \"A\"."},
-         {{"entries", "2"}, {"lines", "1"}, {"entries[2].line_entry", "1"}, {"lines[1].line_value", "2"},
-          {"entries[2].picture", "\"X\""}},
-         {}},
-        {"FILLER after an entry with size", {"01 TYPE DE LINE PLUS 1.", kItem, "   05 FILLER COLUMN 3 PIC X VALUE \"B\"."},
-         {{"entries", "3"}}, {}},
-        {"group item", {"01 TYPE DE LINE PLUS 1.", "   05 LINE PLUS 1.", "      10 COLUMN 1 PIC X VALUE \"A\"."},
-         {{"entries[2].next_level", "100"}, {"entries[2].line_entry", "2"}}, {}},
-        {"not in a group entry", {"01 TYPE DE LINE PLUS 1 PAGE.", kItem}, {}, {"15:2", "15:201"}},
-    });
-}
+const Case kEntryEndAndGroupStartCases[] = {
+    {"named and unnamed groups", {"01 HEAD TYPE PH LINE 3.", kItem, "01 TYPE DE LINE PLUS 1.", kItem},
+     {{"groups[1].group_name", "\"HEAD\""}, {"groups[2].group_name", "0"}, {"entries[1].data_name", "\"HEAD\""},
+      {"entries[1].next_level", "50"}, {"entries[2].next_level", "1"}, {"entries[4].next_entry", "0"},
+      {"entries[4].next_level", "0"}, {"entries[3].entry_line", "17"}},
+     {}},
+    {"period before words", {"01 TYPE DE LINE PLUS 1. 05 COLUMN 1. PIC X VALUE \"A\"."},
+     {{"entries", "2"}, {"entries[2].picture", "\"X\""}}, {"15:151"}},
+    {"no size", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 SOURCE C."}, {{"entries[2].content_kind", "\"0\""}},
+     {"16:110"}, kRd, true},
+    {"nothing to print", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 PIC X."}, {}, {"16:89"}, kRd, true},
+    {"size from the VALUE", {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 1 VALUE \"ABC\"."},
+     {{"entries[2].longest_literal", "3"}, {"entries[2].shortest_literal", "3"}}, {}},
+    {"FILLER takes over an entry without size",
+     {"01 TYPE DE LINE PLUS 1.", "   05 COLUMN 10.", "   05 FILLER PIC X VALUE \"A\"."},
+     {{"entries", "2"}, {"entries[2].column", "10"}, {"entries[2].picture", "\"X\""}}, {}},
+    // A level-01 entry is never taken over: its group is filed already.
+    {"FILLER after a level-01 entry without size",
+     {"01 TYPE DE LINE PLUS 1 COLUMN 5.", "01 FILLER TYPE DE LINE PLUS 1.", kItem},
+     {{"entries", "3"}, {"groups", "2"}, {"groups[2].first_entry", "2"}}, {}},
+    {"FILLER takes over an entry with a LINE",
+     {"01 TYPE DE.", "   05 LINE PLUS 2 COLUMN 10.", "   05 FILLER PIC X VALUE \"A\"."},
+     {{"entries", "2"}, {"lines", "1"}, {"entries[2].line_entry", "1"}, {"lines[1].line_value", "2"},
+      {"entries[2].picture", "\"X\""}},
+     {}},
+    {"FILLER after an entry with size", {"01 TYPE DE LINE PLUS 1.", kItem, "   05 FILLER COLUMN 3 PIC X VALUE \"B\"."},
+     {{"entries", "3"}}, {}},
+    {"group item", {"01 TYPE DE LINE PLUS 1.", "   05 LINE PLUS 1.", "      10 COLUMN 1 PIC X VALUE \"A\"."},
+     {{"entries[2].next_level", "100"}, {"entries[2].line_entry", "2"}}, {}},
+    {"not in a group entry", {"01 TYPE DE LINE PLUS 1 PAGE.", kItem}, {}, {"15:2", "15:201"}},
+};
+
+class EntryEndAndGroupStart : public GroupClauseCase {};
+
+TEST_P(EntryEndAndGroupStart, RecordsAndDiagnostics) { check_case(); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryEndAndGroupStart, ::testing::ValuesIn(kEntryEndAndGroupStartCases), case_name);
 
 // A reviewed golden dump of a realistic report (every group type, controls
 // with headings and footings, PAGE-COUNTER, GROUP INDICATE, SUM with RESET,
