@@ -971,6 +971,7 @@ TEST_F(FieldInputTest, HotReturnMarkForAnotherPanel) {
     HotOverOther s = hot_over_other(2);
     EXPECT_NE(win::IsWindowEnabled(s.other.window()), 0);
     script("text \"ab\"\nclick " + s.point + "\n");
+    exhausted_.clear();
     call(s.hot, kActionDisplay);
     EXPECT_EQ(cell_named("HOTD").hot_return.view(), "D");
     EXPECT_EQ(value(s.hot, 1, 4), "ab  ") << "read back when left";
@@ -987,6 +988,7 @@ TEST_F(FieldInputTest, ClickOnAPanelThePopupBlocksReachesNothing) {
     EXPECT_EQ(win::IsWindowEnabled(s.other.window()), 0);
     const std::string mark(cell_named("HOTD").hot_return.view());
     script("text \"ab\"\nclick " + s.point + "\n");
+    exhausted_.clear();
     call(s.hot, kActionDisplay);
     EXPECT_EQ(win::GetFocus(), win::GetDlgItem(s.hot.window(), 101));
     EXPECT_EQ(shown(s.hot, 101), "ab");
