@@ -263,6 +263,10 @@ def trace_checks(log, encrypted):
 
 def main():
     work, program, run_folder, mode = sys.argv[1:5]
+    # Run times preloaded for the program (a sanitized build's test) are
+    # handed to it alone: openssl, started once for every encrypted frame,
+    # runs without them.
+    preload = {name: os.environ.pop(name) for name in ("LD_PRELOAD",) if name in os.environ}
     encrypted = mode == "encrypted"
     share = os.path.join(work, "s")
     os.makedirs(share, exist_ok=True)
@@ -277,7 +281,7 @@ def main():
     display_conn = socket.create_connection(display_listener.getsockname())
     handed, _ = display_listener.accept()
     names = "  ".join(os.path.join(share, n) for n in ("b", "e", "g"))
-    env = dict(os.environ, QV_HOME=home, QV_HEADLESS="1", QV32="1F", QV_XFER="1F", QV_API="2F", PEER_OFFER=names,
+    env = dict(os.environ, **preload, QV_HOME=home, QV_HEADLESS="1", QV32="1F", QV_XFER="1F", QV_API="2F", PEER_OFFER=names,
                PEER_FETCH="C:\\users\\me\\remote.dat", PEER_TARGET=target)
     argument = "QV_SOCK:%09d%05d" % (handed.fileno(), status_listener.getsockname()[1])
     app = subprocess.Popen([program, argument], cwd=run_folder, env=env, pass_fds=[handed.fileno()],

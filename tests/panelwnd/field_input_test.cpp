@@ -191,6 +191,32 @@ protected:
     static void cursor_to(Panel& p, int field) {
         p.items.panel1[static_cast<size_t>(p.items.attribute_area + (field - 1) * 5)] = 'C';
     }
+    // A popup HOTD of working set 1 whose field is a changed-HOT field, shown
+    // over the popup OTHR of working set `set`: the panels and the screen
+    // point of OTHR's field.
+    struct HotOverOther {
+        Panel main, other, hot;
+        std::string point;
+    };
+    HotOverOther hot_over_other(int16_t set) {
+        PanelBuilder b("HOTD", kPanelPopup);
+        b.title({"Hot"}).working_set(1).window(10, 10, 120, 40).fields(1);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A',
+                       .options = 0x8000 | 0x0080});
+        PanelBuilder o("OTHR", kPanelPopup);
+        o.title({"Other"}).working_set(set).window(10, 200, 120, 40).fields(1);
+        o.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+        HotOverOther s{main_panel(), Panel{o.build()}, Panel{b.build()}, ""};
+        call(s.main, kActionDisplayReturn);
+        call(s.other, kActionDisplayReturn);
+        call(s.hot, kActionDisplayReturn);
+        win::RECT r{};
+        win::GetWindowRect(win::GetDlgItem(s.other.window(), 101), &r);
+        s.point = std::to_string(r.left.get() + 3) + "," + std::to_string(r.top.get() + 3);
+        return s;
+    }
 };
 
 TEST_F(FieldInputTest, RefusedCharactersBeepAndTheHotFieldIsParsedWhenLeft) {
@@ -939,42 +965,36 @@ TEST_F(FieldInputTest, HotReturnMarksButtonAcceleratorsAndClickSuppression) {
 }
 
 // A changed HOT field left for a field of another popup panel is marked "D"
-// and gives no HOT event: a panel of another working set takes the focus
-// (8901 to the program), while one of the same working set is no event, so
-// the call waits on for the user (here the end of the script says so).
+// and gives no HOT event: the panel of another working set, which the popup
+// leaves enabled, takes the focus (8901 to the program).
 TEST_F(FieldInputTest, HotReturnMarkForAnotherPanel) {
-    for (int16_t set : {int16_t{2}, int16_t{1}}) {
-        PanelBuilder b("HOTD", kPanelPopup);
-        b.title({"Hot"}).working_set(1).window(10, 10, 120, 40).fields(1);
-        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A',
-                       .options = 0x8000 | 0x0080});
-        Panel p{b.build()};
-        PanelBuilder o("OTHR", kPanelPopup);
-        o.title({"Other"}).working_set(set).window(10, 200, 120, 40).fields(1);
-        o.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
-        Panel other{o.build()};
-        Panel main = main_panel();
-        call(main, kActionDisplayReturn);
-        call(other, kActionDisplayReturn);
-        call(p, kActionDisplayReturn);
-        win::RECT r{};
-        win::GetWindowRect(win::GetDlgItem(other.window(), 101), &r);
-        script("text \"ab\"\nclick " + std::to_string(r.left.get() + 3) + "," + std::to_string(r.top.get() + 3) +
-               "\n");
-        exhausted_.clear();
-        call(p, kActionDisplay);
-        EXPECT_EQ(cell_named("HOTD").hot_return.view(), "D") << set;
-        EXPECT_EQ(value(p, 1, 4), "ab  ") << "read back when left, working set " << set;
-        EXPECT_EQ(p.event(), set == 1 ? 0 : 8901) << set;
-        EXPECT_EQ(exhausted_.size(), set == 1 ? 1u : 0u) << set;
-        call(p, kActionClose);
-        call(other, kActionClose);
-        call(main, kActionClose);
-        TearDown();
-        SetUp();
-    }
+    HotOverOther s = hot_over_other(2);
+    EXPECT_NE(win::IsWindowEnabled(s.other.window()), 0);
+    script("text \"ab\"\nclick " + s.point + "\n");
+    exhausted_.clear();
+    call(s.hot, kActionDisplay);
+    EXPECT_EQ(cell_named("HOTD").hot_return.view(), "D");
+    EXPECT_EQ(value(s.hot, 1, 4), "ab  ") << "read back when left";
+    EXPECT_EQ(s.hot.event(), 8901);
+    EXPECT_TRUE(exhausted_.empty());
+}
+
+// A popup blocks the panels of its own working set while it waits: a click
+// on one of them reaches nothing. The field keeps the focus, the text typed
+// into it and its hot-return mark, and the call waits on for the user (here
+// the end of the script says so).
+TEST_F(FieldInputTest, ClickOnAPanelThePopupBlocksReachesNothing) {
+    HotOverOther s = hot_over_other(1);
+    EXPECT_EQ(win::IsWindowEnabled(s.other.window()), 0);
+    const std::string mark(cell_named("HOTD").hot_return.view());
+    script("text \"ab\"\nclick " + s.point + "\n");
+    exhausted_.clear();
+    call(s.hot, kActionDisplay);
+    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(s.hot.window(), 101));
+    EXPECT_EQ(shown(s.hot, 101), "ab");
+    EXPECT_EQ(cell_named("HOTD").hot_return.view(), mark);
+    EXPECT_EQ(s.hot.event(), 0);
+    EXPECT_EQ(exhausted_.size(), 1u);
 }
 
 // The protection byte of a field's attributes: "P" protected (disabled,

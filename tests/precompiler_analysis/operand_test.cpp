@@ -17,20 +17,22 @@ struct Case {
 
 class Operands : public YbrwRun {
 protected:
-    void run_cases(const std::vector<Case>& cases, const std::vector<std::string>& extra = {}) {
-        for (const Case& c : cases) {
-            Outcome r = ybrw_dump_with(program(c.rd), extra);
-            for (const auto& [field, value] : c.fields) {
-                std::string found = field_of(r.out, field.substr(0, field.find('@')));
-                if (field.find('@') != std::string::npos)  // "flags@N": the N-th character of a quoted string
-                    found = found.substr(1 + std::stoul(field.substr(field.find('@') + 1)), 1);
-                if (value.rfind("~", 0) == 0)  // "~text": the field holds the text
-                    EXPECT_NE(found.find(value.substr(1)), std::string::npos) << c.name << ": " << field << "\n" << r.out;
-                else
-                    EXPECT_EQ(found, value) << c.name << ": " << field << "\n" << r.out;
-            }
-            EXPECT_EQ(diagnostics(r.err), c.diagnostics) << c.name << "\n" << r.err;
+    void run_cases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) check(c);
+    }
+    // The case's source through ybrw and the dump: its fields and diagnostics.
+    void check(const Case& c) {
+        Outcome r = ybrw_dump(program(c.rd));
+        for (const auto& [field, value] : c.fields) {
+            std::string found = field_of(r.out, field.substr(0, field.find('@')));
+            if (field.find('@') != std::string::npos)  // "flags@N": the N-th character of a quoted string
+                found = found.substr(1 + std::stoul(field.substr(field.find('@') + 1)), 1);
+            if (value.rfind("~", 0) == 0)  // "~text": the field holds the text
+                EXPECT_NE(found.find(value.substr(1)), std::string::npos) << c.name << ": " << field << "\n" << r.out;
+            else
+                EXPECT_EQ(found, value) << c.name << ": " << field << "\n" << r.out;
         }
+        EXPECT_EQ(diagnostics(r.err), c.diagnostics) << c.name << "\n" << r.err;
     }
     static constexpr const char* kGroup = "01 TYPE DE LINE PLUS 1. 05 COLUMN 1 PIC X VALUE \"A\".";
 };
@@ -124,155 +126,166 @@ std::vector<std::string> cf_report(const std::vector<std::string>& entries, cons
 }
 
 // PRESENT, ABSENT, WHEN, UNLESS, [JUST] AFTER, GROUP INDICATE, ERROR and
-// DEFAULT: the kind and value of each condition, the markers they set.
-TEST_F(Operands, PresenceConditions) {
-    run_cases({
-        {"PRESENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN X = 1."}),
-         {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
-        {"PRESENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT UNLESS X = 1."}),
-         {{"entries[2].condition_kind", "\"2\""}}, {}},
-        {"ABSENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT WHEN X = 1."}),
-         {{"entries[2].condition_kind", "\"2\""}}, {}},
-        {"ABSENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT UNLESS X = 1."}),
-         {{"entries[2].condition_kind", "\"1\""}}, {}},
-        {"WHEN alone", cf_report({"05 COLUMN 1 PIC 9 WHEN X = 1 SOURCE A."}),
-         {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
-        {"WHEN missing", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT X = 1."}),
-         {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {"15:9"}},
-        {"AFTER B OR PAGE: every break", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW B OR PAGE."}),
-         {{"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"1\""}, {"controls[3].after_conditions", "1"},
-          {"reports[1].flags@25", "1"}},
-         {}},
-        {"AFTER A", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW A."}),
-         {{"entries[2].condition", "2"}, {"entries[2].after_marker", "\"3\""}, {"controls[2].after_conditions", "1"},
-          {"reports[1].flags@25", "2"}},
-         {}},
-        {"ABSENT JUST AFTER PAGE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT JUST AFTER PAGE."}),
-         {{"entries[2].condition", "111000"}, {"entries[2].after_marker", "\"3\""},
-          {"controls[3].after_conditions", "0"}},
-         {}},
-        {"AFTER CONTROL: the minor control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER CONTROL."}),
-         {{"entries[2].condition", "3"}, {"controls[3].after_conditions", "1"}}, {}},
-        {"GROUP INDICATE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE."}),
-         {{"entries[2].condition_kind", "\"3\""}, {"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"2\""}},
-         {}},
-        {"GROUP INDICATE without PAGE or CONTROL",
-         {"RD SALES.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A GROUP."},
-         {{"entries[2].condition", "1"}, {"entries[2].after_marker", "\"2\""}}, {"13:213"}},
-        {"GROUP INDICATE FOR a second control",
-         cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE FOR A OR B."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:238"}},
-        {"no such control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER Z."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:237"}},
-        {"PAGE without a PAGE clause",
-         {"RD SALES CONTROL A.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER PAGE."},
-         {{"entries[2].condition", "1000"}}, {"13:213", "15:239"}},
-        {"two controls", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER A OR B."}),
-         {{"entries[2].condition", "3"}}, {"15:342"}},
-        {"JUST without AFTER", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT JUST PAGE."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:9", "15:201"}},
-        {"condition in error", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN (X = 1."}),
-         {{"entries[2].condition_kind", "\"0\""}}, {"15:246", "15:201"}},
-        {"CONTROL IS in its own CONTROL FOOTING",
-         cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN CONTROL IS B AND X = 1."}, "CF A B"),
-         {{"entries[2].condition", "\"R--CNO = 2 AND X = 1\""}}, {}},
-        {"ERROR ON INPUT", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ERROR ON INPUT."}),
-         {{"entries[2].condition_kind", "\"6\""}, {"entries[2].condition", "\"ERROR 1 ON INPUT\""},
-          {"entries[2].error", "\"1\""}, {"header.flags@16", "1"}, {"reports[1].flags@29", "1"}},
-         {}},
-        // Clauses after a condition are read whole.
-        {"clauses after the condition", cf_report({"05 ABSENT WHEN X = SPACE COLUMN 1 PIC X(4)", "   SOURCE A."}),
-         {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].condition_kind", "\"2\""},
-          {"entries[2].picture", "\"X ( 4 )\""}, {"entries[2].content", "\"A\""}},
-         {}},
-        {"SOURCE between the condition and other clauses",
-         cf_report({"05 PRESENT WHEN X = \"A\" SOURCE A COLUMN 1", "   PIC X(4)."}),
-         {{"entries[2].condition", "\"X = \"A\"\""}, {"entries[2].content", "\"A\""},
-          {"entries[2].picture", "\"X ( 4 )\""}},
-         {}},
-        {"condition last before the period", cf_report({"05 COLUMN 1 PIC X(4) SOURCE A", "   PRESENT WHEN X = SPACE."}),
-         {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].content", "\"A\""}}, {}},
-        {"DEFAULT", cf_report({"05 COLUMN 1 PIC X(3) SOURCE A PRESENT WHEN X = 1 DEFAULT IS \"N/A\"."}),
-         {{"presence", "2"}, {"presence[2].source", "\"\"N/A\"\""}}, {}},
-    });
-}
+// DEFAULT: the kind and value of each condition, the markers they set. Each
+// case is a test of its own.
+const Case kPresenceCases[] = {
+    {"PRESENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN X = 1."}),
+     {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
+    {"PRESENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT UNLESS X = 1."}),
+     {{"entries[2].condition_kind", "\"2\""}}, {}},
+    {"ABSENT WHEN", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT WHEN X = 1."}),
+     {{"entries[2].condition_kind", "\"2\""}}, {}},
+    {"ABSENT UNLESS", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT UNLESS X = 1."}),
+     {{"entries[2].condition_kind", "\"1\""}}, {}},
+    {"WHEN alone", cf_report({"05 COLUMN 1 PIC 9 WHEN X = 1 SOURCE A."}),
+     {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {}},
+    {"WHEN missing", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT X = 1."}),
+     {{"entries[2].condition_kind", "\"1\""}, {"entries[2].condition", "\"X = 1\""}}, {"15:9"}},
+    {"AFTER B OR PAGE: every break", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW B OR PAGE."}),
+     {{"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"1\""}, {"controls[3].after_conditions", "1"},
+      {"reports[1].flags@25", "1"}},
+     {}},
+    {"AFTER A", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER NEW A."}),
+     {{"entries[2].condition", "2"}, {"entries[2].after_marker", "\"3\""}, {"controls[2].after_conditions", "1"},
+      {"reports[1].flags@25", "2"}},
+     {}},
+    {"ABSENT JUST AFTER PAGE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ABSENT JUST AFTER PAGE."}),
+     {{"entries[2].condition", "111000"}, {"entries[2].after_marker", "\"3\""},
+      {"controls[3].after_conditions", "0"}},
+     {}},
+    {"AFTER CONTROL: the minor control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER CONTROL."}),
+     {{"entries[2].condition", "3"}, {"controls[3].after_conditions", "1"}}, {}},
+    {"GROUP INDICATE", cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE."}),
+     {{"entries[2].condition_kind", "\"3\""}, {"entries[2].condition", "1003"}, {"entries[2].after_marker", "\"2\""}},
+     {}},
+    {"GROUP INDICATE without PAGE or CONTROL",
+     {"RD SALES.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A GROUP."},
+     {{"entries[2].condition", "1"}, {"entries[2].after_marker", "\"2\""}}, {"13:213"}},
+    {"GROUP INDICATE FOR a second control",
+     cf_report({"05 COLUMN 1 PIC 9 SOURCE A GROUP INDICATE FOR A OR B."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:238"}},
+    {"no such control", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER Z."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:237"}},
+    {"PAGE without a PAGE clause",
+     {"RD SALES CONTROL A.", "01 TYPE DE LINE PLUS 1.", "05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER PAGE."},
+     {{"entries[2].condition", "1000"}}, {"13:213", "15:239"}},
+    {"two controls", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT AFTER A OR B."}),
+     {{"entries[2].condition", "3"}}, {"15:342"}},
+    {"JUST without AFTER", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT JUST PAGE."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:9", "15:201"}},
+    {"condition in error", cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN (X = 1."}),
+     {{"entries[2].condition_kind", "\"0\""}}, {"15:246", "15:201"}},
+    {"CONTROL IS in its own CONTROL FOOTING",
+     cf_report({"05 COLUMN 1 PIC 9 SOURCE A PRESENT WHEN CONTROL IS B AND X = 1."}, "CF A B"),
+     {{"entries[2].condition", "\"R--CNO = 2 AND X = 1\""}}, {}},
+    {"ERROR ON INPUT", cf_report({"05 COLUMN 1 PIC 9 SOURCE A ERROR ON INPUT."}),
+     {{"entries[2].condition_kind", "\"6\""}, {"entries[2].condition", "\"ERROR 1 ON INPUT\""},
+      {"entries[2].error", "\"1\""}, {"header.flags@16", "1"}, {"reports[1].flags@29", "1"}},
+     {}},
+    // Clauses after a condition are read whole.
+    {"clauses after the condition", cf_report({"05 ABSENT WHEN X = SPACE COLUMN 1 PIC X(4)", "   SOURCE A."}),
+     {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].condition_kind", "\"2\""},
+      {"entries[2].picture", "\"X ( 4 )\""}, {"entries[2].content", "\"A\""}},
+     {}},
+    {"SOURCE between the condition and other clauses",
+     cf_report({"05 PRESENT WHEN X = \"A\" SOURCE A COLUMN 1", "   PIC X(4)."}),
+     {{"entries[2].condition", "\"X = \"A\"\""}, {"entries[2].content", "\"A\""},
+      {"entries[2].picture", "\"X ( 4 )\""}},
+     {}},
+    {"condition last before the period", cf_report({"05 COLUMN 1 PIC X(4) SOURCE A", "   PRESENT WHEN X = SPACE."}),
+     {{"entries[2].condition", "\"X = SPACE\""}, {"entries[2].content", "\"A\""}}, {}},
+    {"DEFAULT", cf_report({"05 COLUMN 1 PIC X(3) SOURCE A PRESENT WHEN X = 1 DEFAULT IS \"N/A\"."}),
+     {{"presence", "2"}, {"presence[2].source", "\"\"N/A\"\""}}, {}},
+};
+
+class PresenceConditions : public Operands, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PresenceConditions, KindValueAndMarkers) { check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresenceConditions, ::testing::ValuesIn(kPresenceCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return test_name_of(info.param.name); });
 
 // SUM and COUNT clauses, SOURCE expressions with their terms, RESET,
-// ROUNDED, FIXED and FUNCTION.
-TEST_F(Operands, TotalsAndFunctions) {
-    run_cases({
-        {"SUM of two operands", cf_report({"05 COLUMN 1 PIC 9(5) SUM X Y."}),
-         {{"entries[2].content_kind", "\"3\""}, {"entries[2].function_count", "2"}, {"functions", "2"},
-          {"functions[1].term_start", "\"1\""}, {"functions[2].term_start", "\"0\""},
-          {"functions[2].operand_position", "\"Y\""}, {"functions[2].last_of_report", "\"1\""}},
-         {}},
-        {"integer digits of SUM operands: a data-name's picture, a literal's own, else not known",
-         cf_report({"05 COLUMN 1 PIC 9(9) SUM YEAR 123456.78 X ZERO."}),
-         {{"functions", "4"}, {"functions[1].operand_digits", "4"}, {"functions[2].operand_digits", "6"},
-          {"functions[3].operand_digits", "0"}, {"functions[4].operand_digits", "0"}},
-         {}},
-        {"SOURCE SUM OF", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE SUM OF X Y."}),
-         {{"entries[2].content", "\"R--SCT1\""}, {"entries[2].content_kind", "\"6\""}, {"functions[1].term_start", "\"2\""},
-          {"header.generated_code_text", "~R--SCT1 ? X ? Y ?"}},
-         {}},
-        {"expression with a term and UPON",
-         cf_report({"05 COLUMN 1 PIC 9(5) SOURCE W + SUM OF X UPON G1 G2 IN R2."}),
-         {{"entries[2].content", "\"W + R--SCT1\""}, {"entries[2].content_kind", "\"7\""},
-          {"functions[1].tokens_before", "2"}, {"functions[1].operand_tokens", "1"}, {"functions[1].upon_tokens", "5"},
-          {"functions[1].first_upon", "1"}, {"upon", "2"}, {"upon[1].name_position", "\"G1 G2 IN R2\""},
-          {"upon[1].first_function", "1"}, {"upon[1].report", "1"}, {"upon[2].name_position", "\"G2 IN R2\""},
-          {"upon[2].first_function", "0"}, {"upon[2].report", "-2"}, {"reports[2].report_name", "\"R2\""},
-          {"upon[2].upon_line", "15"}},
-         {}},
-        {"qualified UPON then a name and RESET",
-         cf_report({"05 COLUMN 1 PIC 9(5) SUM X UPON G1 IN R2 G2 RESET ON A."}),
-         {{"upon", "2"}, {"upon[2].name_position", "\"G2\""}, {"functions[1].upon_tokens", "5"},
-          {"entries[2].reset_level", "2"}},
-         {}},
-        {"UPON without a group", cf_report({"05 COLUMN 1 PIC 9(5) SUM X UPON."}),
-         {{"upon", "0"}, {"functions[1].upon_tokens", "1"}, {"functions[1].first_upon", "0"}}, {"15:21"}},
-        {"UPON first", cf_report({"05 COLUMN 1 PIC 9(5) UPON G1 SUM X."}), {{"functions", "1"}}, {"15:2", "15:201"}},
-        {"SUM OF an expression", cf_report({"05 COLUMN 1 PIC 9(5) SUM OF X + 1."}),
-         {{"functions[1].operand_tokens", "3"}, {"functions[1].operand_kind", "\"7\""}}, {}},
-        {"COUNT OF an expression or a number",
-         cf_report({"05 COLUMN 1 PIC 9(5) COUNT OF X + 1.", "05 COLUMN 9 PIC 9(5) COUNT OF 5."}),
-         {{"functions[1].count", "\"1\""}}, {"15:327", "16:327"}},
-        {"SUM after SOURCE", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE W SUM X."}),
-         {{"entries[2].content", "\"W\""}, {"entries[2].content_kind", "\"6\""}}, {"15:215"}},
-        {"a term after an operand without operator", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE W SUM OF X."}),
-         {{"entries[2].content", "\"W\""}}, {"15:215"}},
-        {"NONE", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE NONE."}), {{"entries[2].content_kind", "\"0\""}},
-         {"15:310", "15:89"}},
-        {"RESET", cf_report({"05 COLUMN 1 PIC 9(5) SUM X RESET ON FINAL.", "05 COLUMN 9 PIC 9 SUM X RESET B.",
-                             "05 COLUMN 19 PIC 9 SUM X RESET ON Z.", "05 COLUMN 29 PIC 9 SUM X RESET A RESET B."}),
-         {{"entries[2].reset_level", "1"}, {"entries[3].reset_level", "3"}, {"entries[4].reset_level", "0"},
-          {"entries[5].reset_level", "3"}},
-         {"17:87", "18:22"}},
-        {"ROUNDED twice, FIXED", cf_report({"05 COLUMN 1 PIC 9(5) SUM X ROUNDED ROUNDED FIXED."}),
-         {{"entries[2].rounded", "\"1\""}, {"entries[2].fixed", "\"1\""}}, {"15:22"}},
-        {"FUNCTION with arguments",
-         cf_report({"05 COLUMN 1 PIC 9(5) FUNCTION F.", "05 COLUMN 9 PIC 9(5) FUNCTION IS G (X, 5, Y + 1)."}),
-         {{"function_clauses", "2"}, {"function_clauses[1].function_text", "\"F\""},
-          {"function_clauses[1].argument_count", "0"}, {"function_clauses[2].argument_count", "3"},
-          {"function_clauses[2].expression_argument", "\"1\""}, {"entries[3].content_kind", "\"9\""},
-          {"entries[3].content", "2"}, {"entries[3].function", "\"1\""},
-          {"header.generated_code_text", "~G ? 6 X ? 1 R--FNC2P2 ? 7 R--FNC2P3 ? ?"},
-          {"header.function_argument_text", "\"R--FNC2P2 1 5 ? R--FNC2P3 7 Y + 1 ?\""}, {"header.flags@27", "1"}},
-         {}},
-        {"FUNCTION with a nonnumeric literal and hyphenated names, then the next entry",
-         cf_report({"05 COLUMN 9 PIC 9(5) FUNCTION IS G (W-A, \"ABC\", W-B + 1).", "05 COLUMN 19 PIC 9 SOURCE Z."}),
-         {{"entries", "3"}, {"entries[3].column", "19"}, {"entries[3].content", "\"Z\""},
-          {"function_clauses[1].argument_count", "3"},
-          {"header.generated_code_text", "~G ? 6 W-A ? 1 R--FNC1P2 ? 7 R--FNC1P3 ? ?"},
-          {"header.function_argument_text", "\"R--FNC1P2 1 \"ABC\" ? R--FNC1P3 7 W-B + 1 ?\""}},
-         {}},
-        {"FUNCTION names", cf_report({"05 COLUMN 1 PIC 9 FUNCTION \"DAYS\".", "05 COLUMN 9 PIC 9 FUNCTION \"\".",
-                                      "05 COLUMN 19 PIC 9 FUNCTION A-B.", "05 COLUMN 29 PIC 9 FUNCTION F (ZERO).",
-                                      "05 COLUMN 39 PIC 9 FUNCTION F (X."}),
-         {{"function_clauses", "3"}, {"function_clauses[1].function_text", "\"DAYS\""}},
-         {"16:230", "16:201", "16:89", "17:230", "17:201", "17:89", "18:234", "19:231"}},
-    });
-}
+// ROUNDED, FIXED and FUNCTION. Each case is a test of its own.
+const Case kTotalsCases[] = {
+    {"SUM of two operands", cf_report({"05 COLUMN 1 PIC 9(5) SUM X Y."}),
+     {{"entries[2].content_kind", "\"3\""}, {"entries[2].function_count", "2"}, {"functions", "2"},
+      {"functions[1].term_start", "\"1\""}, {"functions[2].term_start", "\"0\""},
+      {"functions[2].operand_position", "\"Y\""}, {"functions[2].last_of_report", "\"1\""}},
+     {}},
+    {"integer digits of SUM operands: a data-name's picture, a literal's own, else not known",
+     cf_report({"05 COLUMN 1 PIC 9(9) SUM YEAR 123456.78 X ZERO."}),
+     {{"functions", "4"}, {"functions[1].operand_digits", "4"}, {"functions[2].operand_digits", "6"},
+      {"functions[3].operand_digits", "0"}, {"functions[4].operand_digits", "0"}},
+     {}},
+    {"SOURCE SUM OF", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE SUM OF X Y."}),
+     {{"entries[2].content", "\"R--SCT1\""}, {"entries[2].content_kind", "\"6\""}, {"functions[1].term_start", "\"2\""},
+      {"header.generated_code_text", "~R--SCT1 ? X ? Y ?"}},
+     {}},
+    {"expression with a term and UPON",
+     cf_report({"05 COLUMN 1 PIC 9(5) SOURCE W + SUM OF X UPON G1 G2 IN R2."}),
+     {{"entries[2].content", "\"W + R--SCT1\""}, {"entries[2].content_kind", "\"7\""},
+      {"functions[1].tokens_before", "2"}, {"functions[1].operand_tokens", "1"}, {"functions[1].upon_tokens", "5"},
+      {"functions[1].first_upon", "1"}, {"upon", "2"}, {"upon[1].name_position", "\"G1 G2 IN R2\""},
+      {"upon[1].first_function", "1"}, {"upon[1].report", "1"}, {"upon[2].name_position", "\"G2 IN R2\""},
+      {"upon[2].first_function", "0"}, {"upon[2].report", "-2"}, {"reports[2].report_name", "\"R2\""},
+      {"upon[2].upon_line", "15"}},
+     {}},
+    {"qualified UPON then a name and RESET",
+     cf_report({"05 COLUMN 1 PIC 9(5) SUM X UPON G1 IN R2 G2 RESET ON A."}),
+     {{"upon", "2"}, {"upon[2].name_position", "\"G2\""}, {"functions[1].upon_tokens", "5"},
+      {"entries[2].reset_level", "2"}},
+     {}},
+    {"UPON without a group", cf_report({"05 COLUMN 1 PIC 9(5) SUM X UPON."}),
+     {{"upon", "0"}, {"functions[1].upon_tokens", "1"}, {"functions[1].first_upon", "0"}}, {"15:21"}},
+    {"UPON first", cf_report({"05 COLUMN 1 PIC 9(5) UPON G1 SUM X."}), {{"functions", "1"}}, {"15:2", "15:201"}},
+    {"SUM OF an expression", cf_report({"05 COLUMN 1 PIC 9(5) SUM OF X + 1."}),
+     {{"functions[1].operand_tokens", "3"}, {"functions[1].operand_kind", "\"7\""}}, {}},
+    {"COUNT OF an expression or a number",
+     cf_report({"05 COLUMN 1 PIC 9(5) COUNT OF X + 1.", "05 COLUMN 9 PIC 9(5) COUNT OF 5."}),
+     {{"functions[1].count", "\"1\""}}, {"15:327", "16:327"}},
+    {"SUM after SOURCE", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE W SUM X."}),
+     {{"entries[2].content", "\"W\""}, {"entries[2].content_kind", "\"6\""}}, {"15:215"}},
+    {"a term after an operand without operator", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE W SUM OF X."}),
+     {{"entries[2].content", "\"W\""}}, {"15:215"}},
+    {"NONE", cf_report({"05 COLUMN 1 PIC 9(5) SOURCE NONE."}), {{"entries[2].content_kind", "\"0\""}},
+     {"15:310", "15:89"}},
+    {"RESET", cf_report({"05 COLUMN 1 PIC 9(5) SUM X RESET ON FINAL.", "05 COLUMN 9 PIC 9 SUM X RESET B.",
+                         "05 COLUMN 19 PIC 9 SUM X RESET ON Z.", "05 COLUMN 29 PIC 9 SUM X RESET A RESET B."}),
+     {{"entries[2].reset_level", "1"}, {"entries[3].reset_level", "3"}, {"entries[4].reset_level", "0"},
+      {"entries[5].reset_level", "3"}},
+     {"17:87", "18:22"}},
+    {"ROUNDED twice, FIXED", cf_report({"05 COLUMN 1 PIC 9(5) SUM X ROUNDED ROUNDED FIXED."}),
+     {{"entries[2].rounded", "\"1\""}, {"entries[2].fixed", "\"1\""}}, {"15:22"}},
+    {"FUNCTION with arguments",
+     cf_report({"05 COLUMN 1 PIC 9(5) FUNCTION F.", "05 COLUMN 9 PIC 9(5) FUNCTION IS G (X, 5, Y + 1)."}),
+     {{"function_clauses", "2"}, {"function_clauses[1].function_text", "\"F\""},
+      {"function_clauses[1].argument_count", "0"}, {"function_clauses[2].argument_count", "3"},
+      {"function_clauses[2].expression_argument", "\"1\""}, {"entries[3].content_kind", "\"9\""},
+      {"entries[3].content", "2"}, {"entries[3].function", "\"1\""},
+      {"header.generated_code_text", "~G ? 6 X ? 1 R--FNC2P2 ? 7 R--FNC2P3 ? ?"},
+      {"header.function_argument_text", "\"R--FNC2P2 1 5 ? R--FNC2P3 7 Y + 1 ?\""}, {"header.flags@27", "1"}},
+     {}},
+    {"FUNCTION with a nonnumeric literal and hyphenated names, then the next entry",
+     cf_report({"05 COLUMN 9 PIC 9(5) FUNCTION IS G (W-A, \"ABC\", W-B + 1).", "05 COLUMN 19 PIC 9 SOURCE Z."}),
+     {{"entries", "3"}, {"entries[3].column", "19"}, {"entries[3].content", "\"Z\""},
+      {"function_clauses[1].argument_count", "3"},
+      {"header.generated_code_text", "~G ? 6 W-A ? 1 R--FNC1P2 ? 7 R--FNC1P3 ? ?"},
+      {"header.function_argument_text", "\"R--FNC1P2 1 \"ABC\" ? R--FNC1P3 7 W-B + 1 ?\""}},
+     {}},
+    {"FUNCTION names", cf_report({"05 COLUMN 1 PIC 9 FUNCTION \"DAYS\".", "05 COLUMN 9 PIC 9 FUNCTION \"\".",
+                                  "05 COLUMN 19 PIC 9 FUNCTION A-B.", "05 COLUMN 29 PIC 9 FUNCTION F (ZERO).",
+                                  "05 COLUMN 39 PIC 9 FUNCTION F (X."}),
+     {{"function_clauses", "3"}, {"function_clauses[1].function_text", "\"DAYS\""}},
+     {"16:230", "16:201", "16:89", "17:230", "17:201", "17:89", "18:234", "19:231"}},
+};
+
+class TotalsAndFunctions : public Operands, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(TotalsAndFunctions, RecordsAndDiagnostics) { check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TotalsAndFunctions, ::testing::ValuesIn(kTotalsCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return test_name_of(info.param.name); });
 
 // A literal argument of a FUNCTION clause becomes an item whose VALUE is the
 // literal alone: the comma that separated it from the argument before stays

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -46,6 +47,18 @@ inline std::string program(const std::vector<std::string>& rd, const std::string
     return text + fixed({"PROCEDURE DIVISION.", "    STOP RUN."});
 }
 
+// A test name for a case named in words: its letters and digits, each run
+// of other characters one underscore ("CF ALL, FINAL" gives CF_ALL_FINAL).
+inline std::string test_name_of(const std::string& words) {
+    std::string name;
+    for (char c : words) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        else if (!name.empty() && name.back() != '_') name += '_';
+    }
+    if (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
+}
+
 struct Outcome {
     int exit_code = -1;
     std::string out, err, generated;
@@ -67,6 +80,16 @@ protected:
     }
     Outcome ybrw_dump_with(const std::string& source, const std::vector<std::string>& extra,
                            const std::string& components = "2010") {
+        const fs::path chain = dump_chain();
+        std::map<std::string, std::string> chain_env = env;
+        chain_env["LD_LIBRARY_PATH"] = (chain / "lib").string();
+        return run_driver(chain / "bin" / "ybrw", source, components, extra, chain_env);
+    }
+    // The folder of the dump's chain, made at the first call. A test that
+    // starts programs on other threads makes it first: a program started
+    // while a copy is open for writing holds it open, and the copied ybrw
+    // then cannot be run ("Text file busy").
+    fs::path dump_chain() {
         fs::path chain = dir / "chain";
         if (!fs::exists(chain / "bin" / "ybrw")) {
             fs::create_directories(chain / "bin");
@@ -76,9 +99,7 @@ protected:
                 fs::copy_file(qvtest::library_dir() / lib, chain / "lib" / lib);
             fs::copy_file(qvtest::library_dir() / "libybrw_table_dump.so", chain / "lib" / "libybrwtb.so");
         }
-        std::map<std::string, std::string> chain_env = env;
-        chain_env["LD_LIBRARY_PATH"] = (chain / "lib").string();
-        return run_driver(chain / "bin" / "ybrw", source, components, extra, chain_env);
+        return chain;
     }
     Outcome run_driver(const fs::path& driver, const std::string& source, const std::string& components,
                        const std::vector<std::string>& extra, const std::map<std::string, std::string>& vars) {

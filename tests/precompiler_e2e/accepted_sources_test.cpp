@@ -1,7 +1,8 @@
 // What ybrw accepts, cobc compiles: report sources cut off inside their
 // REPORT SECTION (at every line end and in the middle of every line) and
 // presence conditions written wrong either fail in ybrw with a numbered error
-// (exit 1), or the generated source passes `cobc -fsyntax-only`. The runs go
+// (exit 1), or the generated source passes `cobc -fsyntax-only`. Every cut
+// and every lone operand is a test of its own; the samples of one test go
 // four at a time.
 #include <gtest/gtest.h>
 
@@ -46,23 +47,25 @@ std::vector<Sample> cuts(const std::string& name, const std::string& source) {
 
 class AcceptedSources : public qvtest::Precompiled {
 protected:
+    // One sample through ybrw and, when it passes, cobc: what failed, empty
+    // when nothing did; `ran` gets ybrw's run.
+    std::string failure_of(const Sample& s, qvtest::RunResult& ran) {
+        qvtest::write_file(dir / (s.name + ".cob"), s.source);
+        ran = ybrw(s.name);
+        if (ran.exit_code == 1 && ran.err.find(": error: ") != std::string::npos) return "";
+        if (ran.exit_code != 0) return s.name + ": ybrw exit " + std::to_string(ran.exit_code) + "\n" + ran.err;
+        auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, s.name + ".cbl");
+        if (compiled.exit_code != 0) return s.name + ": ybrw passed it, cobc did not\n" + s.source + compiled.err;
+        return "";
+    }
     // Each sample through ybrw and, when it passes, cobc: the failures.
     std::vector<std::string> failures(const std::vector<Sample>& samples) {
-        for (const Sample& s : samples) qvtest::write_file(dir / (s.name + ".cob"), s.source);
         std::vector<std::string> found(samples.size());
         std::atomic<size_t> next{0};
         auto work = [&] {
             for (size_t i; (i = next++) < samples.size();) {
-                const std::string& name = samples[i].name;
-                auto r = ybrw(name);
-                if (r.exit_code == 1 && r.err.find(": error: ") != std::string::npos) continue;
-                if (r.exit_code != 0) {
-                    found[i] = name + ": ybrw exit " + std::to_string(r.exit_code) + "\n" + r.err;
-                    continue;
-                }
-                auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, name + ".cbl");
-                if (compiled.exit_code != 0)
-                    found[i] = name + ": ybrw passed it, cobc did not\n" + samples[i].source + compiled.err;
+                qvtest::RunResult ran;
+                found[i] = failure_of(samples[i], ran);
             }
         };
         std::vector<std::thread> threads;
@@ -75,14 +78,28 @@ protected:
     }
 };
 
-TEST_F(AcceptedSources, CutReportSectionsFailOrCompile) {
+// Every cut of the report sources, each a test of its own: each goes
+// through ybrw and, when it passes, cobc.
+std::vector<Sample> all_cuts() {
     std::vector<Sample> samples;
     for (const char* name : {"presence", "control_sums", "heading_footing"}) {
-        std::vector<Sample> more = cuts(name, qvtest::read_file(cases / (std::string(name) + ".cob")));
+        const fs::path source = fs::path(QV_REPORT_CASES) / (std::string(name) + ".cob");
+        std::vector<Sample> more = cuts(name, qvtest::read_file(source));
         samples.insert(samples.end(), more.begin(), more.end());
     }
-    for (const std::string& failure : failures(samples)) ADD_FAILURE() << failure;
+    return samples;
 }
+
+class CutReportSections : public AcceptedSources, public ::testing::WithParamInterface<Sample> {};
+
+TEST_P(CutReportSections, FailOrCompile) {
+    qvtest::RunResult ran;
+    const std::string failure = failure_of(GetParam(), ran);
+    if (!failure.empty()) ADD_FAILURE() << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutReportSections, ::testing::ValuesIn(all_cuts()),
+                         [](const ::testing::TestParamInfo<Sample>& info) { return info.param.name; });
 
 TEST_F(AcceptedSources, PresenceConditionsWrittenWrongFailOrCompile) {
     const std::string source = qvtest::read_file(cases / "presence.cob");
@@ -108,64 +125,66 @@ TEST_F(AcceptedSources, PresenceConditionsWrittenWrongFailOrCompile) {
 // any data section);
 // after a relation a lone operand is the object of an abbreviated relation.
 // A data item, literal or expression standing alone is refused with 246 and
-// what to write instead.
-TEST_F(AcceptedSources, LoneOperandConditionsAreConditionNamesOrRefused) {
+// what to write instead. Each condition is a test of its own.
+struct LoneCase {
+    const char* name;
+    const char* condition;
+    const char* refused;  // the word the diagnostic names, "" when ybrw passes it
+};
+
+const LoneCase kLoneCases[] = {
+    {"ConditionName", "C-OLD", ""},
+    {"NegatedConditionName", "NOT C-OLD", ""},
+    {"ParenthesisedConditionName", "(C-OLD)", ""},
+    {"ConditionNameAndAQualifiedOne", "C-OLD AND NOT C-NEW IN W-OTHER", ""},
+    {"TwiceQualifiedConditionName", "C-NEW OF W-CODE OF W-ROW", ""},
+    {"ConditionNameOrRelation", "C-OLD OR W-QTY > 5", ""},
+    {"ObjectOfAnAbbreviatedRelation", "W-QTY > 5 OR W-QTY", ""},
+    {"ParenthesisedSubject", "(W-QTY) = 5", ""},
+    {"ParenthesisedExpressionSubject", "(W-QTY + 1) > 5", ""},
+    {"NegatedZeroTest", "W-QTY IS NOT ZERO", ""},
+    {"SignTest", "W-QTY IS POSITIVE", ""},
+    {"LocalAndLinkageConditionNames", "L-ON OR K-ON", ""},
+    {"DataItem", "W-QTY", "- W-QTY is not a condition-name; write a relation (A = B), a class or sign test, "
+                          "or a level-88 condition-name"},
+    {"NegatedDataItem", "NOT W-QTY", "W-QTY is not a condition-name"},
+    {"DataItemOrConditionName", "W-QTY OR C-OLD", "W-QTY is not a condition-name"},
+    {"ParenthesisedDataItem", "C-OLD AND (W-QTY)", "W-QTY is not a condition-name"},
+    {"ConditionNameOfAnotherRecord", "C-OLD OF W-OTHER", "C-OLD is not a condition-name"},
+    {"ConditionNameOfAnotherItem", "C-NEW OF W-QTY", "C-NEW is not a condition-name"},
+    {"SpecialRegister", "PAGE-COUNTER", "PAGE-COUNTER is not a condition-name"},
+    {"LocalDataItem", "L-FLAG", "L-FLAG is not a condition-name"},
+    {"Literal", "1", "- an operand alone is no condition;"},
+    {"Expression", "W-QTY + 1", "- an operand alone is no condition;"},
+    {"Function", "FUNCTION LENGTH(W-QTY)", "- an operand alone is no condition;"},
+};
+
+class LoneOperandConditions : public AcceptedSources, public ::testing::WithParamInterface<LoneCase> {};
+
+TEST_P(LoneOperandConditions, AreConditionNamesOrRefused) {
+    const LoneCase& c = GetParam();
     std::string source = qvtest::read_file(cases / "condition_names.cob");
     source.replace(source.find("       REPORT SECTION."), 0,
                    "       LOCAL-STORAGE SECTION.\n       01  L-FLAG PIC X.\n           88  L-ON VALUE \"Y\".\n"
                    "       LINKAGE SECTION.\n       01  K-FLAG PIC X.\n           88  K-ON VALUE \"Y\".\n");
     const std::string present = "C-NEW OF W-ROW\n";
-    const struct {
-        const char* condition;
-        const char* refused;  // the word the diagnostic names, "" when ybrw passes it
-    } conditions[] = {
-        {"C-OLD", ""},
-        {"NOT C-OLD", ""},
-        {"(C-OLD)", ""},
-        {"C-OLD AND NOT C-NEW IN W-OTHER", ""},
-        {"C-NEW OF W-CODE OF W-ROW", ""},
-        {"C-OLD OR W-QTY > 5", ""},
-        {"W-QTY > 5 OR W-QTY", ""},
-        {"(W-QTY) = 5", ""},
-        {"(W-QTY + 1) > 5", ""},
-        {"W-QTY IS NOT ZERO", ""},
-        {"W-QTY IS POSITIVE", ""},
-        {"L-ON OR K-ON", ""},
-        {"W-QTY", "- W-QTY is not a condition-name; write a relation (A = B), a class or sign test, "
-                  "or a level-88 condition-name"},
-        {"NOT W-QTY", "W-QTY is not a condition-name"},
-        {"W-QTY OR C-OLD", "W-QTY is not a condition-name"},
-        {"C-OLD AND (W-QTY)", "W-QTY is not a condition-name"},
-        {"C-OLD OF W-OTHER", "C-OLD is not a condition-name"},
-        {"C-NEW OF W-QTY", "C-NEW is not a condition-name"},
-        {"PAGE-COUNTER", "PAGE-COUNTER is not a condition-name"},
-        {"L-FLAG", "L-FLAG is not a condition-name"},
-        {"1", "- an operand alone is no condition;"},
-        {"W-QTY + 1", "- an operand alone is no condition;"},
-        {"FUNCTION LENGTH(W-QTY)", "- an operand alone is no condition;"},
-    };
-    std::vector<Sample> samples;
-    int n = 0;
-    for (const auto& c : conditions) {
-        std::string text = source;
-        text.replace(text.find("C-NEW OF W-ROW\n"), present.size() - 1, c.condition);
-        samples.push_back({"lone_" + std::to_string(++n), text});
+    source.replace(source.find(present), present.size() - 1, c.condition);
+    qvtest::RunResult r;
+    const std::string failure = failure_of({"lone", source}, r);
+    if (!failure.empty()) ADD_FAILURE() << failure;
+    if (*c.refused == '\0') {
+        EXPECT_EQ(r.exit_code, 0) << c.condition << "\n" << r.err;
+        return;
     }
-    for (const std::string& failure : failures(samples)) ADD_FAILURE() << failure;
-    n = 0;
-    for (const auto& c : conditions) {
-        auto r = ybrw("lone_" + std::to_string(++n));
-        if (*c.refused == '\0') {
-            EXPECT_EQ(r.exit_code, 0) << c.condition << "\n" << r.err;
-            continue;
-        }
-        EXPECT_EQ(r.exit_code, 1) << c.condition;
-        EXPECT_NE(r.err.find(std::string(": error: 246 condition in error ") + (c.refused[0] == '-' ? "" : "- ") +
-                             c.refused),
-                  std::string::npos)
-            << c.condition << "\n" << r.err;
-    }
+    EXPECT_EQ(r.exit_code, 1) << c.condition;
+    EXPECT_NE(r.err.find(std::string(": error: 246 condition in error ") + (c.refused[0] == '-' ? "" : "- ") +
+                         c.refused),
+              std::string::npos)
+        << c.condition << "\n" << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Conditions, LoneOperandConditions, ::testing::ValuesIn(kLoneCases),
+                         [](const ::testing::TestParamInfo<LoneCase>& info) { return std::string(info.param.name); });
 
 // The condition of a STYLE clause is held to the same rule.
 TEST_F(AcceptedSources, StyleConditionIsAConditionNameOrRefused) {

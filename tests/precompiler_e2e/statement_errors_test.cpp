@@ -239,6 +239,16 @@ TEST_F(StatementErrors, ReportOfTwoFilesPrintsOnTheFileChosen) {
     EXPECT_NE(r.err.find("upon.cob:28: error: 148 "), std::string::npos) << r.err;
 }
 
+// The GENERATEs of DX and DY interleaved, each report terminated.
+const std::string kInterleaved =
+    "           ADD 1 TO W-N GENERATE DX.\n"
+    "           ADD 1 TO W-N GENERATE DY.\n"
+    "           ADD 1 TO W-N GENERATE DX.\n"
+    "           ADD 1 TO W-N GENERATE DY.\n"
+    "           TERMINATE RX.\n"
+    "           ADD 1 TO W-N GENERATE DY.\n"
+    "           TERMINATE RY.\n";
+
 // Two reports that both FDs name, active at the same time with their
 // GENERATEs interleaved: each prints on the file its own INITIATE chose (or
 // both on the first FD), as two reports of one file do; the same when the
@@ -246,7 +256,45 @@ TEST_F(StatementErrors, ReportOfTwoFilesPrintsOnTheFileChosen) {
 // before INITIATE prints on the first FD and is reported at TERMINATE (14),
 // as for a report of one file; an INITIATE of the active report (12) keeps
 // the file it prints on.
-TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
+//
+// Each case: the statements after the OPEN, what standard error shows, the
+// files PRA and PRB as printed, and the reports the second FD names. Each
+// case is a test of its own: each goes through ybrw, cobc and a run.
+struct TwoFilesCase {
+    const char* name;
+    std::string steps;
+    std::string err, a, b;
+    const char* prb_names = " RY";
+};
+
+const TwoFilesCase kTwoFilesCases[] = {
+    {"OwnFiles", "           INITIATE RX.\n           INITIATE RY UPON PRB.\n" + kInterleaved, "",
+     "HEADX  1\nX 01\nX 03\n", "HEADY  1\nY 02\nY 04\nY 05\n"},
+    {"OwnFilesUponFirst", "           INITIATE RY UPON PRA RX UPON PRB.\n" + kInterleaved, "",
+     "HEADY  1\nY 02\nY 04\nY 05\n", "HEADX  1\nX 01\nX 03\n"},
+    {"OneFile", "           INITIATE RX RY.\n" + kInterleaved, "",
+     "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", ""},
+    // RY is PRA's own report, RX is shared by PRA and PRB.
+    {"WithAReportOfTheFirstFdAlone", "           INITIATE RX RY.\n" + kInterleaved, "",
+     "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", "", ""},
+    {"UponTheFdWithAReportOfItsOwn", "           INITIATE RX UPON PRA RY.\n" + kInterleaved, "",
+     "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", "", ""},
+    {"BeforeInitiate",
+     "           ADD 1 TO W-N GENERATE DX.\n"
+     "           ADD 1 TO W-N GENERATE DX.\n"
+     "           TERMINATE RX.\n"
+     "           INITIATE RX UPON PRB.\n"
+     "           ADD 1 TO W-N GENERATE DX.\n"
+     "           INITIATE RX UPON PRA.\n"
+     "           ADD 1 TO W-N GENERATE DX.\n"
+     "           TERMINATE RX.\n",
+     std::string(kError14) + kError12, "HEADX  1\nX 01\nX 02\n", "HEADX  1\nX 03\nX 04\n"},
+};
+
+class TwoReportsOfTwoFiles : public StatementErrors, public ::testing::WithParamInterface<TwoFilesCase> {};
+
+TEST_P(TwoReportsOfTwoFiles, PrintEachOnItsOwnFile) {
+    const TwoFilesCase& c = GetParam();
     const std::string head = two_files_head("TWOREPS") +
                              "       FD  PRA REPORTS ARE RX RY.\n"
                              "       FD  PRB REPORTS ARE RX";
@@ -266,54 +314,16 @@ TEST_F(StatementErrors, TwoReportsOfTwoFilesPrintEachOnItsOwnFile) {
         "           02  COLUMN 3  PIC 99 SOURCE W-N.\n"
         "       PROCEDURE DIVISION.\n"
         "           OPEN OUTPUT PRA PRB.\n";
-    const std::string interleaved =
-        "           ADD 1 TO W-N GENERATE DX.\n"
-        "           ADD 1 TO W-N GENERATE DY.\n"
-        "           ADD 1 TO W-N GENERATE DX.\n"
-        "           ADD 1 TO W-N GENERATE DY.\n"
-        "           TERMINATE RX.\n"
-        "           ADD 1 TO W-N GENERATE DY.\n"
-        "           TERMINATE RY.\n";
-    struct Case {
-        const char* name;
-        std::string steps;
-        std::string err, a, b;
-        const char* prb_names = " RY";
-    };
-    const Case cases[] = {
-        {"own files", "           INITIATE RX.\n           INITIATE RY UPON PRB.\n" + interleaved, "",
-         "HEADX  1\nX 01\nX 03\n", "HEADY  1\nY 02\nY 04\nY 05\n"},
-        {"own files, UPON first", "           INITIATE RY UPON PRA RX UPON PRB.\n" + interleaved, "",
-         "HEADY  1\nY 02\nY 04\nY 05\n", "HEADX  1\nX 01\nX 03\n"},
-        {"one file", "           INITIATE RX RY.\n" + interleaved, "",
-         "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", ""},
-        // RY is PRA's own report, RX is shared by PRA and PRB.
-        {"with a report of the first FD alone", "           INITIATE RX RY.\n" + interleaved, "",
-         "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", "", ""},
-        {"UPON the FD with a report of its own", "           INITIATE RX UPON PRA RY.\n" + interleaved, "",
-         "HEADX  1\nX 01\n\fHEADY  1\nY 02\nX 03\nY 04\nY 05\n", "", ""},
-        {"before INITIATE",
-         "           ADD 1 TO W-N GENERATE DX.\n"
-         "           ADD 1 TO W-N GENERATE DX.\n"
-         "           TERMINATE RX.\n"
-         "           INITIATE RX UPON PRB.\n"
-         "           ADD 1 TO W-N GENERATE DX.\n"
-         "           INITIATE RX UPON PRA.\n"
-         "           ADD 1 TO W-N GENERATE DX.\n"
-         "           TERMINATE RX.\n",
-         std::string(kError14) + kError12, "HEADX  1\nX 01\nX 02\n", "HEADX  1\nX 03\nX 04\n"},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto ran = build_and_run("tworeps" + std::to_string(++n), head + c.prb_names + rest + c.steps +
-                                                                      "           CLOSE PRA PRB.\n           STOP RUN.\n");
-        EXPECT_EQ(ran.exit_code, 0) << ran.err;
-        EXPECT_EQ(ran.err, c.err);
-        EXPECT_EQ(qvtest::read_file(dir / "a.out"), c.a);
-        EXPECT_EQ(qvtest::read_file(dir / "b.out"), c.b);
-    }
+    auto ran = build_and_run("tworeps", head + c.prb_names + rest + c.steps +
+                                            "           CLOSE PRA PRB.\n           STOP RUN.\n");
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(ran.err, c.err);
+    EXPECT_EQ(qvtest::read_file(dir / "a.out"), c.a);
+    EXPECT_EQ(qvtest::read_file(dir / "b.out"), c.b);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoReportsOfTwoFiles, ::testing::ValuesIn(kTwoFilesCases),
+                         [](const ::testing::TestParamInfo<TwoFilesCase>& info) { return std::string(info.param.name); });
 
 // A GLOBAL report that two FDs name, initiated and generated from a
 // contained program, prints on the first FD naming it; the container closes

@@ -13,7 +13,9 @@
 //   text "STRING"       types the characters
 //   click TARGET        left button; `rclick` right, `dblclick` double;
 //                       Shift+ and Ctrl+ in front hold those keys during
-//                       the click (Shift+click, Ctrl+click, Ctrl+Shift+click)
+//                       the click (Shift+click, Ctrl+click, Ctrl+Shift+click);
+//                       an X,Y point on a disabled (blocked) window reaches
+//                       nothing, as a person's click does
 //   hover TARGET        the mouse moves there (no button)
 //   select TARGET N|"item"  a list or combo box item chosen as by the mouse
 //   sheet ok|cancel|apply|help|back|next|finish  a button of the active

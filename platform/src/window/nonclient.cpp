@@ -318,6 +318,11 @@ LRESULT default_hit_test(const Window& w, int32_t x, int32_t y) {
     return HTBORDER;
 }
 
+bool mouse_blocked(HWND top) {
+    auto w = peek_window(top);
+    return !sys().capture && w && (w->style & WS_DISABLED);
+}
+
 void route_mouse(HWND under, UINT message, WPARAM keys, int32_t x, int32_t y) {
     HWND h = sys().capture ? sys().capture : under;
     LRESULT hit = HTCLIENT;

@@ -92,9 +92,8 @@ private:
         set_cursor_pos(at.x, at.y);
         HWND under = window_at(at.x, at.y);
         HWND top = top_level_of(under);
-        auto w = peek_window(top);
-        if (!sys().capture && w && (w->style & WS_DISABLED)) return;
-        if (activates && w && top != sys().active) win::SetForegroundWindow(top);
+        if (mouse_blocked(top)) return;
+        if (activates && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);
         route_mouse(under, message, keys, at.x, at.y);
     }
 };

@@ -293,6 +293,8 @@ struct HeldKeys {
 
 void click(const Target& t, const std::string& how, HeldKeys held = {}) {
     HWND top = top_level_of(t.window);
+    // A point on a blocked window reaches nothing, as a person's click does.
+    if (t.screen && mouse_blocked(top)) return;
     if (top != sys().active) win::SetForegroundWindow(top);
     move_cursor(t);
     LPARAM at = client_lparam(t.x, t.y);

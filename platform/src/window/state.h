@@ -369,6 +369,10 @@ LRESULT default_hit_test(const Window& w, int32_t x, int32_t y);
 // by the hit test as a client message (client coordinates) or a non-client
 // one (the part in wParam, the screen point in lParam).
 void route_mouse(HWND under, UINT message, WPARAM keys, int32_t x, int32_t y);
+// True when mouse input over the top-level window `top` reaches nothing: it
+// is disabled (a waiting popup or dialog blocks it) and no window holds the
+// capture.
+bool mouse_blocked(HWND top);
 // DefWindowProc's WM_NCLBUTTONDOWN: the part clicked becomes a system
 // command (move, size, scroll, the system menu or a menu bar item) or a
 // caption button's action.
