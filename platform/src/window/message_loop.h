@@ -76,10 +76,8 @@ inline int take_posted(ThreadQueue* q, MSG* msg) {
     if (!g_system_lock.try_enter_outermost()) [[unlikely]]
         return dispatch_general(msg);
     ThreadContext& me = first_context();
-    WindowProcedure fn;
-    if (me.dispatched_to(h)) [[likely]] {
-        fn = me.dispatched_fn;
-    } else {
+    WindowProcedure fn = me.dispatched_fn;
+    if (!me.dispatched_to(h)) [[unlikely]] {
         const WindowSlot& slot = window_slot(h);
         fn = slot.key.load(std::memory_order_relaxed) == (h | me.key_thread) ? slot.window->proc_fn : nullptr;
         if (!fn) [[unlikely]]

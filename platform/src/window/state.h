@@ -256,10 +256,9 @@ struct ThreadContext {
     HWND dispatched = 0;
     WindowProcedure dispatched_fn = nullptr;
     uint64_t dispatched_epoch = 0;
-    // True when `h` is that window, still live, with the same procedure
-    // (both compared at once: one branch).
+    // True when `h` is that window, still live, with the same procedure.
     bool dispatched_to(HWND h) const {
-        return ((h ^ dispatched) | (g_window_epoch.load(std::memory_order_relaxed) ^ dispatched_epoch)) == 0;
+        return h == dispatched && g_window_epoch.load(std::memory_order_relaxed) == dispatched_epoch;
     }
 };
 inline ThreadContext& thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::get(); }
