@@ -1,7 +1,9 @@
 // 1,000,000 posted messages through QX_POSTMESSAGE's platform call,
 // QX_GETMESSAGE and QX_DISPATCHMESSAGE at trace level "0", against a
 // std::deque loop that calls the same window procedure: the window system
-// must stay within three times the plain loop.
+// must stay within three times the plain loop. Like any message loop, the
+// plain loop knows its procedure only at run time: it calls it through a
+// pointer the compiler cannot see through, so the call is not inlined away.
 //
 //   build/bin/window_bench
 //
@@ -64,12 +66,14 @@ void deque_loop() {
         win::LPARAM lparam;
     };
     std::deque<Message> queue;
+    win::WindowProcedure procedure = counting_proc;
+    benchmark::DoNotOptimize(procedure);
     for (int done = 0; done < kMessages; done += kBatch) {
         for (int k = 0; k < kBatch; ++k) queue.push_back({s.window, win::WM_USER, static_cast<win::WPARAM>(k), 0});
         while (!queue.empty()) {
             Message m = queue.front();
             queue.pop_front();
-            counting_proc(m.hwnd, m.message, m.wparam, m.lparam);
+            procedure(m.hwnd, m.message, m.wparam, m.lparam);
         }
     }
     benchmark::DoNotOptimize(g_sum);

@@ -408,9 +408,9 @@ struct Wrapper {
     int32_t (*typed_call)(void* const* items) = nullptr;
     // A hot descriptor's usual case that runs no procedure and reaches no
     // entry, tried before `typed_call` without the activation around it:
-    // true with the result in `result` when it was done, else false with
-    // nothing done. The first thread only.
-    bool (*quick_call)(void* const* items, int32_t& result) = nullptr;
+    // true when it was done, its result stored in the result item; else
+    // false with nothing done. The first thread only.
+    bool (*quick_call)(void* const* items) = nullptr;
 
     constexpr int item_count() const {
         int n = 0;
@@ -535,46 +535,73 @@ inline void* last_of(Given... given) {
     void* const items[] = {given...};
     return items[sizeof...(Given) - 1];
 }
+
+// True when no item is omitted (null), tested at once: user-space
+// addresses lie below 2^47, so only a null item has its predecessor's top
+// bit set.
+template <typename... Given>
+[[gnu::always_inline]] inline bool none_omitted(Given... given) {
+    return static_cast<intptr_t>(((reinterpret_cast<uintptr_t>(given) - 1) | ...)) >= 0;
+}
+
+// A hot descriptor's inline call, with g_inline_ready (`ready`) found to
+// hold the caller's thread pointer: `before`, the call and the result item,
+// the same steps as the engine's, as an activation on the kept state
+// (entries reached inside it run on fresh states, and the kept records stay
+// as they are).
+template <const Wrapper& W, Role R, typename... Given>
+[[gnu::always_inline]] inline int32_t run_inline(std::atomic<uintptr_t>& ready, Given... given) {
+    ready.store(0, std::memory_order_relaxed);
+    int32_t result = 0;
+    // The direct typed call where the items need no view.
+    if constexpr (W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
+                  W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4) {
+        void* const items[] = {given...};
+        result = W.typed_call(items);
+        if (void* at = last_of(given...)) std::memcpy(at, &result, sizeof result);
+    } else {
+        LayerState& st = *qvplat::FirstThreadLocal<ThreadSlots>::first().quiet[W.module->index];
+        result = call_hot<W, R>(st, given...);
+    }
+    ready.store(qvplat::detail::FirstThread::thread_pointer_again(), std::memory_order_relaxed);
+    return result;
+}
+
+// run_inline() out of line, after a quick call found its case not there:
+// the quick call's own path then keeps no value across a call. (A quick
+// call's descriptor returns its result in the result item.)
+template <const Wrapper& W, Role R, typename... Given>
+[[gnu::noinline]] int run_inline_after_quick(Given... given) {
+    run_inline<W, R>(g_inline_ready[W.module->index], given...);
+    return 0;
+}
 }  // namespace detail
 
 // The typed path of the entry of W in role R. A hot descriptor's call that
 // takes no line and no capture (the first thread, the module quiet and no
 // activation running, see g_inline_ready; a failure captured only when
-// tracing) runs here, the same steps as the engine's: `before`, the call,
-// the result item. Every other call, and every call on a thread other than
-// the first (see qvplat/first_thread.h), goes through the engine. The call
-// is an activation on the kept state: entries reached inside it run on
-// fresh states, and the kept records stay as they are. The descriptor's
-// quick call, which reaches no entry, needs no activation and comes first.
+// tracing) runs here (detail::run_inline). Every other call, and every call
+// on a thread other than the first (see qvplat/first_thread.h), goes
+// through the engine. The descriptor's quick call, which reaches no entry,
+// needs no activation and comes first.
 template <const Wrapper& W, Role R, typename... Given>
 inline int invoke_typed(Given... given) {
     if constexpr (W.hot && W.body == nullptr && W.call != nullptr && W.capture != Capture::Always &&
                   sizeof...(Given) > 0) {
         std::atomic<uintptr_t>& ready = detail::g_inline_ready[W.module->index];
         if (ready.load(std::memory_order_relaxed) == qvplat::detail::FirstThread::thread_pointer()) [[likely]] {
-            constexpr bool direct = W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
-                                    W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4;
-            static_assert(W.quick_call == nullptr || direct, "a quick call needs the direct typed call");
-            int32_t result = 0;
             if constexpr (W.quick_call != nullptr) {
+                static_assert(W.typed_call != nullptr && W.before == nullptr && R == Role::Traced &&
+                                  W.result == ResultMode::Item && W.items[W.item_count() - 1].size == 4,
+                              "a quick call needs the direct typed call");
                 void* const items[] = {given...};
-                if (W.quick_call(items, result)) [[likely]] {
-                    if (void* at = detail::last_of(given...)) std::memcpy(at, &result, sizeof result);
-                    return W.result == ResultMode::Returned ? result : 0;
-                }
-            }
-            ready.store(0, std::memory_order_relaxed);
-            // The direct typed call where the items need no view.
-            if constexpr (direct) {
-                void* const items[] = {given...};
-                result = W.typed_call(items);
-                if (void* at = detail::last_of(given...)) std::memcpy(at, &result, sizeof result);
+                if (W.quick_call(items)) [[likely]]
+                    return 0;
+                return detail::run_inline_after_quick<W, R>(given...);
             } else {
-                LayerState& st = *qvplat::FirstThreadLocal<detail::ThreadSlots>::first().quiet[W.module->index];
-                result = detail::call_hot<W, R>(st, given...);
+                const int32_t result = detail::run_inline<W, R>(ready, given...);
+                return W.result == ResultMode::Returned ? result : 0;
             }
-            ready.store(qvplat::detail::FirstThread::thread_pointer_again(), std::memory_order_relaxed);
-            return W.result == ResultMode::Returned ? result : 0;
         }
     }
     return detail::invoke_given<W, R>(given...);

@@ -137,16 +137,17 @@ constexpr Wrapper kGetMessage{
     .typed_call = [](void* const* it) {
         return win::GetMessageA(typed_msg(it, 2), typed_u32(it, 3), typed_u32(it, 4), typed_u32(it, 5));
     },
-    // The loop's call gives all three filters: one test for them, and the
-    // platform's usual case (a posted message taken) in place.
-    .quick_call = [](void* const* it, int32_t& result) {
+    // The loop's call gives the record, all three filters and the result
+    // item: one test for all five, and the platform's usual case (a posted
+    // message taken) in place.
+    .quick_call = [](void* const* it) {
         win::BOOL taken = 0;
-        if (!it[2] || !it[3] || !it[4]) [[unlikely]]
+        if (!qv::wrap::detail::none_omitted(it[1], it[2], it[3], it[4], it[5])) [[unlikely]]
             return false;
-        if (!qvplat::wnd::get_message_on_first(typed_msg(it, 2), number_at(it[2]), number_at(it[3]), number_at(it[4]),
-                                               taken)) [[unlikely]]
+        if (!qvplat::wnd::get_message_given(typed_msg(it, 2), number_at(it[2]), number_at(it[3]), number_at(it[4]),
+                                             taken)) [[unlikely]]
             return false;
-        result = taken;
+        std::memcpy(it[5], &taken, sizeof taken);
         return true;
     },
 };

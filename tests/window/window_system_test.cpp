@@ -5,7 +5,8 @@
 // caret; the scripted user's steps for the window manager and the frames;
 // the journal's kinds of line; a second thread sharing the window system
 // with the thread that runs the message loop; the loop's per-thread values;
-// dispatch within the send depth, and windows that share a table slot.
+// dispatch within the send depth, windows that share a table slot, and
+// repeated dispatch to a window whose procedure changes or that dies.
 #include <unistd.h>
 
 #include <algorithm>
@@ -384,6 +385,57 @@ TEST_F(WindowTest, WindowsSharingATableSlotEachGetTheirOwnMessages) {
     }
     EXPECT_EQ(g_first_calls, 9);
     EXPECT_EQ(g_second_calls, 9);
+}
+
+int g_destroying_calls = 0;
+LRESULT destroying_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_USER) return DefWindowProcA(h, m, w, l);
+    ++g_destroying_calls;
+    DestroyWindow(h);
+    return 7;
+}
+
+// Dispatch to the same window again and again reaches the procedure the
+// window has now: one changed between messages (here or on another
+// thread), and none once the window is gone, destroyed by the loop or by
+// its own procedure.
+TEST_F(WindowTest, RepeatedDispatchFollowsTheWindowsProcedureAndLife) {
+    auto set_proc = [](HWND h, WindowProcedure p) {
+        SetWindowLongA(h, GWL_WNDPROC, static_cast<int32_t>(qvplat::procedure_token(p)));
+    };
+    auto user_message = [](HWND h) {
+        MSG msg{};
+        msg.hwnd.set(h);
+        msg.message.set(WM_USER);
+        return msg;
+    };
+    g_first_calls = g_second_calls = g_destroying_calls = 0;
+    HWND a = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    HWND b = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    const MSG to_a = user_message(a), to_b = user_message(b);
+    set_proc(a, first_counting_proc);
+    set_proc(b, destroying_proc);
+    EXPECT_EQ(DispatchMessageA(&to_a), 1);
+    EXPECT_EQ(DispatchMessageA(&to_a), 2);
+    set_proc(a, second_counting_proc);
+    EXPECT_EQ(DispatchMessageA(&to_a), 1);
+    set_proc(a, first_counting_proc);
+    EXPECT_EQ(DispatchMessageA(&to_a), 3);
+    EXPECT_EQ(DispatchMessageA(&to_b), 7);
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_EQ(DispatchMessageA(&to_b), 0);
+    EXPECT_EQ(g_destroying_calls, 1);
+    EXPECT_EQ(DispatchMessageA(&to_a), 4);
+    DestroyWindow(a);
+    EXPECT_EQ(DispatchMessageA(&to_a), 0);
+    HWND c = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    const MSG to_c = user_message(c);
+    set_proc(c, first_counting_proc);
+    EXPECT_EQ(DispatchMessageA(&to_c), 5);
+    std::thread([&] { set_proc(c, second_counting_proc); }).join();
+    EXPECT_EQ(DispatchMessageA(&to_c), 2);
+    EXPECT_EQ(g_first_calls, 5);
+    EXPECT_EQ(g_second_calls, 2);
 }
 
 // A procedure that notes whether two threads ever ran it at once, and the

@@ -21,15 +21,21 @@ inline int take_posted(ThreadQueue* q, MSG* msg) {
 [[gnu::visibility("hidden")]] BOOL get_message_waiting(MSG* msg, HWND filter, UINT first, UINT last);
 
 // GetMessage's usual case, for a caller known to be the first thread
-// (qvplat/first_thread.h): no filter, a posted message there. True with
-// the result in `result` when it took one; false (nothing done) otherwise.
-[[gnu::always_inline]] inline bool get_message_on_first(MSG* msg, HWND filter, UINT first, UINT last, BOOL& result) {
-    if (!msg || (filter | first | last) != 0) [[unlikely]]
+// (qvplat/first_thread.h) that gives a MSG record: no filter, a posted
+// message there. True with the result in `result` when it took one; false
+// (nothing done) otherwise.
+[[gnu::always_inline]] inline bool get_message_given(MSG* msg, HWND filter, UINT first, UINT last, BOOL& result) {
+    if ((filter | first | last) != 0) [[unlikely]]
         return false;
     const int taken = take_posted(first_context().queue, msg);
     if (taken < 0) return false;
     result = taken;
     return true;
+}
+
+// The same for a MSG record that may be missing.
+[[gnu::always_inline]] inline bool get_message_on_first(MSG* msg, HWND filter, UINT first, UINT last, BOOL& result) {
+    return msg && get_message_given(msg, filter, first, last, result);
 }
 
 // GetMessage. The usual loop takes whatever comes first: the first thread's
@@ -56,7 +62,10 @@ inline int take_posted(ThreadQueue* q, MSG* msg) {
 // depth and the lock's depth go back to 0 (stored, not counted down, so
 // that the next message does not wait for this one's count); every other
 // case, nested dispatch too, goes the general way. Handle 0 (a thread
-// message) finds no slot whose key it matches.
+// message) finds no slot whose key it matches. The window last dispatched
+// to is remembered with its procedure: while no window has died and no
+// procedure changed since (g_window_epoch), the same handle is the same
+// live window of the thread's own with the same procedure.
 [[gnu::always_inline]] inline LRESULT dispatch_on_first(const MSG* msg) {
     if (!msg) [[unlikely]]
         return dispatch_general(msg);
@@ -67,11 +76,16 @@ inline int take_posted(ThreadQueue* q, MSG* msg) {
     if (!g_system_lock.try_enter_outermost()) [[unlikely]]
         return dispatch_general(msg);
     ThreadContext& me = first_context();
-    const WindowSlot& slot = window_slot(h);
-    const WindowProcedure fn =
-        slot.key.load(std::memory_order_relaxed) == (h | me.key_thread) ? slot.window->proc_fn : nullptr;
-    if (!fn) [[unlikely]]
-        return leave_for_general(msg);
+    WindowProcedure fn = me.dispatched_fn;
+    if (!me.dispatched_to(h)) [[unlikely]] {
+        const WindowSlot& slot = window_slot(h);
+        fn = slot.key.load(std::memory_order_relaxed) == (h | me.key_thread) ? slot.window->proc_fn : nullptr;
+        if (!fn) [[unlikely]]
+            return leave_for_general(msg);
+        me.dispatched = h;
+        me.dispatched_fn = fn;
+        me.dispatched_epoch = g_window_epoch.load(std::memory_order_relaxed);
+    }
     me.send_depth = 1;
     const LRESULT r = fn(h, message, msg->wParam.get(), msg->lParam.get());
     me.send_depth = 0;

@@ -221,8 +221,10 @@ UINT char_of(UINT vk, bool shift, bool caps, bool control) {
     ThreadQueue* q = me.queue;
     if (q->inbox_waiting.load(std::memory_order_acquire)) return false;
     MessageRing& posted = q->posted;
-    // No window has handle 0, so no slot's key matches a thread message's.
-    if (window_slot(h).key.load(std::memory_order_relaxed) != (h | me.key_thread)) return false;
+    // No window has handle 0, so no slot's key matches a thread message's
+    // (nor does the thread remember dispatching to it).
+    if (!me.dispatched_to(h) && window_slot(h).key.load(std::memory_order_relaxed) != (h | me.key_thread))
+        return false;
     size_t back = 0;
     if (!posted.room(back)) return false;
     // Filled field by field, the arguments first: nothing waits in a

@@ -238,11 +238,28 @@ using Guard = SystemLock::Guard;
 // always waits, so the ways without the lock need no test for a queue of
 // their own: they leave the thread to the general ways.
 extern ThreadQueue g_no_queue;
+// Bumped (under the lock) whenever a window dies or a window's procedure
+// changes: what a thread remembers of a window it dispatched to stands
+// while this reads as it did then.
+[[gnu::visibility("hidden")]] extern constinit std::atomic<uint64_t> g_window_epoch;
+inline void bump_window_epoch() {
+    g_window_epoch.store(g_window_epoch.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 struct ThreadContext {
     DWORD id = 0;                      // from the kernel, on first use
     uint64_t key_thread = 0;           // window_key(0, id): the thread's half of its windows' slot keys
     ThreadQueue* queue = &g_no_queue;  // its queue, on first use; queues live as long as the system
     int send_depth = 0;                // sends running on the thread
+    // The window of its own the thread last dispatched to, and its
+    // procedure, as of g_window_epoch `dispatched_epoch` (0: none; the
+    // epoch starts at 1).
+    HWND dispatched = 0;
+    WindowProcedure dispatched_fn = nullptr;
+    uint64_t dispatched_epoch = 0;
+    // True when `h` is that window, still live, with the same procedure.
+    bool dispatched_to(HWND h) const {
+        return h == dispatched && g_window_epoch.load(std::memory_order_relaxed) == dispatched_epoch;
+    }
 };
 inline ThreadContext& thread_context() { return qvplat::FirstThreadLocal<ThreadContext>::get(); }
 // The first thread's context, or null on any other thread.
@@ -424,6 +441,7 @@ WindowProcedure window_procedure_of(WNDPROC token);
 inline void set_procedure(Window& w, WNDPROC token) {
     w.proc = token;
     w.proc_fn = window_procedure_of(token);
+    bump_window_epoch();
 }
 // Live windows by handle, without a hash or the handle table's lock: a
 // fixed table that the handle's low bits index (handles are multiples of 4,

@@ -67,6 +67,7 @@ std::shared_ptr<Window> peek_window(HWND h) {
 }
 
 constinit WindowSlot g_window_slots[kWindowSlots] = {};
+constinit std::atomic<uint64_t> g_window_epoch{1};
 
 Window* look_up_window(HWND h) {
     Window* w = peek_window(h).get();
@@ -82,6 +83,7 @@ Window* look_up_window(HWND h) {
 
 void forget_window(Window& w) {
     w.dead = true;
+    bump_window_epoch();
     WindowSlot& slot = window_slot(w.handle);
     if (static_cast<HWND>(slot.key.load(std::memory_order_relaxed)) == w.handle) {
         slot.key.store(0, std::memory_order_relaxed);
