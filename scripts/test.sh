@@ -43,13 +43,23 @@ build_and_test() {
   summary+=("$name: $((total - bad)) passed, $bad failed")
 }
 
+# Every build links with lld (scripts/bootstrap.sh installs it): about half
+# the processor time of the default linker.
+linker=-DQV_LINKER=lld
+
 echo "== plain build and tests"
-build_and_test "plain" build
+# Line tables (-g1) are all the run needs of debug information (a failed
+# check names its line, a backtrace its lines); full debug information made
+# every compile of the library, precompiler and benchmark sources a quarter
+# to two fifths slower. -O2 stays, so that the timing checks measure
+# optimised code; a build of one's own keeps RelWithDebInfo.
+build_and_test "plain" build "$linker" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 # cobc's output is not instrumented: the support modules and the tests'
 # COBOL programs the plain build made from the same inputs are copied, not
 # compiled again.
-build_and_test "asan+ubsan" build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF \
+build_and_test "asan+ubsan" build-asan "$linker" -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF \
   -DQV_SUPPORT_MODULES_FROM="$PWD/build/lib/tq2support" -DQV_COBC_PROGRAMS_FROM="$PWD/build/cobc-programs"
 
 if [ -d fuzz ]; then
@@ -59,7 +69,7 @@ if [ -d fuzz ]; then
   # build's archives, not compiled again.
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
-    -DQV_FUZZERS=ON -DQV_BENCHMARKS=OFF -DQV_FUZZ_LIBRARIES_FROM="$PWD/build" >/dev/null
+    "$linker" -DQV_FUZZERS=ON -DQV_BENCHMARKS=OFF -DQV_FUZZ_LIBRARIES_FROM="$PWD/build" >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzzers
   # The targets run side by side, each for its bounded time.
   fuzz_passed=0 fuzz_failed=0

@@ -1,17 +1,74 @@
+// Trace lines of the dialog item wrappers and of GetClassName, column by
+// column.
+
+#include <cstring>
+
+#include "dialog_template.h"
+#include "qvplat/controls.h"
+#include "runtime/uicall/class_entries.h"
+#include "runtime/uicall/dialog_entries.h"
+#include "tests/support/tempdir.h"
+#include "wrapper_lines.h"
+
+// GetClassName's trace lines column by column: the buffer text, the window
+// and the count, the text again on success, and the buffer size in place of
+// the count on failure.
+namespace qvtest {
+namespace {
+
+using namespace win;
+
+HWND g_window = 0;
+char g_buffer[32];
+
+int32_t class_name(qv::TraceControlRecord& r, int32_t window) {
+    std::strcpy(g_buffer, "before");
+    int32_t size = 32, result = -1;
+    qv::entry::QX_GETCLASSNAME(&r, &window, g_buffer, &size, &result);
+    return result;
+}
+
+const Case kCases[] = {
+    {"GetClassNameShowsTheNameTwice",
+     [](qv::TraceControlRecord& r) {
+         g_window = CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+         return class_name(r, static_cast<int32_t>(g_window));
+     },
+     6,
+     [] {
+         EXPECT_STREQ(g_buffer, "Static");
+         return std::vector<std::string>{
+             line("GetClassName", {kPreCall}),
+             line("GetClassName      (Name/hWnd/Size)", {"Static", hex(g_window), num(6), "", "Static"})};
+     },
+     nullptr, 0},
+    {"GetClassNameOfADeadWindowShowsTheBufferSize",
+     [](qv::TraceControlRecord& r) { return class_name(r, kDead); },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("GetClassName", {kPreCall}),
+             line(">GetClassName     (Name/hWnd/Size)", {"before", hex(kDead), num(32)})};
+     },
+     ">GetClassName", 1400},
+};
+
+class ClassNameLines : public WrapperLinesTest {};
+
+TEST_P(ClassNameLines, LineByLine) { check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Wrappers, ClassNameLines, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qvtest
+
 // The dialog-template and dialog-item wrappers' trace lines column by
 // column: the template's argument line (parent, style, position, and for the
 // modal dialog the class text), the created dialog's line, the modal
 // dialog's result with 0 taken as a failure, the folder listing's argument
 // line (path cut to 15 characters), and the radio and check buttons' lines,
 // whose failures set no value and so write the error line alone.
-#include <cstring>
-
-#include "dialog_template.h"
-#include "qvplat/controls.h"
-#include "runtime/uicall/dialog_entries.h"
-#include "tests/support/tempdir.h"
-#include "wrapper_lines.h"
-
 namespace qvtest {
 namespace {
 
@@ -111,7 +168,7 @@ std::vector<std::string> after_creation(More... more) {
     return out;
 }
 
-const Case kCases[] = {
+const Case kDialogItemCases[] = {
     {"CreateDialogIndirectParamShowsTheTemplate",
      [](qv::TraceControlRecord& r) { return create_dialog(r) != 0 ? 1 : 0; },
      1,
@@ -194,7 +251,7 @@ class DialogItemLines : public WrapperLinesTest {};
 
 TEST_P(DialogItemLines, LineByLine) { check(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Wrappers, DialogItemLines, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Wrappers, DialogItemLines, ::testing::ValuesIn(kDialogItemCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
