@@ -326,20 +326,22 @@ void Scanner::program_name() {
 // The rest of the PROGRAM-ID sentence, with an insertion point before its
 // PROGRAM word or period: the general procedures write RECURSIVE there when
 // the program gets an entry that is called while it runs. A program that
-// says RECURSIVE already, or INITIAL (which cobc does not take together with
-// RECURSIVE), gets none.
+// says RECURSIVE already gets none; one that says INITIAL (which cobc does
+// not take together with RECURSIVE) gets the negated line of that word
+// instead, where the general procedures refuse such an entry.
 void Scanner::program_attributes() {
-    uint32_t point = 0;
+    int32_t point = 0;
     bool fixed = false;
     for (long guard = 0; guard < 10000000; ++guard) {
         ch_->look();
         if (ch_->area_a() || ch_->length() == 0) break;
+        if (ch_->is("INITIAL")) point = -static_cast<int32_t>(ch_->line());
         if (ch_->is("RECURSIVE") || ch_->is("INITIAL")) fixed = true;
-        if (!fixed && point == 0 && (ch_->is("PROGRAM") || ch_->is("."))) point = place(0);
+        if (!fixed && point == 0 && (ch_->is("PROGRAM") || ch_->is("."))) point = static_cast<int32_t>(place(0));
         ch_->copy();
         if (ch_->is(".")) break;
     }
-    state_->program_id_point.set(fixed ? 0 : static_cast<int32_t>(point));
+    state_->program_id_point.set(fixed && point > 0 ? 0 : point);
 }
 
 void Scanner::comment_paragraphs() {

@@ -248,7 +248,7 @@ struct PhaseStateBlock {
     unsigned char r432[4];
     I32 text436;                       // 436: the routine list, kept to the source's end
     I32 using_list;                    // 440: stored text of the USING list
-    I32 program_id_point;              // 444: insertion point for RECURSIVE in the PROGRAM-ID sentence (0: none)
+    I32 program_id_point;              // 444: RECURSIVE insertion point in PROGRAM-ID (0: none; -line: INITIAL)
     char c448;                         // 448: "1" after the command line; "2" for "ICL-"; then the object computer class
     unsigned char escape_sequence[3];  // 449: X'1B' "A*"
     Text<20> program_name;             // 452

@@ -363,8 +363,8 @@ TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
 // A program with a GLOBAL report is entered again by the requests of the
 // programs it contains, so it becomes RECURSIVE: the word goes before the
 // PROGRAM word or the period of its PROGRAM-ID sentence, unless it says
-// RECURSIVE already or INITIAL (cobc takes no INITIAL RECURSIVE program).
-// The contained program keeps its sentence; cobc takes every form.
+// RECURSIVE already. The contained program keeps its sentence; cobc takes
+// every form.
 TEST_F(StatementErrors, ProgramWithGlobalReportBecomesRecursive) {
     const struct {
         const char* written;
@@ -375,8 +375,6 @@ TEST_F(StatementErrors, ProgramWithGlobalReportBecomesRecursive) {
         {"OUTER AS \"OUTER\"", "OUTER AS \"OUTER\" RECURSIVE"},
         {"OUTER IS RECURSIVE", "OUTER IS RECURSIVE"},
         {"OUTER RECURSIVE PROGRAM", "OUTER RECURSIVE PROGRAM"},
-        {"OUTER IS INITIAL", "OUTER IS INITIAL"},
-        {"OUTER IS INITIAL PROGRAM", "OUTER IS INITIAL PROGRAM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -404,6 +402,93 @@ TEST_F(StatementErrors, ProgramWithGlobalReportBecomesRecursive) {
                               "       PROGRAM-ID. INNER."}));
         auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, "recursive.cbl");
         EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+    }
+}
+
+// A container whose GLOBAL report a contained program uses: INITIATE, six
+// GENERATEs on pages of 6 lines, TERMINATE, then the container's CLOSE.
+// `id` is the rest of its PROGRAM-ID sentence, `file` the clause after the
+// SELECT, `declaratives` the start of its procedure division.
+std::string shared_list_program(const std::string& id, const std::string& file,
+                                const std::string& declaratives = "") {
+    return qvtest::program_head(id, "REPORT IS SHARED-LIST", file) +
+           "       01  W-N          PIC 99 VALUE 0 GLOBAL.\n"
+           "       REPORT SECTION.\n"
+           "       RD  SHARED-LIST IS GLOBAL\n"
+           "           PAGE LIMIT 6 LINES HEADING 1 FIRST DETAIL 3.\n"
+           "       01  TYPE PAGE HEADING LINE 1.\n"
+           "           02  COLUMN 1  PIC X(11) VALUE \"SHARED LIST\".\n"
+           "           02  COLUMN 15 PIC Z9 SOURCE PAGE-COUNTER.\n"
+           "       01  SHARED-D TYPE DETAIL LINE PLUS 1.\n"
+           "           02  COLUMN 3  PIC X(5) VALUE \"ENTRY\".\n"
+           "           02  COLUMN 9  PIC Z9 SOURCE W-N.\n"
+           "       PROCEDURE DIVISION.\n" +
+           declaratives +
+           "           OPEN OUTPUT PRN.\n"
+           "           CALL \"INNER\".\n"
+           "           CLOSE PRN.\n"
+           "           STOP RUN.\n"
+           "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. INNER.\n"
+           "       PROCEDURE DIVISION.\n"
+           "           INITIATE SHARED-LIST.\n"
+           "           PERFORM 6 TIMES\n"
+           "               ADD 1 TO W-N\n"
+           "               GENERATE SHARED-D\n"
+           "           END-PERFORM.\n"
+           "           TERMINATE SHARED-LIST.\n"
+           "           GOBACK.\n"
+           "       END PROGRAM INNER.\n"
+           "       END PROGRAM OUTER.\n";
+}
+
+const char kUseGlobal[] =
+    "       DECLARATIVES.\n"
+    "       GL-USE SECTION.\n"
+    "           USE GLOBAL BEFORE REPORTING SHARED-D.\n"
+    "       END DECLARATIVES.\n"
+    "       MAIN-S SECTION.\n";
+
+// cobc starts an INITIAL program afresh at every entry and cancels it when
+// the entry returns, so the requests of a contained program, which enter the
+// container, cannot reach its GLOBAL report (the run never ended): the
+// GLOBAL declarations of an INITIAL program are refused once, at the INITIAL
+// word (144), on a file of its own or through a handler, with a USE GLOBAL
+// procedure as well. Without INITIAL the same program prints its pages.
+TEST_F(StatementErrors, InitialProgramRefusesGlobalReports) {
+    const std::string said =
+        "initial.cob:2: error: 144 GLOBAL report, report file or USE GLOBAL procedure in an INITIAL program: a "
+        "contained program's request would start the program afresh while it runs; leave out INITIAL, or GLOBAL\n";
+    const struct {
+        const char* id;
+        const std::string file;
+        const char* declaratives;
+    } refused[] = {
+        {"OUTER IS INITIAL", "MODE IS PRNT", ""},
+        {"OUTER IS INITIAL PROGRAM", kLineSequential, ""},
+        {"OUTER INITIAL", kLineSequential, kUseGlobal},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.id);
+        qvtest::write_file(dir / "initial.cob", shared_list_program(c.id, c.file, c.declaratives));
+        auto r = ybrw("initial");
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        const size_t at = r.err.find(said);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+    }
+    for (const std::string& file : {std::string("MODE IS PRNT"), kLineSequential}) {
+        SCOPED_TRACE(file);
+        qvtest::write_file(dir / "kept.cob", shared_list_program("OUTER", file));
+        std::filesystem::remove(dir / "report.out");
+        ASSERT_EQ(ybrw("kept").exit_code, 0);
+        ASSERT_EQ(cobc({"-x", "-I", support.string(), "-o", "kept"}, "kept.cbl").exit_code, 0);
+        auto ran = qvtest::run({"/usr/bin/timeout", "20", (dir / "kept").string()},
+                               {{"COB_LIBRARY_PATH", (support / "modules").string()}, {"LD_PRELOAD", "\x01"}},
+                               dir.path());
+        ASSERT_EQ(ran.exit_code, 0) << ran.err.substr(0, 2000);
+        EXPECT_EQ(printed_lines(report()), (Lines{"SHARED LIST    1", "  ENTRY  1", "  ENTRY  2", "  ENTRY  3",
+                                                  "  ENTRY  4", "SHARED LIST    2", "  ENTRY  5", "  ENTRY  6"}));
     }
 }
 

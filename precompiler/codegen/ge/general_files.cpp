@@ -122,10 +122,19 @@ void GeneralPhase::block_epilogue(int32_t n) {
 // entry overwrites the running program's record with the routine's, which is
 // freed when the routine returns, and the program's next CALL reads freed
 // memory. WORKING-STORAGE stays static in a RECURSIVE program: the reports'
-// state is the same in both activations.
+// state is the same in both activations. An INITIAL program cannot be made
+// RECURSIVE, and cobc starts it afresh at every entry (its reports' state
+// set back, its files no longer open) and cancels it when the entry returns,
+// while it still runs: a contained program's first request ended the run in
+// a loop of run-time errors. Its GLOBAL declarations are refused (144) at the
+// INITIAL word, once.
 void GeneralPhase::make_recursive() {
     I32& point = state_.program_id_point;
-    if (point.get() == 0) return;
+    if (point.get() < 0) ch_.diagnostic_at(144, static_cast<uint32_t>(-point.get()));
+    if (point.get() <= 0) {
+        point.set(0);
+        return;
+    }
     ch_.begin_capture(static_cast<uint32_t>(point.get()));
     more(" RECURSIVE");
     ch_.end_capture();
