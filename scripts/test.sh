@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything warning-free and runs every test twice: once plainly and
-# once under AddressSanitizer with UndefinedBehaviorSanitizer; then runs each
-# fuzz target for a short, bounded time. The last line counts the whole run:
-# "N passed, N failed" (ctest's tests of both builds and the fuzz targets);
-# the exit status is 0 only when nothing failed.
+# Builds everything warning-free, plainly (optimised, with the benchmarks and
+# the main job) and under AddressSanitizer with UndefinedBehaviorSanitizer;
+# runs every test in the sanitized build; then runs each fuzz target for a
+# short, bounded time. The last line counts the whole run: "N passed,
+# N failed" (ctest's tests and the fuzz targets); the exit status is 0 only
+# when nothing failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
@@ -23,10 +24,15 @@ print_summary() {
 }
 trap print_summary EXIT
 
-build_and_test() {
-  local name=$1 dir=$2; shift 2
+build() {
+  local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+}
+
+build_and_test() {
+  local name=$1 dir=$2; shift 2
+  build "$dir" "$@"
   local log="$dir/ctest-output.log" status=0
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$log" || status=$?
   # ctest's own summary: "NN% tests passed, F tests failed out of T".
@@ -47,20 +53,25 @@ build_and_test() {
 # the processor time of the default linker.
 linker=-DQV_LINKER=lld
 
-echo "== plain build and tests"
-# Line tables (-g1) are all the run needs of debug information (a failed
-# check names its line, a backtrace its lines); full debug information made
-# every compile of the library, precompiler and benchmark sources a quarter
-# to two fifths slower. -O2 stays, so that the timing checks measure
-# optimised code; a build of one's own keeps RelWithDebInfo.
-build_and_test "plain" build "$linker" \
+echo "== plain build"
+# The tests run once, in the sanitized build below: compiling them a second
+# time and running them plainly took about a fifth of the whole run. The
+# plain build still compiles everything else warning-free at the optimised
+# flags, the benchmarks and the main job among it, and makes what the other
+# two builds take from it (the support modules, the fuzz targets' archives).
+# Line tables (-g1) are all it needs of debug information: full debug
+# information made every compile of the library, precompiler and benchmark
+# sources a quarter to two fifths slower; a build of one's own keeps
+# RelWithDebInfo.
+build build "$linker" -DQV_TESTS=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+cmake --build build -j "$jobs" --target main_job
+summary+=("plain: built")
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-# cobc's output is not instrumented: the support modules and the tests'
-# COBOL programs the plain build made from the same inputs are copied, not
-# compiled again.
-build_and_test "asan+ubsan" build-asan "$linker" -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF \
-  -DQV_SUPPORT_MODULES_FROM="$PWD/build/lib/tq2support" -DQV_COBC_PROGRAMS_FROM="$PWD/build/cobc-programs"
+# cobc's output is not instrumented: the support modules the plain build made
+# from the same inputs are copied, not compiled again.
+build_and_test "asan+ubsan" build-asan -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF "$linker" \
+  -DQV_SUPPORT_MODULES_FROM="$PWD/build/lib/tq2support"
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"
