@@ -171,12 +171,7 @@ std::optional<KeptCompile> kept_compile(const std::vector<std::string>& argv, co
     return KeptCompile{product, digest.hex()};
 }
 
-bool take_kept(const KeptCompile& compile) {
-    for (const fs::path& store : {own_store(), fs::path(QV_COBC_PROGRAMS_FROM)}) {
-        if (!store.empty() && copy_over(store / compile.key, compile.output)) return true;
-    }
-    return false;
-}
+bool take_kept(const KeptCompile& compile) { return copy_over(own_store() / compile.key, compile.output); }
 
 void keep(const KeptCompile& compile) {
     std::error_code error;

@@ -27,8 +27,7 @@ struct KeptCompile {
 std::optional<KeptCompile> kept_compile(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                                         const std::filesystem::path& cwd);
 
-// Puts the kept product at its output; false when none is kept (in this
-// build, or in the build QV_COBC_PROGRAMS_FROM names).
+// Puts the kept product at its output; false when this build keeps none.
 bool take_kept(const KeptCompile& compile);
 
 // Keeps the product cobc just made at the output.
