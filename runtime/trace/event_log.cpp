@@ -268,6 +268,12 @@ void write_line(TraceLine& line) {
         std::memcpy(t + kFieldOffsets[i], hex.data(), hex.size());
     }
     std::memcpy(out.data() + 24, t + 18, 115);
+    // The line comes from callers' and peers' bytes (texts, raw values, a
+    // whole line handed to QX_DB_LOG): a line end or other control byte of
+    // theirs would split the line or start one of its own, so every control
+    // byte is shown as ".".
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = '.';
     write_line_to_log(s, out);
     line.blank();
 }

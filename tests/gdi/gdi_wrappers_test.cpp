@@ -2,6 +2,7 @@
 // record traced field by field, value fields before the failure test, the
 // argument line under the writer's own gate, the blits' pre-call line, the
 // palette count of 0 that keeps the earlier failure, and the printer entries.
+#include "tests/support/log_text.h"
 #include <cstring>
 
 #include "qvplat/gdi.h"
@@ -182,7 +183,7 @@ TEST_F(GdiWrapperTest, PrinterEntriesTraceTheSpoolersAnswers) {
     qv::entry::QX_GETDEFAULTPRINTER(&record_, def, &chars, &ok);
     EXPECT_EQ(chars, 15);
     EXPECT_EQ(texts().back(), "GetDefaultPrinter        (printer)");
-    EXPECT_EQ(values(api_lines().size() - 1).substr(0, 20), std::string("QV PDF Printer\0     ", 20));
+    EXPECT_EQ(values(api_lines().size() - 1).substr(0, 20), as_logged(std::string("QV PDF Printer\0     ", 20)));
     // A failed open is kept at every level.
     api_level("0");
     char unknown[500] = "No such printer";

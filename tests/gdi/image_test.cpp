@@ -3,6 +3,7 @@
 // unknown and oversized pictures fail with their status before anything is
 // allocated; GDI+ answers GdiplusNotInitialized after its last shutdown;
 // icons come from ICO files and the system's numbers.
+#include "tests/support/log_text.h"
 #include <gif_lib.h>
 #include <png.h>
 
@@ -266,7 +267,7 @@ TEST_F(ImageTest, GdiplusWrappersTraceTheNameBytesAndTheStatus) {
     auto lines = api_lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(18, 35), ">GdipLoadImageFromFile   (pMem/RC) ");
-    EXPECT_EQ(lines[1].substr(53, 20), std::string(name, 20));
+    EXPECT_EQ(lines[1].substr(53, 20), as_logged(std::string(name, 20)));
     EXPECT_EQ(lines[1].substr(53 + 35, 11), "+0000000010");
 }
 

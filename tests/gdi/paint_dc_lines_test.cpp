@@ -10,6 +10,7 @@
 // text extents and faces, window DCs, current objects, regions, bitmap
 // bits, palettes, and the GDI+ entries' name bytes, objects and
 // status without a captured failure.
+#include "tests/support/log_text.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -387,7 +388,7 @@ const Case kCases[] = {
              line("GdiplusStartup", {kPreCall}),
              line("GdiplusStartup                (RC)", {num(0)}),
              line("GdipLoadImageFromFile", {kPreCall}),
-             line("GdipLoadImageFromFile   (lpMem/RC)", {std::string(g_wide, 20), hex(g_image), num(0)}),
+             line("GdipLoadImageFromFile   (lpMem/RC)", {as_logged(std::string(g_wide, 20)), hex(g_image), num(0)}),
              line("GdipCreateHBITMAPFromBitmap", {kPreCall}),
              line("GdipCreateHBITMAPFromBitmap hBp/RC", {hex(g_copy), num(0)}),
              line("GdipDisposeImage", {kPreCall}),
@@ -415,7 +416,7 @@ const Case kCases[] = {
          EXPECT_EQ(g_image, 0x99);
          return std::vector<std::string>{
              line("GdipLoadImageFromFile", {kPreCall}),
-             line(">GdipLoadImageFromFile   (pMem/RC)", {std::string("a\0b", 3), hex(0x99), num(FileNotFound)}),
+             line(">GdipLoadImageFromFile   (pMem/RC)", {as_logged(std::string("a\0b", 3)), hex(0x99), num(FileNotFound)}),
              line("GdipCreateHBITMAPFromBitmap", {kPreCall}),
              line(">GdipCreateHBITMAPFromBitmap  (RC)", {hex(g_copy), num(g_status[1])}),
              line("GdipDisposeImage", {kPreCall}),
@@ -442,7 +443,7 @@ const Case kCases[] = {
      [] {
          return std::vector<std::string>{
              line("GdipCreateBitmapFromFile", {kPreCall}),
-             line("GdipCreateBitmapFromFile(lpMem/RC)", {std::string(g_wide, 20), hex(g_image), num(0)}),
+             line("GdipCreateBitmapFromFile(lpMem/RC)", {as_logged(std::string(g_wide, 20)), hex(g_image), num(0)}),
              line("GdipFree", {kPreCall}),
              line("GdipFree                (hGDI+/RC)", {hex(0), num(g_status[1])})};
      },

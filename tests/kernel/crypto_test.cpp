@@ -2,6 +2,7 @@
 // carried between two key containers through the wrappers as the session
 // encryption does it, the blobs byte for byte, bad blobs, and what the event
 // log is not allowed to show.
+#include "tests/support/log_text.h"
 #include "kernel_fixture.h"
 
 #include "qvplat/crypto.h"
@@ -250,7 +251,7 @@ TEST_F(CryptoTest, EncryptLineShowsNoBytesBeyondTheEncryptedOnes) {
     std::string log = event_log();
     size_t at = log.find("CryptEncrypt (Data/BytesEncrypted)");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(log.substr(at + 35, 20), std::string(area, 8) + std::string(12, ' '));
+    EXPECT_EQ(log.substr(at + 35, 20), as_logged(std::string(area, 8)) + std::string(12, ' '));
     EXPECT_EQ(log.find("LEFTOVER"), std::string::npos);
     EXPECT_EQ(log.find("plain text"), std::string::npos);
     CryptDestroyKey(key);

@@ -1,6 +1,7 @@
 // The socket wrapper entries: the error texts, and the entries over real
 // loopback sockets.
 
+#include "tests/support/log_text.h"
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -437,7 +438,7 @@ TEST_F(SocketWrappers, KeepAliveIsSetWithTheWindowsNumbersAndReadBack) {
     EXPECT_EQ(host, 1);
     EXPECT_EQ(wsa_lines().back(),
               line("QV_NIO", "Setsockopt   (Msg/Skt/Lvl/Name/RC) ",
-                   fields({std::string("\x01\0\0\0", 4), hex(s), " 0000 FFFFh", " 0000 0008h", number(0)})));
+                   fields({qvtest::as_logged(std::string("\x01\0\0\0", 4)), hex(s), " 0000 FFFFh", " 0000 0008h", number(0)})));
 
     unsigned char value[255];
     std::memset(value, 0xEE, sizeof value);
@@ -475,7 +476,7 @@ TEST_F(SocketWrappers, AddressQueriesShowPortAndAddressHighByteFirst) {
     EXPECT_EQ(wsa_lines().back(),
               line("QV_NIO", "getpeername  (Skt/Fam/Prt/Adr/Nam) ",
                    fields({hex(client), hex(2), hex(static_cast<int16_t>(port)), " 7F00 0001h",
-                           std::string(8, '\0')})));
+                           qvtest::as_logged(std::string(8, '\0'))})));
     close_socket(conn);
     close_socket(client);
     close_socket(server);
