@@ -23,10 +23,17 @@ using qv::kernel::TextArg;
 constexpr int kName = 1024;
 constexpr int kBig = 32767;
 
-// Exit codes 0 and 259 (the code of a running process) become 450.
-void replace_exit_code(const Items& it, int k) {
+// The exit code of item k: 0 and 259 (the code of a running process) become
+// 450, in the item too. An omitted item reads as 0 and so ends with 450 as
+// well: these entries never end a process with 0, which would tell its parent
+// that it succeeded.
+uint32_t exit_code(const Items& it, int k) {
     int32_t code = it.i32(k);
-    if (code == 0 || code == 259) it.set_i32(k, 450);
+    if (code == 0 || code == 259) {
+        code = 450;
+        it.set_i32(k, code);
+    }
+    return static_cast<uint32_t>(code);
 }
 
 // A name area and its room in characters, read and rewritten (computer and
@@ -80,11 +87,10 @@ constexpr Wrapper kExitProcess{
     .name = "QX_EXITPROCESS",
     .items = {item::record(), item::number()},
     .pre_text = "ExitProcess",
-    .call = [](Call& c) -> int32_t { win::ExitProcess(c.items.u32(2)); },
+    .call = [](Call& c) -> int32_t { win::ExitProcess(exit_code(c.items, 2)); },
     .result = ResultMode::None,
     .fail = FailTest::Never,
     .capture = Capture::Never,
-    .before = [](Call& c) { replace_exit_code(c.items, 2); },
 };
 
 constexpr Wrapper kGetCommandLine{
@@ -263,10 +269,9 @@ constexpr Wrapper kTerminateProcess{
     .name = "QX_TERMINATEPROCESS",
     .items = {item::record(), item::number(), item::number(), item::result()},
     .pre_text = "TerminateProcess",
-    .call = [](Call& c) { return win::TerminateProcess(c.items.u32(2), c.items.u32(3)); },
+    .call = [](Call& c) { return win::TerminateProcess(c.items.u32(2), exit_code(c.items, 3)); },
     .fail = FailTest::Never,
     .capture = Capture::Never,
-    .before = [](Call& c) { replace_exit_code(c.items, 3); },
 };
 
 // WinExec: the command line is ended in the caller's field, split by the

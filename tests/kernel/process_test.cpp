@@ -147,12 +147,13 @@ TEST_F(ProcessTest, ProcessIdIsTheChildsOwnAfterFork) {
 }
 
 TEST_F(ProcessTest, ExitProcessEndsWithTheGivenCodeAndNeverWithZero) {
-    for (int32_t asked : {0, 259, 111}) {
+    // -1 stands for an omitted exit-code item, which reads as 0.
+    for (int32_t asked : {0, 259, 111, -1}) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             int32_t code = asked;
-            qv::entry::QX_EXITPROCESS(&record_, &code);
+            qv::entry::QX_EXITPROCESS(&record_, asked == -1 ? nullptr : &code);
             _exit(99);
         }
         int status = 0;
