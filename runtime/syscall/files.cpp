@@ -19,6 +19,7 @@ namespace {
 
 using namespace qv::wrap;
 using qv::kernel::compose;
+using qv::kernel::OutArea;
 using qv::kernel::end_padded_name;
 using qv::kernel::piece;
 using qv::kernel::RecordArg;
@@ -164,13 +165,10 @@ constexpr Wrapper kGetFullPathName{
     .call = [](Call& c) {
         const Items& it = c.items;
         TextArg name(it, 2);
-        auto length = static_cast<uint32_t>(std::max(it.i32(3), 0));
-        size_t room = 0;
-        auto* buffer = reinterpret_cast<char*>(it.bytes(4, length, &room));
-        auto capacity = static_cast<uint32_t>(buffer ? std::min<size_t>(length, room) : 0);
+        OutArea path(it, 4, 3);
         char* file_part = nullptr;
-        auto rc = win::GetFullPathNameA(name.c_str(), capacity, buffer, &file_part);
-        if (rc != 0 && rc <= length && rc < capacity && file_part) {
+        auto rc = win::GetFullPathNameA(name.c_str(), path.room, path.data, &file_part);
+        if (rc != 0 && rc < path.room && file_part) {
             size_t part_room = 0;
             auto* part = reinterpret_cast<char*>(it.bytes(5, kName, &part_room));
             std::string_view text(file_part);
@@ -186,7 +184,8 @@ constexpr Wrapper kGetFullPathName{
     .bad = {">GetFullPathName        (Filename)", {val::text(1, 4, 80), val::result(5)}},
     .after = [](Call& c) {
         if (!c.tracing || c.failure) return;
-        if (c.result <= c.items.i32(3)) {
+        // Too short is judged against the room the item really has.
+        if (static_cast<uint32_t>(c.result) <= OutArea(c.items, 4, 3).room) {
             c.fill({"GetFullPathName    (FullPath/Size)", {val::text(1, 4, 80), val::result(5)}});
         } else {
             c.set_text(">GetFullPathName   (BufSizeNeeded)");
@@ -201,11 +200,10 @@ constexpr Wrapper kGetWindowsDirectory{
     .items = {item::record(), item::area(kPath), item::number(), item::result()},
     .pre_text = "GetWindowsDirectory",
     .call = [](Call& c) {
-        auto size = static_cast<uint32_t>(std::max(c.items.i32(3), 0));
-        size_t room = 0;
-        auto* buffer = reinterpret_cast<char*>(c.items.bytes(2, size, &room));
-        return static_cast<int32_t>(
-            win::GetWindowsDirectoryA(buffer, static_cast<uint32_t>(buffer ? std::min<size_t>(size, room) : 0)));
+        OutArea folder(c.items, 2, 3);
+        auto rc = win::GetWindowsDirectoryA(folder.data, folder.room);
+        c.overflowed = folder.overflows(rc);
+        return static_cast<int32_t>(rc);
     },
     .capture = Capture::Always,
     .bad = {">GetWindowsDirectory", {}},

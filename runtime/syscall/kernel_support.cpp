@@ -42,4 +42,10 @@ int32_t keep_returned_code(int32_t code) {
     return code;
 }
 
+bool OutArea::overflows(uint32_t result, uint32_t truncated_at) const {
+    if (!cut || (result <= room && result < truncated_at)) return false;
+    win::SetLastError(win::ERROR_INSUFFICIENT_BUFFER);
+    return true;
+}
+
 }  // namespace qv::kernel

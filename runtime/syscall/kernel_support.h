@@ -51,6 +51,30 @@ inline std::string_view piece(const wrap::Items& items, int k, size_t max) { ret
 // bytes of it and always ended by two NULs.
 std::string nul_list(const wrap::Items& items, int k, size_t max);
 
+// The output area of item k for a call that states its room in item
+// `stated`: the platform is given no more room than the item has. `cut`
+// says the item is shorter than the room the caller states; a result that
+// the caller would judge against its stated room must then be judged
+// against the item's room (`overflows`).
+struct OutArea {
+    char* data = nullptr;
+    uint32_t room = 0;
+    bool cut = false;
+
+    OutArea(const wrap::Items& items, int k, int stated) {
+        const auto asked = static_cast<size_t>(std::max(items.i32(stated), 0));
+        size_t got = 0;
+        data = reinterpret_cast<char*>(items.bytes(k, asked, &got));
+        room = data ? static_cast<uint32_t>(std::min<size_t>(asked, got)) : 0;
+        cut = data && got < asked;
+    }
+    // A size-needed result (or a truncated copy of `truncated_at` bytes) that
+    // did not fit the item although it fits the room the caller states: the
+    // caller's own test would take it for a success. The platform's last
+    // error becomes ERROR_INSUFFICIENT_BUFFER, as for any buffer too small.
+    bool overflows(uint32_t result, uint32_t truncated_at = UINT32_MAX) const;
+};
+
 // A record of type R laid over item k: the item itself when it is long
 // enough, else a zeroed copy whose bytes go back into the item (as many as
 // it holds) when the object ends. get() is null for an omitted item.

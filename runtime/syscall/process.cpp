@@ -16,6 +16,7 @@ namespace {
 
 using namespace qv::wrap;
 using qv::kernel::compose;
+using qv::kernel::OutArea;
 using qv::kernel::OutNumber;
 using qv::kernel::RecordArg;
 using qv::kernel::TextArg;
@@ -151,11 +152,10 @@ constexpr Wrapper kGetEnvironmentVariable{
     .pre_text = "GetEnvironmentVariable",
     .call = [](Call& c) {
         TextArg name(c.items, 2);
-        auto room = static_cast<uint32_t>(std::max(c.items.i32(4), 0));
-        size_t got = 0;
-        auto* value = reinterpret_cast<char*>(c.items.bytes(3, room, &got));
-        return static_cast<int32_t>(win::GetEnvironmentVariableA(
-            name.c_str(), value, static_cast<uint32_t>(value ? std::min<size_t>(room, got) : 0)));
+        OutArea value(c.items, 3, 4);
+        auto rc = win::GetEnvironmentVariableA(name.c_str(), value.data, value.room);
+        c.overflowed = value.overflows(rc);
+        return static_cast<int32_t>(rc);
     },
     .bad = {">GetEnvironmentVariable", {}},
 };
@@ -178,11 +178,11 @@ constexpr Wrapper kGetModuleFileName{
     .items = {item::record(), item::number(), item::area(kName), item::number(), item::result()},
     .pre_text = "GetModuleFileName",
     .call = [](Call& c) {
-        auto room = static_cast<uint32_t>(std::max(c.items.i32(4), 0));
-        size_t got = 0;
-        auto* buffer = reinterpret_cast<char*>(c.items.bytes(3, room, &got));
-        return static_cast<int32_t>(win::GetModuleFileNameA(
-            c.items.u32(2), buffer, static_cast<uint32_t>(buffer ? std::min<size_t>(room, got) : 0)));
+        OutArea file(c.items, 3, 4);
+        auto rc = win::GetModuleFileNameA(c.items.u32(2), file.data, file.room);
+        // A name cut to the room comes back as long as the room.
+        c.overflowed = file.overflows(rc, file.room);
+        return static_cast<int32_t>(rc);
     },
     .ok = {"GetModuleFileName       (Filename)", {val::text(1, 3, 80)}},
     .bad = {">GetModuleFileName", {}},

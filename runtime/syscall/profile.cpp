@@ -15,6 +15,7 @@ namespace {
 
 using namespace qv::wrap;
 using qv::kernel::compose;
+using qv::kernel::OutArea;
 using qv::kernel::piece;
 using qv::kernel::TextArg;
 
@@ -64,13 +65,15 @@ constexpr Wrapper kGetPrivateProfileString{
     .call = [](Call& c) {
         const Items& it = c.items;
         TextArg section(it, 2), key(it, 3), fallback(it, 4), file(it, 7);
-        auto size = static_cast<uint32_t>(std::max(it.i32(6), 0));
-        size_t room = 0;
-        auto* buffer = reinterpret_cast<char*>(it.bytes(5, size, &room));
-        if (!buffer) return 0;
-        return static_cast<int32_t>(win::GetPrivateProfileStringA(
-            section.c_str(), key.c_str(), fallback.c_str(), buffer,
-            static_cast<uint32_t>(std::min<size_t>(size, room)), file.c_str()));
+        OutArea value(it, 5, 6);
+        if (!value.data) return 0;
+        auto rc = win::GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), value.data,
+                                                value.room, file.c_str());
+        // A value cut to the room comes back one shorter than the room, a
+        // list of names two shorter: GetLastError tells such a caller.
+        const uint32_t cut_length = section.present() && key.present() ? 1 : 2;
+        value.overflows(rc, value.room > cut_length ? value.room - cut_length : 0);
+        return static_cast<int32_t>(rc);
     },
     .fail = FailTest::Never,
     .capture = Capture::Never,

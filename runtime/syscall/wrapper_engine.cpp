@@ -148,6 +148,7 @@ void wrapper_start(Call& c) {
 
 bool judge(const Call& c) {
     const int32_t r = c.result;
+    if (c.overflowed) return true;
     switch (c.wrapper.fail) {
     case FailTest::Never: return false;
     case FailTest::Zero: return r == 0;

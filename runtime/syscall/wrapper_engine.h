@@ -439,6 +439,9 @@ public:
     int32_t result = 0;
     bool tracing = false;  // the module's own level is "2" to "9"
     bool failure = false;  // the failure test found a failure (valid in `after`)
+    // Set by the call: its result did not fit the caller's item, although
+    // it fits the room the caller states; judged a failure whatever the test.
+    bool overflowed = false;
     int32_t before[kMaxItems + 1];  // item values before the call (Src::Before; taken only for lines that show them)
     bool has_before = false;        // `before` holds the values (else Src::Before reads the item as it is)
 

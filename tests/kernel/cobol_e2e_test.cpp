@@ -109,6 +109,40 @@ constexpr const char* kEnder = R"(
            STOP RUN.
 )";
 
+
+// Buffers shorter than the room the program states: each result is judged
+// against the item the program really passed.
+constexpr const char* kShortItems = R"(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SHORTBUF.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
+       01 FILE-NAME        PIC X(1024).
+       01 STATED-ROOM      PIC S9(9) COMP-5 VALUE 500.
+       01 SHORT-AREA       PIC X(10).
+       01 AFTER-AREA       PIC X(10) VALUE "UNTOUCHED".
+       01 FILE-PART        PIC X(1024).
+       01 RC               PIC S9(9) COMP-5 VALUE 0.
+       01 ERR-CODE         PIC S9(9) COMP-5 VALUE 0.
+       01 NUL-CHAR         PIC X VALUE X"00".
+       PROCEDURE DIVISION.
+           MOVE "SHORTBUF" TO QV-TR-PROGRAM
+           STRING "a-rather-long-file-name.dat" NUL-CHAR
+               DELIMITED BY SIZE INTO FILE-NAME
+           MOVE SPACES TO SHORT-AREA
+           CALL "QX_GETFULLPATHNAME" USING TRACE-REC FILE-NAME
+               STATED-ROOM SHORT-AREA FILE-PART RC
+           DISPLAY "PATH " RC " [" SHORT-AREA "] " AFTER-AREA
+           MOVE SPACES TO SHORT-AREA
+           CALL "QX_GETWINDOWSDIRECTORY" USING TRACE-REC SHORT-AREA
+               STATED-ROOM RC
+           CALL "QX_GETLASTERROR" USING TRACE-REC ERR-CODE
+           DISPLAY "WINDIR " RC " ERR " ERR-CODE " [" SHORT-AREA "] "
+               AFTER-AREA
+           STOP RUN.
+)";
+
 class CobolE2eTest : public KernelTest {};
 
 TEST_F(CobolE2eTest, ApplicationUsesMemoryCaseAndExitThroughTheLibrary) {
@@ -154,6 +188,37 @@ TEST_F(CobolE2eTest, ApplicationReadsItsSettingsThroughRegistryAndFileWrappers) 
     EXPECT_NE(r.out.find("MISSING -0000000001 +0000000002"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("CLOSEKEY +0000000000"), std::string::npos) << r.out;
     EXPECT_EQ(read_file(home_.path() / "settings-copy.ini"), "[Ledger]\nCompany=Acme Ltd\n");
+}
+
+TEST_F(CobolE2eTest, ItemShorterThanTheStatedRoomIsJudgedByItsOwnSize) {
+    auto program = build_cobol(home_.path(), "shortbuf", kShortItems);
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}, {"QV", "2F"}}, home_.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    // The full path needs its length and a NUL: more than the 10 bytes the
+    // item has, though less than the 500 the program states.
+    std::string path = (home_.path() / "a-rather-long-file-name.dat").string();
+    std::string needed = std::to_string(path.size() + 1);
+    EXPECT_NE(r.out.find("PATH +" + std::string(10 - needed.size(), '0') + needed + " [          ] UNTOUCHED"),
+              std::string::npos)
+        << r.out;
+    std::string log = read_file(qv::trace::event_log_path());
+    EXPECT_NE(log.find(">GetFullPathName   (BufSizeNeeded) Path buffer supplied is too short!"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("GetFullPathName    (FullPath/Size)"), std::string::npos) << log;
+    // The Windows folder does not fit either: the size it needs, the failure
+    // line and the error of a buffer too small.
+    std::string folder = (home_.path() / "Windows").string();
+    std::string folder_needed = std::to_string(folder.size() + 1);
+    EXPECT_NE(r.out.find("WINDIR +" + std::string(10 - folder_needed.size(), '0') + folder_needed +
+                         " ERR +0000000122 [          ] UNTOUCHED"),
+              std::string::npos)
+        << r.out;
+    // No success line follows its pre-call line (the failure line waits for
+    // a caller that traces).
+    size_t pre_call = log.find("|GetWindowsDirectory ");
+    ASSERT_NE(pre_call, std::string::npos) << log;
+    EXPECT_EQ(log.find("|GetWindowsDirectory ", pre_call + 1), std::string::npos) << log;
 }
 
 }  // namespace
