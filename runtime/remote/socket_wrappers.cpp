@@ -131,12 +131,16 @@ constexpr Wrapper kCloseSocket{
 constexpr Wrapper kConnect{
     .name = "QX_CONNECT",
     .module = &kSocketModule,
-    .items = {item::record(), item::number(), item::area(16), item::number(), item::result()},
+    // The address is as long as its length item says (an internet socket
+    // address of 16 bytes or a longer one): bounded by a COBOL caller's item,
+    // taken as given from any other caller.
+    .items = {item::record(), item::number(), item::area(), item::number(), item::result()},
     .pre_text = "connect",
     .call = [](Call& c) -> int32_t {
         int32_t length = c.items.i32(4);
         if (!holds(c.items, 3, length)) return fault();
         int32_t rc = win::connect(c.items.u32(2), c.items.addr(3), length);
+        trace_at_most(c, 3, length);
         show_socket_address(c, 3, ' ');
         return rc;
     },

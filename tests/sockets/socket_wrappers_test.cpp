@@ -233,6 +233,26 @@ TEST_F(SocketWrappers, RefusedConnectReportsItsCodeAndTheTraceLeavesItForTheTran
     cleanup();
 }
 
+// A caller from C hands an address longer than the 16-byte internet socket
+// address (a record with room to spare) with its own length: it is taken as
+// given, as Windows Sockets takes it.
+TEST_F(SocketWrappers, ConnectFromCTakesAnAddressAsLongAsItsLength) {
+    ASSERT_EQ(startup(), 0);
+    uint16_t port = 0;
+    int listener = qvtest::plain_loopback_socket(port, true);
+    ASSERT_GE(listener, 0);
+    int32_t s = tcp_socket();
+    unsigned char record[24] = {};
+    win::SockAddrIn address = loopback(port);
+    std::memcpy(record, &address, sizeof address);
+    int32_t length = sizeof record, rc = -2;
+    QX_CONNECT(&rec_, &s, record, &length, &rc);
+    EXPECT_EQ(rc, 0) << "socket error " << win::WSAGetLastError();
+    close_socket(s);
+    ::close(listener);
+    cleanup();
+}
+
 // The three failure reports after the failure line is in the trace line.
 struct ReportCase {
     const char* name;
