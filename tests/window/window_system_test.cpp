@@ -21,6 +21,7 @@
 #include "qvplat/first_thread.h"
 #include "qvplat/handles.h"
 #include "qvplat/menu.h"
+#include "qvplat/process.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
 #include "window_fixture.h"
@@ -893,6 +894,43 @@ TEST_F(WindowTest, WindowScrollBarsAndTimerProcedures) {
         EXPECT_EQ(SetTimer(h, 4, 100, bad), 0u);
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     }
+}
+
+// A top-level window's menu handle must name a menu: anything else fails
+// the creation with ERROR_INVALID_MENU_HANDLE and makes no window; a real
+// menu becomes the bar; a child's number is its identifier, no menu.
+TEST_F(WindowTest, TopLevelWindowWithAHandleThatIsNoMenuIsRefused) {
+    register_class("Frame");
+    HWND other = CreateWindowExA(0, "Frame", "O", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    ASSERT_NE(other, 0u);
+    for (HMENU not_a_menu : {HMENU{0x4242}, static_cast<HMENU>(other)}) {
+        SetLastError(0);
+        EXPECT_EQ(CreateWindowExA(0, "Frame", "F", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, not_a_menu, 0, nullptr), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
+    }
+    HMENU bar = CreateMenu();
+    HWND top = CreateWindowExA(0, "Frame", "F", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, bar, 0, nullptr);
+    ASSERT_NE(top, 0u);
+    EXPECT_EQ(GetMenu(top), bar);
+    HWND child = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 1, 1, top, 0x4242, 0, nullptr);
+    EXPECT_NE(child, 0u);
+    DestroyWindow(top);
+    DestroyWindow(other);
+}
+
+// The working set is asked of a process: the program's own (through
+// GetCurrentProcess) answers, a handle that is no process is refused.
+TEST_F(WindowTest, WorkingSetSizeIsAskedOfAProcessOnly) {
+    uint32_t minimum = 0, maximum = 0;
+    EXPECT_TRUE(GetProcessWorkingSetSize(GetCurrentProcess(), &minimum, &maximum));
+    EXPECT_GT(maximum, 0u);
+    HWND window = CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    for (HANDLE not_a_process : {HANDLE{0x4242}, HANDLE{0}, static_cast<HANDLE>(window)}) {
+        SetLastError(0);
+        EXPECT_FALSE(GetProcessWorkingSetSize(not_a_process, &minimum, &maximum)) << not_a_process;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    }
+    DestroyWindow(window);
 }
 }  // namespace
 }  // namespace qvtest

@@ -93,4 +93,8 @@ std::string join_command_line(const std::vector<std::string>& arguments);
 // handle names no module.
 std::string module_path(win::HANDLE module);
 
+// The system's process id behind a process handle (GetCurrentProcess's
+// included), or -1 when the handle is no process.
+int process_id_of(win::HANDLE process);
+
 }  // namespace qvplat

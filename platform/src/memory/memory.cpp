@@ -8,12 +8,14 @@
 
 #include "qvplat/handles.h"
 #include "qvplat/last_error.h"
+#include "qvplat/process.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -272,11 +274,17 @@ BOOL HeapWalk(HANDLE heap, PROCESS_HEAP_ENTRY* entry) {
     return 1;
 }
 
-BOOL GetProcessWorkingSetSize(HANDLE, uint32_t* minimum, uint32_t* maximum) {
+BOOL GetProcessWorkingSetSize(HANDLE process, uint32_t* minimum, uint32_t* maximum) {
     // The resident set of the process as the maximum, the system's default
-    // minimum (50 pages).
+    // minimum (50 pages); a handle that is no process is refused.
+    const int pid = qvplat::process_id_of(process);
+    if (pid < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
     long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    const std::string statm_path = "/proc/" + std::to_string(pid) + "/statm";
+    if (FILE* statm = std::fopen(statm_path.c_str(), "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
         std::fclose(statm);
     }

@@ -229,6 +229,11 @@ std::string join_command_line(const std::vector<std::string>& arguments) {
     return out;
 }
 
+int process_id_of(win::HANDLE process) {
+    auto object = HandleTable::global().find<ProcessObject>(process);
+    return object ? static_cast<int>(object->pid) : -1;
+}
+
 }  // namespace qvplat
 
 namespace win {

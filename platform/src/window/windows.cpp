@@ -7,6 +7,7 @@
 
 #include "controls.h"
 #include "qvplat/last_error.h"
+#include "qvplat/menu.h"
 #include "qvplat/process.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
@@ -111,6 +112,12 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* name, D
     }
     if (!fits32(param)) {
         SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    // A top-level window's menu must be a menu: a handle of anything else
+    // would reserve a menu bar that nothing can fill.
+    if (!(style & WS_CHILD) && menu_or_id && !IsMenu(menu_or_id)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
         return 0;
     }
     HWND owner = 0;
