@@ -79,11 +79,12 @@ void copy_to(std::array<char, N>& out, const char* from) {
 void register_locked(TraceState& s, TraceControlRecord& record) {
     std::string name = registered_name(record);
 
-    // A record that knows its entry only fetches the entry's level. Its slot
-    // counts only while the entry there still bears its name: after the table
-    // was started afresh the slot may name another program's entry.
+    // A record that knows its entry only fetches the entry's level, whatever
+    // name the entry bears (a record that names another program's entry takes
+    // that program's level). A slot that no registration has handed out yet
+    // reads no unused entry: such a record is registered as any other.
     int slot = record.slot.get();
-    if (slot >= 1 && slot <= 99 && slot <= s.count && s.programs[static_cast<size_t>(slot - 1)].name == name) {
+    if (slot >= 1 && slot <= 99 && slot <= s.count) {
         record.level.bytes[0] = s.programs[static_cast<size_t>(slot - 1)].level;
         return;
     }
