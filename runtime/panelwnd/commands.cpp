@@ -313,9 +313,13 @@ void control_notification(Message& m) {
     if (c.number == 0) return;
     if (tracing()) trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});
     switch (c.type()) {
+        case panel::kControlValidatedEdit:
+            // The edit commands with the notification's wParam, whose high
+            // word names no edit code: default processing.
+            edit_command(m, c, static_cast<uint16_t>(m.wparam >> 16));
+            return;
         case panel::kControlEdit:
         case panel::kControlMultiLine:
-        case panel::kControlValidatedEdit:
             trace("Edit control notify       (Type)", {c.type()});
             field_contents(m, id);
             // A picker leaving the focus is an edit leaving it.

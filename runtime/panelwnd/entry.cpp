@@ -263,7 +263,8 @@ void dispatch(Message& m) {
             else default_processing(m);
             return;
         case win::WM_SYSKEYDOWN:
-            if (c.accelerator_mark.bytes[0] == 'A' && (m.lparam & (1 << 29))) accelerator_check(m, m.wparam, true);
+            // F10 comes as a system key without Alt (context bit 29 clear).
+            if (c.accelerator_mark.bytes[0] == 'A') accelerator_check(m, m.wparam, (m.lparam & (1 << 29)) != 0);
             else default_processing(m);
             return;
         case 0x0053:

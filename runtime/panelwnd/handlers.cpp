@@ -77,7 +77,9 @@ void command(Message& m) {
     bool toolbar = from != 0 && (from == m.cell->toolbar.get() || from == m.global->toolbar.get());
     if (from != 0 && !toolbar && id > kFirstId) {
         control_command(m);
-    } else if (from == 0 && (id == 1 || id == 2)) {
+    } else if (!toolbar && (id == 1 || id == 2)) {
+        // IDOK and IDCANCEL, from a menu or from a control, are the keys
+        // Enter and Escape.
         accelerator_check(m, id == 1 ? 0x0D : 0x1B, false);
     } else if (from == 0 || toolbar) {
         menu_command(m);

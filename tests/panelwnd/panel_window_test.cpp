@@ -666,6 +666,55 @@ TEST_F(PanelWindowTest, EnterAndAltFMatchAcceleratorsAfterTheEditIsRead) {
     call(keys, kActionClose);
 }
 
+// Keys and commands that reach the panel window itself go through its
+// accelerator check: a plain F10 comes as a system key without Alt; IDOK and
+// IDCANCEL are the keys Enter and Escape whether a menu or a control sends
+// them; an identifier of 100 or less from a control gets default processing.
+TEST_F(PanelWindowTest, SystemKeysAndDialogCommandsReachTheAcceleratorCheck) {
+    struct Case {
+        const char* what;
+        win::UINT message;
+        win::WPARAM wparam;
+        bool from_control;
+        win::LPARAM lparam;
+        int16_t event;
+    };
+    constexpr win::LPARAM kAltBit = 1 << 29;
+    const Case cases[] = {
+        {"F10 without Alt", win::WM_SYSKEYDOWN, 0x79, false, 0, 77},
+        {"Alt+F10 is another key", win::WM_SYSKEYDOWN, 0x79, false, kAltBit, 0},
+        {"Alt+F through the system menu key", win::WM_SYSCOMMAND, 0xF100, false, 'f', 66},
+        {"IDOK from a menu", win::WM_COMMAND, 1, false, 0, 55},
+        {"IDOK from a control", win::WM_COMMAND, 1, true, 0, 55},
+        {"IDCANCEL from a control", win::WM_COMMAND, 2, true, 0, 88},
+        {"another small identifier from a control", win::WM_COMMAND, 50, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        PanelBuilder b("KEYS", kPanelPopup);
+        b.title({"Keys"}).working_set(1).window(10, 10, 120, 60).fields(1);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+        b.add_menu({.use_mark = 'K', .level = 1, .event = 55, .accelerator = 6});        // Enter
+        b.add_menu({.use_mark = 'K', .level = 1, .event = 66, .accelerator = 89 + 25});  // Alt+F
+        b.add_menu({.use_mark = 'K', .level = 1, .event = 77, .accelerator = 65});       // F10
+        b.add_menu({.use_mark = 'K', .level = 1, .event = 88, .accelerator = 7});        // Escape
+        Panel keys{b.build()};
+        Panel main = main_panel();
+        call(main, kActionDisplayReturn);
+        call(keys, kActionDisplayReturn);
+        std::memset(&global().pending, 0, sizeof global().pending);
+        win::HWND window = static_cast<win::HWND>(keys.control().window.get());
+        win::LPARAM lparam = c.from_control ? static_cast<win::LPARAM>(win::GetDlgItem(window, 101)) : c.lparam;
+        win::SendMessageA(window, c.message, c.wparam, lparam);
+        EXPECT_EQ(global().pending.event.get(), c.event);
+        std::memset(&global().pending, 0, sizeof global().pending);
+        call(keys, kActionClose);
+    }
+}
+
 // A tree of six items (levels 0, 1, 2, 1, 0, 1), item 1 preselected by the
 // field, click event 900.
 Panel tree_panel() {
@@ -804,6 +853,27 @@ TEST_F(PanelWindowTest, ValidatedEditsAcceptListedValuesAndShowTheListOtherwise)
         }
         call(val, kActionClose);
     }
+}
+
+// A notification from a validated edit is an edit command whose code names
+// nothing: it reads no text back into the field and records nothing.
+TEST_F(PanelWindowTest, ANotificationFromAValidatedEditReadsNothingBack) {
+    Panel main = main_panel();
+    Panel val = validated_panel('A', 1, {"Y", "N"});
+    call(main, kActionDisplayReturn);
+    call(val, kActionDisplayReturn);
+    win::HWND window = static_cast<win::HWND>(val.control().window.get());
+    win::HWND field = win::GetDlgItem(window, 101);
+    win::SetWindowTextA(field, "N");
+    std::memset(&global().pending, 0, sizeof global().pending);
+    win::NMHDR header{};
+    header.hwndFrom.set(field);
+    header.idFrom.set(101);
+    header.code.set(static_cast<uint32_t>(-2));  // NM_CLICK
+    win::SendMessageA(window, win::WM_NOTIFY, 101, reinterpret_cast<win::LPARAM>(&header));
+    EXPECT_EQ(val.items.panel4[static_cast<size_t>(val.items.values[0])], ' ') << "the field was read back";
+    EXPECT_EQ(global().pending.event.get(), 0);
+    call(val, kActionClose);
 }
 
 TEST_F(PanelWindowTest, WindowMessagesRecordTheirEvents) {
