@@ -295,11 +295,7 @@ void dispatch(Message& m) {
             return;
         case wm::WM_USER_CONTROL_CMD: control_command_request(m); return;
         case wm::WM_USER_MENU_UPDATE:
-            build_window_menu(m);
-            if (c.menu.get() != 0) {
-                win::SetMenu(menu_window(c), c.menu.get());
-                win::DrawMenuBar(menu_window(c));
-            }
+            rebuild_window_menu(m);
             m.result = 0;
             return;
         case wm::WM_USER_FORCE_POST:

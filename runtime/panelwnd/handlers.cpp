@@ -239,6 +239,7 @@ void panel_update(Message& m) {
         win::SetWindowTextA(m.global->main_window.get(), panel_text(m, panel::kStringWindowTitle, 1).c_str());
         assign_status_parts(m);
         show_program_message(m);
+        rebuild_window_menu(m);
         update_pass(m);
         c.title_language.set(language);
     } else {

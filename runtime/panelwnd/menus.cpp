@@ -158,6 +158,14 @@ void build_window_menu(Message& m) {
     MenuBuilder(m, {.kind = '0', .window_menu = true}).build(c.menu.get());
 }
 
+void rebuild_window_menu(Message& m) {
+    build_window_menu(m);
+    Cell& c = *m.cell;
+    if (c.menu.get() == 0) return;
+    win::SetMenu(menu_window(c), c.menu.get());
+    win::DrawMenuBar(menu_window(c));
+}
+
 bool default_context_menu(Message& m, int x, int y) {
     trace("Panel default context menu:", {menu_count(items_of(*m.cell))});
     win::HMENU menu = win::CreatePopupMenu();

@@ -336,6 +336,9 @@ std::string accelerator_text(int number);
 inline constexpr int32_t kMenuIdentifierBase = 10000;
 // Builds the cell's window menu (kind "0") from the menu table.
 void build_window_menu(Message& m);
+// Builds the window menu again (its texts in the current language), sets it
+// on the menu window and draws the menu bar.
+void rebuild_window_menu(Message& m);
 // The default context menu (kind "1") at screen point (x, y); false when the
 // panel has no such item (nothing shown).
 bool default_context_menu(Message& m, int x, int y);

@@ -9,6 +9,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
+#include "qvplat/menu.h"
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -713,6 +714,36 @@ TEST_F(PanelWindowTest, SystemKeysAndDialogCommandsReachTheAcceleratorCheck) {
         std::memset(&global().pending, 0, sizeof global().pending);
         call(keys, kActionClose);
     }
+}
+
+// After a change of language the next display of a panel whose window
+// exists shows its menu bar in the new language, as its title and controls.
+TEST_F(PanelWindowTest, ALanguageChangeRebuildsThePanelsMenuBar) {
+    PanelBuilder b("LANG", kPanelPopup, 2);
+    b.title({"Orders", "Auftraege"}).working_set(1).window(10, 10, 120, 60).fields(1).own_menu(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    b.add_menu({.level = 1, .event = 0}, {"&File", "&Datei"});
+    b.add_menu({.level = 2, .event = 5}, {"&Open", "&Oeffnen"});
+    Panel pop{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    auto bar_texts = [&] {
+        std::vector<std::string> texts;
+        std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(pop.window()));
+        for (const qvplat::MenuItemView& item : bar) {
+            texts.push_back(item.text);
+            for (const qvplat::MenuItemView& inner : qvplat::menu_items(item.id)) texts.push_back(inner.text);
+        }
+        return texts;
+    };
+    EXPECT_EQ(bar_texts(), (std::vector<std::string>{"&File", "&Open"}));
+    pop.control().language.set(2);
+    call(pop, kActionChangeLanguage);
+    call(pop, kActionDisplayReturn);
+    EXPECT_EQ(bar_texts(), (std::vector<std::string>{"&Datei", "&Oeffnen"}));
+    call(pop, kActionClose);
 }
 
 // A tree of six items (levels 0, 1, 2, 1, 0, 1), item 1 preselected by the
