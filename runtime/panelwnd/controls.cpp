@@ -436,7 +436,8 @@ void create_one(Message& m, int number, CreationPass& pass) {
         if (type == panel::kControlPushButton)
             register_tooltip(m, panel::kStringTooltip, e.menu_number.get(), window, r);
         else if (type != panel::kControlStatic && type != panel::kControlGroupBox && !line)
-            register_tooltip(m, panel::kStringFieldHelp, e.field_number.get(), window, r);
+            register_tooltip(m, panel::kStringFieldHelp, e.field_number.get(),
+                             type == panel::kControlImage ? image_picture(m, number) : window, r);
     }
     if (window != 0 && !line && type != panel::kControlStatic && type != panel::kControlGroupBox &&
         type != panel::kControlProgress)

@@ -253,6 +253,9 @@ void fill_progress(Message& m, const Control& c, bool creating);
 // The image window and its picture for an image control at `r` (pixels);
 // returns the image window, which carries the control identifier.
 win::HWND create_image(Message& m, const Control& c, const win::RECT& r);
+// The picture static of image control `number`: it carries the control's
+// tooltip, where the mouse rests. 0 when the control has none.
+win::HWND image_picture(Message& m, int number);
 // Shows the picture the field names, or the placeholder.
 void fill_image(Message& m, const Control& c);
 // Deletes the bitmaps of the window's image controls (teardown).

@@ -12,6 +12,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/image.h"
+#include "qvplat/process.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
@@ -65,9 +66,11 @@ win::HBITMAP load_with_gdiplus(Message& m, const std::string& path) {
     return bitmap;
 }
 
-// The picture shown for a name that loads nothing: a grey square with a red
-// cross, drawn by the run time (it needs no file).
-win::HBITMAP placeholder() {
+// The picture shown for a name that loads nothing: the bitmap resource
+// "notfnd" of the library's own module, a grey square with a red cross. A
+// run time linked into a program (no library file, so no resources beside
+// it) draws the same square itself.
+win::HBITMAP drawn_placeholder() {
     win::HDC screen = win::GetDC(0);
     win::HDC dc = win::CreateCompatibleDC(screen);
     win::HBITMAP bitmap = win::CreateCompatibleBitmap(screen, kPlaceholderSize, kPlaceholderSize);
@@ -98,6 +101,13 @@ win::HBITMAP placeholder() {
     win::SelectObject(dc, before);
     win::DeleteDC(dc);
     return bitmap;
+}
+
+win::HBITMAP placeholder() {
+    win::HANDLE library = win::GetModuleHandleA("QV32.DLL");
+    auto bitmap = library != 0 ? static_cast<win::HBITMAP>(win::LoadImageA(library, "notfnd", win::IMAGE_BITMAP, 0, 0, 0))
+                               : win::HBITMAP{0};
+    return bitmap != 0 ? bitmap : drawn_placeholder();
 }
 
 win::HBITMAP load_picture(Message& m, const Control& c, std::string name, win::HWND image_window) {
@@ -194,6 +204,13 @@ void fill_image(Message& m, const Control& c) {
     record.bitmap = bitmap;
     win::SendMessageA(record.picture, win::STM_SETIMAGE, win::IMAGE_BITMAP, static_cast<win::LPARAM>(bitmap));
     win::SendMessageA(record.image_window, wm::WM_USER_SIZE, 0, 0);
+}
+
+win::HWND image_picture(Message& m, int number) {
+    WindowState* state = find_window_state(m.window);
+    if (state == nullptr) return 0;
+    auto found = state->images.find(number);
+    return found != state->images.end() ? found->second.picture : win::HWND{0};
 }
 
 void release_images(Message& m) {

@@ -324,8 +324,9 @@ void tear_down(Message& m) {
     // free their blocks while they exist.
     Items items = items_of(c);
     for (int n = 1; n <= control_count(items); ++n) {
-        remove_tooltip(m, win::GetDlgItem(m.window, n + 100));
-        if (entry_at(items, n)->type.get() == panel::kControlListView)
+        const int16_t type = entry_at(items, n)->type.get();
+        remove_tooltip(m, type == panel::kControlImage ? image_picture(m, n) : win::GetDlgItem(m.window, n + 100));
+        if (type == panel::kControlListView)
             lv::destroyed(m, resolve(m, n + 100), win::GetDlgItem(m.window, n + 100));
     }
     release_images(m);

@@ -19,6 +19,7 @@
 #include "qvplat/window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
+#include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
 
 namespace qvtest {
@@ -165,6 +166,24 @@ TEST_F(ImageTest, PicturesByNameFittedOrRealSizeAndThePlaceholder) {
     call(p, kActionClose);
 }
 
+// The library carries its placeholder as the bitmap resource "notfnd"
+// beside itself, where its own module's resources are looked for: the same
+// grey square with a red cross that a run time without the library file
+// draws.
+TEST_F(ImageTest, TheLibraryShipsItsPlaceholderAsABitmapResource) {
+    std::filesystem::path resource = qvtest::library_dir() / "libqv32.so.res" / "BITMAP" / "NOTFND";
+    ASSERT_TRUE(std::filesystem::is_regular_file(resource)) << resource;
+    auto bitmap = static_cast<win::HBITMAP>(
+        win::LoadImageA(0, resource.c_str(), win::IMAGE_BITMAP, 0, 0, 0x0010 /* LR_LOADFROMFILE */));
+    ASSERT_NE(bitmap, 0u);
+    win::BITMAP info{};
+    ASSERT_GT(win::GetObjectA(bitmap, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth.get(), 32);
+    EXPECT_EQ(info.bmHeight.get(), 32);
+    EXPECT_TRUE(near(centre_pixel(bitmap, 32, 32), 0xFF0000)) << "the red cross";
+    win::DeleteObject(bitmap);
+}
+
 TEST_F(ImageTest, PicturesShowOnScreenAndAScrolledImageShowsItsPixelAtTheOrigin) {
     std::filesystem::create_directories(home_ / "pics");
     std::string folder = (home_ / "pics").string() + "/";
@@ -282,6 +301,18 @@ TEST_F(ImageTest, TooltipTextsByControlTypeAndAnImageNamedByItsField) {
     };
     win::HWND picture = win::GetWindow(win::GetDlgItem(p.window(), 101), win::GW_CHILD);
     EXPECT_EQ(tip(picture), name) << "the image's file name";
+    // The tool is the picture itself, where the mouse rests.
+    auto tooltip = static_cast<win::HWND>(global().tooltip.get());
+    const win::LRESULT tools = win::SendMessageA(tooltip, win::TTM_GETTOOLCOUNT, 0, 0);
+    for (win::HWND not_a_tool : {win::GetDlgItem(p.window(), 101), picture}) {
+        win::TOOLINFO tool{};
+        tool.cbSize.set(sizeof tool);
+        tool.uFlags.set(win::TTF_IDISHWND);
+        tool.hwnd.set(p.window());
+        tool.uId.set(not_a_tool);
+        win::SendMessageA(tooltip, win::TTM_DELTOOLA, 0, reinterpret_cast<win::LPARAM>(&tool));
+    }
+    EXPECT_EQ(win::SendMessageA(tooltip, win::TTM_GETTOOLCOUNT, 0, 0), tools - 1) << "one tool, the picture's";
     EXPECT_EQ(tip(win::GetDlgItem(p.window(), 102)), "The code");
     EXPECT_EQ(tip(win::GetDlgItem(p.window(), 103)), "Start it");
     EXPECT_EQ(tip(win::GetDlgItem(p.window(), 104)), "(none)");
