@@ -1,4 +1,6 @@
-// Default handling of help, context-menu and menu keys (DefWindowProc). F1
+// Default handling of help, context-menu and menu keys (DefWindowProc):
+// F10 and Alt+letter go to the menu bar (SC_KEYMENU), Alt+Space to the
+// system menu, Shift+F10 asks for the context menu. F1
 // reaches it as WM_KEYF1, which the queue posts to the window that takes the
 // key down, and becomes WM_HELP to that window; a child leaves WM_HELP to
 // its parent.
@@ -48,6 +50,7 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_SYSKEYDOWN:
             if (wparam == VK_F10 && shift) send(h, WM_CONTEXTMENU, h, -1);
+            else if (wparam == VK_F10) send(top_level_of(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
             else if (wparam == VK_F4 && !(w.style & WS_CHILD)) send(h, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_SYSCHAR:
