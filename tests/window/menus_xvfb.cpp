@@ -234,6 +234,8 @@ TEST(WindowDisplay, MenusOpenAndChooseForThePerson) {
             TranslateMessage(&m);
             DispatchMessageA(&m);
         }
+        // The menu let go of the mouse: the next click goes where it points.
+        EXPECT_EQ(GetCapture(), 0u);
         // Whatever the menu posted is taken too.
         while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
         ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
@@ -329,6 +331,43 @@ TEST(WindowDisplay, MenuSelectionMessagesFollowTheKeys) {
     const std::vector<std::pair<WPARAM, LPARAM>> expected_popups = {{g_host.file, 0}, {g_host.recent, 1}};
     EXPECT_EQ(popups, expected_popups);
     DestroyWindow(h);
+}
+
+// examples/fieldinput at the display (a screen of 1024x768; ENTRY stands
+// over MAIN with its File menu at (39,92) and the code field at (96,200)):
+// the person clicks File and then Open (event 5), right-clicks the code
+// field and clicks Clear, the first item of its context menu (event 41),
+// and ends with Alt+F, X: File > Exit (event 9), after which the program
+// ends. Run on a virtual X server of its own, so that the program's display
+// window is the only one; `timeout` ends a program left waiting.
+TEST(FieldInputExampleAtDisplay, APersonChoosesFromTheMenuBarAndTheContextMenu) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    TempDir work, home;
+    ASSERT_EQ(run({(binary_dir() / "fieldinput_example_panels").string(), work.path().string()}, {}, work.path()).exit_code,
+              0);
+    const fs::path source = fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob";
+    fs::path program = build_cobol(work.path(), "entryrun", read_file(source));
+    ASSERT_FALSE(program.empty());
+    fs::create_directories(home.path() / "script");
+    std::ofstream(home.path() / "script" / "input") << "snapshot entry-up\n";
+    auto xdotool = person_when(home.path() / "snapshots" / "entry-up.png",
+                               click_at(39, 92) + move_to(60, 113) + click_at(60, 113) + click_at(96, 200, "3") +
+                                   move_to(126, 212) + click_at(126, 212) +
+                                   std::vector<std::string>{"key", "alt+f", "x"},
+                               home.path());
+    RunResult r = run({"/usr/bin/timeout", "60", program.string()},
+                      {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
+                       {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                      work.path());
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::vector<std::string> events;
+    for (const std::string& line : lines_starting(r.out, "EVENT ")) events.push_back(line.substr(0, 11));
+    EXPECT_EQ(events, (std::vector<std::string>{"EVENT     5", "EVENT    41", "EVENT     9"})) << r.out;
+    std::error_code ec;
+    fs::copy_file(home.path() / "snapshots" / "entry-up.png", "xvfb-fieldinput-entry-up.png",
+                  fs::copy_options::overwrite_existing, ec);
 }
 
 }  // namespace

@@ -405,7 +405,7 @@ private:
             levels_.pop_back();
             if (notify()) send(owner_, kUninitMenuPopup, menu, system() ? static_cast<LPARAM>(kSysMenu) << 16 : 0);
             // The capture goes to the level below before its holder closes.
-            if (capture_ == popup) {
+            if (capture_ && capture_ == popup) {
                 capture_ = !levels_.empty() && levels_.back().popup ? levels_.back().popup : owner_;
                 win::SetCapture(capture_);
             }
@@ -473,7 +473,14 @@ private:
     }
 
     void finish() {
-        close_from(kind_ == Kind::Bar ? 1 : 0);
+        // The loop is over: no level takes the capture on as popups close,
+        // and none is left with it.
+        const HWND held = sys().capture;
+        bool ours = held == owner_;
+        for (const Level& l : levels_) ours = ours || (l.popup && l.popup == held);
+        capture_ = 0;
+        close_from(0);
+        if (ours && sys().capture == held) win::ReleaseCapture();
         if (g_bar.owner == owner_) {
             g_bar = {};
             if (auto w = peek_window(owner_)) invalidate(*w);
