@@ -287,6 +287,13 @@ TEST(WindowDisplay, MenusOpenAndChooseForThePerson) {
             EXPECT_GT(count_rgb(shot, p.cx - 4, p.cy, 640, 480, kHighlight), 300);
             EXPECT_GT(count_rgb(shot, p.cx - 4, p.cy, 640, 480, kMenuFace), 1500);
         }
+        if (std::string(c.name).starts_with("system")) {
+            // The system menu showed what a normal window can do: Restore
+            // grayed, Minimize usable.
+            HMENU system = GetSystemMenu(h, 0);
+            EXPECT_EQ(EnableMenuItem(system, SC_RESTORE, MF_GRAYED), static_cast<int32_t>(MF_GRAYED));
+            EXPECT_EQ(EnableMenuItem(system, SC_MINIMIZE, MF_GRAYED), 0);
+        }
         g_host.picture.clear();
         DestroyWindow(h);
     }

@@ -156,6 +156,9 @@ public:
             }
             return done_;
         }
+        // A context menu takes the right button only when asked to.
+        const bool right = message == WM_RBUTTONUP || message == kNcRButtonUp;
+        if (right && kind_ == Kind::Popup && !(flags_ & TPM_RIGHTBUTTON)) return done_;
         if (up && level >= 0 && item >= 0) {
             const MenuItemView& chosen = levels_[static_cast<size_t>(level)].items[static_cast<size_t>(item)];
             if (!is_submenu(chosen) && !is_separator(chosen) && !is_grayed(chosen)) choose(chosen);
@@ -522,6 +525,16 @@ void track_system_menu(HWND owner, bool by_mouse) {
     auto w = peek_window(owner);
     if (!w) return;
     const HMENU menu = win::GetSystemMenu(owner, 0);
+    // What the window can do now: Restore only when minimized or maximized,
+    // Move and Size not while maximized, Size, Minimize and Maximize only
+    // with their frame and boxes.
+    const bool maximized = w->maximized, minimized = w->minimized;
+    auto state = [&](UINT command, bool usable) { win::EnableMenuItem(menu, command, usable ? MF_ENABLED : MF_GRAYED); };
+    state(SC_RESTORE, maximized || minimized);
+    state(SC_MOVE, !maximized);
+    state(SC_SIZE, !maximized && !minimized && (w->style & WS_THICKFRAME));
+    state(SC_MINIMIZE, !minimized && (w->style & WS_MINIMIZEBOX));
+    state(SC_MAXIMIZE, !maximized && (w->style & WS_MAXIMIZEBOX));
     const paint::FrameLayout l = paint::frame_layout(w->style, w->ex_style, w->cx, w->cy, w->menu ? 1 : 0);
     int32_t ox = 0, oy = 0;
     screen_origin(*w, ox, oy);
