@@ -40,6 +40,7 @@ struct Host {
     UINT context_flags = TPM_RETURNCMD;
     uint32_t returned = 0;
     bool selection_shown = false;  // the last WM_MENUSELECT selected an item
+    bool quit_when_idle = false;   // the first WM_ENTERIDLE posts WM_QUIT (7)
     std::string picture;           // where the screen goes while the menu is idle with a selection
 };
 Host g_host;
@@ -55,6 +56,10 @@ LRESULT host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             g_host.selection_shown = lp != 0 && ((wp >> 16) & kHilite);
             return 0;
         case WM_ENTERIDLE:
+            if (g_host.quit_when_idle) {
+                g_host.quit_when_idle = false;
+                PostQuitMessage(7);
+            }
             // The person sees the menu: the screen as it shows is kept.
             if (g_host.selection_shown && !g_host.picture.empty()) {
                 qvplat::paint::Screen screen;
@@ -337,6 +342,60 @@ TEST(WindowDisplay, MenuSelectionMessagesFollowTheKeys) {
     for (const auto& s : selects) EXPECT_EQ((s.first >> 16) & kMouseSelect, 0u);
     const std::vector<std::pair<WPARAM, LPARAM>> expected_popups = {{g_host.file, 0}, {g_host.recent, 1}};
     EXPECT_EQ(popups, expected_popups);
+    DestroyWindow(h);
+}
+
+// Runs the loop until `done` or 40 seconds; false when GetMessage gave
+// WM_QUIT (its exit code in `quit`).
+template <typename Done>
+bool pump(Done done, int* quit = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    MSG m{};
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        if (!GetMessageA(&m, 0, 0, 0)) {
+            if (quit) *quit = static_cast<int>(m.wParam.get());
+            return false;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    return true;
+}
+
+// A scripted answer waiting in script/popupmenu answers the popup a
+// person's click opens on the bar: no menu loop, the answer's command.
+TEST(WindowDisplay, AScriptedAnswerComesBeforeThePerson) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home("menu-scripted");
+    std::ofstream(home.dir.path() / "script" / "popupmenu") << "Exit\n";
+    HWND h = make_host();
+    SetTimer(0, 0, 100, 0);
+    const Places p = places_of(h);
+    auto xdotool = person_when(home.shown(), click_at(p.file_x(), p.bar_y()), home.dir.path());
+    pump([&] { return index_of(g_host.seen, WM_COMMAND) < g_host.seen.size(); });
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_LT(index_of(g_host.seen, WM_COMMAND), g_host.seen.size());
+    EXPECT_EQ(g_host.seen[index_of(g_host.seen, WM_COMMAND)].wparam, 105u);
+    EXPECT_EQ(index_of(g_host.seen, kEnterMenuLoop), g_host.seen.size());
+    DestroyWindow(h);
+}
+
+// WM_QUIT while a menu is open ends the menu loop, and the program's own
+// loop gets it.
+TEST(WindowDisplay, QuitEndsTheMenuLoop) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home("menu-quit");
+    HWND h = make_host();
+    g_host.quit_when_idle = true;
+    SetTimer(0, 0, 100, 0);
+    auto xdotool = person_when(home.shown(), {"key", "alt+f"}, home.dir.path());
+    int code = 0;
+    EXPECT_FALSE(pump([] { return false; }, &code));
+    EXPECT_EQ(code, 7);
+    EXPECT_LT(index_of(g_host.seen, kExitMenuLoop), g_host.seen.size());
+    EXPECT_EQ(index_of(g_host.seen, WM_COMMAND), g_host.seen.size());
+    EXPECT_EQ(GetCapture(), 0u);
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     DestroyWindow(h);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "qvplat/last_error.h"
 #include "qvplat/script.h"
@@ -81,6 +82,13 @@ HMENU make_menu(bool popup) {
 }
 
 }  // namespace
+
+bool popup_answer_waiting() {
+    std::ifstream in(qvplat::script_file("popupmenu"));
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \t\r") != std::string::npos) return true;
+    return false;
+}
 
 // The window's menu goes with it.
 void destroy_window_menus(Window& w) {

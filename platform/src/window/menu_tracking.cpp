@@ -29,6 +29,7 @@
 #include "popup_window.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/menu.h"
+#include "qvplat/ui_journal.h"
 
 namespace qvplat::wnd {
 namespace {
@@ -187,8 +188,11 @@ public:
                 if (on_bar) {
                     if (in.selected >= 0 && is_submenu(in.items[static_cast<size_t>(in.selected)])) open_submenu(0, true);
                 } else {
+                    // From no selection Down starts at the first item, Up at the last.
                     const int step = wparam == VK_DOWN ? 1 : -1;
-                    select(inner, first_selectable(inner, in.selected + step, step), false);
+                    const int from = in.selected < 0 ? (step > 0 ? 0 : static_cast<int>(in.items.size()) - 1)
+                                                     : in.selected + step;
+                    select(inner, first_selectable(inner, from, step), false);
                 }
                 break;
             case VK_RIGHT:
@@ -234,22 +238,18 @@ private:
 
     void loop() {
         if (levels_.empty()) return;
-        // The capture is held by the first popup, or the owner while only the
-        // bar is highlighted; the loop itself sees every mouse message.
+        // The capture is held by the innermost popup, or the owner while
+        // only the bar is highlighted; the loop itself sees every mouse
+        // message. A popup opening or closing hands the capture on, which
+        // ends one run of the popup loop; the next run goes on with the new
+        // holder. Anything else that ends it (WM_QUIT, the capture taken by
+        // another window) ends the menu.
         capture_ = levels_.back().popup ? levels_.back().popup : owner_;
         while (!done_ && peek_window(owner_)) {
-            if (!run_popup_loop(capture_, owner_, *this) && !retarget_capture()) break;
+            const HWND held = capture_;
+            if (run_popup_loop(capture_, owner_, *this)) break;
+            if (capture_ == held || sys().capture != capture_) break;
         }
-    }
-
-    // The capture window closed (the popup that held it): the next one takes
-    // it on; false when none is left.
-    bool retarget_capture() {
-        if (done_ || !peek_window(owner_) || levels_.empty()) return false;
-        HWND next = levels_.back().popup ? levels_.back().popup : owner_;
-        if (next == capture_ && sys().capture != capture_) return false;  // taken by another window
-        capture_ = next;
-        return true;
     }
 
     std::vector<Rect> bar_places() const {
@@ -387,6 +387,10 @@ private:
         level.items = kept->items;
         level.popup = open_popup(owner_, {x, y, x + layout.width, y + layout.height}, std::move(content));
         if (!level.popup) return false;
+        if (!first_popup_) {
+            first_popup_ = menu;
+            first_at_ = {x, y};
+        }
         for (const Rect& r : layout.items) level.places.push_back(r.offset(x, y));
         levels_.push_back(std::move(level));
         // A popup opened later holds the capture, so that the loop goes on
@@ -489,6 +493,12 @@ private:
             if (auto w = peek_window(owner_)) invalidate(*w);
         }
         levels_.clear();
+        // The bar's and the system menu's popups are journalled as
+        // TrackPopupMenuEx journals its own: the first popup, where it
+        // opened, the command chosen.
+        if (kind_ != Kind::Popup && first_popup_)
+            journal_ui("popup", {hex_field(first_popup_), std::to_string(first_at_.x) + "," + std::to_string(first_at_.y),
+                                 std::to_string(chosen_)});
         if (!peek_window(owner_) || !notify()) return;
         send(owner_, kMenuSelect, 0xFFFF0000u, 0);
         send(owner_, kExitMenuLoop, kind_ == Kind::Popup ? 1 : 0, 0);
@@ -499,6 +509,8 @@ private:
     UINT flags_;
     std::vector<Level> levels_;
     HWND capture_ = 0;
+    HMENU first_popup_ = 0;
+    Point first_at_;
     bool done_ = false;
     uint32_t chosen_ = 0;
 };
@@ -559,8 +571,15 @@ void system_key_menu(HWND h, WPARAM, LPARAM key) {
     const HWND top = top_level_of(h);
     auto w = peek_window(top);
     if (!w) return;
+    // A scripted answer waiting for the popup answers it, as a click's does.
+    const bool scripted = popup_answer_waiting();
     if (key == ' ') {
-        if (w->style & WS_SYSMENU) track_system_menu(top, false);
+        if (!(w->style & WS_SYSMENU)) return;
+        if (!scripted) return track_system_menu(top, false);
+        const HMENU menu = win::GetSystemMenu(top, 0);
+        send(top, WM_INITMENU, menu, 0);
+        if (UINT chosen = win::TrackPopupMenuEx(menu, TPM_RETURNCMD, w->x, w->y, top, nullptr))
+            win::PostMessageA(top, WM_SYSCOMMAND, chosen, 0);
         return;
     }
     if (!w->menu) return;
@@ -570,7 +589,12 @@ void system_key_menu(HWND h, WPARAM, LPARAM key) {
     for (size_t k = 0; k < items.size(); ++k) {
         const MenuItemView& item = items[k];
         if (is_separator(item) || is_grayed(item) || mnemonic_of(item.text) != wanted) continue;
-        if (is_submenu(item)) return track_menu_bar(top, static_cast<int>(k), false);
+        if (is_submenu(item) && !scripted) return track_menu_bar(top, static_cast<int>(k), false);
+        if (is_submenu(item)) {
+            send(top, WM_INITMENU, w->menu, 0);
+            win::TrackPopupMenuEx(static_cast<HMENU>(item.id), 0, w->x, w->y, top, nullptr);
+            return;
+        }
         win::PostMessageA(top, WM_COMMAND, item.id & 0xFFFF, 0);
         return;
     }

@@ -18,6 +18,9 @@ void track_menu_bar(HWND owner, int item, bool by_mouse);
 // The system menu of `owner` below its system-menu box; a choice is posted
 // as WM_SYSCOMMAND.
 void track_system_menu(HWND owner, bool by_mouse);
+// True when the scripted user has an answer waiting for the next popup menu
+// ($QV_HOME/script/popupmenu): it answers before any person does.
+bool popup_answer_waiting();
 // The menu bar item shown highlighted (open) in `owner`'s bar, or -1.
 int menu_bar_highlight(HWND owner);
 

@@ -257,7 +257,7 @@ void open_menu(HWND h, bool system, int32_t sx, int32_t sy) {
     if (!w) return;
     const paint::FrameLayout l = layout_of(*w);
     const Point o = origin_of(*w);
-    if (system && person_at_display()) return track_system_menu(h, true);
+    if (system && person_at_display() && !popup_answer_waiting()) return track_system_menu(h, true);
     if (system) {
         HMENU menu = win::GetSystemMenu(h, 0);
         const Rect box = paint::caption_boxes(w->style, w->ex_style, l.caption).system_menu.offset(o.x, o.y);
@@ -276,7 +276,7 @@ void open_menu(HWND h, bool system, int32_t sx, int32_t sy) {
         if (!place.contains({sx, sy})) continue;
         const MenuItemView& item = items[k];
         if (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) return;
-        if ((item.flags & MF_POPUP) && person_at_display()) return track_menu_bar(h, static_cast<int>(k), true);
+        if ((item.flags & MF_POPUP) && person_at_display() && !popup_answer_waiting()) return track_menu_bar(h, static_cast<int>(k), true);
         send(h, WM_INITMENU, bar, 0);
         if (item.flags & MF_POPUP) win::TrackPopupMenuEx(static_cast<HMENU>(item.id), 0, place.left, place.bottom, h, nullptr);
         else win::PostMessageA(h, WM_COMMAND, item.id & 0xFFFF, 0);
