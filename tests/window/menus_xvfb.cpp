@@ -172,6 +172,10 @@ const MenuCase kMenuCases[] = {
     // selected), Down to Paste, Enter.
     {"menu-f10", [](const Places&) { return std::vector<std::string>{"key", "F10", "Right", "Down", "Down", "Return"}; },
      TPM_RETURNCMD, WM_COMMAND, 202},
+    // Alt pressed and let go alone highlights File, as F10 does; Right,
+    // Down opens Edit with Copy selected, Enter.
+    {"menu-alt-alone", [](const Places&) { return std::vector<std::string>{"key", "alt", "Right", "Down", "Return"}; },
+     TPM_RETURNCMD, WM_COMMAND, 201},
     // Alt+F, then the mnemonic x of Exit chooses it at once.
     {"menu-mnemonic", [](const Places&) { return std::vector<std::string>{"key", "alt+f", "x"}; }, TPM_RETURNCMD,
      WM_COMMAND, 105},
