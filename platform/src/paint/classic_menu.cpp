@@ -156,8 +156,9 @@ void paint_popup_menu(Painter& p, const Rect& area, std::span<const PopupMenuIte
             p.fill_rect(r, sys_color(kColorHighlight));
             ink = item.grayed ? sys_color(kColorGrayText) : sys_color(kColorHighlightText);
         }
-        if (item.checked) paint_check(p, {r.left + 5, r.top + (r.height() - 9) / 2}, item.grayed ? sys_color(kColorGrayText) : ink);
-        if (item.submenu) paint_submenu_arrow(p, {r.right - 10, r.top + (r.height() - 7) / 2}, item.grayed ? sys_color(kColorGrayText) : ink);
+        const Color marks = item.grayed ? sys_color(kColorGrayText) : ink;
+        if (item.checked) paint_check(p, {r.left + 5, r.top + (r.height() - 9) / 2}, marks);
+        if (item.submenu) paint_submenu_arrow(p, {r.right - 10, r.top + (r.height() - 7) / 2}, marks);
         const unsigned format = kDtLeft | kDtVCenter | kDtSingleLine;
         Rect label{area.left + columns.label, r.top, r.right, r.bottom};
         Rect keys{area.left + columns.accelerator, r.top, r.right, r.bottom};

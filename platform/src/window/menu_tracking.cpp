@@ -118,8 +118,8 @@ public:
             select(0, first_selectable(0, 0, 1), false);
         } else {
             select(0, item, by_mouse);
-            if (is_submenu(levels_[0].items[static_cast<size_t>(item)]) && !is_grayed(levels_[0].items[static_cast<size_t>(item)]))
-                open_submenu(0, !by_mouse);
+            const MenuItemView& it = levels_[0].items[static_cast<size_t>(item)];
+            if (is_submenu(it) && !is_grayed(it)) open_submenu(0, !by_mouse);
         }
         if (!levels_.empty()) loop();
         finish();
@@ -364,7 +364,11 @@ private:
         if (!peek_window(owner_)) return false;
         auto content = std::make_unique<MenuContent>();
         content->items = menu_items(menu);
-        if (content->items.empty()) return false;
+        if (content->items.empty()) {
+            // Nothing to show: the popup is given up as if it had closed.
+            if (notify()) send(owner_, kUninitMenuPopup, menu, system() ? static_cast<LPARAM>(kSysMenu) << 16 : 0);
+            return false;
+        }
         std::vector<paint::PopupMenuItem> shown;
         for (const MenuItemView& item : content->items)
             shown.push_back({item.text, is_separator(item), false, false, is_submenu(item), false});
@@ -377,8 +381,12 @@ private:
             if (flags_ & kBottomAlign) y -= layout.height;
             else if (flags_ & kVCenterAlign) y -= layout.height / 2;
         }
-        if (x + layout.width > screen_cx) x = placed || levels_.empty() || !levels_.back().popup ? screen_cx - layout.width : anchor.right - layout.width;
-        if (y + layout.height > screen_cy) y = !placed && !levels_.empty() && !levels_.back().popup ? anchor.bottom - layout.height : screen_cy - layout.height;
+        // Kept on the screen: a submenu goes left of its parent, a bar's
+        // popup above the bar; else the popup is pushed back in.
+        const bool beside_popup = !placed && !levels_.empty() && levels_.back().popup;
+        const bool below_bar = !placed && !levels_.empty() && !levels_.back().popup;
+        if (x + layout.width > screen_cx) x = beside_popup ? anchor.right - layout.width : screen_cx - layout.width;
+        if (y + layout.height > screen_cy) y = below_bar ? anchor.bottom - layout.height : screen_cy - layout.height;
         x = std::max(0, x);
         y = std::max(0, y);
         MenuContent* kept = content.get();
