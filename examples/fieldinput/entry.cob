@@ -2,8 +2,9 @@
       * ENTRY popup again and again (Display), printing each event with
       * the values the run time put into Panel-4 (amount, date, code,
       * answer, quantity, check box) and the attribute records of
-      * Panel-1, until the window is closed or the program is asked to
-      * end (event 8010: the main window's close box or File/Exit). The
+      * Panel-1, until the window is closed, its File/Exit is chosen
+      * (event 9) or the program is asked to end (event 8010: the main
+      * window's close box or File/Exit). The
       * panels come from panels.bin in the current folder (eight records
       * of 4,096 bytes: the items of MAIN, then those of ENTRY); the
       * positions below are those of the ENTRY panel that
@@ -71,7 +72,7 @@
                    " ANSWER " ENTRY-4(236:1) " QTY " ENTRY-4(237:2)
                    " CHECK " ENTRY-4(239:1) " MARKS " MARKS "|"
                IF ENTRY-EVENT = 8003 OR ENTRY-EVENT = 0
-                       OR ENTRY-EVENT = 8010
+                       OR ENTRY-EVENT = 8010 OR ENTRY-EVENT = 9
                    MOVE 99 TO ROUNDS
                END-IF
            END-PERFORM

@@ -182,6 +182,27 @@ std::vector<Rect> menu_bar_layout(const Rect& bar, std::span<const MenuBarItem> 
 int32_t menu_bar_rows(int32_t width, std::span<const MenuBarItem> items);
 void paint_menu_bar(Painter& painter, const Rect& bar, std::span<const MenuBarItem> items);
 
+// One item of a popup menu as the classic look shows it.
+struct PopupMenuItem {
+    std::string_view text;  // "&" marks the mnemonic; a TAB starts the accelerator text
+    bool separator = false;
+    bool grayed = false;
+    bool checked = false;
+    bool submenu = false;   // opens a popup of its own (an arrow at the right)
+    bool selected = false;  // highlighted
+};
+// Where the items of a popup menu lie in a popup whose top-left is (0, 0),
+// and how large the popup is: a raised frame, rows of the menu height (a
+// separator is a thin row), a column for the check mark, the texts, the
+// accelerator texts aligned in a column of their own and the submenu arrow.
+struct PopupMenuLayout {
+    std::vector<Rect> items;
+    int32_t width = 0, height = 0;
+};
+PopupMenuLayout popup_menu_layout(std::span<const PopupMenuItem> items);
+// Paints the popup (frame and items) into `area`, the popup's rectangle.
+void paint_popup_menu(Painter& painter, const Rect& area, std::span<const PopupMenuItem> items);
+
 enum class ControlKind { Button, Edit, Static, ListBox, ComboBox, ScrollBar };
 
 // Control states.

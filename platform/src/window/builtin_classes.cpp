@@ -70,6 +70,4 @@ bool control_hides_text(const Window& w) { return is_edit(w) && (w.style & ES_PA
 
 std::string journal_text(const Window& w) { return control_hides_text(w) ? "<text not logged>" : w.text; }
 
-void system_key_menu(HWND, WPARAM, LPARAM) {}
-
 }  // namespace qvplat::wnd

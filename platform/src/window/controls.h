@@ -17,7 +17,10 @@ std::string journal_text(const Window& w);
 // right button -> WM_CONTEXTMENU, Alt+letter -> SC_KEYMENU; WM_HELP and
 // WM_CONTEXTMENU of a child go up to its parent.
 LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam);
-// SC_KEYMENU: the menu bar's item with that mnemonic (or the first) opens.
+// SC_KEYMENU at the real display (menu_tracking.cpp): lParam 0 (F10) highlights
+// the menu bar's first item, a space opens the system menu, a letter the bar
+// item with that mnemonic. Headless it does nothing (the scripted user has
+// its `menu` and `syscommand` steps).
 void system_key_menu(HWND h, WPARAM wparam, LPARAM lparam);
 // The focus went to `focus`: a dialog inside it that carries the MDI child
 // style under an MDI client becomes that client's active child.

@@ -1,4 +1,6 @@
-// Default handling of help, context-menu and menu keys (DefWindowProc). F1
+// Default handling of help, context-menu and menu keys (DefWindowProc):
+// F10, Alt alone and Alt+letter go to the menu bar (SC_KEYMENU), Alt+Space to the
+// system menu, Shift+F10 asks for the context menu. F1
 // reaches it as WM_KEYF1, which the queue posts to the window that takes the
 // key down, and becomes WM_HELP to that window; a child leaves WM_HELP to
 // its parent.
@@ -29,6 +31,12 @@ LPARAM screen_point(Window& w, LPARAM lparam) {
     return static_cast<LPARAM>((p.x.get() & 0xFFFF) | (static_cast<uint32_t>(p.y.get() & 0xFFFF) << 16));
 }
 
+// True from a press of Alt alone until another key goes down with it.
+bool& alt_alone() {
+    static bool alone = false;
+    return alone;
+}
+
 }  // namespace
 
 LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -47,8 +55,21 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_SYSKEYDOWN:
+            // Alt pressed and let go with no other key between enters the
+            // menu bar, as F10 does.
+            if (wparam == VK_MENU) {
+                if (!(lparam & (1 << 30))) alt_alone() = true;
+                return 0;
+            }
+            alt_alone() = false;
             if (wparam == VK_F10 && shift) send(h, WM_CONTEXTMENU, h, -1);
+            else if (wparam == VK_F10) send(top_level_of(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
             else if (wparam == VK_F4 && !(w.style & WS_CHILD)) send(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSKEYUP:
+            if (wparam == VK_MENU && alt_alone() && !shift && !(win::GetKeyState(VK_CONTROL) & 0x80))
+                send(top_level_of(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            alt_alone() = false;
             return 0;
         case WM_SYSCHAR:
             if (wparam != '\r' && wparam != 0x1B) {

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "qvplat/last_error.h"
 #include "qvplat/script.h"
+#include "menu_tracking.h"
+#include "person_dialogs.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
 
@@ -79,6 +82,13 @@ HMENU make_menu(bool popup) {
 }
 
 }  // namespace
+
+bool popup_answer_waiting() {
+    std::ifstream in(qvplat::script_file("popupmenu"));
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \t\r") != std::string::npos) return true;
+    return false;
+}
 
 // The window's menu goes with it.
 void destroy_window_menus(Window& w) {
@@ -214,9 +224,14 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
     auto m = menu_of(menu);
     if (!m) return 0;
     if (!window(owner)) return 0;
-    if (!(flags & TPM_NONOTIFY)) SendMessageA(owner, WM_INITMENUPOPUP, menu, 0);
     uint32_t chosen = 0;
-    if (std::optional<std::string> answer = qvplat::take_script_answer("popupmenu")) {
+    std::optional<std::string> answer = qvplat::take_script_answer("popupmenu");
+    // Without a scripted answer a person at the display works the menu (on
+    // the owner's thread, as the menu loop runs there).
+    const bool person = !answer && person_at_display() && window(owner)->thread == current_thread();
+    if (person) chosen = track_popup_menu(menu, flags, x, y, owner);
+    else if (!(flags & TPM_NONOTIFY)) SendMessageA(owner, WM_INITMENUPOPUP, menu, 0);
+    if (answer) {
         std::string wanted = plain(*answer);
         for (const MenuItem& item : m->items) {
             if (item.flags & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) continue;

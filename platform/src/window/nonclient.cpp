@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "qvplat/classic_look.h"
+#include "menu_tracking.h"
+#include "person_dialogs.h"
 #include "qvplat/menu.h"
 #include "state.h"
 
@@ -248,12 +250,14 @@ void track_scroll(HWND h, bool vertical, int32_t sx, int32_t sy) {
 // SC_MOUSEMENU: the system menu opens below the caption's system-menu box
 // and its command comes back as WM_SYSCOMMAND; a menu bar item opens its
 // popup below it (a choice comes as WM_COMMAND), or, being a command itself,
-// is chosen at once. A grayed or disabled item does nothing.
+// is chosen at once. A grayed or disabled item does nothing. A person at the
+// display works the menu in the menu loop; else the scripted user answers.
 void open_menu(HWND h, bool system, int32_t sx, int32_t sy) {
     auto w = peek_window(h);
     if (!w) return;
     const paint::FrameLayout l = layout_of(*w);
     const Point o = origin_of(*w);
+    if (system && person_at_display() && !popup_answer_waiting()) return track_system_menu(h, true);
     if (system) {
         HMENU menu = win::GetSystemMenu(h, 0);
         const Rect box = paint::caption_boxes(w->style, w->ex_style, l.caption).system_menu.offset(o.x, o.y);
@@ -272,6 +276,7 @@ void open_menu(HWND h, bool system, int32_t sx, int32_t sy) {
         if (!place.contains({sx, sy})) continue;
         const MenuItemView& item = items[k];
         if (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) return;
+        if ((item.flags & MF_POPUP) && person_at_display() && !popup_answer_waiting()) return track_menu_bar(h, static_cast<int>(k), true);
         send(h, WM_INITMENU, bar, 0);
         if (item.flags & MF_POPUP) win::TrackPopupMenuEx(static_cast<HMENU>(item.id), 0, place.left, place.bottom, h, nullptr);
         else win::PostMessageA(h, WM_COMMAND, item.id & 0xFFFF, 0);

@@ -13,6 +13,7 @@
 #include "qvplat/gdi.h"
 #include "qvplat/home.h"
 #include "qvplat/last_error.h"
+#include "menu_tracking.h"
 #include "qvplat/menu.h"
 #include "qvplat/ui_journal.h"
 
@@ -180,7 +181,9 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
     paint::paint_window(surface, wrect, visible, frame, is_control ? &control : nullptr);
     if (!menu.empty()) {
         std::vector<paint::MenuBarItem> bar;
-        for (const MenuItemView& item : menu) bar.push_back({item.text, (item.flags & 3) != 0, false});
+        const int open = menu_bar_highlight(h);
+        for (const MenuItemView& item : menu)
+            bar.push_back({item.text, (item.flags & 3) != 0, static_cast<int>(bar.size()) == open});
         paint::DcState state;
         paint::Painter painter(surface, state, visible);
         paint::paint_menu_bar(painter, layout.menu_bar.offset(ox, oy), bar);

@@ -93,7 +93,9 @@ private:
         HWND under = window_at(at.x, at.y);
         HWND top = top_level_of(under);
         if (mouse_blocked(top)) return;
-        if (activates && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);
+        // While a window holds the capture (an open popup menu) the press
+        // goes to it and activates nothing.
+        if (activates && !sys().capture && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);
         route_mouse(under, message, keys, at.x, at.y);
     }
 };
