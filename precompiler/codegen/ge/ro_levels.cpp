@@ -193,7 +193,14 @@ void ReportProcedures::close_loop(const Level& l) {
     ch.area_b("GO TO %U");
     ch.emit_number(l.entry);
     ch.more("OL.");
-    if (r.depending_kind != '0') {
+    if (r.depending_kind == '0') {
+        // The loop falls through here after its last occurrence: the
+        // program's own subscripts stepped by the loop get their values back.
+        if (r.identifier_counter != '0' && r.varying_text.get() != 0) {
+            append_varying_piece(r.varying_text.get(), 3);
+            ch.more(".");
+        }
+    } else {
         ch.area_a("%U");
         ch.emit_number(l.entry);
         ch.more("OM.");
