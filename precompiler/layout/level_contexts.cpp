@@ -310,15 +310,17 @@ void Phase::close_group_item(int16_t entry_no) {
         pop_context();
         if (gw.open_line_level != 0) {
             gw.closed_enclosing = int16_t(gw.closed_enclosing - ctx.column_offset);
-            // Each occurrence's bytes are its STEP plus its uncounted ones.
-            if (rep.occurs > 0 && e.repetition_entry.get() > 0 && gw.closed_enclosing != 0) {
+            if (rep.occurs > 0 && e.repetition_entry.get() > 0) {
                 RepetitionRecord& r = repetitions.read(e.repetition_entry.get());
-                r.step_extra.set(gw.closed_enclosing);
+                // Each occurrence's bytes are its STEP plus its uncounted ones.
+                if (gw.closed_enclosing != 0) r.step_extra.set(gw.closed_enclosing);
                 // On a line placed at run time each occurrence starts STEP
                 // columns after the one before it (a column offset kept by
                 // the group procedure), its bytes after all uncounted ones.
                 const bool run_time = lines.read(gw.line_number).run_time_flag != '0';
-                if (run_time && rep.step != 0) {
+                // Without a STEP, occurrences of a relative column follow
+                // each other at the width of one.
+                if (run_time && (rep.step != 0 || e.column_kind == '1')) {
                     r.variable_step = '1';
                     const char depth = char('1' + std::min<int>(gw.repetition_depth, 8));
                     if (tcb.horizontal_repetition_depth < depth) tcb.horizontal_repetition_depth = depth;

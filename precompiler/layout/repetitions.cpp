@@ -3,6 +3,8 @@
 // occurrences: a VARYING identifier or the standard DATA-SUB-n), the three
 // statement texts made from a VARYING list (start, step, restore) and the
 // run's list of counter names.
+#include <algorithm>
+
 #include "precompiler/layout/layout.h"
 
 namespace ybrw::layout {
@@ -134,6 +136,15 @@ void Phase::close_repetition_level(EntryRecord& e) {
             if (tcb.standard_subscript_level < char('0' + depth)) tcb.standard_subscript_level = char('0' + depth);
         }
         if (r.varying_text.get() != 0) build_statement_list(r);
+        // A repeated field placed at run time with a STEP: each occurrence
+        // starts STEP columns after the one before it (a column offset kept
+        // by the group procedure), not where the one before ended.
+        if (gw.open_line_level != 0 && e.next_level.get() <= e.level.get() && r.occurs_maximum.get() != 0 &&
+            r.step.get() != 0 && (e.complex_fit != '0' || e.run_time_width != '0' || e.variable_size != '0')) {
+            r.variable_step = '1';
+            const char digit = char('0' + std::min<int>(depth, 9));
+            if (tcb.horizontal_repetition_depth < digit) tcb.horizontal_repetition_depth = digit;
+        }
         if (edi_report() && gw.open_line_level != 0) edi_repetition_end(e, r);
         repetitions.read(level.record) = r;
         repetitions.write_back();
