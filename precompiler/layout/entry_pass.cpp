@@ -162,9 +162,17 @@ void Phase::entry_pass() {
     if (ew.has_repetition) {
         RepetitionRecord r = repetitions.read(e.repetition_entry.get());
         if (r.varying_text.get() != 0) varying_step(e, r);
-        if (r.step.get() != 0) check_step(r, ew.step_kind);
+        if (r.step.get() != 0) {
+            ch.set_line_from_record(e.entry_line.bytes);
+            check_step(r, ew.step_kind);
+        }
         repetitions.read(e.repetition_entry.get()) = r;
         repetitions.write_back();
+        // A VARYING or STEP alone (reported above) repeats nothing.
+        if (r.occurs_maximum.get() == 0 && e.column_count.get() == 0 && line_values(e) == 0) {
+            e.repetition_entry.set(0);
+            ew.has_repetition = false;
+        }
     }
 
     if (e.condition_kind != '0') {

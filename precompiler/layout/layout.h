@@ -264,6 +264,7 @@ public:
 
     // repetitions.cpp
     void check_step(RepetitionRecord& r, char step_kind);
+    void check_step_size(EntryRecord& e);
     void varying_step(const EntryRecord& e, RepetitionRecord& r);
     void open_repetition_level(EntryRecord& e, int16_t entry_no);
     void close_repetition_level(EntryRecord& e);
