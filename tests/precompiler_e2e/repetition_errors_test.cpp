@@ -2,8 +2,9 @@
 // line, never passed on to cobc as a program it refuses or a record that
 // prints wrong: occurrences at one absolute column without STEP (308), a
 // STEP smaller than the size (306), a line whose occurrences run past LINE
-// LIMIT however far (257, never a width wrapped to a small one), and
-// VARYING or STEP on an entry that does not repeat (316, 304).
+// LIMIT however far (257, never a width wrapped to a small one), VARYING
+// or STEP on an entry that does not repeat (316, 304), and a VARYING counter
+// named as a data item of the program (328).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,11 @@ const Case kCases[] = {
     {"occurrences 65542 columns wide", "COLUMN 4 PIC X(5) SOURCE W-C OCCURS 8 STEP 9362", ":17: error: 257 "},
     {"VARYING without OCCURS", "COLUMN 4 PIC 99 SOURCE W-A(K) VARYING K", ":19: error: 316 "},
     {"STEP without OCCURS", "COLUMN 4 PIC 99 SOURCE W-A(1) STEP 3", ":19: error: 304 "},
+    // The report writer declares its counters: one named as a data item of
+    // the program would be ambiguous wherever it is used (the VARYING
+    // clause is on line 20).
+    {"VARYING a data item of the program", "COLUMN 4 PIC 99 SOURCE W-A(1) OCCURS 3 STEP 2 VARYING W-C",
+     ":20: error: 328 "},
 };
 
 class RepetitionErrors : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {};
