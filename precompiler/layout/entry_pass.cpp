@@ -185,9 +185,30 @@ void Phase::entry_pass() {
         step_column_list(e);
     // An entry printed at several places becomes one entry per place (below)
     // and opens no repetition level.
-    if (((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) &&
-        !multiplied(e))
-        open_repetition_level(e, no);
+    if ((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) {
+        if (!multiplied(e)) {
+            open_repetition_level(e, no);
+        } else if (e.repetition_entry.get() > 0) {
+            // The places of a multiplied entry step its VARYING counters in
+            // turn: they are declared and their statements made here.
+            RepetitionRecord r = repetitions.read(e.repetition_entry.get());
+            if (r.counter_name.get() != 0 || r.varying_text.get() != 0) {
+                if (ew.sum_counter || e.content_kind == '3') {
+                    // One total shown at every place: its additions are made
+                    // once per GENERATE and cannot step a counter.
+                    ch.set_line_from_record(e.entry_line.bytes);
+                    ch.diagnostic(329);
+                    r.counter_name.set(0);
+                    r.varying_text.set(0);
+                } else {
+                    record_counter_names(r);
+                    if (r.varying_text.get() != 0) build_statement_list(r);
+                }
+                repetitions.read(e.repetition_entry.get()) = r;
+                repetitions.write_back();
+            }
+        }
+    }
     if (gw.line_size_level != 0 && e.multiple_page != '0' && e.level.get() > gw.line_size_level) ch.diagnostic(355);
     if (e.line_entry.get() != 0) line_preparation(e);
 

@@ -3,8 +3,9 @@
 // prints wrong: occurrences at one absolute column without STEP (308), a
 // STEP smaller than the size (306), a line whose occurrences run past LINE
 // LIMIT however far (257, never a width wrapped to a small one), VARYING
-// or STEP on an entry that does not repeat (316, 304), and a VARYING counter
-// named as a data item of the program (328).
+// or STEP on an entry that does not repeat (316, 304), a VARYING counter
+// named as a data item of the program (328), and VARYING on one total shown
+// at several places (329).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,8 @@ const Case kCases[] = {
     // The report writer declares its counters: one named as a data item of
     // the program would be ambiguous wherever it is used (the VARYING
     // clause is on line 20).
+    // One total shown at several places cannot step a counter.
+    {"VARYING on a SUM at several places", "COLUMN 4 8 PIC 99 SUM W-A(1) VARYING K", ":19: error: 329 "},
     {"VARYING a data item of the program", "COLUMN 4 PIC 99 SOURCE W-A(1) OCCURS 3 STEP 2 VARYING W-C",
      ":20: error: 328 "},
 };

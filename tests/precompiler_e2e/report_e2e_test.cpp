@@ -121,6 +121,9 @@ const char* const kCases[] = {
     // down, DEPENDING, nested, two subscripts, sums): stepped with the
     // occurrences and given back after every report statement.
     "repeated_subscripts",
+    // VARYING counters stepped place by place by a COLUMN list and a LINE
+    // list.
+    "varying_places",
     // A CODE on a file without a handler under switch I: records with
     // carriage-control characters (device kind 5).
     "carriage_control",
