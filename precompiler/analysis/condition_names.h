@@ -26,6 +26,8 @@ public:
     // The most integer digits any entry named `name` may hold; 0 when one of
     // them has no picture or no entry has that name.
     int digits_of(std::string_view name) const;
+    // Whether a data entry (not a condition-name) of that name was noted.
+    bool data_name(std::string_view name) const { return digits_.find(name) != digits_.end(); }
     // True when `name`, qualified by `qualifiers` (innermost first, as written
     // after OF or IN), is a condition-name.
     bool names(std::string_view name, const std::vector<std::string>& qualifiers) const;

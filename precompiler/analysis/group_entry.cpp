@@ -398,7 +398,11 @@ void ReportAnalysis::store_entry_records() {
         table(tcb_->lines, ybtab::kAppend);
         e.line_entry.set(tcb_->lines.header.current.get());
     }
-    if (repetition().occurs_maximum.get() != 0 || l.value_count.get() != 0 || e.column_count.get() != 0) {
+    // A VARYING or STEP on an entry that does not repeat keeps its record
+    // too, so that the layout reports it (316, 304) instead of losing it.
+    const RepetitionRecord& r = repetition();
+    if (r.occurs_maximum.get() != 0 || l.value_count.get() != 0 || e.column_count.get() != 0 ||
+        r.varying_text.get() != 0 || r.step.get() != 0) {
         table(tcb_->repetitions, ybtab::kAppend);
         e.repetition_entry.set(tcb_->repetitions.header.current.get());
     }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -542,6 +543,10 @@ ClauseExit ReportAnalysis::varying_clause() {
         std::string item = token_;
         ch_->copy(1);
         if (item.size() == 10 && item.rfind("DATA-SUB-", 0) == 0) ch_->diagnostic(318);
+        // The counter is declared with the report's data; a data item of the
+        // program by that name would make every use of it ambiguous (and
+        // stepping it would change the program's data).
+        else if (condition_names().data_name(item)) diagnostic_with(328, item);
         ch_->append_template(" ");
         ch_->look();
         varying_value(ch_->is("FROM"), item);

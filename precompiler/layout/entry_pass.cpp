@@ -162,9 +162,17 @@ void Phase::entry_pass() {
     if (ew.has_repetition) {
         RepetitionRecord r = repetitions.read(e.repetition_entry.get());
         if (r.varying_text.get() != 0) varying_step(e, r);
-        if (r.step.get() != 0) check_step(r, ew.step_kind);
+        if (r.step.get() != 0) {
+            ch.set_line_from_record(e.entry_line.bytes);
+            check_step(r, ew.step_kind);
+        }
         repetitions.read(e.repetition_entry.get()) = r;
         repetitions.write_back();
+        // A VARYING or STEP alone (reported above) repeats nothing.
+        if (r.occurs_maximum.get() == 0 && e.column_count.get() == 0 && line_values(e) == 0) {
+            e.repetition_entry.set(0);
+            ew.has_repetition = false;
+        }
     }
 
     if (e.condition_kind != '0') {
@@ -177,9 +185,30 @@ void Phase::entry_pass() {
         step_column_list(e);
     // An entry printed at several places becomes one entry per place (below)
     // and opens no repetition level.
-    if (((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) &&
-        !multiplied(e))
-        open_repetition_level(e, no);
+    if ((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) {
+        if (!multiplied(e)) {
+            open_repetition_level(e, no);
+        } else if (e.repetition_entry.get() > 0) {
+            // The places of a multiplied entry step its VARYING counters in
+            // turn: they are declared and their statements made here.
+            RepetitionRecord r = repetitions.read(e.repetition_entry.get());
+            if (r.counter_name.get() != 0 || r.varying_text.get() != 0) {
+                if (ew.sum_counter || e.content_kind == '3') {
+                    // One total shown at every place: its additions are made
+                    // once per GENERATE and cannot step a counter.
+                    ch.set_line_from_record(e.entry_line.bytes);
+                    ch.diagnostic(329);
+                    r.counter_name.set(0);
+                    r.varying_text.set(0);
+                } else {
+                    record_counter_names(r);
+                    if (r.varying_text.get() != 0) build_statement_list(r);
+                }
+                repetitions.read(e.repetition_entry.get()) = r;
+                repetitions.write_back();
+            }
+        }
+    }
     if (gw.line_size_level != 0 && e.multiple_page != '0' && e.level.get() > gw.line_size_level) ch.diagnostic(355);
     if (e.line_entry.get() != 0) line_preparation(e);
 

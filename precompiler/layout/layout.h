@@ -16,6 +16,7 @@
 // The dispatcher YBRWTB is in dispatcher.cpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -90,6 +91,11 @@ struct LevelContext {
 };
 static_assert(sizeof(LevelContext) <= 52, "a level context fits the 52-byte stack record");
 inline constexpr int16_t kLevelContextRecord = 52;
+
+// A width or position held in 16 bits: a sum past the range stays at its
+// end (far past any LINE LIMIT, which the line close then reports) instead
+// of wrapping to a small or negative width.
+inline int16_t width16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 inline constexpr int kSavedContextLimit = 23;
 inline constexpr int kRepetitionLevels = 4;
 
@@ -264,6 +270,7 @@ public:
 
     // repetitions.cpp
     void check_step(RepetitionRecord& r, char step_kind);
+    void check_step_size(EntryRecord& e);
     void varying_step(const EntryRecord& e, RepetitionRecord& r);
     void open_repetition_level(EntryRecord& e, int16_t entry_no);
     void close_repetition_level(EntryRecord& e);

@@ -65,7 +65,7 @@ void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
 
 void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool absolute, bool fixed,
                        const Repeat& rep) {
-    if (fixed) ctx.slack_total = int16_t(ctx.slack_total + trailing);
+    if (fixed) ctx.slack_total = width16(ctx.slack_total + trailing);
     if (rep.occurs > 0) {
         int32_t n = rep.occurs, m = rep.minimum;
         if (rep.step == 0) {
@@ -79,23 +79,23 @@ void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool abs
         }
     }
     if (!absolute) {
-        ctx.end = int16_t(ctx.end + end);
+        ctx.end = width16(ctx.end + end);
         if (fixed)
-            ctx.fixed_end = int16_t(ctx.fixed_end + used_end);
+            ctx.fixed_end = width16(ctx.fixed_end + used_end);
         else
             trailing = std::max(trailing, end);
     } else {
         if (end > ctx.end) {
             if (!fixed) trailing = std::max(trailing, end - ctx.end);
-            ctx.end = int16_t(end);
+            ctx.end = width16(end);
         }
         if (fixed && used_end > ctx.fixed_end) {
-            ctx.fixed_end = int16_t(used_end);
+            ctx.fixed_end = width16(used_end);
             ctx.variable = 0;
         }
     }
-    if (trailing > ctx.variable) ctx.variable = int16_t(trailing);
-    ctx.spacing_total = int16_t(ctx.spacing_total + ew.spacing * std::max<int32_t>(rep.occurs, 1));
+    if (trailing > ctx.variable) ctx.variable = width16(trailing);
+    ctx.spacing_total = width16(ctx.spacing_total + ew.spacing * std::max<int32_t>(rep.occurs, 1));
     ew.spacing = 0;
 }
 
@@ -131,7 +131,7 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
         // move the record offsets of what follows it.
         const int16_t moved = int16_t(enclosing + (!group_item && e.display1 != '0' ? e.longest_literal.get() : 0));
         if (moved != 0) {
-            ctx.column_offset = int16_t(ctx.column_offset + moved * std::max<int32_t>(rep.occurs, 1));
+            ctx.column_offset = width16(ctx.column_offset + moved * std::max<int32_t>(rep.occurs, 1));
             const bool same_bytes = fixed && rep.minimum >= rep.occurs &&
                                     ctx.conditional_level <= gw.open_line_level &&
                                     ctx.depending_level <= gw.open_line_level;
@@ -178,7 +178,7 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
                        group_item ? gw.closed_slack : ew.slack, true, fixed, rep);
         }
         if (rep.step > e.longest_literal.get())
-            gw.repetition_end = std::max(gw.repetition_end, int16_t(ctx.end + rep.step - e.longest_literal.get()));
+            gw.repetition_end = std::max(gw.repetition_end, width16(ctx.end + rep.step - e.longest_literal.get()));
         if (ctx.end > report.line_limit.get()) e.beyond_limit = '1';
     } else {
         // Between lines a DEPENDING repetition still prints its minimum
@@ -255,8 +255,8 @@ void Phase::close_group_item(int16_t entry_no) {
     if (rep.depending && ctx.line_count > 0) ctx.page_fit[1] = '1';
     if (e.entry_code_switch == '0') e.entry_code_switch = ctx.code_switch;
 
-    e.longest_literal.set(int16_t(ctx.end - ctx.start));
-    e.shortest_literal.set(int16_t(ctx.fixed_end - ctx.start));
+    e.longest_literal.set(width16(ctx.end - ctx.start));
+    e.shortest_literal.set(width16(ctx.fixed_end - ctx.start));
     gw.closed_slack = ctx.variable;
     gw.closed_enclosing = ctx.column_offset;
     if (ctx.printable == '0') e.empty_group = '1';
@@ -277,7 +277,7 @@ void Phase::close_group_item(int16_t entry_no) {
         close_line(e, true);
         count = 1;
     }
-    if (rep.occurs > 0) count = int16_t(count * rep.occurs);
+    if (rep.occurs > 0) count = width16(count * rep.occurs);
     const bool had_lines = ctx.line_count > 0 || holds_line;
     if (had_lines) {
         e.first_line_kind = ctx.first_line_kind;
@@ -310,15 +310,17 @@ void Phase::close_group_item(int16_t entry_no) {
         pop_context();
         if (gw.open_line_level != 0) {
             gw.closed_enclosing = int16_t(gw.closed_enclosing - ctx.column_offset);
-            // Each occurrence's bytes are its STEP plus its uncounted ones.
-            if (rep.occurs > 0 && e.repetition_entry.get() > 0 && gw.closed_enclosing != 0) {
+            if (rep.occurs > 0 && e.repetition_entry.get() > 0) {
                 RepetitionRecord& r = repetitions.read(e.repetition_entry.get());
-                r.step_extra.set(gw.closed_enclosing);
+                // Each occurrence's bytes are its STEP plus its uncounted ones.
+                if (gw.closed_enclosing != 0) r.step_extra.set(gw.closed_enclosing);
                 // On a line placed at run time each occurrence starts STEP
                 // columns after the one before it (a column offset kept by
                 // the group procedure), its bytes after all uncounted ones.
                 const bool run_time = lines.read(gw.line_number).run_time_flag != '0';
-                if (run_time && rep.step != 0) {
+                // Without a STEP, occurrences of a relative column follow
+                // each other at the width of one.
+                if (run_time && (rep.step != 0 || e.column_kind == '1')) {
                     r.variable_step = '1';
                     const char depth = char('1' + std::min<int>(gw.repetition_depth, 8));
                     if (tcb.horizontal_repetition_depth < depth) tcb.horizontal_repetition_depth = depth;
@@ -335,8 +337,8 @@ void Phase::close_group_item(int16_t entry_no) {
             ctx.page_fit[2] = inner.page_fit[2];
         }
         if (inner.page_fit[1] != '0') ctx.page_fit[1] = '1';
-        if (gw.open_line_level != 0) ctx.spacing_total = int16_t(ctx.spacing_total + inner.spacing_total);
-        ctx.line_count = int16_t(ctx.line_count + count);
+        if (gw.open_line_level != 0) ctx.spacing_total = width16(ctx.spacing_total + inner.spacing_total);
+        ctx.line_count = width16(ctx.line_count + count);
         if (inner.first_line_kind != '0' && ctx.first_line_kind == '0') ctx.first_line_kind = inner.first_line_kind;
         line_entry_step(e, entry_no, count);
         e.parent_entry.set(ctx.entry);

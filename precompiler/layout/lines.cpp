@@ -131,6 +131,7 @@ void Phase::line_preparation(EntryRecord& e) {
 }
 
 void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held) {
+    check_step_size(e);
     // A line size (MULTIPLE PAGE or NO MULTIPLE PAGE) below the 01 entry
     // keeps an item of several lines on one page; it means nothing in a
     // group that never advances the page inside, inside a line or on less
@@ -240,21 +241,21 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
         int16_t limit = report.line_limit.get();
         if (width > limit) {
             if (!wrap) ch.diagnostic(257);
-            ctx.end = int16_t(width);
+            ctx.end = width16(width);
         } else if (ctx.end > limit) {
             if (!wrap) ch.diagnostic(253);
             ctx.end = limit;
         }
-        group.end_column.set(int16_t(std::max<int32_t>(group.end_column.get(), wrap_end != 0 ? wrap_end : width)));
+        group.end_column.set(width16(std::max<int32_t>(group.end_column.get(), wrap_end != 0 ? wrap_end : width)));
         // The last occurrence of a field repeated with STEP keeps its whole
         // step in the line's record, as the ones before it do.
         if (gw.repetition_end > ctx.end) {
-            ctx.fixed_end = int16_t(ctx.fixed_end + gw.repetition_end - ctx.end);
+            ctx.fixed_end = width16(ctx.fixed_end + gw.repetition_end - ctx.end);
             ctx.end = gw.repetition_end;
         }
         line.highest_column.set(ctx.end);
-        line.line_data_width.set(int16_t(ctx.end + ctx.column_offset));
-        report.required_line_width.set(int16_t(std::max<int32_t>(report.required_line_width.get(), width)));
+        line.line_data_width.set(width16(ctx.end + ctx.column_offset));
+        report.required_line_width.set(width16(std::max<int32_t>(report.required_line_width.get(), width)));
         if (ctx.run_time_positions == '1') line.repetition_fit = '0';
         if (line.run_time_flag != '0' || line.clear_fields != '0') line.line_spacing_flag = '0';
         if (line.line_spacing_flag == '1') {

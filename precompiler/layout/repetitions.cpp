@@ -3,6 +3,8 @@
 // occurrences: a VARYING identifier or the standard DATA-SUB-n), the three
 // statement texts made from a VARYING list (start, step, restore) and the
 // run's list of counter names.
+#include <algorithm>
+
 #include "precompiler/layout/layout.h"
 
 namespace ybrw::layout {
@@ -16,6 +18,38 @@ void Phase::check_step(RepetitionRecord& r, char step_kind) {
     }
     char right = gw.open_line_level != 0 ? '2' : '1';
     if (step_kind != '0' && step_kind != right) ch.diagnostic(307);
+}
+
+// The STEP of a repeated entry against its size, once the size is known:
+// occurrences closer than their size would overlap (306, the size taken as
+// STEP); occurrences at one absolute column need a STEP (308, the size).
+void Phase::check_step_size(EntryRecord& e) {
+    const int16_t link = e.repetition_entry.get();
+    if (link <= 0 || link > repetitions.count()) return;
+    RepetitionRecord& r = repetitions.read(link);
+    if (r.occurs_maximum.get() == 0) return;
+    const bool in_line = gw.open_line_level != 0;
+    const int16_t size = e.longest_literal.get();
+    const bool elementary = e.next_level.get() <= e.level.get();
+    if (r.step.get() != 0) {
+        int16_t needed = size;
+        if (!in_line && e.line_entry.get() != 0) {
+            needed = 0;
+        } else if (in_line && e.column_kind == '0') {
+            ch.diagnostic(305);
+            r.step.set(0);
+            needed = 0;
+        }
+        if (r.step.get() < needed) {
+            ch.diagnostic_number(306, needed);
+            r.step.set(needed);
+        }
+    } else if (in_line && e.column_kind > '1' && size > 0) {
+        ch.diagnostic_number(308, size);
+        r.step.set(size);
+    }
+    repetitions.write_back();
+    if (elementary) ew.step = r.step.get();
 }
 
 // Adds `name` as a word to the stored list `list` (a capture appended to it).
@@ -45,6 +79,7 @@ void Phase::varying_step(const EntryRecord& e, RepetitionRecord& r) {
     if (!repeated && e.line_entry.get() > 0 && e.line_entry.get() <= lines.count())
         repeated = lines.read(e.line_entry.get()).value_count.get() != 0;
     if (!repeated) {
+        ch.set_line_from_record(e.entry_line.bytes);
         ch.diagnostic(316);
         r.varying_text.set(0);
         r.counter_name.set(0);
@@ -134,6 +169,23 @@ void Phase::close_repetition_level(EntryRecord& e) {
             if (tcb.standard_subscript_level < char('0' + depth)) tcb.standard_subscript_level = char('0' + depth);
         }
         if (r.varying_text.get() != 0) build_statement_list(r);
+        // Occurrences at one absolute line or column need a STEP: a line of
+        // its own steps one line, anything else its size.
+        if (e.column_kind > '1' && r.occurs_maximum.get() != 0 && r.step.get() == 0 &&
+            (gw.open_line_level != 0 || group.inner_page_advance == '0' || gw.line_size_level != 0)) {
+            const int16_t size = gw.open_line_level == 0 && e.line_entry.get() != 0 ? int16_t(1) : e.longest_literal.get();
+            ch.diagnostic_number(308, size);
+            r.step.set(size);
+        }
+        // A repeated field placed at run time with a STEP: each occurrence
+        // starts STEP columns after the one before it (a column offset kept
+        // by the group procedure), not where the one before ended.
+        if (gw.open_line_level != 0 && e.next_level.get() <= e.level.get() && r.occurs_maximum.get() != 0 &&
+            r.step.get() != 0 && (e.complex_fit != '0' || e.run_time_width != '0' || e.variable_size != '0')) {
+            r.variable_step = '1';
+            const char digit = char('0' + std::min<int>(depth, 9));
+            if (tcb.horizontal_repetition_depth < digit) tcb.horizontal_repetition_depth = digit;
+        }
         if (edi_report() && gw.open_line_level != 0) edi_repetition_end(e, r);
         repetitions.read(level.record) = r;
         repetitions.write_back();

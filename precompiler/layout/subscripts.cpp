@@ -74,7 +74,7 @@ int32_t Phase::subscripted_operand(int32_t operand) {
 
 // The subscripts after "(": counted first, then each copied or replaced.
 void Phase::subscript_list() {
-    const int32_t first = ch.handle_field();
+    const int32_t list_start = ch.handle_field();
     int c = 0;
     for (int guard = 0; guard < 256; ++guard) {
         std::string t = ch.fetch();
@@ -85,7 +85,7 @@ void Phase::subscript_list() {
         }
         if (!is_control_number(t)) ++c;
     }
-    ch.set_handle_field(first);
+    ch.set_handle_field(list_start);
     if (c == 0) return;
     if (!subscript_noted_) {
         subscript_noted_ = true;
@@ -93,7 +93,14 @@ void Phase::subscript_list() {
     }
     const int d = gw.repetition_depth;
     if (c < d) ch.diagnostic(214);
-    for (int i = 0; i < c; ++i) {
+    // A generated name is written as a template, which the channel joins to
+    // what precedes it: after the first subscript it needs its own blank.
+    bool first = true;
+    auto generated = [&](const std::string& prefix, int number) {
+        ch.emit(first ? prefix : " " + prefix);
+        ch.emit_number(number);
+    };
+    for (int i = 0; i < c; ++i, first = false) {
         std::string t = ch.look();
         if (is_control_number(t)) {
             ch.copy_token();
@@ -107,8 +114,7 @@ void Phase::subscript_list() {
         } else if (int16_t n; parse_integer(t, n)) {
             ch.fetch();
             if (n == 1) {
-                ch.emit("DATA-SUB-");
-                ch.emit_number(k);
+                generated("DATA-SUB-", k);
             } else {
                 int16_t& m = level->literal_counters[n];
                 if (m == 0) {
@@ -121,8 +127,7 @@ void Phase::subscript_list() {
                     ch.emit("? 1 1?");
                     ch.end_capture();
                 }
-                ch.emit("%USUB");
-                ch.emit_number(m);
+                generated("%USUB", m);
             }
         } else {
             ch.copy_token();

@@ -294,9 +294,12 @@ const Case kWrapAndRepetitionsCases[] = {
     {"DEPTH in COLUMNS", {kDetail, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 DEPTH 4 COLUMNS."},
      {{"repetitions[1].step_unit", "\"1\""}}, {"16:307"}},
     {"STEP 0", {kDetail, "   05 COLUMN 1 PIC X VALUE \"A\" OCCURS 3 STEP 0."}, {}, {"16:340", "16:201"}, kRd, true},
-    {"VARYING", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING I FROM 1 BY 2, N."},
-     {{"repetitions[1].varying_text", "\"I 1 1\""}}, {}},
-    {"VARYING on itself", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING I FROM I."}, {}, {"17:326"}},
+    {"VARYING", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE K OCCURS 3", "      VARYING K FROM 1 BY 2, M."},
+     {{"repetitions[1].varying_text", "\"K 1 1\""}}, {}},
+    {"VARYING on itself", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE K OCCURS 3", "      VARYING K FROM K."}, {}, {"17:326"}},
+    // The report writer declares its counters: a data item of the program
+    // by that name would be ambiguous.
+    {"VARYING a data item", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE A OCCURS 3", "      VARYING I."}, {}, {"17:328"}},
     {"VARYING without an item", {kDetail, "   05 COLUMN 1 PIC 99 SOURCE I OCCURS 3", "      VARYING."}, {}, {"17:21"}},
 };
 

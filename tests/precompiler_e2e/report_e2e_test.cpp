@@ -114,6 +114,16 @@ const char* const kCases[] = {
     "multiple_choice",
     // Relative columns after a PRESENT WHEN field, placed at run time.
     "relative_columns",
+    // The same after repeated fields, each occurrence at its STEP, some
+    // absent; named group items holding only repeated fields.
+    "relative_occurrences",
+    // The program's own items as subscripts of repeated entries (across,
+    // down, DEPENDING, nested, two subscripts, sums): stepped with the
+    // occurrences and given back after every report statement.
+    "repeated_subscripts",
+    // VARYING counters stepped place by place by a COLUMN list and a LINE
+    // list.
+    "varying_places",
     // A CODE on a file without a handler under switch I: records with
     // carriage-control characters (device kind 5).
     "carriage_control",

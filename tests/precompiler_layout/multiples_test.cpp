@@ -222,14 +222,15 @@ TEST_F(Multiples, ALongerListGivesEachPlaceEveryThirdOperand) {
 }
 
 // A place prints one value: a list longer than the places and the
-// repetitions around them keeps its first operand, with a diagnostic.
+// repetitions around them keeps its first operand, with a diagnostic. (The
+// first entry repeats at one absolute column without STEP: 308.)
 TEST_F(Multiples, AListThatDoesNotFitKeepsItsFirstOperand) {
     build->report("R").group(kDE).line('1', 1).entry(5).column(10).picture("X(3)").source_list({"A", "B"}).occurs(3);
     build->group(kDE).line('1', 1).entry(5).column(10).picture("X(3)").source_list({"A", "B"});
     build->group(kDE).line('1', 1).entry(5).columns({10, 20, 30}).picture("X(3)")
         .source_list({"A", "B", "C", "D", "E", "F"});
     run();
-    EXPECT_EQ(diagnostics(), (std::vector<int>{302, 309, 302}));
+    EXPECT_EQ(diagnostics(), (std::vector<int>{302, 308, 309, 302}));
     EXPECT_EQ(entry(2).content_kind, '6');
     EXPECT_EQ(item_text(entry(2).content.get()), "A");
 }

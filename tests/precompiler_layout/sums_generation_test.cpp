@@ -295,9 +295,9 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
         {"nested OCCURS: loop labels of depth 1 and 2, exits innermost first; a condition inside",
          [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
              b.report("R").controls({"C1"}).subscripting();
-             b.group(kDE, "DL").line('1', 1).entry(5).occurs(2, 1).entry(10).occurs(3, 1);
+             b.group(kDE, "DL").line('1', 1).entry(5).occurs(2, 15).entry(10).occurs(3, 5);
              b.entry(15, "X").column(1).picture("9(5)").source("WS-X").present_when("WS-F = 1 ?");
-             b.group(kCF, "", 2).line('1', 1).entry(5).occurs(2, 1).entry(10).occurs(3, 1);
+             b.group(kCF, "", 2).line('1', 1).entry(5).occurs(2, 21).entry(10).occurs(3, 7);
              b.entry(15, "T").column(1).picture("9(7)").sum({"X"});
          },
          "       01  WS-X PIC 9.\n       01  WS-F PIC 9.\n       01  DATA-SUB-1 PIC S9(4) COMP.\n"

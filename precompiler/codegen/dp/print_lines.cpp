@@ -375,6 +375,10 @@ void DataPhase::place_entry() {
     int16_t maximum = rep_.occurs_maximum.get();
     bool by_occurrence = cur_.content_kind == '1' && lines_.rec().occurrence_column != '0';
     if (maximum != 0 && !line_.over_buffer && line_.layer == 0 && !by_occurrence) return defer_to_next_layer();
+    // A group item whose fields all go to a later layer (repeated ones) goes
+    // there with them: an item of no field has no description.
+    if (!simple && maximum == 0 && !line_.over_buffer && line_.layer == 0 && !holds_placed_field())
+        return defer_to_next_layer();
     if (line_.copy > 0 && simple && (cur_.content_kind == '4' || cur_.content_kind == '5')) {
         int16_t place = static_cast<int16_t>(cur_.content.get() + line_.copy);
         if (place > 0 && place <= positions_.count()) {
@@ -433,6 +437,41 @@ bool DataPhase::holds_layer() {
     }
     entries_.read(cur_no_);
     return false;
+}
+
+// Whether a field under the group entry in hand is placed in the layer in
+// hand: one that is not repeated and not inside a repeated item (those are
+// placed in a later layer). The entries are looked at without reading them in.
+bool DataPhase::holds_placed_field() {
+    const int16_t top_level = cur_.level.get();
+    const bool by_buffer = lines_.rec().occurrence_column != '0';
+    EntryRecord e = cur_;
+    int16_t repeated_level = 0;
+    bool placed = false;
+    for (int guard = 0; guard <= entries_.count() && e.next_level.get() > top_level; ++guard) {
+        const int16_t next = e.next_entry.get();
+        if (next <= 0 || next > entries_.count()) break;
+        e = entries_.read(next);
+        if (repeated_level != 0 && e.level.get() > repeated_level) continue;
+        repeated_level = 0;
+        const int16_t link = e.repetition_entry.get();
+        const bool repeated = link > 0 && link <= repetitions_.count() &&
+                              repetitions_.read(link).occurs_maximum.get() != 0 &&
+                              !(e.content_kind == '1' && by_buffer);
+        if (!elementary(e)) {
+            if (repeated) repeated_level = e.level.get();
+            continue;
+        }
+        if (repeated || e.layer_number.get() != line_.layer || e.fixed_offset.get() == 0 ||
+            e.longest_literal.get() == 0 || (e.picture.get() <= 1 && e.content_kind == '0'))
+            continue;
+        placed = true;
+        break;
+    }
+    entries_.read(cur_no_);
+    const int16_t own = cur_.repetition_entry.get();
+    if (own > 0 && own <= repetitions_.count()) repetitions_.read(own);
+    return placed;
 }
 
 void DataPhase::field_name() {

@@ -87,7 +87,12 @@ void DataPhase::second_half() {
     running_length_ = 0;
     if (tcb_.printer_routine_switch != '0' || tcb_.report_file_flag != '0') report_file_items();
     usage_check();
-    for (int i = 1; i <= digit(tcb_.horizontal_repetition_depth); ++i) control_item(2, "%UCMD" + digits(i), 4);
+    // Per loop with a column offset: where its occurrences start, and where
+    // the last one printed ends.
+    for (int i = 1; i <= digit(tcb_.horizontal_repetition_depth); ++i) {
+        control_item(2, "%UCMD" + digits(i), 4);
+        control_item(2, "%UCEN" + digits(i), 4);
+    }
     value_switch_off_ = true;
     // A word, as the line counters: the line advance is computed by binary
     // arithmetic (cobc moves and subtracts words of one size natively).

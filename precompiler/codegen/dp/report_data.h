@@ -151,6 +151,7 @@ private:
     int relative_level() const;
     void place_entry();
     bool holds_layer();
+    bool holds_placed_field();
     void field_name();
     bool push_repeat(const RepeatGroup& group);
     void open_repeat_group();

@@ -78,6 +78,11 @@ void ReportProcedures::open_loop() {
     if (r.variable_step != '0') {
         ch.area_b(e.column_kind == '1' ? "MOVE COLUMN-COUNTER TO %UCMD" : "MOVE 0 TO %UCMD");
         ch.emit_number(g.column_offsets);
+        if (e.column_kind == '1') {
+            // The end of the last occurrence printed: none yet.
+            ch.area_b("MOVE COLUMN-COUNTER TO %UCEN");
+            ch.emit_number(g.column_offsets);
+        }
     }
     if (e.line_entry.get() != 0 && line().repeat_by_occurrence != '0') return;
     const int depth_digit = r.vertical_step_depth - '0';
@@ -148,6 +153,18 @@ void ReportProcedures::close_loop(const Level& l) {
         return;
     }
     const bool early_exit = r.occurs_maximum.get() != 0 && r.depending_kind != '0';
+    // Occurrences placed by a relative column each start at their own STEP;
+    // an occurrence left out keeps the column counter at its start, one
+    // printed moves it on. What follows the repetition is placed after the
+    // last occurrence printed (after what came before when none was).
+    const bool relative_steps = r.variable_step != '0' && l.column_kind == '1';
+    if (relative_steps) {
+        ch.area_b("IF COLUMN-COUNTER NOT = %UCMD");
+        ch.emit_number(g.column_offsets);
+        ch.more(" MOVE COLUMN-COUNTER TO %UCEN");
+        ch.emit_number(g.column_offsets);
+        ch.more(".");
+    }
     if (!early_exit) {
         ch.area_b("IF ");
         ch.item(r.counter_name.get());
@@ -181,7 +198,7 @@ void ReportProcedures::close_loop(const Level& l) {
     }
     if (r.variable_step != '0') {
         ch.area_b("ADD ");
-        ch.emit_number(step);
+        ch.emit_number(step != 0 ? step : l.extent);
         ch.more(" TO %UCMD");
         ch.emit_number(g.column_offsets);
         if (l.column_kind == '1') {
@@ -193,7 +210,19 @@ void ReportProcedures::close_loop(const Level& l) {
     ch.area_b("GO TO %U");
     ch.emit_number(l.entry);
     ch.more("OL.");
-    if (r.depending_kind != '0') {
+    if (r.depending_kind == '0') {
+        if (relative_steps) {
+            ch.area_b("MOVE %UCEN");
+            ch.emit_number(g.column_offsets);
+            ch.more(" TO COLUMN-COUNTER.");
+        }
+        // The loop falls through here after its last occurrence: the
+        // program's own subscripts stepped by the loop get their values back.
+        if (r.identifier_counter != '0' && r.varying_text.get() != 0) {
+            append_varying_piece(r.varying_text.get(), 3);
+            ch.more(".");
+        }
+    } else {
         ch.area_a("%U");
         ch.emit_number(l.entry);
         ch.more("OM.");
@@ -201,6 +230,11 @@ void ReportProcedures::close_loop(const Level& l) {
             ch.area_b("SUBTRACT ");
             ch.emit_number(w);
             ch.more(" FROM %RLCT.");
+        }
+        if (relative_steps) {
+            ch.area_b("MOVE %UCEN");
+            ch.emit_number(g.column_offsets);
+            ch.more(" TO COLUMN-COUNTER.");
         }
         if (r.variable_step != '0') {
             ch.area_b("MOVE 0 TO %UCMD");

@@ -1,0 +1,84 @@
+// Repeated entries ybrw cannot lay out as written are refused at their own
+// line, never passed on to cobc as a program it refuses or a record that
+// prints wrong: occurrences at one absolute column without STEP (308), a
+// STEP smaller than the size (306), a line whose occurrences run past LINE
+// LIMIT however far (257, never a width wrapped to a small one), VARYING
+// or STEP on an entry that does not repeat (316, 304), a VARYING counter
+// named as a data item of the program (328), and VARYING on one total shown
+// at several places (329).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/precompiler_e2e/precompiled.h"
+
+namespace {
+
+// A report whose DETAIL line holds "AB" at column 1 and then the entry
+// `entry` (its clauses on the lines that follow the first), which starts on
+// line 19 of the source.
+std::string program(const std::string& entry) {
+    return qvtest::program_head("REPERR", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+           "       01  W-A          PIC 99 OCCURS 3 VALUE 7.\n"  // line 13
+           "       01  W-C          PIC X(5) VALUE \"ABCDE\".\n"
+           "       REPORT SECTION.\n"
+           "       RD  RPT PAGE LIMIT 20.\n"
+           "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+           "           02  COLUMN 1 PIC XX VALUE \"AB\".\n"
+           "           02  " + entry + ".\n"  // line 19
+           "       PROCEDURE DIVISION.\n"
+           "           OPEN OUTPUT PRN.\n"
+           "           INITIATE RPT.\n"
+           "           GENERATE D-LINE.\n"
+           "           TERMINATE RPT.\n"
+           "           CLOSE PRN.\n"
+           "           STOP RUN.\n";
+}
+
+struct Case {
+    const char* what;
+    const char* entry;
+    const char* diagnostic;  // expected on standard error
+};
+
+const char* const kNext = "\n               ";
+
+const Case kCases[] = {
+    {"absolute column repeated without STEP", "COLUMN 4 PIC 99 SOURCE W-A(K) OCCURS 3 VARYING K", ":19: error: 308 "},
+    {"STEP below the size", "COLUMN 4 PIC 99 SOURCE W-A(K) OCCURS 3 STEP 1 VARYING K", ":19: error: 306 "},
+    {"relative column, STEP below the size", "COLUMN PLUS 1 PIC X(5) SOURCE W-C OCCURS 2 STEP 3",
+     ":19: error: 306 "},
+    // The line's width is reported at its LINE clause (line 17).
+    {"occurrences 39008 columns wide", "COLUMN 4 PIC X(5) SOURCE W-C OCCURS 40 STEP 1000", ":17: error: 257 "},
+    {"occurrences 65542 columns wide", "COLUMN 4 PIC X(5) SOURCE W-C OCCURS 8 STEP 9362", ":17: error: 257 "},
+    {"VARYING without OCCURS", "COLUMN 4 PIC 99 SOURCE W-A(K) VARYING K", ":19: error: 316 "},
+    {"STEP without OCCURS", "COLUMN 4 PIC 99 SOURCE W-A(1) STEP 3", ":19: error: 304 "},
+    // The report writer declares its counters: one named as a data item of
+    // the program would be ambiguous wherever it is used (the VARYING
+    // clause is on line 20).
+    // One total shown at several places cannot step a counter.
+    {"VARYING on a SUM at several places", "COLUMN 4 8 PIC 99 SUM W-A(1) VARYING K", ":19: error: 329 "},
+    {"VARYING a data item of the program", "COLUMN 4 PIC 99 SOURCE W-A(1) OCCURS 3 STEP 2 VARYING W-C",
+     ":20: error: 328 "},
+};
+
+class RepetitionErrors : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(RepetitionErrors, AreRefusedAtTheirLine) {
+    const Case& c = GetParam();
+    std::string entry = c.entry;
+    // Clauses past the first line of the entry go on the next one.
+    if (entry.size() > 40) {
+        const size_t at = entry.find(" OCCURS");
+        if (at != std::string::npos) entry.replace(at, 1, kNext);
+    }
+    qvtest::write_file(dir / "reperr.cob", program(entry));
+    auto r = ybrw("reperr");
+    EXPECT_NE(r.exit_code, 0) << c.what << "\n" << r.err;
+    EXPECT_NE(r.err.find(std::string("reperr.cob") + c.diagnostic), std::string::npos) << c.what << "\n" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepetitionErrors, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace
