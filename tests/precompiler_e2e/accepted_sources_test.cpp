@@ -168,6 +168,43 @@ TEST_F(OperandForms, FunctionClauseArgumentsAreComputedBeforeEachCall) {
     EXPECT_EQ(printed_lines(report()), (Lines{"2036", "2040", "025"}));
 }
 
+// Text literals among the arguments of a FUNCTION clause: each is passed
+// with its own length, a one-character literal with length 1. The routine (a
+// COBOL program of the test) strings its two arguments together, each cut to
+// the length passed for it, into the 6-character result.
+TEST_F(OperandForms, FunctionClauseTextLiteralsPassTheirOwnLengths) {
+    qvtest::write_file(dir / "QJCAT.cob",
+                       "       IDENTIFICATION DIVISION.\n"
+                       "       PROGRAM-ID. QJCAT.\n"
+                       "       DATA DIVISION.\n"
+                       "       LINKAGE SECTION.\n"
+                       "       01  L-AREA.\n"
+                       "           02  L-COUNT  PIC S9(4) COMP-5.\n"
+                       "           02  L-SIZE   PIC S9(4) COMP-5.\n"
+                       "           02  L-LEN    PIC S9(4) COMP-5 OCCURS 2.\n"
+                       "       01  L-RESULT     PIC X(6).\n"
+                       "       01  L-P1         PIC X(20).\n"
+                       "       01  L-P2         PIC X(20).\n"
+                       "       PROCEDURE DIVISION USING L-AREA L-RESULT L-P1 L-P2.\n"
+                       "           MOVE SPACES TO L-RESULT.\n"
+                       "           STRING L-P1 (1:L-LEN (1)) L-P2 (1:L-LEN (2))\n"
+                       "               DELIMITED BY SIZE INTO L-RESULT.\n"
+                       "           GOBACK.\n");
+    auto routine = cobc({"-m"}, "QJCAT.cob");
+    ASSERT_EQ(routine.exit_code, 0) << routine.err;
+    const std::string source = program("PIC X(6) FUNCTION CAT (\"HELLO\", 'AB')",
+                                       "PIC X(6) FUNCTION CAT (\"Q\", W-A)");
+    qvtest::write_file(dir / "literals.cob", source);
+    auto r = ybrw("literals");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "literals"}, "literals.cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    std::filesystem::remove(dir / "report.out");
+    auto ran = run_program("literals", dir.path().string() + ":" + (support / "modules").string());
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(printed_lines(report()), (Lines{"HELLOA", "HELLOA", "Qabcde"}));
+}
+
 }  // namespace
 
 // What ybrw accepts, cobc compiles: report sources cut off inside their

@@ -401,8 +401,11 @@ void DataPhase::function_items() {
 }
 
 // The length of the argument item named next in the function text, as the
-// function expression text declares it; diagnostic 991 and 0 when the name
-// is not there.
+// function expression text declares it (name, kind digit, value): the
+// literal's characters for a text literal, 4 for the binary item of a number;
+// diagnostic 991 and 0 when the name is not there. The kind digit stands
+// between the name and the value, so it is passed over first; read as the
+// value it made every literal 4 long.
 int DataPhase::argument_length() {
     std::string name = ch_.fetch();
     int32_t kept_position = ch_.handle_field();
@@ -412,10 +415,12 @@ int DataPhase::argument_length() {
         std::string entry = ch_.fetch();
         if (entry.empty()) break;
         if (entry == name) {
-            std::string value = ch_.fetch();
+            ch_.fetch();
+            std::string value = ch_.look();
             int32_t ignored;
-            if (ch_.block()[cbo::kTokenMark] == '2') length = ch_.token_length() - 2;
-            else length = as_number(value, &ignored) ? 4 : 0;
+            // The same test argument_items declares the item by.
+            if (as_number(value, &ignored)) length = 4;
+            else length = ch_.token_length() > 2 ? ch_.token_length() - 2 : 0;
             break;
         }
         ch_.skip_through('?');
