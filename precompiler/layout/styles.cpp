@@ -383,10 +383,11 @@ bool Phase::end_item_codes() {
     return true;
 }
 
-void Phase::split_styled_entry(EntryRecord& e, int16_t entry_no) {
+void Phase::split_elementary_entry(EntryRecord& e, int16_t entry_no) {
     // The entry keeps its LINE, its style, its repetition and a simple
-    // presence condition and becomes a group item, so that the codes print
-    // only with the field; a new subordinate takes the name, the picture, the
+    // presence condition and becomes a group item, so that the codes (or an
+    // EDI field's separator) print only with the field and once for each of
+    // its occurrences; a new subordinate takes the name, the picture, the
     // content and the column. The item of a multiple choice prints when one
     // of the alternatives does (their conditions joined), the alternatives
     // stay with the subordinate.
