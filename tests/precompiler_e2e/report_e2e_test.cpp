@@ -200,6 +200,9 @@ const char* const kCases[] = {
     // component separators, conditional fields with their separators, an
     // OCCURS DEPENDING; the same without a component separator (below).
     "edi_segments", "edi_elements",
+    // Styles of the file and of the report whose codes are wider than any
+    // line of the report's body: the record holds each code whole.
+    "wide_codes",
 };
 
 // Cases made from another case's source with one clause changed: the same
