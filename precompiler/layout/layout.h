@@ -341,6 +341,7 @@ public:
     int32_t subscripted_operand(int32_t operand);
     void subscript_list();
     bool subscript_noted_ = false;  // 205 is issued once per run
+    I32 subscript_line_{};          // source line of the entry whose operands are subscripted
 
     // level_contexts.cpp
     void open_group_item(EntryRecord& e, int16_t entry_no);
