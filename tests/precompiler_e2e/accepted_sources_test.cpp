@@ -205,6 +205,32 @@ TEST_F(OperandForms, FunctionClauseTextLiteralsPassTheirOwnLengths) {
     EXPECT_EQ(printed_lines(report()), (Lines{"HELLOA", "HELLOA", "Qabcde"}));
 }
 
+// A number among the arguments of a FUNCTION clause is passed in a 4-byte
+// binary item: a fraction, or a whole number beyond that item, has no item to
+// go into and is refused at its line (234), as ZERO is; the largest whole
+// numbers are accepted and compile.
+TEST_F(OperandForms, FunctionClauseNumbersNoItemHoldsAreRefused) {
+    struct Argument {
+        const char* text;
+        bool refused;
+    };
+    for (const Argument& a : {Argument{"1.5", true}, Argument{"2147483648", true}, Argument{"-2147483648", true},
+                              Argument{"ZERO", true}, Argument{"2147483647", false}, Argument{"-2147483647", false}}) {
+        SCOPED_TRACE(a.text);
+        qvtest::write_file(dir / "numbers.cob",
+                           program(std::string("PIC 9 FUNCTION MOD (W-B ") + a.text + ")", "PIC 999 SUM W-B"));
+        auto r = ybrw("numbers");
+        if (a.refused) {
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_NE(r.err.find("numbers.cob:23: error: 234 "), std::string::npos) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, "numbers.cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+    }
+}
+
 }  // namespace
 
 // What ybrw accepts, cobc compiles: report sources cut off inside their
