@@ -169,7 +169,8 @@ TEST_F(OperandForms, FunctionClauseArgumentsAreComputedBeforeEachCall) {
 }
 
 // Text literals among the arguments of a FUNCTION clause: each is passed
-// with its own length, a one-character literal with length 1. The routine (a
+// with the bytes it holds, a one-character literal with length 1, a doubled
+// quote as one character, an X literal two digits a byte. The routine (a
 // COBOL program of the test) strings its two arguments together, each cut to
 // the length passed for it, into the 6-character result.
 TEST_F(OperandForms, FunctionClauseTextLiteralsPassTheirOwnLengths) {
@@ -192,17 +193,27 @@ TEST_F(OperandForms, FunctionClauseTextLiteralsPassTheirOwnLengths) {
                        "           GOBACK.\n");
     auto routine = cobc({"-m"}, "QJCAT.cob");
     ASSERT_EQ(routine.exit_code, 0) << routine.err;
-    const std::string source = program("PIC X(6) FUNCTION CAT (\"HELLO\", 'AB')",
-                                       "PIC X(6) FUNCTION CAT (\"Q\", W-A)");
-    qvtest::write_file(dir / "literals.cob", source);
-    auto r = ybrw("literals");
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    auto compiled = cobc({"-x", "-I", support.string(), "-o", "literals"}, "literals.cbl");
-    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
-    std::filesystem::remove(dir / "report.out");
-    auto ran = run_program("literals", dir.path().string() + ":" + (support / "modules").string());
-    EXPECT_EQ(ran.exit_code, 0) << ran.err;
-    EXPECT_EQ(printed_lines(report()), (Lines{"HELLOA", "HELLOA", "Qabcde"}));
+    struct Arguments {
+        const char *detail, *footing;
+        Lines printed;
+    };
+    const Arguments cases[] = {
+        {"(\"HELLO\", 'AB')", "(\"Q\", W-A)", {"HELLOA", "HELLOA", "Qabcde"}},
+        {"(\"HE\"\"LO\", 'AB')", "('Q', X'4142')", {"HE\"LOA", "HE\"LOA", "QAB"}},
+    };
+    for (const Arguments& c : cases) {
+        SCOPED_TRACE(c.detail);
+        qvtest::write_file(dir / "literals.cob", program(std::string("PIC X(6) FUNCTION CAT ") + c.detail,
+                                                         std::string("PIC X(6) FUNCTION CAT ") + c.footing));
+        auto r = ybrw("literals");
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        auto compiled = cobc({"-x", "-I", support.string(), "-o", "literals"}, "literals.cbl");
+        ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+        std::filesystem::remove(dir / "report.out");
+        auto ran = run_program("literals", dir.path().string() + ":" + (support / "modules").string());
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(printed_lines(report()), c.printed);
+    }
 }
 
 // A number among the arguments of a FUNCTION clause is passed in a 4-byte
