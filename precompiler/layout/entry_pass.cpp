@@ -395,9 +395,14 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
 
     if (multiplied(e)) multiply_entry(e, entry_no);
     // EDI: every field but the last of its line is followed by the element
-    // separator (the last one is known by its own next level).
+    // separator (the last one is known by its own next level), and so is
+    // every field of a repetition inside the line. A repeated line is no
+    // such repetition: its last field ends each of its segments.
+    bool inside_repetition = false;
+    for (int16_t d = 0; d < gw.repetition_depth && d < kRepetitionLevels; ++d)
+        if (gw.repetitions[size_t(d)].level > gw.open_line_level) inside_repetition = true;
     if (edi_report() && inside_line && e.column_kind != '0' && e.style_entry.get() == 0 &&
-        entry_no != gw.last_separator && (e.next_level.get() > gw.open_line_level || gw.repetition_depth > 0))
+        entry_no != gw.last_separator && (e.next_level.get() > gw.open_line_level || inside_repetition))
         insert_separator(e, entry_no);
 
     if (e.column_kind > '1') {

@@ -3,7 +3,8 @@
       * a repeated group item's fields) joined by the component separator
       * and followed by the element separator; a conditional field absent
       * with its separator; an OCCURS DEPENDING that prints only the
-      * occurrences it counts.
+      * occurrences it counts; a repeated segment, each ending with its
+      * last field.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. EDISEGS.
        ENVIRONMENT DIVISION.
@@ -40,6 +41,11 @@
            02  COLUMN PIC X(2) VALUE "RC" OCCURS 2
                PRESENT WHEN W-K = 1.
            02  COLUMN PIC X(3) VALUE "END".
+       01  SEG-D TYPE DETAIL.
+           02  LINE OCCURS 2.
+               03  COLUMN PIC X(3) VALUE "LIN".
+               03  COLUMN PIC X(2) VALUE "EL" OCCURS 2.
+               03  COLUMN PIC X(2) VALUE "ND".
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE R1.
@@ -47,6 +53,7 @@
                GENERATE SEG-A
                GENERATE SEG-B
                GENERATE SEG-C
+               GENERATE SEG-D
                MOVE 3 TO W-N
                MOVE 2 TO W-K
            END-PERFORM.
