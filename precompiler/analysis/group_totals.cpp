@@ -103,6 +103,7 @@ ClauseExit ReportAnalysis::function_clause() {
                 break;
             }
             const int first_class = class_;
+            const std::string first_token = token_;
             ++arguments;
             scan_operand();
             ch_->append_number(op_.kind - '0');
@@ -118,7 +119,7 @@ ClauseExit ReportAnalysis::function_clause() {
             ch_->end_capture();
             tcb_->function_expression_flag = '1';
             if (op_.kind == operand_kind::kExpression) record.expression_argument = '1';
-            else if (first_class == 0 || first_class == 2) ch_->diagnostic(234);
+            else if (first_class == 0 || first_class == 2 || !binary_argument(first_token)) ch_->diagnostic(234);
             append_argument_name(number, arguments);
             ch_->append_template("?");
         }
@@ -130,6 +131,25 @@ ClauseExit ReportAnalysis::function_clause() {
     entry_.in_hand.position = static_cast<uint32_t>(tcb_->function_clauses.header.count.get());
     entry().function = '1';
     return ClauseExit::Classify;
+}
+
+// Whether a literal argument can have its generated item: a text literal
+// gets one of its own length, a number a 4-byte binary item, which holds a
+// whole number within its range only (a fraction would be declared as text,
+// a larger number cut).
+bool ReportAnalysis::binary_argument(const std::string& literal) {
+    if (literal.empty()) return true;
+    const char first = literal[0];
+    if (first != '+' && first != '-' && first != '.' && !std::isdigit(static_cast<unsigned char>(first))) return true;
+    size_t i = first == '+' || first == '-' ? 1 : 0;
+    if (i == literal.size()) return false;
+    int64_t value = 0;
+    for (; i < literal.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(literal[i]))) return false;
+        value = value * 10 + (literal[i] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    return true;
 }
 
 // " %UFNC<clause>P<argument>": the generated item of a FUNCTION argument.

@@ -236,6 +236,7 @@ private:
     ClauseExit mark_clause(std::string_view word, char& mark);
     ClauseExit function_clause();
     void append_argument_name(int clause, int argument);
+    static bool binary_argument(const std::string& literal);
 
     // ---- access ----
     ReportRecord& report() { return tcb_->reports.record; }

@@ -24,7 +24,7 @@ void Phase::condition(EntryRecord& e, char kind, Pieces pieces) {
     e.conditional_entry = '1';
 }
 
-void Phase::edi_repetition_end(EntryRecord& e, const RepetitionRecord& r) {
+void Phase::edi_repetition_end(EntryRecord& e, RepetitionRecord& r) {
     const std::string counter = ch.fetch_at(r.counter_name.get());
     const bool depending = r.depending_kind != '0' && r.depending_item.get() != 0;
     auto depending_operand = [&] {
@@ -55,12 +55,22 @@ void Phase::edi_repetition_end(EntryRecord& e, const RepetitionRecord& r) {
                 ch.emit(")");
             }
         });
+        // The element separator stands after the repetition, at the level of
+        // the repeating entry, however deep the field's own separator lies.
         sep.fixed_offset.set(0);
-        sep.level.set(int16_t(sep.level.get() - 1));
+        const int16_t level = sep.level.get();
+        sep.level = e.level;
+        const int16_t after = sep.next_entry.get();
         insert_separator(sep, sep_no);
-        sep.level.set(int16_t(sep.level.get() + 1));
+        sep.level.set(level);
         entries.read(sep_no) = sep;
         entries.write_back();
+        // The walk has passed the separator already when the repetition
+        // closes with its group item: it goes on with the element separator.
+        if (gw.next_entry == after) {
+            gw.next_entry = gw.last_separator;
+            gw.next_level = sep.next_level.get();
+        }
     } else if (depending) {
         condition(e, '2', [&] {
             ch.append_joined(counter);
@@ -72,6 +82,10 @@ void Phase::edi_repetition_end(EntryRecord& e, const RepetitionRecord& r) {
             ch.emit_number(r.occurs_minimum.get());
         });
         report.run_time_position = '1';
+        // The condition on the repeating entry drops each occurrence beyond
+        // the DEPENDING value with what it holds: every occurrence is walked.
+        r.depending_kind = '0';
+        r.occurs_minimum.set(r.occurs_maximum.get());
     } else {
         return;
     }

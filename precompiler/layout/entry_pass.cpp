@@ -53,6 +53,13 @@ void Phase::entry_pass() {
         }
     }
 
+    // EDI: a repeated or conditional field becomes an item that keeps the
+    // repetition or the condition, with the field below it, so that the
+    // separator that follows the field repeats with it and is absent with it.
+    if (edi_report() && e.next_level.get() <= e.level.get() &&
+        ((ew.has_repetition && ew.occurs != 0) || (e.condition_kind >= '1' && e.condition_kind <= '6')))
+        split_elementary_entry(e, no);
+
     if (e.level.get() == 1) group_entry_checks(e, no);
 
     if (gw.open_line_level == 0 && e.column.get() != 0 && e.line_entry.get() == 0) {
@@ -77,7 +84,7 @@ void Phase::entry_pass() {
         }
     }
     if (e.next_level.get() <= e.level.get() && e.style_entry.get() > 0 && e.implicit_entry_kind == '0')
-        split_styled_entry(e, no);
+        split_elementary_entry(e, no);
     bool group_item = e.next_level.get() > e.level.get();
 
     e.item_depth.set(int16_t(saved_contexts + (e.level.get() > 1 ? 1 : 0)));
@@ -417,9 +424,14 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
 
     if (multiplied(e)) multiply_entry(e, entry_no);
     // EDI: every field but the last of its line is followed by the element
-    // separator (the last one is known by its own next level).
+    // separator (the last one is known by its own next level), and so is
+    // every field of a repetition inside the line. A repeated line is no
+    // such repetition: its last field ends each of its segments.
+    bool inside_repetition = false;
+    for (int16_t d = 0; d < gw.repetition_depth && d < kRepetitionLevels; ++d)
+        if (gw.repetitions[size_t(d)].level > gw.open_line_level) inside_repetition = true;
     if (edi_report() && inside_line && e.column_kind != '0' && e.style_entry.get() == 0 &&
-        entry_no != gw.last_separator && (e.next_level.get() > gw.open_line_level || gw.repetition_depth > 0))
+        entry_no != gw.last_separator && (e.next_level.get() > gw.open_line_level || inside_repetition))
         insert_separator(e, entry_no);
 
     if (e.column_kind > '1') {

@@ -308,7 +308,7 @@ public:
     void begin_item_codes(EntryRecord& e);
     void move_codes_to_first_field(const EntryRecord& item, int16_t code_no, int16_t first);
     bool end_item_codes();
-    void split_styled_entry(EntryRecord& e, int16_t entry_no);
+    void split_elementary_entry(EntryRecord& e, int16_t entry_no);
     void store_codes(EntryRecord& e, int16_t link, bool inside_line);
     bool file_escape_ = false;  // an escape-form code was stored for the current file
     bool escape_noted_ = false; // 358 is issued once per run
@@ -333,7 +333,7 @@ public:
     // edi.cpp
     template <typename Pieces>
     void condition(EntryRecord& e, char kind, Pieces pieces);
-    void edi_repetition_end(EntryRecord& e, const RepetitionRecord& r);
+    void edi_repetition_end(EntryRecord& e, RepetitionRecord& r);
     void combine_alternatives(EntryRecord& e);
     // An entry printed at several places: a column list, or an OCCURS over
     // a list of operands (values, or the operands of a SUM counter).
@@ -348,6 +348,7 @@ public:
     int32_t subscripted_operand(int32_t operand);
     void subscript_list();
     bool subscript_noted_ = false;  // 205 is issued once per run
+    I32 subscript_line_{};          // source line of the entry whose operands are subscripted
 
     // level_contexts.cpp
     void open_group_item(EntryRecord& e, int16_t entry_no);

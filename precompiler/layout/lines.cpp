@@ -138,6 +138,8 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held
     // than two lines.
     if (e.level.get() > 1 && e.multiple_page != '0' &&
         (group.inner_page_advance == '0' || gw.open_line_level != 0 || lines_held < 2)) {
+        // A group item is checked as it closes, after its subordinates.
+        ch.set_line_from_record(e.entry_line.bytes);
         ch.diagnostic(351);
         e.multiple_page = '0';
         e.page_fit_mark = '0';
@@ -482,7 +484,10 @@ int16_t Phase::take_following_entries(EntryRecord& e, int16_t entry_no, int16_t 
 
 bool Phase::new_line_inside_line(EntryRecord& e, int16_t entry_no) {
     const int16_t level = e.level.get();
-    ch.diagnostic_number(64, level >= 10 ? level / 10 : level);
+    // The level as written in the source, in two digits.
+    const int source_level = (level >= 10 ? level / 10 : level) % 100;
+    const char digits[] = {char('0' + source_level / 10), char('0' + source_level % 10), '\0'};
+    ch.diagnostic(64, digits);
     // The open line will belong to the copy of its entry appended below.
     lines.read(gw.line_number).line_owner.set(int16_t(entries.count() + 1));
     lines.write_back();

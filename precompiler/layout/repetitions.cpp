@@ -108,7 +108,11 @@ void Phase::varying_step(const EntryRecord& e, RepetitionRecord& r) {
         int32_t at = ch.handle_field();
         std::string next = ch.fetch();
         if (next.empty() || next == "?") break;
-        if (list_holds(work.get(), next)) ch.diagnostic(317);
+        if (list_holds(work.get(), next)) {
+            // At the entry's line: reading the list moved the channel's.
+            ch.set_line_from_record(e.entry_line.bytes);
+            ch.diagnostic(317);
+        }
         ch.set_handle_field(at);
         ch.fetch();
         add_to_list(work, next);

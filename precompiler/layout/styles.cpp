@@ -142,10 +142,13 @@ void Phase::finish_file_styles() {
         entries.rec() = code;
         int16_t n = entries.append();
         make_generated_group(kFN, n);
+        // The file's record was sized with its reports already.
+        bool changed = widen_file_line(file, report.widest_line.get());
         if (!(file_group_bits() & 2)) {
             add_file_group_bit(2);
-            save_file();
+            changed = true;
         }
+        if (changed) save_file();
     }
     r.deferred = '0';
 }
@@ -383,10 +386,11 @@ bool Phase::end_item_codes() {
     return true;
 }
 
-void Phase::split_styled_entry(EntryRecord& e, int16_t entry_no) {
+void Phase::split_elementary_entry(EntryRecord& e, int16_t entry_no) {
     // The entry keeps its LINE, its style, its repetition and a simple
-    // presence condition and becomes a group item, so that the codes print
-    // only with the field; a new subordinate takes the name, the picture, the
+    // presence condition and becomes a group item, so that the codes (or an
+    // EDI field's separator) print only with the field and once for each of
+    // its occurrences; a new subordinate takes the name, the picture, the
     // content and the column. The item of a multiple choice prints when one
     // of the alternatives does (their conditions joined), the alternatives
     // stay with the subordinate.
@@ -443,7 +447,14 @@ void Phase::store_codes(EntryRecord& e, int16_t link, bool inside_line) {
             }
         }
     }
-    if (!inside_line) e.fixed_offset.set(bytes);
+    if (!inside_line) {
+        e.fixed_offset.set(bytes);
+        // Codes outside a line go to the file's record on their own, a piece
+        // at a time: the report's widest line takes in each piece, so that
+        // the record holds it whole however narrow the lines are (the codes
+        // of the generated groups, of a styled item around its lines).
+        if (bytes > report.widest_line.get()) report.widest_line.set(bytes);
+    }
     if (link > 0 && link <= styles.count()) {
         const StyleRecord style = styles.read(link);
         if (style.condition_kind != '0') {

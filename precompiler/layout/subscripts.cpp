@@ -35,6 +35,9 @@ bool parse_integer(const std::string& t, int16_t& value) {
 }  // namespace
 
 void Phase::subscript_operands(EntryRecord& e) {
+    // Reading the operand texts moves the channel's line: 205 and 214 are
+    // reported at the entry's own.
+    subscript_line_ = e.entry_line;
     const char kind = e.content_kind;
     if (kind == '1' || kind == '2' || kind == '4' || kind == '5' || kind == '8') return;
     if ((kind == '6' || kind == '7') && e.content.get() != 0) e.content.set(subscripted_operand(e.content.get()));
@@ -87,6 +90,7 @@ void Phase::subscript_list() {
     }
     ch.set_handle_field(list_start);
     if (c == 0) return;
+    ch.set_line_from_record(subscript_line_.bytes);
     if (!subscript_noted_) {
         subscript_noted_ = true;
         ch.diagnostic(205);

@@ -168,6 +168,80 @@ TEST_F(OperandForms, FunctionClauseArgumentsAreComputedBeforeEachCall) {
     EXPECT_EQ(printed_lines(report()), (Lines{"2036", "2040", "025"}));
 }
 
+// Text literals among the arguments of a FUNCTION clause: each is passed
+// with the bytes it holds, a one-character literal with length 1, a doubled
+// quote as one character, an X literal two digits a byte. The routine (a
+// COBOL program of the test) strings its two arguments together, each cut to
+// the length passed for it, into the 6-character result.
+TEST_F(OperandForms, FunctionClauseTextLiteralsPassTheirOwnLengths) {
+    qvtest::write_file(dir / "QJCAT.cob",
+                       "       IDENTIFICATION DIVISION.\n"
+                       "       PROGRAM-ID. QJCAT.\n"
+                       "       DATA DIVISION.\n"
+                       "       LINKAGE SECTION.\n"
+                       "       01  L-AREA.\n"
+                       "           02  L-COUNT  PIC S9(4) COMP-5.\n"
+                       "           02  L-SIZE   PIC S9(4) COMP-5.\n"
+                       "           02  L-LEN    PIC S9(4) COMP-5 OCCURS 2.\n"
+                       "       01  L-RESULT     PIC X(6).\n"
+                       "       01  L-P1         PIC X(20).\n"
+                       "       01  L-P2         PIC X(20).\n"
+                       "       PROCEDURE DIVISION USING L-AREA L-RESULT L-P1 L-P2.\n"
+                       "           MOVE SPACES TO L-RESULT.\n"
+                       "           STRING L-P1 (1:L-LEN (1)) L-P2 (1:L-LEN (2))\n"
+                       "               DELIMITED BY SIZE INTO L-RESULT.\n"
+                       "           GOBACK.\n");
+    auto routine = cobc({"-m"}, "QJCAT.cob");
+    ASSERT_EQ(routine.exit_code, 0) << routine.err;
+    struct Arguments {
+        const char *detail, *footing;
+        Lines printed;
+    };
+    const Arguments cases[] = {
+        {"(\"HELLO\", 'AB')", "(\"Q\", W-A)", {"HELLOA", "HELLOA", "Qabcde"}},
+        {"(\"HE\"\"LO\", 'AB')", "('Q', X'4142')", {"HE\"LOA", "HE\"LOA", "QAB"}},
+    };
+    for (const Arguments& c : cases) {
+        SCOPED_TRACE(c.detail);
+        qvtest::write_file(dir / "literals.cob", program(std::string("PIC X(6) FUNCTION CAT ") + c.detail,
+                                                         std::string("PIC X(6) FUNCTION CAT ") + c.footing));
+        auto r = ybrw("literals");
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        auto compiled = cobc({"-x", "-I", support.string(), "-o", "literals"}, "literals.cbl");
+        ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+        std::filesystem::remove(dir / "report.out");
+        auto ran = run_program("literals", dir.path().string() + ":" + (support / "modules").string());
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(printed_lines(report()), c.printed);
+    }
+}
+
+// A number among the arguments of a FUNCTION clause is passed in a 4-byte
+// binary item: a fraction, or a whole number beyond that item, has no item to
+// go into and is refused at its line (234), as ZERO is; the largest whole
+// numbers are accepted and compile.
+TEST_F(OperandForms, FunctionClauseNumbersNoItemHoldsAreRefused) {
+    struct Argument {
+        const char* text;
+        bool refused;
+    };
+    for (const Argument& a : {Argument{"1.5", true}, Argument{"2147483648", true}, Argument{"-2147483648", true},
+                              Argument{"ZERO", true}, Argument{"2147483647", false}, Argument{"-2147483647", false}}) {
+        SCOPED_TRACE(a.text);
+        qvtest::write_file(dir / "numbers.cob",
+                           program(std::string("PIC 9 FUNCTION MOD (W-B ") + a.text + ")", "PIC 999 SUM W-B"));
+        auto r = ybrw("numbers");
+        if (a.refused) {
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_NE(r.err.find("numbers.cob:23: error: 234 "), std::string::npos) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        auto compiled = cobc({"-fsyntax-only", "-I", support.string()}, "numbers.cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+    }
+}
+
 }  // namespace
 
 // What ybrw accepts, cobc compiles: report sources cut off inside their

@@ -264,12 +264,19 @@ TEST_F(LayoutTest, EdiFieldsButTheLastOfALineAreFollowedByTheElementSeparator) {
     EXPECT_EQ(line(1).highest_column.get(), 11);
 }
 
+// A repeated EDI field becomes an item that keeps the repetition, with the
+// field below it and the field's separator after it, inside the repetition.
+// With a component separator that separator is the component separator,
+// absent after the last occurrence, and an element separator follows the
+// item; without one, a DEPENDING repetition gets the condition that drops the
+// occurrences beyond the DEPENDING value on the item, and every occurrence
+// is walked.
 TEST_F(LayoutTest, EdiRepeatedFieldsGetTheirSeparatorConditions) {
     struct Case {
         char component;
         bool depending;
-        const char* condition;  // of the separator after the field, or of the field
-        bool on_field;
+        const char* condition;  // of the separator after the field, or of the item
+        bool on_item;
     };
     const Case cases[] = {
         {':', false, "DATA-SUB-1 = 3 ?", false},
@@ -277,6 +284,7 @@ TEST_F(LayoutTest, EdiRepeatedFieldsGetTheirSeparatorConditions) {
         {' ', true, "DATA-SUB-1 > N AND N NOT < 1 ?", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
         start();
         build->report("R").edi('I', '+', c.component).group(kDE).line('1', 1);
         build->entry(5).column(1, '1').picture("X(3)").source("A");
@@ -285,15 +293,27 @@ TEST_F(LayoutTest, EdiRepeatedFieldsGetTheirSeparatorConditions) {
         else
             build->occurs(3);
         run();
-        ybrw::EntryRecord field = entry(2);
-        ybrw::EntryRecord target = c.on_field ? field : entry(field.next_entry.get());
-        EXPECT_EQ(target.condition_kind, '2') << c.condition;
+        ybrw::EntryRecord item = entry(2);
+        ybrw::EntryRecord field = entry(item.next_entry.get());
+        EXPECT_GT(item.next_level.get(), item.level.get());
+        EXPECT_NE(item.repetition_entry.get(), 0);
+        EXPECT_EQ(item_text(field.content.get()), "A");
+        EXPECT_EQ(field.repetition_entry.get(), 0);
+        ybrw::EntryRecord separator = entry(field.next_entry.get());
+        EXPECT_EQ(separator.level.get(), field.level.get());
+        ybrw::EntryRecord target = c.on_item ? item : separator;
+        EXPECT_EQ(target.condition_kind, '2');
         EXPECT_EQ(item_words(target.condition.get()), c.condition);
-        if (!c.on_field) {
-            EXPECT_EQ(item_text(target.content.get()), "\":\"");
-            EXPECT_EQ(item_text(entry(target.next_entry.get()).content.get()), "\"+\"");  // the element separator
+        const ybrw::RepetitionRecord r = read(blocks->table_control.repetitions, item.repetition_entry.get());
+        if (c.on_item) {
+            EXPECT_EQ(r.depending_kind, '0');
+            EXPECT_EQ(r.occurs_minimum.get(), 3);
+        } else {
+            EXPECT_EQ(item_text(separator.content.get()), "\":\"");
+            ybrw::EntryRecord element = entry(separator.next_entry.get());
+            EXPECT_EQ(item_text(element.content.get()), "\"+\"");
+            EXPECT_EQ(element.level.get(), item.level.get());  // after the repetition
         }
-        EXPECT_EQ(field.fixed_offset.get(), 0);
     }
 }
 

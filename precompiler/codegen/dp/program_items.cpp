@@ -32,6 +32,24 @@ bool as_number(const std::string& token, int32_t* value) {
     return true;
 }
 
+// The bytes a text literal holds, from its token (the 32 characters the
+// channel shows) and the token's whole length: the characters between its
+// delimiters, a doubled delimiter counted once, two hexadecimal digits of an
+// X literal one byte.
+int literal_bytes(const std::string& token, int length) {
+    const size_t open = token.find_first_of("\"'");
+    if (open == std::string::npos || length < int(open) + 2) return std::max(length - 2, 0);
+    int characters = length - int(open) - 2;
+    const char delimiter = token[open];
+    for (size_t i = open + 1; i + 1 < token.size() && int(i) < length - 1; ++i)
+        if (token[i] == delimiter && token[i + 1] == delimiter) {
+            --characters;
+            ++i;
+        }
+    const bool hexadecimal = open == 1 && (token[0] == 'X' || token[0] == 'x');
+    return hexadecimal ? characters / 2 : characters;
+}
+
 }  // namespace
 
 void DataPhase::first_half() {
@@ -174,16 +192,16 @@ void DataPhase::argument_items() {
         std::string kind = ch_.fetch();
         int32_t value;
         std::string token = ch_.look();
-        int length = ch_.token_length();
-        if (kind == "1" && !as_number(token, &value) && length > 2) {
+        int length = literal_bytes(token, ch_.token_length());
+        if (kind == "1" && !as_number(token, &value) && length > 0) {
             area_b("02  ");
             ch_.append_joined(name);
             more("%P X(");
-            number(length - 2);
+            number(length);
             more(") VALUE ");
             ch_.copy_up_to('?');
             more(".");
-            running_length_ += length - 2;
+            running_length_ += length;
         }
         ch_.skip_through('?');
     }
@@ -406,8 +424,11 @@ void DataPhase::function_items() {
 }
 
 // The length of the argument item named next in the function text, as the
-// function expression text declares it; diagnostic 991 and 0 when the name
-// is not there.
+// function expression text declares it (name, kind digit, value): the
+// literal's characters for a text literal, 4 for the binary item of a number;
+// diagnostic 991 and 0 when the name is not there. The kind digit stands
+// between the name and the value, so it is passed over first; read as the
+// value it made every literal 4 long.
 int DataPhase::argument_length() {
     std::string name = ch_.fetch();
     int32_t kept_position = ch_.handle_field();
@@ -417,10 +438,12 @@ int DataPhase::argument_length() {
         std::string entry = ch_.fetch();
         if (entry.empty()) break;
         if (entry == name) {
-            std::string value = ch_.fetch();
+            ch_.fetch();
+            std::string value = ch_.look();
             int32_t ignored;
-            if (ch_.block()[cbo::kTokenMark] == '2') length = ch_.token_length() - 2;
-            else length = as_number(value, &ignored) ? 4 : 0;
+            // The same test argument_items declares the item by.
+            if (as_number(value, &ignored)) length = 4;
+            else length = literal_bytes(value, ch_.token_length());
             break;
         }
         ch_.skip_through('?');

@@ -1,0 +1,151 @@
+// Diagnostics of the report layout where the user looks for them: each at
+// the source line of the entry it is about (never line 0, never the line of
+// an entry read later), with a text that says what was found there. A
+// program whose diagnostics are warnings only goes on through cobc and its
+// run prints its page.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/precompiler_e2e/precompiled.h"
+
+namespace {
+
+using qvtest::printed_lines;
+using Lines = std::vector<std::string>;
+
+// The program `id` with the report files' REPORT clause `reports`, the
+// REPORT SECTION `groups` (one line each, from area A on) and GENERATE of
+// each DETAIL named in `details`. W-A holds 1, the table W-F the numbers 11
+// to 99 by 11.
+std::string program(const std::string& reports, const std::vector<std::string>& groups,
+                    const std::vector<std::string>& details) {
+    std::string text = qvtest::program_head("DIAGS", reports, "ORGANIZATION IS LINE SEQUENTIAL") +
+                       "       01  W-A          PIC 99 VALUE 1.\n"
+                       "       01  W-L          VALUE \"112233445566778899\".\n"
+                       "           02  W-F      PIC 99 OCCURS 9.\n"
+                       "       REPORT SECTION.\n";
+    for (const std::string& line : groups) text += "       " + line + "\n";
+    text += "       PROCEDURE DIVISION.\n"
+            "           OPEN OUTPUT PRN.\n";
+    for (const std::string& d : details) text += "           INITIATE R" + d.substr(1) + ".\n";
+    for (const std::string& d : details) text += "           GENERATE " + d + ".\n";
+    for (const std::string& d : details) text += "           TERMINATE R" + d.substr(1) + ".\n";
+    return text +
+           "           CLOSE PRN.\n"
+           "           STOP RUN.\n";
+}
+
+struct DiagnosticCase {
+    const char* name;
+    std::string reports;
+    std::vector<std::string> groups;
+    std::vector<std::string> details;
+    const char* marker;  // the text of the line the diagnostics belong to
+    Lines said;          // each after "<name>.cob:<line>: "
+    Lines printed;       // the page, when ybrw ends with warnings only
+};
+
+const DiagnosticCase kCases[] = {
+    // NO MULTIPLE PAGE on an item of a heading that never advances the page
+    // inside: checked as the item closes, after its lines.
+    {"line_size",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  TYPE REPORT HEADING.", "    02  NO MULTIPLE PAGE.", "      03  LINE PLUS 1.",
+      "        04  COLUMN 1 PIC X(5) VALUE \"TITLE\".", "      03  LINE PLUS 1.",
+      "        04  COLUMN 1 PIC 99 SOURCE W-A.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A."},
+     {"D1"},
+     "NO MULTIPLE PAGE",
+     {"warning: 351 MULTIPLE PAGE clause has no effect here; ignored"},
+     {"TITLE", "01", "01"}},
+    // Generated subscripts, fewer than the repetitions around the entry: the
+    // one given steps with the innermost, from 2.
+    {"subscripts",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20 ALLOW AUTOMATIC VARYING.", "01  D1 TYPE DETAIL.", "    02  LINE PLUS 1 OCCURS 2.",
+      "      03  COLUMN 1 PIC 99 SOURCE W-F (2)", "          OCCURS 3 STEP 3."},
+     {"D1"},
+     "SOURCE W-F (2)",
+     {"warning: 205 subscripts of repeated entries are generated (DATA-SUB names)",
+      "warning: 214 fewer subscripts than open repetitions; they are taken for the innermost"},
+     {"22 33 44", "22 33 44"}},
+    // The same identifier twice in one VARYING phrase.
+    {"varying_twice",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A",
+      "        OCCURS 3 STEP 3 VARYING K FROM 1 BY 1", "        K FROM 1 BY 1."},
+     {"D1"},
+     "SOURCE W-A",
+     {"error: 317 identifier given twice in one VARYING phrase"},
+     {}},
+    // The older dialect: a LINE inside an open line starts a new line.
+    {"older_line_in_line",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "    02  LINE PLUS 1.", "      03  COLUMN 1 PIC 99 SOURCE W-A."},
+     {"D1"},
+     "02  LINE PLUS 1.",
+     {"error: 64 LINE inside an open line at level 02: the open line ends before it and the LINE starts a new line"},
+     {}},
+    // A SUM of a name that two other reports hold.
+    {"ambiguous_sum",
+     "REPORTS ARE R1 R2 R3",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  T-A COLUMN 1 PIC 99 SOURCE W-A.", "RD  R2.",
+      "01  D2 TYPE DETAIL LINE PLUS 1.", "    02  T-A COLUMN 1 PIC 99 SOURCE W-A.", "RD  R3 CONTROL IS FINAL.",
+      "01  D3 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.", "    02  COLUMN 1 PIC 999 SUM T-A."},
+     {"D1", "D2", "D3"},
+     "SUM T-A",
+     {"error: 294 SUM operand T-A is ambiguous: more than one report item has the name; the first is taken"},
+     {}},
+    // A SUM without UPON in the report's only DETAIL group.
+    {"detail_sum",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 999 SUM W-A."},
+     {"D1"},
+     "SUM W-A",
+     {"error: 324 SUM operand without UPON in the only DETAIL group"},
+     {}},
+};
+
+class DiagnosticLines : public qvtest::Precompiled, public ::testing::WithParamInterface<DiagnosticCase> {
+protected:
+    std::map<std::string, std::string> environment(const std::string& name) override {
+        std::map<std::string, std::string> env = Precompiled::environment(name);
+        if (name.rfind("older", 0) == 0) env["TQ2$PR"] = "ICL";
+        return env;
+    }
+};
+
+TEST_P(DiagnosticLines, StandAtTheirEntryAndSayWhatIsWrong) {
+    const DiagnosticCase& c = GetParam();
+    const std::string name = c.name;
+    const std::string source = program(c.reports, c.groups, c.details);
+    int line = 0;
+    const Lines lines = qvtest::lines_of(source);
+    for (size_t i = 0; i < lines.size() && line == 0; ++i)
+        if (lines[i].find(c.marker) != std::string::npos) line = int(i) + 1;
+    ASSERT_NE(line, 0) << c.marker;
+    qvtest::write_file(dir / (name + ".cob"), source);
+    auto r = ybrw(name);
+    EXPECT_EQ(r.exit_code, c.printed.empty() ? 1 : 0) << r.err;
+    for (const std::string& text : c.said) {
+        const std::string said = name + ".cob:" + std::to_string(line) + ": " + text + "\n";
+        EXPECT_NE(r.err.find(said), std::string::npos) << said << r.err;
+    }
+    if (c.printed.empty() || r.exit_code != 0) return;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", name}, name + ".cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    auto ran = run_program(name, (support / "modules").string());
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(printed_lines(report()), c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiagnosticLines, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DiagnosticCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
