@@ -49,6 +49,10 @@ rwgen::Switches seeded_switches() {
     // A repeated field with COLUMN PLUS, STEP and PRESENT WHEN: the line is
     // made one column too short, cobc refuses the program.
     sw.relative_repeat_present = false;
+    // ALLOW AUTOMATIC VARYING: a data-name subscript varied on a repeated
+    // line is left at its last value after GENERATE (and the line prints
+    // from the wrong element).
+    sw.auto_varying = false;
     return sw;
 }
 

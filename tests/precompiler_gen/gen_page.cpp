@@ -16,7 +16,10 @@
 // highest footing of a break moves the next body group to a new page: the page footing, then the page
 // heading. GROUP INDICATE fields print on a DETAIL group's first
 // presentation after INITIATE, a control break or a page advance (a repeated
-// one in its first occurrence only).
+// one, or one on a repeated line, in its first occurrence only; every column
+// of a COLUMN list). W-K as the
+// subscript of a field on a repeated line without VARYING is varied by the
+// report from 1 with the line's occurrence.
 #include "tests/precompiler_gen/gen_program.h"
 
 #include <algorithm>
@@ -103,22 +106,34 @@ private:
         return 0;
     }
 
-    std::string text(const SourceRef& ref, int occurrence, Pic pic, int width) const {
+    // The text of `ref` in occurrence `occurrence` of its field, on
+    // occurrence `line_occurrence` of its line.
+    std::string text(const SourceRef& ref, int occurrence, int line_occurrence, bool auto_varied, Pic pic,
+                     int width) const {
         switch (ref.form) {
         case SourceRef::Item:
             if (ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3)
                 return std::string(1, static_cast<char>(value(ref.var))) + std::string(width - 1, ' ');
             return format(pic, width, value(ref.var));
         case SourceRef::TableLiteral: return format(pic, width, p_.table[ref.subscript - 1]);
-        case SourceRef::TableByK: return format(pic, width, p_.table[p_.k - 1]);
+        case SourceRef::TableByK: return format(pic, width, p_.table[auto_varied ? line_occurrence : p_.k - 1]);
         case SourceRef::TableVarying: return format(pic, width, p_.table[occurrence]);
+        case SourceRef::TableLineVarying: return format(pic, width, p_.table[line_occurrence]);
+        case SourceRef::Table2:
+            return format(pic, width,
+                          p_.table2[ref.first ? ref.first - 1 : line_occurrence][ref.second ? ref.second - 1 : occurrence]);
         }
         return "";
     }
 
     void render(const Group& g, int group_index) {
-        for (const Line& line : g.lines) {
-            if (line.present && current_.f != line.present->value) continue;
+        for (const Line& line : g.lines)
+            for (int o = 0; o < line.occurs; ++o) render_line(line, o, group_index);
+    }
+
+    void render_line(const Line& line, int o, int group_index) {
+        {
+            if (line.present && current_.f != line.present->value) return;
             std::string printed(400, ' ');
             int end = 0;
             for (const Field& f : line.fields) {
@@ -127,8 +142,11 @@ private:
                 for (int i = 0; i < f.occurs; ++i) {
                     // A repeated GROUP INDICATE field shows its first occurrence
                     // only: the indicator is set as that occurrence is presented.
-                    const bool shown = present && !(f.indicate && (indicated_[group_index] || i > 0));
-                    if (i > 0) start = f.step ? start + f.step : start + f.width - 1 + f.column;
+                    // (A COLUMN list makes copies of the field, not a loop.)
+                    const bool later = (i > 0 && f.columns.empty()) || o > 0;
+                    const bool shown = present && !(f.indicate && (indicated_[group_index] || later));
+                    if (!f.columns.empty()) start = f.columns[i];
+                    else if (i > 0) start = f.step ? start + f.step : start + f.width - 1 + f.column;
                     std::string t;
                     switch (f.kind) {
                     case Kind::Value: t = f.value; break;
@@ -136,8 +154,10 @@ private:
                     case Kind::Source: {
                         const SourceRef& ref = f.when && current_.f != f.when->value
                                                    ? *f.alternative
-                                                   : f.sources[std::min<size_t>(i, f.sources.size() - 1)];
-                        t = text(ref, i, f.pic, f.width);
+                                                   : f.sources.size() == size_t(f.occurs * line.occurs)
+                                                         ? f.sources[o * f.occurs + i]
+                                                         : f.sources[std::min<size_t>(i, f.sources.size() - 1)];
+                        t = text(ref, i, o, line.auto_varied, f.pic, f.width);
                         break;
                     }
                     }

@@ -102,6 +102,7 @@ private:
     }
 
     static int field_end(const Field& f, int start) {
+        if (!f.columns.empty()) return f.columns.back() + f.width - 1;
         if (f.occurs == 1) return start + f.width - 1;
         if (f.step) return start + (f.occurs - 1) * f.step + f.width - 1;
         // Relative occurrences without STEP: each COLUMN PLUS n after the last.
@@ -137,11 +138,11 @@ private:
         return f;
     }
 
-    SourceRef detail_ref() {
+    SourceRef detail_ref(bool k_allowed = true) {
         SourceRef ref;
         const int pick = rng_.below(10);
         if (sw_.table_subscripts && pick >= 8) {
-            ref.form = pick == 8 ? SourceRef::TableLiteral : SourceRef::TableByK;
+            ref.form = pick == 8 || !k_allowed ? SourceRef::TableLiteral : SourceRef::TableByK;
             ref.subscript = rng_.between(1, 4);
             return ref;
         }
@@ -190,6 +191,11 @@ private:
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
             if (i > 0 && sw_.present_when && rng_.chance(30)) line.present = Cond{rng_.between(0, 2)};
+            if (sw_.repeated_lines && rng_.chance(20)) {
+                line.occurs = rng_.between(2, 3);
+                line.varying = rng_.chance(60);
+                line.auto_varied = !line.varying && sw_.auto_varying;
+            }
             int end = 0;
             const int count = rng_.between(1, 5);
             for (int n = 0; n < count && end < 90; ++n) {
@@ -198,13 +204,15 @@ private:
                 if (pick < 2) {
                     f = value_field(rng_.between(1, 4));
                 } else {
-                    f = source_field(detail_ref());
+                    f = source_field(detail_ref(line.occurs == 1 || line.auto_varied));
                 }
                 const bool after_condition = std::any_of(line.fields.begin(), line.fields.end(), [](const Field& e) {
                     return e.present || e.indicate;
                 });
                 if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
-                    repeat(f);
+                    repeat(f, line);
+                else if (line.occurs > 1)
+                    in_repeated_line(f, line);
                 if (sw_.presence_alternatives && f.occurs == 1 && f.kind == Kind::Source &&
                     f.sources[0].form == SourceRef::Item && f.pic != Pic::Alnum && rng_.chance(15)) {
                     f.when = Cond{rng_.between(0, 2)};
@@ -217,6 +225,15 @@ private:
                 else if (sw_.present_when && !f.when && rng_.chance(15)) f.present = Cond{rng_.between(0, 2)};
                 if (n == 0) f.column = rng_.between(1, 3);
                 else place(f, line, end, rng_.between(1, 3));
+                if (sw_.column_lists && f.occurs == 1 && !f.relative && !f.when && f.kind == Kind::Source &&
+                    f.sources[0].form == SourceRef::Item && rng_.chance(10)) {
+                    // COLUMN c1 c2 c3 SOURCE s1 s2 s3: one occurrence per column.
+                    const int count = rng_.between(2, 3);
+                    f.columns = {f.column};
+                    for (int c = 1; c < count; ++c) f.columns.push_back(f.columns.back() + f.width + rng_.between(0, 3));
+                    for (int c = 1; c < count * line.occurs; ++c) f.sources.push_back(detail_ref_like(f));
+                    f.occurs = count;
+                }
                 if (!sw_.relative_repeat_present && f.relative && f.occurs > 1 && f.step && f.present) {
                     f.relative = false;
                     f.column += end;
@@ -237,7 +254,7 @@ private:
     // Makes a field repeat: with STEP from an absolute or relative column, or
     // relative without STEP; its operands a list, the one value, or the table
     // through a VARYING counter.
-    void repeat(Field& f) {
+    void repeat(Field& f, const Line& line) {
         f.occurs = rng_.between(2, 3);
         f.step = rng_.chance(70) ? f.width + rng_.between(0, 2) : 0;
         if (f.kind == Kind::Value) return;
@@ -246,17 +263,61 @@ private:
             f.sources = {SourceRef{SourceRef::TableVarying, Var::A, 1}};
             f.pic = Pic::Digits;
             f.width = 2;
-            if (f.step) f.step = std::max(f.step, 2);
+            if (sw_.two_subscripts && line.occurs > 1 && line.varying && rng_.chance(60)) {
+                // Inside two repetitions: W-T2 by both counters or a literal and one.
+                SourceRef ref;
+                ref.form = SourceRef::Table2;
+                const int pick = rng_.below(3);
+                ref.first = pick == 1 ? rng_.between(1, 3) : 0;
+                ref.second = pick == 2 ? rng_.between(1, 3) : 0;
+                f.sources = {ref};
+                f.occurs = std::min(f.occurs, 3);
+                f.width = 1;
+            }
+            if (f.step) f.step = std::max(f.step, f.width);
             return;
         }
+        if (line.occurs > 1) in_repeated_line(f, line);
+        if (f.step) f.step = std::max(f.step, f.width);
         const SourceRef first = f.sources[0];
         f.sources.clear();
-        for (int i = 0; i < f.occurs; ++i) {
+        // On a repeated line the list is dealt over every place: line
+        // occurrences times field occurrences.
+        for (int i = 0; i < f.occurs * line.occurs; ++i) {
             SourceRef ref = first;
             if (ref.form == SourceRef::TableLiteral) ref.subscript = rng_.between(1, 4);
             if (ref.form == SourceRef::TableByK) ref.form = SourceRef::TableLiteral;
             f.sources.push_back(ref);
         }
+    }
+
+    // A field of a repeated line: a table element by the line's counter, or
+    // by W-K when the report varies it.
+    void in_repeated_line(Field& f, const Line& line) {
+        if (f.kind != Kind::Source || rng_.chance(40)) return;
+        SourceRef& ref = f.sources[0];
+        if (line.varying) {
+            ref.form = SourceRef::TableLineVarying;
+        } else if (line.auto_varied) {
+            ref.form = SourceRef::TableByK;
+        } else {
+            return;
+        }
+        f.pic = Pic::Digits;
+        f.width = 2;
+        for (SourceRef& other : f.sources) other = ref;
+    }
+
+    // Another operand for a column list, of the same kind as the field's.
+    SourceRef detail_ref_like(const Field& f) {
+        SourceRef ref = f.sources[0];
+        const bool control = ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3;
+        if (control) {
+            ref.var = control_var(rng_.between(1, std::max(1, r_.controls)));
+        } else if (ref.var == Var::A || ref.var == Var::B) {
+            ref.var = rng_.chance(50) ? Var::A : Var::B;
+        }
+        return ref;
     }
 
     void add_footing(int level) {
@@ -346,7 +407,7 @@ private:
 
     static int group_depth(const Group& g) {
         int depth = 0;
-        for (const Line& line : g.lines) depth += line.number;
+        for (const Line& line : g.lines) depth += line.number * line.occurs;
         return depth;
     }
 
@@ -452,7 +513,7 @@ Program generate(uint64_t seed, const Switches& switches) {
     if (rng.chance(40)) {
         sw.present_when = sw.group_indicate = sw.reset_on = sw.cross_footing = false;
         sw.presence_alternatives = sw.varying = sw.repeated_fields = sw.control_headings = false;
-        sw.two_details = sw.next_page = false;
+        sw.two_details = sw.next_page = sw.repeated_lines = sw.column_lists = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
@@ -491,6 +552,8 @@ Program generate(uint64_t seed, const Switches& switches) {
     }
     p.k = rng.between(1, 4);
     for (int& t : p.table) t = rng.between(0, 99);
+    for (auto& row : p.table2)
+        for (int& t : row) t = rng.between(0, 9);
     p.not_comparable = departures(p);
     return p;
 }
@@ -513,6 +576,10 @@ std::string ref_text(const SourceRef& ref) {
     case SourceRef::TableLiteral: return "W-T(" + std::to_string(ref.subscript) + ")";
     case SourceRef::TableByK: return "W-T(W-K)";
     case SourceRef::TableVarying: return "W-T(R-V)";
+    case SourceRef::TableLineVarying: return "W-T(R-L)";
+    case SourceRef::Table2:
+        return "W-T2(" + (ref.first ? std::to_string(ref.first) : std::string("R-L")) + ", " +
+               (ref.second ? std::to_string(ref.second) : std::string("R-V")) + ")";
     }
     return "";
 }
@@ -564,6 +631,7 @@ std::string field_text(const Report& r, const Field& f) {
     std::string t = f.name;
     t += f.relative ? " COLUMN PLUS " : " COLUMN ";
     t += std::to_string(f.column);
+    for (size_t i = 1; i < f.columns.size(); ++i) t += " " + std::to_string(f.columns[i]);
     t += " PIC " + pic_text(f.pic, f.width);
     switch (f.kind) {
     case Kind::Value: t += " VALUE \"" + f.value + "\""; break;
@@ -585,7 +653,7 @@ std::string field_text(const Report& r, const Field& f) {
         break;
     }
     }
-    if (f.occurs > 1) {
+    if (f.occurs > 1 && f.columns.empty()) {
         t += " OCCURS " + std::to_string(f.occurs);
         if (f.step) t += " STEP " + std::to_string(f.step);
         if (f.varying) t += " VARYING R-V";
@@ -602,6 +670,10 @@ void write_report(Writer& w, const Report& r) {
         if (r.final) rd += " FINAL";
         for (int l = 1; l <= r.controls; ++l) rd += " " + var_name(control_var(l));
     }
+    bool auto_varied = false;
+    for (const Group& g : r.groups)
+        for (const Line& l : g.lines) auto_varied = auto_varied || l.auto_varied;
+    if (auto_varied) rd += " ALLOW AUTOMATIC VARYING";
     rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
           " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
           " FOOTING " + std::to_string(r.footing) + ".";
@@ -615,6 +687,7 @@ void write_report(Writer& w, const Report& r) {
         for (const Line& l : g.lines) {
             std::string lt = "02  LINE ";
             lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
+            if (l.occurs > 1) lt += " OCCURS " + std::to_string(l.occurs) + (l.varying ? " VARYING R-L" : "");
             if (l.present) lt += " PRESENT WHEN " + cond_text(*l.present);
             w.line(4, lt + ".");
             for (const Field& f : l.fields) w.line(8, "03  " + field_text(r, f));
@@ -665,6 +738,13 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-TABLE PIC X(8) VALUE \"" + table + "\".");
     w.line(4, "02  W-TABLE-R REDEFINES W-TABLE.");
     w.line(8, "03  W-T PIC 99 OCCURS 4.");
+    std::string table2;
+    for (const auto& row : p.table2)
+        for (int t : row) table2 += std::to_string(t);
+    w.line(4, "02  W-TABLE2 PIC X(9) VALUE \"" + table2 + "\".");
+    w.line(4, "02  W-TABLE2-R REDEFINES W-TABLE2.");
+    w.line(8, "03  W-T2-ROW OCCURS 3.");
+    w.line(12, "04  W-T2 PIC 9 OCCURS 3.");
     w.line(0, "01  W-SAVE PIC X(200).");
     w.line(0, "01  W-STEP PIC 999 VALUE 0.");
     bool counted = false;

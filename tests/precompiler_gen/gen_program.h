@@ -48,12 +48,17 @@ struct Switches {
     bool declaratives = true;       // USE BEFORE REPORTING on a footing
     bool summary_generate = true;   // GENERATE report-name (summary reporting)
     bool presence_alternatives = true;  // SOURCE a WHEN cond SOURCE b: two operands, one entry
+    bool column_lists = true;       // COLUMN c1 c2 c3 with a SOURCE list
+    bool repeated_lines = true;     // LINE PLUS n OCCURS k [VARYING R-L] in DETAIL groups
+    bool two_subscripts = true;     // W-T2(R-L, R-V) and literal mixes inside two repetitions
+    bool auto_varying = true;       // W-T(W-K) on a repeated line without VARYING: W-K varied and restored
 };
 
 // The items of the program a report can name, all inside W-STATE.
 // W-C1..W-C3: control values (one letter); W-A, W-B: amounts (0..999);
 // W-F: a flag (0..2) for presence conditions; W-K: a subscript (1..4) the
-// program sets once; W-T(1..4): a table of two-digit numbers.
+// program sets once; W-T(1..4): a table of two-digit numbers; W-T2(1..3,
+// 1..3): a table of digits.
 enum class Var { C1, C2, C3, A, B, F, K };
 std::string var_name(Var v);
 
@@ -74,12 +79,16 @@ struct Operand {
 };
 
 // What a SOURCE names: a program item, or an element of the table W-T by a
-// literal subscript, by the program's W-K, or by the repetition's VARYING
-// counter (element = occurrence + 1).
+// literal subscript, by the program's W-K, or by the VARYING counter of the
+// field (R-V) or of its line (R-L) (element = occurrence + 1); or an element
+// of W-T2 by two subscripts, each a literal (1..3) or a counter (0 = R-L for
+// the first, R-V for the second). W-K on a repeated line without VARYING
+// is varied by the report from 1 (TableByK there).
 struct SourceRef {
-    enum Form { Item, TableLiteral, TableByK, TableVarying } form = Item;
+    enum Form { Item, TableLiteral, TableByK, TableVarying, TableLineVarying, Table2 } form = Item;
     Var var = Var::A;
-    int subscript = 1;  // TableLiteral
+    int subscript = 1;   // TableLiteral
+    int first = 0, second = 0;  // Table2
 };
 
 struct Field {
@@ -93,6 +102,7 @@ struct Field {
     std::vector<SourceRef> sources;  // SOURCE: one, or one per occurrence (a list)
     int sum = -1;                    // Kind::Sum: index in Report::sums
     int occurs = 1, step = 0;        // OCCURS n [STEP s]; step 0 with relative columns
+    std::vector<int> columns;        // COLUMN c1 c2 ...: the occurrences' columns (occurs = their count)
     bool varying = false;            // OCCURS ... VARYING R-V (then sources[0] is TableVarying)
     bool indicate = false;           // GROUP INDICATE
     std::optional<Cond> present;     // PRESENT WHEN W-F = value
@@ -106,6 +116,9 @@ struct Field {
 struct Line {
     int number = 1;
     bool relative = true;  // LINE PLUS number
+    int occurs = 1;        // OCCURS k: the line printed k times
+    bool varying = false;  // ... VARYING R-L
+    bool auto_varied = false;  // W-K subscripts on it vary with the occurrence
     std::optional<Cond> present;
     std::vector<Field> fields;
 };
@@ -154,6 +167,7 @@ struct Program {
     std::vector<Row> rows;        // rows are generated for each report in turn
     int k = 1;                    // W-K
     int table[4] = {0, 0, 0, 0};  // W-T(1..4)
+    int table2[3][3] = {};        // W-T2(1..3, 1..3)
     // Where cobc's own report writer is known to print differently or not
     // to take the program; the comparison with it is then left out.
     std::string not_comparable;
