@@ -53,6 +53,9 @@ rwgen::Switches seeded_switches() {
     // line is left at its last value after GENERATE (and the line prints
     // from the wrong element).
     sw.auto_varying = false;
+    // GROUP INDICATE on a COLUMN list on a repeated line: the indicator item
+    // is not declared, cobc refuses the program.
+    sw.indicate_list_on_repeated_line = false;
     return sw;
 }
 

@@ -233,6 +233,7 @@ private:
                     for (int c = 1; c < count; ++c) f.columns.push_back(f.columns.back() + f.width + rng_.between(0, 3));
                     for (int c = 1; c < count * line.occurs; ++c) f.sources.push_back(detail_ref_like(f));
                     f.occurs = count;
+                    if (!sw_.indicate_list_on_repeated_line && line.occurs > 1) f.indicate = false;
                 }
                 if (!sw_.relative_repeat_present && f.relative && f.occurs > 1 && f.step && f.present) {
                     f.relative = false;

@@ -49,6 +49,7 @@ struct Switches {
     bool summary_generate = true;   // GENERATE report-name (summary reporting)
     bool presence_alternatives = true;  // SOURCE a WHEN cond SOURCE b: two operands, one entry
     bool column_lists = true;       // COLUMN c1 c2 c3 with a SOURCE list
+    bool indicate_list_on_repeated_line = true;  // GROUP INDICATE on a COLUMN list on a repeated line
     bool repeated_lines = true;     // LINE PLUS n OCCURS k [VARYING R-L] in DETAIL groups
     bool two_subscripts = true;     // W-T2(R-L, R-V) and literal mixes inside two repetitions
     bool auto_varying = true;       // W-T(W-K) on a repeated line without VARYING: W-K varied and restored
