@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "precompiler/codegen/codegen.h"
 
@@ -52,6 +54,7 @@ struct GroupState {
     int16_t line_level = 0;        // 0 = no line open
     int16_t line_entry = 0;
     int32_t line_image_name = 0;
+    int16_t merge_head = 0;        // line entry of the merged record the current line belongs to
     int16_t line_origin = 0;
     int32_t line_right_end = 0;
     int32_t counted_width = 0;
@@ -89,6 +92,9 @@ struct GroupState {
     bool copy_adjust = false;
     bool force_subscripts = false;
     bool closing_on_save = false;  // the closing step ended on a level-1 column save
+    // the report's own named counters (name, sum record), for report counter_names_report
+    int16_t counter_names_report = -1;
+    std::vector<std::pair<std::string, int16_t>> counter_names;
     // presence test in hand
     bool absent_adjust = false;
     bool inline_form = false;
@@ -154,6 +160,7 @@ public:
     void print_line();
     void positioning_output();
     void line_image_name();
+    void record_item(int32_t name);
     void field_image_name();
     void line_source();
     void column_size();
@@ -171,6 +178,8 @@ public:
     void value();
     void value_statement(char kind, int32_t operand);
     void source(int32_t operand);
+    void operand_text(int32_t operand, bool control_numbers);
+    int16_t own_counter(const std::string& token);
     void target();
     void size_error_action(char mode, int32_t literal);
     void subscripts_for(int depth);

@@ -111,7 +111,7 @@ void ReportProcedures::print_line() {
     if (ln.run_time_flag != '0' && device != '0' && ln.direct_print == '0' && ln.line_data_width.get() > 0) {
         ch.area_b("MOVE SPACES TO ");
         if (g.line_image_name != 0) {
-            ch.item(g.line_image_name);
+            record_item(g.line_image_name);
         } else {
             ch.more(ln.line_record_flag != '0' ? "%UFDL" : "%UFD");
             ch.emit_number(g.line_entry);
@@ -196,7 +196,25 @@ void ReportProcedures::line_source() {
         ch.more("%UFDL");
         ch.emit_number(g.line_entry);
     } else {
-        ch.item(g.line_image_name);
+        record_item(g.line_image_name);
+    }
+}
+
+// A data-name of the current line's record (the line's own name or one of
+// its fields), qualified by the record that holds the line: the user's names
+// need not be unique (two reports of one layout name their items alike, and
+// the program's own data may use them too), the generated record names are.
+// Lines over the common buffer hold no named items.
+void ReportProcedures::record_item(int32_t name) {
+    ch.item(name);
+    const LineRecord& ln = line();
+    if (ln.direct_print != '0' || g.line_entry == 0) return;
+    if (ln.merge_state == '0') {
+        ch.more(" IN %UFD");
+        ch.emit_number(g.line_entry);
+    } else if (g.merge_head != 0) {
+        ch.more(" IN %UMLN");
+        ch.emit_number(g.merge_head);
     }
 }
 
@@ -256,7 +274,8 @@ void ReportProcedures::clear_fields() {
                 ch.more(" %UFD");
                 ch.emit_number(n);
             } else {
-                ch.append_word(ch.fetch_at(e.data_name.get()));
+                ch.more(" ");
+                record_item(e.data_name.get());
             }
         }
         if (e.next_level.get() <= line_level) break;

@@ -163,15 +163,55 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
     ch.more(".");
 }
 
-// The source text; with counters kept per control number, the current
-// group's counters are subscripted by %UCNO.
+// The source text. A name of one of the report's own SUM counters that the
+// text leaves unqualified gets " IN " and the report's name: reports of one
+// layout name their counters alike, and the counters are declared under
+// their report. With counters kept per control number, the current group's
+// counters are subscripted by %UCNO.
 void ReportProcedures::source(int32_t operand) {
-    if (tcb.control_number_flag == '0') {
-        ch.stored(operand);
-        source_line_of_entry();
-        return;
+    operand_text(operand, tcb.control_number_flag != '0');
+    source_line_of_entry();
+}
+
+// The number of the report's own named counter `token` (declared under the
+// report's name), or 0.
+int16_t ReportProcedures::own_counter(const std::string& token) {
+    if (g.counter_names_report != reports.current()) {
+        g.counter_names_report = reports.current();
+        g.counter_names.clear();
+        for (int16_t s = 1; s <= sums.count(); ++s) {
+            const SumRecord& sum = sums.read(s);
+            if (sum.counter_report.get() == reports.current() && sum.owner_number.get() != 0 &&
+                sum.counter_name.get() != 0)
+                g.counter_names.emplace_back(ch.fetch_at(sum.counter_name.get()), s);
+        }
+    }
+    for (const auto& [name, number] : g.counter_names)
+        if (name == token) return number;
+    return 0;
+}
+
+void ReportProcedures::operand_text(int32_t operand, bool control_numbers) {
+    bool names_counter = false;
+    if (!control_numbers) {
+        // Most texts name no counter of the report: they are written whole.
+        own_counter("");
+        if (!g.counter_names.empty()) {
+            ch.read_at(operand);
+            for (int guard = 0; guard < 1000 && !names_counter; ++guard) {
+                const std::string token = ch.fetch();
+                if (token.empty() || token == "?") break;
+                names_counter = own_counter(token) != 0;
+            }
+            ch.end_read_at(operand);
+        }
+        if (!names_counter) {
+            ch.stored(operand);
+            return;
+        }
     }
     ch.read_at(operand);
+    bool after_qualifier = false;
     for (int guard = 0; guard < 1000; ++guard) {
         const int32_t position = ch.handle_field();
         std::string token = ch.fetch();
@@ -179,17 +219,27 @@ void ReportProcedures::source(int32_t operand) {
         ch.set_handle_field(position);
         ch.set_line_kind(1);
         ch.call(ybstm::kCopy);
-        int16_t counter = 0;
-        ch.set_text(token);
-        for (int16_t s = 1; s <= sums.count(); ++s) {
-            const SumRecord& sum = sums.read(s);
-            if (sum.counter_name.get() != 0 && ch.fetch_at(sum.counter_name.get()) == token) {
-                counter = s;
-                break;
+        const bool qualifier = after_qualifier;
+        after_qualifier = token == "IN" || token == "OF";
+        if (qualifier) continue;
+        const int16_t own = own_counter(token);
+        if (own != 0) {
+            const int32_t at = ch.handle_field();
+            const std::string next = ch.fetch();
+            ch.set_handle_field(at);
+            if (next != "IN" && next != "OF") {
+                ch.more(" IN ");
+                ch.append_joined(report().report_name.view());
             }
         }
+        if (!control_numbers) continue;
+        int16_t counter = own;
+        for (int16_t s = 1; counter == 0 && s <= sums.count(); ++s) {
+            const SumRecord& sum = sums.read(s);
+            if (sum.counter_name.get() != 0 && ch.fetch_at(sum.counter_name.get()) == token) counter = s;
+        }
         if (counter == 0) continue;
-        const SumRecord& sum = sums.rec();
+        const SumRecord& sum = sums.read(counter);
         if (sum.function_count.get() == 0 || sum.extra_dimension_size.get() == 0) continue;
         if (sum.counter_group.get() != group_number()) {
             ch.diagnostic_at(160, uint32_t(entry().entry_line.get()));
@@ -217,7 +267,6 @@ void ReportProcedures::source(int32_t operand) {
         }
     }
     ch.end_read_at(operand);
-    source_line_of_entry();
 }
 
 // The print field of the entry.
@@ -225,7 +274,7 @@ void ReportProcedures::target() {
     const EntryRecord& e = entry();
     if (e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0') {
         if (e.data_name.get() != 0)
-            ch.item(e.data_name.get());
+            record_item(e.data_name.get());
         else
             ch.more("%UFD%S");
         if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);

@@ -1,0 +1,79 @@
+// What the generated statements name, end to end: a source through ybrw,
+// cobc (-debug -Wall, no warning) and the run, each report file compared with
+// its page image worked out by hand (reports/<case>.txt, and
+// reports/<case>.<file>.txt for the other files the program writes), the
+// run's standard error with reports/<case>.stderr (empty when there is none).
+//
+// - Reports of one layout whose items, lines, counters and groups share
+//   their names, on one file, on two files, GLOBAL in a containing program
+//   and in the contained one: every statement names its own report's item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/precompiler_e2e/precompiled.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::lines_of;
+
+std::string shown(const std::string& line) {
+    std::string out;
+    for (char c : line) out += c == '\f' ? std::string("<FF>") : std::string(1, c);
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> other_files;  // written beside report.out, compared with <case>.<file>.txt
+};
+
+const Case kCases[] = {
+    {"shared_names", {"other.out", "inner.out"}},
+};
+
+class References : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {
+protected:
+    // The first line where `file` differs from its page image `image`.
+    void expect_file(const fs::path& file, const fs::path& image) {
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const std::vector<std::string> got = lines_of(qvtest::read_file(file));
+        const std::vector<std::string> want = lines_of(qvtest::read_file(image));
+        for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+            const std::string g = i < got.size() ? shown(got[i]) : "(none)";
+            const std::string w = i < want.size() ? shown(want[i]) : "(none)";
+            if (g != w) {
+                ADD_FAILURE() << image.filename() << " line " << i + 1 << "\n  want: [" << w << "]\n  got:  [" << g
+                              << "]";
+                return;
+            }
+        }
+    }
+};
+
+TEST_P(References, PrintsEachReportsOwnItems) {
+    const Case& c = GetParam();
+    const std::string name = c.name;
+    fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
+    auto r = ybrw(name);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err << qvtest::read_file(dir / (name + ".cbl"));
+    EXPECT_EQ(compiled.err, "") << "cobc warns";
+    auto ran = run_program(name, (support / "modules").string());
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    const fs::path errors = cases / (name + ".stderr");
+    EXPECT_EQ(ran.err, fs::exists(errors) ? qvtest::read_file(errors) : "");
+    expect_file(dir / "report.out", cases / (name + ".txt"));
+    for (const std::string& file : c.other_files)
+        expect_file(dir / file, cases / (name + "." + fs::path(file).stem().string() + ".txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, References, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
