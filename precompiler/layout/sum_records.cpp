@@ -65,7 +65,7 @@ void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
     const bool variable = e.variable_entry != '0';
     if (e.function_count.get() != 0) {
         if (ctx.level != 0) ctx.holds_sums = '1';
-        if (variable) e.reset_mark = '1';
+        if (variable || s.pending_kind != '0') e.reset_mark = '1';
     }
     if (ew.sum_counter) {
         s.owner_number.set(ew.owner);
@@ -133,7 +133,9 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
         s.function_count.set(1);
         s.owner_number.set(group_no);
         s.content_kind = '3';
-        if (e.variable_entry == '0') {
+        // A counter with a pending state (a variable entry, or one of
+        // several presence alternatives) is reset when it was printed.
+        if (s.pending_kind == '0') {
             group.sum_reset_switch = '1';
         } else {
             group.conditional_reset = report.pending_sums_switch = '1';

@@ -7,6 +7,7 @@
 // - Reports of one layout whose items, lines, counters and groups share
 //   their names, on one file, on two files, GLOBAL in a containing program
 //   and in the contained one: every statement names its own report's item.
+// - SUM clauses and SUM terms among an entry's presence alternatives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ struct Case {
 
 const Case kCases[] = {
     {"shared_names", {"other.out", "inner.out"}},
+    {"sum_alternatives", {}},
 };
 
 class References : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {
