@@ -72,6 +72,7 @@ private:
     // sums_operands.cpp
     void prepare_operands();
     void prepare_group(int16_t group_no);
+    bool names_report_group(const std::string& name);
     void prepare_function(int16_t function_no, GroupRecord& group, int16_t group_no);
     void not_an_item(int16_t function_no, GroupRecord& group);
     void note_operand_width(int16_t counter_no, bool fits);

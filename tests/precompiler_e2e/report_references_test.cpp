@@ -8,6 +8,9 @@
 //   their names, on one file, on two files, GLOBAL in a containing program
 //   and in the contained one: every statement names its own report's item.
 // - SUM clauses and SUM terms among an entry's presence alternatives.
+// - SUM UPON a DETAIL of another report; a DETAIL named twice in one UPON
+//   list.
+// - SUM of a report group's name is refused at its line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +39,7 @@ struct Case {
 const Case kCases[] = {
     {"shared_names", {"other.out", "inner.out"}},
     {"sum_alternatives", {}},
+    {"upon_lists", {}},
 };
 
 class References : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {
@@ -77,5 +81,25 @@ TEST_P(References, PrintsEachReportsOwnItems) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, References, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// SUM of the name of a DETAIL group, of this report or of another one, adds
+// no value: error 390 at the SUM's line, and ybrw fails.
+class SumOperand : public qvtest::Precompiled {};
+
+TEST_F(SumOperand, GroupNameIsRefused) {
+    std::string source = qvtest::read_file(cases / "upon_lists.cob");
+    for (const char* group : {"DB", "DA"}) {
+        std::string text = source;
+        const std::string clause = "SUM W-AMT UPON DB IN RB.";
+        const size_t at = text.find(clause);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, clause.size(), std::string("SUM ") + group + ".");
+        const std::string name = std::string("sum_group_") + group;
+        qvtest::write_file(dir / (name + ".cob"), text);
+        auto r = ybrw(name);
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        EXPECT_NE(r.err.find(name + ".cob:28: error: 390 SUM of " + group + ","), std::string::npos) << r.err;
+    }
+}
 
 }  // namespace
