@@ -11,6 +11,8 @@
 // - SUM UPON a DETAIL of another report; a DETAIL named twice in one UPON
 //   list.
 // - SUM of a report group's name is refused at its line.
+// - A WRAP line whose fields have names (the line has a record of its own),
+//   on a file of its own and through the print handler.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +42,7 @@ const Case kCases[] = {
     {"shared_names", {"other.out", "inner.out"}},
     {"sum_alternatives", {}},
     {"upon_lists", {}},
+    {"named_wrap", {"other.out"}},
 };
 
 class References : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {

@@ -108,7 +108,10 @@ void ReportProcedures::print_line() {
             }
         }
     }
-    if (ln.run_time_flag != '0' && device != '0' && ln.direct_print == '0' && ln.line_data_width.get() > 0) {
+    // A line with a record of its own is cleared the same way when it was
+    // handed to a handler or to the repeated-group routine.
+    if (ln.run_time_flag != '0' && (device != '0' || (printed && (repeated_set || handler_file(file())))) &&
+        ln.direct_print == '0' && ln.line_data_width.get() > 0) {
         ch.area_b("MOVE SPACES TO ");
         if (g.line_image_name != 0) {
             record_item(g.line_image_name);
@@ -161,11 +164,15 @@ void ReportProcedures::positioning_output() {
     ch.more(" PERFORM %RL THRU %RLX.");
 }
 
-// The image the field routines place into: the common line buffer's data
-// (%UCRC) without the record header of %UCLD, which the writing routines get.
+// The image the field routines place into: the line's data without the
+// record header that the writing routines get: the common line buffer's data
+// (%UCRC) rather than %UCLD, a line record's data (%UFDL<n>, or the line's own
+// name) rather than %UFD<n> when it carries the header.
 void ReportProcedures::field_image_name() {
     if (line().direct_print != '0')
         ch.more("%UCRC");
+    else if (line().line_record_flag != '0')
+        line_source();
     else
         line_image_name();
 }
