@@ -148,8 +148,21 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
     }
     // Inside repetitions the generated counters hold one value per occurrence:
     // their names in the operand get the levels' subscripts.
-    if (!ew.sum_counter && gw.repetition_depth > gw.varying_levels && e.content_kind != '5' && e.content.get() != 0)
+    if (!ew.sum_counter && gw.repetition_depth > gw.varying_levels && e.content_kind != '5' && e.content_kind != '8' &&
+        e.content.get() != 0)
         e.content.set(counters_subscripted(e.content.get()));
+    // So do those in the operands of presence alternatives.
+    if (!ew.sum_counter && gw.repetition_depth > gw.varying_levels && e.content_kind == '8') {
+        for (int16_t n = int16_t(e.condition.get()); n > 0 && n <= presence.count(); ++n) {
+            PresenceRecord& alternative = presence.read(n);
+            if (alternative.source_kind != '5' && alternative.source.get() != 0) {
+                const int32_t subscripted = counters_subscripted(alternative.source.get());
+                presence.read(n).source.set(subscripted);
+                presence.write_back();
+            }
+            if (presence.read(n).last != '0') break;
+        }
+    }
     group.group_sums = report.sum_state_switch = tcb.sums_needed = '1';
 }
 

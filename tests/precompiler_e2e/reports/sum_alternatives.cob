@@ -1,7 +1,8 @@
       * SUM clauses and SUM terms among the presence alternatives of an
       * entry: each gets its counter, which adds every DETAIL and is set
       * back to zero when the entry is printed, whichever alternative it
-      * printed. The entry's own SUM after the alternatives counts too.
+      * printed. The entry's own SUM after the alternatives counts too;
+      * a repeated entry has a counter per occurrence.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SUMALT.
        ENVIRONMENT DIVISION.
@@ -47,6 +48,9 @@
            02  COLUMN 19 PIC ZZ9
                SUM W-Y PRESENT WHEN W-K = "B"
                SOURCE W-Y PRESENT WHEN W-K NOT = "B".
+           02  COLUMN 23 PIC ZZ9 OCCURS 2 STEP 4
+               SUM W-X PRESENT WHEN W-K = "B"
+               SOURCE W-Y.
        01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.
            02  COLUMN 1 PIC X(3) VALUE "ALL".
            02  COLUMN 5 PIC ZZ9 SUM W-X.
