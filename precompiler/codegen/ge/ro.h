@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "precompiler/codegen/codegen.h"
@@ -39,6 +38,14 @@ struct Level {
     char indicator_kind = '0';
 };
 inline constexpr int kStackLevels = 10;
+
+// A name of the report's own: a SUM counter (qualified by the report's name)
+// or a named item of a print line (qualified by its line's record %UFD<n>).
+struct OwnName {
+    std::string name;
+    int16_t sum = 0;         // its sum table record
+    int16_t line_entry = 0;  // an item's line entry; 0 for a counter
+};
 
 // The working state of one group procedure: cleared when the frame starts.
 struct GroupState {
@@ -92,9 +99,6 @@ struct GroupState {
     bool copy_adjust = false;
     bool force_subscripts = false;
     bool closing_on_save = false;  // the closing step ended on a level-1 column save
-    // the report's own named counters (name, sum record), for report counter_names_report
-    int16_t counter_names_report = -1;
-    std::vector<std::pair<std::string, int16_t>> counter_names;
     // presence test in hand
     bool absent_adjust = false;
     bool inline_form = false;
@@ -179,7 +183,8 @@ public:
     void value_statement(char kind, int32_t operand);
     void source(int32_t operand);
     void operand_text(int32_t operand, bool control_numbers);
-    int16_t own_counter(const std::string& token);
+    void collect_own_names();
+    const OwnName* own_name(const std::string& token);
     void target();
     void size_error_action(char mode, int32_t literal);
     void subscripts_for(int depth);
@@ -246,6 +251,9 @@ public:
     Table<SumRecord> sums;
 
     bool report_changed = false;
+    // the report's own names (ro_values.cpp), for report own_names_report
+    int16_t own_names_report = -1;
+    std::vector<OwnName> own_names;
     char page_advance_letter = 'N';
     GroupState g;
 };

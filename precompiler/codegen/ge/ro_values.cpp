@@ -163,49 +163,76 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
     ch.more(".");
 }
 
-// The source text. A name of one of the report's own SUM counters that the
-// text leaves unqualified gets " IN " and the report's name: reports of one
-// layout name their counters alike, and the counters are declared under
-// their report. With counters kept per control number, the current group's
-// counters are subscripted by %UCNO.
+// The source text. A name of the report's own that the text leaves
+// unqualified gets its qualifier: reports of one layout name their counters
+// and items alike (and the program's data may use the names too). A SUM
+// counter is declared under the report's name, a named item of a print line
+// in the record of its line. With counters kept per control number, the
+// current group's counters are subscripted by %UCNO.
 void ReportProcedures::source(int32_t operand) {
     operand_text(operand, tcb.control_number_flag != '0');
     source_line_of_entry();
 }
 
-// The number of the report's own named counter `token` (declared under the
-// report's name), or 0.
-int16_t ReportProcedures::own_counter(const std::string& token) {
-    if (g.counter_names_report != reports.current()) {
-        g.counter_names_report = reports.current();
-        g.counter_names.clear();
-        for (int16_t s = 1; s <= sums.count(); ++s) {
-            const SumRecord& sum = sums.read(s);
-            if (sum.counter_report.get() == reports.current() && sum.owner_number.get() != 0 &&
-                sum.counter_name.get() != 0)
-                g.counter_names.emplace_back(ch.fetch_at(sum.counter_name.get()), s);
+// The report's own names: its named SUM counters and the named items of its
+// print lines that keep their names in the report's data. The entry and line
+// records in hand are left as they are.
+void ReportProcedures::collect_own_names() {
+    own_names_report = reports.current();
+    own_names.clear();
+    const int16_t entry_no = entries.current(), line_no = lines.current();
+    const EntryRecord entry_kept = entries.rec();
+    const LineRecord line_kept = lines.rec();
+    for (int16_t s = int16_t(report().first_sum_number.get() + 1); s > 0 && s <= sums.count(); ++s) {
+        const SumRecord sum = sums.read(s);
+        if (sum.counter_report.get() != reports.current()) break;
+        if (sum.counter_name.get() == 0) continue;
+        OwnName own{ch.fetch_at(sum.counter_name.get()), s, 0};
+        if (sum.owner_number.get() == 0) {
+            // A named item: qualified by its line's record, when it has one.
+            int16_t n = sum.counter_number.get();
+            if (n <= 0 || n > entries.count() || entries.read(n).data_name.get() == 0) continue;
+            for (int guard = 0; guard < 64 && n > 0 && entries.rec().line_entry.get() == 0; ++guard) {
+                n = entries.rec().parent_entry.get();
+                if (n > 0 && n <= entries.count()) entries.read(n);
+            }
+            const int16_t line_link = n > 0 ? entries.rec().line_entry.get() : int16_t(0);
+            if (line_link <= 0 || line_link > lines.count()) continue;
+            const LineRecord& ln = lines.read(line_link);
+            if (ln.direct_print != '0' || ln.merge_state != '0') continue;
+            own.line_entry = n;
         }
+        own_names.push_back(own);
     }
-    for (const auto& [name, number] : g.counter_names)
-        if (name == token) return number;
-    return 0;
+    entries.set_current(entry_no);
+    entries.rec() = entry_kept;
+    lines.set_current(line_no);
+    lines.rec() = line_kept;
+}
+
+// The report's own name `token`, or nullptr.
+const OwnName* ReportProcedures::own_name(const std::string& token) {
+    if (own_names_report != reports.current()) collect_own_names();
+    for (const OwnName& own : own_names)
+        if (own.name == token) return &own;
+    return nullptr;
 }
 
 void ReportProcedures::operand_text(int32_t operand, bool control_numbers) {
-    bool names_counter = false;
+    bool names_own = false;
     if (!control_numbers) {
-        // Most texts name no counter of the report: they are written whole.
-        own_counter("");
-        if (!g.counter_names.empty()) {
+        // Most texts name nothing of the report's own: they are written whole.
+        own_name("");
+        if (!own_names.empty()) {
             ch.read_at(operand);
-            for (int guard = 0; guard < 1000 && !names_counter; ++guard) {
+            for (int guard = 0; guard < 1000 && !names_own; ++guard) {
                 const std::string token = ch.fetch();
                 if (token.empty() || token == "?") break;
-                names_counter = own_counter(token) != 0;
+                names_own = own_name(token) != nullptr;
             }
             ch.end_read_at(operand);
         }
-        if (!names_counter) {
+        if (!names_own) {
             ch.stored(operand);
             return;
         }
@@ -222,18 +249,24 @@ void ReportProcedures::operand_text(int32_t operand, bool control_numbers) {
         const bool qualifier = after_qualifier;
         after_qualifier = token == "IN" || token == "OF";
         if (qualifier) continue;
-        const int16_t own = own_counter(token);
-        if (own != 0) {
+        const OwnName* own = own_name(token);
+        int16_t counter = 0;
+        if (own != nullptr) {
+            if (own->line_entry == 0) counter = own->sum;
             const int32_t at = ch.handle_field();
             const std::string next = ch.fetch();
             ch.set_handle_field(at);
             if (next != "IN" && next != "OF") {
-                ch.more(" IN ");
-                ch.append_joined(report().report_name.view());
+                if (own->line_entry == 0) {
+                    ch.more(" IN ");
+                    ch.append_joined(report().report_name.view());
+                } else {
+                    ch.more(" IN %UFD");
+                    ch.emit_number(own->line_entry);
+                }
             }
         }
         if (!control_numbers) continue;
-        int16_t counter = own;
         for (int16_t s = 1; counter == 0 && s <= sums.count(); ++s) {
             const SumRecord& sum = sums.read(s);
             if (sum.counter_name.get() != 0 && ch.fetch_at(sum.counter_name.get()) == token) counter = s;

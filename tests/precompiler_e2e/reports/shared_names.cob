@@ -2,7 +2,7 @@
       * groups have the same names: two on one file, one on another, the
       * first GLOBAL, and one of a contained program that prints the
       * GLOBAL one. Every generated statement names the item of its own
-      * report.
+      * report, a SOURCE naming an item or a counter of the report too.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SHARED.
        ENVIRONMENT DIVISION.
@@ -37,6 +37,7 @@
                03  BIG PRESENT WHEN W-A > 3.
                    04  COLUMN 6 PIC X VALUE "*".
                    04  BA COLUMN 7 PIC 9 SOURCE W-A.
+               03  COLUMN 10 PIC 99 SOURCE AMT.
                03  COLUMN 13 PIC X(2) VALUE "R1".
        01  TYPE CONTROL FOOTING W-K.
            02  FL LINE PLUS 1.
@@ -54,6 +55,7 @@
                03  BIG PRESENT WHEN W-A > 3.
                    04  COLUMN 6 PIC X VALUE "*".
                    04  BA COLUMN 7 PIC 9 SOURCE W-A.
+               03  COLUMN 10 PIC 99 SOURCE AMT.
                03  COLUMN 13 PIC X(2) VALUE "R2".
        01  TYPE CONTROL FOOTING W-K.
            02  FL LINE PLUS 1.
@@ -71,6 +73,7 @@
                03  BIG PRESENT WHEN W-A > 3.
                    04  COLUMN 6 PIC X VALUE "*".
                    04  BA COLUMN 7 PIC 9 SOURCE W-A.
+               03  COLUMN 10 PIC 99 SOURCE AMT.
                03  COLUMN 13 PIC X(2) VALUE "R3".
        01  TYPE CONTROL FOOTING W-K.
            02  FL LINE PLUS 1.
@@ -116,6 +119,7 @@
                03  BIG PRESENT WHEN W-A > 3.
                    04  COLUMN 6 PIC X VALUE "*".
                    04  BA COLUMN 7 PIC 9 SOURCE W-A.
+               03  COLUMN 10 PIC 99 SOURCE AMT.
                03  COLUMN 13 PIC X(2) VALUE "R4".
        01  TYPE CONTROL FOOTING W-K.
            02  FL LINE PLUS 1.
