@@ -105,4 +105,34 @@ TEST_F(SumOperand, GroupNameIsRefused) {
     }
 }
 
+// The arguments of a FUNCTION clause name the counter of their own report
+// when two reports name their counters alike: the program compiles (the
+// routine itself is the program's, called at run time).
+TEST_F(SumOperand, FunctionArgumentsNameTheirOwnReportsCounter) {
+    std::string text = qvtest::program_head("FUNCARGS", "REPORTS ARE R1 R2", "ORGANIZATION IS LINE SEQUENTIAL") +
+                       "       01  W-A PIC 99.\n"
+                       "       REPORT SECTION.\n";
+    for (const char* report : {"R1", "R2"})
+        text += std::string("       RD  ") + report +
+                " CONTROL IS FINAL.\n"
+                "       01  DL TYPE DETAIL LINE PLUS 1.\n"
+                "           02  COLUMN 1 PIC 99 SOURCE W-A.\n"
+                "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
+                "           02  TOT COLUMN 1 PIC ZZ9 SUM W-A.\n"
+                "           02  COLUMN 5 PIC 999 FUNCTION ADDUP (TOT, TOT + 1).\n";
+    text += "       PROCEDURE DIVISION.\n"
+            "           OPEN OUTPUT PRN.\n"
+            "           INITIATE R1 R2.\n"
+            "           GENERATE DL IN R1.\n"
+            "           GENERATE DL IN R2.\n"
+            "           TERMINATE R1 R2.\n"
+            "           CLOSE PRN.\n"
+            "           STOP RUN.\n";
+    qvtest::write_file(dir / "funcargs.cob", text);
+    auto r = ybrw("funcargs");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "funcargs"}, "funcargs.cbl");
+    EXPECT_EQ(compiled.exit_code, 0) << compiled.err << qvtest::read_file(dir / "funcargs.cbl");
+}
+
 }  // namespace

@@ -183,6 +183,7 @@ public:
     void value_statement(char kind, int32_t operand);
     void source(int32_t operand);
     void operand_text(int32_t operand, bool control_numbers);
+    void qualified_tokens(bool control_numbers);
     void collect_own_names();
     const OwnName* own_name(const std::string& token);
     void target();

@@ -238,11 +238,22 @@ void ReportProcedures::operand_text(int32_t operand, bool control_numbers) {
         }
     }
     ch.read_at(operand);
+    qualified_tokens(control_numbers);
+    ch.end_read_at(operand);
+}
+
+// The tokens of the text being read up to its "?" mark (not taken), each
+// unqualified name of the report's own followed by its qualifier; with
+// `control_numbers`, counters kept per control number subscripted by %UCNO.
+void ReportProcedures::qualified_tokens(bool control_numbers) {
     bool after_qualifier = false;
     for (int guard = 0; guard < 1000; ++guard) {
         const int32_t position = ch.handle_field();
         std::string token = ch.fetch();
-        if (token.empty() || token == "?") break;
+        if (token.empty() || token == "?") {
+            ch.set_handle_field(position);
+            break;
+        }
         ch.set_handle_field(position);
         ch.set_line_kind(1);
         ch.call(ybstm::kCopy);
@@ -299,7 +310,6 @@ void ReportProcedures::operand_text(int32_t operand, bool control_numbers) {
             break;
         }
     }
-    ch.end_read_at(operand);
 }
 
 // The print field of the entry.
@@ -398,10 +408,10 @@ void ReportProcedures::function_call() {
     }
     // Each argument as the text holds it: the item itself or the generated
     // item that receives a literal or a computed value.
+    own_name("");
     start_arguments(call);
     for (int guard = 0; guard < 256 && !next_argument().empty(); ++guard) {
-        ch.set_line_kind(1);
-        ch.copy_up_to('?');
+        qualified_tokens(false);
         ch.skip_through('?');
     }
     ch.end_read_at(call.function_text.get());
@@ -434,6 +444,7 @@ std::string ReportProcedures::next_argument() {
 // %U<f>FCA<k>L.
 void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecord& call, int& arguments) {
     const bool by_routine = opt.target_compiler == '3' || opt.target_compiler == '4';
+    own_name("");
     start_arguments(call);
     for (int guard = 0; guard < 256; ++guard) {
         const std::string kind = next_argument();
@@ -444,8 +455,7 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
         } else if (kind != "1") {
             ch.area_b(by_routine ? "%A %QTQ2GETL%Q USING" : "MOVE LENGTH OF");
             // The copy keeps the blank that stands before the argument in the text.
-            ch.set_line_kind(1);
-            ch.copy_up_to('?');
+            qualified_tokens(false);
             if (!by_routine) ch.more(" TO");
             ch.more(" %U");
             ch.emit_number(f);
@@ -462,6 +472,7 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
 // argument text holds for it (the name, its kind digit, the expression, "?").
 void ReportProcedures::computed_argument(const std::string& name) {
     bool found = false;
+    own_name("");
     ch.begin_read(tcb.function_argument_text.get());
     for (int search = 0; search < 1000; ++search) {
         const std::string held = ch.fetch();
@@ -472,7 +483,7 @@ void ReportProcedures::computed_argument(const std::string& name) {
             ch.append_joined(name);
             ch.more(" =");
             // The expression keeps the blank that stands before it in the text.
-            ch.copy_up_to('?');
+            qualified_tokens(false);
             found = true;
             break;
         }
