@@ -7,7 +7,8 @@
 // - Reports of one layout whose items, lines, counters and groups share
 //   their names, on one file, on two files, GLOBAL in a containing program
 //   and in the contained one: every statement names its own report's item.
-// - SUM clauses and SUM terms among an entry's presence alternatives.
+// - SUM clauses and SUM terms among an entry's presence alternatives; a
+//   multiple choice at several places of a line.
 // - SUM UPON a DETAIL of another report; a DETAIL named twice in one UPON
 //   list.
 // - SUM of a report group's name is refused at its line.
@@ -43,6 +44,7 @@ const Case kCases[] = {
     {"sum_alternatives", {}},
     {"upon_lists", {}},
     {"named_wrap", {"other.out"}},
+    {"choice_places", {}},
 };
 
 class References : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {
@@ -103,6 +105,21 @@ TEST_F(SumOperand, GroupNameIsRefused) {
         EXPECT_EQ(r.exit_code, 1) << r.err;
         EXPECT_NE(r.err.find(name + ".cob:28: error: 390 SUM of " + group + ","), std::string::npos) << r.err;
     }
+}
+
+// A SUM clause of several operands among the alternatives of an entry at
+// several places: one counter totals them all, so they cannot be dealt to
+// the places (302 at the entry).
+TEST_F(SumOperand, SumListAmongAlternativesAtSeveralPlacesIsRefused) {
+    std::string text = qvtest::read_file(cases / "choice_places.cob");
+    const std::string clause = "SUM W-X PRESENT";
+    const size_t at = text.find(clause);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, clause.size(), "SUM W-X W-Y PRESENT");
+    qvtest::write_file(dir / "sum_list_places.cob", text);
+    auto r = ybrw("sum_list_places");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("sum_list_places.cob:35: error: 302 "), std::string::npos) << r.err;
 }
 
 // The arguments of a FUNCTION clause name the counter of their own report
