@@ -362,6 +362,7 @@ void ReportAnalysis::take_alternatives() {
             }
             if (e.function_count.get() != 0) {
                 ch_->diagnostic(323);
+                alternative_terms(e.content_kind, e.functions_before.get(), e.function_count.get());
                 e.functions_before.set(0);
                 e.function_count.set(0);
             }
@@ -375,8 +376,55 @@ void ReportAnalysis::take_alternatives() {
         e.condition.set(entry_.first_alternative);
         e.content_kind = '8';
         e.condition_kind = p.condition.get() == 0 ? '8' : '7';
+        sums_of_alternatives();
     } else if (entry_.default_given) {
         ch_->diagnostic(100);
+    }
+}
+
+// The SUM and COUNT terms of an operand that becomes an alternative (kind,
+// function table count before its first term, number of terms), noted for
+// the entry; a SUM clause is noted with its alternative, which is the next
+// one appended.
+void ReportAnalysis::alternative_terms(char kind, int16_t first, int16_t count) {
+    if (count <= 0) return;
+    if (kind == operand_kind::kSums)
+        entry_.sum_alternatives.emplace_back(static_cast<int16_t>(tcb_->presence.header.count.get() + 1),
+                                             static_cast<int16_t>(first + 1));
+    int16_t& start = entry_.alternatives_first_function;
+    int16_t& terms = entry_.alternatives_function_count;
+    if (terms == 0) {
+        start = first;
+        terms = count;
+        return;
+    }
+    const int end = std::max(start + terms, first + count);
+    start = std::min(start, first);
+    terms = static_cast<int16_t>(end - start);
+}
+
+// An entry whose alternatives hold SUM or COUNT terms: the entry keeps the
+// terms of all of them, so that each term gets its counter (%USCT<n>), and
+// an alternative that is a SUM clause prints its counter. The alternatives
+// of one entry are read one after the other, so their terms are one run of
+// the function table.
+void ReportAnalysis::sums_of_alternatives() {
+    EntryRecord& e = entry();
+    if (entry_.alternatives_function_count == 0) return;
+    e.functions_before.set(entry_.alternatives_first_function);
+    e.function_count.set(entry_.alternatives_function_count);
+    for (const auto& [alternative, function] : entry_.sum_alternatives) {
+        tcb_->presence.header.current.set(alternative);
+        table(tcb_->presence, ybtab::kRead);
+        ch_->line_kind(0);
+        ch_->append_template("");
+        const uint32_t item = ch_->new_item();
+        ch_->append_template(" %USCT");
+        ch_->append_number(function);
+        ch_->append_template("?");
+        tcb_->presence.record.source.set(static_cast<int32_t>(item));
+        tcb_->presence.record.source_kind = operand_kind::kIdentifier;
+        table(tcb_->presence, ybtab::kWriteBack);
     }
 }
 
@@ -476,6 +524,7 @@ void ReportAnalysis::presence_store() {
         p.condition_kind = entry_.condition_kind;
         p.size.set(e.picture.get() == 0 ? entry_.item_size : static_cast<int16_t>(0));
         p.last = '0';
+        alternative_terms(entry_.in_hand.kind, entry_.in_hand.first_function, entry_.in_hand.function_count);
         entry_.working = entry_.in_hand;
         entry_.in_hand.kind = '0';
     }

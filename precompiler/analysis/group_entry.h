@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ybrw::analysis {
 
@@ -50,6 +52,12 @@ struct EntryContext {
     bool column_counter = false;
     bool default_given = false;  // DEFAULT or WHEN OTHER
     int16_t first_alternative = 0;  // first presence alternative (0 = none open)
+    // The SUM and COUNT terms of all the entry's alternatives (function table
+    // count before the first, and how many), and the alternatives that are
+    // SUM clauses (presence record number, their first function entry).
+    int16_t alternatives_first_function = 0;
+    int16_t alternatives_function_count = 0;
+    std::vector<std::pair<int16_t, int16_t>> sum_alternatives;
     int clause_code = 0;         // keyword code of the clause in hand
     uint32_t clause_start = 0;   // read position before the clause word
     std::string clause_word;     // the clause word as written

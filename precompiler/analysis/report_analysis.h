@@ -162,6 +162,8 @@ private:
     bool next_entry_level();
     void entry_size_checks(bool elementary);
     void take_alternatives();
+    void alternative_terms(char kind, int16_t first, int16_t count);
+    void sums_of_alternatives();
     void group_start();
     void store_entry_records();
     void append_alternative();

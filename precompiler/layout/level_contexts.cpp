@@ -300,6 +300,11 @@ void Phase::close_group_item(int16_t entry_no) {
                 group.repeated_count.set(1);
                 group.repeated_width.set(-1);
                 tcb.repeat_request_flag = report.first_line_flag = '1';
+                // The waiting lines print through the common line buffer,
+                // also those with a record of their own (named fields):
+                // it holds a whole line, as for a REPEATED group.
+                if (report.line_limit.get() > tcb.line_buffer_width.get())
+                    tcb.line_buffer_width.set(report.line_limit.get());
             }
         }
     }

@@ -165,6 +165,19 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     }
     const int16_t kept_next = e.next_entry.get(), kept_level = e.next_level.get();
     const bool list = e.content_kind == '4' || e.content_kind == '5';
+    const bool choice = e.content_kind == '8';
+    const int16_t first_alternative = int16_t(e.condition.get());
+    if (choice && e.sum_link.get() > 1) {
+        // A SUM clause of several operands among the alternatives keeps one
+        // counter for all of them: its operands are not dealt to the places.
+        for (int16_t n = int16_t(e.sum_link.get() - 1); n > 0 && sums.read(n).counter_number.get() == entry_no; --n) {
+            if (sums.rec().function_count.get() > 1) {
+                ch.set_line_from_record(e.entry_line.bytes);
+                ch.diagnostic(302);
+                break;
+            }
+        }
+    }
     const int16_t sum_per_place = deal_sum_operands(e, places);
     const int16_t original_sum = e.sum_link.get();
     const int32_t list_operand_value = e.content.get();
@@ -182,6 +195,7 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
             place.column.set(int16_t(step + 1 - place.longest_literal.get()));
         }
         if (list) place.content.set(place_operand(place, list_operand_value, i, places));
+        if (choice) place.condition.set(place_alternatives(place, first_alternative, i, places));
         const bool last = i == places;
         place.next_level.set(last ? kept_level : e.level.get());
         if (!last) place.last_in_line = '0';
@@ -203,6 +217,28 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         place.column_count.set(0);
     }
     ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
+}
+
+// The alternatives of a multiple choice at place `place_index` of `places`:
+// copies appended to the alternative table (each place's value choice has
+// labels and operands of its own), a list operand replaced by this place's
+// operands. Returns the number of the first copy.
+int16_t Phase::place_alternatives(const EntryRecord& place, int16_t first, int place_index, int places) {
+    const int16_t copies = int16_t(presence.count() + 1);
+    const int16_t originals = presence.count();
+    for (int16_t n = first; n > 0 && n <= originals; ++n) {
+        PresenceRecord alternative = presence.read(n);
+        if (alternative.source_kind == '4' || alternative.source_kind == '5') {
+            EntryRecord scratch = place;
+            scratch.content_kind = alternative.source_kind;
+            alternative.source.set(place_operand(scratch, alternative.source.get(), place_index, places));
+            alternative.source_kind = scratch.content_kind;
+        }
+        presence.rec() = alternative;
+        presence.append();
+        if (alternative.last != '0') break;
+    }
+    return copies;
 }
 
 // A double-byte field printed between the shift-out and shift-in

@@ -65,7 +65,7 @@ void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
     const bool variable = e.variable_entry != '0';
     if (e.function_count.get() != 0) {
         if (ctx.level != 0) ctx.holds_sums = '1';
-        if (variable) e.reset_mark = '1';
+        if (variable || s.pending_kind != '0') e.reset_mark = '1';
     }
     if (ew.sum_counter) {
         s.owner_number.set(ew.owner);
@@ -133,7 +133,9 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
         s.function_count.set(1);
         s.owner_number.set(group_no);
         s.content_kind = '3';
-        if (e.variable_entry == '0') {
+        // A counter with a pending state (a variable entry, or one of
+        // several presence alternatives) is reset when it was printed.
+        if (s.pending_kind == '0') {
             group.sum_reset_switch = '1';
         } else {
             group.conditional_reset = report.pending_sums_switch = '1';
@@ -146,8 +148,21 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
     }
     // Inside repetitions the generated counters hold one value per occurrence:
     // their names in the operand get the levels' subscripts.
-    if (!ew.sum_counter && gw.repetition_depth > gw.varying_levels && e.content_kind != '5' && e.content.get() != 0)
+    if (!ew.sum_counter && gw.repetition_depth > gw.varying_levels && e.content_kind != '5' && e.content_kind != '8' &&
+        e.content.get() != 0)
         e.content.set(counters_subscripted(e.content.get()));
+    // So do those in the operands of presence alternatives.
+    if (!ew.sum_counter && gw.repetition_depth > gw.varying_levels && e.content_kind == '8') {
+        for (int16_t n = int16_t(e.condition.get()); n > 0 && n <= presence.count(); ++n) {
+            PresenceRecord& alternative = presence.read(n);
+            if (alternative.source_kind != '5' && alternative.source.get() != 0) {
+                const int32_t subscripted = counters_subscripted(alternative.source.get());
+                presence.read(n).source.set(subscripted);
+                presence.write_back();
+            }
+            if (presence.read(n).last != '0') break;
+        }
+    }
     group.group_sums = report.sum_state_switch = tcb.sums_needed = '1';
 }
 

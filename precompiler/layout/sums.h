@@ -72,6 +72,7 @@ private:
     // sums_operands.cpp
     void prepare_operands();
     void prepare_group(int16_t group_no);
+    bool names_report_group(const std::string& name);
     void prepare_function(int16_t function_no, GroupRecord& group, int16_t group_no);
     void not_an_item(int16_t function_no, GroupRecord& group);
     void note_operand_width(int16_t counter_no, bool fits);
@@ -126,6 +127,8 @@ private:
     void area_a_label(int32_t n);
     void stored_item(int32_t handle);
     void stored_text(int32_t handle, int part = 0);
+    void collect_own_names();
+    void condition_text(int32_t handle);
 
     // sums_statements.cpp
     enum class Added { written, held_back, nothing };
@@ -212,6 +215,13 @@ private:
     Table<OperandListRecord> operand_lists_;
 
     int16_t report_no_ = 0;
+    // The report's own names that a condition may leave unqualified: its
+    // named SUM counters (line entry 0) and the named items of its lines.
+    struct OwnName {
+        std::string name;
+        int16_t line_entry = 0;
+    };
+    std::vector<OwnName> own_names_;
     uint32_t diagnostic_line_ = 0;
     ReportRecord report_{};
 

@@ -55,6 +55,17 @@ void SumPhase::prepare_group(int16_t group_no) {
     groups_.write_back();
 }
 
+// Whether `name` is the name of a report group of this source program.
+bool SumPhase::names_report_group(const std::string& name) {
+    for (int16_t g = 1; g <= groups_.count(); ++g) {
+        const GroupRecord& group = groups_.read(g);
+        if (group.group_name.get() != 0 && group.owning_report.get() > tcb_.earlier_report_count.get() &&
+            ch_.fetch_at(group.group_name.get()) == name)
+            return true;
+    }
+    return false;
+}
+
 void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t group_no) {
     FunctionRecord f = functions_.read(function_no);
     if (f.counter_number.get() == 0) return;
@@ -86,6 +97,13 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     int16_t op = ybstb::kFind;
     YBPHSTB(ch_.block(), &op, reinterpret_cast<unsigned char*>(&tcb_.sums));
     if (sums_.current() == 0) {
+        if (f.operand_digits.get() == 0 && names_report_group(name)) {
+            // A report group holds no value to add: the addition is dropped.
+            diagnostic(390, name);
+            functions_.read(function_no).counter_number.set(0);
+            functions_.write_back();
+            return;
+        }
         note_operand_width(f.counter_number.get(), data_fits);
         return not_an_item(function_no, group);
     }

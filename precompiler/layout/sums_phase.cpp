@@ -75,6 +75,7 @@ void SumPhase::run() {
         report_ = reports_.read(n);
         define_letter('N', std::to_string(n));
         define_letter('R', "%U%N");
+        collect_own_names();
         ch_.set_line_kind(0);
         for (const Section& section : kSections) {
             if (report_.*section.switch_field == '0') continue;

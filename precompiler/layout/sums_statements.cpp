@@ -295,7 +295,17 @@ void SumPhase::operand_subscripts() {
 void SumPhase::size_error_action(char option) {
     const Call& c = call_;
     if (option <= '1') {
-        more(c.file_handler == 0 ? " MOVE 0 TO %RSZE" : " MOVE 11 TO %RERR");
+        // The size error state of the counter's own report: an addition
+        // UPON a DETAIL of another report runs in that report's procedures.
+        more(c.file_handler == 0 ? " MOVE 0 TO " : " MOVE 11 TO ");
+        const int16_t owner = c.counter.counter_report.get();
+        if (owner > 0) {
+            more("%U");
+            number(owner);
+        } else {
+            more("%R");
+        }
+        more(c.file_handler == 0 ? "SZE" : "ERR");
     } else if (option == '2') {
         more(" STOP ");
         stored_text(c.sum_overflow_text);

@@ -1,9 +1,11 @@
 // UPON lists: the group names written after UPON resolved to the entry
 // numbers of DETAIL groups, in table order; an entry that resolves to nothing
-// (124) or to a group that is no DETAIL group (125) is dropped, and its
-// operand is then summed as if it had no such entry.
+// (124), to a group that is no DETAIL group (125) or to a group its list
+// already holds is dropped, and its operand is then summed as if it had no
+// such entry.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/sums.h"
@@ -23,8 +25,10 @@ void SumPhase::resolve_upon_names() {
     if (tracing()) console_line("RN:SSC");
     ch_.begin_read(tcb_.upon_name_text.get());
     int16_t marked_report = 0;  // the report whose report group switch was set last
+    std::vector<int16_t> listed;  // the groups of the list in hand resolved so far
     for (int16_t u = 1; u > 0 && u <= upons_.count(); ++u) {
         UponRecord entry = upons_.read(u);
+        if (entry.first_function.get() != 0) listed.clear();
         diagnostic_line_ = uint32_t(entry.upon_line.get());
         ch_.set_handle_field(entry.name_position.get());
         ch_.clear_diagnostic_flag();
@@ -45,10 +49,13 @@ void SumPhase::resolve_upon_names() {
             if (candidate > 0) found = candidate;
             else diagnostic(124);
         }
-        if (ch_.diagnostic_flag() != '0') {
+        // A group named again in the same list adds nothing more: the
+        // operand is added once each time the group is generated.
+        if (ch_.diagnostic_flag() != '0' || std::find(listed.begin(), listed.end(), found) != listed.end()) {
             drop_upon_entry(u);
             continue;
         }
+        listed.push_back(found);
         upons_.read(u).name_position.set(found);
         upons_.write_back();
         GroupRecord& group = groups_.read(found);

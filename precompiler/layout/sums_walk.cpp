@@ -60,6 +60,76 @@ void SumPhase::stored_text(int32_t handle, int part) {
     ch_.set_handle_field(kept);
 }
 
+// The report's own names for `condition_text`: its named SUM counters,
+// declared under the report's name, and the named items of its print lines,
+// declared in the record of their line (%UFD<n>) unless lines may still be
+// merged into one record by the report data phase.
+void SumPhase::collect_own_names() {
+    own_names_.clear();
+    const bool merging = tcb_.record_area_flag != '0' && tcb_.dialect_level2 > '1';
+    for (int16_t s = int16_t(report_.first_sum_number.get() + 1); s > 0 && s <= sums_.count(); ++s) {
+        const SumRecord sum = sums_.read(s);
+        if (sum.counter_report.get() != report_no_) break;
+        if (sum.counter_name.get() == 0) continue;
+        OwnName own{ch_.fetch_at(sum.counter_name.get()), 0};
+        if (sum.owner_number.get() == 0) {
+            int16_t n = sum.counter_number.get();
+            if (merging || n <= 0 || n > entries_.count()) continue;
+            EntryRecord e = entries_.read(n);
+            if (e.data_name.get() == 0) continue;
+            for (int guard = 0; guard < 64 && e.line_entry.get() == 0; ++guard) {
+                n = e.parent_entry.get();
+                if (n <= 0 || n > entries_.count()) break;
+                e = entries_.read(n);
+            }
+            const int16_t link = e.line_entry.get();
+            if (n <= 0 || link <= 0 || link > lines_.count() || lines_.read(link).direct_print != '0') continue;
+            own.line_entry = n;
+        }
+        own_names_.push_back(own);
+    }
+}
+
+// A condition's text up to its "?" mark, each unqualified name of the
+// report's own followed by its qualifier (reports of one layout name their
+// counters and items alike).
+void SumPhase::condition_text(int32_t handle) {
+    if (handle == 0) return;
+    const int32_t kept = ch_.handle_field();
+    ch_.set_handle_field(handle);
+    auto own = [&](const std::string& token) -> const OwnName* {
+        for (const OwnName& o : own_names_)
+            if (o.name == token) return &o;
+        return nullptr;
+    };
+    bool after_qualifier = false;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const int32_t position = ch_.handle_field();
+        const std::string token = ch_.fetch();
+        if (token.empty() || token == "?") break;
+        ch_.set_handle_field(position);
+        ch_.copy_token();
+        const bool qualifier = after_qualifier;
+        after_qualifier = token == "IN" || token == "OF";
+        const OwnName* name = qualifier ? nullptr : own(token);
+        if (name == nullptr) continue;
+        const int32_t at = ch_.handle_field();
+        const std::string next = ch_.fetch();
+        ch_.set_handle_field(at);
+        if (next == "IN" || next == "OF") continue;
+        if (name->line_entry == 0) {
+            more(" IN ");
+            std::string report_name(report_.report_name.view());
+            report_name.erase(report_name.find_last_not_of(' ') + 1);
+            ch_.append_joined(report_name);
+        } else {
+            more(" IN %UFD");
+            number(name->line_entry);
+        }
+    }
+    ch_.set_handle_field(kept);
+}
+
 RepetitionRecord SumPhase::repetition_of(const EntryRecord& entry) {
     const int16_t link = entry.repetition_entry.get();
     if (link > 0 && link <= repetitions_.count()) return repetitions_.read(link);
@@ -135,7 +205,7 @@ void SumPhase::open_condition(char kind, int32_t handle, const EntryRecord& entr
     area_b("IF ");
     if (kind == '1' || kind == '2') {
         more(kind == '1' ? "NOT (" : "(");
-        stored_text(handle);
+        condition_text(handle);
         more(")");
     } else if (kind == '3') {
         // The number's first two digits of six: a page flag test, and

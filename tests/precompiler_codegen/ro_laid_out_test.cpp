@@ -78,9 +78,11 @@ TEST_F(RoLaidOutTest, ControlsSumsIndicatorsAndConditionalGroups) {
     build->group(kCF, "", 1).line('1', 2).entry(5).column(20).picture("ZZZZZZ9").sum({"DL-AMOUNT"});
     lay_out();
     EXPECT_EQ(diagnostics(), std::vector<int>{30});
-    // DL-AMOUNT is the report item's own name, which the report data declares.
+    // DL-AMOUNT is the report item's own name, which the report data declares
+    // in the record of its line (named by the line's entry); the procedures
+    // name it qualified by that record.
     expect_compiles("       01 WS-REGION PIC X(6).\n       01 WS-BRANCH PIC X(6).\n       01 WS-AMOUNT PIC 9(4).\n"
-                    "       01 DL-AMOUNT PIC ZZZ9.\n");
+                    "       01 R--FD17.\n           05 DL-AMOUNT PIC ZZZ9.\n");
 }
 
 TEST_F(RoLaidOutTest, RelativeColumnsLastDetailItemAndNextPage) {

@@ -43,6 +43,7 @@ inline std::string declaring_program(const std::vector<std::string>& cards, cons
     std::string stubs;
     for (const std::string& n : names) {
         if (paragraphs.count(n)) continue;
+        if (user_items.find(" " + n + ".") != std::string::npos) continue;  // declared by the caller
         if (performed.count(n)) {
             stubs += "       " + n + ".\n           EXIT.\n";
             continue;

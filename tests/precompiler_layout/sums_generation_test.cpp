@@ -244,7 +244,7 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
            MOVE 0 TO T IN R.
        R--SZ1.
 )"},
-        {"counters of another report: unnamed without IN, named IN their own report",
+        {"counters of another report: unnamed without IN, named IN their own report, its size error state theirs",
          [](qvtest::ReportTablesBuilder& b, SumPhaseTest&) {
              b.report("R1").controls({"C1"});
              b.group(kDE, "D1").line('1', 1).entry(5, "X").column(1).picture("9(5)").source("WS-X");
@@ -252,15 +252,15 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
              b.entry(5, "T1").column(20).picture("9(7)").sum({"Y IN R2"});
              b.report("R2").group(kDE, "D2").line('1', 1).entry(5, "Y").column(1).picture("9(5)").source("WS-Y");
          },
-         "       01  R--2SZE PIC 9.\n       01  WS-Y PIC 9.\n       01  R--4SUM PIC S9(7) BINARY.\n"
+         "       01  WS-Y PIC 9.\n       01  R--4SUM PIC S9(7) BINARY.\n"
          "       01  R1.\n           05  T1 PIC 9(7).\n",
          {},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
            ADD WS-Y TO R--4SUM
-            ON SIZE ERROR MOVE 0 TO R--2SZE.
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
            ADD WS-Y TO T1 IN R1
-            ON SIZE ERROR MOVE 0 TO R--2SZE.
+            ON SIZE ERROR MOVE 0 TO R--1SZE.
 )"},
         {"per-level counters of a footing for two controls roll forward; overflow indicators pass on",
          [](qvtest::ReportTablesBuilder& b, SumPhaseTest& t) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "precompiler/codegen/codegen.h"
 
@@ -38,6 +39,14 @@ struct Level {
 };
 inline constexpr int kStackLevels = 10;
 
+// A name of the report's own: a SUM counter (qualified by the report's name)
+// or a named item of a print line (qualified by its line's record %UFD<n>).
+struct OwnName {
+    std::string name;
+    int16_t sum = 0;         // its sum table record
+    int16_t line_entry = 0;  // an item's line entry; 0 for a counter
+};
+
 // The working state of one group procedure: cleared when the frame starts.
 struct GroupState {
     // frame
@@ -52,6 +61,7 @@ struct GroupState {
     int16_t line_level = 0;        // 0 = no line open
     int16_t line_entry = 0;
     int32_t line_image_name = 0;
+    int16_t merge_head = 0;        // line entry of the merged record the current line belongs to
     int16_t line_origin = 0;
     int32_t line_right_end = 0;
     int32_t counted_width = 0;
@@ -154,6 +164,7 @@ public:
     void print_line();
     void positioning_output();
     void line_image_name();
+    void record_item(int32_t name);
     void field_image_name();
     void line_source();
     void column_size();
@@ -171,6 +182,10 @@ public:
     void value();
     void value_statement(char kind, int32_t operand);
     void source(int32_t operand);
+    void operand_text(int32_t operand, bool control_numbers);
+    void qualified_tokens(bool control_numbers);
+    void collect_own_names();
+    const OwnName* own_name(const std::string& token);
     void target();
     void size_error_action(char mode, int32_t literal);
     void subscripts_for(int depth);
@@ -237,6 +252,9 @@ public:
     Table<SumRecord> sums;
 
     bool report_changed = false;
+    // the report's own names (ro_values.cpp), for report own_names_report
+    int16_t own_names_report = -1;
+    std::vector<OwnName> own_names;
     char page_advance_letter = 'N';
     GroupState g;
 };

@@ -196,6 +196,7 @@ void ReportProcedures::position_line() {
         g.line_origin = entry().item_depth.get();
         g.first_line_kind = entry().first_line_kind;
         g.merge_state_at_first = ln.merge_state;
+        if (ln.merge_state == '1' || ln.merge_state == '4') g.merge_head = g.line_entry;
         if (ln.run_time_flag == '0' && ln.direct_print == '0' && ln.clear_fields != '0') clear_fields();
         if (ln.repeat_by_occurrence != '0' && repetition().occurs_maximum.get() != 0)
             g.line_number_count = repetition().occurs_maximum.get();

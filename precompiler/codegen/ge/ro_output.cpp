@@ -108,10 +108,13 @@ void ReportProcedures::print_line() {
             }
         }
     }
-    if (ln.run_time_flag != '0' && device != '0' && ln.direct_print == '0' && ln.line_data_width.get() > 0) {
+    // A line with a record of its own is cleared the same way when it was
+    // handed to a handler or to the repeated-group routine.
+    if (ln.run_time_flag != '0' && (device != '0' || (printed && (repeated_set || handler_file(file())))) &&
+        ln.direct_print == '0' && ln.line_data_width.get() > 0) {
         ch.area_b("MOVE SPACES TO ");
         if (g.line_image_name != 0) {
-            ch.item(g.line_image_name);
+            record_item(g.line_image_name);
         } else {
             ch.more(ln.line_record_flag != '0' ? "%UFDL" : "%UFD");
             ch.emit_number(g.line_entry);
@@ -161,11 +164,15 @@ void ReportProcedures::positioning_output() {
     ch.more(" PERFORM %RL THRU %RLX.");
 }
 
-// The image the field routines place into: the common line buffer's data
-// (%UCRC) without the record header of %UCLD, which the writing routines get.
+// The image the field routines place into: the line's data without the
+// record header that the writing routines get: the common line buffer's data
+// (%UCRC) rather than %UCLD, a line record's data (%UFDL<n>, or the line's own
+// name) rather than %UFD<n> when it carries the header.
 void ReportProcedures::field_image_name() {
     if (line().direct_print != '0')
         ch.more("%UCRC");
+    else if (line().line_record_flag != '0')
+        line_source();
     else
         line_image_name();
 }
@@ -196,7 +203,25 @@ void ReportProcedures::line_source() {
         ch.more("%UFDL");
         ch.emit_number(g.line_entry);
     } else {
-        ch.item(g.line_image_name);
+        record_item(g.line_image_name);
+    }
+}
+
+// A data-name of the current line's record (the line's own name or one of
+// its fields), qualified by the record that holds the line: the user's names
+// need not be unique (two reports of one layout name their items alike, and
+// the program's own data may use them too), the generated record names are.
+// Lines over the common buffer hold no named items.
+void ReportProcedures::record_item(int32_t name) {
+    ch.item(name);
+    const LineRecord& ln = line();
+    if (ln.direct_print != '0' || g.line_entry == 0) return;
+    if (ln.merge_state == '0') {
+        ch.more(" IN %UFD");
+        ch.emit_number(g.line_entry);
+    } else if (g.merge_head != 0) {
+        ch.more(" IN %UMLN");
+        ch.emit_number(g.merge_head);
     }
 }
 
@@ -256,7 +281,8 @@ void ReportProcedures::clear_fields() {
                 ch.more(" %UFD");
                 ch.emit_number(n);
             } else {
-                ch.append_word(ch.fetch_at(e.data_name.get()));
+                ch.more(" ");
+                record_item(e.data_name.get());
             }
         }
         if (e.next_level.get() <= line_level) break;

@@ -89,7 +89,7 @@ void ReportProcedures::condition_test(char kind, int32_t value, bool inverted, i
     if (kind <= '2') {
         if (inverted) ch.more("NOT ");
         ch.more("(");
-        ch.stored(value);
+        operand_text(value, false);
         ch.more(")");
     } else if (kind == '3') {
         if ((value / 10000) % 10 != 0) ch.more(inverted ? "%RFLP = 2 OR " : "%RFLP NOT = 2 AND ");

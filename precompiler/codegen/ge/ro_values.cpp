@@ -163,33 +163,127 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
     ch.more(".");
 }
 
-// The source text; with counters kept per control number, the current
-// group's counters are subscripted by %UCNO.
+// The source text. A name of the report's own that the text leaves
+// unqualified gets its qualifier: reports of one layout name their counters
+// and items alike (and the program's data may use the names too). A SUM
+// counter is declared under the report's name, a named item of a print line
+// in the record of its line. With counters kept per control number, the
+// current group's counters are subscripted by %UCNO.
 void ReportProcedures::source(int32_t operand) {
-    if (tcb.control_number_flag == '0') {
-        ch.stored(operand);
-        source_line_of_entry();
-        return;
+    operand_text(operand, tcb.control_number_flag != '0');
+    source_line_of_entry();
+}
+
+// The report's own names: its named SUM counters and the named items of its
+// print lines that keep their names in the report's data. The entry and line
+// records in hand are left as they are.
+void ReportProcedures::collect_own_names() {
+    own_names_report = reports.current();
+    own_names.clear();
+    const int16_t entry_no = entries.current(), line_no = lines.current();
+    const EntryRecord entry_kept = entries.rec();
+    const LineRecord line_kept = lines.rec();
+    for (int16_t s = int16_t(report().first_sum_number.get() + 1); s > 0 && s <= sums.count(); ++s) {
+        const SumRecord sum = sums.read(s);
+        if (sum.counter_report.get() != reports.current()) break;
+        if (sum.counter_name.get() == 0) continue;
+        OwnName own{ch.fetch_at(sum.counter_name.get()), s, 0};
+        if (sum.owner_number.get() == 0) {
+            // A named item: qualified by its line's record, when it has one.
+            int16_t n = sum.counter_number.get();
+            if (n <= 0 || n > entries.count() || entries.read(n).data_name.get() == 0) continue;
+            for (int guard = 0; guard < 64 && n > 0 && entries.rec().line_entry.get() == 0; ++guard) {
+                n = entries.rec().parent_entry.get();
+                if (n > 0 && n <= entries.count()) entries.read(n);
+            }
+            const int16_t line_link = n > 0 ? entries.rec().line_entry.get() : int16_t(0);
+            if (line_link <= 0 || line_link > lines.count()) continue;
+            const LineRecord& ln = lines.read(line_link);
+            if (ln.direct_print != '0' || ln.merge_state != '0') continue;
+            own.line_entry = n;
+        }
+        own_names.push_back(own);
+    }
+    entries.set_current(entry_no);
+    entries.rec() = entry_kept;
+    lines.set_current(line_no);
+    lines.rec() = line_kept;
+}
+
+// The report's own name `token`, or nullptr.
+const OwnName* ReportProcedures::own_name(const std::string& token) {
+    if (own_names_report != reports.current()) collect_own_names();
+    for (const OwnName& own : own_names)
+        if (own.name == token) return &own;
+    return nullptr;
+}
+
+void ReportProcedures::operand_text(int32_t operand, bool control_numbers) {
+    bool names_own = false;
+    if (!control_numbers) {
+        // Most texts name nothing of the report's own: they are written whole.
+        own_name("");
+        if (!own_names.empty()) {
+            ch.read_at(operand);
+            for (int guard = 0; guard < 1000 && !names_own; ++guard) {
+                const std::string token = ch.fetch();
+                if (token.empty() || token == "?") break;
+                names_own = own_name(token) != nullptr;
+            }
+            ch.end_read_at(operand);
+        }
+        if (!names_own) {
+            ch.stored(operand);
+            return;
+        }
     }
     ch.read_at(operand);
+    qualified_tokens(control_numbers);
+    ch.end_read_at(operand);
+}
+
+// The tokens of the text being read up to its "?" mark (not taken), each
+// unqualified name of the report's own followed by its qualifier; with
+// `control_numbers`, counters kept per control number subscripted by %UCNO.
+void ReportProcedures::qualified_tokens(bool control_numbers) {
+    bool after_qualifier = false;
     for (int guard = 0; guard < 1000; ++guard) {
         const int32_t position = ch.handle_field();
         std::string token = ch.fetch();
-        if (token.empty() || token == "?") break;
+        if (token.empty() || token == "?") {
+            ch.set_handle_field(position);
+            break;
+        }
         ch.set_handle_field(position);
         ch.set_line_kind(1);
         ch.call(ybstm::kCopy);
+        const bool qualifier = after_qualifier;
+        after_qualifier = token == "IN" || token == "OF";
+        if (qualifier) continue;
+        const OwnName* own = own_name(token);
         int16_t counter = 0;
-        ch.set_text(token);
-        for (int16_t s = 1; s <= sums.count(); ++s) {
-            const SumRecord& sum = sums.read(s);
-            if (sum.counter_name.get() != 0 && ch.fetch_at(sum.counter_name.get()) == token) {
-                counter = s;
-                break;
+        if (own != nullptr) {
+            if (own->line_entry == 0) counter = own->sum;
+            const int32_t at = ch.handle_field();
+            const std::string next = ch.fetch();
+            ch.set_handle_field(at);
+            if (next != "IN" && next != "OF") {
+                if (own->line_entry == 0) {
+                    ch.more(" IN ");
+                    ch.append_joined(report().report_name.view());
+                } else {
+                    ch.more(" IN %UFD");
+                    ch.emit_number(own->line_entry);
+                }
             }
         }
+        if (!control_numbers) continue;
+        for (int16_t s = 1; counter == 0 && s <= sums.count(); ++s) {
+            const SumRecord& sum = sums.read(s);
+            if (sum.counter_name.get() != 0 && ch.fetch_at(sum.counter_name.get()) == token) counter = s;
+        }
         if (counter == 0) continue;
-        const SumRecord& sum = sums.rec();
+        const SumRecord& sum = sums.read(counter);
         if (sum.function_count.get() == 0 || sum.extra_dimension_size.get() == 0) continue;
         if (sum.counter_group.get() != group_number()) {
             ch.diagnostic_at(160, uint32_t(entry().entry_line.get()));
@@ -216,8 +310,6 @@ void ReportProcedures::source(int32_t operand) {
             break;
         }
     }
-    ch.end_read_at(operand);
-    source_line_of_entry();
 }
 
 // The print field of the entry.
@@ -225,7 +317,7 @@ void ReportProcedures::target() {
     const EntryRecord& e = entry();
     if (e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0') {
         if (e.data_name.get() != 0)
-            ch.item(e.data_name.get());
+            record_item(e.data_name.get());
         else
             ch.more("%UFD%S");
         if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);
@@ -316,10 +408,10 @@ void ReportProcedures::function_call() {
     }
     // Each argument as the text holds it: the item itself or the generated
     // item that receives a literal or a computed value.
+    own_name("");
     start_arguments(call);
     for (int guard = 0; guard < 256 && !next_argument().empty(); ++guard) {
-        ch.set_line_kind(1);
-        ch.copy_up_to('?');
+        qualified_tokens(false);
         ch.skip_through('?');
     }
     ch.end_read_at(call.function_text.get());
@@ -352,6 +444,7 @@ std::string ReportProcedures::next_argument() {
 // %U<f>FCA<k>L.
 void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecord& call, int& arguments) {
     const bool by_routine = opt.target_compiler == '3' || opt.target_compiler == '4';
+    own_name("");
     start_arguments(call);
     for (int guard = 0; guard < 256; ++guard) {
         const std::string kind = next_argument();
@@ -362,8 +455,7 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
         } else if (kind != "1") {
             ch.area_b(by_routine ? "%A %QTQ2GETL%Q USING" : "MOVE LENGTH OF");
             // The copy keeps the blank that stands before the argument in the text.
-            ch.set_line_kind(1);
-            ch.copy_up_to('?');
+            qualified_tokens(false);
             if (!by_routine) ch.more(" TO");
             ch.more(" %U");
             ch.emit_number(f);
@@ -380,6 +472,7 @@ void ReportProcedures::argument_preparation(int16_t f, const FunctionClauseRecor
 // argument text holds for it (the name, its kind digit, the expression, "?").
 void ReportProcedures::computed_argument(const std::string& name) {
     bool found = false;
+    own_name("");
     ch.begin_read(tcb.function_argument_text.get());
     for (int search = 0; search < 1000; ++search) {
         const std::string held = ch.fetch();
@@ -390,7 +483,7 @@ void ReportProcedures::computed_argument(const std::string& name) {
             ch.append_joined(name);
             ch.more(" =");
             // The expression keeps the blank that stands before it in the text.
-            ch.copy_up_to('?');
+            qualified_tokens(false);
             found = true;
             break;
         }
