@@ -40,9 +40,6 @@ namespace fs = std::filesystem;
 // found it).
 rwgen::Switches seeded_switches() {
     rwgen::Switches sw;
-    // Two reports with an item of the same name: the generated references
-    // are not qualified, cobc finds them ambiguous.
-    sw.shared_names = false;
     // A repeated field after a conditional one in its line is placed at its
     // first column every time: its STEP is lost.
     sw.repeat_after_condition = false;
