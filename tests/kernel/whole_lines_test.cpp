@@ -1,0 +1,129 @@
+// The kernel-side wrapper families' trace lines compared whole (trace text
+// and value area, 115 characters), one call or two per family: the pre-call
+// line, then the family's result line as the wrapper's table gives it.
+#include "kernel_fixture.h"
+#include "runtime/syscall/files.h"
+#include "runtime/syscall/locale.h"
+#include "runtime/syscall/profile.h"
+#include "runtime/syscall/registry.h"
+#include "tests/support/log_text.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+namespace qvtest {
+namespace {
+
+std::string pad(std::string_view text, size_t width) {
+    std::string out(text.substr(0, std::min(text.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+// Trace text and value fields 1-5 (20, 15, 15, 15, 15 characters).
+std::string line(std::string_view text, std::initializer_list<std::string_view> values = {}) {
+    std::string out = pad(text, 35);
+    size_t field = 0;
+    for (std::string_view v : values) out += pad(v, field++ == 0 ? 20 : 15);
+    return pad(out, 115);
+}
+
+std::string pre_call(std::string_view name) { return line(name, {"Pre-Call"}); }
+
+std::string hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, " %04X %04Xh", value >> 16, value & 0xFFFF);
+    return text;
+}
+
+class WholeLinesTest : public KernelTest {
+protected:
+    // The wrapper module's lines written since the last look, text and values only.
+    std::vector<std::string> new_lines() {
+        std::vector<std::string> out;
+        if (!std::filesystem::exists(qv::trace::event_log_path())) return out;
+        std::istringstream in(event_log());
+        std::string l;
+        size_t n = 0;
+        while (std::getline(in, l)) {
+            if (n++ < seen_) continue;
+            if (l.size() >= 139 && l.compare(15, 8, "QV_API  ") == 0) out.push_back(l.substr(24, 115));
+        }
+        seen_ = n;
+        return out;
+    }
+    size_t seen_ = 0;
+};
+
+TEST_F(WholeLinesTest, EachFamilyWritesItsLinesWhole) {
+    trace_on();
+    struct Case {
+        const char* family;
+        std::function<std::vector<std::string>(qv::TraceControlRecord&)> call;   // gives the lines expected
+    };
+    const Case cases[] = {
+        {"locale: IsCharAlpha",
+         [](qv::TraceControlRecord& r) {
+             char digit = '5';
+             int32_t rc = -1;
+             qv::entry::QX_ISCHARALPHA(&r, &digit, &rc);
+             return std::vector<std::string>{pre_call("IsCharAlpha"),
+                                             line("IsCharAlpha            (Char/BOOL)", {"5", "", "+0000000000"})};
+         }},
+        {"registry: RegCreateKeyEx, RegDeleteValue",
+         [](qv::TraceControlRecord& r) {
+             int32_t parent = static_cast<int32_t>(0x80000001u), zero = 0, access = 0, key = 0, rc = -1,
+                     disposition = 0;
+             Field<1024> subkey("Software\\T"), no_class(""), name("Gone");
+             qv::entry::QX_REGCREATEKEYEX(&r, &parent, subkey, &zero, no_class, &zero, &access, nullptr, &key,
+                                          &disposition, &rc);
+             qv::entry::QX_REGDELETEVALUE(&r, &key, name, &rc);   // no such value yet: 2
+             Field<32767> data("x");
+             int32_t type = 1, length = 1;
+             qv::entry::QX_REGSETVALUEEX(&r, &key, name, &zero, &type, data, &length, &rc);
+             qv::entry::QX_REGDELETEVALUE(&r, &key, name, &rc);
+             // Value names show 20 bytes as they stand: the NULs after "Gone" as ".".
+             const std::string shown = as_logged(std::string("Gone") + std::string(16, '\0'));
+             const std::string handle = hex(static_cast<uint32_t>(key));
+             return std::vector<std::string>{
+                 pre_call("RegCreateKeyEx"), std::string(), pre_call("RegDeleteValue"),
+                 line(">RegDeleteValue     (Name/hKey/RC)", {shown, handle, "", "", "+0000000002"}),
+                 pre_call("RegSetValueEx"), std::string(), pre_call("RegDeleteValue"),
+                 line("RegDeleteVAlue      (Name/hKey/RC)", {shown, handle, "", "", "+0000000000"})};
+         }},
+        {"profile: GetPrivateProfileInt",
+         [](qv::TraceControlRecord& r) {
+             Field<1024> section("Main"), key("Name"), file("app.ini");
+             int32_t deflt = 9, rc = 0;
+             qv::entry::QX_GETPRIVATEPROFILEINT(&r, section, key, &deflt, file, &rc);
+             return std::vector<std::string>{pre_call("GetPrivateProfileInt"),
+                                             pad("GetPrivateProfileInt app.ini [Main] Name=+000000009", 115)};
+         }},
+        {"files: GetFullPathName, a buffer too short",
+         [](qv::TraceControlRecord& r) {
+             Field<1024> name("/tmp/some/file.dat"), part("unchanged");
+             Field<32767> buffer("");
+             int32_t length = 5, rc = 0;
+             qv::entry::QX_GETFULLPATHNAME(&r, name, &length, buffer, part, &rc);
+             return std::vector<std::string>{
+                 pre_call("GetFullPathName"),
+                 pad(pad(">GetFullPathName   (BufSizeNeeded)", 35) + "Path buffer supplied is too short!", 115)};
+         }},
+    };
+    for (const Case& c : cases) {
+        new_lines();
+        std::vector<std::string> expected = c.call(record_);
+        std::vector<std::string> got = new_lines();
+        // An empty expected line stands for a line this table does not fix.
+        ASSERT_EQ(got.size(), expected.size()) << c.family;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (!expected[i].empty()) {
+                EXPECT_EQ(got[i], expected[i]) << c.family << ", line " << i + 1;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace qvtest
