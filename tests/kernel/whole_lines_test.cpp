@@ -2,8 +2,11 @@
 // and value area, 115 characters), one call or two per family: the pre-call
 // line, then the family's result line as the wrapper's table gives it.
 #include "kernel_fixture.h"
+#include "runtime/syscall/clipboard.h"
 #include "runtime/syscall/files.h"
 #include "runtime/syscall/locale.h"
+#include "runtime/syscall/memory.h"
+#include "runtime/syscall/process.h"
 #include "runtime/syscall/profile.h"
 #include "runtime/syscall/registry.h"
 #include "tests/support/log_text.h"
@@ -110,6 +113,45 @@ TEST_F(WholeLinesTest, EachFamilyWritesItsLinesWhole) {
              return std::vector<std::string>{
                  pre_call("GetFullPathName"),
                  pad(pad(">GetFullPathName   (BufSizeNeeded)", 35) + "Path buffer supplied is too short!", 115)};
+         }},
+        {"memory: GlobalAlloc, GlobalSize, GlobalAddAtom",
+         [](qv::TraceControlRecord& r) {
+             int32_t flags = 0x40, size = 64, handle = 0, got = 0;
+             qv::entry::QX_GLOBALALLOC(&r, &flags, &size, &handle);
+             qv::entry::QX_GLOBALSIZE(&r, &handle, &got);
+             Field<255> name("Ledger");
+             int16_t atom = 0;
+             qv::entry::QX_GLOBALADDATOM(&r, name, &atom);
+             return std::vector<std::string>{
+                 pre_call("GlobalAlloc"),
+                 line("GlobalAlloc   (Size/Flags/hGlobal)", {"+0000000064", hex(0x40), hex(static_cast<uint32_t>(handle))}),
+                 pre_call("GlobalSize"),
+                 line("GlobalSize          (hGlobal/Size)", {hex(static_cast<uint32_t>(handle)), "+0000000064"}),
+                 pre_call("GlobalAddAtom"),
+                 line("GlobalAddAtom          (Name/Atom)",
+                      {as_logged(std::string("Ledger") + std::string(14, '\0')), hex(static_cast<uint16_t>(atom))})};
+         }},
+        {"process: CreateMutex, GetCurrentProcessId",
+         [](qv::TraceControlRecord& r) {
+             Field<255> name("QV-WHOLE-LINES-MUTEX-0001");
+             int32_t owner = 0, handle = 0, id = 0;
+             qv::entry::QX_CREATEMUTEX(&r, nullptr, &owner, name, &handle);
+             qv::entry::QX_GETCURRENTPROCESSID(&r, &id);
+             return std::vector<std::string>{
+                 pre_call("CreateMutex"),
+                 line("CreateMutex     (MutexName/hMutex)", {"QV-WHOLE-LINES-MUTEX", hex(static_cast<uint32_t>(handle))}),
+                 pre_call("GetCurrentProcessId"),
+                 line("GetCurrentProcessId    (ProcessID)", {hex(static_cast<uint32_t>(id))})};
+         }},
+        {"clipboard: RegisterClipboardFormat",
+         [](qv::TraceControlRecord& r) {
+             Field<255> name("Ledger rows");
+             int32_t format = 0;
+             qv::entry::QX_REGISTERCLIPBOARDFORMAT(&r, name, &format);
+             char shown[16];
+             std::snprintf(shown, sizeof shown, "+%010d", format);
+             return std::vector<std::string>{pre_call("RegisterClipboardFormat"),
+                                             line("RegisterClipboardFormat  (Name/ID)", {"Ledger rows", shown})};
          }},
     };
     for (const Case& c : cases) {
