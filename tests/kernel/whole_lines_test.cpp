@@ -1,8 +1,11 @@
 // The kernel-side wrapper families' trace lines compared whole (trace text
-// and value area, 115 characters), one call or two per family: the pre-call
-// line, then the family's result line as the wrapper's table gives it.
+// and value area, 115 characters), a call or a few per family (locale,
+// registry, profile, files, memory, process, crypto, clipboard): the pre-call
+// line, then the family's result or failure line as the wrapper's table gives
+// it.
 #include "kernel_fixture.h"
 #include "runtime/syscall/clipboard.h"
+#include "runtime/syscall/crypto.h"
 #include "runtime/syscall/files.h"
 #include "runtime/syscall/locale.h"
 #include "runtime/syscall/memory.h"
@@ -38,6 +41,13 @@ std::string pre_call(std::string_view name) { return line(name, {"Pre-Call"}); }
 std::string hex(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, " %04X %04Xh", value >> 16, value & 0xFFFF);
+    return text;
+}
+
+std::string number(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%010lld", value < 0 ? '-' : '+',
+                  value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
     return text;
 }
 
@@ -143,6 +153,23 @@ TEST_F(WholeLinesTest, EachFamilyWritesItsLinesWhole) {
                  pre_call("GetCurrentProcessId"),
                  line("GetCurrentProcessId    (ProcessID)", {hex(static_cast<uint32_t>(id))})};
          }},
+        {"crypto: CryptAcquireContext (failing, then verifying), CryptReleaseContext",
+         [](qv::TraceControlRecord& r) {
+             Field<255> container("Whole_Lines_Key"), provider("Microsoft Enhanced Cryptographic Provider v1.0");
+             int32_t prov = 0, type = 1 /* PROV_RSA_FULL */, zero = 0, rc = -1;
+             qv::entry::QX_CRYPTACQUIRECONTEXT(&r, &prov, container, provider, &type, &zero, &rc);   // no such key set
+             Field<255> none("");
+             int32_t verify = static_cast<int32_t>(0xF0000000u);
+             qv::entry::QX_CRYPTACQUIRECONTEXT(&r, &prov, none, provider, &type, &verify, &rc);
+             const std::string handle = number(prov);
+             qv::entry::QX_CRYPTRELEASECONTEXT(&r, &prov, &zero, &rc);
+             // A failure fills no value: its line is not written, and the error line only for a
+             // caller who traces (this caller's level is "0").
+             return std::vector<std::string>{pre_call("CryptAcquireContext"), pre_call("CryptAcquireContext"),
+                                             line("CryptAcquireContext         (hCSP)", {handle}),
+                                             pre_call("CryptReleaseContext"),
+                                             line("CryptReleaseContext         (hCSP)", {handle})};
+         }},
         {"clipboard: RegisterClipboardFormat",
          [](qv::TraceControlRecord& r) {
              Field<255> name("Ledger rows");
@@ -159,7 +186,9 @@ TEST_F(WholeLinesTest, EachFamilyWritesItsLinesWhole) {
         std::vector<std::string> expected = c.call(record_);
         std::vector<std::string> got = new_lines();
         // An empty expected line stands for a line this table does not fix.
-        ASSERT_EQ(got.size(), expected.size()) << c.family;
+        std::string shown;
+        for (const std::string& l : got) shown += "\n" + l;
+        ASSERT_EQ(got.size(), expected.size()) << c.family << shown;
         for (size_t i = 0; i < got.size(); ++i)
             if (!expected[i].empty()) {
                 EXPECT_EQ(got[i], expected[i]) << c.family << ", line " << i + 1;
