@@ -1,6 +1,6 @@
 // The kernel-side wrapper families' trace lines compared whole (trace text
 // and value area, 115 characters), a call or a few per family (locale,
-// registry, profile, files, memory, process, crypto, clipboard): the pre-call
+// registry, profile, files, memory, process, crypto, shell, clipboard): the pre-call
 // line, then the family's result or failure line as the wrapper's table gives
 // it.
 #include "kernel_fixture.h"
@@ -12,6 +12,7 @@
 #include "runtime/syscall/process.h"
 #include "runtime/syscall/profile.h"
 #include "runtime/syscall/registry.h"
+#include "runtime/syscall/shell.h"
 #include "tests/support/log_text.h"
 
 #include <cstdio>
@@ -169,6 +170,14 @@ TEST_F(WholeLinesTest, EachFamilyWritesItsLinesWhole) {
                                              line("CryptAcquireContext         (hCSP)", {handle}),
                                              pre_call("CryptReleaseContext"),
                                              line("CryptReleaseContext         (hCSP)", {handle})};
+         }},
+        {"shell: SHGetFolderPath (its pre-call text as the table spells it)",
+         [](qv::TraceControlRecord& r) {
+             int32_t owner = 0, folder = 0x24 /* CSIDL_WINDOWS */, token = 0, flags = 0, rc = -1;
+             Field<1024> path("");
+             qv::entry::QX_SHGETFOLDERPATH(&r, &owner, &folder, &token, &flags, path, &rc);
+             EXPECT_EQ(rc, 0);
+             return std::vector<std::string>{pre_call("SHGetFolderpathA"), line("SHGetFolderPathA")};
          }},
         {"clipboard: RegisterClipboardFormat",
          [](qv::TraceControlRecord& r) {
