@@ -27,6 +27,7 @@
 #include "qvplat/window_types.h"
 #include "runtime/common/panel_records.h"
 #include "runtime/common/window_table.h"
+#include "runtime/frames/notify_names.h"
 #include "runtime/panelwnd/panel_window.h"
 
 namespace qv::frames {
@@ -100,9 +101,6 @@ void default_processing(Frame& f);
 void trace_notification(Frame& f);
 // The WM_SYSCOMMAND trace line.
 void trace_system_command(Frame& f, uint32_t command);
-// The name of a notification code (19 characters at most), "NM_OTHER" when
-// the table holds none (notify_names.cpp).
-std::string_view notification_name(int32_t code);
 
 // ---- menu_bar.cpp ----------------------------------------------------------
 // Builds the cell's menu bar from the menu table (the caller sets it on the

@@ -1,10 +1,10 @@
-// The notification-name table of the frames' WM_NOTIFY trace: 114 codes of
-// the common controls and edit controls, sorted by code, looked up by
-// halving.
+// The notification-name table of the WM_NOTIFY trace lines (frames and panel
+// windows): 114 codes of the common controls and edit controls, sorted by
+// code, looked up by halving.
 #include <algorithm>
 #include <array>
 
-#include "runtime/frames/frame.h"
+#include "runtime/frames/notify_names.h"
 
 namespace qv::frames {
 

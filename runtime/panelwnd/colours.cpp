@@ -4,7 +4,9 @@
 #include <cstring>
 #include <optional>
 
+#include "qvplat/controls.h"
 #include "qvplat/gdi.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/common/palette.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -170,6 +172,26 @@ std::optional<uint32_t> table_colour(const Message& m, int number, bool backgrou
     ColourTable t = colour_table(m);
     if (number <= 0) return std::nullopt;
     return t.colour(background ? number + t.base : number);
+}
+
+void paint_test(Message& m, const Control& c) {
+    const Cell& cell = *m.cell;
+    int32_t page = c.entry != nullptr ? c.entry->page.get() : 0;
+    trace("PAINT-FIELD-TEST (WG-Page/WA-Page) ", {cell.page_number.get(), page});
+    if (cell.page_number.get() != page) return;
+    if (cell.attribute_copy.get() == 0) {
+        trace("PAINT-FIELD-TEST (1)");
+    } else {
+        if (c.attribute == nullptr) return;
+        auto* copy = static_cast<const unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.attribute_copy.get())));
+        size_t at = static_cast<size_t>(c.field() - 1) * panel::kFieldAttributeSize;
+        // Bytes 1 and 2 of the attribute record are the field's colour.
+        if (copy == nullptr || std::memcmp(copy + at + 1, c.attribute + 1, 2) == 0) return;
+        trace("PAINT-FIELD-TEST (2)");
+    }
+    trace("INVALIDATE-CONTROL");
+    win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
+    if (window != 0) win::InvalidateRect(window, nullptr, 1);
 }
 
 }  // namespace qv::panelwnd

@@ -73,6 +73,15 @@ void write_trace(std::string_view text, std::initializer_list<TraceValue> values
     write(line);
 }
 
+void trace_labelled(std::string_view text, std::initializer_list<TraceValue> values,
+                    std::initializer_list<TraceLabel> labels) {
+    if (!tracing()) return;
+    TraceLine& line = trace_state().line;
+    trace::compose(line, text, values);
+    for (const TraceLabel& l : labels) trace::set_label(line, l.field, l.label);
+    write(line);
+}
+
 std::string name_of(const Cell& cell) {
     std::string_view name = cell.panel_name.view();
     return std::string(name.substr(0, name.find_last_not_of(' ') + 1));

@@ -508,6 +508,7 @@ void update_pass(Message& m) {
             Control c = resolve(m, n + kFirstId);
             fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
+            paint_test(m, c);
             note_marked_control(m, c, c.window, marks);
         }
         unsigned char* a = attribute_record(items, e->field_number.get());

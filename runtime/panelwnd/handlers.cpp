@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/window.h"
+#include "runtime/frames/notify_names.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -15,6 +17,18 @@ namespace {
 
 constexpr int32_t kTooltipNeedText = -520;
 constexpr int32_t kDateTimeChange = -759;
+constexpr int32_t kCustomDraw = -12;
+
+// The system-command trace line: the command's name, with the window, wParam
+// and lParam.
+void trace_system_command(const Message& m) {
+    if (!tracing()) return;
+    std::string text(system_command_name(static_cast<uint32_t>(m.wparam)));
+    text.resize(22, ' ');
+    text += "(hWnd/wP/lP)";
+    trace(text, {trace::hex(m.window), trace::hex(static_cast<uint32_t>(m.wparam)),
+                 trace::hex(static_cast<uint32_t>(m.lparam))});
+}
 
 // The control types whose tooltip is their field's help.
 bool field_help_tip(int16_t type) {
@@ -93,7 +107,18 @@ void notify(Message& m) {
     auto code = static_cast<int32_t>(header.code.get());
     int number = static_cast<int>(header.idFrom.get()) - kFirstId;
     bool in_range = number >= 1 && number <= control_count(items_of(*m.cell));
-    if (tracing()) trace("Notify:", {static_cast<int32_t>(header.hwndFrom.get()), static_cast<int32_t>(header.idFrom.get()), code, name_of(*m.cell)});
+    if (tracing()) {
+        std::string text = "Notify: ";
+        text += frames::notification_name(code);
+        trace_labelled(text,
+                       {trace::hex(header.hwndFrom.get()), trace::hex(header.idFrom.get()),
+                        trace::hex(static_cast<uint32_t>(code)), "", name_of(*m.cell)},
+                       {{1, "hW:"}, {2, "ID:"}, {3, "NM:"}, {5, "Pn:"}});
+        if (code == kCustomDraw) {
+            const auto& draw = *reinterpret_cast<const win::NMCUSTOMDRAW*>(m.lparam);
+            trace(draw_stage_name(draw.dwDrawStage.get()));
+        }
+    }
     if (code == kTooltipNeedText) {
         tooltip_text(m);
     } else if (code == kDateTimeChange) {
@@ -171,9 +196,9 @@ void context_menu(Message& m) {
 
 void system_command(Message& m) {
     Cell& c = *m.cell;
+    trace_system_command(m);
     switch (m.wparam) {
         case 0xF020:
-            trace("SC_MINIMIZE", {static_cast<int32_t>(m.window), static_cast<int32_t>(m.wparam)});
             default_processing(m);
             m.global->focus_panel.set("");
             m.global->focus_working_set.set(1);
@@ -181,7 +206,6 @@ void system_command(Message& m) {
             record_event(c, m.window, panel::kEventMinimize, wm::kTypeSysmenu);
             return;
         case 0xF060:
-            trace("SC_CLOSE", {static_cast<int32_t>(m.window), static_cast<int32_t>(m.wparam)});
             if (m.window == m.global->current_window.get()) {
                 trace("Posting event(2)     (Panel/Event)", {name_of(c), panel::kEventClose, "(Close)"});
                 record_event(c, m.window, panel::kEventClose, wm::kTypeSysmenu);
@@ -200,7 +224,6 @@ void system_command(Message& m) {
             return;
         }
         default:
-            trace("SC_OTHER", {static_cast<int32_t>(m.window), static_cast<int32_t>(m.wparam)});
             default_processing(m);
             return;
     }

@@ -111,6 +111,21 @@ void write_trace(std::string_view text, std::initializer_list<TraceValue> values
 inline void trace(std::string_view text, std::initializer_list<TraceValue> values = {}) {
     if (tracing()) write_trace(text, values);
 }
+// A trace line whose value fields carry labels: each pair is a field (1-5)
+// and the three characters in front of it ("hW:" for field 1 stands at the
+// end of the trace text).
+struct TraceLabel {
+    int field;
+    std::string_view label;
+};
+void trace_labelled(std::string_view text, std::initializer_list<TraceValue> values,
+                    std::initializer_list<TraceLabel> labels);
+// The names the system-command and custom-draw trace lines carry: the
+// command compared in full ("SC_OTHER" for a command of no name, such as a
+// move with a mouse code in its low bits), the draw stage ("Unknown" for a
+// stage of no name).
+std::string_view system_command_name(uint32_t command);
+std::string_view draw_stage_name(uint32_t stage);
 // The program name of the trace record: "QV_20P" and the nesting digits.
 void set_trace_depth(const char digits[2]);
 // Registers the procedure's trace record (at first use, and again at window
@@ -367,6 +382,10 @@ void field_colours(const Message& m, const Control& c, std::optional<uint32_t>& 
 // number b names colour b + the table's leading number, a text number t
 // colour t; none for 0 or beyond the table.
 std::optional<uint32_t> table_colour(const Message& m, int number, bool background);
+// The paint test of the update pass: a control of the page shown is
+// invalidated (with erasing) when the cell keeps no attribute copy, or when
+// its field's colour differs from the colour of the last display.
+void paint_test(Message& m, const Control& c);
 
 // ---- status.cpp ----------------------------------------------------------
 void assign_status_parts(Message& m);

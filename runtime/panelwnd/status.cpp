@@ -16,23 +16,35 @@ namespace {
 
 constexpr int kMaxParts = 31;
 
-// The slot of the cell's part-number table that a cell kind fills, or -1.
-int slot_of(int kind) {
-    switch (kind) {
-        case 1: return wm::kSlotSpacer;
-        case 3: return wm::kSlotErrors;
-        case 4: return wm::kSlotHelp;
-        case 5: return wm::kSlotHelpErrors;
-        case 6: return wm::kSlotFieldSpecs;
-        case 7: return wm::kSlotMessages;
-        case 8: return wm::kSlotMessagesErrors;
-        case 10: return wm::kSlotLanguage;
-        case 11: return wm::kSlotShiftStates;
-        case 13: return wm::kSlotClock;
-        case 14: return wm::kSlotDate;
-        case 15: return wm::kSlotPanel1Field;
-        default: return -1;
-    }
+// The cell kinds of a name: the name the assignment traces with the cell's
+// part number, and the slot of the cell's part-number table the kind fills
+// (-1: none). Other kinds get a part, no name and no slot.
+struct CellKind {
+    int kind;
+    std::string_view name;
+    int slot;
+};
+
+constexpr CellKind kCellKinds[] = {
+    {1, "SB:Spacer", wm::kSlotSpacer},
+    {2, "SB:No-touch", -1},
+    {3, "SB:Errors", wm::kSlotErrors},
+    {4, "SB:Help", wm::kSlotHelp},
+    {5, "SB:Help and Errors", wm::kSlotHelpErrors},
+    {6, "SB:Data field specs", wm::kSlotFieldSpecs},
+    {7, "SB:Panel messages", wm::kSlotMessages},
+    {8, "SB:Panel messages & errors", wm::kSlotMessagesErrors},
+    {10, "SB:Language", wm::kSlotLanguage},
+    {11, "SB:Shift states", wm::kSlotShiftStates},
+    {13, "SB:Clock", wm::kSlotClock},
+    {14, "SB:Date", wm::kSlotDate},
+    {15, "SB:Panel-1-fld(?)", wm::kSlotPanel1Field},
+};
+
+const CellKind* cell_kind(int kind) {
+    for (const CellKind& k : kCellKinds)
+        if (k.kind == kind) return &k;
+    return nullptr;
 }
 
 // The status-bar cells of the panel, bounded by Panel-2 and by the 31
@@ -165,8 +177,10 @@ void assign_status_parts(Message& m) {
     for (size_t i = 0; i < cells.size(); ++i) {
         int kind = cells[i].kind.get();
         specs.push_back({cells[i].width.get(), kind});
-        int slot = slot_of(kind);
-        if (slot >= 0) c.status_slots[slot].set(static_cast<int16_t>(i + 1));
+        if (const CellKind* k = cell_kind(kind)) {
+            trace(k->name, {static_cast<int32_t>(i + 1)});
+            if (k->slot >= 0) c.status_slots[k->slot].set(static_cast<int16_t>(i + 1));
+        }
     }
     int32_t edges[kMaxParts];
     int count = 0;

@@ -252,6 +252,23 @@ void run_service(ApiControlBlock& block, const Item (&given)[6]) {
 
 namespace {
 
+// A COBOL caller's control block shorter than the record: its function code
+// lies past the item, so nothing runs; what the item holds of the return code,
+// status and message says so (return code 0, status ERROR_BAD_LENGTH, the
+// message blank-padded within the item).
+void short_block(void* block, size_t size) {
+    auto* bytes = static_cast<unsigned char*>(block);
+    const int32_t failed = 0, bad_length = 24;
+    if (size >= 4) std::memcpy(bytes, &failed, 4);
+    if (size >= 8) std::memcpy(bytes + 4, &bad_length, 4);
+    if (size > 8) {
+        std::string message = "QVWAPI: the API control block is " + std::to_string(size) +
+                              " bytes, not 265; nothing was run.";
+        message.resize(std::min<size_t>(size - 8, 255), ' ');
+        std::memcpy(bytes + 8, message.data(), message.size());
+    }
+}
+
 // An exported entry's items: from a COBOL caller only those it passed, each
 // with its size; from any other caller as they come.
 void run_exported(void* block, void* const (&items)[6]) {
@@ -264,7 +281,7 @@ void run_exported(void* block, void* const (&items)[6]) {
         given[k] = {items[k], size > 0 ? size : qv::winfunc::kUnknownSize};
     }
     size_t block_size = qv::cobol_item_size(1, block);
-    if (block_size > 0 && block_size < sizeof(qv::ApiControlBlock)) return;
+    if (block_size > 0 && block_size < sizeof(qv::ApiControlBlock)) return short_block(block, block_size);
     qv::winfunc::run_service(qv::record_at<qv::ApiControlBlock>(block), given);
 }
 

@@ -110,6 +110,25 @@ TEST_F(GdiWrapperTest, GetObjectWritesItsArgumentLineAndNothingAfterASuccess) {
     EXPECT_EQ(values(t.size() - 1), std::string(80, ' '));
 }
 
+// The argument line has no gate of its own: while the module does not trace,
+// it is written once a non-fatal box has copied a tracing caller's record.
+TEST_F(GdiWrapperTest, GetObjectWritesItsArgumentLineAfterANonfatalBoxFromATracingCaller) {
+    log_on_by_other_module();
+    int32_t index = DEFAULT_GUI_FONT, font = 0, size = 60, got = 0;
+    qv::entry::QX_GETSTOCKOBJECT(&record_, &index, &font);
+    unsigned char buffer[60];
+    qv::entry::QX_GETOBJECT(&record_, &font, &size, buffer, &got);
+    EXPECT_TRUE(api_lines().empty()) << "the caller copy is still the blank one";
+    int32_t owner = 0;
+    char cell[10] = "MAIN    ";
+    std::string message = "Lost a cell";
+    message += '\0';
+    qv::entry::QX_NONFATALMESSAGEBOX(&record_, &owner, cell, message.data());
+    qv::entry::QX_GETOBJECT(&record_, &font, &size, buffer, &got);
+    EXPECT_EQ(got, 60);
+    EXPECT_EQ(api_lines(), (std::vector<std::string>{body("QV32L", "GetObject", "")}));
+}
+
 TEST_F(GdiWrapperTest, BlitPreCallLineShowsTheDestinationOnly) {
     api_level("2F");
     int32_t zero = 0, dc = 0, w = 4, bitmap = 0, ok = 0, rop = static_cast<int32_t>(SRCCOPY);

@@ -148,5 +148,47 @@ TEST(WinfuncCobol, ProgramCallsTheService) {
         << got;
 }
 
+// A control block shorter than its 265 bytes holds no function code: nothing
+// runs, and the caller reads the failure in what its item holds.
+constexpr const char* kShortBlockProgram = R"(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. WAPISHRT.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 SHORT-BLOCK.
+          05 SHORT-RC      PIC S9(9) COMP-5.
+          05 SHORT-STATUS  PIC S9(9) COMP-5.
+          05 SHORT-MESSAGE PIC X(72).
+       01 TINY-BLOCK       PIC X(2) VALUE "ab".
+       01 UNUSED           PIC X(4).
+       01 NUM-SHOW         PIC -9(4).
+       PROCEDURE DIVISION.
+           MOVE 7 TO SHORT-RC
+           MOVE 7 TO SHORT-STATUS
+           MOVE ALL "x" TO SHORT-MESSAGE
+           CALL "QVWAPI" USING SHORT-BLOCK UNUSED UNUSED UNUSED
+               UNUSED UNUSED UNUSED
+           MOVE SHORT-RC TO NUM-SHOW
+           DISPLAY "RC " NUM-SHOW
+           MOVE SHORT-STATUS TO NUM-SHOW
+           DISPLAY "STATUS " NUM-SHOW
+           DISPLAY SHORT-MESSAGE "|"
+           CALL "QVWAPI" USING TINY-BLOCK UNUSED UNUSED UNUSED
+               UNUSED UNUSED UNUSED
+           DISPLAY "TINY " TINY-BLOCK
+           STOP RUN.
+)";
+
+TEST(WinfuncCobol, AShortControlBlockIsAnsweredWithAFailureItCanHold) {
+    TempDir home;
+    auto program = build_cobol(home.path(), "wapishrt", kShortBlockProgram);
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}}, home.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::string message = "QVWAPI: the API control block is 80 bytes, not 265; nothing was run.";
+    message.resize(72, ' ');
+    EXPECT_EQ(r.out, "RC  0000\nSTATUS  0024\n" + message + "|\nTINY ab\n");
+}
+
 }  // namespace
 }  // namespace qvtest
