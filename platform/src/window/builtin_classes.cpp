@@ -52,6 +52,7 @@ void register_builtin_control_classes() {
     register_system_class("Static", 0, static_proc, 0, 0, 0);
     register_system_class("ListBox", 0, listbox_proc, 0, 0, 0);
     register_system_class("ComboBox", 0, combobox_proc, 0, 0, 0);
+    register_system_class("ComboLBox", 0, combo_list_proc, 0, 0, 0);
     register_system_class("ScrollBar", 0, plain_proc, 0, 0, 0);
     register_system_class("MDIClient", 0, mdiclient_proc, 0, 0, COLOR_BTNSHADOW + 1);
     register_system_class("#32770", 0x8002, dialog_class_proc, DLGWINDOWEXTRA, 0, COLOR_BTNFACE + 1);

@@ -75,6 +75,11 @@ bool choose_in_listbox(Window& w, int32_t index);
 bool choose_in_combobox(Window& w, int32_t index);
 const ListCore* listbox_list(Window& w);
 const ListCore* combobox_list(Window& w);
+// A list box's items replaced (a combo box's dropped list takes the box's
+// items so), `current` selected and scrolled into view.
+void set_listbox_items(Window& w, const std::vector<ListItem>& items, int32_t current);
+// The dropped list of a combo box ("ComboLBox").
+LRESULT combo_list_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 }  // namespace qvplat::wnd
 
 namespace qvplat::paint {

@@ -38,7 +38,8 @@ bool control_kind(const Window& w, paint::ControlKind& kind) {
     static const std::pair<const char*, paint::ControlKind> kinds[] = {
         {"BUTTON", paint::ControlKind::Button},   {"EDIT", paint::ControlKind::Edit},
         {"STATIC", paint::ControlKind::Static},   {"LISTBOX", paint::ControlKind::ListBox},
-        {"COMBOBOX", paint::ControlKind::ComboBox}, {"SCROLLBAR", paint::ControlKind::ScrollBar}};
+        {"COMBOBOX", paint::ControlKind::ComboBox}, {"SCROLLBAR", paint::ControlKind::ScrollBar},
+        {"COMBOLBOX", paint::ControlKind::ListBox}};
     std::string name = upper(w.cls->name);
     for (const auto& [n, k] : kinds)
         if (name == n) {

@@ -85,7 +85,7 @@ private:
     paint::Point last_at_{};
 
     // A press of the left button activates the top-level window under it
-    // and brings it to the top. A disabled one (a popup that waits for the
+    // and brings it to the top, unless a window holds the mouse. A disabled one (a popup that waits for the
     // person blocks it) is neither activated nor raised, and it and
     // everything in it take no mouse input unless they hold the capture.
     static void mouse(paint::Point at, UINT message, WPARAM keys, bool activates = false) {
@@ -93,7 +93,9 @@ private:
         HWND under = window_at(at.x, at.y);
         HWND top = top_level_of(under);
         if (mouse_blocked(top)) return;
-        if (activates && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);
+        // A window holding the mouse (a dropped list, a drag) takes the
+        // press without any window being activated.
+        if (activates && !sys().capture && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);
         route_mouse(under, message, keys, at.x, at.y);
     }
 };

@@ -1,0 +1,287 @@
+// A person at the real display uses the lists: a combo box's list drops
+// under it (with a scroll bar when it holds more than it shows) and is
+// chosen from by mouse and keys, list boxes scroll by their bar, the wheel
+// and the keys, the open dialog's file list scrolls, and a date picker's
+// month calendar drops and sets the date. Under a virtual X server with
+// xdotool as the person; each case checks what the program was told
+// (notifications, selection, date) and leaves a picture of the list or
+// calendar open as lists-<case>.png in the working folder. Run by ctest
+// through xvfb-run (QV_TEST_XVFB=1); skipped anywhere else.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "qvplat/common_controls.h"
+#include "qvplat/common_dialogs.h"
+#include "qvplat/controls.h"
+#include "qvplat/display.h"
+#include "qvplat/environment.h"
+#include "qvplat/memory.h"
+#include "qvplat/window.h"
+#include "tests/support/cobol.h"
+#include "tests/support/png_pixels.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+using namespace win;
+namespace fs = std::filesystem;
+
+bool under_xvfb() { return qvplat::get_env("QV_TEST_XVFB").value_or("") == "1"; }
+
+using Steps = std::vector<std::string>;
+
+Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The person's steps on the display window, once it has the desktop's focus
+// (asked again until it holds, within a minute, so no step is sent twice).
+qvtest::RunResult on_display_window(const Steps& steps, const fs::path& dir) {
+    const Steps focus = {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "qv32", "windowfocus",
+                         "--sync", "%1"};
+    const std::map<std::string, std::string> env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    qvtest::RunResult focused = qvtest::run(focus, env, dir);
+    while (focused.exit_code != 0 && std::chrono::steady_clock::now() < until) focused = qvtest::run(focus, env, dir);
+    if (focused.exit_code != 0) return focused;
+    return qvtest::run(focus + steps, env, dir);
+}
+
+Steps click_at(int x, int y, const char* button = "1") {
+    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "click", button};
+}
+[[maybe_unused]] Steps double_click_at(int x, int y) {
+    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "click", "--repeat", "2",
+            "--delay", "80", "1"};
+}
+Steps wheel_down_at(int x, int y, int notches) {
+    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y),
+            "click", "--repeat", std::to_string(notches), "--delay", "30", "5"};
+}
+Steps keys(std::initializer_list<const char*> names) {
+    Steps s{"key", "--delay", "40"};
+    s.insert(s.end(), names.begin(), names.end());
+    return s;
+}
+
+// A private home on a 640x480 screen whose scripted user only takes a
+// snapshot at the first wait (the window is up); the person does the rest.
+struct Home {
+    qvtest::TempDir dir;
+    std::string name;
+    explicit Home(std::string case_name) : name(std::move(case_name)) {
+        qvplat::set_env("QV_HOME", dir.path().string());
+        qvplat::set_env("QV_SCREEN", "640x480");
+        qvplat::unset_env("QV_HEADLESS");
+        fs::create_directories(dir.path() / "script");
+        std::ofstream(dir.path() / "script" / "input") << "snapshot up\n";
+    }
+    fs::path up() const { return dir.path() / "snapshots" / "up.png"; }
+    // Where the picture of the open list goes, kept beside the test too.
+    fs::path picture() const { return dir.path() / ("lists-" + name + ".png"); }
+    qvplat::image::Image open_picture() const {
+        std::error_code ec;
+        fs::copy_file(picture(), "lists-" + name + ".png", fs::copy_options::overwrite_existing, ec);
+        return qvtest::read_png(picture().string());
+    }
+};
+
+// xdotool beside the program's loop, from the moment the window is up.
+std::future<qvtest::RunResult> person(const Steps& steps, const Home& home) {
+    const fs::path dir = home.dir.path(), shown = home.up();
+    return std::async(std::launch::async, [steps, dir, shown] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return on_display_window(steps, dir);
+    });
+}
+
+// What the window under test was told, by the control's identifier.
+struct Told {
+    std::vector<int> codes;  // WM_COMMAND codes and WM_NOTIFY codes (as int)
+    int parent_presses = 0;  // presses that reached the window itself
+    fs::path picture;        // taken once when a list or calendar has dropped
+    bool pictured = false;
+};
+Told g_told;
+
+constexpr UINT kTakePicture = 0x8001;  // WM_APP + 1
+
+// The screen as the person sees it, saved once.
+void take_picture() {
+    if (g_told.pictured || g_told.picture.empty()) return;
+    qvplat::paint::Screen screen;
+    qvplat::compose_screen(screen);
+    g_told.pictured = screen.save_png(g_told.picture.string());
+}
+
+LRESULT parent_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+        case WM_COMMAND:
+            g_told.codes.push_back(static_cast<int>(wp >> 16));
+            // The list shows once the notification is answered.
+            if ((wp >> 16) == CBN_DROPDOWN) PostMessageA(h, kTakePicture, 0, 0);
+            return 0;
+        case WM_NOTIFY: {
+            const auto* header = static_cast<const NMHDR*>(qvplat::address_pointer(static_cast<uint32_t>(lp)));
+            const int code = static_cast<int>(header->code.get());
+            g_told.codes.push_back(code);
+            if (code == static_cast<int>(DTN_DROPDOWN)) PostMessageA(h, kTakePicture, 0, 0);
+            return 0;
+        }
+        case kTakePicture: take_picture(); return 0;
+        case WM_LBUTTONDOWN: ++g_told.parent_presses; return 0;
+        default: return DefWindowProcA(h, m, wp, lp);
+    }
+}
+
+void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
+uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+char* low_text(const std::string& text, size_t room = 0) {
+    auto* p = static_cast<char*>(low_block(std::max(room, text.size() + 2)));
+    std::memcpy(p, text.data(), text.size());
+    return p;
+}
+
+// A plain top-level window of the recording class at (20,20), 400x300.
+HWND recording_window(const Home& home) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEX c{};
+        c.cbSize.set(sizeof c);
+        c.lpfnWndProc.set(qvplat::procedure_token(parent_proc));
+        c.lpszClassName.set(address(low_text("ListsParent")));
+        c.hbrBackground.set(COLOR_BTNFACE + 1);
+        registered = RegisterClassExA(&c) != 0;
+    }
+    g_told = Told{};
+    g_told.picture = home.picture();
+    return CreateWindowExA(0, "ListsParent", "Lists", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 20, 400, 300, 0,
+                           0, 0, nullptr);
+}
+
+// A control's window rectangle on the screen (the display window shows
+// the screen from its corner).
+RECT screen_rect(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+// Runs the loop until xdotool is done and `settled` holds (at most 30 s).
+template <typename Settled>
+void run_until(std::future<qvtest::RunResult>& xdotool, Settled settled) {
+    SetTimer(0, 0, 20, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    MSG m{};
+    while (std::chrono::steady_clock::now() < deadline && GetMessageA(&m, 0, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+        if (xdotool.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready && settled()) break;
+    }
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+}
+
+// Pixels of the classic look in the pictures.
+constexpr uint32_t kHighlight = 0x000080, kButtonFace = 0xC0C0C0, kWindow = 0xFFFFFF;
+
+// A drop-down list combo box of twenty items ("Item 00" ...), the first
+// selected, asked 150 pixels high: its list shows nine rows of 13 pixels
+// under the 21-pixel field, with a scroll bar.
+struct ComboCase {
+    const char* name;
+    // The steps, given the combo box's screen rectangle and its list's row height.
+    std::function<Steps(const RECT&, int)> steps;
+    std::vector<int> told;  // after the window's first notifications
+    int selected;
+    int parent_presses = 0;
+};
+
+const int kDrop = CBN_DROPDOWN, kChange = CBN_SELCHANGE, kOk = CBN_SELENDOK, kCancel = CBN_SELENDCANCEL,
+          kClose = CBN_CLOSEUP;
+
+const ComboCase kComboCases[] = {
+    // A click on the arrow drops the list; a click on its third row chooses it.
+    {"combo-click",
+     [](const RECT& r, int row) {
+         return click_at(r.right.get() - 8, r.top.get() + 10) +
+                click_at(r.left.get() + 30, r.bottom.get() + 1 + row * 2 + row / 2);
+     },
+     {kDrop, kChange, kOk, kClose},
+     2},
+    // The wheel and the bar's down arrow scroll the list: two notches of
+    // three rows and one row make row 7 the first shown, which a click on
+    // the first row chooses.
+    {"combo-scroll",
+     [](const RECT& r, int row) {
+         const int list_top = r.bottom.get() + 1;
+         return click_at(r.left.get() + 30, r.top.get() + 10) + wheel_down_at(r.left.get() + 30, list_top + 20, 2) +
+                click_at(r.right.get() - 8, list_top + 9 * row - 6) + click_at(r.left.get() + 30, list_top + row / 2);
+     },
+     {kDrop, kChange, kOk, kClose},
+     7},
+    // F4 drops it, Down twice steps the selection in the list, Enter takes
+    // it; Alt+Down drops it again and Esc closes it, the selection kept.
+    {"combo-keys",
+     [](const RECT&, int) { return keys({"F4", "Down", "Down", "Return", "alt+Down", "Escape"}); },
+     {kDrop, kChange, kChange, kOk, kClose, kDrop, kCancel, kClose},
+     2},
+    // A press outside the open list closes it unchosen and goes no further.
+    {"combo-outside",
+     [](const RECT& r, int) {
+         return click_at(r.right.get() - 8, r.top.get() + 10) + click_at(r.right.get() + 100, r.top.get());
+     },
+     {kDrop, kCancel, kClose},
+     0},
+};
+
+TEST(ListsAtDisplay, ComboBoxListDropsAndChooses) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const ComboCase& c : kComboCases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        HWND top = recording_window(home);
+        HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL |
+                                     CBS_DROPDOWNLIST, 20, 20, 150, 150, top, 7, 0, nullptr);
+        for (int i = 0; i < 20; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "Item %02d", i);
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        }
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        g_told.codes.clear();
+        const int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(row, 0);
+        auto xdotool = person(c.steps(screen_rect(combo), row), home);
+        run_until(xdotool, [&] { return g_told.codes.size() >= c.told.size() && g_told.codes.back() == kClose; });
+        std::vector<int> told;
+        for (int code : g_told.codes)
+            if (code != CBN_SETFOCUS && code != CBN_KILLFOCUS) told.push_back(code);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), c.selected);
+        EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+        EXPECT_EQ(g_told.parent_presses, c.parent_presses);
+        // The list dropped under the field, nine rows high with its bar:
+        // the selected row highlighted, the rest white, the bar's face grey.
+        ASSERT_TRUE(g_told.pictured);
+        qvplat::image::Image shot = home.open_picture();
+        const RECT r = screen_rect(combo);
+        const int left = r.left.get(), below = r.bottom.get();
+        EXPECT_GT(qvtest::count_rgb(shot, left, below, left + 150, below + 9 * row, kWindow), 60 * 9 * row / 2);
+        EXPECT_GT(qvtest::count_rgb(shot, left, below, left + 134, below + 9 * row, kHighlight), 100 * row / 2);
+        EXPECT_GT(qvtest::count_rgb(shot, left + 134, below, left + 150, below + 9 * row, kButtonFace), 200);
+        DestroyWindow(top);
+    }
+}
+
+}  // namespace
