@@ -9,7 +9,9 @@
 // through xvfb-run (QV_TEST_XVFB=1); skipped anywhere else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +284,236 @@ TEST(ListsAtDisplay, ComboBoxListDropsAndChooses) {
         EXPECT_GT(qvtest::count_rgb(shot, left + 134, below, left + 150, below + 9 * row, kButtonFace), 200);
         DestroyWindow(top);
     }
+}
+
+// A list box of fifty rows ("Row 00" ...), 150x200 pixels with a border:
+// fifteen rows of 13 pixels show, the bar's arrows 16 pixels long.
+struct ListCase {
+    const char* name;
+    std::function<Steps(const RECT&)> steps;
+    int top;       // the first row shown afterwards (-1: three and a page)
+    int selected;  // the selection afterwards (-1: none)
+    int changes;   // LBN_SELCHANGE told
+};
+
+const ListCase kListCases[] = {
+    // Three clicks on the down arrow, one on the track below the box: three
+    // rows, then a page (the rows shown less one).
+    {"listbox-bar",
+     [](const RECT& r) {
+         const int x = r.right.get() - 9, arrow = r.bottom.get() - 9;
+         return click_at(x, arrow) + click_at(x, arrow) + click_at(x, arrow) + click_at(x, r.bottom.get() - 40);
+     },
+     -1, -1, 0},
+    // The box dragged to the end of the track shows the last page.
+    {"listbox-thumb",
+     [](const RECT& r) {
+         const int x = r.right.get() - 9;
+         return Steps{"mousemove", "--window", "%1", std::to_string(x), std::to_string(r.top.get() + 22),
+                      "mousedown", "1", "mousemove", "--window", "%1", std::to_string(x),
+                      std::to_string(r.top.get() + 100), "mousemove", "--window", "%1", std::to_string(x),
+                      std::to_string(r.bottom.get() - 3), "mouseup", "1"};
+     },
+     35, -1, 0},
+    // Two notches of the wheel: six rows.
+    {"listbox-wheel", [](const RECT& r) { return wheel_down_at(r.left.get() + 40, r.top.get() + 40, 2); }, 6, -1, 0},
+    // A click on the first row, End, Up: the selection stays in view.
+    {"listbox-keys",
+     [](const RECT& r) { return click_at(r.left.get() + 40, r.top.get() + 6) + keys({"End", "Up"}); }, 35, 48, 3},
+};
+
+TEST(ListsAtDisplay, ListBoxScrolls) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const ListCase& c : kListCases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        HWND top = recording_window(home);
+        HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 20,
+                                    20, 150, 200, top, 8, 0, nullptr);
+        for (int i = 0; i < 50; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "Row %02d", i);
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        }
+        ASSERT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 13);
+        RECT client{};
+        GetClientRect(list, &client);
+        const int expected_top = c.top >= 0 ? c.top : 3 + client.bottom.get() / 13 - 1;
+        auto xdotool = person(c.steps(screen_rect(list)), home);
+        run_until(xdotool, [&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0) == expected_top; });
+        EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), expected_top);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selected);
+        EXPECT_EQ(std::count(g_told.codes.begin(), g_told.codes.end(), LBN_SELCHANGE), c.changes);
+        EXPECT_EQ(GetScrollPos(list, SB_VERT), expected_top);
+        // The rows shown are the ones scrolled to: the list's white with
+        // its bar's grey face beside it.
+        take_picture();
+        qvplat::image::Image shot = home.open_picture();
+        const RECT r = screen_rect(list);
+        EXPECT_GT(qvtest::count_rgb(shot, r.left.get(), r.top.get(), r.right.get() - 17, r.bottom.get(), kWindow),
+                  100 * 150);
+        EXPECT_GT(qvtest::count_rgb(shot, r.right.get() - 17, r.top.get(), r.right.get(), r.bottom.get(), kButtonFace),
+                  400);
+        DestroyWindow(top);
+    }
+}
+
+// The open dialog on a folder of forty files (f00.txt ...): its list shows
+// "[..]" and the files, twelve rows of 13 pixels from (123,142) on the
+// screen; the name field has the focus.
+struct FileListCase {
+    const char* name;
+    Steps steps;
+    const char* chosen;
+};
+
+const FileListCase kFileListCases[] = {
+    // Three notches of the wheel over the list scroll nine rows; a double
+    // click on the first row shown chooses it.
+    {"file-wheel", wheel_down_at(180, 160, 3) + double_click_at(180, 148), "f08.txt"},
+    // A click in the list, End: the last file, shown and named; Enter opens it.
+    {"file-keys", click_at(180, 148) + keys({"End", "Return"}), "f39.txt"},
+};
+
+TEST(ListsAtDisplay, FileDialogListScrolls) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const FileListCase& c : kFileListCases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        qvtest::TempDir files;
+        for (int i = 0; i < 40; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d.txt", i);
+            std::ofstream(files.path() / name) << "x";
+        }
+        auto* ofn = static_cast<OPENFILENAMEA*>(low_block(sizeof(OPENFILENAMEA)));
+        char* file = low_text("", 260);
+        ofn->lStructSize.set(sizeof *ofn);
+        ofn->lpstrFile.set(address(file));
+        ofn->nMaxFile.set(260);
+        ofn->lpstrInitialDir.set(address(low_text(files.path().string())));
+        auto xdotool = person(c.steps, home);
+        BOOL chosen = GetOpenFileNameA(ofn);
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        ASSERT_EQ(chosen, 1) << CommDlgExtendedError();
+        EXPECT_EQ(fs::path(file), files.path() / c.chosen);
+        std::error_code ec;
+        fs::copy_file(home.up(), "lists-" + std::string(c.name) + ".png", fs::copy_options::overwrite_existing, ec);
+    }
+}
+
+// A date picker showing 15 March 2024, 150x24 pixels at (20,20).
+HWND date_picker(HWND top) {
+    HWND picker = CreateWindowExA(0, DATETIMEPICK_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 20, 150, 24,
+                                  top, 9, 0, nullptr);
+    SYSTEMTIME st{};
+    st.year.set(2024);
+    st.month.set(3);
+    st.day.set(15);
+    SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    SetFocus(picker);
+    return picker;
+}
+
+std::string picked(HWND picker) {
+    SYSTEMTIME st{};
+    SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", st.year.get(), st.month.get(), st.day.get());
+    return text;
+}
+
+const int kDtDrop = static_cast<int>(DTN_DROPDOWN), kDtChange = static_cast<int>(DTN_DATETIMECHANGE),
+          kDtClose = static_cast<int>(DTN_CLOSEUP);
+
+std::vector<int> picker_codes() {
+    std::vector<int> out;
+    for (int code : g_told.codes)
+        if (code == kDtDrop || code == kDtChange || code == kDtClose) out.push_back(code);
+    return out;
+}
+
+// F4 drops the calendar on March; Page Down shows April (the 15th in
+// focus), Right and Down move to the 23rd, Enter sets it. Alt+Down drops it
+// again, Esc closes it, the date kept. A click on the drop button and one
+// outside the calendar leave the date as it was and reach nothing else.
+TEST(ListsAtDisplay, DatePickerCalendarByKeysAndOutsideClick) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    struct Case {
+        const char* name;
+        std::function<Steps(const RECT&)> steps;
+        std::vector<int> told;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"calendar-keys",
+         [](const RECT&) { return keys({"F4", "Next", "Right", "Down", "Return", "alt+Down", "Escape"}); },
+         {kDtDrop, kDtChange, kDtClose, kDtDrop, kDtClose},
+         "2024-04-23"},
+        {"calendar-outside",
+         [](const RECT& r) {
+             return click_at(r.right.get() - 10, r.top.get() + 12) + click_at(r.right.get() + 150, r.top.get() + 5);
+         },
+         {kDtDrop, kDtClose},
+         "2024-03-15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        HWND top = recording_window(home);
+        HWND picker = date_picker(top);
+        auto xdotool = person(c.steps(screen_rect(picker)), home);
+        run_until(xdotool, [&] { return picker_codes().size() >= c.told.size(); });
+        EXPECT_EQ(picker_codes(), c.told);
+        EXPECT_EQ(picked(picker), c.date);
+        EXPECT_EQ(SendMessageA(picker, DTM_GETMONTHCAL, 0, 0), 0);
+        EXPECT_EQ(g_told.parent_presses, 0);
+        ASSERT_TRUE(g_told.pictured);
+        home.open_picture();
+        DestroyWindow(top);
+    }
+}
+
+// Where the open calendar lies on the screen, read when it has dropped.
+RECT g_calendar{};
+
+// A click on the drop button opens the calendar (its picture taken); then,
+// at its place, a click on the next-month arrow shows April and one on the
+// 10th (a Wednesday, in the second week) sets the date and closes it.
+TEST(ListsAtDisplay, DatePickerCalendarByMouse) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("calendar-click");
+    HWND top = recording_window(home);
+    HWND picker = date_picker(top);
+    const RECT r = screen_rect(picker);
+    auto opening = person(click_at(r.right.get() - 10, r.top.get() + 12), home);
+    run_until(opening, [&] { return g_told.pictured; });
+    ASSERT_TRUE(g_told.pictured);
+    HWND calendar = static_cast<HWND>(SendMessageA(picker, DTM_GETMONTHCAL, 0, 0));
+    ASSERT_NE(calendar, 0u);
+    g_calendar = screen_rect(calendar);
+    EXPECT_EQ(g_calendar.left.get(), r.left.get());
+    EXPECT_EQ(g_calendar.top.get(), r.bottom.get());
+    qvplat::image::Image shot = home.open_picture();
+    // The title band in the caption's blue, the days on white.
+    const int left = g_calendar.left.get(), right = g_calendar.right.get(), up = g_calendar.top.get();
+    EXPECT_GT(qvtest::count_rgb(shot, left, up, right, up + 20, kHighlight), 1000);
+    EXPECT_GT(qvtest::count_rgb(shot, left, up + 30, right, g_calendar.bottom.get(), kWindow), 5000);
+
+    // The calendar's rows: a title band of the font's height and 10, a row
+    // of day names and six of days, each the font's height and 4, with 2
+    // pixels between the bands, inside a one-pixel border.
+    const int font = (g_calendar.bottom.get() - up - 2 - 44) / 8;
+    const int cell_cx = (right - left - 2) / 7, cell_cy = font + 4;
+    const int days_top = up + 1 + font + 10 + 2 + cell_cy + 2;
+    const Steps steps = click_at(right - 1 - 8, up + 1 + (font + 10) / 2) +
+                        click_at(left + 1 + 3 * cell_cx + cell_cx / 2, days_top + cell_cy + cell_cy / 2);
+    auto choosing = std::async(std::launch::async, [steps, &home] { return on_display_window(steps, home.dir.path()); });
+    run_until(choosing, [&] { return picker_codes().size() >= 3; });
+    EXPECT_EQ(picker_codes(), (std::vector<int>{kDtDrop, kDtChange, kDtClose}));
+    EXPECT_EQ(picked(picker), "2024-04-10");
+    DestroyWindow(top);
 }
 
 }  // namespace

@@ -49,7 +49,11 @@ public:
     }
     void mouse_wheel(int32_t notches, paint::Point at) override {
         held_.push_back([notches, at] {
-            HWND h = sys().focus ? sys().focus : window_at(at.x, at.y);
+            // The wheel turns what is under the pointer (a list the
+            // person points at scrolls without being clicked first); with
+            // nothing there, the window that has the focus.
+            HWND h = window_at(at.x, at.y);
+            if (!h || mouse_blocked(top_level_of(h))) h = sys().focus;
             if (h) user_input(h, 0x020A, static_cast<WPARAM>(notches * 120) << 16, client_lparam(at.x, at.y));
         });
     }
