@@ -28,6 +28,7 @@
 #include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/tempdir.h"
+#include "tests/window/dialog_template.h"
 
 namespace {
 
@@ -284,6 +285,60 @@ TEST(ListsAtDisplay, ComboBoxListDropsAndChooses) {
         EXPECT_GT(qvtest::count_rgb(shot, left + 134, below, left + 150, below + 9 * row, kButtonFace), 200);
         DestroyWindow(top);
     }
+}
+
+std::string g_combo_text;
+
+// A dialog with a drop-down combo box (an edit and a list) and OK as its
+// default button; what the box told, the answer the dialog ends with.
+LRESULT combo_dialog(HWND h, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_INITDIALOG) {
+        for (const char* text : {"Item 00", "Item 01", "Item 02", "Item 03", "Item 04"})
+            SendDlgItemMessageA(h, 101, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendDlgItemMessageA(h, 101, CB_SETCURSEL, 0, 0);
+        SetTimer(h, 1, 20000, 0);
+        return 1;
+    }
+    if (m == WM_TIMER) EndDialog(h, -2);
+    if (m == kTakePicture) take_picture();
+    if (m == WM_COMMAND && (wp & 0xFFFF) == 101) {
+        const auto code = static_cast<UINT>(wp >> 16);
+        if (code != CBN_SETFOCUS && code != CBN_KILLFOCUS && code != CBN_EDITCHANGE && code != CBN_EDITUPDATE)
+            g_told.codes.push_back(static_cast<int>(code));
+        if (code == CBN_DROPDOWN) PostMessageA(h, kTakePicture, 0, 0);
+    }
+    if (m == WM_COMMAND && ((wp & 0xFFFF) == IDOK || (wp & 0xFFFF) == IDCANCEL)) {
+        char text[32] = {};
+        GetDlgItemTextA(h, 101, text, sizeof text);
+        g_combo_text = text;
+        EndDialog(h, static_cast<intptr_t>(wp & 0xFFFF));
+    }
+    return 0;
+}
+
+// In a dialog, Enter and Esc belong to the open list: F4 (at the box's
+// edit) drops it, Down steps to the second item, Enter takes it and the
+// dialog stays; Alt+Down drops it again and Esc closes it, the dialog
+// still there; Enter then presses OK. The edit shows the item chosen.
+TEST(ListsAtDisplay, ComboBoxListInADialogTakesEnterAndEsc) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("combo-dialog");
+    g_told = Told{};
+    g_told.picture = home.picture();
+    qvtest::DialogTemplate t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 180, 100, "Choose", 3);
+    t.item(0x85, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 8, 8, 100, 80, 101, "")
+        .item(0x80, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 8, 50, 14, IDOK, "OK")
+        .item(0x80, WS_VISIBLE | WS_TABSTOP, 120, 26, 50, 14, IDCANCEL, "Cancel");
+    auto xdotool = person(keys({"F4", "Down", "Return", "alt+Down", "Escape", "Return"}), home);
+    intptr_t answer = DialogBoxIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(combo_dialog), 0,
+                                              t.bytes().size());
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(g_told.codes, (std::vector<int>{kDrop, kChange, kOk, kClose, kDrop, kCancel, kClose}));
+    EXPECT_EQ(g_combo_text, "Item 01");
+    ASSERT_TRUE(g_told.pictured);
+    home.open_picture();
 }
 
 // A list box of fifty rows ("Row 00" ...), 150x200 pixels with a border:
