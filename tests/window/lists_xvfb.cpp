@@ -27,6 +27,7 @@
 #include "qvplat/window.h"
 #include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
+#include "tests/panelwnd/form_panel.h"
 #include "tests/support/tempdir.h"
 #include "tests/window/dialog_template.h"
 
@@ -569,6 +570,131 @@ TEST(ListsAtDisplay, DatePickerCalendarByMouse) {
     EXPECT_EQ(picker_codes(), (std::vector<int>{kDtDrop, kDtChange, kDtClose}));
     EXPECT_EQ(picked(picker), "2024-04-10");
     DestroyWindow(top);
+}
+
+// A COBOL program showing the FORM panel until it is closed, printing each
+// event with the combo box's value (field 4, at @O@ in Panel-4).
+const char* const kFormProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. COMBORUN.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  MAIN-1.
+           05 FILLER                 PIC X(12).
+           05 MAIN-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  MAIN-2                    PIC X(4096).
+       01  MAIN-3                    PIC X(4096).
+       01  MAIN-4                    PIC X(4096).
+       01  FORM-1.
+           05 FILLER                 PIC X(10).
+           05 FORM-EVENT             PIC S9(4) COMP-5.
+           05 FORM-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  FORM-2                    PIC X(4096).
+       01  FORM-3                    PIC X(4096).
+       01  FORM-4                    PIC X(4096).
+       01  SHOWN                     PIC -(4)9.
+       01  ROUNDS                    PIC 9(2) VALUE 0.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO MAIN-1
+           READ PANELS INTO MAIN-2
+           READ PANELS INTO MAIN-3
+           READ PANELS INTO MAIN-4
+           READ PANELS INTO FORM-1
+           READ PANELS INTO FORM-2
+           READ PANELS INTO FORM-3
+           READ PANELS INTO FORM-4
+           CLOSE PANELS
+           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           PERFORM UNTIL ROUNDS > 8
+               ADD 1 TO ROUNDS
+               MOVE 0 TO FORM-ACTION
+               CALL "QV32" USING FORM-1 FORM-2 FORM-3 FORM-4
+               MOVE FORM-EVENT TO SHOWN
+               DISPLAY "EVENT " SHOWN " COMBO " FORM-4(@O@:8) "|"
+               IF FORM-EVENT = 8003 OR FORM-EVENT = 0
+                   MOVE 99 TO ROUNDS
+               END-IF
+           END-PERFORM
+           MOVE 2 TO FORM-ACTION
+           CALL "QV32" USING FORM-1 FORM-2 FORM-3 FORM-4
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+)";
+
+// The panel run time at the display: the scripted user clicks the FORM
+// panel's combo box (its list of Alpha, Beta, Gamma drops; the screen is
+// pictured then); the person takes Beta with Down, Down and Enter and
+// closes the panel with its close box. The program gets Beta as the
+// field's value. Run on a virtual X server of its own, so that the
+// program's display window is the only one there.
+TEST(PanelListsAtDisplay, ComboBoxValueReachesTheCobolProgram) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    qvtest::TempDir work, home;
+    qvtest::BuiltPanel form = qvtest::form_panel();
+    {
+        qvtest::PanelBuilder main_builder("MAIN", qv::panel::kPanelMain);
+        main_builder.title({"Main"});
+        qvtest::BuiltPanel main = main_builder.build();
+        std::ofstream out(work.path() / "panels.bin", std::ios::binary);
+        for (qvtest::BuiltPanel* p : {&main, &form})
+            for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
+                std::vector<unsigned char> record = *item;
+                record.resize(4096, ' ');
+                out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+            }
+    }
+    std::string source = kFormProgram;
+    source.replace(source.find("@O@"), 3, std::to_string(form.values[3] + 1));
+    fs::path program = qvtest::build_cobol(work.path(), "comborun", source, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    fs::create_directories(home.path() / "script");
+    std::ofstream(home.path() / "script" / "input") << "click 104\nsnapshot dropped\n";
+    const fs::path dropped = home.path() / "snapshots" / "dropped.png";
+    auto xdotool = std::async(std::launch::async, [&] {
+        // The picture, once it is written whole.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        qvplat::image::Image shot;
+        while (shot.width == 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (fs::exists(dropped)) shot = qvtest::read_png(dropped.string());
+        }
+        // The FORM panel's caption (the only active one, its close box at
+        // the right end) as the picture shows it.
+        int left = shot.width, right = 0, top = shot.height, bottom = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (qvtest::rgb_at(shot, x, y) == kHighlight) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return on_display_window(keys({"Down", "Down", "Return"}) + click_at(right - 9, (top + bottom) / 2),
+                                 home.path());
+    });
+    qvtest::RunResult r = qvtest::run({"/usr/bin/timeout", "30", program.string()},
+                                      {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "\x01"},
+                                       {"QV_SCREEN", "\x01"}, {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                                      work.path());
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const qvtest::RunResult person_run = xdotool.get();
+    EXPECT_EQ(person_run.exit_code, 0) << person_run.out << person_run.err;
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("EVENT  8003 COMBO Beta    |"), std::string::npos) << r.out;
+    std::error_code ec;
+    fs::copy_file(dropped, "lists-panel-combo.png", fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(home.path() / "journal" / "ui.log", "lists-panel-combo-ui.log", fs::copy_options::overwrite_existing,
+                  ec);
 }
 
 }  // namespace
