@@ -64,9 +64,8 @@ void show_selection(Window& w, ComboState& c) {
 }
 
 // The dropped list shows the box's items with the selection highlighted.
-void fill_popup(Window& w, ComboState& c) {
+void fill_popup(ComboState& c) {
     if (auto p = peek_window(c.popup)) set_listbox_items(*p, c.list.items, c.list.current);
-    (void)w;
 }
 
 // The item the dropped list highlights (-1 for none).
@@ -90,7 +89,7 @@ void open_popup(Window& w, ComboState& c) {
     const auto n = static_cast<int32_t>(c.list.items.size());
     const int32_t rows = std::clamp(n, 1, std::max(c.list_height / row, 1));
     win::MoveWindow(popup, 0, 0, box->cx, rows * row + 2, 0);
-    fill_popup(*box, c);
+    fill_popup(c);
     drop_below(popup, h, box->cx, rows * row + 2);
 }
 
@@ -282,9 +281,9 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     if (UINT lm = as_list_message(m)) {
         LRESULT r = list_message(*w, c.list, lm, wp, lp, w->style & CBS_SORT);
         // An open list shows the items as they are now.
-        if (c.popup && lm != LB_GETCOUNT && lm != LB_GETTEXT && lm != LB_GETTEXTLEN && lm != LB_GETITEMDATA &&
-            lm != LB_FINDSTRING && lm != LB_FINDSTRINGEXACT && (w = peek_window(h)))
-            fill_popup(*w, c);
+        if (c.popup && (lm == LB_ADDSTRING || lm == LB_INSERTSTRING || lm == LB_DELETESTRING ||
+                        lm == LB_RESETCONTENT || lm == LB_SETITEMDATA))
+            fill_popup(c);
         return r;
     }
     auto index = static_cast<int32_t>(wp);
