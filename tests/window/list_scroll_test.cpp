@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "qvplat/controls.h"
+#include "tests/support/png_pixels.h"
 #include "tests/window/window_fixture.h"
 
 namespace qvtest {
@@ -127,6 +128,28 @@ TEST_F(ListScrollTest, TheSelectionIsKeptInView) {
     SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
     EXPECT_EQ(top(list), 0);
     EXPECT_EQ(told(5), (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE}));
+}
+
+// A list of several selections shows every item selected, not only the
+// one with the focus.
+TEST_F(ListScrollTest, EverySelectedItemOfAMultipleSelectionListIsShownSelected) {
+    HWND list = list_of(5, LBS_MULTIPLESEL);
+    SendMessageA(list, LB_SETSEL, 1, 0);
+    SendMessageA(list, LB_SETSEL, 1, 2);
+    const std::string png = (home_.path() / "multiple.png").string();
+    ASSERT_TRUE(qvplat::save_window_png(parent_, png));
+    qvplat::image::Image shot = read_png(png);
+    RECT frame{}, client{};
+    GetWindowRect(parent_, &frame);
+    GetWindowRect(list, &client);
+    const int left = client.left.get() - frame.left.get() + 1, top = client.top.get() - frame.top.get() + 1;
+    const int row = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    auto highlighted = [&](int index) {
+        return count_rgb(shot, left, top + index * row, left + 140, top + (index + 1) * row, 0x000080);
+    };
+    EXPECT_GT(highlighted(0), 100 * row / 2);
+    EXPECT_EQ(highlighted(1), 0);
+    EXPECT_GT(highlighted(2), 100 * row / 2);
 }
 
 // Headless the box keeps its dropped state alone; its keys still open and

@@ -441,11 +441,15 @@ bool choose_list_item(HWND control, int32_t index) {
 
 namespace qvplat::wnd {
 
-void describe_list(Window& w, paint::ControlDesc& d, std::vector<std::string_view>& texts) {
+void describe_list(Window& w, paint::ControlDesc& d, std::vector<paint::ListItem>& items) {
     const bool combo = is_class(w, "COMBOBOX");
     const ListCore& l = combo ? *combobox_list(w) : *listbox_list(w);
-    texts.clear();
-    for (const ListItem& item : l.items) texts.push_back(item.text);
+    // A list of several selections shows each item's own mark; the others
+    // the one current item.
+    const bool several = !combo && (w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+    items.clear();
+    for (size_t i = 0; i < l.items.size(); ++i)
+        items.push_back({l.items[i].text, several ? l.items[i].selected : static_cast<int32_t>(i) == l.current});
     d.top_index = l.top;
     d.caret_index = l.caret;
     d.current = l.current;

@@ -84,6 +84,7 @@ LRESULT combo_list_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 
 namespace qvplat::paint {
 struct ControlDesc;
+struct ListItem;
 }
 
 namespace qvplat::wnd {
@@ -91,7 +92,7 @@ namespace qvplat::wnd {
 // stay owned by the window; the description points into them).
 void describe_button(Window& w, paint::ControlDesc& d);
 void describe_edit(Window& w, paint::ControlDesc& d);
-void describe_list(Window& w, paint::ControlDesc& d, std::vector<std::string_view>& texts);
+void describe_list(Window& w, paint::ControlDesc& d, std::vector<paint::ListItem>& items);
 // The image a picture static (SS_BITMAP, SS_ICON) shows; 0 for none.
 uint32_t static_picture(Window& w);
 }  // namespace qvplat::wnd

@@ -147,7 +147,6 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
 
     paint::ControlKind kind;
     paint::ControlDesc control;
-    std::vector<std::string_view> texts;
     std::vector<paint::ListItem> items;
     std::string shown;
     std::optional<paint::Surface> picture;
@@ -163,9 +162,7 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
         if (kind == paint::ControlKind::Button) describe_button(*w, control);
         if (kind == paint::ControlKind::Edit) describe_edit(*w, control);
         if (kind == paint::ControlKind::ListBox || kind == paint::ControlKind::ComboBox) {
-            describe_list(*w, control, texts);
-            for (size_t i = 0; i < texts.size(); ++i)
-                items.push_back({texts[i], static_cast<int32_t>(i) == control.current});
+            describe_list(*w, control, items);
             control.items = items;
         }
         control.colors = control_colours(*w, kind, control.state);
