@@ -421,6 +421,7 @@ struct FileListCase {
     const char* name;
     Steps steps;
     const char* chosen;
+    bool filters = false;  // "Text files" (*.txt) and "All files" (*.*) offered
 };
 
 const FileListCase kFileListCases[] = {
@@ -429,6 +430,11 @@ const FileListCase kFileListCases[] = {
     {"file-wheel", wheel_down_at(180, 160, 3) + double_click_at(180, 148), "f08.txt"},
     // A click in the list, End: the last file, shown and named; Enter opens it.
     {"file-keys", click_at(180, 148) + keys({"End", "Return"}), "f39.txt"},
+    // The file types' list drops under its field (its arrow at (417,354));
+    // a click on its second row, "All files", lists zz.dat too, which End in
+    // the file list and Enter choose.
+    {"file-types", click_at(417, 354) + click_at(250, 386) + click_at(180, 148) + keys({"End", "Return"}), "zz.dat",
+     true},
 };
 
 TEST(ListsAtDisplay, FileDialogListScrolls) {
@@ -442,12 +448,20 @@ TEST(ListsAtDisplay, FileDialogListScrolls) {
             std::snprintf(name, sizeof name, "f%02d.txt", i);
             std::ofstream(files.path() / name) << "x";
         }
+        if (c.filters) std::ofstream(files.path() / "zz.dat") << "x";
         auto* ofn = static_cast<OPENFILENAMEA*>(low_block(sizeof(OPENFILENAMEA)));
         char* file = low_text("", 260);
         ofn->lStructSize.set(sizeof *ofn);
         ofn->lpstrFile.set(address(file));
         ofn->nMaxFile.set(260);
         ofn->lpstrInitialDir.set(address(low_text(files.path().string())));
+        if (c.filters) {
+            const char filter[] = "Text files\0*.txt\0All files\0*.*\0";
+            char* filters = static_cast<char*>(low_block(sizeof filter + 1));
+            std::memcpy(filters, filter, sizeof filter);
+            ofn->lpstrFilter.set(address(filters));
+            ofn->nFilterIndex.set(1);
+        }
         auto xdotool = person(c.steps, home);
         BOOL chosen = GetOpenFileNameA(ofn);
         ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
