@@ -130,6 +130,31 @@ TEST_F(ListScrollTest, TheSelectionIsKeptInView) {
     EXPECT_EQ(told(5), (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE}));
 }
 
+// A letter typed into a list box or a drop-down list goes to the next item
+// starting with it, in either case, round past the end; a letter no item
+// starts with changes nothing.
+TEST_F(ListScrollTest, ALetterGoesToTheNextItemStartingWithIt) {
+    HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 10, 150, 200, parent_, 5, 0,
+                                nullptr);
+    HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 220, 150, 150,
+                                 parent_, 7, 0, nullptr);
+    for (const char* text : {"apple", "Banana", "blueberry", "cherry"}) {
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    const std::pair<char, int> typed[] = {{'b', 1}, {'B', 2}, {'b', 1}, {'c', 3}, {'z', 3}, {'A', 0}};
+    for (HWND h : {list, combo}) {
+        for (auto [letter, expected] : typed) {
+            SendMessageA(h, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(letter)), 0);
+            EXPECT_EQ(SendMessageA(h, h == list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0), expected) << letter;
+        }
+    }
+    EXPECT_EQ(told(5).size(), 5u);  // every change told, the 'z' none
+    char text[16] = {};
+    GetWindowTextA(combo, text, sizeof text);
+    EXPECT_STREQ(text, "apple");
+}
+
 // A list of several selections shows every item selected, not only the
 // one with the focus.
 TEST_F(ListScrollTest, EverySelectedItemOfAMultipleSelectionListIsShownSelected) {

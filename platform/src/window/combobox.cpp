@@ -393,7 +393,13 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (combo_key(*w, c, m, wp)) return 0;
             return m == WM_SYSKEYDOWN ? win::DefWindowProcA(h, m, wp, lp) : 0;
         case WM_CHAR:
-            // Enter and Esc that closed the list go no further.
+            // A letter chooses the next item starting with it (the box's
+            // own edit takes the letters of the other kinds); Enter and Esc
+            // that closed the list go no further.
+            if (kind(*w) == CBS_DROPDOWNLIST && static_cast<unsigned char>(wp) > ' ') {
+                const int32_t to = c.list.next_starting(c.dropped ? highlighted(c) : c.list.current, static_cast<char>(wp));
+                if (to >= 0) user_selects(*w, c, to);
+            }
             return 0;
         case kMouseWheel:
             // The wheel scrolls the open list, else steps the selection a

@@ -66,6 +66,12 @@ LRESULT ListCore::find(int32_t start, const char* text, bool exact) const {
     return LB_ERR;
 }
 
+int32_t ListCore::next_starting(int32_t from, char letter) const {
+    const char wanted[2] = {letter, '\0'};
+    const LRESULT found = find(from, wanted, false);
+    return found >= 0 ? static_cast<int32_t>(found) : -1;
+}
+
 namespace {
 
 struct ListBoxState final : ControlState {
@@ -333,6 +339,21 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 } else {
                     user_selects(*w, l, to);
                 }
+            }
+            return 0;
+        }
+        case WM_CHAR: {
+            // A letter goes to the next item starting with it.
+            const auto letter = static_cast<char>(wp);
+            if (static_cast<unsigned char>(letter) <= ' ') return 0;
+            const int32_t to = l.next_starting(multiple(*w) ? l.caret : l.current, letter);
+            if (to < 0) return 0;
+            keep_in_view(*w, s, to);
+            if (multiple(*w)) {
+                l.caret = to;
+                invalidate(*w);
+            } else {
+                user_selects(*w, l, to);
             }
             return 0;
         }
