@@ -70,7 +70,7 @@ void fill_popup(ComboState& c) {
 
 // The item the dropped list highlights (-1 for none).
 int32_t highlighted(const ComboState& c) {
-    return c.popup ? static_cast<int32_t>(send(c.popup, LB_GETCURSEL, 0, 0)) : c.list.current;
+    return peek_window(c.popup) ? static_cast<int32_t>(send(c.popup, LB_GETCURSEL, 0, 0)) : c.list.current;
 }
 
 // Opens the dropped list under the box: as many rows as the height asked
@@ -237,7 +237,9 @@ LRESULT combo_list_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     };
     switch (m) {
         case WM_MOUSEACTIVATE: return kNoActivate;
-        case kCaptureChanged: return 0;
+        // The list goes with its box, never on its own (a close asked of
+        // every top-level window).
+        case kCaptureChanged: case WM_CLOSE: return 0;
         case WM_MOUSEMOVE:
             if (int32_t at = item_at(lp); at >= 0) send(h, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
             return 0;

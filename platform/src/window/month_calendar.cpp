@@ -183,7 +183,8 @@ LRESULT month_calendar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     CalendarState& s = state_of<CalendarState>(*w);
     switch (m) {
         case WM_MOUSEACTIVATE: return kNoActivate;
-        case kCaptureChanged: return 0;
+        // The calendar goes with its picker, never on its own.
+        case kCaptureChanged: case WM_CLOSE: return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
