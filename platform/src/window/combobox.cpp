@@ -1,7 +1,10 @@
 // The ComboBox class: a list with a real "Edit" child (simple and drop-down
 // kinds) or a text of its own (drop-down list), the drop-down state and the
 // CBN_* notifications; the edit child's EN_* notifications come back as
-// CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_SETFOCUS and CBN_KILLFOCUS.
+// CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_SETFOCUS and CBN_KILLFOCUS. For a
+// person at the real display the list drops as a window of its own
+// ("ComboLBox", a popup of dropdown.h) that the mouse and the box's keys
+// choose from.
 #include <algorithm>
 
 #include "control_support.h"

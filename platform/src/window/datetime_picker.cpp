@@ -3,9 +3,10 @@
 // long date or its time format by style, or DTM_SETFORMAT's), set and read
 // with DTM_SETSYSTEMTIME / DTM_GETSYSTEMTIME (GDT_VALID or GDT_NONE, no
 // date). The user moves between fields with Left and Right, steps the field
-// with Up and Down (or the up-down buttons) and types digits into it; every
-// change the user makes is reported with DTN_DATETIMECHANGE, the focus with
-// NM_SETFOCUS and NM_KILLFOCUS.
+// with Up and Down (or the up-down buttons) and types digits into it, or
+// picks a day from the month calendar that the drop button, F4 or Alt+Down
+// drops (month_calendar.h); every change the user makes is reported with
+// DTN_DATETIMECHANGE, the focus with NM_SETFOCUS and NM_KILLFOCUS.
 #include <algorithm>
 #include <cstring>
 #include <ctime>

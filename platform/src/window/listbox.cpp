@@ -103,8 +103,8 @@ void sync_scroll(Window& w, ListBoxState& s) {
     s.list.top = std::clamp(s.list.top, 0, last);
     if (!s.vscroll) return;
     win::SetScrollRange(h, SB_VERT, 0, last, 0);
-    // Showing or hiding the bar changes the client's height in rows only
-    // through a horizontal change, so one look after it is enough.
+    // Showing or hiding the bar resizes the client area (WM_SIZE may reach
+    // the parent, which may resize the list): the rows are counted again.
     if (auto again = peek_window(h)) {
         const int32_t settled = last_top(*again, s.list);
         if (settled != last) win::SetScrollRange(h, SB_VERT, 0, settled, 0);
