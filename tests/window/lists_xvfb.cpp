@@ -239,6 +239,18 @@ const ComboCase kComboCases[] = {
      [](const RECT&, int) { return keys({"F4", "Down", "Down", "Return", "alt+Down", "Escape"}); },
      {kDrop, kChange, kChange, kOk, kClose, kDrop, kCancel, kClose},
      2},
+    // A press on the field dropping the list, dragged down to its fifth row
+    // and let go there, chooses that row.
+    {"combo-drag",
+     [](const RECT& r, int row) {
+         const std::string x = std::to_string(r.left.get() + 30);
+         return Steps{"mousemove", "--window", "%1", x, std::to_string(r.top.get() + 10), "mousedown", "1",
+                      "mousemove", "--window", "%1", x, std::to_string(r.bottom.get() + 1 + 2 * row),
+                      "mousemove", "--window", "%1", x, std::to_string(r.bottom.get() + 1 + 4 * row + row / 2),
+                      "mouseup", "1"};
+     },
+     {kDrop, kChange, kOk, kClose},
+     4},
     // A press outside the open list closes it unchosen and goes no further.
     {"combo-outside",
      [](const RECT& r, int) {
