@@ -329,29 +329,49 @@ LRESULT combo_dialog(HWND h, UINT m, WPARAM wp, LPARAM) {
     return 0;
 }
 
-// In a dialog, Enter and Esc belong to the open list: F4 (at the box's
-// edit) drops it, Down steps to the second item, Enter takes it and the
-// dialog stays; Alt+Down drops it again and Esc closes it, the dialog
-// still there; Enter then presses OK. The edit shows the item chosen.
+// In a dialog, Enter and Esc belong to the open list, typing into the box's
+// edit with the list open highlights the item the text begins, and Enter
+// at the end presses OK; the edit's text is what the dialog reads then.
 TEST(ListsAtDisplay, ComboBoxListInADialogTakesEnterAndEsc) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    Home home("combo-dialog");
-    g_told = Told{};
-    g_told.picture = home.picture();
-    qvtest::DialogTemplate t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 180, 100, "Choose", 3);
-    t.item(0x85, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 8, 8, 100, 80, 101, "")
-        .item(0x80, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 8, 50, 14, IDOK, "OK")
-        .item(0x80, WS_VISIBLE | WS_TABSTOP, 120, 26, 50, 14, IDCANCEL, "Cancel");
-    auto xdotool = person(keys({"F4", "Down", "Return", "alt+Down", "Escape", "Return"}), home);
-    intptr_t answer = DialogBoxIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(combo_dialog), 0,
-                                              t.bytes().size());
-    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_EQ(xdotool.get().exit_code, 0);
-    EXPECT_EQ(answer, IDOK);
-    EXPECT_EQ(g_told.codes, (std::vector<int>{kDrop, kChange, kOk, kClose, kDrop, kCancel, kClose}));
-    EXPECT_EQ(g_combo_text, "Item 01");
-    ASSERT_TRUE(g_told.pictured);
-    home.open_picture();
+    struct Case {
+        const char* name;
+        Steps steps;
+        std::vector<int> told;
+        const char* text;
+    };
+    const Case cases[] = {
+        // F4 (at the edit) drops it, Down steps to the second item, Enter
+        // takes it and the dialog stays; Alt+Down drops it again and Esc
+        // closes it, the dialog still there.
+        {"combo-dialog", keys({"F4", "Down", "Return", "alt+Down", "Escape", "Return"}),
+         {kDrop, kChange, kOk, kClose, kDrop, kCancel, kClose}, "Item 01"},
+        // Typed "item 03" highlights Item 03, which Enter takes whole.
+        {"combo-typed", keys({"F4", "i", "t", "e", "m", "space", "0", "3", "Return", "Return"}),
+         {kDrop, kChange, kOk, kClose}, "Item 03"},
+        // A text no item begins highlights none: Enter keeps what was typed.
+        {"combo-typed-other", keys({"F4", "z", "e", "d", "Return", "Return"}), {kDrop, kOk, kClose}, "zed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home(c.name);
+        g_told = Told{};
+        g_told.picture = home.picture();
+        qvtest::DialogTemplate t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 180, 100, "Choose", 3);
+        t.item(0x85, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 8, 8, 100, 80, 101, "")
+            .item(0x80, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 8, 50, 14, IDOK, "OK")
+            .item(0x80, WS_VISIBLE | WS_TABSTOP, 120, 26, 50, 14, IDCANCEL, "Cancel");
+        auto xdotool = person(c.steps, home);
+        intptr_t answer = DialogBoxIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(combo_dialog), 0,
+                                                  t.bytes().size());
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        EXPECT_EQ(answer, IDOK);
+        EXPECT_EQ(g_told.codes, c.told);
+        EXPECT_EQ(g_combo_text, c.text);
+        ASSERT_TRUE(g_told.pictured);
+        home.open_picture();
+    }
 }
 
 // A list box of fifty rows ("Row 00" ...), 150x200 pixels with a border:

@@ -344,7 +344,18 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             if (c.edit && static_cast<HWND>(lp) == c.edit) {
                 switch (wp >> 16) {
-                    case EN_CHANGE: if (!c.setting_edit) notify_parent(*w, CBN_EDITCHANGE); break;
+                    case EN_CHANGE:
+                        if (c.setting_edit) break;
+                        // Typing with the list open highlights the first
+                        // item the text begins (none when none does).
+                        if (peek_window(c.popup)) {
+                            auto e = peek_window(c.edit);
+                            const std::string typed = e ? e->text : std::string();
+                            const LRESULT found = typed.empty() ? -1 : c.list.find(-1, typed.c_str(), false);
+                            send(c.popup, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+                        }
+                        notify_parent(*w, CBN_EDITCHANGE);
+                        break;
                     case EN_UPDATE: if (!c.setting_edit) notify_parent(*w, CBN_EDITUPDATE); break;
                     case EN_SETFOCUS: notify_parent(*w, CBN_SETFOCUS); break;
                     case EN_KILLFOCUS:
