@@ -372,6 +372,10 @@ inline constexpr UINT DTM_GETSYSTEMTIME = 0x1001, DTM_SETSYSTEMTIME = 0x1002, DT
                       DTM_SETFORMAT = DTM_SETFORMATA;
 inline constexpr LRESULT GDT_ERROR = -1, GDT_VALID = 0, GDT_NONE = 1;
 inline constexpr UINT DTN_DATETIMECHANGE = 0u - 759;
+// The drop-down month calendar: DTN_DROPDOWN once it is made (DTM_GETMONTHCAL
+// gives it then), DTN_CLOSEUP once it is gone.
+inline constexpr UINT DTN_DROPDOWN = 0u - 754, DTN_CLOSEUP = 0u - 753, DTM_GETMONTHCAL = 0x1008;
+inline constexpr const char* MONTHCAL_CLASSA = "SysMonthCal32";
 
 struct NMDATETIMECHANGE {
     NMHDR nmhdr;

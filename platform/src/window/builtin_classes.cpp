@@ -2,6 +2,7 @@
 #include "bars.h"
 #include "control_support.h"
 #include "listview.h"
+#include "month_calendar.h"
 #include "qvplat/gdi.h"
 #include "qvplat/property_sheet.h"
 #include "treeview.h"
@@ -52,6 +53,7 @@ void register_builtin_control_classes() {
     register_system_class("Static", 0, static_proc, 0, 0, 0);
     register_system_class("ListBox", 0, listbox_proc, 0, 0, 0);
     register_system_class("ComboBox", 0, combobox_proc, 0, 0, 0);
+    register_system_class("ComboLBox", 0, combo_list_proc, 0, 0, 0);
     register_system_class("ScrollBar", 0, plain_proc, 0, 0, 0);
     register_system_class("MDIClient", 0, mdiclient_proc, 0, 0, COLOR_BTNSHADOW + 1);
     register_system_class("#32770", 0x8002, dialog_class_proc, DLGWINDOWEXTRA, 0, COLOR_BTNFACE + 1);
@@ -59,6 +61,7 @@ void register_builtin_control_classes() {
     register_system_class(WC_HEADERA, 0, header_proc, 0, 0, COLOR_BTNFACE + 1);
     register_system_class(WC_TREEVIEWA, 0, treeview_proc, 0, 0, COLOR_WINDOW + 1);
     register_system_class(DATETIMEPICK_CLASSA, 0, datetime_picker_proc, 0, 0, COLOR_WINDOW + 1);
+    register_system_class(MONTHCAL_CLASSA, 0, month_calendar_proc, 0, 0, COLOR_WINDOW + 1);
     register_system_class(PROGRESS_CLASSA, 0, progress_bar_proc, 0, 0, COLOR_BTNFACE + 1);
     register_system_class(STATUSCLASSNAMEA, 0, status_bar_proc, 0, 0, COLOR_BTNFACE + 1);
     register_system_class(TOOLBARCLASSNAMEA, 0, toolbar_proc, 0, 0, COLOR_BTNFACE + 1);

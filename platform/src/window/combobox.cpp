@@ -1,18 +1,29 @@
 // The ComboBox class: a list with a real "Edit" child (simple and drop-down
 // kinds) or a text of its own (drop-down list), the drop-down state and the
 // CBN_* notifications; the edit child's EN_* notifications come back as
-// CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_SETFOCUS and CBN_KILLFOCUS.
+// CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_SETFOCUS and CBN_KILLFOCUS. For a
+// person at the real display the list drops as a window of its own
+// ("ComboLBox", a popup of dropdown.h) that the mouse and the box's keys
+// choose from.
 #include <algorithm>
 
 #include "control_support.h"
+#include "dropdown.h"
+#include "person_dialogs.h"
 #include "qvplat/classic_look.h"
 
 namespace qvplat::wnd {
 namespace {
 
+constexpr LRESULT kNoActivate = 3;      // MA_NOACTIVATE
+constexpr UINT kCaptureChanged = 0x0215;  // WM_CAPTURECHANGED
+constexpr UINT kMouseWheel = 0x020A;      // WM_MOUSEWHEEL
+
 struct ComboState final : ControlState {
     ListCore list;
     HWND edit = 0;
+    HWND popup = 0;  // the dropped list, while a person at the display has it open
+    int32_t list_height = 0;  // the height asked at creation less the field's: the dropped list's
     bool dropped = false;
     bool setting_edit = false;  // the edit's text is the selection, not typing
 };
@@ -38,6 +49,7 @@ UINT as_list_message(UINT m) {
         case CB_FINDSTRING: return LB_FINDSTRING;
         case CB_FINDSTRINGEXACT: return LB_FINDSTRINGEXACT;
         case CB_INITSTORAGE: return LB_INITSTORAGE;
+        case CB_GETITEMHEIGHT: return LB_GETITEMHEIGHT;
         default: return 0;
     }
 }
@@ -54,26 +66,218 @@ void show_selection(Window& w, ComboState& c) {
     }
 }
 
-void drop(Window& w, ComboState& c, bool down) {
-    if (kind(w) == CBS_SIMPLE || c.dropped == down) return;
-    if (down) {
-        notify_parent(w, CBN_DROPDOWN);
-        c.dropped = true;
-    } else {
-        c.dropped = false;
-        notify_parent(w, CBN_CLOSEUP);
+// The dropped list shows the box's items with the selection highlighted.
+void fill_popup(ComboState& c) {
+    if (auto p = peek_window(c.popup)) set_listbox_items(*p, c.list.items, c.list.current);
+}
+
+// The item the dropped list highlights (-1 for none).
+int32_t highlighted(const ComboState& c) {
+    return peek_window(c.popup) ? static_cast<int32_t>(send(c.popup, LB_GETCURSEL, 0, 0)) : c.list.current;
+}
+
+// Opens the dropped list under the box: as many rows as the height asked
+// at creation holds (at least one), fewer when there are fewer items, with
+// a scroll bar when there are more.
+void open_popup(Window& w, ComboState& c) {
+    const HWND h = w.handle;
+    HWND popup = win::CreateWindowExA(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | WS_VSCROLL, 0, 0,
+                                      w.cx, 10, h, 0, 0, nullptr);
+    auto box = peek_window(h);
+    if (!popup || !box) return;
+    c.popup = popup;
+    win::SetWindowLongA(popup, GWL_USERDATA, static_cast<int32_t>(h));
+    if (box->font) send(popup, WM_SETFONT, static_cast<WPARAM>(box->font), 0);
+    const int32_t row = std::max<int32_t>(control_font(*box).metrics().height, 1);
+    const auto n = static_cast<int32_t>(c.list.items.size());
+    const int32_t rows = std::clamp(n, 1, std::max(c.list_height / row, 1));
+    win::MoveWindow(popup, 0, 0, box->cx, rows * row + 2, 0);
+    fill_popup(c);
+    drop_below(popup, h, box->cx, rows * row + 2);
+}
+
+void drop_down(Window& w, ComboState& c) {
+    if (kind(w) == CBS_SIMPLE || c.dropped) return;
+    const HWND h = w.handle;
+    // The parent may fill the list now, before it shows.
+    notify_parent(w, CBN_DROPDOWN);
+    auto box = peek_window(h);
+    if (!box || c.dropped) return;
+    c.dropped = true;
+    if (person_at_display()) open_popup(*box, c);
+    if ((box = peek_window(h))) invalidate(*box);
+}
+
+// Closes the dropped list. A choice takes the highlighted item (telling
+// CBN_SELCHANGE when it differs) and ends with CBN_SELENDOK; anything else
+// ends with CBN_SELENDCANCEL; then CBN_CLOSEUP, the list gone.
+enum class Close { Choose, Cancel, Quiet };
+
+void user_selects(Window& w, ComboState& c, int32_t index);
+
+void close_up(Window& w, ComboState& c, Close how) {
+    if (!c.dropped) return;
+    const HWND h = w.handle;
+    const int32_t chosen = highlighted(c);
+    const HWND popup = c.popup;
+    c.popup = 0;
+    c.dropped = false;
+    close_popup(popup);
+    auto box = peek_window(h);
+    if (!box) return;
+    if (how == Close::Choose) {
+        user_selects(*box, c, chosen);
+        if (!(box = peek_window(h))) return;
+        notify_parent(*box, CBN_SELENDOK);
+    } else if (how == Close::Cancel) {
+        notify_parent(*box, CBN_SELENDCANCEL);
     }
-    invalidate(w);
+    if (!(box = peek_window(h))) return;
+    notify_parent(*box, CBN_CLOSEUP);
+    if ((box = peek_window(h))) invalidate(*box);
+}
+
+void drop(Window& w, ComboState& c, bool down) {
+    if (down) drop_down(w, c);
+    else close_up(w, c, Close::Quiet);
 }
 
 void user_selects(Window& w, ComboState& c, int32_t index) {
     if (!c.list.valid(index) || index == c.list.current) return;
     c.list.current = index;
     show_selection(w, c);
+    if (c.popup) send(c.popup, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     notify_parent(w, CBN_SELCHANGE);
 }
 
+// The keys a combo box takes (from its edit too): F4 and Alt+Down or
+// Alt+Up open and close the list; Up, Down, Page Up, Page Down, Home and
+// End step the selection (in the open list too, which follows); with the
+// list open Enter takes the highlighted item and Esc closes it.
+bool combo_key(Window& w, ComboState& c, UINT m, WPARAM vk) {
+    const bool alt = m == WM_SYSKEYDOWN;
+    if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
+        if (kind(w) == CBS_SIMPLE) return false;
+        if (c.dropped) close_up(w, c, Close::Choose);
+        else drop_down(w, c);
+        return true;
+    }
+    if (alt) return false;
+    if (c.dropped && (vk == VK_RETURN || vk == VK_ESCAPE)) {
+        close_up(w, c, vk == VK_RETURN ? Close::Choose : Close::Cancel);
+        return true;
+    }
+    const auto n = static_cast<int32_t>(c.list.items.size());
+    const int32_t from = c.dropped ? highlighted(c) : c.list.current;
+    int32_t to = from;
+    int32_t rows = 1;
+    if (c.popup) {
+        RECT r{};
+        win::GetClientRect(c.popup, &r);
+        rows = std::max<int32_t>(r.bottom.get() / std::max<int32_t>(control_font(w).metrics().height, 1), 1);
+    }
+    switch (vk) {
+        case VK_UP: to = from - 1; break;
+        case VK_DOWN: to = from + 1; break;
+        case VK_PRIOR: to = from - std::max(rows - 1, 1); break;
+        case VK_NEXT: to = from + std::max(rows - 1, 1); break;
+        case VK_HOME: to = 0; break;
+        case VK_END: to = n - 1; break;
+        default: return false;
+    }
+    if (n > 0) user_selects(w, c, std::clamp(to, 0, n - 1));
+    return true;
+}
+
+// The combo box of an edit inside one.
+HWND combo_of_edit(HWND edit) {
+    auto e = peek_window(edit);
+    return e && (e->style & WS_CHILD) ? e->parent : 0;
+}
+
+// The edit of a drop-down combo box passes the box's keys on to it.
+LRESULT combo_edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    const HWND box = combo_of_edit(h);
+    auto w = peek_window(box);
+    if (w && is_class(*w, "COMBOBOX")) {
+        ComboState& c = state_of<ComboState>(*w);
+        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+            const bool list_key = wp == VK_F4 || wp == VK_UP || wp == VK_DOWN || wp == VK_PRIOR || wp == VK_NEXT ||
+                                  (c.dropped && (wp == VK_RETURN || wp == VK_ESCAPE));
+            // Home and End stay the edit's; Alt+Up/Down are the box's.
+            if ((m == WM_KEYDOWN && list_key) || (m == WM_SYSKEYDOWN && (wp == VK_UP || wp == VK_DOWN)))
+                return send(box, m, wp, lp);
+        }
+        if (m == WM_CHAR && c.dropped && (wp == '\r' || wp == 0x1B)) return 0;
+        if (m == kMouseWheel) return send(box, m, wp, lp);
+        if (m == WM_GETDLGCODE) {
+            LRESULT code = edit_proc(h, m, wp, lp);
+            if (c.dropped && lp && (wp == VK_RETURN || wp == VK_ESCAPE)) code |= DLGC_WANTMESSAGE;
+            return code;
+        }
+    }
+    return edit_proc(h, m, wp, lp);
+}
+
 }  // namespace
+
+// The dropped list: a list box of the box's items that the mouse moves
+// over (the highlight follows it) and chooses from with a release over an
+// item; a press outside it closes it. It never takes the focus, which
+// stays with the box.
+LRESULT combo_list_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    auto self = peek_window(h);
+    if (!self) return 0;
+    const auto box = static_cast<HWND>(static_cast<uint32_t>(self->userdata));
+    auto w = peek_window(box);
+    ComboState* c = w && is_class(*w, "COMBOBOX") ? &state_of<ComboState>(*w) : nullptr;
+    auto item_at = [&](LPARAM at) -> int32_t {
+        if (popup_part(h, at) != PopupPart::Client) return -1;
+        const auto row = static_cast<int32_t>(std::max<LRESULT>(send(h, LB_GETITEMHEIGHT, 0, 0), 1));
+        const int32_t index = static_cast<int32_t>(send(h, LB_GETTOPINDEX, 0, 0)) +
+                              static_cast<int16_t>((at >> 16) & 0xFFFF) / row;
+        return index < static_cast<int32_t>(send(h, LB_GETCOUNT, 0, 0)) ? index : -1;
+    };
+    switch (m) {
+        case WM_MOUSEACTIVATE: return kNoActivate;
+        // The list goes with its box, never on its own (a close asked of
+        // every top-level window).
+        case kCaptureChanged: case WM_CLOSE: return 0;
+        case WM_MOUSEMOVE:
+            if (int32_t at = item_at(lp); at >= 0) send(h, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            switch (popup_part(h, lp)) {
+                case PopupPart::Client:
+                    if (int32_t at = item_at(lp); at >= 0) send(h, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+                    return 0;
+                case PopupPart::Frame: press_on_frame(h, lp); return 0;
+                case PopupPart::Outside:
+                    if (c) close_up(*w, *c, Close::Cancel);
+                    else close_popup(h);
+                    return 0;
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (item_at(lp) >= 0 && c) close_up(*w, *c, Close::Choose);
+            return 0;
+        case WM_RBUTTONDOWN:
+            if (popup_part(h, lp) == PopupPart::Outside) {
+                if (c) close_up(*w, *c, Close::Cancel);
+                else close_popup(h);
+            }
+            return 0;
+        case WM_CTLCOLORLISTBOX:
+            // The colours are the box's parent's to give, as for the box.
+            if (w) return send(box, m, wp, lp);
+            return win::DefWindowProcA(h, m, wp, lp);
+        case WM_SETFOCUS: case WM_KILLFOCUS: case WM_GETDLGCODE: return 0;
+        case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_CHAR:
+            return w ? send(box, m, wp, lp) : 0;
+        default: return listbox_proc(h, m, wp, lp);
+    }
+}
 
 LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     auto w = window(h);
@@ -81,6 +285,10 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     ComboState& c = state_of<ComboState>(*w);
     if (UINT lm = as_list_message(m)) {
         LRESULT r = list_message(*w, c.list, lm, wp, lp, w->style & CBS_SORT);
+        // An open list shows the items as they are now.
+        if (c.popup && (lm == LB_ADDSTRING || lm == LB_INSERTSTRING || lm == LB_DELETESTRING ||
+                        lm == LB_RESETCONTENT || lm == LB_SETITEMDATA))
+            fill_popup(c);
         return r;
     }
     auto index = static_cast<int32_t>(wp);
@@ -89,23 +297,37 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             // Scroll bars asked of the box are its list's: the box itself
             // has none over its face.
             w->style &= ~(WS_VSCROLL | WS_HSCROLL);
-            // The height given is the dropped list's; the window is the field.
-            if (kind(*w) != CBS_SIMPLE) w->cy = field_height(*w);
+            // The height given is the dropped list's with the field; the
+            // window is the field.
+            if (kind(*w) != CBS_SIMPLE) {
+                c.list_height = w->cy - field_height(*w);
+                w->cy = field_height(*w);
+            }
             if (kind(*w) != CBS_DROPDOWNLIST) {
                 c.edit = win::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
                                               std::max(w->cx - 18, 0), edit_height(*w), h, kComboEditId, 0, nullptr);
+                if (c.edit && kind(*w) == CBS_DROPDOWN)
+                    win::SetWindowLongA(c.edit, GWL_WNDPROC, static_cast<int32_t>(procedure_token(combo_edit_proc)));
             }
             return 0;
+        case WM_DESTROY:
+            if (c.popup) {
+                close_popup(c.popup);
+                c.popup = 0;
+            }
+            return win::DefWindowProcA(h, m, wp, lp);
         case CB_GETCURSEL: return c.list.current;
         case CB_SETCURSEL:
             c.list.current = c.list.valid(index) ? index : -1;
             show_selection(*w, c);
+            if (c.popup) send(c.popup, LB_SETCURSEL, static_cast<WPARAM>(c.list.current), 0);
             return c.list.valid(index) ? index : CB_ERR;
         case CB_SELECTSTRING: {
             LRESULT found = c.list.find(index, reinterpret_cast<const char*>(lp), false);
             if (found >= 0) {
                 c.list.current = static_cast<int32_t>(found);
                 show_selection(*w, c);
+                if (c.popup) send(c.popup, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
             }
             return found;
         }
@@ -122,10 +344,25 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             if (c.edit && static_cast<HWND>(lp) == c.edit) {
                 switch (wp >> 16) {
-                    case EN_CHANGE: if (!c.setting_edit) notify_parent(*w, CBN_EDITCHANGE); break;
+                    case EN_CHANGE:
+                        if (c.setting_edit) break;
+                        // Typing with the list open highlights the first
+                        // item the text begins (none when none does).
+                        if (peek_window(c.popup)) {
+                            auto e = peek_window(c.edit);
+                            const std::string typed = e ? e->text : std::string();
+                            const LRESULT found = typed.empty() ? -1 : c.list.find(-1, typed.c_str(), false);
+                            send(c.popup, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+                        }
+                        notify_parent(*w, CBN_EDITCHANGE);
+                        break;
                     case EN_UPDATE: if (!c.setting_edit) notify_parent(*w, CBN_EDITUPDATE); break;
                     case EN_SETFOCUS: notify_parent(*w, CBN_SETFOCUS); break;
-                    case EN_KILLFOCUS: notify_parent(*w, CBN_KILLFOCUS); break;
+                    case EN_KILLFOCUS:
+                        // The focus going elsewhere closes an open list unchosen.
+                        close_up(*w, c, Close::Cancel);
+                        if ((w = peek_window(h))) notify_parent(*w, CBN_KILLFOCUS);
+                        break;
                     default: break;
                 }
             }
@@ -139,24 +376,53 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             notify_parent(*w, CBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
-            drop(*w, c, false);
+            close_up(*w, c, Close::Cancel);
+            if (!(w = peek_window(h))) return 0;
             if (!c.edit) notify_parent(*w, CBN_KILLFOCUS);
-            invalidate(*w);
+            if ((w = peek_window(h))) invalidate(*w);
             return 0;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_GETDLGCODE: {
+            // With the list open, Enter and Esc are the list's, not the dialog's.
+            LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+            if (c.dropped && lp && (wp == VK_RETURN || wp == VK_ESCAPE)) code |= DLGC_WANTMESSAGE;
+            return code;
+        }
         case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC: case WM_CTLCOLORLISTBOX:
             // The edit field's colours are the combo box's parent's to give.
             if (w->parent) return send(w->parent, m, wp, lp);
             return win::DefWindowProcA(h, m, wp, lp);
         case WM_LBUTTONDOWN:
+            if (kind(*w) == CBS_SIMPLE) {
+                win::SetFocus(h);
+                return 0;
+            }
             win::SetFocus(h);
-            drop(*w, c, !c.dropped);
+            if (!(w = peek_window(h))) return 0;
+            // Without a person's display the box keeps the dropped state
+            // alone; at the display the open list holds the mouse from now.
+            if (c.dropped) close_up(*w, c, Close::Cancel);
+            else drop_down(*w, c);
             return 0;
         case WM_LBUTTONDBLCLK: notify_parent(*w, CBN_DBLCLK); return 0;
         case WM_KEYDOWN:
-            if (wp == VK_F4) drop(*w, c, !c.dropped);
-            else if (wp == VK_DOWN) user_selects(*w, c, std::min(c.list.current + 1, static_cast<int32_t>(c.list.items.size()) - 1));
-            else if (wp == VK_UP) user_selects(*w, c, std::max(c.list.current - 1, 0));
+        case WM_SYSKEYDOWN:
+            if (combo_key(*w, c, m, wp)) return 0;
+            return m == WM_SYSKEYDOWN ? win::DefWindowProcA(h, m, wp, lp) : 0;
+        case WM_CHAR:
+            // A letter chooses the next item starting with it (the box's
+            // own edit takes the letters of the other kinds); Enter and Esc
+            // that closed the list go no further.
+            if (kind(*w) == CBS_DROPDOWNLIST && static_cast<unsigned char>(wp) > ' ') {
+                const int32_t to = c.list.next_starting(c.dropped ? highlighted(c) : c.list.current, static_cast<char>(wp));
+                if (to >= 0) user_selects(*w, c, to);
+            }
+            return 0;
+        case kMouseWheel:
+            // The wheel scrolls the open list, else steps the selection a
+            // row a notch.
+            if (c.popup) return send(c.popup, m, wp, lp);
+            if (kind(*w) != CBS_SIMPLE && static_cast<int16_t>(wp >> 16) != 0)
+                combo_key(*w, c, WM_KEYDOWN, static_cast<int16_t>(wp >> 16) > 0 ? VK_UP : VK_DOWN);
             return 0;
         case WM_SETFONT:
             // The field and its edit take the new font's height.
@@ -197,11 +463,15 @@ bool choose_list_item(HWND control, int32_t index) {
 
 namespace qvplat::wnd {
 
-void describe_list(Window& w, paint::ControlDesc& d, std::vector<std::string_view>& texts) {
+void describe_list(Window& w, paint::ControlDesc& d, std::vector<paint::ListItem>& items) {
     const bool combo = is_class(w, "COMBOBOX");
     const ListCore& l = combo ? *combobox_list(w) : *listbox_list(w);
-    texts.clear();
-    for (const ListItem& item : l.items) texts.push_back(item.text);
+    // A list of several selections shows each item's own mark; the others
+    // the one current item.
+    const bool several = !combo && (w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+    items.clear();
+    for (size_t i = 0; i < l.items.size(); ++i)
+        items.push_back({l.items[i].text, several ? l.items[i].selected : static_cast<int32_t>(i) == l.current});
     d.top_index = l.top;
     d.caret_index = l.caret;
     d.current = l.current;

@@ -46,6 +46,9 @@ struct ListCore {
     LRESULT insert(int32_t index, const std::string& text);
     LRESULT remove(int32_t index);
     LRESULT find(int32_t start, const char* text, bool exact) const;
+    // The first item after `from` (round past the end) whose text starts
+    // with `letter`, in either case; -1 for none.
+    int32_t next_starting(int32_t from, char letter) const;
     bool valid(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(items.size()); }
 };
 
@@ -75,10 +78,16 @@ bool choose_in_listbox(Window& w, int32_t index);
 bool choose_in_combobox(Window& w, int32_t index);
 const ListCore* listbox_list(Window& w);
 const ListCore* combobox_list(Window& w);
+// A list box's items replaced (a combo box's dropped list takes the box's
+// items so), `current` selected and scrolled into view.
+void set_listbox_items(Window& w, const std::vector<ListItem>& items, int32_t current);
+// The dropped list of a combo box ("ComboLBox").
+LRESULT combo_list_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 }  // namespace qvplat::wnd
 
 namespace qvplat::paint {
 struct ControlDesc;
+struct ListItem;
 }
 
 namespace qvplat::wnd {
@@ -86,7 +95,7 @@ namespace qvplat::wnd {
 // stay owned by the window; the description points into them).
 void describe_button(Window& w, paint::ControlDesc& d);
 void describe_edit(Window& w, paint::ControlDesc& d);
-void describe_list(Window& w, paint::ControlDesc& d, std::vector<std::string_view>& texts);
+void describe_list(Window& w, paint::ControlDesc& d, std::vector<paint::ListItem>& items);
 // The image a picture static (SS_BITMAP, SS_ICON) shows; 0 for none.
 uint32_t static_picture(Window& w);
 }  // namespace qvplat::wnd

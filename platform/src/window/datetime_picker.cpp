@@ -3,14 +3,18 @@
 // long date or its time format by style, or DTM_SETFORMAT's), set and read
 // with DTM_SETSYSTEMTIME / DTM_GETSYSTEMTIME (GDT_VALID or GDT_NONE, no
 // date). The user moves between fields with Left and Right, steps the field
-// with Up and Down (or the up-down buttons) and types digits into it; every
-// change the user makes is reported with DTN_DATETIMECHANGE, the focus with
-// NM_SETFOCUS and NM_KILLFOCUS.
+// with Up and Down (or the up-down buttons) and types digits into it, or
+// picks a day from the month calendar that the drop button, F4 or Alt+Down
+// drops (month_calendar.h); every change the user makes is reported with
+// DTN_DATETIMECHANGE, the focus with NM_SETFOCUS and NM_KILLFOCUS.
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 
 #include "bars.h"
+#include "dropdown.h"
+#include "month_calendar.h"
+#include "person_dialogs.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/locale.h"
 
@@ -171,6 +175,7 @@ struct PickerState final : ControlState {
     bool none = false;   // GDT_NONE: no date shown
     int current = -1;    // the segment with the field focus
     std::string typed;   // digits typed into the current field so far
+    HWND calendar = 0;   // the dropped month calendar, while a person at the display has it open
 
     bool paint(Window& w, paint::Painter& p, const paint::Rect& client) override;
 };
@@ -374,18 +379,65 @@ bool PickerState::paint(Window& w, paint::Painter& p, const paint::Rect& area) {
             paint::paint_arrow(p, r, dir, paint::sys_color(paint::kColorBtnText));
         }
     } else {
-        paint::paint_raised_box(p, buttons);
-        paint::paint_arrow(p, buttons, 1, paint::sys_color(paint::kColorBtnText));
+        const bool pushed = calendar != 0;
+        paint::paint_raised_box(p, buttons, pushed);
+        paint::paint_arrow(p, buttons.offset(pushed ? 1 : 0, pushed ? 1 : 0), 1,
+                           paint::sys_color(paint::kColorBtnText));
     }
     return true;
+}
+
+// Drops the month calendar under the picker, on the date shown (today when
+// none is): made, then DTN_DROPDOWN (the parent may ask for it with
+// DTM_GETMONTHCAL), then shown holding the mouse. Only a person at the
+// display gets one; without one the drop button does nothing.
+void open_calendar(Window& w, PickerState& s) {
+    if (up_down(w) || s.calendar || !person_at_display()) return;
+    const HWND h = w.handle;
+    finish_typing(w, s);
+    const DateTime d = working_value(s);
+    s.calendar = make_month_calendar(h, {d.year, d.month, d.day});
+    if (!s.calendar) return;
+    Notification<NMHDR> header;
+    header.clear();
+    header.send(w, DTN_DROPDOWN);
+    auto again = peek_window(h);
+    if (!again || !s.calendar) return;
+    int32_t cx = 0, cy = 0;
+    month_calendar_size(s.calendar, cx, cy);
+    drop_below(s.calendar, h, cx, cy);
+    invalidate(*again);
+}
+
+// Closes the calendar: a day chosen becomes the date (DTN_DATETIMECHANGE
+// when it changed it, the time kept), the calendar goes, then DTN_CLOSEUP.
+void close_calendar(Window& w, PickerState& s, const CalendarDate* chosen) {
+    if (!s.calendar) return;
+    const HWND h = w.handle, calendar = s.calendar;
+    s.calendar = 0;
+    if (chosen) {
+        DateTime next = working_value(s);
+        next.year = chosen->year;
+        next.month = chosen->month;
+        next.day = chosen->day;
+        user_sets(w, s, next);
+    }
+    close_popup(calendar);
+    auto again = peek_window(h);
+    if (!again) return;
+    invalidate(*again);
+    Notification<NMHDR> header;
+    header.clear();
+    header.send(*again, DTN_CLOSEUP);
 }
 
 void click(Window& w, PickerState& s, int32_t x, int32_t y) {
     paint::Rect buttons = button_area(w);
     if (buttons.contains({x, y})) {
         // The up-down buttons step the current field; the drop button
-        // opens no calendar.
+        // drops the month calendar.
         if (up_down(w)) step_field(w, s, y < buttons.top + buttons.height() / 2 ? 1 : -1);
+        else open_calendar(w, s);
         return;
     }
     auto spans = segment_spans(w, s);
@@ -398,6 +450,11 @@ void click(Window& w, PickerState& s, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+void picker_calendar_ended(HWND picker, const CalendarDate* chosen) {
+    auto w = peek_window(picker);
+    if (w && is_class(*w, "SYSDATETIMEPICK32")) close_calendar(*w, state_of<PickerState>(*w), chosen);
+}
 
 LRESULT datetime_picker_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     auto w = window(h);
@@ -433,8 +490,33 @@ LRESULT datetime_picker_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             *st = s.none ? SYSTEMTIME{} : s.value.system_time();
             return s.none ? GDT_NONE : GDT_VALID;
         }
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case DTM_GETMONTHCAL: return static_cast<LRESULT>(s.calendar);
+        case WM_GETDLGCODE:
+            // With the calendar open, Enter and Esc are the calendar's.
+            if (s.calendar && lp && (wp == VK_RETURN || wp == VK_ESCAPE))
+                return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTMESSAGE;
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SYSKEYDOWN:
+            // Alt+Down (or Alt+Up) drops the calendar and closes it.
+            if (!up_down(*w) && (wp == VK_DOWN || wp == VK_UP)) {
+                if (s.calendar) close_calendar(*w, s, nullptr);
+                else open_calendar(*w, s);
+                return 0;
+            }
+            return win::DefWindowProcA(h, m, wp, lp);
+        case WM_DESTROY:
+            if (s.calendar) {
+                close_popup(s.calendar);
+                s.calendar = 0;
+            }
+            return win::DefWindowProcA(h, m, wp, lp);
         case WM_KEYDOWN:
+            if (s.calendar && month_calendar_key(s.calendar, wp)) return 0;
+            if (wp == VK_F4 && !up_down(*w)) {
+                if (s.calendar) close_calendar(*w, s, nullptr);
+                else open_calendar(*w, s);
+                return 0;
+            }
             switch (wp) {
                 case VK_LEFT: move_field(*w, s, -1); break;
                 case VK_RIGHT: move_field(*w, s, 1); break;
@@ -444,7 +526,7 @@ LRESULT datetime_picker_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             }
             return 0;
         case WM_CHAR:
-            type_character(*w, s, static_cast<char>(wp));
+            if (!s.calendar) type_character(*w, s, static_cast<char>(wp));
             return 0;
         case WM_LBUTTONDOWN:
             win::SetFocus(h);
@@ -455,6 +537,8 @@ LRESULT datetime_picker_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             notify_focus(*w, NM_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
+            close_calendar(*w, s, nullptr);
+            if (!(w = peek_window(h))) return 0;
             finish_typing(*w, s);
             invalidate(*w);
             if (!destroyed(*w)) notify_focus(*w, NM_KILLFOCUS);

@@ -66,15 +66,91 @@ LRESULT ListCore::find(int32_t start, const char* text, bool exact) const {
     return LB_ERR;
 }
 
+int32_t ListCore::next_starting(int32_t from, char letter) const {
+    const char wanted[2] = {letter, '\0'};
+    const LRESULT found = find(from, wanted, false);
+    return found >= 0 ? static_cast<int32_t>(found) : -1;
+}
+
 namespace {
 
 struct ListBoxState final : ControlState {
     ListCore list;
+    bool vscroll = false;  // made with WS_VSCROLL: the bar shows while the items overflow
 };
 
 bool multiple(const Window& w) { return w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 
-int32_t item_height(const Window& w) { return control_font(w).metrics().height; }
+int32_t item_height(const Window& w) { return std::max<int32_t>(control_font(w).metrics().height, 1); }
+
+// Whole rows the client area shows (at least one).
+int32_t rows_shown(const Window& w) {
+    RECT r{};
+    win::GetClientRect(w.handle, &r);
+    return std::max<int32_t>(r.bottom.get() / item_height(w), 1);
+}
+
+// The highest first row: the last page shows the last item at the bottom.
+int32_t last_top(const Window& w, const ListCore& l) {
+    return std::max<int32_t>(static_cast<int32_t>(l.items.size()) - rows_shown(w), 0);
+}
+
+// The first row kept in range, and the scroll bar telling it: shown while
+// the items overflow the client area, hidden when they all fit.
+void sync_scroll(Window& w, ListBoxState& s) {
+    const HWND h = w.handle;
+    const int32_t last = last_top(w, s.list);
+    s.list.top = std::clamp(s.list.top, 0, last);
+    if (!s.vscroll) return;
+    win::SetScrollRange(h, SB_VERT, 0, last, 0);
+    // Showing or hiding the bar resizes the client area (WM_SIZE may reach
+    // the parent, which may resize the list): the rows are counted again.
+    if (auto again = peek_window(h)) {
+        const int32_t settled = last_top(*again, s.list);
+        if (settled != last) win::SetScrollRange(h, SB_VERT, 0, settled, 0);
+        s.list.top = std::clamp(s.list.top, 0, settled);
+        win::SetScrollPos(h, SB_VERT, s.list.top, 0);
+    }
+}
+
+void set_top(Window& w, ListBoxState& s, int32_t top) {
+    const int32_t before = s.list.top;
+    s.list.top = top;
+    sync_scroll(w, s);
+    if (s.list.top != before) invalidate(w);
+}
+
+// Scrolls so that item `index` shows whole.
+void keep_in_view(Window& w, ListBoxState& s, int32_t index) {
+    if (!s.list.valid(index)) return;
+    const int32_t rows = rows_shown(w);
+    if (index < s.list.top) set_top(w, s, index);
+    else if (index >= s.list.top + rows) set_top(w, s, index - rows + 1);
+}
+
+// WM_VSCROLL: lines, pages (a page is the rows shown less one), the box
+// dragged or dropped, the ends.
+void scroll_by_bar(Window& w, ListBoxState& s, WPARAM wp) {
+    const int32_t rows = rows_shown(w), top = s.list.top;
+    const int32_t page = std::max(rows - 1, 1);
+    switch (wp & 0xFFFF) {
+        case SB_LINEUP: set_top(w, s, top - 1); break;
+        case SB_LINEDOWN: set_top(w, s, top + 1); break;
+        case SB_PAGEUP: set_top(w, s, top - page); break;
+        case SB_PAGEDOWN: set_top(w, s, top + page); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: set_top(w, s, static_cast<int32_t>((wp >> 16) & 0xFFFF)); break;
+        case SB_TOP: set_top(w, s, 0); break;
+        case SB_BOTTOM: set_top(w, s, last_top(w, s.list)); break;
+        default: break;
+    }
+}
+
+// The wheel: three rows a notch (the system's default), up for a turn away.
+void scroll_by_wheel(Window& w, ListBoxState& s, WPARAM wp) {
+    const int32_t delta = static_cast<int16_t>((wp >> 16) & 0xFFFF);
+    set_top(w, s, s.list.top - delta * 3 / 120);
+}
 
 void select_single(Window& w, ListCore& l, int32_t index, bool notify) {
     if (l.current == index) return;
@@ -149,22 +225,37 @@ LRESULT list_message(Window& w, ListCore& l, UINT m, WPARAM wp, LPARAM lp, bool 
 LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     auto w = window(h);
     if (!w) return 0;
-    ListCore& l = state_of<ListBoxState>(*w).list;
+    ListBoxState& s = state_of<ListBoxState>(*w);
+    ListCore& l = s.list;
     auto index = static_cast<int32_t>(wp);
     switch (m) {
-        case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT: case LB_GETCOUNT:
+        case WM_CREATE:
+            s.vscroll = (w->style & WS_VSCROLL) != 0;
+            sync_scroll(*w, s);
+            return 0;
+        case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT: case LB_SETTOPINDEX: {
+            // The items or the first row changed: the scroll bar follows.
+            LRESULT r = list_message(*w, l, m, wp, lp, w->style & LBS_SORT);
+            if ((w = peek_window(h))) sync_scroll(*w, s);
+            return r;
+        }
+        case LB_GETCOUNT:
         case LB_GETTEXT: case LB_GETTEXTLEN: case LB_GETITEMDATA: case LB_SETITEMDATA: case LB_FINDSTRING:
-        case LB_FINDSTRINGEXACT: case LB_GETTOPINDEX: case LB_SETTOPINDEX: case LB_INITSTORAGE:
+        case LB_FINDSTRINGEXACT: case LB_GETTOPINDEX: case LB_INITSTORAGE:
         case LB_GETITEMHEIGHT: case LB_SETITEMHEIGHT:
             return list_message(*w, l, m, wp, lp, w->style & LBS_SORT);
         case LB_GETCURSEL: return multiple(*w) ? l.caret : l.current;
         case LB_SETCURSEL:
             if (multiple(*w)) return LB_ERR;
             select_single(*w, l, l.valid(index) ? index : -1, false);
+            keep_in_view(*w, s, index);
             return l.valid(index) ? index : LB_ERR;
         case LB_SELECTSTRING: {
             LRESULT found = l.find(index, reinterpret_cast<const char*>(lp), false);
-            if (found >= 0 && !multiple(*w)) select_single(*w, l, static_cast<int32_t>(found), false);
+            if (found >= 0 && !multiple(*w)) {
+                select_single(*w, l, static_cast<int32_t>(found), false);
+                keep_in_view(*w, s, static_cast<int32_t>(found));
+            }
             return found;
         }
         case LB_SETSEL: {
@@ -194,7 +285,11 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 if (l.items[i].selected) out[n++] = static_cast<int32_t>(i);
             return n;
         }
-        case LB_SETCARETINDEX: if (!l.valid(index)) return LB_ERR; l.caret = index; return 0;
+        case LB_SETCARETINDEX:
+            if (!l.valid(index)) return LB_ERR;
+            l.caret = index;
+            keep_in_view(*w, s, index);
+            return 0;
         case LB_GETCARETINDEX: return l.caret;
         case LB_ITEMFROMPOINT: {
             int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height(*w);
@@ -203,10 +298,19 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_LBUTTONDOWN: {
             win::SetFocus(h);
+            if (!(w = peek_window(h))) return 0;
             int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height(*w);
             user_selects(*w, l, at);
             return 0;
         }
+        case WM_VSCROLL: scroll_by_bar(*w, s, wp); return 0;
+        case WM_NCLBUTTONDBLCLK:
+            // Quick clicks on the scroll bar each scroll, the second as
+            // much as the first.
+            if (wp == HTVSCROLL || wp == HTHSCROLL) return win::DefWindowProcA(h, WM_NCLBUTTONDOWN, wp, lp);
+            return win::DefWindowProcA(h, m, wp, lp);
+        case 0x020A /* WM_MOUSEWHEEL */: scroll_by_wheel(*w, s, wp); return 0;
+        case WM_SIZE: sync_scroll(*w, s); return win::DefWindowProcA(h, m, wp, lp);
         case WM_LBUTTONDBLCLK:
             if (w->style & LBS_NOTIFY) notify_parent(*w, LBN_DBLCLK);
             return 0;
@@ -219,15 +323,37 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 case VK_DOWN: to = from + 1; break;
                 case VK_HOME: to = 0; break;
                 case VK_END: to = n - 1; break;
-                case VK_PRIOR: to = from - 10; break;
-                case VK_NEXT: to = from + 10; break;
+                case VK_PRIOR: to = from - std::max(rows_shown(*w) - 1, 1); break;
+                case VK_NEXT: to = from + std::max(rows_shown(*w) - 1, 1); break;
                 case VK_SPACE: if (multiple(*w)) user_selects(*w, l, from); return 0;
                 default: return 0;
             }
             to = std::clamp(to, 0, n - 1);
             if (n > 0 && to != from) {
-                if (multiple(*w)) l.caret = to;
-                else user_selects(*w, l, to);
+                // The item the keys reach is scrolled into view first, so
+                // that the parent, told of the change, sees it shown.
+                keep_in_view(*w, s, to);
+                if (multiple(*w)) {
+                    l.caret = to;
+                    invalidate(*w);
+                } else {
+                    user_selects(*w, l, to);
+                }
+            }
+            return 0;
+        }
+        case WM_CHAR: {
+            // A letter goes to the next item starting with it.
+            const auto letter = static_cast<char>(wp);
+            if (static_cast<unsigned char>(letter) <= ' ') return 0;
+            const int32_t to = l.next_starting(multiple(*w) ? l.caret : l.current, letter);
+            if (to < 0) return 0;
+            keep_in_view(*w, s, to);
+            if (multiple(*w)) {
+                l.caret = to;
+                invalidate(*w);
+            } else {
+                user_selects(*w, l, to);
             }
             return 0;
         }
@@ -246,5 +372,15 @@ bool choose_in_listbox(Window& w, int32_t index) {
 }
 
 const ListCore* listbox_list(Window& w) { return &state_of<ListBoxState>(w).list; }
+
+void set_listbox_items(Window& w, const std::vector<ListItem>& items, int32_t current) {
+    ListBoxState& s = state_of<ListBoxState>(w);
+    s.list.items = items;
+    s.list.current = s.list.valid(current) ? current : -1;
+    s.list.caret = std::max(current, 0);
+    sync_scroll(w, s);
+    keep_in_view(w, s, current);
+    invalidate(w);
+}
 
 }  // namespace qvplat::wnd

@@ -39,7 +39,8 @@ bool control_kind(const Window& w, paint::ControlKind& kind) {
     static const std::pair<const char*, paint::ControlKind> kinds[] = {
         {"BUTTON", paint::ControlKind::Button},   {"EDIT", paint::ControlKind::Edit},
         {"STATIC", paint::ControlKind::Static},   {"LISTBOX", paint::ControlKind::ListBox},
-        {"COMBOBOX", paint::ControlKind::ComboBox}, {"SCROLLBAR", paint::ControlKind::ScrollBar}};
+        {"COMBOBOX", paint::ControlKind::ComboBox}, {"SCROLLBAR", paint::ControlKind::ScrollBar},
+        {"COMBOLBOX", paint::ControlKind::ListBox}};
     std::string name = upper(w.cls->name);
     for (const auto& [n, k] : kinds)
         if (name == n) {
@@ -147,7 +148,6 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
 
     paint::ControlKind kind;
     paint::ControlDesc control;
-    std::vector<std::string_view> texts;
     std::vector<paint::ListItem> items;
     std::string shown;
     std::optional<paint::Surface> picture;
@@ -163,9 +163,7 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
         if (kind == paint::ControlKind::Button) describe_button(*w, control);
         if (kind == paint::ControlKind::Edit) describe_edit(*w, control);
         if (kind == paint::ControlKind::ListBox || kind == paint::ControlKind::ComboBox) {
-            describe_list(*w, control, texts);
-            for (size_t i = 0; i < texts.size(); ++i)
-                items.push_back({texts[i], static_cast<int32_t>(i) == control.current});
+            describe_list(*w, control, items);
             control.items = items;
         }
         control.colors = control_colours(*w, kind, control.state);

@@ -49,7 +49,11 @@ public:
     }
     void mouse_wheel(int32_t notches, paint::Point at) override {
         held_.push_back([notches, at] {
-            HWND h = sys().focus ? sys().focus : window_at(at.x, at.y);
+            // The wheel turns what is under the pointer (a list the
+            // person points at scrolls without being clicked first); with
+            // nothing there, the window that has the focus.
+            HWND h = window_at(at.x, at.y);
+            if (!h || mouse_blocked(top_level_of(h))) h = sys().focus;
             if (h) user_input(h, 0x020A, static_cast<WPARAM>(notches * 120) << 16, client_lparam(at.x, at.y));
         });
     }
@@ -85,7 +89,7 @@ private:
     paint::Point last_at_{};
 
     // A press of the left button activates the top-level window under it
-    // and brings it to the top. A disabled one (a popup that waits for the
+    // and brings it to the top, unless a window holds the mouse. A disabled one (a popup that waits for the
     // person blocks it) is neither activated nor raised, and it and
     // everything in it take no mouse input unless they hold the capture.
     static void mouse(paint::Point at, UINT message, WPARAM keys, bool activates = false) {
@@ -93,8 +97,8 @@ private:
         HWND under = window_at(at.x, at.y);
         HWND top = top_level_of(under);
         if (mouse_blocked(top)) return;
-        // While a window holds the capture (an open popup menu) the press
-        // goes to it and activates nothing.
+        // A window holding the mouse (an open menu, a dropped list, a drag)
+        // takes the press without any window being activated.
         if (activates && !sys().capture && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);
         route_mouse(under, message, keys, at.x, at.y);
     }
