@@ -1,0 +1,244 @@
+// Random report programs through ybrw, cobc and the run. Each program must
+// hold to the rule of accepted programs: ybrw ends with status 0, cobc
+// compiles its output without an error, the run ends normally, no report
+// statement changes an item of the program, and the report file prints the
+// page the generator worked out from the program's model. Where cobc's own
+// report writer takes the same source, its page must be the same too.
+//
+// The seeded run (a few hundred programs, in shards that ctest runs side by
+// side) is part of the tests. A longer run is the same binary with an option:
+//
+//   precompiler_gen_tests --programs=5000 [--first-seed=1] [--jobs=8] [--keep=DIR]
+//
+// prints how many programs were checked and compared, and the seed of every
+// failure; `--programs=1 --first-seed=S --keep=DIR` replays one and leaves its
+// folder (source, generated program, report file) in DIR.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/precompiler_e2e/precompiled.h"
+#include "tests/precompiler_gen/gen_program.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The seeded run's switches: every clause combination on, except those that
+// meet a fault not mended yet (each named in the report of the run that
+// found it).
+rwgen::Switches seeded_switches() {
+    rwgen::Switches sw;
+    // Two reports with an item of the same name: the generated references
+    // are not qualified, cobc finds them ambiguous.
+    sw.shared_names = false;
+    // A repeated field after a conditional one in its line is placed at its
+    // first column every time: its STEP is lost.
+    sw.repeat_after_condition = false;
+    // A repeated field with COLUMN PLUS, STEP and PRESENT WHEN: the line is
+    // made one column too short, cobc refuses the program.
+    sw.relative_repeat_present = false;
+    // ALLOW AUTOMATIC VARYING: a data-name subscript varied on a repeated
+    // line is left at its last value after GENERATE (and the line prints
+    // from the wrong element).
+    sw.auto_varying = false;
+    // GROUP INDICATE on a COLUMN list on a repeated line: the indicator item
+    // is not declared, cobc refuses the program.
+    sw.indicate_list_on_repeated_line = false;
+    return sw;
+}
+
+constexpr int kSeededPrograms = 400;
+constexpr int kShards = 8;
+
+struct Outcome {
+    bool ok = true;
+    bool compared = false;  // with cobc's own report writer
+    std::string not_compared;  // why not
+    std::string failure;
+};
+
+qvtest::RunResult cobc(const fs::path& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"/usr/bin/cobc"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return qvtest::run(argv, {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir);
+}
+
+qvtest::RunResult run_program(const fs::path& dir, const std::string& name) {
+    const fs::path support = qvtest::library_dir() / "tq2support";
+    for (;;) {
+        auto r = qvtest::run({(dir / name).string()},
+                             {{"COB_LIBRARY_PATH", (support / "modules").string()}, {"LD_PRELOAD", "\x01"}}, dir);
+        // In the threaded long run another thread's child can hold the
+        // program open for writing a moment longer (the kept-compile copy
+        // is made in this process); the start is tried again then.
+        if (r.exit_code != -1 || r.err.find("Text file busy") == std::string::npos) return r;
+    }
+}
+
+std::string first_difference(const std::vector<std::string>& want, const std::vector<std::string>& got) {
+    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+        const std::string w = i < want.size() ? want[i] : "(none)";
+        const std::string g = i < got.size() ? got[i] : "(none)";
+        if (w != g)
+            return "printed line " + std::to_string(i + 1) + ":\n  want [" + w + "]\n  got  [" + g + "]\n";
+    }
+    return "";
+}
+
+std::string page_text(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += "  |" + l + "\n";
+    return text;
+}
+
+Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir) {
+    Outcome o;
+    const rwgen::Program program = rwgen::generate(seed, sw);
+    const std::string source = rwgen::write_source(program);
+    fs::create_directories(dir);
+    qvtest::write_file(dir / "g.cob", source);
+    auto fail = [&](const std::string& why) {
+        o.ok = false;
+        o.failure = "seed " + std::to_string(seed) + ": " + why;
+        return o;
+    };
+
+    const fs::path support = qvtest::library_dir() / "tq2support";
+    auto y = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", "g.cob", "--output", "g.cbl",
+                          "--listing", "g.lst"},
+                         {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir);
+    if (y.exit_code != 0) return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
+    auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
+    if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
+    auto run = run_program(dir, "g");
+    if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos)
+        return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
+    if (run.out.find("CHANGED") != std::string::npos)
+        return fail("a report statement changed the program's items:\n" + run.out);
+    const int used = rwgen::expected_use_count(program);
+    if (used && run.out.find("GEN-USED " + std::string(used < 10 ? "0" : "") + std::to_string(used)) ==
+                    std::string::npos)
+        return fail("USE BEFORE REPORTING ran other than " + std::to_string(used) + " times:\n" + run.out);
+    const auto want = rwgen::expected_page(program);
+    const auto got = fs::exists(dir / "report.out") ? qvtest::printed_lines(qvtest::read_file(dir / "report.out"))
+                                                    : std::vector<std::string>{};
+    if (got != want)
+        return fail("the page differs from the model's, " + first_difference(want, got) + "want:\n" +
+                    page_text(want) + "got:\n" + page_text(got));
+
+    o.not_compared = program.not_comparable;
+    if (!o.not_compared.empty()) return o;
+    const fs::path theirs = dir / "cobc-writer";
+    fs::create_directories(theirs);
+    qvtest::write_file(theirs / "g.cob", source);
+    o.not_compared = "refused by cobc's writer";  // a clause it does not take
+    if (cobc(theirs, {"-x", "-o", "g", "g.cob"}).exit_code != 0) return o;
+    auto their_run = run_program(theirs, "g");
+    o.not_compared = "failed in cobc's writer";
+    if (their_run.exit_code != 0) return o;
+    o.not_compared.clear();
+    o.compared = true;
+    const auto their_page = fs::exists(theirs / "report.out")
+                                ? qvtest::printed_lines(qvtest::read_file(theirs / "report.out"))
+                                : std::vector<std::string>{};
+    if (their_page != got)
+        return fail("cobc's own report writer prints otherwise, " + first_difference(their_page, got) +
+                    "theirs:\n" + page_text(their_page) + "ours:\n" + page_text(got));
+    return o;
+}
+
+class GeneratedPrograms : public ::testing::TestWithParam<int> {};
+
+// Each shard checks every kShards-th seed of the seeded run.
+TEST_P(GeneratedPrograms, HoldToTheRule) {
+    qvtest::TempDir dir;
+    const rwgen::Switches sw = seeded_switches();
+    int checked = 0, compared = 0;
+    for (int seed = 1 + GetParam(); seed <= kSeededPrograms; seed += kShards) {
+        const Outcome o = check(static_cast<uint64_t>(seed), sw, dir / std::to_string(seed));
+        ++checked;
+        compared += o.compared;
+        EXPECT_TRUE(o.ok) << o.failure;
+        fs::remove_all(dir / std::to_string(seed));
+    }
+    std::printf("%d programs checked, %d compared with cobc's report writer\n", checked, compared);
+    // The comparison must not fall away unseen (cobc's writer refusing every
+    // program, say).
+    EXPECT_GE(compared, checked / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, GeneratedPrograms, ::testing::Range(0, kShards));
+
+// The long run: programs from --first-seed on, checked by --jobs threads.
+int long_run(int programs, uint64_t first, int jobs, const std::string& keep) {
+    qvtest::TempDir temp;
+    const fs::path base = keep.empty() ? temp.path() : fs::path(keep);
+    const rwgen::Switches sw = seeded_switches();
+    std::atomic<int> next{0}, checked{0}, compared{0};
+    std::mutex mutex;
+    std::vector<uint64_t> failed;
+    std::map<std::string, int> reasons;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t)
+        threads.emplace_back([&] {
+            for (int i; (i = next++) < programs;) {
+                const uint64_t seed = first + static_cast<uint64_t>(i);
+                const fs::path dir = base / std::to_string(seed);
+                const Outcome o = check(seed, sw, dir);
+                ++checked;
+                compared += o.compared;
+                if (keep.empty()) fs::remove_all(dir);
+                std::lock_guard<std::mutex> lock(mutex);
+                if (o.ok && !o.compared) ++reasons[o.not_compared];
+                if (!o.ok) {
+                    failed.push_back(seed);
+                    std::fprintf(stderr, "%s\n", o.failure.c_str());
+                }
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    std::sort(failed.begin(), failed.end());
+    std::printf("%d programs checked, %d compared with cobc's report writer, %zu failed\n", checked.load(),
+                compared.load(), failed.size());
+    for (const auto& [why, count] : reasons) std::printf("  not compared, %s: %d\n", why.c_str(), count);
+    if (!failed.empty()) {
+        std::printf("failed seeds:");
+        for (uint64_t s : failed) std::printf(" %llu", static_cast<unsigned long long>(s));
+        std::printf("\n");
+    }
+    return failed.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int programs = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    uint64_t first = 1;
+    std::string keep;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* option) -> const char* {
+            const size_t n = std::strlen(option);
+            return arg.compare(0, n, option) == 0 ? argv[i] + n : nullptr;
+        };
+        if (const char* v = value("--programs=")) programs = std::atoi(v);
+        else if (const char* v = value("--first-seed=")) first = std::strtoull(v, nullptr, 10);
+        else if (const char* v = value("--jobs=")) jobs = std::max(1, std::atoi(v));
+        else if (const char* v = value("--keep=")) keep = v;
+    }
+    if (programs > 0) return long_run(programs, first, jobs, keep);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,255 @@
+// The page a generated program must print, worked out from its model alone:
+// which groups each statement presents, in which order, with which values
+// and totals. It knows nothing of how ybrw lays out or generates a report.
+//
+// The rules followed: the first GENERATE presents the report heading, the
+// page heading and every control heading, major first; a later GENERATE
+// whose controls changed presents the control footings from the minor level
+// up to the highest level that changed (the control items still holding the
+// values of the row before), then the control headings of those levels, major
+// first. A footing's counters are cross-footed before it prints, rolled into
+// the counters of higher footings that sum them after it prints, and reset
+// then (or at the break of the level RESET ON names). A counter of program
+// amounts adds them at every GENERATE of a DETAIL group it is UPON (any when
+// no UPON), after the break. TERMINATE presents every footing, minor first,
+// then the page footing and the report footing. NEXT GROUP NEXT PAGE of the
+// highest footing of a break moves the next body group to a new page: the page footing, then the page
+// heading. GROUP INDICATE fields print on a DETAIL group's first
+// presentation after INITIATE, a control break or a page advance (a repeated
+// one, or one on a repeated line, in its first occurrence only; every column
+// of a COLUMN list). W-K as the
+// subscript of a field on a repeated line without VARYING is varied by the
+// report from 1 with the line's occurrence.
+#include "tests/precompiler_gen/gen_program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace rwgen {
+
+namespace {
+
+std::string format(Pic pic, int width, long number) {
+    long limit = 1;
+    for (int i = 0; i < width; ++i) limit *= 10;
+    number %= limit;
+    std::string digits = std::to_string(number);
+    if (pic == Pic::Digits) return std::string(width - digits.size(), '0') + digits;
+    return std::string(width - digits.size(), ' ') + digits;
+}
+
+class Simulation {
+public:
+    Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used)
+        : p_(p), r_(r), out_(out), used_(used), acc_(r.sums.size(), 0), indicated_(r.groups.size(), false) {}
+
+    void generate(const Row& row) {
+        const int target = generated_group(r_, row);
+        if (!started_) {
+            started_ = true;
+            current_ = row;
+            present_all(GroupType::ReportHeading);
+            present_all(GroupType::PageHeading);
+            for (int level = 0; level <= r_.controls; ++level) heading(level);
+        } else {
+            int changed = 0;
+            for (int level = r_.controls; level >= 1; --level)
+                if (row.c[level - 1] != current_.c[level - 1]) changed = level;
+            if (changed) {
+                for (int level = r_.controls; level >= changed; --level) footing(level, changed);
+                current_ = row;
+                for (int level = changed; level <= r_.controls; ++level) heading(level);
+            }
+            current_ = row;
+        }
+        if (target >= 0) {
+            body(target);
+            indicated_[target] = true;
+        }
+        for (size_t s = 0; s < r_.sums.size(); ++s) {
+            const Sum& sum = r_.sums[s];
+            if (!sum.upon.empty() && std::find(sum.upon.begin(), sum.upon.end(), target) == sum.upon.end()) continue;
+            for (const Operand& o : sum.operands)
+                if (o.var) acc_[s] += value(*o.var);
+        }
+    }
+
+    void terminate() {
+        if (!started_) return;
+        for (int level = r_.controls; level >= 0; --level) footing(level, 0);
+        present_all(GroupType::PageFooting);
+        present_all(GroupType::ReportFooting);
+    }
+
+private:
+    const Program& p_;
+    const Report& r_;
+    std::vector<std::string>& out_;
+    int& used_;
+    std::vector<long> acc_;
+    std::vector<bool> indicated_;
+    bool started_ = false;
+    bool page_pending_ = false;
+    Row current_;
+
+    long value(Var v) const {
+        switch (v) {
+        case Var::C1: return current_.c[0];
+        case Var::C2: return current_.c[1];
+        case Var::C3: return current_.c[2];
+        case Var::A: return current_.a;
+        case Var::B: return current_.b;
+        case Var::F: return current_.f;
+        case Var::K: return p_.k;
+        }
+        return 0;
+    }
+
+    // The text of `ref` in occurrence `occurrence` of its field, on
+    // occurrence `line_occurrence` of its line.
+    std::string text(const SourceRef& ref, int occurrence, int line_occurrence, bool auto_varied, Pic pic,
+                     int width) const {
+        switch (ref.form) {
+        case SourceRef::Item:
+            if (ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3)
+                return std::string(1, static_cast<char>(value(ref.var))) + std::string(width - 1, ' ');
+            return format(pic, width, value(ref.var));
+        case SourceRef::TableLiteral: return format(pic, width, p_.table[ref.subscript - 1]);
+        case SourceRef::TableByK: return format(pic, width, p_.table[auto_varied ? line_occurrence : p_.k - 1]);
+        case SourceRef::TableVarying: return format(pic, width, p_.table[occurrence]);
+        case SourceRef::TableLineVarying: return format(pic, width, p_.table[line_occurrence]);
+        case SourceRef::Table2:
+            return format(pic, width,
+                          p_.table2[ref.first ? ref.first - 1 : line_occurrence][ref.second ? ref.second - 1 : occurrence]);
+        }
+        return "";
+    }
+
+    void render(const Group& g, int group_index) {
+        for (const Line& line : g.lines)
+            for (int o = 0; o < line.occurs; ++o) render_line(line, o, group_index);
+    }
+
+    void render_line(const Line& line, int o, int group_index) {
+        {
+            if (line.present && current_.f != line.present->value) return;
+            std::string printed(400, ' ');
+            int end = 0;
+            for (const Field& f : line.fields) {
+                const bool present = !(f.present && current_.f != f.present->value);
+                int start = f.relative ? end + f.column : f.column;
+                for (int i = 0; i < f.occurs; ++i) {
+                    // A repeated GROUP INDICATE field shows its first occurrence
+                    // only: the indicator is set as that occurrence is presented.
+                    // (A COLUMN list makes copies of the field, not a loop.)
+                    const bool later = (i > 0 && f.columns.empty()) || o > 0;
+                    const bool shown = present && !(f.indicate && (indicated_[group_index] || later));
+                    if (!f.columns.empty()) start = f.columns[i];
+                    else if (i > 0) start = f.step ? start + f.step : start + f.width - 1 + f.column;
+                    std::string t;
+                    switch (f.kind) {
+                    case Kind::Value: t = f.value; break;
+                    case Kind::Sum: t = format(f.pic, f.width, acc_[f.sum]); break;
+                    case Kind::Source: {
+                        const SourceRef& ref = f.when && current_.f != f.when->value
+                                                   ? *f.alternative
+                                                   : f.sources.size() == size_t(f.occurs * line.occurs)
+                                                         ? f.sources[o * f.occurs + i]
+                                                         : f.sources[std::min<size_t>(i, f.sources.size() - 1)];
+                        t = text(ref, i, o, line.auto_varied, f.pic, f.width);
+                        break;
+                    }
+                    }
+                    if (shown) printed.replace(start - 1, t.size(), t);
+                    end = start + f.width - 1;
+                }
+            }
+            printed.erase(printed.find_last_not_of(' ') + 1);
+            if (!printed.empty()) out_.push_back(printed);
+        }
+    }
+
+    void present_all(GroupType type) {
+        for (size_t i = 0; i < r_.groups.size(); ++i)
+            if (r_.groups[i].type == type) render(r_.groups[i], static_cast<int>(i));
+    }
+
+    // A body group: first the page advance a NEXT GROUP NEXT PAGE left
+    // pending.
+    void body(int index, bool next_group = true) {
+        if (page_pending_) {
+            page_pending_ = false;
+            present_all(GroupType::PageFooting);
+            present_all(GroupType::PageHeading);
+            std::fill(indicated_.begin(), indicated_.end(), false);
+        }
+        render(r_.groups[index], index);
+        if (next_group && r_.groups[index].next_page) page_pending_ = true;
+    }
+
+    int find(GroupType type, int level) const {
+        for (size_t i = 0; i < r_.groups.size(); ++i)
+            if (r_.groups[i].type == type && r_.groups[i].level == level) return static_cast<int>(i);
+        return -1;
+    }
+
+    void heading(int level) {
+        if (level == 0 && !r_.final) return;
+        const int g = find(GroupType::ControlHeading, level);
+        if (g >= 0) body(g);
+        std::fill(indicated_.begin(), indicated_.end(), false);
+    }
+
+    // The footing of `level` in a break of the levels from `highest` down:
+    // only the highest footing of a break takes its NEXT GROUP.
+    void footing(int level, int highest) {
+        if (level == 0 && !r_.final) return;
+        const int g = find(GroupType::ControlFooting, level);
+        if (g >= 0) {
+            // Cross-footing: counters of this footing summing counters of it.
+            for (size_t s = 0; s < r_.sums.size(); ++s)
+                if (r_.sums[s].group == g)
+                    for (const Operand& o : r_.sums[s].operands)
+                        if (o.counter >= 0 && r_.sums[o.counter].group == g) acc_[s] += acc_[o.counter];
+            if (r_.groups[g].use_before) ++used_;
+            body(g, level == highest);
+            // Rolling forward into the counters of higher footings.
+            for (size_t s = 0; s < r_.sums.size(); ++s)
+                if (r_.sums[s].group != g)
+                    for (const Operand& o : r_.sums[s].operands)
+                        if (o.counter >= 0 && r_.sums[o.counter].group == g) acc_[s] += acc_[o.counter];
+        }
+        for (size_t s = 0; s < r_.sums.size(); ++s) {
+            const Sum& sum = r_.sums[s];
+            if ((sum.reset_level < 0 && g >= 0 && sum.group == g) || (sum.reset_level == level)) acc_[s] = 0;
+        }
+        std::fill(indicated_.begin(), indicated_.end(), false);
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> expected_page(const Program& p) {
+    std::vector<std::string> out;
+    int used = 0;
+    for (const Report& r : p.reports) {
+        Simulation sim(p, r, out, used);
+        for (const Row& row : p.rows) sim.generate(row);
+        sim.terminate();
+    }
+    return out;
+}
+
+int expected_use_count(const Program& p) {
+    std::vector<std::string> out;
+    int used = 0;
+    for (const Report& r : p.reports) {
+        Simulation sim(p, r, out, used);
+        for (const Row& row : p.rows) sim.generate(row);
+        sim.terminate();
+    }
+    return used;
+}
+
+}  // namespace rwgen

@@ -1,0 +1,808 @@
+// Drawing a random report program and writing its source.
+//
+// The program keeps every item it owns in one group, W-STATE; before each
+// INITIATE, GENERATE and TERMINATE it copies the group aside and after it
+// compares, DISPLAYing "CHANGED" with the statement's number when a report
+// statement touched the program's data. It ends by DISPLAYing "GEN-END", so
+// that a run cut short is told from one that ended normally.
+//
+// Pages are made long enough for everything the rows print, so that the only
+// page advances are the ones a NEXT GROUP NEXT PAGE asks for: the expected
+// page then follows from the order of the groups alone.
+#include "tests/precompiler_gen/gen_program.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace rwgen {
+
+uint64_t Rng::next() {
+    uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+std::string var_name(Var v) {
+    switch (v) {
+    case Var::C1: return "W-C1";
+    case Var::C2: return "W-C2";
+    case Var::C3: return "W-C3";
+    case Var::A: return "W-A";
+    case Var::B: return "W-B";
+    case Var::F: return "W-F";
+    case Var::K: return "W-K";
+    }
+    return "";
+}
+
+namespace {
+
+Var control_var(int level) { return level == 1 ? Var::C1 : level == 2 ? Var::C2 : Var::C3; }
+
+bool is_body(GroupType t) {
+    return t == GroupType::ControlHeading || t == GroupType::Detail || t == GroupType::ControlFooting;
+}
+
+// Draws the groups of one report.
+class ReportDrawer {
+public:
+    ReportDrawer(Rng& rng, const Switches& sw, Report& report, int number, bool shared_names)
+        : rng_(rng), sw_(sw), r_(report), prefix_("R" + std::to_string(number)), shared_(shared_names) {}
+
+    void draw() {
+        r_.controls = rng_.between(0, 3);
+        r_.final = rng_.chance(r_.controls == 0 ? 80 : 50);
+        if (rng_.chance(30)) add_heading(GroupType::ReportHeading, 0);
+        if (rng_.chance(60)) add_heading(GroupType::PageHeading, 0);
+        for (int level = r_.final ? 0 : 1; level <= r_.controls; ++level)
+            if (sw_.control_headings && rng_.chance(40)) add_heading(GroupType::ControlHeading, level);
+        const int details = sw_.two_details && rng_.chance(30) ? 2 : 1;
+        for (int d = 0; d < details; ++d) add_detail(d);
+        for (int level = r_.controls; level >= (r_.final ? 0 : 1); --level)
+            if (rng_.chance(level == 0 ? 85 : 70)) add_footing(level);
+        if (rng_.chance(35)) add_heading(GroupType::PageFooting, 0);
+        if (rng_.chance(30)) add_heading(GroupType::ReportFooting, 0);
+        // A page advance after a footing needs a body group after it: the
+        // final footing.
+        bool final_footing = false;
+        for (const Group& g : r_.groups)
+            final_footing = final_footing || (g.type == GroupType::ControlFooting && g.level == 0);
+        if (!final_footing)
+            for (Group& g : r_.groups) g.next_page = false;
+        lay_out_page();
+    }
+
+private:
+    Rng& rng_;
+    const Switches& sw_;
+    Report& r_;
+    std::string prefix_;
+    bool shared_;
+
+    std::string literal(int length) {
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::string text;
+        for (int i = 0; i < length; ++i) text += letters[rng_.below(26)];
+        return text;
+    }
+
+    // The column a new field starts after `end` (the last column used), as
+    // COLUMN n or, when the previous field prints unconditionally, as
+    // COLUMN PLUS n.
+    void place(Field& f, const Line& line, int end, int gap) {
+        const bool after_plain = !line.fields.empty() && !line.fields.back().present &&
+                                 !line.fields.back().indicate;
+        if (after_plain && rng_.chance(40)) {
+            f.relative = true;
+            f.column = gap;
+        } else {
+            f.column = end + gap;
+        }
+    }
+
+    static int field_end(const Field& f, int start) {
+        if (!f.columns.empty()) return f.columns.back() + f.width - 1;
+        if (f.occurs == 1) return start + f.width - 1;
+        if (f.step) return start + (f.occurs - 1) * f.step + f.width - 1;
+        // Relative occurrences without STEP: each COLUMN PLUS n after the last.
+        return start + (f.occurs - 1) * (f.column + f.width - 1) + f.width - 1;
+    }
+
+    Field value_field(int length) {
+        Field f;
+        f.kind = Kind::Value;
+        f.pic = Pic::Alnum;
+        f.value = literal(length);
+        f.width = length;
+        return f;
+    }
+
+    Field source_field(SourceRef ref) {
+        Field f;
+        f.kind = Kind::Source;
+        f.sources = {ref};
+        const bool control = ref.form == SourceRef::Item &&
+                             (ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3);
+        if (control) {
+            f.pic = Pic::Alnum;
+            f.width = 1;
+        } else if (ref.form == SourceRef::Item && (ref.var == Var::F || ref.var == Var::K)) {
+            f.pic = Pic::Digits;
+            f.width = 1;
+        } else {
+            const bool table = ref.form != SourceRef::Item;
+            f.pic = rng_.chance(50) ? Pic::Zeros : Pic::Digits;
+            f.width = (table ? 2 : 3) + rng_.below(2);
+        }
+        return f;
+    }
+
+    SourceRef detail_ref(bool k_allowed = true) {
+        SourceRef ref;
+        const int pick = rng_.below(10);
+        if (sw_.table_subscripts && pick >= 8) {
+            ref.form = pick == 8 || !k_allowed ? SourceRef::TableLiteral : SourceRef::TableByK;
+            ref.subscript = rng_.between(1, 4);
+            return ref;
+        }
+        std::vector<Var> vars = {Var::A, Var::B, Var::F};
+        for (int level = 1; level <= r_.controls; ++level) vars.push_back(control_var(level));
+        ref.var = vars[rng_.below(static_cast<int>(vars.size()))];
+        return ref;
+    }
+
+    Line new_line(int spacing) {
+        Line line;
+        line.relative = true;
+        line.number = spacing;
+        return line;
+    }
+
+    void add_heading(GroupType type, int level) {
+        Group g;
+        g.type = type;
+        g.level = level;
+        const int lines = type == GroupType::PageHeading ? rng_.between(1, 2) : 1;
+        for (int i = 0; i < lines; ++i) {
+            Line line = new_line(rng_.between(1, 2));
+            int end = 0;
+            Field label = value_field(rng_.between(2, 6));
+            label.column = rng_.between(1, 4);
+            end = field_end(label, label.column);
+            line.fields.push_back(label);
+            if (type == GroupType::ControlHeading && level > 0 && rng_.chance(70)) {
+                SourceRef ref;
+                ref.var = control_var(level);
+                Field f = source_field(ref);
+                place(f, line, end, rng_.between(1, 3));
+                line.fields.push_back(f);
+            }
+            g.lines.push_back(line);
+        }
+        r_.groups.push_back(g);
+    }
+
+    void add_detail(int index) {
+        Group g;
+        g.type = GroupType::Detail;
+        g.name = prefix_ + "-D" + std::to_string(index + 1);
+        const int lines = rng_.chance(25) ? 2 : 1;
+        for (int i = 0; i < lines; ++i) {
+            Line line = new_line(rng_.between(1, 2));
+            if (i > 0 && sw_.present_when && rng_.chance(30)) line.present = Cond{rng_.between(0, 2)};
+            if (sw_.repeated_lines && rng_.chance(20)) {
+                line.occurs = rng_.between(2, 3);
+                line.varying = rng_.chance(60);
+                line.auto_varied = !line.varying && sw_.auto_varying;
+            }
+            int end = 0;
+            const int count = rng_.between(1, 5);
+            for (int n = 0; n < count && end < 90; ++n) {
+                Field f;
+                const int pick = rng_.below(10);
+                if (pick < 2) {
+                    f = value_field(rng_.between(1, 4));
+                } else {
+                    f = source_field(detail_ref(line.occurs == 1 || line.auto_varied));
+                }
+                const bool after_condition = std::any_of(line.fields.begin(), line.fields.end(), [](const Field& e) {
+                    return e.present || e.indicate;
+                });
+                if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
+                    repeat(f, line);
+                else if (line.occurs > 1)
+                    in_repeated_line(f, line);
+                if (sw_.presence_alternatives && f.occurs == 1 && f.kind == Kind::Source &&
+                    f.sources[0].form == SourceRef::Item && f.pic != Pic::Alnum && rng_.chance(15)) {
+                    f.when = Cond{rng_.between(0, 2)};
+                    SourceRef other;
+                    other.var = f.sources[0].var == Var::A ? Var::B : Var::A;
+                    f.alternative = other;
+                    f.width = std::max(f.width, 3);
+                }
+                if (sw_.group_indicate && n == 0 && !f.when && rng_.chance(30)) f.indicate = true;
+                else if (sw_.present_when && !f.when && rng_.chance(15)) f.present = Cond{rng_.between(0, 2)};
+                if (n == 0) f.column = rng_.between(1, 3);
+                else place(f, line, end, rng_.between(1, 3));
+                if (sw_.column_lists && f.occurs == 1 && !f.relative && !f.when && f.kind == Kind::Source &&
+                    f.sources[0].form == SourceRef::Item && rng_.chance(10)) {
+                    // COLUMN c1 c2 c3 SOURCE s1 s2 s3: one occurrence per column.
+                    const int count = rng_.between(2, 3);
+                    f.columns = {f.column};
+                    for (int c = 1; c < count; ++c) f.columns.push_back(f.columns.back() + f.width + rng_.between(0, 3));
+                    for (int c = 1; c < count * line.occurs; ++c) f.sources.push_back(detail_ref_like(f));
+                    f.occurs = count;
+                    if (!sw_.indicate_list_on_repeated_line && line.occurs > 1) f.indicate = false;
+                }
+                if (!sw_.relative_repeat_present && f.relative && f.occurs > 1 && f.step && f.present) {
+                    f.relative = false;
+                    f.column += end;
+                }
+                // Occurrences from an absolute column need a STEP.
+                if (f.occurs > 1 && !f.relative && !f.step) f.step = f.width + rng_.between(0, 2);
+                const int start = f.relative ? end + f.column : f.column;
+                end = field_end(f, start);
+                // An entry printed at several places has no name.
+                if (shared_ && n == 0 && f.occurs == 1) f.name = "AMT";
+                line.fields.push_back(f);
+            }
+            g.lines.push_back(line);
+        }
+        r_.groups.push_back(g);
+    }
+
+    // Makes a field repeat: with STEP from an absolute or relative column, or
+    // relative without STEP; its operands a list, the one value, or the table
+    // through a VARYING counter.
+    void repeat(Field& f, const Line& line) {
+        f.occurs = rng_.between(2, 3);
+        f.step = rng_.chance(70) ? f.width + rng_.between(0, 2) : 0;
+        if (f.kind == Kind::Value) return;
+        if (sw_.varying && rng_.chance(40)) {
+            f.varying = true;
+            f.sources = {SourceRef{SourceRef::TableVarying, Var::A, 1}};
+            f.pic = Pic::Digits;
+            f.width = 2;
+            if (sw_.two_subscripts && line.occurs > 1 && line.varying && rng_.chance(60)) {
+                // Inside two repetitions: W-T2 by both counters or a literal and one.
+                SourceRef ref;
+                ref.form = SourceRef::Table2;
+                const int pick = rng_.below(3);
+                ref.first = pick == 1 ? rng_.between(1, 3) : 0;
+                ref.second = pick == 2 ? rng_.between(1, 3) : 0;
+                f.sources = {ref};
+                f.occurs = std::min(f.occurs, 3);
+                f.width = 1;
+            }
+            if (f.step) f.step = std::max(f.step, f.width);
+            return;
+        }
+        if (line.occurs > 1) in_repeated_line(f, line);
+        if (f.step) f.step = std::max(f.step, f.width);
+        const SourceRef first = f.sources[0];
+        f.sources.clear();
+        // On a repeated line the list is dealt over every place: line
+        // occurrences times field occurrences.
+        for (int i = 0; i < f.occurs * line.occurs; ++i) {
+            SourceRef ref = first;
+            if (ref.form == SourceRef::TableLiteral) ref.subscript = rng_.between(1, 4);
+            if (ref.form == SourceRef::TableByK) ref.form = SourceRef::TableLiteral;
+            f.sources.push_back(ref);
+        }
+    }
+
+    // A field of a repeated line: a table element by the line's counter, or
+    // by W-K when the report varies it.
+    void in_repeated_line(Field& f, const Line& line) {
+        if (f.kind != Kind::Source || rng_.chance(40)) return;
+        SourceRef& ref = f.sources[0];
+        if (line.varying) {
+            ref.form = SourceRef::TableLineVarying;
+        } else if (line.auto_varied) {
+            ref.form = SourceRef::TableByK;
+        } else {
+            return;
+        }
+        f.pic = Pic::Digits;
+        f.width = 2;
+        for (SourceRef& other : f.sources) other = ref;
+    }
+
+    // Another operand for a column list, of the same kind as the field's.
+    SourceRef detail_ref_like(const Field& f) {
+        SourceRef ref = f.sources[0];
+        const bool control = ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3;
+        if (control) {
+            ref.var = control_var(rng_.between(1, std::max(1, r_.controls)));
+        } else if (ref.var == Var::A || ref.var == Var::B) {
+            ref.var = rng_.chance(50) ? Var::A : Var::B;
+        }
+        return ref;
+    }
+
+    void add_footing(int level) {
+        Group g;
+        g.type = GroupType::ControlFooting;
+        g.level = level;
+        const int group_index = static_cast<int>(r_.groups.size());
+        if (sw_.declaratives && rng_.chance(15)) {
+            g.use_before = true;
+            g.name = prefix_ + "-F" + std::to_string(level);
+        }
+        if (sw_.next_page && level > 0 && r_.final && rng_.chance(15)) g.next_page = true;
+        const int lines = rng_.chance(25) ? 2 : 1;
+        for (int i = 0; i < lines; ++i) {
+            Line line = new_line(rng_.between(1, 2));
+            Field label = value_field(rng_.between(2, 5));
+            label.column = rng_.between(1, 3);
+            int end = field_end(label, label.column);
+            line.fields.push_back(label);
+            if (sw_.control_sources && level > 0 && rng_.chance(40)) {
+                SourceRef ref;
+                ref.var = control_var(level);
+                Field f = source_field(ref);
+                place(f, line, end, rng_.between(1, 2));
+                end = f.relative ? end + f.column : f.column;
+                line.fields.push_back(f);
+            }
+            const int sums = rng_.between(1, 3);
+            std::vector<int> here;  // counters of this line, for cross-footing
+            for (int n = 0; n < sums; ++n) {
+                Sum sum;
+                sum.group = group_index;
+                const int pick = rng_.below(10);
+                std::vector<int> lower = lower_counters(level);
+                std::vector<int> crossed;
+                for (int c : here)
+                    if (r_.sums[c].reset_level < 0) crossed.push_back(c);
+                if (sw_.cross_footing && pick == 0 && !crossed.empty()) {
+                    for (int c : crossed) sum.operands.push_back(Operand{std::nullopt, c});
+                } else if (sw_.rolling_sums && pick <= 2 && !lower.empty()) {
+                    sum.operands.push_back(Operand{std::nullopt, lower[rng_.below(static_cast<int>(lower.size()))]});
+                } else {
+                    sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1});
+                    if (rng_.chance(25)) sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1});
+                    const std::vector<int> details = detail_groups();
+                    if (details.size() > 1 || rng_.chance(10))
+                        for (int d : details)
+                            if (sum.upon.empty() || rng_.chance(50)) sum.upon.push_back(d);
+                }
+                if (sw_.reset_on && level > (r_.final ? 0 : 1) && rng_.chance(20))
+                    sum.reset_level = rng_.between(r_.final ? 0 : 1, level - 1);
+                const int counter = static_cast<int>(r_.sums.size());
+                sum.name = prefix_ + "-S" + std::to_string(counter + 1);
+                r_.sums.push_back(sum);
+                here.push_back(counter);
+                Field f;
+                f.kind = Kind::Sum;
+                f.sum = counter;
+                f.name = sum.name;
+                f.pic = Pic::Zeros;
+                f.width = 6;
+                place(f, line, end, rng_.between(1, 3));
+                end = field_end(f, f.relative ? end + f.column : f.column);
+                line.fields.push_back(f);
+            }
+            g.lines.push_back(line);
+        }
+        r_.groups.push_back(g);
+    }
+
+    std::vector<int> detail_groups() const {
+        std::vector<int> details;
+        for (size_t i = 0; i < r_.groups.size(); ++i)
+            if (r_.groups[i].type == GroupType::Detail) details.push_back(static_cast<int>(i));
+        return details;
+    }
+
+    // Counters of footings of lower levels (drawn before this one). A
+    // counter reset on another level than its footing's cannot be summed.
+    std::vector<int> lower_counters(int level) const {
+        std::vector<int> counters;
+        for (size_t i = 0; i < r_.sums.size(); ++i)
+            if (r_.groups[r_.sums[i].group].level > level && r_.sums[i].reset_level < 0)
+                counters.push_back(static_cast<int>(i));
+        return counters;
+    }
+
+    static int group_depth(const Group& g) {
+        int depth = 0;
+        for (const Line& line : g.lines) depth += line.number * line.occurs;
+        return depth;
+    }
+
+    // Headings at the top by absolute LINE numbers, footings below a body
+    // area long enough for every group the rows can print.
+    void lay_out_page() {
+        int line = 1;
+        for (GroupType type : {GroupType::ReportHeading, GroupType::PageHeading})
+            for (Group& g : r_.groups)
+                if (g.type == type)
+                    for (Line& l : g.lines) {
+                        l.relative = false;
+                        l.number = line;
+                        line += l.number == line ? rng_.between(1, 2) : 1;
+                    }
+        r_.heading = 1;
+        r_.first_detail = line + 1;
+        int body = 0;
+        for (const Group& g : r_.groups)
+            if (is_body(g.type)) body += group_depth(g);
+        // Every row can print every body group, and the last ones once more.
+        body = body * (kMostRows + 1) + 2;
+        r_.last_detail = r_.first_detail + body;
+        r_.footing = r_.last_detail + 1;
+        line = r_.footing + 1;
+        for (Group& g : r_.groups)
+            if (g.type == GroupType::PageFooting)
+                for (Line& l : g.lines) {
+                    l.relative = false;
+                    l.number = line++;
+                }
+        int end = line;
+        for (const Group& g : r_.groups)
+            if (g.type == GroupType::ReportFooting) end += group_depth(g);
+        r_.page_limit = end + 2;
+    }
+
+public:
+    static constexpr int kMostRows = 8;
+};
+
+}  // namespace
+
+namespace {
+
+// Where cobc's own report writer departs from the standard, seen on
+// generated programs (it compiles them and prints otherwise): it resets a
+// counter with RESET ON at its own footing; it cross-foots nothing (a counter
+// summing counters of its own footing prints 0); it prints an entry with
+// PRESENT WHEN as if the condition never held; it presents GROUP INDICATE
+// items after a break of another level differently; it leaves out CONTROL
+// HEADING FINAL and presents the headings of a break minor first; a counter
+// UPON one of two DETAIL groups also adds at the other's GENERATE; it takes
+// the NEXT GROUP of a footing below the highest level of a break. The
+// comparison leaves
+// these programs out; the page of the model still checks them.
+std::string departures(const Program& p) {
+    for (const Report& r : p.reports) {
+        for (const Sum& s : r.sums) {
+            if (s.reset_level >= 0) return "RESET ON";
+            if (s.upon.size() == 1 &&
+                std::count_if(r.groups.begin(), r.groups.end(),
+                              [](const Group& g) { return g.type == GroupType::Detail; }) > 1)
+                return "UPON";
+            for (const Operand& o : s.operands)
+                if (o.counter >= 0 && r.sums[o.counter].group == s.group) return "cross-footing";
+        }
+        for (const Group& g : r.groups) {
+            if (g.type == GroupType::ControlHeading) return "control headings";
+            if (g.next_page) return "NEXT GROUP of a lower footing";
+            for (const Line& l : g.lines) {
+                if (l.present) return "PRESENT WHEN";
+                for (const Field& f : l.fields) {
+                    if (f.present) return "PRESENT WHEN";
+                    if (f.indicate && r.controls > 0) return "GROUP INDICATE after a break";
+                }
+            }
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+int generated_group(const Report& r, const Row& row) {
+    std::vector<int> details;
+    bool upon = false;
+    for (size_t i = 0; i < r.groups.size(); ++i)
+        if (r.groups[i].type == GroupType::Detail) details.push_back(static_cast<int>(i));
+    bool footing = false;
+    for (const Sum& s : r.sums) upon = upon || !s.upon.empty();
+    for (const Group& g : r.groups) footing = footing || g.type == GroupType::ControlFooting;
+    if (row.detail < 0 && details.size() == 1 && !upon && footing) return -1;
+    return details[std::min<size_t>(std::max(row.detail, 0), details.size() - 1)];
+}
+
+Program generate(uint64_t seed, const Switches& switches) {
+    Rng rng(seed);
+    Program p;
+    // Two programs in five keep to the clauses cobc's own report writer
+    // prints as the standard says, so that they can be compared with it.
+    Switches sw = switches;
+    if (rng.chance(40)) {
+        sw.present_when = sw.group_indicate = sw.reset_on = sw.cross_footing = false;
+        sw.presence_alternatives = sw.varying = sw.repeated_fields = sw.control_headings = false;
+        sw.two_details = sw.next_page = sw.repeated_lines = sw.column_lists = false;
+    }
+    p.seed = seed;
+    p.id = "GEN" + std::to_string(seed % 100000);
+    const int reports = sw.second_report && rng.chance(20) ? 2 : 1;
+    for (int i = 0; i < reports; ++i) {
+        Report r;
+        r.name = "RPT" + std::to_string(i + 1);
+        ReportDrawer(rng, sw, r, i + 1, reports > 1 && sw.shared_names).draw();
+        p.reports.push_back(r);
+    }
+    const int rows = rng.between(1, ReportDrawer::kMostRows);
+    char c[3] = {'A', 'A', 'A'};
+    for (int i = 0; i < rows; ++i) {
+        Row row;
+        // Mostly the same controls as the row before; a change of one level
+        // changes the levels below it as a sorted file would.
+        for (int l = 0; l < 3; ++l) {
+            if (i > 0 && rng.chance(35)) {
+                c[l] = static_cast<char>(c[l] + 1);
+                for (int m = l + 1; m < 3; ++m) c[m] = 'A';
+                break;
+            }
+        }
+        std::copy(c, c + 3, row.c);
+        row.a = rng.between(0, 999);
+        row.b = rng.between(0, 999);
+        row.f = rng.between(0, 2);
+        row.detail = 0;
+        p.rows.push_back(row);
+    }
+    // Which DETAIL group each row GENERATEs: the reports' second DETAIL
+    // group when they have one, or the report itself (summary reporting).
+    for (Row& row : p.rows) {
+        const int pick = rng.below(10);
+        row.detail = pick < 3 ? 1 : (sw.summary_generate && pick == 9) ? -1 : 0;
+    }
+    p.k = rng.between(1, 4);
+    for (int& t : p.table) t = rng.between(0, 99);
+    for (auto& row : p.table2)
+        for (int& t : row) t = rng.between(0, 9);
+    p.not_comparable = departures(p);
+    return p;
+}
+
+namespace {
+
+std::string pic_text(Pic pic, int width) {
+    const std::string w = std::to_string(width);
+    switch (pic) {
+    case Pic::Alnum: return "X(" + w + ")";
+    case Pic::Digits: return "9(" + w + ")";
+    case Pic::Zeros: return width == 1 ? "9" : "Z(" + std::to_string(width - 1) + ")9";
+    }
+    return "";
+}
+
+std::string ref_text(const SourceRef& ref) {
+    switch (ref.form) {
+    case SourceRef::Item: return var_name(ref.var);
+    case SourceRef::TableLiteral: return "W-T(" + std::to_string(ref.subscript) + ")";
+    case SourceRef::TableByK: return "W-T(W-K)";
+    case SourceRef::TableVarying: return "W-T(R-V)";
+    case SourceRef::TableLineVarying: return "W-T(R-L)";
+    case SourceRef::Table2:
+        return "W-T2(" + (ref.first ? std::to_string(ref.first) : std::string("R-L")) + ", " +
+               (ref.second ? std::to_string(ref.second) : std::string("R-V")) + ")";
+    }
+    return "";
+}
+
+std::string cond_text(const Cond& c) { return "W-F = " + std::to_string(c.value); }
+
+const char* type_text(GroupType t) {
+    switch (t) {
+    case GroupType::ReportHeading: return "REPORT HEADING";
+    case GroupType::PageHeading: return "PAGE HEADING";
+    case GroupType::ControlHeading: return "CONTROL HEADING";
+    case GroupType::Detail: return "DETAIL";
+    case GroupType::ControlFooting: return "CONTROL FOOTING";
+    case GroupType::PageFooting: return "PAGE FOOTING";
+    case GroupType::ReportFooting: return "REPORT FOOTING";
+    }
+    return "";
+}
+
+std::string level_text(int level) { return level == 0 ? "FINAL" : var_name(control_var(level)); }
+
+// Source lines in fixed form: area B from column 12, nothing past 72.
+class Writer {
+public:
+    void line(int indent, const std::string& words) {
+        std::string text = std::string(7 + indent, ' ');
+        std::istringstream in(words);
+        bool first = true;
+        for (std::string word; in >> word;) {
+            // A literal holds no blanks here, so words never split one.
+            if (!first && text.size() + 1 + word.size() > 72) {
+                out_ << text << "\n";
+                text = std::string(7 + indent + 4, ' ');
+                first = true;
+            }
+            if (!first) text += ' ';
+            text += word;
+            first = false;
+        }
+        out_ << text << "\n";
+    }
+    std::string str() const { return out_.str(); }
+
+private:
+    std::ostringstream out_;
+};
+
+std::string field_text(const Report& r, const Field& f) {
+    std::string t = f.name;
+    t += f.relative ? " COLUMN PLUS " : " COLUMN ";
+    t += std::to_string(f.column);
+    for (size_t i = 1; i < f.columns.size(); ++i) t += " " + std::to_string(f.columns[i]);
+    t += " PIC " + pic_text(f.pic, f.width);
+    switch (f.kind) {
+    case Kind::Value: t += " VALUE \"" + f.value + "\""; break;
+    case Kind::Source:
+        t += " SOURCE";
+        for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
+        if (f.when) t += " PRESENT WHEN " + cond_text(*f.when) + " SOURCE " + ref_text(*f.alternative);
+        break;
+    case Kind::Sum: {
+        const Sum& s = r.sums[f.sum];
+        t += " SUM";
+        for (const Operand& o : s.operands)
+            t += " " + (o.var ? var_name(*o.var) : r.sums[o.counter].name);
+        if (!s.upon.empty()) {
+            t += " UPON";
+            for (int d : s.upon) t += " " + r.groups[d].name;
+        }
+        if (s.reset_level >= 0) t += " RESET ON " + level_text(s.reset_level);
+        break;
+    }
+    }
+    if (f.occurs > 1 && f.columns.empty()) {
+        t += " OCCURS " + std::to_string(f.occurs);
+        if (f.step) t += " STEP " + std::to_string(f.step);
+        if (f.varying) t += " VARYING R-V";
+    }
+    if (f.indicate) t += " GROUP INDICATE";
+    if (f.present) t += " PRESENT WHEN " + cond_text(*f.present);
+    return t + ".";
+}
+
+void write_report(Writer& w, const Report& r) {
+    std::string rd = "RD  " + r.name;
+    if (r.controls || r.final) {
+        rd += " CONTROLS ARE";
+        if (r.final) rd += " FINAL";
+        for (int l = 1; l <= r.controls; ++l) rd += " " + var_name(control_var(l));
+    }
+    bool auto_varied = false;
+    for (const Group& g : r.groups)
+        for (const Line& l : g.lines) auto_varied = auto_varied || l.auto_varied;
+    if (auto_varied) rd += " ALLOW AUTOMATIC VARYING";
+    rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
+          " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
+          " FOOTING " + std::to_string(r.footing) + ".";
+    w.line(0, rd);
+    for (const Group& g : r.groups) {
+        std::string head = "01  " + g.name + " TYPE " + type_text(g.type);
+        if (g.type == GroupType::ControlHeading || g.type == GroupType::ControlFooting)
+            head += " " + level_text(g.level);
+        if (g.next_page) head += " NEXT GROUP NEXT PAGE";
+        w.line(0, head + ".");
+        for (const Line& l : g.lines) {
+            std::string lt = "02  LINE ";
+            lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
+            if (l.occurs > 1) lt += " OCCURS " + std::to_string(l.occurs) + (l.varying ? " VARYING R-L" : "");
+            if (l.present) lt += " PRESENT WHEN " + cond_text(*l.present);
+            w.line(4, lt + ".");
+            for (const Field& f : l.fields) w.line(8, "03  " + field_text(r, f));
+        }
+    }
+}
+
+}  // namespace
+
+std::string write_source(const Program& p) {
+    Writer w;
+    w.line(0, "IDENTIFICATION DIVISION.");
+    w.line(0, "PROGRAM-ID. " + p.id + ".");
+    w.line(0, "ENVIRONMENT DIVISION.");
+    w.line(0, "INPUT-OUTPUT SECTION.");
+    w.line(0, "FILE-CONTROL.");
+    w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL.");
+    w.line(0, "DATA DIVISION.");
+    w.line(0, "FILE SECTION.");
+    std::string names;
+    for (const Report& r : p.reports) names += " " + r.name;
+    w.line(0, "FD  PRN " + std::string(p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
+    w.line(0, "WORKING-STORAGE SECTION.");
+    w.line(0, "01  W-STATE.");
+    w.line(4, "02  W-ROWS.");
+    for (const Row& row : p.rows) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%c%c%c%03d%03d%d", row.c[0], row.c[1], row.c[2], row.a, row.b, row.f);
+        w.line(8, std::string("03  FILLER PIC X(10) VALUE \"") + text + "\".");
+    }
+    w.line(4, "02  W-ROW REDEFINES W-ROWS OCCURS " + std::to_string(p.rows.size()) + ".");
+    w.line(8, "03  W-ROW-C1 PIC X.");
+    w.line(8, "03  W-ROW-C2 PIC X.");
+    w.line(8, "03  W-ROW-C3 PIC X.");
+    w.line(8, "03  W-ROW-A PIC 999.");
+    w.line(8, "03  W-ROW-B PIC 999.");
+    w.line(8, "03  W-ROW-F PIC 9.");
+    w.line(4, "02  W-I PIC 99 VALUE 0.");
+    w.line(4, "02  W-C1 PIC X VALUE SPACE.");
+    w.line(4, "02  W-C2 PIC X VALUE SPACE.");
+    w.line(4, "02  W-C3 PIC X VALUE SPACE.");
+    w.line(4, "02  W-A PIC 999 VALUE 0.");
+    w.line(4, "02  W-B PIC 999 VALUE 0.");
+    w.line(4, "02  W-F PIC 9 VALUE 0.");
+    w.line(4, "02  W-K PIC 9 VALUE " + std::to_string(p.k) + ".");
+    std::string table;
+    for (int t : p.table) table += (t < 10 ? "0" : "") + std::to_string(t);
+    w.line(4, "02  W-TABLE PIC X(8) VALUE \"" + table + "\".");
+    w.line(4, "02  W-TABLE-R REDEFINES W-TABLE.");
+    w.line(8, "03  W-T PIC 99 OCCURS 4.");
+    std::string table2;
+    for (const auto& row : p.table2)
+        for (int t : row) table2 += std::to_string(t);
+    w.line(4, "02  W-TABLE2 PIC X(9) VALUE \"" + table2 + "\".");
+    w.line(4, "02  W-TABLE2-R REDEFINES W-TABLE2.");
+    w.line(8, "03  W-T2-ROW OCCURS 3.");
+    w.line(12, "04  W-T2 PIC 9 OCCURS 3.");
+    w.line(0, "01  W-SAVE PIC X(200).");
+    w.line(0, "01  W-STEP PIC 999 VALUE 0.");
+    bool counted = false;
+    for (const Report& r : p.reports)
+        for (const Group& g : r.groups) counted = counted || g.use_before;
+    if (counted) w.line(0, "01  W-USED PIC 99 VALUE 0.");
+    w.line(0, "REPORT SECTION.");
+    for (const Report& r : p.reports) write_report(w, r);
+    w.line(0, "PROCEDURE DIVISION.");
+    if (counted) {
+        w.line(0, "DECLARATIVES.");
+        for (const Report& r : p.reports)
+            for (const Group& g : r.groups)
+                if (g.use_before) {
+                    w.line(0, "U-" + g.name + " SECTION.");
+                    w.line(4, "USE BEFORE REPORTING " + g.name + ".");
+                    w.line(0, "U-" + g.name + "-DO.");
+                    w.line(4, "ADD 1 TO W-USED.");
+                }
+        w.line(0, "END DECLARATIVES.");
+    }
+    w.line(0, "MAIN SECTION.");
+    w.line(0, "M-START.");
+    w.line(4, "OPEN OUTPUT PRN.");
+    for (const Report& r : p.reports) {
+        w.line(4, "PERFORM SAVE-STATE. INITIATE " + r.name + ". PERFORM CHECK-STATE.");
+        w.line(4, "PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > " + std::to_string(p.rows.size()));
+        w.line(8, "MOVE W-ROW-C1(W-I) TO W-C1 MOVE W-ROW-C2(W-I) TO W-C2");
+        w.line(8, "MOVE W-ROW-C3(W-I) TO W-C3 MOVE W-ROW-A(W-I) TO W-A");
+        w.line(8, "MOVE W-ROW-B(W-I) TO W-B MOVE W-ROW-F(W-I) TO W-F");
+        w.line(8, "PERFORM SAVE-STATE");
+        // Row i GENERATEs the DETAIL group its `detail` names.
+        std::string choice = "EVALUATE W-I";
+        w.line(8, choice);
+        for (size_t i = 0; i < p.rows.size(); ++i) {
+            const int g = generated_group(r, p.rows[i]);
+            const std::string target = g < 0 ? r.name : r.groups[g].name;
+            w.line(10, "WHEN " + std::to_string(i + 1) + " GENERATE " + target);
+        }
+        w.line(8, "END-EVALUATE");
+        w.line(8, "PERFORM CHECK-STATE");
+        w.line(4, "END-PERFORM.");
+        w.line(4, "PERFORM SAVE-STATE. TERMINATE " + r.name + ". PERFORM CHECK-STATE.");
+    }
+    w.line(4, "CLOSE PRN.");
+    if (counted) w.line(4, "DISPLAY \"GEN-USED \" W-USED.");
+    w.line(4, "DISPLAY \"GEN-END\".");
+    w.line(4, "STOP RUN.");
+    w.line(0, "SAVE-STATE.");
+    w.line(4, "ADD 1 TO W-STEP. MOVE W-STATE TO W-SAVE.");
+    w.line(0, "CHECK-STATE.");
+    w.line(4, "IF W-STATE NOT = W-SAVE");
+    w.line(8, "DISPLAY \"CHANGED \" W-STEP");
+    w.line(8, "DISPLAY \"BEFORE \" W-SAVE");
+    w.line(8, "DISPLAY \"AFTER  \" W-STATE");
+    w.line(4, "END-IF.");
+    return w.str();
+}
+
+}  // namespace rwgen
