@@ -72,6 +72,11 @@ public:
     void set_line(uint32_t n) {
         for (int i = 0; i < 4; ++i) cb_[cbo::kLine + i] = static_cast<unsigned char>(n >> (24 - 8 * i));
     }
+    uint32_t line() const {
+        uint32_t n = 0;
+        for (int i = 0; i < 4; ++i) n = (n << 8) | cb_[cbo::kLine + i];
+        return n;
+    }
 
     // --- requests ---------------------------------------------------------
     void call(int16_t code) { YBPHSTM(cb_, &code); }

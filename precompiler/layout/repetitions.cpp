@@ -31,6 +31,11 @@ void Phase::check_step_size(EntryRecord& e) {
     const bool in_line = gw.open_line_level != 0;
     const int16_t size = e.longest_literal.get();
     const bool elementary = e.next_level.get() <= e.level.get();
+    // Told at the entry's own line: a group item (also a conditional
+    // repeated field, made an item around the field) is checked as it
+    // closes, when the line of its last subordinate is the current one.
+    const uint32_t kept_line = ch.line();
+    ch.set_line_from_record(e.entry_line.bytes);
     if (r.step.get() != 0) {
         int16_t needed = size;
         if (!in_line && e.line_entry.get() != 0) {
@@ -48,6 +53,7 @@ void Phase::check_step_size(EntryRecord& e) {
         ch.diagnostic_number(308, size);
         r.step.set(size);
     }
+    ch.set_line(kept_line);
     repetitions.write_back();
     if (elementary) ew.step = r.step.get();
 }

@@ -48,6 +48,10 @@ const Case kCases[] = {
     {"STEP below the size", "COLUMN 4 PIC 99 SOURCE W-A(K) OCCURS 3 STEP 1 VARYING K", ":19: error: 306 "},
     {"relative column, STEP below the size", "COLUMN PLUS 1 PIC X(5) SOURCE W-C OCCURS 2 STEP 3",
      ":19: error: 306 "},
+    // A conditional repeated field is an item around the field: each
+    // occurrence holds the blank columns before it too.
+    {"conditional relative column, STEP without its gap",
+     "COLUMN PLUS 2 PIC X(5) SOURCE W-C OCCURS 2 STEP 5 PRESENT WHEN W-C = SPACES", ":19: error: 306 "},
     // The line's width is reported at its LINE clause (line 17).
     {"occurrences 39008 columns wide", "COLUMN 4 PIC X(5) SOURCE W-C OCCURS 40 STEP 1000", ":17: error: 257 "},
     {"occurrences 65542 columns wide", "COLUMN 4 PIC X(5) SOURCE W-C OCCURS 8 STEP 9362", ":17: error: 257 "},

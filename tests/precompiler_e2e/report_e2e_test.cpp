@@ -121,6 +121,11 @@ const char* const kCases[] = {
     // down, DEPENDING, nested, two subscripts, sums): stepped with the
     // occurrences and given back after every report statement.
     "repeated_subscripts",
+    // Repeated fields beside conditional ones: STEP kept after a PRESENT
+    // WHEN or GROUP INDICATE field, a conditional relative column with
+    // STEP, GROUP INDICATE on a COLUMN list of a repeated line, varied
+    // program subscripts beside both conditions.
+    "repeated_conditions",
     // VARYING counters stepped place by place by a COLUMN list and a LINE
     // list.
     "varying_places",

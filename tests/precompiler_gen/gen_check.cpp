@@ -40,19 +40,6 @@ namespace fs = std::filesystem;
 // found it).
 rwgen::Switches seeded_switches() {
     rwgen::Switches sw;
-    // A repeated field after a conditional one in its line is placed at its
-    // first column every time: its STEP is lost.
-    sw.repeat_after_condition = false;
-    // A repeated field with COLUMN PLUS, STEP and PRESENT WHEN: the line is
-    // made one column too short, cobc refuses the program.
-    sw.relative_repeat_present = false;
-    // ALLOW AUTOMATIC VARYING: a data-name subscript varied on a repeated
-    // line is left at its last value after GENERATE (and the line prints
-    // from the wrong element).
-    sw.auto_varying = false;
-    // GROUP INDICATE on a COLUMN list on a repeated line: the indicator item
-    // is not declared, cobc refuses the program.
-    sw.indicate_list_on_repeated_line = false;
     return sw;
 }
 

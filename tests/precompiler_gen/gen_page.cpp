@@ -115,8 +115,9 @@ private:
             if (ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3)
                 return std::string(1, static_cast<char>(value(ref.var))) + std::string(width - 1, ' ');
             return format(pic, width, value(ref.var));
-        case SourceRef::TableLiteral: return format(pic, width, p_.table[ref.subscript - 1]);
-        case SourceRef::TableByK: return format(pic, width, p_.table[auto_varied ? line_occurrence : p_.k - 1]);
+        case SourceRef::TableLiteral:
+            return format(pic, width, p_.table[ref.subscript - 1 + (auto_varied ? line_occurrence : 0)]);
+        case SourceRef::TableByK: return format(pic, width, p_.table[p_.k - 1 + (auto_varied ? line_occurrence : 0)]);
         case SourceRef::TableVarying: return format(pic, width, p_.table[occurrence]);
         case SourceRef::TableLineVarying: return format(pic, width, p_.table[line_occurrence]);
         case SourceRef::Table2:
@@ -152,12 +153,14 @@ private:
                     case Kind::Value: t = f.value; break;
                     case Kind::Sum: t = format(f.pic, f.width, acc_[f.sum]); break;
                     case Kind::Source: {
-                        const SourceRef& ref = f.when && current_.f != f.when->value
-                                                   ? *f.alternative
-                                                   : f.sources.size() == size_t(f.occurs * line.occurs)
-                                                         ? f.sources[o * f.occurs + i]
-                                                         : f.sources[std::min<size_t>(i, f.sources.size() - 1)];
-                        t = text(ref, i, o, line.auto_varied, f.pic, f.width);
+                        // A list gives each place its own operand; a single
+                        // operand is subscripted by the line's occurrence
+                        // when the report varies its subscripts.
+                        const bool listed = f.sources.size() == size_t(f.occurs * line.occurs);
+                        const SourceRef& ref = f.when && current_.f != f.when->value ? *f.alternative
+                                               : listed ? f.sources[o * f.occurs + i]
+                                                        : f.sources[std::min<size_t>(i, f.sources.size() - 1)];
+                        t = text(ref, i, o, line.auto_varied && !listed, f.pic, f.width);
                         break;
                     }
                     }

@@ -235,9 +235,16 @@ private:
                     f.occurs = count;
                     if (!sw_.indicate_list_on_repeated_line && line.occurs > 1) f.indicate = false;
                 }
-                if (!sw_.relative_repeat_present && f.relative && f.occurs > 1 && f.step && f.present) {
-                    f.relative = false;
-                    f.column += end;
+                if (f.relative && f.occurs > 1 && f.step && f.present) {
+                    if (!sw_.relative_repeat_present) {
+                        f.relative = false;
+                        f.column += end;
+                    } else {
+                        // Each occurrence of a conditional repeated field
+                        // holds the blank columns before it: its STEP
+                        // spans them (306 otherwise).
+                        f.step = std::max(f.step, f.width + f.column - 1);
+                    }
                 }
                 // Occurrences from an absolute column need a STEP.
                 if (f.occurs > 1 && !f.relative && !f.step) f.step = f.width + rng_.between(0, 2);
@@ -481,6 +488,13 @@ std::string departures(const Program& p) {
             if (g.next_page) return "NEXT GROUP of a lower footing";
             for (const Line& l : g.lines) {
                 if (l.present) return "PRESENT WHEN";
+                // cobc's writer places a relative column after a field with
+                // STEP past the STEP space of its last occurrence, and drops
+                // fields of a relative column with STEP.
+                for (size_t i = 0; i < l.fields.size(); ++i)
+                    if (l.fields[i].occurs > 1 && l.fields[i].step &&
+                        (l.fields[i].relative || (i + 1 < l.fields.size() && l.fields[i + 1].relative)))
+                        return "relative columns with STEP";
                 for (const Field& f : l.fields) {
                     if (f.present) return "PRESENT WHEN";
                     if (f.indicate && r.controls > 0) return "GROUP INDICATE after a break";
@@ -552,6 +566,21 @@ Program generate(uint64_t seed, const Switches& switches) {
         row.detail = pick < 3 ? 1 : (sw.summary_generate && pick == 9) ? -1 : 0;
     }
     p.k = rng.between(1, 4);
+    // Under ALLOW AUTOMATIC VARYING the subscript of a single operand on a
+    // repeated line steps by 1 with each occurrence of the line, from the
+    // program's W-K or from the literal: both must leave room in W-T for
+    // every occurrence.
+    for (Report& r : p.reports)
+        for (Group& g : r.groups)
+            for (Line& line : g.lines) {
+                if (!line.auto_varied) continue;
+                p.k = std::min(p.k, 5 - line.occurs);
+                for (Field& f : line.fields)
+                    if (f.sources.size() != size_t(f.occurs * line.occurs))
+                        for (SourceRef& ref : f.sources)
+                            if (ref.form == SourceRef::TableLiteral)
+                                ref.subscript = std::min(ref.subscript, 5 - line.occurs);
+            }
     for (int& t : p.table) t = rng.between(0, 99);
     for (auto& row : p.table2)
         for (int& t : row) t = rng.between(0, 9);

@@ -86,6 +86,7 @@ struct GroupState {
     int copy_number = 0;
     int copy_set_size = 0;
     int16_t copy_repetition = 0;
+    int16_t copy_first = 0;  // entry number of the set's first copy (its indicator is the set's)
     int save_slot = 0;
     bool capture_played = false;
     bool capture_requested = false;
@@ -128,6 +129,7 @@ public:
     void positioning_call();
     void next_group_handling();
     void indicator_setting();
+    void occurrence_indicator_setting(char occurrence_copy, int16_t entry);
     void indicator_reset(int control);
     void multiple_footing_code();
     void file_status_name();

@@ -259,11 +259,8 @@ void ReportProcedures::close_presence_range(const Level& l) {
         ch.area_a("%U");
         ch.emit_number(l.entry);
         ch.more("PL.");
-        if ((l.indicator_kind == '2' || l.indicator_kind == '4') && g.occurrence_depth > 0) {
-            ch.area_b("MOVE 1 TO %U");
-            ch.emit_number(l.entry);
-            ch.more("GII.");
-        }
+        if ((l.indicator_kind == '2' || l.indicator_kind == '4') && g.occurrence_depth > 0)
+            occurrence_indicator_setting(l.entry == entry_number() ? e.occurrence_copy : '0', l.entry);
     }
     drop_level();
 }

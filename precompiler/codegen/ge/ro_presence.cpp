@@ -75,11 +75,8 @@ void ReportProcedures::presence_test() {
     }
     if (!g.inline_form && e.level.get() != 1) {
         ch.area_a("%U%SPL.");
-        if ((e.after_marker == '2' || e.after_marker == '4') && g.occurrence_depth > 0) {
-            ch.area_b("MOVE 1 TO %U");
-            ch.emit_number(entry_number());
-            ch.more("GII.");
-        }
+        if ((e.after_marker == '2' || e.after_marker == '4') && g.occurrence_depth > 0)
+            occurrence_indicator_setting(e.occurrence_copy, entry_number());
     }
 }
 

@@ -110,6 +110,20 @@ void ReportProcedures::indicator_setting() {
     if (kept != 0) entries.read(kept);
 }
 
+// A GROUP INDICATE entry inside a repetition is shown at its first
+// occurrence only: its indicator is set as soon as it has been presented.
+// The places of a COLUMN list are copies of one entry sharing the first
+// copy's indicator, set once the last place of the set is presented.
+void ReportProcedures::occurrence_indicator_setting(char occurrence_copy, int16_t entry) {
+    if (occurrence_copy != '0') {
+        if (g.copy_number < g.copy_set_size) return;
+        entry = g.copy_first;
+    }
+    ch.area_b("MOVE 1 TO %U");
+    ch.emit_number(entry);
+    ch.more("GII.");
+}
+
 // The indicators the break of control `control` (1 = the highest) resets.
 void ReportProcedures::indicator_reset(int control) {
     ReportRecord& rr = report();

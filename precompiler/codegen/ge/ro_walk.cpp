@@ -39,6 +39,7 @@ void ReportProcedures::fetch_entry() {
             g.copy_set_size = e.column_count.get();
             g.copy_repetition = e.repetition_entry.get();
             g.copy_number = 1;
+            g.copy_first = entry_number();
         }
     }
     if (e.line_entry.get() != 0) {
