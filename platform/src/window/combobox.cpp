@@ -122,7 +122,7 @@ void close_up(Window& w, ComboState& c, Close how) {
     const HWND popup = c.popup;
     c.popup = 0;
     c.dropped = false;
-    close_popup(popup);
+    close_dropdown(popup);
     auto box = peek_window(h);
     if (!box) return;
     if (how == Close::Choose) {
@@ -255,7 +255,7 @@ LRESULT combo_list_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 case PopupPart::Frame: press_on_frame(h, lp); return 0;
                 case PopupPart::Outside:
                     if (c) close_up(*w, *c, Close::Cancel);
-                    else close_popup(h);
+                    else close_dropdown(h);
                     return 0;
             }
             return 0;
@@ -265,7 +265,7 @@ LRESULT combo_list_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_RBUTTONDOWN:
             if (popup_part(h, lp) == PopupPart::Outside) {
                 if (c) close_up(*w, *c, Close::Cancel);
-                else close_popup(h);
+                else close_dropdown(h);
             }
             return 0;
         case WM_CTLCOLORLISTBOX:
@@ -312,7 +312,7 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DESTROY:
             if (c.popup) {
-                close_popup(c.popup);
+                close_dropdown(c.popup);
                 c.popup = 0;
             }
             return win::DefWindowProcA(h, m, wp, lp);

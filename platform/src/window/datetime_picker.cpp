@@ -422,7 +422,7 @@ void close_calendar(Window& w, PickerState& s, const CalendarDate* chosen) {
         next.day = chosen->day;
         user_sets(w, s, next);
     }
-    close_popup(calendar);
+    close_dropdown(calendar);
     auto again = peek_window(h);
     if (!again) return;
     invalidate(*again);
@@ -506,7 +506,7 @@ LRESULT datetime_picker_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return win::DefWindowProcA(h, m, wp, lp);
         case WM_DESTROY:
             if (s.calendar) {
-                close_popup(s.calendar);
+                close_dropdown(s.calendar);
                 s.calendar = 0;
             }
             return win::DefWindowProcA(h, m, wp, lp);

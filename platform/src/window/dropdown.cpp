@@ -51,7 +51,7 @@ void press_on_frame(HWND popup, LPARAM client_point) {
     if (peek_window(popup) && win::IsWindowVisible(popup)) win::SetCapture(popup);
 }
 
-void close_popup(HWND popup) {
+void close_dropdown(HWND popup) {
     if (!peek_window(popup)) return;
     if (sys().capture == popup) win::ReleaseCapture();
     if (peek_window(popup)) win::DestroyWindow(popup);

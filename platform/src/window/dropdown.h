@@ -24,6 +24,6 @@ PopupPart popup_part(HWND popup, LPARAM client_point);
 void press_on_frame(HWND popup, LPARAM client_point);
 
 // Takes the mouse from the popup and destroys it.
-void close_popup(HWND popup);
+void close_dropdown(HWND popup);
 
 }  // namespace qvplat::wnd
