@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,39 @@ bool person_steps(const std::vector<std::string>& steps, const std::filesystem::
     const RunResult r = xdotool.get();
     EXPECT_EQ(r.exit_code, 0) << r.err;
     return r.exit_code == 0;
+}
+
+// A home whose scripted user only takes a snapshot of the screen at the
+// first wait (when the dialog under test is up); the person does the rest,
+// through `person`, which waits for that snapshot before the first step.
+struct SnapshotHome {
+    TempDir dir;
+    std::string first;
+    explicit SnapshotHome(const std::string& snapshot) : first(snapshot) {
+        qvplat::set_env("QV_HOME", dir.path().string());
+        qvplat::set_env("QV_SCREEN", "640x480");
+        qvplat::unset_env("QV_HEADLESS");
+        std::filesystem::create_directories(dir.path() / "script");
+        std::ofstream(dir.path() / "script" / "input") << "snapshot " << snapshot << "\n";
+    }
+    // Keeps the snapshot as xvfb-<name>.png in the working folder.
+    void keep() const {
+        std::error_code ec;
+        std::filesystem::copy_file(dir.path() / "snapshots" / (first + ".png"), "xvfb-" + first + ".png",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+};
+
+// xdotool's steps on the display window once the home's first snapshot is
+// there (the dialog is up and waiting), run beside the program's loop.
+inline std::future<RunResult> person(const std::vector<std::string>& steps, const SnapshotHome& home) {
+    const std::filesystem::path dir = home.dir.path(), shown = dir / "snapshots" / (home.first + ".png");
+    return std::async(std::launch::async, [steps, dir, shown] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(shown) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return on_display(steps, dir);
+    });
 }
 
 inline std::vector<std::string> move_to(int x, int y) {
