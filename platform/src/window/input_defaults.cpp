@@ -48,7 +48,12 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_SYSKEYDOWN:
             if (wparam == VK_F10 && shift) send(h, WM_CONTEXTMENU, h, -1);
-            else if (wparam == VK_F4 && !(w.style & WS_CHILD)) send(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else if (wparam == VK_F4) {
+                // Alt+F4 closes the top-level window, whichever of its controls has the focus.
+                HWND top = h;
+                for (auto t = peek_window(h); t && (t->style & WS_CHILD); t = peek_window(t->parent)) top = t->parent;
+                send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
             return 0;
         case WM_SYSCHAR:
             if (wparam != '\r' && wparam != 0x1B) {
