@@ -133,6 +133,17 @@ TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
     EXPECT_FALSE(IsIconic(top));
     GetWindowRect(top, &back);
     EXPECT_EQ(back.right.get() - back.left.get(), normal.right.get() - normal.left.get());
+    // Minimized from maximized, it is restored maximized.
+    SendMessageA(top, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    SendMessageA(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(IsZoomed(top));
+    SendMessageA(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsZoomed(top));
+    SendMessageA(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(top));
+    GetWindowRect(top, &back);
+    EXPECT_EQ(back.top.get(), normal.top.get());
     DestroyWindow(top);
 }
 

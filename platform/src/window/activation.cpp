@@ -159,13 +159,18 @@ BOOL ShowWindow(HWND h, int command) {
     bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE;
     bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
     bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
+    // A window minimized from maximized is restored to maximized.
+    if (command == SW_RESTORE && w->minimized && w->restore_maximized) {
+        maximize = true;
+        restore = false;
+    }
     if (!was_visible) send(h, WM_SHOWWINDOW, 1, 0);
     if (!peek_window(h)) return was_visible;
     w->style |= WS_VISIBLE;
     if (maximize && !w->maximized) {
         w->maximized = true;
-        w->minimized = false;
-        w->style |= WS_MAXIMIZE;
+        w->minimized = w->restore_maximized = false;
+        w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         RECT r{};
         if (w->parent) GetClientRect(w->parent, &r);
         else SystemParametersInfoA(0x0030, 0, &r, 0);
@@ -175,6 +180,7 @@ BOOL ShowWindow(HWND h, int command) {
         // Shrunk to its caption (WM_SIZE SIZE_MINIMIZED by way of
         // WM_WINDOWPOSCHANGED); the focus and, for a top-level window, the
         // activation go elsewhere.
+        w->restore_maximized = w->maximized;
         w->minimized = true;
         w->maximized = false;
         w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
@@ -185,7 +191,7 @@ BOOL ShowWindow(HWND h, int command) {
             if (HWND next = next_shown(h)) activate(next, WA_ACTIVE);
         }
     } else if (restore && (w->maximized || w->minimized)) {
-        w->maximized = w->minimized = false;
+        w->maximized = w->minimized = w->restore_maximized = false;
         w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
         set_position(*w, w->normal_x, w->normal_y, w->normal_cx, w->normal_cy, SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (!was_visible) {

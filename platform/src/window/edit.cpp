@@ -405,7 +405,10 @@ LRESULT typed(Window& w, EditState& e, WPARAM ch) {
         return 0;
     }
     if (ch == '\r') {
-        if ((w.style & ES_MULTILINE) && (w.style & ES_WANTRETURN)) replace_selection(w, e, "\r\n", true);
+        // A multi-line edit breaks the line; in a dialog only with ES_WANTRETURN
+        // (else Enter is the dialog's default button).
+        if ((w.style & ES_MULTILINE) && ((w.style & ES_WANTRETURN) || !e.dialog_mode))
+            replace_selection(w, e, "\r\n", true);
         return 0;
     }
     if (ch < 0x20 || ch == 0x7F) return 0;
@@ -531,7 +534,12 @@ LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE: {
             if (lp) e.dialog_mode = true;
             LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            if (w->style & ES_MULTILINE) code |= DLGC_WANTALLKEYS;
+            // A multi-line edit wants every key but Enter without ES_WANTRETURN and Esc.
+            const auto* msg = reinterpret_cast<const MSG*>(lp);
+            const bool enter_or_esc = msg && (msg->message.get() == WM_KEYDOWN || msg->message.get() == WM_CHAR) &&
+                                      (msg->wParam.get() == VK_RETURN || msg->wParam.get() == VK_ESCAPE);
+            const bool wanted = !enter_or_esc || (msg->wParam.get() == VK_RETURN && (w->style & ES_WANTRETURN));
+            if ((w->style & ES_MULTILINE) && wanted) code |= DLGC_WANTALLKEYS;
             return code;
         }
         case WM_CHAR: return typed(*w, e, wp);
