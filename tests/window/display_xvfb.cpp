@@ -648,12 +648,13 @@ std::string desktop_clipboard(const fs::path& dir) {
 }
 
 // Puts UTF-8 text on the desktop's clipboard with xclip, which stays behind
-// to answer for it; returns once xclip reads it back.
+// to answer for it; returns once xclip reads it back. The reading runs the
+// program's loop: until the first xclip has taken the clipboard over, the
+// program (its owner before) is the one asked for the text.
 void put_on_desktop(const std::string& utf8, const fs::path& dir) {
     qvtest::run({"/bin/sh", "-c", "exec /usr/bin/xclip -i -selection clipboard >/dev/null 2>&1"}, {}, dir, utf8);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (qvtest::run({"/usr/bin/xclip", "-o", "-selection", "clipboard"}, {}, dir).out != utf8 &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (desktop_clipboard(dir) != utf8 && std::chrono::steady_clock::now() < deadline) {
     }
 }
 

@@ -12,6 +12,8 @@
 #include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
 #include "qvplat/window.h"
+#include "tests/support/cobol.h"
+#include "tests/support/tempdir.h"
 #include "tests/window/dialog_template.h"
 #include "tests/window/person_xvfb.h"
 
@@ -173,6 +175,45 @@ TEST(PersonSheets, AWizardTakesItsMnemonicsAndTabReachesItsButtons) {
     EXPECT_TRUE(turned(1, 0));
     ASSERT_FALSE(g_heard.empty());
     EXPECT_EQ(g_heard.back(), std::make_pair(1, PSN_WIZFINISH));
+}
+
+// The wizard example (examples/wizard) at the display, answered by keys
+// alone: Alt+N twice and Enter finish the wizard; in the sheet that follows
+// the name typed on the first page, Ctrl+Tab to the next page and Enter (OK)
+// give the event and the value; Esc cancels the second sheet; Alt+F4 closes
+// the third. The program prints each event. Run on a virtual X server of its
+// own, so that the program's display window is the only one.
+TEST(PersonWizardExample, ByKeysAlone) {
+    if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    qvtest::TempDir work;
+    qvtest::SnapshotHome home("wizard-up");
+    const std::filesystem::path example = std::filesystem::path(QV_SOURCE_DIR) / "examples" / "wizard";
+    ASSERT_EQ(qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.path().string(), "wizard"},
+                          {}, work.path())
+                  .exit_code,
+              0);
+    const std::filesystem::path program =
+        qvtest::build_cobol(work.path(), "wizard", qvtest::read_file(example / "wizard.cob"));
+    ASSERT_FALSE(program.empty());
+    auto xdotool = qvtest::person(
+        keys({"alt+n", "alt+n", "Return", "H", "i", "ctrl+Tab", "Return", "Escape", "alt+F4"}), home);
+    const qvtest::RunResult r = qvtest::run({"/usr/bin/timeout", "30", program.string()},
+                                            {{"QV_HOME", home.dir.path().string()}, {"QV_HEADLESS", "\x01"},
+                                             {"QV_SCREEN", "\x01"}, {"QV", "\x01"}, {"QV_20P00", "\x01"}},
+                                            work.path());
+    // xdotool's last key closes the display window under it, which it may
+    // report as a failure: the program's events tell what each key did.
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    home.keep();
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::vector<std::string> wizard = qvtest::lines_starting(r.out, "WIZARD ");
+    ASSERT_EQ(wizard.size(), 1u) << r.out;
+    EXPECT_NE(wizard[0].find(" 8020 "), std::string::npos) << wizard[0];
+    const std::vector<std::string> sheets = qvtest::lines_starting(r.out, "SHEET ");
+    ASSERT_EQ(sheets.size(), 3u) << r.out;
+    EXPECT_NE(sheets[0].find(" 8020 VALUE Hi "), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[1].find(" 8021 "), std::string::npos) << sheets[1];
+    EXPECT_NE(sheets[2].find(" 8003 "), std::string::npos) << sheets[2];
 }
 
 }  // namespace
