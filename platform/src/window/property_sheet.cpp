@@ -532,8 +532,16 @@ bool sheet_key(HWND sheet, MSG* msg) {
         if ((s = sheet_of(sheet)) != nullptr) show_page(sheet, to, step);
         return true;
     }
-    const LRESULT code = send(target, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg));
-    if (m == WM_KEYDOWN && key == VK_TAB && !ctrl) {
+    const bool tab = m == WM_KEYDOWN && key == VK_TAB && !ctrl;
+    const bool letter = key > ' ' && key < 0x100 && (m == WM_SYSCHAR || m == WM_CHAR);
+    if (!tab && !letter) return false;
+    // The control's wishes, asked with a copy of the message in global
+    // memory (a 32-bit address, as the dialog manager asks).
+    LowRecord copy(sizeof(MSG));
+    if (!copy.get()) return false;
+    std::memcpy(copy.get(), msg, sizeof(MSG));
+    const LRESULT code = send(target, WM_GETDLGCODE, key, copy.lparam());
+    if (tab) {
         if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
         tab_across(sheet, *s, shift);
         return true;
@@ -541,8 +549,7 @@ bool sheet_key(HWND sheet, MSG* msg) {
     // A mnemonic, typed with Alt or where the focused control takes no
     // characters, is looked for on the current page, then among the sheet's
     // own buttons (Alt+N: Next, Alt+B: Back, Alt+A: Apply).
-    const bool letter = key > ' ' && key < 0x100;
-    if (letter && (m == WM_SYSCHAR || (m == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))))) {
+    if (m == WM_SYSCHAR || !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) {
         const auto ch = static_cast<unsigned char>(key);
         HWND page = s->current >= 0 ? s->pages[static_cast<size_t>(s->current)].window : 0;
         if (page && dialog_mnemonic(page, ch)) return true;
