@@ -14,9 +14,16 @@ PanelBuilder sheet_builder(int32_t flags, int pages, const std::string& name, in
     for (int p = 1; p <= pages; ++p) {
         b.add_string(kStringPageTitle, {"Step " + std::to_string(p)});
         b.add_control({.type = kControlEdit, .page = static_cast<int16_t>(p), .field_number = static_cast<int16_t>(p),
-                       .x = 10, .y = 10, .width = 80, .height = 12, .style = 0x00010000 | 0x00800000,  // tab stop, border
+                       .x = 55, .y = 10, .width = 80, .height = 12, .style = 0x00010000 | 0x00800000,  // tab stop, border
                        .value_length = 10, .format_kind = 'A'});
     }
+    // Each page's field has its label on its left; the labels follow the
+    // fields, so that the fields keep their control ids.
+    static const char* const labels[] = {"Name:", "Town:", "Remark:"};
+    for (int p = 1; p <= pages; ++p)
+        b.add_control({.type = kControlStatic, .page = static_cast<int16_t>(p), .x = 10, .y = 12, .width = 40,
+                       .height = 10},
+                      {labels[(p - 1) % 3]});
     return b;
 }
 

@@ -3,6 +3,9 @@
 // upper-case code with autoskip and a context menu (3), a Y/N answer (4)
 // and a quantity 1-10 (5) checked against their value tables, a check box
 // (6), OK (event 77), and the menu File > Open (Ctrl+O, event 5) and Exit.
+// Each field has its label on its left; the labels come after the fields in
+// the control table, so that the fields keep their numbers, control ids and
+// places in Panel-4.
 #pragma once
 
 #include <cstring>
@@ -34,25 +37,30 @@ inline BuiltPanel entry_panel() {
     int ok = b.add_menu({.use_mark = '8', .level = 1, .event = 77});
     int clear = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = 3}, {"Clear"});
     const uint16_t hot = 0x8000 | 0x0080, hot_when_modified = 0x4000 | 0x0080;
-    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 80, .y = 10, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = hot});
-    b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 28, .width = 60, .height = 12,
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 80, .y = 28, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'N', .options = hot_when_modified});
-    b.add_control({.type = kControlEdit, .field_number = 3, .menu_number = static_cast<int16_t>(clear), .x = 10,
+    b.add_control({.type = kControlEdit, .field_number = 3, .menu_number = static_cast<int16_t>(clear), .x = 80,
                    .y = 46, .width = 60, .height = 12, .style = kTabStop | kBorder | 0x0008, .value_length = 6,
                    .format_kind = 'C'});
-    b.add_control({.type = kControlValidatedEdit, .field_number = 4, .x = 10, .y = 64, .width = 20, .height = 12,
+    b.add_control({.type = kControlValidatedEdit, .field_number = 4, .x = 80, .y = 64, .width = 20, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 1, .data_length = 2 + 2 * 2,
                    .extension = value_table(2, 1), .format_kind = 'A', .options = hot});
-    b.add_control({.type = kControlValidatedEdit, .field_number = 5, .x = 10, .y = 82, .width = 20, .height = 12,
+    b.add_control({.type = kControlValidatedEdit, .field_number = 5, .x = 80, .y = 82, .width = 20, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 2, .data_length = 2 + 1 + 5,
                    .extension = value_table(1, 5), .format_kind = 0, .options = hot});
-    b.add_control({.type = kControlCheckBox, .field_number = 6, .x = 10, .y = 100, .width = 60, .height = 12,
+    b.add_control({.type = kControlCheckBox, .field_number = 6, .x = 80, .y = 100, .width = 60, .height = 12,
                    .style = kTabStop | 3, .value_length = 1},
                   {"Urgent"});
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 120, .y = 130,
                    .width = 40, .height = 14, .style = kTabStop},
                   {"OK"});
+    const char* labels[] = {"Amount:", "Date:", "Code:", "Answer (Y/N):", "Quantity (1-10):", "Delivery:"};
+    for (int k = 0; k < 6; ++k)
+        b.add_control({.type = kControlStatic, .x = 10, .y = static_cast<int16_t>(12 + 18 * k), .width = 66,
+                       .height = 10},
+                      {labels[k]});
     BuiltPanel p = b.build();
     auto table = [&](int control, const std::string& entries) {
         size_t at = static_cast<size_t>(p.data_areas[static_cast<size_t>(control - 1)]);

@@ -29,13 +29,15 @@ inline BuiltPanel lists_panel() {
     using namespace qv::panel;
     ListViewLayout layout = list_view_layout(lists_spec());
     PanelBuilder b("LISTS", kPanelPopup);
-    b.title({"Records"}).working_set(1).window(10, 10, 300, 200).fields(1).flags(kFlagSavePlacement);
+    b.title({"Records"}).working_set(1).window(10, 10, 300, 212).fields(1).flags(kFlagSavePlacement);
     b.add_string(6, {"Name"});
     b.add_string(6, {"Amount"});
     b.add_string(6, {"Date"});
-    b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 280, .height = 150,
+    b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 17, .width = 280, .height = 150,
                    .style = 0x00010000 | 0x00800000 | 0x0001 | 0x0008 | 0x0200, .value_length = 9,
                    .data_length = layout.data_length, .extension = layout.extension});
+    // The list's label above it (after the list, which keeps its control id).
+    b.add_control({.type = kControlStatic, .x = 5, .y = 5, .width = 120, .height = 10}, {"Records of the file:"});
     BuiltPanel p = b.build();
     const size_t area = static_cast<size_t>(p.data_areas[0]);
     std::fill(p.panel3.begin() + static_cast<std::ptrdiff_t>(area), p.panel3.end(), 0);

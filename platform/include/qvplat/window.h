@@ -50,6 +50,9 @@ BOOL IsWindow(HWND window);
 BOOL IsChild(HWND parent, HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL IsWindowEnabled(HWND window);
+// Whether the window is minimized (iconic) or maximized (zoomed).
+BOOL IsIconic(HWND window);
+BOOL IsZoomed(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);

@@ -36,7 +36,25 @@ Image scaled(const Image& in, int32_t w, int32_t h) {
     return out;
 }
 
-// The drawn system icons: a shape in the icon's colour on transparency.
+// The marks on the message-box icons, six by ten cells of two pixels each.
+constexpr const char* kQuestionMark[] = {".####.", "##..##", "....##", "...##.", "..##..",
+                                         "..##..", "......", "..##..", "..##..", "......"};
+constexpr const char* kInformationMark[] = {"..##..", "..##..", "......", ".###..", "..##..",
+                                            "..##..", "..##..", "..##..", ".####.", "......"};
+constexpr const char* kExclamationMark[] = {"..##..", "..##..", "..##..", "..##..", "..##..",
+                                            "..##..", "......", "..##..", "..##..", "......"};
+
+// Whether the mark covers pixel (x, y) of an icon, the mark's top left at (left, top).
+bool mark_at(const char* const* mark, int left, int top, int x, int y) {
+    const int cx = (x - left) / 2, cy = (y - top) / 2;
+    if (x < left || y < top || cx >= 6 || cy >= 10) return false;
+    return mark[cy][cx] == '#';
+}
+
+// The drawn system icons: a shape in the icon's colour on transparency; the
+// message-box icons bear their mark (a white cross on the red hand, a white
+// question mark and "i" on blue, a black exclamation mark on the yellow
+// triangle).
 Image system_icon(uint32_t id) {
     Image img{kIconSide, kIconSide, std::vector<uint32_t>(kIconSide * kIconSide, 0)};
     static const uint32_t colours[] = {0xFFFFFFFF, 0xFFFF0000, 0xFF0000FF, 0xFFFFFF00, 0xFF0000FF, 0xFF00A000};
@@ -52,6 +70,11 @@ Image system_icon(uint32_t id) {
             uint32_t c = colour;
             if (id == kIdiApplication && y < 9) c = 0xFF000080;  // the title bar
             if (id == kIdiApplication && (x == 2 || x == 29 || y == 27)) c = 0xFF000000;
+            const bool cross = std::abs(dx) <= 7 && std::abs(dy) <= 7 && (std::abs(dx - dy) <= 1 || std::abs(dx + dy) <= 1);
+            if ((id == 32513 && cross) || (id == 32514 && mark_at(kQuestionMark, 10, 6, x, y)) ||
+                (id == 32516 && mark_at(kInformationMark, 10, 6, x, y)))
+                c = 0xFFFFFFFF;
+            if (id == 32515 && mark_at(kExclamationMark, 10, 10, x, y)) c = 0xFF000000;
             img.argb[size_t(y) * kIconSide + x] = c;
         }
     return img;

@@ -78,7 +78,9 @@ void paint_caption(Painter& p, const FrameDesc& f, const Rect& bar) {
         bool maximized = f.style & style::kMaximize;
         paint_caption_button(p, boxes.maximize, maximized ? Glyph::Restore : Glyph::Maximize,
                              f.style & style::kMaximizeBox);
-        paint_caption_button(p, boxes.minimize, Glyph::Minimize, f.style & style::kMinimizeBox);
+        // A minimized window's minimize box restores it.
+        paint_caption_button(p, boxes.minimize, (f.style & style::kMinimize) ? Glyph::Restore : Glyph::Minimize,
+                             f.style & style::kMinimizeBox);
         right = boxes.minimize.left - 2;
     }
     int32_t text_left = band.left + 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls.h"
+#include "qvplat/classic_look.h"
 #include "qvplat/last_error.h"
 #include "qvplat/ui_journal.h"
 #include "state.h"
@@ -26,6 +27,37 @@ HWND next_active(HWND gone) {
         if (t == gone) continue;
         auto w = peek_window(t);
         if (w && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return t;
+    }
+    return 0;
+}
+
+// Where a window goes when minimized: a caption bar 160 pixels wide at the
+// bottom left of the screen (of its parent's client area for a child), to
+// the right of the windows already minimized there.
+void place_minimized(Window& w) {
+    const int32_t cx = 160;
+    const paint::FrameLayout l = paint::frame_layout(w.style, w.ex_style, cx, 200, 0);
+    const int32_t cy = l.client.top + (l.client.top > l.border ? l.border : 0);
+    int32_t bottom = win::GetSystemMetrics(SM_CYSCREEN);
+    if (w.style & WS_CHILD) {
+        RECT r{};
+        win::GetClientRect(w.parent, &r);
+        bottom = r.bottom.get();
+    }
+    int32_t slot = 0;
+    const std::vector<HWND>& siblings = (w.style & WS_CHILD) ? peek_window(w.parent)->children : sys().top_level;
+    for (HWND o : siblings)
+        if (auto s = peek_window(o); s && o != w.handle && s->minimized && (s->style & WS_VISIBLE)) ++slot;
+    set_position(w, slot * cx, bottom - cy, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The next top-level window to activate after `gone` is minimized: one that
+// is not minimized itself, else none.
+HWND next_shown(HWND gone) {
+    for (HWND t : sys().top_level) {
+        auto w = peek_window(t);
+        if (t != gone && w && !w->destroying && !w->minimized && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
+            return t;
     }
     return 0;
 }
@@ -127,31 +159,47 @@ BOOL ShowWindow(HWND h, int command) {
     bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE;
     bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
     bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
+    // A window minimized from maximized is restored to maximized.
+    if (command == SW_RESTORE && w->minimized && w->restore_maximized) {
+        maximize = true;
+        restore = false;
+    }
     if (!was_visible) send(h, WM_SHOWWINDOW, 1, 0);
     if (!peek_window(h)) return was_visible;
     w->style |= WS_VISIBLE;
     if (maximize && !w->maximized) {
         w->maximized = true;
-        w->minimized = false;
-        w->style |= WS_MAXIMIZE;
+        w->minimized = w->restore_maximized = false;
+        w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         RECT r{};
         if (w->parent) GetClientRect(w->parent, &r);
         else SystemParametersInfoA(0x0030, 0, &r, 0);
         set_position(*w, r.left.get(), r.top.get(), r.right.get() - r.left.get(), r.bottom.get() - r.top.get(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (minimize && !w->minimized) {
+        // Shrunk to its caption (WM_SIZE SIZE_MINIMIZED by way of
+        // WM_WINDOWPOSCHANGED); the focus and, for a top-level window, the
+        // activation go elsewhere.
+        w->restore_maximized = w->maximized;
         w->minimized = true;
-        w->style |= WS_MINIMIZE;
-        send(h, WM_SIZE, SIZE_MINIMIZED, 0);
+        w->maximized = false;
+        w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+        place_minimized(*w);
+        if (!peek_window(h)) return was_visible;
+        if (sys().focus == h || IsChild(h, sys().focus)) set_focus_to(top ? 0 : w->parent);
+        if (top && sys().active == h) {
+            if (HWND next = next_shown(h)) activate(next, WA_ACTIVE);
+        }
     } else if (restore && (w->maximized || w->minimized)) {
-        w->maximized = w->minimized = false;
+        w->maximized = w->minimized = w->restore_maximized = false;
         w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
         set_position(*w, w->normal_x, w->normal_y, w->normal_cx, w->normal_cy, SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (!was_visible) {
         set_position(*w, w->x, w->y, w->cx, w->cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     invalidate(*w);
-    bool no_activate = command == SW_SHOWNOACTIVATE || command == SW_SHOWNA || command == SW_SHOWMINNOACTIVE;
+    bool no_activate = command == SW_SHOWNOACTIVATE || command == SW_SHOWNA || command == SW_SHOWMINNOACTIVE ||
+                       command == SW_MINIMIZE;
     if (top && !no_activate && !(w->style & WS_DISABLED) && peek_window(h)) {
         if (sys().active != h) {
             raise_top_level(h);

@@ -69,6 +69,15 @@ bool choose_list_item(HWND control, int32_t index);
 // The selection of an edit (for EM_SETSEL on entering it from the dialog).
 bool is_edit(const Window& w);
 
+// A mnemonic typed in dialog `dialog` (its own controls): true when a
+// control took it.
+bool dialog_mnemonic(HWND dialog, unsigned char ch);
+// The keys a property sheet takes before its pages' dialog handling (Tab
+// across the page and the sheet's buttons, Ctrl+Tab and Ctrl+Page Up/Down,
+// the sheet's mnemonics from a page); false when `dialog` is no sheet or
+// the key is not the sheet's.
+bool sheet_key(HWND dialog, MSG* msg);
+
 }  // namespace qvplat::wnd
 
 namespace qvplat::wnd {

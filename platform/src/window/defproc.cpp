@@ -104,8 +104,9 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
             int32_t x = w->x + in.left, y = w->y + in.top;
             SendMessageA(h, WM_MOVE, 0, static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16)));
             WPARAM kind = w->maximized ? SIZE_MAXIMIZED : w->minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
-            SendMessageA(h, WM_SIZE, kind,
-                         static_cast<LPARAM>((r.right.get() & 0xFFFF) | (static_cast<uint32_t>(r.bottom.get()) << 16)));
+            // A minimized window has no client area to tell of.
+            LPARAM size = w->minimized ? 0 : static_cast<LPARAM>((r.right.get() & 0xFFFF) | (static_cast<uint32_t>(r.bottom.get()) << 16));
+            SendMessageA(h, WM_SIZE, kind, size);
             return 0;
         }
         case WM_ACTIVATE:
@@ -119,6 +120,15 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_NCHITTEST:
             return default_hit_test(*w, static_cast<int16_t>(lparam & 0xFFFF), static_cast<int16_t>((lparam >> 16) & 0xFFFF));
         case WM_NCLBUTTONDOWN: return nonclient_button_down(h, wparam, lparam);
+        case WM_NCLBUTTONDBLCLK:
+            // A double click on the caption maximizes or restores (a minimized
+            // window too); on the system-menu box it closes.
+            if (wparam == HTCAPTION && (w->minimized || w->maximized))
+                return SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, lparam);
+            if (wparam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+                return SendMessageA(h, WM_SYSCOMMAND, SC_MAXIMIZE, lparam);
+            if (wparam == HTSYSMENU && (w->style & WS_SYSMENU)) return SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, lparam);
+            return 0;
         case WM_SETFONT:
             w->font = wparam;
             if (lparam & 0xFFFF) InvalidateRect(h, nullptr, 1);

@@ -90,9 +90,11 @@ HWND mnemonic_control(const Window& d, unsigned char ch) {
     return 0;
 }
 
+}  // namespace
+
 // A mnemonic typed in a dialog: a push button is pressed, a check box or
 // radio button clicked, a label gives the focus to the next tab stop.
-bool use_mnemonic(HWND dialog, unsigned char ch) {
+bool dialog_mnemonic(HWND dialog, unsigned char ch) {
     auto d = peek_window(dialog);
     HWND c = d ? mnemonic_control(*d, ch) : 0;
     auto w = peek_window(c);
@@ -110,6 +112,8 @@ bool use_mnemonic(HWND dialog, unsigned char ch) {
     focus_control(dialog, win::GetNextDlgTabItem(dialog, c, 0));
     return true;
 }
+
+namespace {
 
 // The dialog (or a descendant dialog) a message's window belongs to.
 HWND control_of(HWND dialog, HWND h) {
@@ -229,6 +233,7 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
     if (target != dialog && !IsChild(dialog, target)) return 0;
     UINT m = msg->message.get();
     bool key = m == WM_KEYDOWN || m == WM_CHAR || m == WM_SYSCHAR;
+    if (key && sheet_key(dialog, msg)) return 1;
     if (key) {
         // The control sees the message and may change its key.
         LowRecord copy(sizeof(MSG));
@@ -275,7 +280,7 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
         // Alt+letter, or the letter alone where the control takes no characters.
         const bool letter = vk > ' ' && vk < 0x100;
         if (letter && (m == WM_SYSCHAR || (m == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))) &&
-            use_mnemonic(dialog, static_cast<unsigned char>(vk)))
+            dialog_mnemonic(dialog, static_cast<unsigned char>(vk)))
             return 1;
     }
     TranslateMessage(msg);

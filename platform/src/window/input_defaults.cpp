@@ -64,7 +64,8 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
             alt_alone() = false;
             if (wparam == VK_F10 && shift) send(h, WM_CONTEXTMENU, h, -1);
             else if (wparam == VK_F10) send(top_level_of(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
-            else if (wparam == VK_F4 && !(w.style & WS_CHILD)) send(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // Alt+F4 closes the top-level window, whichever of its controls has the focus.
+            else if (wparam == VK_F4) send(top_level_of(h), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_SYSKEYUP:
             if (wparam == VK_MENU && alt_alone() && !shift && !(win::GetKeyState(VK_CONTROL) & 0x80))

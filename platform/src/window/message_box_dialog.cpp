@@ -1,11 +1,13 @@
 // The message box for a person at the real display: a modal dialog with
 // the text and the box's buttons, the default button focused. Esc and the
 // close box answer Cancel where the box has it (OK in an OK-only box) and
-// are refused otherwise, as the system does.
+// are refused otherwise, as the system does. The box's icon (hand,
+// question, exclamation, asterisk) stands left of the text.
 #include <algorithm>
 
 #include "qvplat/controls.h"
 #include "qvplat/font_metrics.h"
+#include "qvplat/image.h"
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "system_dialogs.h"
@@ -44,9 +46,14 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 class BoxLogic final : public SystemDialog {
 public:
-    BoxLogic(std::span<const int> buttons, int default_id) : buttons_(buttons), default_(default_id) {}
+    BoxLogic(std::span<const int> buttons, int default_id, uint32_t icon)
+        : buttons_(buttons), default_(default_id), icon_(icon) {}
+    static constexpr int kIconId = 0xFFFE;
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
         if (m == WM_INITDIALOG) {
+            if (icon_)
+                if (HICON icon = win::LoadIconA(0, reinterpret_cast<const char*>(static_cast<uintptr_t>(icon_))))
+                    send(win::GetDlgItem(dialog, kIconId), STM_SETIMAGE, 1 /* IMAGE_ICON */, static_cast<LPARAM>(icon));
             send(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(win::GetDlgItem(dialog, default_)), 1);
             return false;
         }
@@ -61,7 +68,19 @@ public:
 private:
     std::span<const int> buttons_;
     int default_;
+    uint32_t icon_;  // the system icon's number, 0 for none
 };
+
+// The system icon the box's style asks for (IDI_HAND .. IDI_ASTERISK), 0 for none.
+uint32_t box_icon(UINT style) {
+    switch (style & MB_ICONMASK) {
+        case MB_ICONHAND: return 32513;
+        case MB_ICONQUESTION: return 32514;
+        case MB_ICONEXCLAMATION: return 32515;
+        case MB_ICONASTERISK: return 32516;
+        default: return 0;
+    }
+}
 
 }  // namespace
 }  // namespace qvplat::wnd
@@ -71,7 +90,7 @@ namespace qvplat {
 std::optional<int> ask_person(const MessageBoxEntry& box) {
     using namespace wnd;
     if (!person_at_display()) return std::nullopt;
-    constexpr int32_t kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kGap = 6, kTextId = 0xFFFF;
+    constexpr int32_t kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kGap = 6, kTextId = 0xFFFF, kIconSide = 32;
     const FontModel& font = FontModel::default_gui();
     std::vector<std::string> lines = lines_of(box.text);
     int32_t text_width = 0;
@@ -80,11 +99,16 @@ std::optional<int> ask_person(const MessageBoxEntry& box) {
     std::span<const int> buttons = box_buttons(box.style);
     const auto count = static_cast<int32_t>(buttons.size());
     const int32_t row = count * kButtonWidth + (count - 1) * kGap;
-    const int32_t cx = std::max({text_width + 2 * kMargin, row + 2 * kMargin, 160});
-    const int32_t cy = kMargin + text_height + kMargin + kButtonHeight + kMargin;
+    const uint32_t icon = box_icon(box.style);
+    const int32_t text_left = icon ? 2 * kMargin + kIconSide : kMargin;
+    const int32_t body_height = icon ? std::max(text_height, kIconSide) : text_height;
+    const int32_t cx = std::max({text_left + text_width + kMargin, row + 2 * kMargin, 160});
+    const int32_t cy = kMargin + body_height + kMargin + kButtonHeight + kMargin;
     const int default_id = default_box_answer(box.style);
     std::vector<DialogItem> items;
-    items.push_back({"Static", box.text, kTextId, SS_NOPREFIX, kMargin, kMargin, text_width + 1, text_height});
+    if (icon) items.push_back({"Static", "", BoxLogic::kIconId, SS_ICON, kMargin, kMargin, kIconSide, kIconSide});
+    items.push_back({"Static", box.text, kTextId, SS_NOPREFIX, text_left, kMargin + (body_height - text_height) / 2,
+                     text_width + 1, text_height});
     int32_t x = (cx - row) / 2;
     for (int id : buttons) {
         DWORD style = WS_TABSTOP | (id == default_id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -92,7 +116,7 @@ std::optional<int> ask_person(const MessageBoxEntry& box) {
                          kButtonHeight});
         x += kButtonWidth + kGap;
     }
-    BoxLogic logic(buttons, default_id);
+    BoxLogic logic(buttons, default_id, icon);
     intptr_t answer = run_system_dialog(box.owner, box.caption, cx, cy, items, logic);
     if (answer <= 0) return std::nullopt;
     return static_cast<int>(answer);

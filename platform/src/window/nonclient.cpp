@@ -21,7 +21,7 @@ using paint::Point;
 using paint::Rect;
 
 paint::FrameLayout layout_of(const Window& w) {
-    return paint::frame_layout(w.style, w.ex_style, w.cx, w.cy, w.menu && !(w.style & WS_CHILD) ? 1 : 0);
+    return paint::frame_layout(w.style, w.ex_style, w.cx, w.cy, w.menu && !(w.style & WS_CHILD) && !w.minimized ? 1 : 0);
 }
 
 // The window's top-left corner on the screen.
@@ -293,7 +293,11 @@ void track_caption_button(HWND h, LRESULT part) {
     });
     auto w = peek_window(h);
     if (!w || over != part) return;
-    WPARAM command = part == HTCLOSE ? SC_CLOSE : part == HTMINBUTTON ? SC_MINIMIZE : w->maximized ? SC_RESTORE : SC_MAXIMIZE;
+    // A minimized window's minimize box restores it (it shows the restore glyph).
+    WPARAM command = part == HTCLOSE       ? SC_CLOSE
+                     : part == HTMINBUTTON ? (w->minimized ? SC_RESTORE : SC_MINIMIZE)
+                     : w->maximized        ? SC_RESTORE
+                                           : SC_MAXIMIZE;
     send(h, WM_SYSCOMMAND, command, 0);
 }
 

@@ -140,7 +140,7 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
     frame.ex_style = w->ex_style;
     frame.title = w->text;
     frame.active = h == sys().active || !top;
-    frame.menu_rows = w->menu && top ? 1 : 0;
+    frame.menu_rows = w->menu && top && !w->minimized ? 1 : 0;
     frame.hscroll = scroll_state(w->scroll[SB_HORZ]);
     frame.vscroll = scroll_state(w->scroll[SB_VERT]);
     paint::FrameLayout layout = paint::frame_layout(w->style, w->ex_style, w->cx, w->cy, frame.menu_rows);

@@ -467,13 +467,108 @@ int button_of(WPARAM which) {
     return which < std::size(ids) ? ids[which] : 0;
 }
 
-// The sheet's part of the message loop: Enter and Esc are the sheet's
-// default button and Cancel; other keys go to the dialog (the current page
-// or the sheet) that holds the message's window.
+// The tab stops of the sheet in the order Tab visits them: the tab control,
+// the current page's controls, then the sheet's buttons.
+std::vector<HWND> tab_stops(HWND sheet, const SheetState& s) {
+    std::vector<HWND> stops;
+    auto usable = [](HWND h) {
+        auto w = peek_window(h);
+        return w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && (w->style & WS_TABSTOP);
+    };
+    if (s.tab && usable(s.tab)) stops.push_back(s.tab);
+    if (s.current >= 0)
+        if (auto page = peek_window(s.pages[static_cast<size_t>(s.current)].window))
+            for (HWND c : page->children)
+                if (usable(c)) stops.push_back(c);
+    if (auto w = peek_window(sheet))
+        for (HWND c : w->children) {
+            auto b = peek_window(c);
+            if (c != s.tab && b && is_class(*b, "BUTTON") && usable(c)) stops.push_back(c);
+        }
+    return stops;
+}
+
+// Tab and Shift+Tab: the focus to the next (previous) tab stop of the sheet,
+// from the page's last control to the sheet's buttons and round again.
+void tab_across(HWND sheet, SheetState& s, bool previous) {
+    std::vector<HWND> stops = tab_stops(sheet, s);
+    if (stops.empty()) return;
+    const HWND focus = sys().focus;
+    auto at = std::find(stops.begin(), stops.end(), focus);
+    HWND next;
+    if (at == stops.end()) next = previous ? stops.back() : stops.front();
+    else if (previous) next = at == stops.begin() ? stops.back() : *(at - 1);
+    else next = at + 1 == stops.end() ? stops.front() : *(at + 1);
+    auto n = peek_window(next);
+    if (!n) return;
+    // The dialog that holds the control moves its focus (an edit's text selected on the way).
+    send(n->parent, WM_NEXTDLGCTL, static_cast<WPARAM>(next), 1);
+    if (auto w = peek_window(sheet)) w->dialog_focus = next;
+}
+
+}  // namespace
+
+bool sheet_key(HWND sheet, MSG* msg) {
+    SheetState* s = msg ? sheet_of(sheet) : nullptr;
+    if (!s || s->closed) return false;
+    const HWND target = msg->hwnd.get();
+    if (target != sheet && !win::IsChild(sheet, target)) return false;
+    const UINT m = msg->message.get();
+    const WPARAM key = msg->wParam.get();
+    const bool ctrl = win::GetKeyState(VK_CONTROL) & 0x80, shift = win::GetKeyState(VK_SHIFT) & 0x80;
+    if (m == WM_KEYDOWN && ctrl && (key == VK_TAB || key == VK_PRIOR || key == VK_NEXT)) {
+        // Ctrl+Tab and Ctrl+Page Down turn to the next page, with Shift and
+        // Page Up to the one before, round the ends. A wizard has no tabs:
+        // there Ctrl+Tab is Tab.
+        if (s->wizard || s->pages.size() < 2) {
+            if (key != VK_TAB) return false;
+            tab_across(sheet, *s, shift);
+            return true;
+        }
+        const auto n = static_cast<int32_t>(s->pages.size());
+        const int32_t step = (key == VK_PRIOR || (key == VK_TAB && shift)) ? -1 : 1;
+        const int32_t to = (s->current + step + n) % n;
+        if (s->current >= 0 && notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0) return true;
+        if ((s = sheet_of(sheet)) != nullptr) show_page(sheet, to, step);
+        return true;
+    }
+    const bool tab = m == WM_KEYDOWN && key == VK_TAB && !ctrl;
+    const bool letter = key > ' ' && key < 0x100 && (m == WM_SYSCHAR || m == WM_CHAR);
+    if (!tab && !letter) return false;
+    // The control's wishes, asked with a copy of the message in global
+    // memory (a 32-bit address, as the dialog manager asks).
+    LowRecord copy(sizeof(MSG));
+    if (!copy.get()) return false;
+    std::memcpy(copy.get(), msg, sizeof(MSG));
+    const LRESULT code = send(target, WM_GETDLGCODE, key, copy.lparam());
+    if (tab) {
+        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
+        tab_across(sheet, *s, shift);
+        return true;
+    }
+    // A mnemonic, typed with Alt or where the focused control takes no
+    // characters, is looked for on the current page, then among the sheet's
+    // own buttons (Alt+N: Next, Alt+B: Back, Alt+A: Apply).
+    if (m == WM_SYSCHAR || !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) {
+        const auto ch = static_cast<unsigned char>(key);
+        HWND page = s->current >= 0 ? s->pages[static_cast<size_t>(s->current)].window : 0;
+        if (page && dialog_mnemonic(page, ch)) return true;
+        return peek_window(sheet) && dialog_mnemonic(sheet, ch);
+    }
+    return false;
+}
+
+namespace {
+
+// The sheet's part of the message loop: the sheet's own keys first; Enter
+// and Esc are the sheet's default button and Cancel; other keys go to the
+// dialog (the current page or the sheet) that holds the message's window.
 bool sheet_dialog_message(HWND sheet, SheetState& s, MSG* msg) {
     if (!msg) return false;
     HWND target = msg->hwnd.get();
     if (target != sheet && !win::IsChild(sheet, target)) return false;
+    const UINT message = msg->message.get();
+    if ((message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSCHAR) && sheet_key(sheet, msg)) return true;
     UINT m = msg->message.get();
     WPARAM key = msg->wParam.get();
     bool enter_or_esc = key == VK_RETURN || key == VK_ESCAPE;
@@ -678,9 +773,14 @@ LRESULT sheet_procedure(HWND sheet, UINT m, WPARAM wp, LPARAM lp) {
             int32_t k = static_cast<int32_t>(win::SendMessageA(s->tab, TCM_GETCURSEL, 0, 0));
             if (hdr->code.get() == TCN_SELCHANGING)
                 return answer(sheet, notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0 ? 1 : 0);
-            if (hdr->code.get() == TCN_SELCHANGE && !show_page(sheet, k, k > s->current ? 1 : -1) &&
-                (s = sheet_of(sheet)) != nullptr)
+            if (hdr->code.get() != TCN_SELCHANGE) return 1;
+            // Arrows on the focused tab control keep the focus there; a click
+            // goes on to the page's first control.
+            const HWND tab = s->tab;
+            const bool by_keys = sys().focus == tab && !(win::GetKeyState(VK_LBUTTON) & 0x80);
+            if (!show_page(sheet, k, k > s->current ? 1 : -1) && (s = sheet_of(sheet)) != nullptr)
                 win::SendMessageA(s->tab, TCM_SETCURSEL, static_cast<WPARAM>(s->current), 0);
+            if (by_keys && peek_window(tab)) win::SetFocus(tab);
             return 1;
         }
         default: return m >= PSM_SETCURSEL && m <= PSM_GETCURRENTPAGEHWND ? sheet_message(sheet, *s, m, wp, lp) : 0;

@@ -34,7 +34,7 @@ public:
     // Characters come from TranslateMessage, as for the scripted user.
     void character(uint8_t) override {}
     void mouse_move(paint::Point at) override {
-        held_.push_back([this, at] { mouse(at, WM_MOUSEMOVE, 0); });
+        held_.push_back([this, at] { mouse(at, WM_MOUSEMOVE, keys()); });
     }
     void mouse_button(paint::MouseButton button, bool down, paint::Point at) override {
         UINT message = button == paint::MouseButton::Left    ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
@@ -43,8 +43,10 @@ public:
         const bool left_down = down && button == paint::MouseButton::Left;
         // Two presses are a double click by when they came, not when they are handled.
         if (left_down && double_click(at)) message = WM_LBUTTONDBLCLK;
-        held_.push_back([this, at, message, down, left_down] {
-            mouse(at, message, down ? 1 : 0, left_down);
+        held_.push_back([this, at, message, button, down, left_down] {
+            if (button == paint::MouseButton::Left) left_held_ = down;
+            if (button == paint::MouseButton::Right) right_held_ = down;
+            mouse(at, message, keys(), left_down);
         });
     }
     void mouse_wheel(int32_t notches, paint::Point at) override {
@@ -75,6 +77,7 @@ public:
 
 private:
     std::deque<std::function<void()>> held_;
+    bool left_held_ = false, right_held_ = false;  // as the events handed on left them
 
     // A second press soon after the first and near it is a double click.
     bool double_click(paint::Point at) {
@@ -92,6 +95,14 @@ private:
     // and brings it to the top, unless a window holds the mouse. A disabled one (a popup that waits for the
     // person blocks it) is neither activated nor raised, and it and
     // everything in it take no mouse input unless they hold the capture.
+    // The wParam of a mouse message: the buttons held after it, Shift and Ctrl.
+    WPARAM keys() const {
+        WPARAM k = (left_held_ ? MK_LBUTTON : 0) | (right_held_ ? MK_RBUTTON : 0);
+        if (sys().async_key_state[VK_SHIFT] & 0x80) k |= MK_SHIFT;
+        if (sys().async_key_state[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+        return k;
+    }
+
     static void mouse(paint::Point at, UINT message, WPARAM keys, bool activates = false) {
         set_cursor_pos(at.x, at.y);
         HWND under = window_at(at.x, at.y);

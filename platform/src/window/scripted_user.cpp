@@ -194,9 +194,11 @@ void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp) {
 }
 
 void user_key(UINT vk, bool down, bool alt) {
+    // The keyboard's state follows the key even when no window takes it (a
+    // key released after its window closed is up again).
+    sys().async_key_state[vk & 0xFF] = down ? 0x80 : 0;
     HWND focus = sys().focus ? sys().focus : sys().active;
     if (!focus) return;
-    sys().async_key_state[vk & 0xFF] = down ? 0x80 : 0;
     // With Control held, Alt chords are plain keys (as Ctrl+Alt is on the system).
     bool control = (sys().async_key_state[0x11] & 0x80) != 0;
     bool system_key = (alt || vk == VK_MENU || vk == VK_F10) && !control;

@@ -1,8 +1,9 @@
 // The tab control ("SysTabControl32") to the depth a property sheet needs:
 // a row of text tabs, the current one raised, items inserted with their
 // text and parameter, the display rectangle (TCM_ADJUSTRECT), and a click
-// that asks the parent (TCN_SELCHANGING, non-zero refuses) before it turns
-// the tab and tells it (TCN_SELCHANGE). Painted in the classic look.
+// or an arrow key that asks the parent (TCN_SELCHANGING, non-zero refuses)
+// before it turns the tab and tells it (TCN_SELCHANGE). Painted in the
+// classic look, the focused control's current tab with a focus rectangle.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -138,6 +139,19 @@ LRESULT tab_control_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return before;
         }
         case TCM_ADJUSTRECT: return adjust_rect(*w, wp != 0, reinterpret_cast<RECT*>(lp));
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            // Left and Right (Up and Down alike) step to the neighbouring tab,
+            // Home and End to the first and last, asking the parent as a click does.
+            switch (wp) {
+                case VK_LEFT: case VK_UP: select_by_user(*w, s, s.current - 1); return 0;
+                case VK_RIGHT: case VK_DOWN: select_by_user(*w, s, s.current + 1); return 0;
+                case VK_HOME: select_by_user(*w, s, 0); return 0;
+                case VK_END: select_by_user(*w, s, static_cast<int32_t>(s.items.size()) - 1); return 0;
+                default: return 0;
+            }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: invalidate(*w); return 0;
         case WM_LBUTTONDOWN: {
             // A click gives the control the focus (then the arrow keys move
             // between the tabs), unless it never takes it.

@@ -264,6 +264,18 @@ BOOL IsChild(HWND parent, HWND h) {
     return 0;
 }
 
+BOOL IsIconic(HWND h) {
+    Guard g(sys().lock);
+    auto w = peek_window(h);
+    return w && w->minimized ? 1 : 0;
+}
+
+BOOL IsZoomed(HWND h) {
+    Guard g(sys().lock);
+    auto w = peek_window(h);
+    return w && w->maximized ? 1 : 0;
+}
+
 BOOL IsWindowVisible(HWND h) {
     Guard g(sys().lock);
     auto w = peek_window(h);
