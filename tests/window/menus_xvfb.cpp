@@ -404,7 +404,7 @@ TEST(WindowDisplay, QuitEndsTheMenuLoop) {
 }
 
 // examples/fieldinput at the display (a screen of 1024x768; ENTRY stands
-// over MAIN with its File menu at (39,92) and the code field at (96,200)):
+// over MAIN with its File menu at (39,92) and the code field at (201,200)):
 // the person clicks File and then Open (event 5), right-clicks the code
 // field and clicks Clear, the first item of its context menu (event 41),
 // and ends with Alt+F, X: File > Exit (event 9), after which the program
@@ -421,8 +421,8 @@ TEST(FieldInputExampleAtDisplay, APersonChoosesFromTheMenuBarAndTheContextMenu) 
     fs::create_directories(home.path() / "script");
     std::ofstream(home.path() / "script" / "input") << "snapshot entry-up\n";
     auto xdotool = person_when(home.path() / "snapshots" / "entry-up.png",
-                               click_at(39, 92) + move_to(60, 113) + click_at(60, 113) + click_at(96, 200, "3") +
-                                   move_to(126, 212) + click_at(126, 212) +
+                               click_at(39, 92) + move_to(60, 113) + click_at(60, 113) + click_at(201, 200, "3") +
+                                   move_to(231, 212) + click_at(231, 212) +
                                    std::vector<std::string>{"key", "alt+f", "x"},
                                home.path());
     RunResult r = run({"/usr/bin/timeout", "60", program.string()},
