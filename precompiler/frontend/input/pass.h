@@ -215,12 +215,17 @@ public:
     void skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries);
     int next_char(Pos& p);
     Token next_token(Pos& p, bool pattern_side = false);
+    void read_literal(Pos& p, Token& t, int quote);
+    Token next_match_token(Pos& p);
     void mark_diag(int node, int number);
     int split(int node, int col);
     int insert_after(int node);
     void handle_copy(const Token& copy_word, Pos& p);
     void handle_replace(const Token& replace_word, Pos& p);
-    int read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt);
+    // Reads pairs up to the period. `off_alone` is set for REPLACE OFF
+    // without its period (the statement ends after OFF).
+    int read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, bool* off_alone = nullptr);
+    Pos statement_end(Pos p);
     void warn_not_pseudo(const Pos& p);
     int read_operand(Pos& p, bool replacement_side, std::vector<PatTok>* pattern, std::vector<ReplLine>* repl,
                      bool& pseudo, bool& is_off, TokKind& first_kind);
