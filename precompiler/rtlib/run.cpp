@@ -32,14 +32,14 @@ void follow_output_with(uint32_t from, uint32_t to) {
 
 // Whether the output may hold report procedures to share: their range
 // begins with the paragraph RW-START (after the generated prefix), which
-// only the code generation writes. A program without reports, such as a
+// only the code generation writes, into the texts of the run (the expanded
+// source is a text of its own). A program without reports, such as a
 // source passed on as the input pass expanded it, is written straight
 // through: the sharing step reads every line into words.
 bool may_share_report_procedures() {
     static constexpr std::string_view kStart = "RW-START.";
-    for (const Arena& a : lib().arenas)
-        if (memmem(a.bytes.data(), a.bytes.size(), kStart.data(), kStart.size())) return true;
-    return false;
+    const std::string& written = lib().arenas[0].bytes;
+    return memmem(written.data(), written.size(), kStart.data(), kStart.size()) != nullptr;
 }
 
 }  // namespace

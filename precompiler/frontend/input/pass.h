@@ -231,7 +231,10 @@ public:
                      bool& pseudo, bool& is_off, TokKind& first_kind);
     int read_pseudo_pattern(Pos& p, std::vector<PatTok>& out);
     int read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out);
-    bool try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy);
+    // Tries the entries at a word start; `first` is the token the scan read
+    // there, if any.
+    bool try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy,
+                   const Token* first = nullptr);
     Pos lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, const std::vector<std::string>& captures);
     void pop_level(int end_node);
     std::vector<Token> match_tokens;  // the matcher's look-ahead

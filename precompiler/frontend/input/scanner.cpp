@@ -18,7 +18,8 @@ namespace {
 bool is_letter(int c) { return c < 0x100 && std::isalpha(c); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool word_char(int c, bool pattern_side) {
-    return c < 0x100 && (std::isalnum(c) || c == '-' || c == '_' || (pattern_side && c == '?'));
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_digit(c) || c == '-' || c == '_' ||
+           (pattern_side && c == '?');
 }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 bool separator(char c) { return c == ' ' || c == ',' || c == ';'; }
@@ -168,10 +169,7 @@ int InputPass::next_char(Pos& p) {
 // between the shift-out and shift-in characters (when the options name
 // them) a quote is a byte of double-byte text, not the end.
 void InputPass::read_literal(Pos& p, Token& t, int quote) {
-    auto add = [&](int ch) {
-        t.raw.push_back(char(ch));
-        t.text.push_back(char(ch));
-    };
+    auto add = [&](int ch) { t.raw.push_back(char(ch)); };
     t.kind = TokKind::Literal;
     const char q = char(quote);
     const int so = opt->shift_out == '0' ? -1 : static_cast<unsigned char>(opt->shift_out);
@@ -219,6 +217,7 @@ void InputPass::read_literal(Pos& p, Token& t, int quote) {
         }
         add(d);
     }
+    t.text = t.raw;
 }
 
 // A token as the replacement matcher reads the text: blanks, commas,
@@ -247,15 +246,13 @@ Token InputPass::next_match_token(Pos& p) {
         break;
     }
     t.start = p;
-    auto add = [&](int ch) {
-        t.raw.push_back(char(ch));
-        t.text.push_back(char(ch));
-    };
     if (c == '"' || c == '\'') {
         read_literal(p, t, c);
         t.end = p;
         return t;
     }
+    // A word is gathered as written and upper-cased once at its end.
+    auto add = [&](int ch) { t.raw.push_back(char(ch)); };
     bool word = word_char(c, false) || c == '+';
     if (c == '.') {
         // A period that starts a token: a word when a word character follows.
@@ -266,6 +263,7 @@ Token InputPass::next_match_token(Pos& p) {
     }
     add(c);
     if (!word) {
+        t.text = t.raw;
         t.kind = c == '.' ? TokKind::Period : c == '(' ? TokKind::Open : c == ')' ? TokKind::Close : TokKind::Other;
         t.end = p;
         return t;
@@ -294,7 +292,8 @@ Token InputPass::next_match_token(Pos& p) {
         }
         break;
     }
-    for (char& ch : t.text) ch = upper(ch);
+    t.text.resize(t.raw.size());
+    std::transform(t.raw.begin(), t.raw.end(), t.text.begin(), upper);
     t.end = p;
     return t;
 }
@@ -322,10 +321,8 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
         break;
     }
     t.start = p;
-    auto add = [&](int ch) {
-        t.raw.push_back(char(ch));
-        t.text.push_back(char(ch));
-    };
+    // The token is gathered as written; its text is set at the end.
+    auto add = [&](int ch) { t.raw.push_back(char(ch)); };
     if (word_char(c, pattern_side) || c == '+') {
         t.kind = TokKind::Word;
         add(c);
@@ -355,7 +352,6 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
             }
             break;
         }
-        for (char& ch : t.text) ch = upper(ch);
     } else if (c == '"' || c == '\'') {
         read_literal(p, t, c);
     } else if (c == '=') {
@@ -386,6 +382,12 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
     } else {
         t.kind = c == '(' ? TokKind::Open : c == ')' ? TokKind::Close : TokKind::Other;
         add(c);
+    }
+    if (t.kind == TokKind::Word) {
+        t.text.resize(t.raw.size());
+        std::transform(t.raw.begin(), t.raw.end(), t.text.begin(), upper);
+    } else if (t.text.empty()) {
+        t.text = t.raw;
     }
     t.end = p;
     return t;
@@ -934,7 +936,29 @@ Pos InputPass::statement_end(Pos p) {
 
 // ------------------------------------------------------------ matching
 
-bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy) {
+bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy, const Token* first) {
+    // The token the scan read at the word start begins the matcher's first
+    // token, which holds it whole: when no entry's first characters can
+    // stand there, nothing matches, and only a word with a period, comma or
+    // semicolon after it needs the matcher's own reading.
+    if (first && (first->kind == TokKind::Word || first->kind == TokKind::Literal)) {
+        bool may = false;
+        for (size_t e = 0; e < entries.size() && !may; ++e) {
+            const std::string& key = entries[e].key;
+            if (key.empty() || first->text.size() < key.size()) {
+                may = true;
+                break;
+            }
+            may = true;
+            for (size_t k = 0; k < key.size() && may; ++k) may = upper(first->text[k]) == key[k];
+        }
+        if (!may) {
+            if (first->kind == TokKind::Literal) return false;
+            Pos q = first->end;
+            int d = next_char(q);
+            if (d != '.' && d != ',' && d != ';') return false;
+        }
+    }
     std::vector<Token>& toks = match_tokens;  // kept between calls for its storage
     toks.clear();
     Pos q = word_start;
@@ -1409,7 +1433,7 @@ void InputPass::run_copy_pass() {
             handle_copy(t, p);
             continue;
         }
-        if (!copy_entries.empty() && try_match(p, before, copy_entries, true)) {
+        if (!copy_entries.empty() && try_match(p, before, copy_entries, true, &t)) {
             // Replacement text is not read again by this pass.
             replace_pass_needed = true;
             continue;
@@ -1451,7 +1475,7 @@ void InputPass::run_replace_pass() {
         }
         if (t.kind != TokKind::Word) last_word.clear();
         else if (t.text != "IS" && t.text != "ARE" && t.text != "PROCEDURE" && t.text != "PROCEDURES") last_word = t.text;
-        if (!replace_entries.empty() && try_match(p, before, replace_entries, false)) continue;
+        if (!replace_entries.empty() && try_match(p, before, replace_entries, false, &t)) continue;
     }
 }
 
