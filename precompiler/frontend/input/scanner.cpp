@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iostream>
 #include <span>
 #include <string_view>
@@ -1310,54 +1313,62 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     static constexpr std::string_view kReplacePassWords[] = {"OVERFLOW", "WRAP"};
     std::span<const std::string_view> more = copy_pass ? std::span<const std::string_view>(kCopyPassWords)
                                                        : std::span<const std::string_view>(kReplacePassWords);
-    // The characters a looked-for word can begin with, in either case, and
-    // the same folded to lower case (bit 0x20 set) to test eight characters
-    // at a time; more than eight of them are tested one by one.
-    bool starts[256] = {};
-    uint64_t folded[8] = {};
-    int folded_count = 0;
+    // The first characters of the looked-for words folded to lower case (bit
+    // 0x20 set): only where a character folds the same may one of them begin.
+    // Sixteen characters are compared at a time where the processor can.
+    unsigned char firsts[8];
+    int first_count = 0;
+    bool many = false;  // more than eight: every character is a candidate
     auto can_start = [&](std::string_view w) {
-        unsigned char c = static_cast<unsigned char>(w[0]);
-        starts[c] = true;
-        if (c >= 'A' && c <= 'Z') starts[c + 32] = true;
-        uint64_t f = uint64_t(c | 0x20) * 0x0101010101010101ULL;
-        for (int k = 0; k < folded_count; ++k)
-            if (folded[k] == f) return;
-        if (folded_count < 8) folded[folded_count] = f;
-        ++folded_count;
+        const unsigned char f = static_cast<unsigned char>(w[0]) | 0x20;
+        for (int k = 0; k < first_count; ++k)
+            if (firsts[k] == f) return;
+        if (first_count == 8) many = true;
+        else firsts[first_count++] = f;
     };
     can_start(word);
     for (std::string_view w : more) can_start(w);
     for (const Entry& e : entries) can_start(e.key);
-    // Whether one of the eight characters at `t` may begin a word.
-    auto may_start_in = [&](const char* t) {
-        if (folded_count > 8) return true;
-        uint64_t w;
-        std::memcpy(&w, t, 8);
-        w |= 0x2020202020202020ULL;
-        for (int k = 0; k < folded_count; ++k) {
-            uint64_t x = w ^ folded[k];
-            if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) return true;
-        }
+    auto begins_here = [&](const char* t, size_t left) {
+        if (word_at(t, left, word)) return true;
+        for (std::string_view w : more)
+            if (word_at(t, left, w)) return true;
+        for (const Entry& e : entries)
+            if (word_at(t, left, e.key)) return true;
         return false;
     };
+    auto may_begin = [&](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch) | 0x20;
+        for (int k = 0; k < first_count; ++k)
+            if (firsts[k] == c) return true;
+        return many;
+    };
+#if defined(__SSE2__)
+    __m128i first_vectors[8];
+    for (int k = 0; k < first_count; ++k) first_vectors[k] = _mm_set1_epi8(static_cast<char>(firsts[k]));
+#endif
     auto quiet = [&](const ChainRecord& r, int from) {
         int b = std::max<int>(from, r.start_column);
         if (r.end_column < b) return true;
         const char* text = r.text + b - 1;
-        size_t n = size_t(r.end_column - b + 1);
-        for (size_t i = 0; i < n; ++i) {
-            if (i % 8 == 0 && i + 8 <= n && !may_start_in(text + i)) {
-                i += 7;
-                continue;
+        const size_t n = size_t(r.end_column - b + 1);
+        size_t i = 0;
+#if defined(__SSE2__)
+        if (!many) {
+            const __m128i fold = _mm_set1_epi8(0x20);
+            for (; i + 16 <= n; i += 16) {
+                const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), fold);
+                __m128i hit = _mm_cmpeq_epi8(v, first_vectors[0]);
+                for (int k = 1; k < first_count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, first_vectors[k]));
+                for (unsigned m = unsigned(_mm_movemask_epi8(hit)); m != 0; m &= m - 1) {
+                    const size_t at = i + size_t(__builtin_ctz(m));
+                    if (begins_here(text + at, n - at)) return false;
+                }
             }
-            if (!starts[static_cast<unsigned char>(text[i])]) continue;
-            if (word_at(text + i, n - i, word)) return false;
-            for (std::string_view w : more)
-                if (word_at(text + i, n - i, w)) return false;
-            for (const Entry& e : entries)
-                if (word_at(text + i, n - i, e.key)) return false;
         }
+#endif
+        for (; i < n; ++i)
+            if (may_begin(text[i]) && begins_here(text + i, n - i)) return false;
         return true;
     };
     // Whether the next line the token reader takes after node `id` is a
