@@ -213,6 +213,7 @@ public:
     // the REPLACE pass finds nothing to do.
     bool replace_pass_needed = true;
     void skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries);
+    Pos quiet_hit{-1, 0};  // where the skipper last found a word may begin
     int next_char(Pos& p);
     Token next_token(Pos& p, bool pattern_side = false);
     void read_literal(Pos& p, Token& t, int quote);

@@ -1304,6 +1304,9 @@ bool open_literal(const LineHeader& r) { return r.continuation == '"' || r.conti
 // before, end records and the lines a statement hides are left to the token
 // reader.
 void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries) {
+    // A word found further on in this line already: the token reader goes on
+    // here. (Text changed since can only keep a line from being passed over.)
+    if (p.node == quiet_hit.node && p.col < quiet_hit.col) return;
     for (const Entry& e : entries)
         if (e.key.empty()) return;
     // The COPY pass follows REPLACE statements (see run_copy_pass); the
@@ -1347,7 +1350,8 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     __m128i first_vectors[8];
     for (int k = 0; k < first_count; ++k) first_vectors[k] = _mm_set1_epi8(static_cast<char>(firsts[k]));
 #endif
-    auto quiet = [&](const ChainRecord& r, int from) {
+    auto quiet = [&](int node, int from) {
+        const ChainRecord& r = nodes[node].rec;
         int b = std::max<int>(from, r.start_column);
         if (r.end_column < b) return true;
         const char* text = r.text + b - 1;
@@ -1362,13 +1366,20 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
                 for (int k = 1; k < first_count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, first_vectors[k]));
                 for (unsigned m = unsigned(_mm_movemask_epi8(hit)); m != 0; m &= m - 1) {
                     const size_t at = i + size_t(__builtin_ctz(m));
-                    if (begins_here(text + at, n - at)) return false;
+                    if (begins_here(text + at, n - at)) {
+                        quiet_hit = Pos{node, b + int(at)};
+                        return false;
+                    }
                 }
             }
         }
 #endif
-        for (; i < n; ++i)
-            if (may_begin(text[i]) && begins_here(text + i, n - i)) return false;
+        for (; i < n; ++i) {
+            if (may_begin(text[i]) && begins_here(text + i, n - i)) {
+                quiet_hit = Pos{node, b + int(i)};
+                return false;
+            }
+        }
         return true;
     };
     // Whether the next line the token reader takes after node `id` is a
@@ -1396,7 +1407,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
         const ChainRecord& r = nodes[p.node].rec;
         if (r.kind == kKindEnd || r.kind == kKindMemberEnd) return;
         if (p.col < r.end_column) {
-            if (open_literal(r) || !quiet(r, p.col + 1) || continued(p.node)) return;
+            if (open_literal(r) || !quiet(p.node, p.col + 1) || continued(p.node)) return;
             p.col = r.end_column;
         }
         int nx = nodes[p.node].next;
@@ -1408,7 +1419,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
         const ChainRecord& n = nodes[nx].rec;
         if (n.kind == kKindEnd || n.kind == kKindMemberEnd) return;
         bool scanned = !(hidden_kind(n.kind) && !(copy_pass && n.kind == kKindBasisCopy)) && n.exclusion == kExclCode;
-        if (scanned && ((n.fixed() && n.text[0] == '-') || open_literal(n) || !quiet(n, n.start_column) || continued(nx)))
+        if (scanned && ((n.fixed() && n.text[0] == '-') || open_literal(n) || !quiet(nx, n.start_column) || continued(nx)))
             return;
         p = Pos{nx, n.end_column};
     }
@@ -1416,6 +1427,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
 
 void InputPass::run_copy_pass() {
     copy_pass = true;
+    quiet_hit = Pos{-1, 0};
     replace_pass_needed = false;
     Pos p{0, 0};
     // Within a REPLACE statement (up to its period outside pseudo-text) the
@@ -1455,6 +1467,7 @@ void InputPass::run_copy_pass() {
 
 void InputPass::run_replace_pass() {
     copy_pass = false;
+    quiet_hit = Pos{-1, 0};
     Pos p{0, 0};
     // The last word read that is not PROCEDURE(S), IS or ARE: after OVERFLOW
     // or WRAP (the report description's [SUM] OVERFLOW / WRAP
