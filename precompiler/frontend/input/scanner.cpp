@@ -1319,7 +1319,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     // The first characters of the looked-for words folded to lower case (bit
     // 0x20 set): only where a character folds the same may one of them begin.
     // Sixteen characters are compared at a time where the processor can.
-    unsigned char firsts[8];
+    unsigned char firsts[8] = {};
     int first_count = 0;
     bool many = false;  // more than eight: every character is a candidate
     auto can_start = [&](std::string_view w) {
