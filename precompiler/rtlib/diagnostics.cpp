@@ -93,6 +93,19 @@ uint32_t source_file_id(const std::string& path) {
     return it->second;
 }
 
+void main_source_opened_as(const std::string& asked, const std::string& opened) {
+    std::string& shown = detail::lib().files.source;
+    if (asked.size() != opened.size()) return;
+    if (shown.empty() || shown == asked) {
+        shown = opened;
+    } else if (shown.size() < asked.size() && asked.compare(0, shown.size(), shown) == 0) {
+        // Named without the extension that the option parser added.
+        shown += opened.substr(shown.size());
+    } else if (shown.size() > asked.size() && shown.compare(shown.size() - asked.size(), asked.size(), asked) == 0) {
+        shown.replace(shown.size() - asked.size(), asked.size(), opened);
+    }
+}
+
 void note_source_line(uint32_t listing_line, uint32_t file, uint32_t file_line) {
     std::vector<detail::SourceRun>& runs = detail::lib().source_runs;
     // Listing lines come in order; one at or before a line noted already (a

@@ -269,7 +269,9 @@ uint32_t source_text_for(const unsigned char* common);
 void issue_diagnostic(int number, uint32_t line, std::vector<std::string> inserts, unsigned char* common);
 
 // ---- generated source (writer.cpp) ---------------------------------------
-// Renders a text (with its insertion points) as fixed-format lines.
+// Renders a text (with its insertion points) as fixed-format lines, into
+// `out` one line at a time, or as a whole.
+void render_text(uint32_t text, std::FILE* out);
 std::vector<std::string> render_text(uint32_t text);
 
 // ---- tables (tables.cpp) -------------------------------------------------

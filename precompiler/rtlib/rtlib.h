@@ -217,6 +217,10 @@ inline constexpr uint32_t kMainSourceFile = 0;   // shown under RunFiles::source
 uint32_t source_file_id(const std::string& path);
 // Listing line `listing_line` is line `file_line` (from 1) of file `file`.
 void note_source_line(uint32_t listing_line, uint32_t file, uint32_t file_line);
+// The main source was opened as `opened` after `asked` could not be (the
+// ".CBL" form of a default ".COB"): the listing heading and the diagnostics
+// name the file read from then on.
+void main_source_opened_as(const std::string& asked, const std::string& opened);
 
 // What an abort does after it has been reported: by default the process ends
 // with exit status kAbortExitStatus. Tests and the driver may install their

@@ -30,6 +30,18 @@ void follow_output_with(uint32_t from, uint32_t to) {
     lib().output_tail = std::make_pair(from, to);
 }
 
+// Whether the output may hold report procedures to share: their range
+// begins with the paragraph RW-START (after the generated prefix), which
+// only the code generation writes, into the texts of the run (the expanded
+// source is a text of its own). A program without reports, such as a
+// source passed on as the input pass expanded it, is written straight
+// through: the sharing step reads every line into words.
+bool may_share_report_procedures() {
+    static constexpr std::string_view kStart = "RW-START.";
+    const std::string& written = lib().arenas[0].bytes;
+    return memmem(written.data(), written.size(), kStart.data(), kStart.size()) != nullptr;
+}
+
 }  // namespace
 
 void write_expanded_source(const void* common) {
@@ -72,11 +84,17 @@ bool end_run(std::string* error) {
             ok = false;
         } else {
             std::setvbuf(f, nullptr, _IOFBF, size_t(1) << 20);
-            std::vector<std::string> lines = render_text(l.output_text);
-            share_report_procedures(lines);
-            for (const std::string& line : lines) {
-                std::fwrite(line.data(), 1, line.size(), f);
-                std::fputc('\n', f);
+            if (may_share_report_procedures()) {
+                std::vector<std::string> lines = render_text(l.output_text);
+                share_report_procedures(lines);
+                for (const std::string& line : lines) {
+                    std::fwrite(line.data(), 1, line.size(), f);
+                    std::fputc('\n', f);
+                }
+            } else {
+                // Nothing to share: the lines go to the file as they are
+                // rendered, without the whole program held as lines.
+                render_text(l.output_text, f);
             }
             bool write_failed = std::ferror(f) != 0;
             if (std::fclose(f) != 0 || write_failed) {

@@ -232,6 +232,15 @@ private:
 
 }  // namespace
 
+void render_text(uint32_t text, std::FILE* out) {
+    Renderer r([out](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+    });
+    r.render(text, 0);
+    r.finish();
+}
+
 std::vector<std::string> render_text(uint32_t text) {
     std::vector<std::string> lines;
     Renderer r([&lines](std::string_view line) { lines.emplace_back(line); });

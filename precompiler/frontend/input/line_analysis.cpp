@@ -197,10 +197,11 @@ bool LineAnalyser::check_directing(const char* line, int first, LineRecord& rec,
         rec.exclusion = kExclProcess;
     }
     else if (w == "BASIS") rec.exclusion = kExclBasis;
-    else if (w.size() >= 4 && w.compare(0, 4, "SKIP") == 0) {
+    else if (w == "SKIP" || w == "SKIP1" || w == "SKIP2" || w == "SKIP3") {
+        // Only the statement's own words: a data-name such as SKIP-COUNT
+        // that begins a code line is code.
         rec.exclusion = kExclSkip;
-        char n = w.size() > 4 ? w[4] : ' ';
-        if (n >= '1' && n <= '3') rec.listing_control = uint8_t(n - '0');
+        if (w.size() == 5) rec.listing_control = uint8_t(w[4] - '0');
     }
     return rec.exclusion != before;
 }

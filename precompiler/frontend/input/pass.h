@@ -213,20 +213,29 @@ public:
     // the REPLACE pass finds nothing to do.
     bool replace_pass_needed = true;
     void skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries);
+    Pos quiet_hit{-1, 0};  // where the skipper last found a word may begin
     int next_char(Pos& p);
     Token next_token(Pos& p, bool pattern_side = false);
+    void read_literal(Pos& p, Token& t, int quote);
+    Token next_match_token(Pos& p);
     void mark_diag(int node, int number);
     int split(int node, int col);
     int insert_after(int node);
     void handle_copy(const Token& copy_word, Pos& p);
     void handle_replace(const Token& replace_word, Pos& p);
-    int read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt);
+    // Reads pairs up to the period. `off_alone` is set for REPLACE OFF
+    // without its period (the statement ends after OFF).
+    int read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, bool* off_alone = nullptr);
+    Pos statement_end(Pos p);
     void warn_not_pseudo(const Pos& p);
     int read_operand(Pos& p, bool replacement_side, std::vector<PatTok>* pattern, std::vector<ReplLine>* repl,
                      bool& pseudo, bool& is_off, TokKind& first_kind);
     int read_pseudo_pattern(Pos& p, std::vector<PatTok>& out);
     int read_pseudo_replacement(Pos& p, std::vector<ReplLine>& out);
-    bool try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy);
+    // Tries the entries at a word start; `first` is the token the scan read
+    // there, if any.
+    bool try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy,
+                   const Token* first = nullptr);
     Pos lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, const std::vector<std::string>& captures);
     void pop_level(int end_node);
     std::vector<Token> match_tokens;  // the matcher's look-ahead

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iostream>
 #include <span>
 #include <string_view>
@@ -18,25 +21,78 @@ namespace {
 bool is_letter(int c) { return c < 0x100 && std::isalpha(c); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool word_char(int c, bool pattern_side) {
-    return c < 0x100 && (std::isalnum(c) || c == '-' || c == '_' || (pattern_side && c == '?'));
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_digit(c) || c == '-' || c == '_' ||
+           (pattern_side && c == '?');
 }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 bool separator(char c) { return c == ' ' || c == ',' || c == ';'; }
 
-// Glob match of one token: each "??" of the pattern takes one or more
-// characters of the token; the captured runs are appended to `caps`.
-bool glob(const std::string& pat, size_t pi, const std::string& s, size_t si, std::vector<std::string>& caps) {
-    if (pi == pat.size()) return si == s.size();
-    if (pi + 1 < pat.size() && pat[pi] == '?' && pat[pi + 1] == '?') {
-        for (size_t n = s.size() - si; n >= 1 && si + n <= s.size(); --n) {
-            caps.push_back(s.substr(si, n));
-            if (glob(pat, pi + 2, s, si + n, caps)) return true;
-            caps.pop_back();
+// Matches one source token against one pattern token, character by
+// character in one reading of the token: a "??" of the pattern opens a
+// wildcard that takes at least one character and ends where the rest of the
+// pattern token matches; when that rest fails later, the characters
+// compared meanwhile stay in the wildcard and the comparison starts again
+// with the pattern character after it. Inside a literal (after its opening
+// quote) an open wildcard takes every character, and "??" is text. `text`
+// is the token as compared (a word upper-cased), `raw` as written; each
+// wildcard's capture is appended to `caps` as written.
+bool match_token(const std::string& pat, std::string_view text, std::string_view raw, bool literal,
+                 std::vector<std::string>& caps) {
+    size_t pi = 0;  // the pattern character fetched next; a blank past the end
+    auto fetch = [&] { return pi < pat.size() ? pat[pi++] : (++pi, ' '); };
+    int wild = 0;   // 0 no wildcard, 1 taking characters, 2 ended for now
+    size_t saved_pi = 0, saved_length = 0;
+    std::string cap;
+    char p = fetch();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool in_literal = literal && i > 0;
+        // The pattern has ended inside the token: only a wildcard still
+        // taking characters (or a literal's comparison) goes on.
+        if (p == ' ' && pi > pat.size() && !in_literal && wild != 1) return false;
+        bool opened = false;
+        if (p == '?' && !in_literal) {
+            if (fetch() == '?') {
+                if (wild) {
+                    if (wild == 2) cap.resize(saved_length);
+                    caps.push_back(std::move(cap));
+                    cap.clear();
+                }
+                wild = 1;
+                p = fetch();
+                opened = true;
+            } else {
+                --pi;  // a single "?" is compared as a character
+            }
         }
-        return false;
+        if (!opened && !(wild == 1 && in_literal) && pi <= pat.size() && c == p) {
+            if (wild == 1) {
+                wild = 2;
+                saved_length = cap.size();
+                saved_pi = pi;
+            }
+            if (wild) cap.push_back(raw[i]);
+            p = fetch();
+            continue;
+        }
+        // No match here: the open wildcard takes the character, and the
+        // pattern character after the wildcard waits for the next one.
+        if (!wild) return false;
+        if (wild == 2) {
+            wild = 1;
+            pi = saved_pi;
+        }
+        --pi;
+        cap.push_back(raw[i]);
+        p = fetch();
     }
-    if (si == s.size() || pat[pi] != s[si]) return false;
-    return glob(pat, pi + 1, s, si + 1, caps);
+    // The token has ended: so must the pattern token.
+    if (pi <= pat.size()) return false;
+    if (wild) {
+        if (wild == 2) cap.resize(saved_length);
+        caps.push_back(std::move(cap));
+    }
+    return true;
 }
 
 // The text that must stand in a line for an entry's match to begin there:
@@ -111,6 +167,140 @@ int InputPass::next_char(Pos& p) {
     }
 }
 
+// The rest of a literal whose opening quote `quote` was just read: doubled
+// quotes stay in it, a continuation line goes on after its quote, and
+// between the shift-out and shift-in characters (when the options name
+// them) a quote is a byte of double-byte text, not the end.
+void InputPass::read_literal(Pos& p, Token& t, int quote) {
+    auto add = [&](int ch) { t.raw.push_back(char(ch)); };
+    t.kind = TokKind::Literal;
+    const char q = char(quote);
+    const int so = opt->shift_out == '0' ? -1 : static_cast<unsigned char>(opt->shift_out);
+    const int si = static_cast<unsigned char>(opt->shift_in);
+    bool shifted = false;
+    add(quote);
+    t.closed = false;
+    for (;;) {
+        Pos save = p;
+        int d = next_char(p);
+        if (shifted && d < 0x100) {
+            if (d == si) shifted = false;
+            add(d);
+            continue;
+        }
+        if (d == so) {
+            shifted = true;
+            add(d);
+            continue;
+        }
+        if (d == q) {
+            Pos q2 = p;
+            if (next_char(q2) == q) {
+                add(d);
+                add(d);
+                p = q2;
+                continue;
+            }
+            add(d);
+            t.closed = true;
+            break;
+        }
+        if (d == kChContinue) {
+            // A continued literal goes on after the quote of the
+            // continuation line.
+            int e;
+            Pos q3 = p;
+            while ((e = next_char(q3)) == ' ') {}
+            if (e == q) p = q3;
+            continue;
+        }
+        if (d >= 0x100) {
+            p = save;
+            break;
+        }
+        add(d);
+    }
+    t.text = t.raw;
+}
+
+// A token as the replacement matcher reads the text: blanks, commas,
+// semicolons and line ends between tokens are passed over; a period, comma
+// or semicolon inside a word belongs to it unless a blank, a line end or the
+// end of the text follows (so "A,B" and "1.5" are one token each, and the
+// period of "A. " is a token of its own).
+Token InputPass::next_match_token(Pos& p) {
+    Token t;
+    int c;
+    for (;;) {
+        Pos here = p;
+        c = next_char(p);
+        if (c == ' ' || c == ',' || c == ';' || c == kChBoundary) {
+            t.sep_before = true;
+            continue;
+        }
+        if (c == kChContinue) continue;
+        if (c == kChEnd || c == kChMemberEnd) {
+            t.kind = c == kChEnd ? TokKind::End : TokKind::MemberEnd;
+            t.start = here;
+            t.end = p;
+            p = here;
+            return t;
+        }
+        break;
+    }
+    t.start = p;
+    if (c == '"' || c == '\'') {
+        read_literal(p, t, c);
+        t.end = p;
+        return t;
+    }
+    // A word is gathered as written and upper-cased once at its end.
+    auto add = [&](int ch) { t.raw.push_back(char(ch)); };
+    bool word = word_char(c, false) || c == '+';
+    if (c == '.') {
+        // A period that starts a token: a word when a word character follows.
+        Pos q = p;
+        int d = next_char(q);
+        while (d == kChContinue) d = next_char(q);
+        word = word_char(d, false);
+    }
+    add(c);
+    if (!word) {
+        t.text = t.raw;
+        t.kind = c == '.' ? TokKind::Period : c == '(' ? TokKind::Open : c == ')' ? TokKind::Close : TokKind::Other;
+        t.end = p;
+        return t;
+    }
+    t.kind = TokKind::Word;
+    for (;;) {
+        Pos q = p;
+        int d = next_char(q);
+        if (d == kChContinue) {
+            p = q;
+            continue;
+        }
+        if (word_char(d, false)) {
+            add(d);
+            p = q;
+            continue;
+        }
+        if (d == '.' || d == ',' || d == ';') {
+            Pos q2 = q;
+            int e = next_char(q2);
+            while (e == kChContinue) e = next_char(q2);
+            if (e == ' ' || e >= 0x100) break;
+            add(d);
+            p = q;
+            continue;
+        }
+        break;
+    }
+    t.text.resize(t.raw.size());
+    std::transform(t.raw.begin(), t.raw.end(), t.text.begin(), upper);
+    t.end = p;
+    return t;
+}
+
 Token InputPass::next_token(Pos& p, bool pattern_side) {
     Token t;
     int c;
@@ -134,10 +324,8 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
         break;
     }
     t.start = p;
-    auto add = [&](int ch) {
-        t.raw.push_back(char(ch));
-        t.text.push_back(char(ch));
-    };
+    // The token is gathered as written; its text is set at the end.
+    auto add = [&](int ch) { t.raw.push_back(char(ch)); };
     if (word_char(c, pattern_side) || c == '+') {
         t.kind = TokKind::Word;
         add(c);
@@ -167,42 +355,8 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
             }
             break;
         }
-        for (char& ch : t.text) ch = upper(ch);
     } else if (c == '"' || c == '\'') {
-        t.kind = TokKind::Literal;
-        char q = char(c);
-        add(c);
-        t.closed = false;
-        for (;;) {
-            Pos save = p;
-            int d = next_char(p);
-            if (d == q) {
-                Pos q2 = p;
-                if (next_char(q2) == q) {
-                    add(d);
-                    add(d);
-                    p = q2;
-                    continue;
-                }
-                add(d);
-                t.closed = true;
-                break;
-            }
-            if (d == kChContinue) {
-                // A continued literal goes on after the quote of the
-                // continuation line.
-                int e;
-                Pos q3 = p;
-                while ((e = next_char(q3)) == ' ') {}
-                if (e == q) p = q3;
-                continue;
-            }
-            if (d >= 0x100) {
-                p = save;
-                break;
-            }
-            add(d);
-        }
+        read_literal(p, t, c);
     } else if (c == '=') {
         Pos q = p;
         if (next_char(q) == '=') {
@@ -231,6 +385,12 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
     } else {
         t.kind = c == '(' ? TokKind::Open : c == ')' ? TokKind::Close : TokKind::Other;
         add(c);
+    }
+    if (t.kind == TokKind::Word) {
+        t.text.resize(t.raw.size());
+        std::transform(t.raw.begin(), t.raw.end(), t.text.begin(), upper);
+    } else if (t.text.empty()) {
+        t.text = t.raw;
     }
     t.end = p;
     return t;
@@ -465,7 +625,7 @@ void InputPass::warn_not_pseudo(const Pos& p) {
 }
 
 // Reads pairs up to the period; the period's place is left in `p`.
-int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt) {
+int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace_stmt, bool* off_alone) {
     size_t pairs = 0;
     for (;;) {
         Entry e;
@@ -475,9 +635,13 @@ int InputPass::read_replacing_list(Pos& p, std::vector<Entry>& out, bool replace
         if (err) return err;
         if (kind == TokKind::Period) return pairs ? 0 : kDiagOperand;
         if (replace_stmt && off && !pseudo && pairs == 0) {
+            // REPLACE OFF is complete without its period: the word after
+            // it is not taken into the statement.
+            Pos after_off = p;
             Token t = next_token(p);
             if (t.kind != TokKind::Period) {
-                if (ends(t)) p = t.start;
+                p = after_off;
+                if (off_alone) *off_alone = true;
                 return kDiagOperand;
             }
             return 0;
@@ -524,7 +688,8 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
         }
         if (!ok || !letter) return fail(kDiagCopyName);
         name = t.raw;
-    } else if (t.kind == TokKind::Literal && t.closed && t.raw.size() > 2) {
+    } else if (t.kind == TokKind::Literal && t.closed && t.raw.size() > 2 && t.raw.size() - 2 <= 30) {
+        // A literal names the member in at most 30 characters, as a word does.
         name = t.raw.substr(1, t.raw.size() - 2);
     } else {
         if (ends(t)) p = t.start;
@@ -695,8 +860,17 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
         mark_diag(first, -kDiagNeverApplied);
     replace_entries.clear();
     std::vector<Entry> list;
-    int err = read_replacing_list(p, list, true);
+    bool off_alone = false;
+    Pos operands = p;
+    int err = read_replacing_list(p, list, true, &off_alone);
     if (!err) replace_entries = std::move(list);
+    if (err && !off_alone) {
+        // The statement goes on to its period all the same: its rest is no
+        // program text. Without a period before the end, it ends where the
+        // list did.
+        Pos end = statement_end(operands);
+        if (end.node) p = end;
+    }
     replace_applied = false;
     int last = p.node;
     int end_col = p.col;
@@ -744,16 +918,57 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
     p = Pos{last, end_col};
 }
 
+// The period that ends a statement whose operands begin at `p`: the first
+// period outside pseudo-text that a blank, a line end or the end of the text
+// follows (node 0 when the text or the member ends first).
+Pos InputPass::statement_end(Pos p) {
+    bool in_pseudo = false;
+    for (;;) {
+        Token t = next_token(p);
+        if (ends(t)) return Pos{};
+        if (t.kind == TokKind::Pseudo) {
+            in_pseudo = !in_pseudo;
+        } else if (t.kind == TokKind::Period && !in_pseudo) {
+            Pos q = p;
+            int c = next_char(q);
+            while (c == kChContinue) c = next_char(q);
+            if (c == ' ' || c >= 0x100) return p;
+        }
+    }
+}
+
 // ------------------------------------------------------------ matching
 
-bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy) {
+bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& entries, bool copy, const Token* first) {
+    // The token the scan read at the word start begins the matcher's first
+    // token, which holds it whole: when no entry's first characters can
+    // stand there, nothing matches, and only a word with a period, comma or
+    // semicolon after it needs the matcher's own reading.
+    if (first && (first->kind == TokKind::Word || first->kind == TokKind::Literal)) {
+        bool may = false;
+        for (size_t e = 0; e < entries.size() && !may; ++e) {
+            const std::string& key = entries[e].key;
+            if (key.empty() || first->text.size() < key.size()) {
+                may = true;
+                break;
+            }
+            may = true;
+            for (size_t k = 0; k < key.size() && may; ++k) may = upper(first->text[k]) == key[k];
+        }
+        if (!may) {
+            if (first->kind == TokKind::Literal) return false;
+            Pos q = first->end;
+            int d = next_char(q);
+            if (d != '.' && d != ',' && d != ';') return false;
+        }
+    }
     std::vector<Token>& toks = match_tokens;  // kept between calls for its storage
     toks.clear();
     Pos q = word_start;
     bool ended = false;
     auto get = [&](size_t i) -> const Token* {
         while (toks.size() <= i && !ended) {
-            toks.push_back(next_token(q));
+            toks.push_back(next_match_token(q));
             if (toks.back().kind == TokKind::End || toks.back().kind == TokKind::MemberEnd) ended = true;
         }
         return i < toks.size() ? &toks[i] : nullptr;
@@ -771,7 +986,7 @@ bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& ent
             if (lit != pt.literal && !pt.wildcard) return 0;
             const std::string& text = lit ? s->raw : s->text;
             if (pt.wildcard) {
-                if (!glob(pt.text, 0, text, 0, caps)) return 0;
+                if (!match_token(pt.text, text, s->raw, lit, caps)) return 0;
             } else if (text != pt.text) {
                 return 0;
             }
@@ -779,6 +994,14 @@ bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& ent
         if (en.pattern.empty()) return 0;
         p = lay_out(toks[0].start, toks[en.pattern.size() - 1].end, en.replacement, caps);
         return 1;
+    };
+    // Where the scan goes on when nothing matches: a word that the matcher
+    // reads longer than the statement scan ("A,B") is passed over whole, as
+    // no match begins inside it.
+    auto pass_word = [&] {
+        const Token* w = get(0);
+        if (w && w->kind == TokKind::Word) p = w->end;
+        return false;
     };
     if (copy) {
         for (size_t k = levels.size(); k-- > 0;) {
@@ -790,10 +1013,10 @@ bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& ent
                     levels[k].replaced = true;
                     return true;
                 }
-                if (r < 0) return false;
+                if (r < 0) return pass_word();
             }
         }
-        return false;
+        return pass_word();
     }
     for (size_t e = 0; e < entries.size(); ++e) {
         int r = try_entry(e);
@@ -801,9 +1024,9 @@ bool InputPass::try_match(Pos& p, const Pos& word_start, std::vector<Entry>& ent
             replace_applied = true;
             return true;
         }
-        if (r < 0) return false;
+        if (r < 0) return pass_word();
     }
-    return false;
+    return pass_word();
 }
 
 // ------------------------------------------------------------ layout
@@ -1081,6 +1304,9 @@ bool open_literal(const LineHeader& r) { return r.continuation == '"' || r.conti
 // before, end records and the lines a statement hides are left to the token
 // reader.
 void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries) {
+    // A word found further on in this line already: the token reader goes on
+    // here. (Text changed since can only keep a line from being passed over.)
+    if (p.node == quiet_hit.node && p.col < quiet_hit.col) return;
     for (const Entry& e : entries)
         if (e.key.empty()) return;
     // The COPY pass follows REPLACE statements (see run_copy_pass); the
@@ -1090,61 +1316,98 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
     static constexpr std::string_view kReplacePassWords[] = {"OVERFLOW", "WRAP"};
     std::span<const std::string_view> more = copy_pass ? std::span<const std::string_view>(kCopyPassWords)
                                                        : std::span<const std::string_view>(kReplacePassWords);
-    // The characters a looked-for word can begin with, in either case, and
-    // the same folded to lower case (bit 0x20 set) to test eight characters
-    // at a time; more than eight of them are tested one by one.
-    bool starts[256] = {};
-    uint64_t folded[8] = {};
-    int folded_count = 0;
+    // The first characters of the looked-for words folded to lower case (bit
+    // 0x20 set): only where a character folds the same may one of them begin.
+    // Sixteen characters are compared at a time where the processor can.
+    unsigned char firsts[8] = {};
+    int first_count = 0;
+    bool many = false;  // more than eight: every character is a candidate
     auto can_start = [&](std::string_view w) {
-        unsigned char c = static_cast<unsigned char>(w[0]);
-        starts[c] = true;
-        if (c >= 'A' && c <= 'Z') starts[c + 32] = true;
-        uint64_t f = uint64_t(c | 0x20) * 0x0101010101010101ULL;
-        for (int k = 0; k < folded_count; ++k)
-            if (folded[k] == f) return;
-        if (folded_count < 8) folded[folded_count] = f;
-        ++folded_count;
+        const unsigned char f = static_cast<unsigned char>(w[0]) | 0x20;
+        for (int k = 0; k < first_count; ++k)
+            if (firsts[k] == f) return;
+        if (first_count == 8) many = true;
+        else firsts[first_count++] = f;
     };
     can_start(word);
     for (std::string_view w : more) can_start(w);
     for (const Entry& e : entries) can_start(e.key);
-    // Whether one of the eight characters at `t` may begin a word.
-    auto may_start_in = [&](const char* t) {
-        if (folded_count > 8) return true;
-        uint64_t w;
-        std::memcpy(&w, t, 8);
-        w |= 0x2020202020202020ULL;
-        for (int k = 0; k < folded_count; ++k) {
-            uint64_t x = w ^ folded[k];
-            if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) return true;
-        }
+    auto begins_here = [&](const char* t, size_t left) {
+        if (word_at(t, left, word)) return true;
+        for (std::string_view w : more)
+            if (word_at(t, left, w)) return true;
+        for (const Entry& e : entries)
+            if (word_at(t, left, e.key)) return true;
         return false;
     };
-    auto quiet = [&](const ChainRecord& r, int from) {
+    auto may_begin = [&](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch) | 0x20;
+        for (int k = 0; k < first_count; ++k)
+            if (firsts[k] == c) return true;
+        return many;
+    };
+#if defined(__SSE2__)
+    __m128i first_vectors[8];
+    for (int k = 0; k < first_count; ++k) first_vectors[k] = _mm_set1_epi8(static_cast<char>(firsts[k]));
+#endif
+    auto quiet = [&](int node, int from) {
+        const ChainRecord& r = nodes[node].rec;
         int b = std::max<int>(from, r.start_column);
         if (r.end_column < b) return true;
         const char* text = r.text + b - 1;
-        size_t n = size_t(r.end_column - b + 1);
-        for (size_t i = 0; i < n; ++i) {
-            if (i % 8 == 0 && i + 8 <= n && !may_start_in(text + i)) {
-                i += 7;
-                continue;
+        const size_t n = size_t(r.end_column - b + 1);
+        size_t i = 0;
+#if defined(__SSE2__)
+        if (!many) {
+            const __m128i fold = _mm_set1_epi8(0x20);
+            for (; i + 16 <= n; i += 16) {
+                const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), fold);
+                __m128i hit = _mm_cmpeq_epi8(v, first_vectors[0]);
+                for (int k = 1; k < first_count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, first_vectors[k]));
+                for (unsigned m = unsigned(_mm_movemask_epi8(hit)); m != 0; m &= m - 1) {
+                    const size_t at = i + size_t(__builtin_ctz(m));
+                    if (begins_here(text + at, n - at)) {
+                        quiet_hit = Pos{node, b + int(at)};
+                        return false;
+                    }
+                }
             }
-            if (!starts[static_cast<unsigned char>(text[i])]) continue;
-            if (word_at(text + i, n - i, word)) return false;
-            for (std::string_view w : more)
-                if (word_at(text + i, n - i, w)) return false;
-            for (const Entry& e : entries)
-                if (word_at(text + i, n - i, e.key)) return false;
+        }
+#endif
+        for (; i < n; ++i) {
+            if (may_begin(text[i]) && begins_here(text + i, n - i)) {
+                quiet_hit = Pos{node, b + int(i)};
+                return false;
+            }
         }
         return true;
+    };
+    // Whether the next line the token reader takes after node `id` is a
+    // fixed-format continuation line: a word cut there is read whole only
+    // when the token reader starts on the line before it. Only a line whose
+    // next line has an indicator ("?", or a mark the layout set) can be
+    // continued.
+    auto continued = [&](int id) {
+        if (nodes[id].rec.continuation == '0') return false;
+        for (;;) {
+            int nx = nodes[id].next;
+            if (nx == 0) {
+                if (!copy_pass || !pull()) return false;
+                nx = nodes[id].next;
+                if (nx == 0) return false;
+            }
+            const ChainRecord& n = nodes[nx].rec;
+            if (n.kind == kKindEnd || n.kind == kKindMemberEnd) return false;
+            bool scanned = !(hidden_kind(n.kind) && !(copy_pass && n.kind == kKindBasisCopy)) && n.exclusion == kExclCode;
+            if (scanned) return n.fixed() && n.text[0] == '-';
+            id = nx;
+        }
     };
     for (;;) {
         const ChainRecord& r = nodes[p.node].rec;
         if (r.kind == kKindEnd || r.kind == kKindMemberEnd) return;
         if (p.col < r.end_column) {
-            if (open_literal(r) || !quiet(r, p.col + 1)) return;
+            if (open_literal(r) || !quiet(p.node, p.col + 1) || continued(p.node)) return;
             p.col = r.end_column;
         }
         int nx = nodes[p.node].next;
@@ -1156,7 +1419,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
         const ChainRecord& n = nodes[nx].rec;
         if (n.kind == kKindEnd || n.kind == kKindMemberEnd) return;
         bool scanned = !(hidden_kind(n.kind) && !(copy_pass && n.kind == kKindBasisCopy)) && n.exclusion == kExclCode;
-        if (scanned && ((n.fixed() && n.text[0] == '-') || open_literal(n) || !quiet(n, n.start_column)))
+        if (scanned && ((n.fixed() && n.text[0] == '-') || open_literal(n) || !quiet(nx, n.start_column) || continued(nx)))
             return;
         p = Pos{nx, n.end_column};
     }
@@ -1164,6 +1427,7 @@ void InputPass::skip_quiet_lines(Pos& p, std::string_view word, const std::vecto
 
 void InputPass::run_copy_pass() {
     copy_pass = true;
+    quiet_hit = Pos{-1, 0};
     replace_pass_needed = false;
     Pos p{0, 0};
     // Within a REPLACE statement (up to its period outside pseudo-text) the
@@ -1192,7 +1456,7 @@ void InputPass::run_copy_pass() {
             handle_copy(t, p);
             continue;
         }
-        if (!copy_entries.empty() && try_match(p, before, copy_entries, true)) {
+        if (!copy_entries.empty() && try_match(p, before, copy_entries, true, &t)) {
             // Replacement text is not read again by this pass.
             replace_pass_needed = true;
             continue;
@@ -1203,27 +1467,39 @@ void InputPass::run_copy_pass() {
 
 void InputPass::run_replace_pass() {
     copy_pass = false;
+    quiet_hit = Pos{-1, 0};
     Pos p{0, 0};
-    // The last word read that is not IS or PROCEDURE: after OVERFLOW or WRAP
-    // (the report description's [SUM] OVERFLOW / WRAP [PROCEDURE] [IS]
-    // REPLACE [BY] literal) REPLACE is a clause word, left to the report
-    // section analysis.
+    // The last word read that is not PROCEDURE(S), IS or ARE: after OVERFLOW
+    // or WRAP (the report description's [SUM] OVERFLOW / WRAP
+    // [PROCEDURE(S)] [IS / ARE] REPLACE [BY] literal) REPLACE is a clause
+    // word, left to the report section analysis.
     std::string last_word;
+    auto clause_word = [&] { return last_word == "OVERFLOW" || last_word == "WRAP"; };
     for (;;) {
-        Pos quiet = p;
-        skip_quiet_lines(p, "REPLACE", replace_entries);
-        if (p.node != quiet.node || p.col != quiet.col) last_word.clear();
+        // Up to the word after OVERFLOW or WRAP the token reader reads on,
+        // over comment lines too; quiet lines passed over end the clause.
+        if (!clause_word()) {
+            Pos quiet = p;
+            skip_quiet_lines(p, "REPLACE", replace_entries);
+            if (p.node != quiet.node || p.col != quiet.col) last_word.clear();
+        }
         Pos before = p;
         Token t = next_token(p);
         if (t.kind == TokKind::End) break;
-        if (t.kind == TokKind::Word && t.text == "REPLACE" && last_word != "OVERFLOW" && last_word != "WRAP") {
-            handle_replace(t, p);
-            last_word.clear();
-            continue;
+        if (t.kind == TokKind::Word && t.text == "REPLACE" && !clause_word()) {
+            // REPLACE followed by the word BY starts no statement: it is
+            // left as it stands, and the scan goes on after it.
+            Pos after = p;
+            Token by = next_token(after);
+            if (by.kind != TokKind::Word || by.text != "BY") {
+                handle_replace(t, p);
+                last_word.clear();
+                continue;
+            }
         }
         if (t.kind != TokKind::Word) last_word.clear();
-        else if (t.text != "IS" && t.text != "PROCEDURE") last_word = t.text;
-        if (!replace_entries.empty() && try_match(p, before, replace_entries, false)) continue;
+        else if (t.text != "IS" && t.text != "ARE" && t.text != "PROCEDURE" && t.text != "PROCEDURES") last_word = t.text;
+        if (!replace_entries.empty() && try_match(p, before, replace_entries, false, &t)) continue;
     }
 }
 

@@ -136,11 +136,13 @@ int MainSourceReader::open(unsigned char* file_run) {
     char* name_field = reinterpret_cast<char*>(file_run + 0x2C);
     char& ext_flag = reinterpret_cast<char&>(file_run[0x7B]);
     std::string name = trim(name_field, 79);
+    const std::string asked = name;
     shift_cbl_ = false;
     for (;;) {
         if (file_.open(name)) {
             open_ = true;
             end_ = false;
+            if (name != asked) zeltq2rt::main_source_opened_as(asked, name);
             shift_cbl_ = ext_flag == '2' && file_run[0x1B] == '1';
             if (file_.read_error()) {
                 frontend::console().failure("INP:Error on Read, status=" + file_status(file_.read_error()));
