@@ -405,10 +405,13 @@ private:
 
     // Counters of footings of lower levels (drawn before this one). A
     // counter reset on another level than its footing's cannot be summed.
+    // Counters of footings below `level`; those of the footing being drawn
+    // (its group not in the report yet) are of its own level.
     std::vector<int> lower_counters(int level) const {
         std::vector<int> counters;
         for (size_t i = 0; i < r_.sums.size(); ++i)
-            if (r_.groups[r_.sums[i].group].level > level && r_.sums[i].reset_level < 0)
+            if (r_.sums[i].group < static_cast<int>(r_.groups.size()) &&
+                r_.groups[static_cast<size_t>(r_.sums[i].group)].level > level && r_.sums[i].reset_level < 0)
                 counters.push_back(static_cast<int>(i));
         return counters;
     }

@@ -256,9 +256,10 @@ private:
         std::vector<Rect> places;
         auto w = peek_window(owner_);
         if (!w) return places;
+        // The items are kept while the layout reads their texts.
+        const std::vector<MenuItemView> items = levels_.empty() ? menu_items(w->menu) : levels_[0].items;
         std::vector<paint::MenuBarItem> shown;
-        for (const MenuItemView& item : levels_.empty() ? menu_items(w->menu) : levels_[0].items)
-            shown.push_back({item.text, is_grayed(item), false});
+        for (const MenuItemView& item : items) shown.push_back({item.text, is_grayed(item), false});
         const paint::FrameLayout l = paint::frame_layout(w->style, w->ex_style, w->cx, w->cy, 1);
         int32_t ox = 0, oy = 0;
         screen_origin(*w, ox, oy);
