@@ -2,29 +2,51 @@
 // CONTROL FOOTING of four sums at every control level and FINAL: the program
 // ybrw generates from the source (its support routines called as modules)
 // side by side with the same source compiled by cobc's own report writer.
-// Both are compiled with cobc -O2 once per process and must print the same
-// details and footings. cobc pads its pages with blank lines instead of form
-// feeds, so blank lines, form feeds and carriage returns are left out of the
-// check; and cobc 3.1.2's report writer prints, after a break of two levels
-// at once, one more footing of the minor level with the new control value
-// and sums of zero, which moves its later page breaks a line: footings whose
-// four sums are zero (this report has none) and the page headings and
-// footings are left out too.
+//
+// Both programs are built and run as a user builds and runs them (README,
+// "Compiling a generated report program"): `cobc -x` with cobc's default
+// options (no -O2: cobc then compiles its C without optimisation, which slows
+// the generated program's own statements more than cobc's report writer,
+// whose work is in its run-time library), COB_LIBRARY_PATH naming the
+// support modules, the report written to a file of the program's folder.
+// Each pair runs the two programs one after the other, in turn first, so
+// that a change of the machine's load falls on both; the figures are the
+// medians of the processor times (user and system) of each program's
+// process and of the pair ratios.
+//
+// The second argument is the report file's organization: 0 LINE SEQUENTIAL;
+// 1 none given, so the file is record sequential. cobc's own report writer
+// writes its report files as line sequential files whatever the SELECT says;
+// the generated program writes the file the SELECT declares, and libcob
+// writes a record sequential file with a system call per record and per
+// advancing, unbuffered (some 2,000,000 calls here): that case measures what
+// a program without ORGANIZATION costs.
+//
+// The two programs must print the same details and footings. cobc pads its
+// pages with blank lines instead of form feeds, so blank lines, form feeds,
+// carriage returns and trailing blanks are left out of the check; and cobc
+// 3.1.2's report writer prints, after a break of two levels at once, one more
+// footing of the minor level with the new control value and sums of zero,
+// which moves its later page breaks a line: footings whose four sums are zero
+// (this report has none) and the page headings and footings are left out
+// too.
 //
 //   precompiler_report_bench [--benchmark_...]
 //
-// The figures to compare are the times of each pair, the processor time of
-// the program's process: BM_Generated/<n> against BM_CobcReportWriter/<n>,
-// with n control levels below FINAL (3 and 4; the aim: the generated program
-// no slower, with 4 levels up to 2 times faster).
+// BM_ReportPair/<n>/<organization>, n control levels below FINAL (3 and 4):
+// its time is the generated program's; the counters generated_s and
+// cobc_rw_s are the two medians, ratio the median of cobc's report writer's
+// time over the generated program's (the aim: at least 2 with 4 levels).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/cobol_run.h"
@@ -40,8 +62,9 @@ constexpr auto a = qvbench::area_a;
 constexpr auto b = qvbench::area_b;
 
 // Controls C1 (major) to C<levels> change every 10^(6-i) details; the four
-// amounts are the last 1 to 4 digits of the detail number.
-std::string program(int levels) {
+// amounts are the last 1 to 4 digits of the detail number. `organization`:
+// 0 LINE SEQUENTIAL, 1 none given.
+std::string program(int levels, int organization) {
     std::string controls, ws, moves, footings;
     for (int i = 1; i <= levels; ++i) {
         std::string c = "C" + std::to_string(i), divisor = "1" + std::string(size_t(6 - i), '0');
@@ -60,7 +83,9 @@ std::string program(int levels) {
                       std::string(1, char('A' + k)) + ".");
     std::string s = a("IDENTIFICATION DIVISION.") + a("PROGRAM-ID. BIGREP.") + a("ENVIRONMENT DIVISION.") +
                     a("INPUT-OUTPUT SECTION.") + a("FILE-CONTROL.") +
-                    b("SELECT PRN ASSIGN TO \"report.out\"") + b("    ORGANIZATION IS LINE SEQUENTIAL.") +
+                    (organization == 0
+                         ? b("SELECT PRN ASSIGN TO \"report.out\"") + b("    ORGANIZATION IS LINE SEQUENTIAL.")
+                         : b("SELECT PRN ASSIGN TO \"report.out\".")) +
                     a("DATA DIVISION.") + a("FILE SECTION.") + a("FD  PRN REPORT IS BIG.") +
                     a("WORKING-STORAGE SECTION.") + a("01  I     PIC 9(7) COMP-5.") + ws +
                     a("01  W-A   PIC 9.") + a("01  W-B   PIC 99.") + a("01  W-C   PIC 999.") + a("01  W-D   PIC 9(4).") +
@@ -129,30 +154,33 @@ std::vector<std::string> printed_lines(const fs::path& file) {
 // The folders of the programs, removed when the process ends (each holds
 // two report files of some 60 MB).
 struct Folders {
-    std::map<int, fs::path> by_levels;
+    std::map<std::pair<int, int>, fs::path> by_case;
     ~Folders() {
-        for (const auto& [levels, dir] : by_levels)
+        for (const auto& [key, dir] : by_case)
             if (!dir.empty()) fs::remove_all(dir);
     }
 };
 
-// The folder of the two programs for `levels` control levels, made once:
-// empty when a step fails or the two print different lines.
-const fs::path& workdir(int levels, std::string& failure) {
+// The folder of the two programs for `levels` control levels and the file
+// `organization`, made once: empty when a step fails or the two print
+// different lines.
+const fs::path& workdir(int levels, int organization, std::string& failure) {
     static Folders folders;
-    std::map<int, fs::path>& dirs = folders.by_levels;
-    static std::map<int, std::string> failures;
-    if (!dirs.count(levels)) {
-        fs::path d = fs::temp_directory_path() /
-                     ("ybrw-report-bench-" + std::to_string(getpid()) + "-" + std::to_string(levels));
+    std::map<std::pair<int, int>, fs::path>& dirs = folders.by_case;
+    static std::map<std::pair<int, int>, std::string> failures;
+    const std::pair<int, int> key{levels, organization};
+    if (!dirs.count(key)) {
+        fs::path d = fs::temp_directory_path() / ("ybrw-report-bench-" + std::to_string(getpid()) + "-" +
+                                                  std::to_string(levels) + "-" + std::to_string(organization));
         fs::create_directories(d);
-        std::ofstream(d / "big.cob") << program(levels);
-        std::string& why = failures[levels];
+        std::ofstream(d / "big.cob") << program(levels, organization);
+        std::string& why = failures[key];
+        // cobc's default options on both sides, as a user compiles them.
         if (spawn({QV_YBRW, "--input", "big.cob", "--output", "big.cbl", "--listing", "big.lst"}, d) != 0)
             why = "ybrw failed";
-        else if (spawn({"cobc", "-x", "-O2", "-I", std::string(QV_SUPPORT_DIR), "-o", "generated", "big.cbl"}, d) != 0)
+        else if (spawn({"cobc", "-x", "-I", std::string(QV_SUPPORT_DIR), "-o", "generated", "big.cbl"}, d) != 0)
             why = "cobc failed on the generated program";
-        else if (spawn({"cobc", "-x", "-O2", "-o", "cobcrw", "big.cob"}, d) != 0)
+        else if (spawn({"cobc", "-x", "-o", "cobcrw", "big.cob"}, d) != 0)
             why = "cobc failed on the original source";
         else if (spawn({(d / "generated").string()}, d) != 0)
             why = "the generated program failed";
@@ -163,34 +191,56 @@ const fs::path& workdir(int levels, std::string& failure) {
             else if (ours != printed_lines(d / "report.out"))
                 why = "the two programs print different lines";
         }
-        dirs[levels] = why.empty() ? d : fs::path();
+        dirs[key] = why.empty() ? d : fs::path();
         if (!why.empty()) fs::remove_all(d);
     }
-    failure = failures[levels];
-    return dirs[levels];
+    failure = failures[key];
+    return dirs[key];
 }
 
-void run(benchmark::State& state, const char* program_name) {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One pair per iteration: both programs, the first of them in turn.
+void BM_ReportPair(benchmark::State& state) {
     std::string failure;
-    const fs::path& dir = workdir(int(state.range(0)), failure);
+    const fs::path& dir = workdir(int(state.range(0)), int(state.range(1)), failure);
     if (dir.empty()) {
         state.SkipWithError(failure.c_str());
         return;
     }
+    std::vector<double> ours, theirs, ratios;
+    bool generated_first = true;
     for (auto _ : state) {
-        double seconds = 0;
-        if (spawn({(dir / program_name).string()}, dir, &seconds) != 0) {
-            state.SkipWithError("the program failed");
-            return;
+        double seconds[2] = {0, 0};  // generated, cobc's report writer
+        for (int k = 0; k < 2; ++k) {
+            const bool generated = (k == 0) == generated_first;
+            if (spawn({(dir / (generated ? "generated" : "cobcrw")).string()}, dir, &seconds[generated ? 0 : 1]) !=
+                0) {
+                state.SkipWithError("a program failed");
+                return;
+            }
         }
-        state.SetIterationTime(seconds);
+        generated_first = !generated_first;
+        ours.push_back(seconds[0]);
+        theirs.push_back(seconds[1]);
+        ratios.push_back(seconds[0] > 0 ? seconds[1] / seconds[0] : 0);
+        state.SetIterationTime(seconds[0]);
     }
+    state.counters["generated_s"] = median(ours);
+    state.counters["cobc_rw_s"] = median(theirs);
+    state.counters["ratio"] = median(ratios);
 }
-
-void BM_Generated(benchmark::State& state) { run(state, "generated"); }
-void BM_CobcReportWriter(benchmark::State& state) { run(state, "cobcrw"); }
-BENCHMARK(BM_Generated)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_CobcReportWriter)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ReportPair)
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace
 

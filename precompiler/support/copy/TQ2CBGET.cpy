@@ -45,7 +45,11 @@
            ELSE
                MOVE 1 TO TQ2-CT-F
            END-IF
-           IF TQ2-CT-CTC < TQ2-CT-N OR TQ2-CT-CTC > TQ2-CT-N + 1
+      *    N + 1 in a word of its own: an expression in the condition
+      *    would be compared in decimal arithmetic at every call.
+           MOVE TQ2-CT-N TO TQ2-CT-N1
+           ADD 1 TO TQ2-CT-N1
+           IF TQ2-CT-CTC < TQ2-CT-N OR TQ2-CT-CTC > TQ2-CT-N1
                MOVE TQ2-CT-CTC TO TQ2-CT-SHOW
                DISPLAY "report control break: the control table block"
                    " counts" TQ2-CT-SHOW " controls, which does not"
@@ -98,13 +102,25 @@
            PERFORM VARYING TQ2-CT-I FROM 1 BY 1
                    UNTIL TQ2-CT-I > TQ2-CT-N
                ADD 1 TO TQ2-CT-PARM
+      *        The size comes back in RETURN-CODE and is added into
+      *        the cleared word: cobc adds native words in place, while
+      *        GIVING or a MOVE from RETURN-CODE would store it through
+      *        its generic move at every call.
                CALL "C$PARAMSIZE" USING TQ2-CT-PARM
-                   GIVING TQ2-CT-SIZE (TQ2-CT-I)
+               MOVE 0 TO TQ2-CT-SIZE (TQ2-CT-I)
+               ADD RETURN-CODE TO TQ2-CT-SIZE (TQ2-CT-I)
                ADD TQ2-CT-SIZE (TQ2-CT-I) TO TQ2-CT-TOTAL
            END-PERFORM
+           MOVE 0 TO RETURN-CODE
+      *    The pool's end after a new slot, summed in a native word:
+      *    an expression would make every call set up decimal work
+      *    areas.
            IF TQ2-CT-CTA = 0 AND TQ2-CT-MAY-ALLOCATE = "Y"
-               IF TQ2-CT-SLOTS >= 512 OR TQ2-CT-POOL-USED
-                       + 2 * TQ2-CT-TOTAL > LENGTH OF TQ2-CT-POOL
+               MOVE TQ2-CT-POOL-USED TO TQ2-CT-END
+               ADD TQ2-CT-TOTAL TO TQ2-CT-END
+               ADD TQ2-CT-TOTAL TO TQ2-CT-END
+               IF TQ2-CT-SLOTS >= 512
+                       OR TQ2-CT-END > LENGTH OF TQ2-CT-POOL
                    DISPLAY "report control break: no room is left for"
                        " the control values of another report"
                        UPON SYSERR
@@ -114,11 +130,10 @@
                ADD 1 TO TQ2-CT-SLOTS
                MOVE TQ2-CT-SLOTS TO TQ2-CT-CTA
                MOVE TQ2-CT-N TO TQ2-CT-S-COUNT (TQ2-CT-CTA)
-               COMPUTE TQ2-CT-S-START (TQ2-CT-CTA)
-                   = TQ2-CT-POOL-USED + 1
+               MOVE TQ2-CT-POOL-USED TO TQ2-CT-S-START (TQ2-CT-CTA)
+               ADD 1 TO TQ2-CT-S-START (TQ2-CT-CTA)
                MOVE TQ2-CT-TOTAL TO TQ2-CT-S-LENGTH (TQ2-CT-CTA)
-               COMPUTE TQ2-CT-POOL-USED
-                   = TQ2-CT-POOL-USED + 2 * TQ2-CT-TOTAL
+               MOVE TQ2-CT-END TO TQ2-CT-POOL-USED
            END-IF
            IF TQ2-CT-CTA < 1 OR TQ2-CT-CTA > TQ2-CT-SLOTS
                MOVE TQ2-CT-CTA TO TQ2-CT-SHOW

@@ -23,6 +23,8 @@
            05  TQ2-CT-PLACEMENT      PIC X.
            05  TQ2-CT-NARG           BINARY-LONG.
            05  TQ2-CT-N              BINARY-LONG.
+           05  TQ2-CT-N1             BINARY-LONG.
+           05  TQ2-CT-END            BINARY-DOUBLE.
            05  TQ2-CT-F              BINARY-LONG.
            05  TQ2-CT-I              BINARY-LONG.
            05  TQ2-CT-PARM           BINARY-LONG.
