@@ -255,6 +255,12 @@ void Phase::wrap_check(EntryRecord& e) {
 bool Phase::fits_before_wrap(int32_t offset, int16_t size) {
     const LineRecord& line = lines.read(gw.line_number);
     if (line.wrap_step.get() == 0) return true;
+    // A repeated field (or one inside a repetition of its line) has further
+    // occurrences to the right of the first: they wrap one by one, so each
+    // is placed at run time.
+    if (ew.has_repetition && ew.occurs > 1) return false;
+    for (int16_t d = 0; d < gw.repetition_depth && d < kRepetitionLevels; ++d)
+        if (gw.repetitions[size_t(d)].level > gw.open_line_level) return false;
     const int16_t end_column = wrap_column(line.wrap_after);
     return end_column != 0 && offset + size - 1 <= end_column;
 }

@@ -213,6 +213,11 @@ const char* const kCases[] = {
     // Styles of the file and of the report whose codes are wider than any
     // line of the report's body: the record holds each code whole.
     "wide_codes",
+    // Repeated fields on WRAP lines (alone, with STEP, absolute, some
+    // absent, inside a repeated group item): each occurrence wraps.
+    "wrapped_occurrences",
+    // A one-digit total beside a line placed at run time.
+    "one_byte_total",
 };
 
 // Cases made from another case's source with one clause changed: the same

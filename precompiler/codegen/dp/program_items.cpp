@@ -161,6 +161,11 @@ void DataPhase::native_save_words() {
         area_b("02  " + native_save_word(digits) + "%P S9(" + std::to_string(digits) + ") COMP-5.");
         running_length_ += binary_bytes(digits);
     }
+    // A one-byte word would leave the column area that follows at an odd
+    // offset: cobc would put slack before its SYNC words, and the field
+    // routines, which take the area as it is laid out without slack, would
+    // read its sizes a byte off.
+    if (running_length_ % 4 != 0) filler(2, 4 - running_length_ % 4);
 }
 
 void DataPhase::usage_check() {
