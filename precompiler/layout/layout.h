@@ -260,7 +260,7 @@ public:
     int16_t line_values(const EntryRecord& e);
     void end_group_items();
     void wrap_check(EntryRecord& e);
-    bool fits_before_wrap(int32_t offset, int16_t size);
+    bool fits_before_wrap(const EntryRecord& e, int32_t offset, int16_t size);
     // A WRAP column of a line record: the column, or 0 when a data item
     // gives it (a handle in the high half).
     static int16_t wrap_column(const I32& field) {
