@@ -218,6 +218,9 @@ const char* const kCases[] = {
     "wrapped_occurrences",
     // A one-digit total beside a line placed at run time.
     "one_byte_total",
+    // A SOURCE and a condition naming a repeated item of their line by
+    // name and subscript, in two reports of one layout.
+    "repeated_item_sources",
 };
 
 // Cases made from another case's source with one clause changed: the same
