@@ -221,6 +221,9 @@ const char* const kCases[] = {
     // A SOURCE and a condition naming a repeated item of their line by
     // name and subscript, in two reports of one layout.
     "repeated_item_sources",
+    // A GLOBAL report in copies chosen by REPORT-NUMBER in a contained
+    // program.
+    "global_copies",
 };
 
 // Cases made from another case's source with one clause changed: the same
