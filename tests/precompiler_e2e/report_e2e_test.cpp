@@ -224,6 +224,9 @@ const char* const kCases[] = {
     // A GLOBAL report in copies chosen by REPORT-NUMBER in a contained
     // program.
     "global_copies",
+    // Reference modifications beside the subscripts of repeated entries
+    // under ALLOW AUTOMATIC VARYING.
+    "reference_modification",
 };
 
 // Cases made from another case's source with one clause changed: the same
