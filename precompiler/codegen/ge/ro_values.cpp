@@ -198,8 +198,10 @@ void ReportProcedures::collect_own_names() {
                 // field there is named by its entry number (%UFD<n>, under
                 // the occurrences), and the name stands for that field. An
                 // item placed at run time has no field of its own.
-                if (item.fixed_offset.get() == 0 || item.run_time_width != '0' || item.variable_size != '0') continue;
-                own.field_entry = n;
+                if (item.fixed_offset.get() == 0 || item.run_time_width != '0' || item.variable_size != '0')
+                    own.field_entry = -1;
+                else
+                    own.field_entry = n;
                 own_names.push_back(own);
                 continue;
             }
@@ -270,6 +272,12 @@ void ReportProcedures::qualified_tokens(bool control_numbers) {
         after_qualifier = token == "IN" || token == "OF";
         const OwnName* own = qualifier ? nullptr : own_name(token);
         ch.set_handle_field(position);
+        if (own != nullptr && own->field_entry < 0) {
+            // An item placed on its line at run time has no field to name.
+            ch.set_line(uint32_t(entry().entry_line.get()));
+            ch.diagnostic(396, token);
+            own = nullptr;
+        }
         if (own != nullptr && own->field_entry != 0) {
             // The name written as the field's own generated name (unique in
             // the program, so its qualifiers are read over), with the
