@@ -257,10 +257,11 @@ bool Phase::fits_before_wrap(const EntryRecord& e, int32_t offset, int16_t size)
     if (line.wrap_step.get() == 0) return true;
     // A repeated field (or one inside a repetition of its line) has further
     // occurrences to the right of the first: they wrap one by one, so each
-    // is placed at run time. Not so a field between shift bytes or printer
-    // codes: the wrapped field move places text only, and would part the
-    // codes from their field.
-    const bool codes = e.display1 != '0' || e.implicit_entry_kind != '0' || e.style_entry.get() != 0;
+    // is placed at run time. Not so in a group with printer codes or shift
+    // bytes: the wrapped field move places text only, and would part the
+    // codes from their fields.
+    const bool codes =
+        gw.codes_in_group || e.display1 != '0' || e.implicit_entry_kind != '0' || e.style_entry.get() != 0;
     if (!codes && ew.has_repetition && ew.occurs > 1) return false;
     for (int16_t d = 0; !codes && d < gw.repetition_depth && d < kRepetitionLevels; ++d)
         if (gw.repetitions[size_t(d)].level > gw.open_line_level) return false;
