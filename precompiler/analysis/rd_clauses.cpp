@@ -191,6 +191,14 @@ void ReportAnalysis::rd_end_checks() {
         } else {
             r.line_limit.set(512);
         }
+    } else if (r.line_limit_item.get() == 0 && r.format_letter == ' ' && f.print_call_text.get() == 0 &&
+               f.record_length.get() != 0 && tcb_->dialect_level2 == '0' && left > 0 &&
+               r.line_limit.get() > left) {
+        // The file's record holds only `left` print columns: a line past them
+        // would be cut as it is moved into the record. The limit comes down
+        // to the record, so such a line is refused (257) instead.
+        diagnostic_with_number(395, left);
+        r.line_limit.set(static_cast<int16_t>(left));
     }
     if (r.format_letter != ' ' && r.page_limit.get() != 0) {
         diagnostic_with(361, "PAGE");

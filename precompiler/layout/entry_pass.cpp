@@ -252,9 +252,19 @@ void Phase::wrap_check(EntryRecord& e) {
 // Whether a field at `offset` of `size` columns keeps its place on
 // its line: on a WRAP line only when it ends by the wrap column, and that
 // column is a number (a data item gives it only at run time).
-bool Phase::fits_before_wrap(int32_t offset, int16_t size) {
+bool Phase::fits_before_wrap(const EntryRecord& e, int32_t offset, int16_t size) {
     const LineRecord& line = lines.read(gw.line_number);
     if (line.wrap_step.get() == 0) return true;
+    // A repeated field (or one inside a repetition of its line) has further
+    // occurrences to the right of the first: they wrap one by one, so each
+    // is placed at run time. Not so in a group with printer codes or shift
+    // bytes: the wrapped field move places text only, and would part the
+    // codes from their fields.
+    const bool codes =
+        gw.codes_in_group || e.display1 != '0' || e.implicit_entry_kind != '0' || e.style_entry.get() != 0;
+    if (!codes && ew.has_repetition && ew.occurs > 1) return false;
+    for (int16_t d = 0; !codes && d < gw.repetition_depth && d < kRepetitionLevels; ++d)
+        if (gw.repetitions[size_t(d)].level > gw.open_line_level) return false;
     const int16_t end_column = wrap_column(line.wrap_after);
     return end_column != 0 && offset + size - 1 <= end_column;
 }
@@ -456,9 +466,9 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
 
     if (inside_line && ctx.run_time_positions == '0') {
         if ((e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {
-            if (ctx.end == ctx.fixed_end && fits_before_wrap(ctx.end + e.column.get(), e.longest_literal.get()))
+            if (ctx.end == ctx.fixed_end && fits_before_wrap(e, ctx.end + e.column.get(), e.longest_literal.get()))
                 e.fixed_offset.set(ctx.end + e.column.get() + ctx.column_offset);
-        } else if (e.column_kind > '1' && fits_before_wrap(ew.computed_column, e.longest_literal.get())) {
+        } else if (e.column_kind > '1' && fits_before_wrap(e, ew.computed_column, e.longest_literal.get())) {
             // An absolute field that passes the wrap column is placed at run
             // time, by the wrapped field move, as a relative one is.
             e.fixed_offset.set(ew.computed_column + ctx.column_offset);

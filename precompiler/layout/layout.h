@@ -116,6 +116,7 @@ struct GroupWork {
     int16_t repetition_end = 0;    // where the record of a field repeated with STEP ends on the open line
     int32_t line_source = 0;       // source line of the open line (record order)
     bool line_closed = false;      // a line of the group has been closed
+    bool codes_in_group = false;   // an entry of the group has a STYLE or a double-byte picture
     bool next_page = false;        // the group's first line is on the next page
     bool named_field = false, overlap = false, kind3 = false;
     int16_t columns_on_line = 0;
@@ -260,7 +261,7 @@ public:
     int16_t line_values(const EntryRecord& e);
     void end_group_items();
     void wrap_check(EntryRecord& e);
-    bool fits_before_wrap(int32_t offset, int16_t size);
+    bool fits_before_wrap(const EntryRecord& e, int32_t offset, int16_t size);
     // A WRAP column of a line record: the column, or 0 when a data item
     // gives it (a handle in the high half).
     static int16_t wrap_column(const I32& field) {

@@ -33,7 +33,9 @@ void Phase::check_step_size(EntryRecord& e) {
     const bool elementary = e.next_level.get() <= e.level.get();
     // Told at the entry's own line: a group item (also a conditional
     // repeated field, made an item around the field) is checked as it
-    // closes, when the line of its last subordinate is the current one.
+    // closes, when the line of its last subordinate is the current one, and
+    // reading the entry's operand texts (a DEPENDING item, say) moves the
+    // channel's line too.
     const uint32_t kept_line = ch.line();
     ch.set_line_from_record(e.entry_line.bytes);
     if (r.step.get() != 0) {
@@ -184,6 +186,7 @@ void Phase::close_repetition_level(EntryRecord& e) {
         if (e.column_kind > '1' && r.occurs_maximum.get() != 0 && r.step.get() == 0 &&
             (gw.open_line_level != 0 || group.inner_page_advance == '0' || gw.line_size_level != 0)) {
             const int16_t size = gw.open_line_level == 0 && e.line_entry.get() != 0 ? int16_t(1) : e.longest_literal.get();
+            ch.set_line_from_record(e.entry_line.bytes);
             ch.diagnostic_number(308, size);
             r.step.set(size);
         }

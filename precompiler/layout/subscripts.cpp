@@ -82,6 +82,12 @@ void Phase::subscript_list() {
     for (int guard = 0; guard < 256; ++guard) {
         std::string t = ch.fetch();
         if (t.empty() || t == ")" || t == "?") break;
+        // A colon makes the parentheses a reference modification: its
+        // offset and length are not subscripts and stay as written.
+        if (t.find(':') != std::string::npos) {
+            ch.set_handle_field(list_start);
+            return;
+        }
         if (t == "IN" || t == "OF" || t == "+" || t == "-") {
             ch.fetch();
             continue;

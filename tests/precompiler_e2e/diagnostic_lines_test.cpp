@@ -49,6 +49,36 @@ struct DiagnosticCase {
 };
 
 const DiagnosticCase kCases[] = {
+    // A SOURCE naming an item placed at run time (after a variable-length
+    // field): the item keeps no field of its own, so the name is refused at
+    // the SOURCE rather than left undefined for cobc.
+    {"run_time_item_source",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC <X(4) SOURCE W-L.",
+      "    02  AMT COLUMN PLUS 1 PIC 99 SOURCE W-A.", "    02  COLUMN 20 PIC 999 SOURCE AMT + 1."},
+     {"D1"},
+     "SOURCE AMT + 1",
+     {"error: 396 AMT is placed on its line at run time and keeps no field for a SOURCE or condition to name"},
+     {}},
+    // A LINE LIMIT above the print columns of the file's record: lowered to
+    // them, so a line that fits prints whole and one past them is refused
+    // rather than cut as it is moved into the record.
+    {"line_limit_record",
+     "RECORD CONTAINS 12 CHARACTERS REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20 LINE LIMIT 40.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "    02  COLUMN 11 PIC 99 SOURCE W-F (2)."},
+     {"D1"},
+     "LINE LIMIT 40",
+     {"warning: 395 LINE LIMIT lowered to 12, the print columns of the file's record (RECORD or BLOCK CONTAINS)"},
+     {"01        22"}},
+    {"line_past_record",
+     "RECORD CONTAINS 12 CHARACTERS REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20 LINE LIMIT 40.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "    02  COLUMN 12 PIC 99 SOURCE W-F (2)."},
+     {"D1"},
+     "D1 TYPE DETAIL",
+     {"error: 257 line wider than the LINE LIMIT"},
+     {}},
     // NO MULTIPLE PAGE on an item of a heading that never advances the page
     // inside: checked as the item closes, after its lines.
     {"line_size",

@@ -45,6 +45,9 @@ const char* const kNext = "\n               ";
 
 const Case kCases[] = {
     {"absolute column repeated without STEP", "COLUMN 4 PIC 99 SOURCE W-A(K) OCCURS 3 VARYING K", ":19: error: 308 "},
+    // The DEPENDING item read with the entry does not move the line.
+    {"absolute column repeated without STEP, DEPENDING", "COLUMN 4 PIC X SOURCE W-C OCCURS 1 TO 3 DEPENDING ON W-A(1)",
+     ":19: error: 308 "},
     {"STEP below the size", "COLUMN 4 PIC 99 SOURCE W-A(K) OCCURS 3 STEP 1 VARYING K", ":19: error: 306 "},
     {"relative column, STEP below the size", "COLUMN PLUS 1 PIC X(5) SOURCE W-C OCCURS 2 STEP 3",
      ":19: error: 306 "},

@@ -218,6 +218,20 @@ const char* const kCases[] = {
     // Styles of the file and of the report whose codes are wider than any
     // line of the report's body: the record holds each code whole.
     "wide_codes",
+    // Repeated fields on WRAP lines (alone, with STEP, absolute, some
+    // absent, inside a repeated group item): each occurrence wraps.
+    "wrapped_occurrences", "wrapped_occurrences_handler",
+    // A one-digit total beside a line placed at run time.
+    "one_byte_total",
+    // A SOURCE and a condition naming a repeated item of their line by
+    // name and subscript, in two reports of one layout.
+    "repeated_item_sources",
+    // A GLOBAL report in copies chosen by REPORT-NUMBER in a contained
+    // program.
+    "global_copies",
+    // Reference modifications beside the subscripts of repeated entries
+    // under ALLOW AUTOMATIC VARYING.
+    "reference_modification",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -237,6 +251,7 @@ const Variant kVariants[] = {
     // Through the print handler (MODE IS PRNT) instead of a file of its own.
     {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"wrapped_occurrences_handler", "wrapped_occurrences", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     // Two lines an occurrence, at most two occurrences.

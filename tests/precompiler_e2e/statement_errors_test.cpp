@@ -358,6 +358,17 @@ TEST_F(StatementErrors, GlobalReportOfTwoFilesUsedInsidePrintsOnTheFirstFile) {
     EXPECT_EQ(ran.err, "");
     EXPECT_EQ(qvtest::read_file(dir / "a.out"), "HEADX  1\nX 01\nX 02\n");
     EXPECT_EQ(qvtest::read_file(dir / "b.out"), "");
+
+    // UPON there cannot choose the file: refused at its line (394) and read
+    // over, so the program still compiles.
+    std::string upon = program;
+    const std::string initiate = "           INITIATE RX.\n";
+    upon.replace(upon.find(initiate), initiate.size(), "           INITIATE RX UPON PRB.\n");
+    qvtest::write_file(dir / "globalupon.cob", upon);
+    auto r = ybrw("globalupon");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("globalupon.cob:30: error: 394 "), std::string::npos) << r.err;
+    EXPECT_EQ(cobc({"-x", "-I", support.string(), "-o", "globalupon"}, "globalupon.cbl").exit_code, 0);
 }
 
 // A program with a GLOBAL report is entered again by the requests of the

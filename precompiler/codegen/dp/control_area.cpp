@@ -39,6 +39,8 @@ void DataPhase::control_area() {
     }
     ch_.set_line_from_record(report_.rd_line.bytes);
     ch_.call(ybstm::kBeginLine);
+    if (is_global_report() && report_.report_copies.get() != 0 && global_report_copies() == reports_.current())
+        area_a("01  REPORT-NUMBER%P S9(9) %C SYNC VALUE 0 GLOBAL.");
     record_header(std::string(report_.report_name.trimmed()), is_global_report());
     running_length_ = 0;
     control_item(3, "%RRCA", 0);
@@ -157,6 +159,9 @@ void DataPhase::control_area() {
             }
             more(".");
         }
+        // The copies lie outside the report's area, which is moved in and
+        // out of them; a GLOBAL report's area is a record of its own.
+        if (is_global_report()) area_a("01  %RMRA.");
         area_b("02  %RMRP OCCURS ");
         number(copies);
         more(".");

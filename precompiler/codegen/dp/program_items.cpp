@@ -65,8 +65,12 @@ void DataPhase::first_half() {
         {&TableControlBlock::control_number_flag, "%UCNO"},
         {&TableControlBlock::break_line_flag, "%UCBL"},
     };
+    // REPORT-NUMBER of a GLOBAL report kept in copies is set by the programs
+    // it contains: it is declared GLOBAL beside that report's area instead.
+    const bool global_number = global_report_copies() != 0;
     for (const Flagged& f : kFirst)
-        if (tcb_.*f.flag != '0') control_item(2, f.name, 4);
+        if (tcb_.*f.flag != '0' && !(global_number && f.flag == &TableControlBlock::report_number_flag))
+            control_item(2, f.name, 4);
     if (tcb_.file_number_flag != '0') chosen_file_items();
     control_item(2, "%UPSW", 4);
     if (tcb_.zero_item_flag != '0') control_item(2, "%UZRO", 4);
@@ -77,6 +81,24 @@ void DataPhase::first_half() {
         area_b("02  %UCCVR REDEFINES %UCCVS.");
         area_b(" 03  %UCCV%P X OCCURS 4.");
     }
+}
+
+// The first report of the program that is GLOBAL and kept in copies chosen
+// by REPORT-NUMBER, or 0. The report in hand is left current.
+int16_t DataPhase::global_report_copies() {
+    const ReportRecord kept_report = reports_.rec();
+    const int16_t kept_entry = reports_.current();
+    int16_t found = 0;
+    for (int16_t r = static_cast<int16_t>(tcb_.earlier_report_count.get() + 1); r > 0 && r <= reports_.count(); ++r) {
+        const ReportRecord& report = reports_.read(r);
+        if (report.global.get() != 0 && report.report_copies.get() != 0) {
+            found = r;
+            break;
+        }
+    }
+    reports_.rec() = kept_report;
+    reports_.set_current(kept_entry);
+    return found;
 }
 
 // For each report of the program that several FDs name, the number of the
@@ -161,6 +183,11 @@ void DataPhase::native_save_words() {
         area_b("02  " + native_save_word(digits) + "%P S9(" + std::to_string(digits) + ") COMP-5.");
         running_length_ += binary_bytes(digits);
     }
+    // A one-byte word would leave the column area that follows at an odd
+    // offset: cobc would put slack before its SYNC words, and the field
+    // routines, which take the area as it is laid out without slack, would
+    // read its sizes a byte off.
+    if (running_length_ % 4 != 0) filler(2, 4 - running_length_ % 4);
 }
 
 void DataPhase::usage_check() {

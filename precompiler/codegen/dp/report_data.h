@@ -124,6 +124,7 @@ private:
     void first_half();
     void second_half();
     void chosen_file_items();
+    int16_t global_report_copies();
     void usage_check();
     void argument_items();
     void counter_names();

@@ -240,6 +240,13 @@ void StatementRewriting::initiate_or_terminate(bool initiate) {
         }
         if (global_report != 0) {
             gbls_call(global_report, initiate ? 2 : 3);
+            // The file a GLOBAL report of a containing program prints on is
+            // chosen by that program's own INITIATE: UPON here is refused and
+            // read over, so that it is not left in the statement.
+            if (initiate && look() == "UPON") {
+                diagnostic(394);
+                take(2);
+            }
             continue;
         }
         const int16_t n = reports.current();

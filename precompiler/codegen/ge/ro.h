@@ -45,6 +45,7 @@ struct OwnName {
     std::string name;
     int16_t sum = 0;         // its sum table record
     int16_t line_entry = 0;  // an item's line entry; 0 for a counter
+    int16_t field_entry = 0; // a repeated item named by its field %UFD<n>; -1: no field
 };
 
 // The working state of one group procedure: cleared when the frame starts.

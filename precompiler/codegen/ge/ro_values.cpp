@@ -191,7 +191,20 @@ void ReportProcedures::collect_own_names() {
         if (sum.owner_number.get() == 0) {
             // A named item: qualified by its line's record, when it has one.
             int16_t n = sum.counter_number.get();
-            if (n <= 0 || n > entries.count() || entries.read(n).data_name.get() == 0) continue;
+            if (n <= 0 || n > entries.count()) continue;
+            const EntryRecord& item = entries.read(n);
+            if (item.data_name.get() == 0) {
+                // A repeated item keeps no name in its line's record: its
+                // field there is named by its entry number (%UFD<n>, under
+                // the occurrences), and the name stands for that field. An
+                // item placed at run time has no field of its own.
+                if (item.fixed_offset.get() == 0 || item.run_time_width != '0' || item.variable_size != '0')
+                    own.field_entry = -1;
+                else
+                    own.field_entry = n;
+                own_names.push_back(own);
+                continue;
+            }
             for (int guard = 0; guard < 64 && n > 0 && entries.rec().line_entry.get() == 0; ++guard) {
                 n = entries.rec().parent_entry.get();
                 if (n > 0 && n <= entries.count()) entries.read(n);
@@ -255,12 +268,37 @@ void ReportProcedures::qualified_tokens(bool control_numbers) {
             break;
         }
         ch.set_handle_field(position);
-        ch.set_line_kind(1);
-        ch.call(ybstm::kCopy);
         const bool qualifier = after_qualifier;
         after_qualifier = token == "IN" || token == "OF";
+        const OwnName* own = qualifier ? nullptr : own_name(token);
+        ch.set_handle_field(position);
+        if (own != nullptr && own->field_entry < 0) {
+            // An item placed on its line at run time has no field to name.
+            ch.set_line(uint32_t(entry().entry_line.get()));
+            ch.diagnostic(396, token);
+            own = nullptr;
+        }
+        if (own != nullptr && own->field_entry != 0) {
+            // The name written as the field's own generated name (unique in
+            // the program, so its qualifiers are read over), with the
+            // subscripts the text gives it.
+            ch.fetch();
+            for (int q = 0; q < 8; ++q) {
+                const int32_t at = ch.handle_field();
+                const std::string next = ch.fetch();
+                if (next != "IN" && next != "OF") {
+                    ch.set_handle_field(at);
+                    break;
+                }
+                ch.fetch();
+            }
+            ch.more(" %UFD");
+            ch.emit_number(own->field_entry);
+            continue;
+        }
+        ch.set_line_kind(1);
+        ch.call(ybstm::kCopy);
         if (qualifier) continue;
-        const OwnName* own = own_name(token);
         int16_t counter = 0;
         if (own != nullptr) {
             if (own->line_entry == 0) counter = own->sum;
