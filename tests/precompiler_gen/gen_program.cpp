@@ -462,9 +462,12 @@ namespace {
 // items after a break of another level differently; it leaves out CONTROL
 // HEADING FINAL and presents the headings of a break minor first; a counter
 // UPON one of two DETAIL groups also adds at the other's GENERATE; it takes
-// the NEXT GROUP of a footing below the highest level of a break. The
-// comparison leaves
-// these programs out; the page of the model still checks them.
+// the NEXT GROUP of a footing below the highest level of a break; it presents
+// a line with OCCURS once; a VALUE field repeated with a STEP wider than the
+// field loses characters of its occurrences (X(2) VALUE "VY" OCCURS 3 STEP 3
+// at column 7 prints "VY VY V", X(3) STEP 4 prints its three values side by
+// side). The comparison leaves these programs out; the page of the model
+// still checks them.
 std::string departures(const Program& p) {
     for (const Report& r : p.reports) {
         for (const Sum& s : r.sums) {
@@ -481,9 +484,12 @@ std::string departures(const Program& p) {
             if (g.next_page) return "NEXT GROUP of a lower footing";
             for (const Line& l : g.lines) {
                 if (l.present) return "PRESENT WHEN";
+                if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
                     if (f.present) return "PRESENT WHEN";
                     if (f.indicate && r.controls > 0) return "GROUP INDICATE after a break";
+                    if (f.kind == Kind::Value && f.occurs > 1 && f.columns.empty() && f.step > f.width)
+                        return "VALUE repeated with a wider STEP";
                 }
             }
         }
