@@ -56,6 +56,10 @@ rwgen::Switches seeded_switches() {
     // GROUP INDICATE on a COLUMN list on a repeated line: the indicator item
     // is not declared, cobc refuses the program.
     sw.indicate_list_on_repeated_line = false;
+    // A WRAP group that starts a new page (after NEXT GROUP NEXT PAGE, or
+    // when it does not fit) prints at the foot of the page, and every later
+    // one on a page of its own (findings/wrap-page-advance.cob).
+    sw.wrap_on_new_page = false;
     return sw;
 }
 
@@ -109,6 +113,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir) {
     const std::string source = rwgen::write_source(program);
     fs::create_directories(dir);
     qvtest::write_file(dir / "g.cob", source);
+    if (program.styled) qvtest::write_file(dir / "GENPRT.RWP", program.printer_file);
     auto fail = [&](const std::string& why) {
         o.ok = false;
         o.failure = "seed " + std::to_string(seed) + ": " + why;

@@ -41,8 +41,9 @@ std::string format(Pic pic, int width, long number) {
 
 class Simulation {
 public:
-    Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used)
-        : p_(p), r_(r), out_(out), used_(used), acc_(r.sums.size(), 0), indicated_(r.groups.size(), false) {}
+    Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used, int& suppressing)
+        : p_(p), r_(r), out_(out), used_(used), suppressing_(suppressing), acc_(r.sums.size(), 0),
+          indicated_(r.groups.size(), false) {}
 
     void generate(const Row& row) {
         const int target = generated_group(r_, row);
@@ -87,6 +88,7 @@ private:
     const Report& r_;
     std::vector<std::string>& out_;
     int& used_;
+    int& suppressing_;  // presentations of the suppressing groups, modulo 2
     std::vector<long> acc_;
     std::vector<bool> indicated_;
     bool started_ = false;
@@ -102,6 +104,7 @@ private:
         case Var::B: return current_.b;
         case Var::F: return current_.f;
         case Var::K: return p_.k;
+        case Var::TX: return 0;
         }
         return 0;
     }
@@ -114,6 +117,7 @@ private:
         case SourceRef::Item:
             if (ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3)
                 return std::string(1, static_cast<char>(value(ref.var))) + std::string(width - 1, ' ');
+            if (ref.var == Var::TX) return p_.text + std::string(width - p_.text.size(), ' ');
             return format(pic, width, value(ref.var));
         case SourceRef::TableLiteral: return format(pic, width, p_.table[ref.subscript - 1]);
         case SourceRef::TableByK: return format(pic, width, p_.table[auto_varied ? line_occurrence : p_.k - 1]);
@@ -128,10 +132,10 @@ private:
 
     void render(const Group& g, int group_index) {
         for (const Line& line : g.lines)
-            for (int o = 0; o < line.occurs; ++o) render_line(line, o, group_index);
+            for (int o = 0; o < line.occurs; ++o) render_line(g, line, o, group_index);
     }
 
-    void render_line(const Line& line, int o, int group_index) {
+    void render_line(const Group& g, const Line& line, int o, int group_index) {
         {
             if (line.present && current_.f != line.present->value) return;
             std::string printed(400, ' ');
@@ -161,11 +165,28 @@ private:
                         break;
                     }
                     }
-                    if (shown) printed.replace(start - 1, t.size(), t);
+                    // A styled field (the last of its line) prints between
+                    // its style's codes, which take no column of the line.
+                    if (shown && f.style >= 0)
+                        printed = printed.substr(0, start - 1) + kStyles[f.style].begins + t + kStyles[f.style].ends;
+                    else if (shown)
+                        printed.replace(start - 1, t.size(), t);
                     end = start + f.width - 1;
                 }
             }
             printed.erase(printed.find_last_not_of(' ') + 1);
+            // WRAP AFTER COLUMN a TO t: a line passing column a is cut after
+            // its last word that ends at column a or before; the rest, from
+            // its next word, goes on the next line from column t, and so on.
+            while (g.wrap_after && static_cast<int>(printed.size()) > g.wrap_after) {
+                int cut = g.wrap_after;
+                while (cut > 0 && !(printed[cut - 1] != ' ' && printed[cut] == ' ')) --cut;
+                std::string head = printed.substr(0, cut);
+                head.erase(head.find_last_not_of(' ') + 1);
+                if (!head.empty()) out_.push_back(head);
+                const size_t next = printed.find_first_not_of(' ', cut);
+                printed = std::string(g.wrap_to - 1, ' ') + printed.substr(next);
+            }
             if (!printed.empty()) out_.push_back(printed);
         }
     }
@@ -213,7 +234,15 @@ private:
                     for (const Operand& o : r_.sums[s].operands)
                         if (o.counter >= 0 && r_.sums[o.counter].group == g) acc_[s] += acc_[o.counter];
             if (r_.groups[g].use_before) ++used_;
-            body(g, level == highest);
+            // The suppressing procedures suppress every second presentation
+            // of their groups: nothing prints, the counters still roll on
+            // and reset.
+            bool suppressed = false;
+            if (r_.groups[g].suppress) {
+                suppressing_ = (suppressing_ + 1) % 2;
+                suppressed = suppressing_ == 0;
+            }
+            if (!suppressed) body(g, level == highest);
             // Rolling forward into the counters of higher footings.
             for (size_t s = 0; s < r_.sums.size(); ++s)
                 if (r_.sums[s].group != g)
@@ -232,9 +261,9 @@ private:
 
 std::vector<std::string> expected_page(const Program& p) {
     std::vector<std::string> out;
-    int used = 0;
+    int used = 0, suppressing = 0;
     for (const Report& r : p.reports) {
-        Simulation sim(p, r, out, used);
+        Simulation sim(p, r, out, used, suppressing);
         for (const Row& row : p.rows) sim.generate(row);
         sim.terminate();
     }
@@ -243,9 +272,9 @@ std::vector<std::string> expected_page(const Program& p) {
 
 int expected_use_count(const Program& p) {
     std::vector<std::string> out;
-    int used = 0;
+    int used = 0, suppressing = 0;
     for (const Report& r : p.reports) {
-        Simulation sim(p, r, out, used);
+        Simulation sim(p, r, out, used, suppressing);
         for (const Row& row : p.rows) sim.generate(row);
         sim.terminate();
     }

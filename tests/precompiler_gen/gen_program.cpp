@@ -32,9 +32,12 @@ std::string var_name(Var v) {
     case Var::B: return "W-B";
     case Var::F: return "W-F";
     case Var::K: return "W-K";
+    case Var::TX: return "W-TX";
     }
     return "";
 }
+
+const Style kStyles[2] = {{"G-BOLD", "\x1b" "B", "\x1b" "b"}, {"G-UNDER", "\x1b" "U1", "\x1b" "U0"}};
 
 namespace {
 
@@ -47,8 +50,9 @@ bool is_body(GroupType t) {
 // Draws the groups of one report.
 class ReportDrawer {
 public:
-    ReportDrawer(Rng& rng, const Switches& sw, Report& report, int number, bool shared_names)
-        : rng_(rng), sw_(sw), r_(report), prefix_("R" + std::to_string(number)), shared_(shared_names) {}
+    ReportDrawer(Rng& rng, const Switches& sw, Report& report, int number, bool shared_names, Program& program)
+        : rng_(rng), sw_(sw), r_(report), prefix_("R" + std::to_string(number)), shared_(shared_names),
+          p_(program) {}
 
     void draw() {
         r_.controls = rng_.between(0, 3);
@@ -68,8 +72,13 @@ public:
         bool final_footing = false;
         for (const Group& g : r_.groups)
             final_footing = final_footing || (g.type == GroupType::ControlFooting && g.level == 0);
-        if (!final_footing)
+        const bool wraps = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.wrap_after; });
+        if (!final_footing || (wraps && !sw_.wrap_on_new_page))
             for (Group& g : r_.groups) g.next_page = false;
+        // A suppressed footing in a report with page advances could drop or
+        // keep a pending advance; such reports suppress nothing.
+        const bool advances = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
+        for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
         lay_out_page();
     }
 
@@ -79,6 +88,16 @@ private:
     Report& r_;
     std::string prefix_;
     bool shared_;
+    Program& p_;
+
+    // A STYLE on the last field of a finished line, when the program has a
+    // printer file and the field prints plainly at one place.
+    void style_last(Line& line) {
+        if (!p_.styled || line.fields.empty() || !rng_.chance(35)) return;
+        Field& f = line.fields.back();
+        if (f.occurs > 1 || !f.columns.empty() || f.present || f.indicate || f.when || line.occurs > 1) return;
+        f.style = rng_.below(2);
+    }
 
     std::string literal(int length) {
         static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -178,6 +197,7 @@ private:
                 place(f, line, end, rng_.between(1, 3));
                 line.fields.push_back(f);
             }
+            style_last(line);
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
@@ -187,11 +207,22 @@ private:
         Group g;
         g.type = GroupType::Detail;
         g.name = prefix_ + "-D" + std::to_string(index + 1);
+        if (sw_.wrap && rng_.chance(12)) {
+            wrap_detail(g);
+            r_.groups.push_back(g);
+            return;
+        }
         const int lines = rng_.chance(25) ? 2 : 1;
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
             if (i > 0 && sw_.present_when && rng_.chance(30)) line.present = Cond{rng_.between(0, 2)};
-            if (sw_.repeated_lines && rng_.chance(20)) {
+            if (sw_.line_lists && rng_.chance(12)) {
+                // LINES PLUS a PLUS b ...: the line printed at each number.
+                line.occurs = rng_.between(2, 3);
+                for (int n = 0; n < line.occurs; ++n) line.list.push_back(rng_.between(1, 2));
+                line.number = 2;
+            }
+            if (sw_.repeated_lines && line.list.empty() && rng_.chance(20)) {
                 line.occurs = rng_.between(2, 3);
                 line.varying = rng_.chance(60);
                 line.auto_varied = !line.varying && sw_.auto_varying;
@@ -209,7 +240,9 @@ private:
                 const bool after_condition = std::any_of(line.fields.begin(), line.fields.end(), [](const Field& e) {
                     return e.present || e.indicate;
                 });
-                if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
+                if (!line.list.empty())
+                    ;  // one operand per field: a list would be dealt over the numbers
+                else if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
                     repeat(f, line);
                 else if (line.occurs > 1)
                     in_repeated_line(f, line);
@@ -221,11 +254,12 @@ private:
                     f.alternative = other;
                     f.width = std::max(f.width, 3);
                 }
-                if (sw_.group_indicate && n == 0 && !f.when && rng_.chance(30)) f.indicate = true;
+                if (sw_.group_indicate && n == 0 && !f.when && line.list.empty() && rng_.chance(30)) f.indicate = true;
                 else if (sw_.present_when && !f.when && rng_.chance(15)) f.present = Cond{rng_.between(0, 2)};
                 if (n == 0) f.column = rng_.between(1, 3);
                 else place(f, line, end, rng_.between(1, 3));
-                if (sw_.column_lists && f.occurs == 1 && !f.relative && !f.when && f.kind == Kind::Source &&
+                if (sw_.column_lists && line.list.empty() && f.occurs == 1 && !f.relative && !f.when &&
+                    f.kind == Kind::Source &&
                     f.sources[0].form == SourceRef::Item && rng_.chance(10)) {
                     // COLUMN c1 c2 c3 SOURCE s1 s2 s3: one occurrence per column.
                     const int count = rng_.between(2, 3);
@@ -247,9 +281,42 @@ private:
                 if (shared_ && n == 0 && f.occurs == 1) f.name = "AMT";
                 line.fields.push_back(f);
             }
+            style_last(line);
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
+    }
+
+    // A DETAIL group of one line that wraps: a label, perhaps an amount,
+    // then the text W-TX, cut after a word at the WRAP column and going on
+    // from the TO column. Its first word always fits on the first line.
+    void wrap_detail(Group& g) {
+        Line line = new_line(rng_.between(1, 2));
+        Field label = value_field(rng_.between(2, 4));
+        label.column = rng_.between(1, 3);
+        int end = field_end(label, label.column);
+        line.fields.push_back(label);
+        if (rng_.chance(50)) {
+            SourceRef ref;
+            ref.var = rng_.chance(50) ? Var::A : Var::B;
+            Field f = source_field(ref);
+            place(f, line, end, rng_.between(1, 2));
+            end = field_end(f, f.relative ? end + f.column : f.column);
+            line.fields.push_back(f);
+        }
+        SourceRef ref;
+        ref.var = Var::TX;
+        Field text;
+        text.kind = Kind::Source;
+        text.sources = {ref};
+        text.pic = Pic::Alnum;
+        text.width = p_.text_width;
+        place(text, line, end, rng_.between(1, 2));
+        const int start = text.relative ? end + text.column : text.column;
+        g.wrap_after = rng_.between(start + 8, 45);
+        g.wrap_to = rng_.between(1, 8);
+        line.fields.push_back(text);
+        g.lines.push_back(line);
     }
 
     // Makes a field repeat: with STEP from an absolute or relative column, or
@@ -329,6 +396,7 @@ private:
         if (sw_.declaratives && rng_.chance(15)) {
             g.use_before = true;
             g.name = prefix_ + "-F" + std::to_string(level);
+            g.suppress = sw_.suppress && rng_.chance(50);
         }
         if (sw_.next_page && level > 0 && r_.final && rng_.chance(15)) g.next_page = true;
         const int lines = rng_.chance(25) ? 2 : 1;
@@ -384,6 +452,7 @@ private:
                 end = field_end(f, f.relative ? end + f.column : f.column);
                 line.fields.push_back(f);
             }
+            style_last(line);
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
@@ -409,6 +478,8 @@ private:
     static int group_depth(const Group& g) {
         int depth = 0;
         for (const Line& line : g.lines) depth += line.number * line.occurs;
+        // A wrapped line takes a line for each part of its text.
+        if (g.wrap_after) depth += 12;
         return depth;
     }
 
@@ -524,11 +595,40 @@ Program generate(uint64_t seed, const Switches& switches) {
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
+    // The text of WRAP lines: words of two to six letters, one blank
+    // between them, and a few trailing blanks in its item.
+    while (p.text.size() < 40) {
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        if (!p.text.empty()) p.text += ' ';
+        for (int n = rng.between(2, 6); n > 0; --n) p.text += letters[rng.below(26)];
+    }
+    p.text_width = static_cast<int>(p.text.size()) + rng.between(0, 4);
+    if (sw.styles && rng.chance(15)) {
+        p.styled = true;
+        p.printer_file = "000010* GENERATED PRINTER\n";
+        int number = 20;
+        for (const Style& style : kStyles) {
+            auto hex = [](const char* code) {
+                std::string text;
+                char digits[3];
+                for (const char* c = code; *c; ++c) {
+                    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(*c));
+                    text += digits;
+                }
+                return text;
+            };
+            char head[8];
+            std::snprintf(head, sizeof head, "%06d", number);
+            number += 10;
+            p.printer_file += std::string(head) + " STYLE " + style.name + " BEGINS X'" + hex(style.begins) +
+                              "' ENDS X'" + hex(style.ends) + "'\n";
+        }
+    }
     const int reports = sw.second_report && rng.chance(20) ? 2 : 1;
     for (int i = 0; i < reports; ++i) {
         Report r;
         r.name = "RPT" + std::to_string(i + 1);
-        ReportDrawer(rng, sw, r, i + 1, reports > 1 && sw.shared_names).draw();
+        ReportDrawer(rng, sw, r, i + 1, reports > 1 && sw.shared_names, p).draw();
         p.reports.push_back(r);
     }
     const int rows = rng.between(1, ReportDrawer::kMostRows);
@@ -667,6 +767,7 @@ std::string field_text(const Report& r, const Field& f) {
     }
     if (f.indicate) t += " GROUP INDICATE";
     if (f.present) t += " PRESENT WHEN " + cond_text(*f.present);
+    if (f.style >= 0) t += std::string(" STYLE ") + kStyles[f.style].name;
     return t + ".";
 }
 
@@ -690,11 +791,18 @@ void write_report(Writer& w, const Report& r) {
         if (g.type == GroupType::ControlHeading || g.type == GroupType::ControlFooting)
             head += " " + level_text(g.level);
         if (g.next_page) head += " NEXT GROUP NEXT PAGE";
+        if (g.wrap_after)
+            head += " WRAP AFTER COLUMN " + std::to_string(g.wrap_after) + " TO " + std::to_string(g.wrap_to);
         w.line(0, head + ".");
         for (const Line& l : g.lines) {
             std::string lt = "02  LINE ";
-            lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
-            if (l.occurs > 1) lt += " OCCURS " + std::to_string(l.occurs) + (l.varying ? " VARYING R-L" : "");
+            if (!l.list.empty()) {
+                lt = "02  LINES";
+                for (int n : l.list) lt += " PLUS " + std::to_string(n);
+            } else {
+                lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
+            }
+            if (l.occurs > 1 && l.list.empty()) lt += " OCCURS " + std::to_string(l.occurs) + (l.varying ? " VARYING R-L" : "");
             if (l.present) lt += " PRESENT WHEN " + cond_text(*l.present);
             w.line(4, lt + ".");
             for (const Field& f : l.fields) w.line(8, "03  " + field_text(r, f));
@@ -711,7 +819,8 @@ std::string write_source(const Program& p) {
     w.line(0, "ENVIRONMENT DIVISION.");
     w.line(0, "INPUT-OUTPUT SECTION.");
     w.line(0, "FILE-CONTROL.");
-    w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL.");
+    w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
+                  std::string(p.styled ? " TYPE IS GENPRT." : "."));
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
     std::string names;
@@ -740,6 +849,9 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-B PIC 999 VALUE 0.");
     w.line(4, "02  W-F PIC 9 VALUE 0.");
     w.line(4, "02  W-K PIC 9 VALUE " + std::to_string(p.k) + ".");
+    // The text holds blanks: its VALUE goes on a line of its own.
+    w.line(4, "02  W-TX PIC X(" + std::to_string(p.text_width) + ") VALUE");
+    w.line(8, "\"" + p.text + "\".");
     std::string table;
     for (int t : p.table) table += (t < 10 ? "0" : "") + std::to_string(t);
     w.line(4, "02  W-TABLE PIC X(8) VALUE \"" + table + "\".");
@@ -758,6 +870,7 @@ std::string write_source(const Program& p) {
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
     if (counted) w.line(0, "01  W-USED PIC 99 VALUE 0.");
+    if (counted) w.line(0, "01  W-SUP PIC 9 VALUE 0.");
     w.line(0, "REPORT SECTION.");
     for (const Report& r : p.reports) write_report(w, r);
     w.line(0, "PROCEDURE DIVISION.");
@@ -770,6 +883,10 @@ std::string write_source(const Program& p) {
                     w.line(4, "USE BEFORE REPORTING " + g.name + ".");
                     w.line(0, "U-" + g.name + "-DO.");
                     w.line(4, "ADD 1 TO W-USED.");
+                    // Every second presentation of the suppressing groups
+                    // (counted across them all) is not printed.
+                    if (g.suppress)
+                        w.line(4, "ADD 1 TO W-SUP. IF W-SUP = 2 MOVE 0 TO W-SUP SUPPRESS PRINTING END-IF.");
                 }
         w.line(0, "END DECLARATIVES.");
     }

@@ -53,14 +53,20 @@ struct Switches {
     bool repeated_lines = true;     // LINE PLUS n OCCURS k [VARYING R-L] in DETAIL groups
     bool two_subscripts = true;     // W-T2(R-L, R-V) and literal mixes inside two repetitions
     bool auto_varying = true;       // W-T(W-K) on a repeated line without VARYING: W-K varied and restored
+    bool line_lists = true;         // LINES PLUS a PLUS b ...: one line printed at each number
+    bool wrap = true;               // a DETAIL group with WRAP AFTER COLUMN a TO t and a text of words
+    bool wrap_on_new_page = true;   // a WRAP group in a report with NEXT GROUP NEXT PAGE
+    bool styles = true;             // STYLE on fields, its codes from a printer file in the run's folder
+    bool suppress = true;           // SUPPRESS PRINTING in a USE BEFORE REPORTING procedure
 };
 
 // The items of the program a report can name, all inside W-STATE.
 // W-C1..W-C3: control values (one letter); W-A, W-B: amounts (0..999);
 // W-F: a flag (0..2) for presence conditions; W-K: a subscript (1..4) the
 // program sets once; W-T(1..4): a table of two-digit numbers; W-T2(1..3,
-// 1..3): a table of digits.
-enum class Var { C1, C2, C3, A, B, F, K };
+// 1..3): a table of digits; W-TX: a text of words (the source of WRAP
+// lines).
+enum class Var { C1, C2, C3, A, B, F, K, TX };
 std::string var_name(Var v);
 
 enum class Pic { Alnum, Digits, Zeros };  // X(n), 9(n), Z(n-1)9
@@ -112,7 +118,17 @@ struct Field {
     // second.
     std::optional<Cond> when;
     std::optional<SourceRef> alternative;
+    int style = -1;                  // STYLE name: index in kStyles (the last field of its line)
 };
+
+// The print styles of a program with styles: their names and the codes the
+// printer file gives them.
+struct Style {
+    const char* name;
+    const char* begins;  // the code bytes
+    const char* ends;
+};
+extern const Style kStyles[2];
 
 struct Line {
     int number = 1;
@@ -120,6 +136,7 @@ struct Line {
     int occurs = 1;        // OCCURS k: the line printed k times
     bool varying = false;  // ... VARYING R-L
     bool auto_varied = false;  // W-K subscripts on it vary with the occurrence
+    std::vector<int> list;     // LINES PLUS list[0] PLUS list[1] ...: occurs = its size
     std::optional<Cond> present;
     std::vector<Field> fields;
 };
@@ -132,6 +149,8 @@ struct Group {
     std::string name;  // DETAIL groups, footings with USE BEFORE REPORTING
     bool next_page = false;  // NEXT GROUP NEXT PAGE
     bool use_before = false; // a USE BEFORE REPORTING procedure counts its presentations
+    bool suppress = false;   // ... and suppresses every second presentation of such groups
+    int wrap_after = 0, wrap_to = 0;  // WRAP AFTER COLUMN wrap_after TO wrap_to (0: no WRAP)
     std::vector<Line> lines;
 };
 
@@ -169,6 +188,10 @@ struct Program {
     int k = 1;                    // W-K
     int table[4] = {0, 0, 0, 0};  // W-T(1..4)
     int table2[3][3] = {};        // W-T2(1..3, 1..3)
+    std::string text;             // W-TX's value (its PICTURE is X(text_width))
+    int text_width = 0;
+    bool styled = false;          // the report file has TYPE GENPRT and the printer file GENPRT.RWP
+    std::string printer_file;     // that file's text
     // Where cobc's own report writer is known to print differently or not
     // to take the program; the comparison with it is then left out.
     std::string not_comparable;
