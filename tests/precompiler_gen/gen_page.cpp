@@ -155,6 +155,14 @@ private:
                     switch (f.kind) {
                     case Kind::Value: t = f.value; break;
                     case Kind::Sum: t = format(f.pic, f.width, acc_[f.sum]); break;
+                    case Kind::Function:
+                        for (const Argument& a : f.arguments)
+                            t += !a.literal.empty() ? a.literal
+                                 : a.var == Var::A || a.var == Var::B
+                                     ? format(Pic::Digits, 3, value(a.var))
+                                     : std::string(1, static_cast<char>(value(a.var)));
+                        t.resize(f.width, ' ');
+                        break;
                     case Kind::Source: {
                         const SourceRef& ref = f.when && current_.f != f.when->value
                                                    ? *f.alternative

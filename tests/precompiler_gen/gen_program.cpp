@@ -234,13 +234,15 @@ private:
                 const int pick = rng_.below(10);
                 if (pick < 2) {
                     f = value_field(rng_.between(1, 4));
+                } else if (pick == 2 && sw_.functions && rng_.chance(40)) {
+                    f = function_field();
                 } else {
                     f = source_field(detail_ref(line.occurs == 1 || line.auto_varied));
                 }
                 const bool after_condition = std::any_of(line.fields.begin(), line.fields.end(), [](const Field& e) {
                     return e.present || e.indicate;
                 });
-                if (!line.list.empty())
+                if (!line.list.empty() || f.kind == Kind::Function)
                     ;  // one operand per field: a list would be dealt over the numbers
                 else if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
                     repeat(f, line);
@@ -285,6 +287,32 @@ private:
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
+    }
+
+    // FUNCTION GCAT (a, b, ...): one to three program items and text
+    // literals; the field a little wider or narrower than their texts.
+    Field function_field() {
+        Field f;
+        f.kind = Kind::Function;
+        f.pic = Pic::Alnum;
+        int length = 0;
+        for (int n = rng_.between(1, 3); n > 0; --n) {
+            Argument a;
+            const int pick = rng_.below(10);
+            if (sw_.function_literals && pick < 3) {
+                a.literal = literal(rng_.between(1, 5));
+                length += static_cast<int>(a.literal.size());
+            } else if (pick < 6 && r_.controls > 0) {
+                a.var = control_var(rng_.between(1, r_.controls));
+                length += 1;
+            } else {
+                a.var = rng_.chance(50) ? Var::A : Var::B;
+                length += 3;
+            }
+            f.arguments.push_back(a);
+        }
+        f.width = std::max(1, length + rng_.between(-2, 2));
+        return f;
     }
 
     // A DETAIL group of one line that wraps: a label, perhaps an amount,
@@ -534,7 +562,7 @@ namespace {
 // HEADING FINAL and presents the headings of a break minor first; a counter
 // UPON one of two DETAIL groups also adds at the other's GENERATE; it takes
 // the NEXT GROUP of a footing below the highest level of a break; it presents
-// a line with OCCURS once; a VALUE field repeated with a STEP wider than the
+// a line with OCCURS or a list of LINE numbers once; a VALUE field repeated with a STEP wider than the
 // field loses characters of its occurrences (X(2) VALUE "VY" OCCURS 3 STEP 3
 // at column 7 prints "VY VY V", X(3) STEP 4 prints its three values side by
 // side). The comparison leaves these programs out; the page of the model
@@ -555,6 +583,7 @@ std::string departures(const Program& p) {
             if (g.next_page) return "NEXT GROUP of a lower footing";
             for (const Line& l : g.lines) {
                 if (l.present) return "PRESENT WHEN";
+                if (!l.list.empty()) return "LINE list";
                 if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
                     if (f.present) return "PRESENT WHEN";
@@ -747,6 +776,15 @@ std::string field_text(const Report& r, const Field& f) {
         for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
         if (f.when) t += " PRESENT WHEN " + cond_text(*f.when) + " SOURCE " + ref_text(*f.alternative);
         break;
+    case Kind::Function: {
+        t += " FUNCTION GCAT (";
+        for (size_t i = 0; i < f.arguments.size(); ++i) {
+            const Argument& a = f.arguments[i];
+            t += (i ? ", " : "") + (a.literal.empty() ? var_name(a.var) : "\"" + a.literal + "\"");
+        }
+        t += ")";
+        break;
+    }
     case Kind::Sum: {
         const Sum& s = r.sums[f.sum];
         t += " SUM";

@@ -58,6 +58,8 @@ struct Switches {
     bool wrap_on_new_page = true;   // a WRAP group in a report with NEXT GROUP NEXT PAGE
     bool styles = true;             // STYLE on fields, its codes from a printer file in the run's folder
     bool suppress = true;           // SUPPRESS PRINTING in a USE BEFORE REPORTING procedure
+    bool functions = true;          // FUNCTION GCAT (args): the routine QJGCAT joins its arguments
+    bool function_literals = true;  // text literals among those arguments
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -76,7 +78,14 @@ struct Cond {
     int value = 0;
 };
 
-enum class Kind { Value, Source, Sum };
+enum class Kind { Value, Source, Sum, Function };
+
+// An argument of FUNCTION GCAT: a program item (C1..C3, A, B) or a text
+// literal (when `literal` is not empty).
+struct Argument {
+    Var var = Var::A;
+    std::string literal;
+};
 
 // One SUM operand: a program amount, or a counter (another SUM entry, by
 // its index in Report::sums).
@@ -119,6 +128,8 @@ struct Field {
     std::optional<Cond> when;
     std::optional<SourceRef> alternative;
     int style = -1;                  // STYLE name: index in kStyles (the last field of its line)
+    std::vector<Argument> arguments; // Kind::Function: GCAT's arguments (its result: their texts
+                                     // joined, cut or filled with blanks to the field's width)
 };
 
 // The print styles of a program with styles: their names and the codes the
