@@ -64,6 +64,10 @@ rwgen::Switches seeded_switches() {
     // length 4 whatever its own (fault 10 of the report programs issue,
     // mended on another branch).
     sw.function_literals = false;
+    // A repeated field in an EDI report: false error 20, and the
+    // occurrences printed without their component separator (fault 11 of
+    // the report programs issue, mended on another branch).
+    sw.edi_repeats = false;
     return sw;
 }
 

@@ -139,6 +139,7 @@ private:
         {
             if (line.present && current_.f != line.present->value) return;
             std::string printed(400, ' ');
+            std::string edi;  // an EDI line: the fields joined by their separators
             int end = 0;
             for (const Field& f : line.fields) {
                 const bool present = !(f.present && current_.f != f.present->value);
@@ -175,13 +176,16 @@ private:
                     }
                     // A styled field (the last of its line) prints between
                     // its style's codes, which take no column of the line.
-                    if (shown && f.style >= 0)
+                    if (r_.edi)
+                        edi += (i > 0 ? ":" : &f == &line.fields.front() ? "" : "*") + t;
+                    else if (shown && f.style >= 0)
                         printed = printed.substr(0, start - 1) + kStyles[f.style].begins + t + kStyles[f.style].ends;
                     else if (shown)
                         printed.replace(start - 1, t.size(), t);
                     end = start + f.width - 1;
                 }
             }
+            if (r_.edi) printed = edi;
             printed.erase(printed.find_last_not_of(' ') + 1);
             // WRAP AFTER COLUMN a TO t: a line passing column a is cut after
             // its last word that ends at column a or before; the rest, from

@@ -58,14 +58,14 @@ public:
         r_.controls = rng_.between(0, 3);
         r_.final = rng_.chance(r_.controls == 0 ? 80 : 50);
         if (rng_.chance(30)) add_heading(GroupType::ReportHeading, 0);
-        if (rng_.chance(60)) add_heading(GroupType::PageHeading, 0);
+        if (!r_.edi && rng_.chance(60)) add_heading(GroupType::PageHeading, 0);
         for (int level = r_.final ? 0 : 1; level <= r_.controls; ++level)
             if (sw_.control_headings && rng_.chance(40)) add_heading(GroupType::ControlHeading, level);
         const int details = sw_.two_details && rng_.chance(30) ? 2 : 1;
         for (int d = 0; d < details; ++d) add_detail(d);
         for (int level = r_.controls; level >= (r_.final ? 0 : 1); --level)
             if (rng_.chance(level == 0 ? 85 : 70)) add_footing(level);
-        if (rng_.chance(35)) add_heading(GroupType::PageFooting, 0);
+        if (!r_.edi && rng_.chance(35)) add_heading(GroupType::PageFooting, 0);
         if (rng_.chance(30)) add_heading(GroupType::ReportFooting, 0);
         // A page advance after a footing needs a body group after it: the
         // final footing.
@@ -79,6 +79,20 @@ public:
         // keep a pending advance; such reports suppress nothing.
         const bool advances = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
         for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
+        if (r_.edi) {
+            // Fields of an EDI line follow one another: COLUMN alone, one
+            // width whatever they print.
+            for (Group& g : r_.groups)
+                for (Line& l : g.lines)
+                    for (Field& f : l.fields) {
+                        f.relative = true;
+                        f.column = 1;
+                        f.step = 0;
+                        f.style = -1;
+                        if (f.pic == Pic::Zeros) f.pic = Pic::Digits;
+                    }
+            return;
+        }
         lay_out_page();
     }
 
@@ -93,7 +107,7 @@ private:
     // A STYLE on the last field of a finished line, when the program has a
     // printer file and the field prints plainly at one place.
     void style_last(Line& line) {
-        if (!p_.styled || line.fields.empty() || !rng_.chance(35)) return;
+        if (!p_.styled || r_.edi || line.fields.empty() || !rng_.chance(35)) return;
         Field& f = line.fields.back();
         if (f.occurs > 1 || !f.columns.empty() || f.present || f.indicate || f.when || line.occurs > 1) return;
         f.style = rng_.below(2);
@@ -657,7 +671,17 @@ Program generate(uint64_t seed, const Switches& switches) {
     for (int i = 0; i < reports; ++i) {
         Report r;
         r.name = "RPT" + std::to_string(i + 1);
-        ReportDrawer(rng, sw, r, i + 1, reports > 1 && sw.shared_names, p).draw();
+        r.edi = sw.edi && reports == 1 && rng.chance(12);
+        Switches own = sw;
+        if (r.edi) {
+            // Plain fields only: a condition or a list in an EDI line is
+            // not drawn.
+            own.present_when = own.group_indicate = own.presence_alternatives = own.column_lists = false;
+            own.repeated_lines = own.line_lists = own.wrap = own.functions = own.next_page = false;
+            own.two_subscripts = false;
+            own.repeated_fields = sw.repeated_fields && sw.edi_repeats;
+        }
+        ReportDrawer(rng, own, r, i + 1, reports > 1 && sw.shared_names, p).draw();
         p.reports.push_back(r);
     }
     const int rows = rng.between(1, ReportDrawer::kMostRows);
@@ -765,8 +789,12 @@ private:
 
 std::string field_text(const Report& r, const Field& f) {
     std::string t = f.name;
-    t += f.relative ? " COLUMN PLUS " : " COLUMN ";
-    t += std::to_string(f.column);
+    if (r.edi) {
+        t += " COLUMN";
+    } else {
+        t += f.relative ? " COLUMN PLUS " : " COLUMN ";
+        t += std::to_string(f.column);
+    }
     for (size_t i = 1; i < f.columns.size(); ++i) t += " " + std::to_string(f.columns[i]);
     t += " PIC " + pic_text(f.pic, f.width);
     switch (f.kind) {
@@ -820,9 +848,12 @@ void write_report(Writer& w, const Report& r) {
     for (const Group& g : r.groups)
         for (const Line& l : g.lines) auto_varied = auto_varied || l.auto_varied;
     if (auto_varied) rd += " ALLOW AUTOMATIC VARYING";
-    rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
-          " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
-          " FOOTING " + std::to_string(r.footing) + ".";
+    if (r.edi)
+        rd += " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\" \":\".";
+    else
+        rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
+              " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
+              " FOOTING " + std::to_string(r.footing) + ".";
     w.line(0, rd);
     for (const Group& g : r.groups) {
         std::string head = "01  " + g.name + " TYPE " + type_text(g.type);
@@ -834,7 +865,9 @@ void write_report(Writer& w, const Report& r) {
         w.line(0, head + ".");
         for (const Line& l : g.lines) {
             std::string lt = "02  LINE ";
-            if (!l.list.empty()) {
+            if (r.edi) {
+                lt = "02  LINE";  // each line a segment of its own
+            } else if (!l.list.empty()) {
                 lt = "02  LINES";
                 for (int n : l.list) lt += " PLUS " + std::to_string(n);
             } else {
@@ -857,8 +890,13 @@ std::string write_source(const Program& p) {
     w.line(0, "ENVIRONMENT DIVISION.");
     w.line(0, "INPUT-OUTPUT SECTION.");
     w.line(0, "FILE-CONTROL.");
-    w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
-                  std::string(p.styled ? " TYPE IS GENPRT." : "."));
+    // An EDI report is written through the EDI test handler, which writes
+    // each segment as a line.
+    if (!p.reports.empty() && p.reports[0].edi)
+        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" MODE IS TEDI.");
+    else
+        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
+                      std::string(p.styled ? " TYPE IS GENPRT." : "."));
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
     std::string names;

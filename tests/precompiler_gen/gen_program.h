@@ -60,6 +60,8 @@ struct Switches {
     bool suppress = true;           // SUPPRESS PRINTING in a USE BEFORE REPORTING procedure
     bool functions = true;          // FUNCTION GCAT (args): the routine QJGCAT joins its arguments
     bool function_literals = true;  // text literals among those arguments
+    bool edi = true;                // a report of FORMAT EDI STANDARD X12 (no PAGE clause)
+    bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -177,6 +179,10 @@ struct Sum {
 
 struct Report {
     std::string name;
+    // FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE "*" ":": every field
+    // placed by COLUMN alone, a line's fields joined by "*", the occurrences
+    // of a repeated field by ":"; no PAGE clause, so no page groups.
+    bool edi = false;
     int controls = 0;  // W-C1..W-Cn are the controls
     bool final = false;
     int page_limit = 60, heading = 1, first_detail = 3, last_detail = 50, footing = 55;
