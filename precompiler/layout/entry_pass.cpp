@@ -388,9 +388,16 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
 
     if (multiplied(e)) multiply_entry(e, entry_no);
     // EDI: every field but the last of its line is followed by the element
-    // separator (the last one is known by its own next level).
+    // separator (the last one is known by its own next level), and so is a
+    // field inside a repetition opened within the line (its separator turns
+    // into the component separator when the repetition closes). A repetition
+    // that holds the whole line (a group or LINE entry with OCCURS) repeats
+    // segments: their last fields take no separator.
+    bool repeated_in_line = false;
+    for (int16_t i = 0; i < gw.repetition_depth; ++i)
+        repeated_in_line = repeated_in_line || gw.repetitions[size_t(i)].level > gw.open_line_level;
     if (edi_report() && inside_line && e.column_kind != '0' && e.style_entry.get() == 0 &&
-        entry_no != gw.last_separator && (e.next_level.get() > gw.open_line_level || gw.repetition_depth > 0))
+        entry_no != gw.last_separator && (e.next_level.get() > gw.open_line_level || repeated_in_line))
         insert_separator(e, entry_no);
 
     if (e.column_kind > '1') {
