@@ -60,6 +60,10 @@ rwgen::Switches seeded_switches() {
     // when it does not fit) prints at the foot of the page, and every later
     // one on a page of its own (findings/wrap-page-advance.cob).
     sw.wrap_on_new_page = false;
+    // A WRAP line of many parts fills the waiting area sized for the group:
+    // the parts past it are lost, with a message on the console only
+    // (findings/wrap-waiting-area.cob).
+    sw.long_wraps = false;
     // A text literal argument of a FUNCTION clause is passed with the
     // length 4 whatever its own (fault 10 of the report programs issue,
     // mended on another branch).

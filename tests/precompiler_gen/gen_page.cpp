@@ -92,6 +92,7 @@ private:
     std::vector<long> acc_;
     std::vector<bool> indicated_;
     bool started_ = false;
+    int repeat_ = 0;  // the occurrence of the group's OCCURS being printed
     bool page_pending_ = false;
     Row current_;
 
@@ -123,6 +124,8 @@ private:
         case SourceRef::TableByK: return format(pic, width, p_.table[auto_varied ? line_occurrence : p_.k - 1]);
         case SourceRef::TableVarying: return format(pic, width, p_.table[occurrence]);
         case SourceRef::TableLineVarying: return format(pic, width, p_.table[line_occurrence]);
+        case SourceRef::TableGroup: return format(pic, width, p_.table[repeat_]);
+        case SourceRef::TableGroupLine: return format(pic, width, p_.table2[repeat_][line_occurrence]);
         case SourceRef::Table2:
             return format(pic, width,
                           p_.table2[ref.first ? ref.first - 1 : line_occurrence][ref.second ? ref.second - 1 : occurrence]);
@@ -131,8 +134,10 @@ private:
     }
 
     void render(const Group& g, int group_index) {
-        for (const Line& line : g.lines)
-            for (int o = 0; o < line.occurs; ++o) render_line(g, line, o, group_index);
+        for (repeat_ = 0; repeat_ < g.occurs; ++repeat_)
+            for (const Line& line : g.lines)
+                for (int o = 0; o < line.occurs; ++o) render_line(g, line, o, group_index);
+        repeat_ = 0;
     }
 
     void render_line(const Group& g, const Line& line, int o, int group_index) {

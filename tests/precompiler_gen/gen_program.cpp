@@ -226,6 +226,11 @@ private:
             r_.groups.push_back(g);
             return;
         }
+        // The whole group repeated by a group entry's OCCURS: its fields
+        // print the program's items or the table through the group's
+        // counter (and the line's), one operand each.
+        if (sw_.group_occurs && rng_.chance(10)) g.occurs = rng_.between(2, 3);
+        const bool grouped = g.occurs > 1;
         const int lines = rng_.chance(25) ? 2 : 1;
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
@@ -239,6 +244,7 @@ private:
             if (sw_.repeated_lines && line.list.empty() && rng_.chance(20)) {
                 line.occurs = rng_.between(2, 3);
                 line.varying = rng_.chance(60);
+                line.varying = line.varying || grouped;
                 line.auto_varied = !line.varying && sw_.auto_varying;
             }
             int end = 0;
@@ -256,8 +262,13 @@ private:
                 const bool after_condition = std::any_of(line.fields.begin(), line.fields.end(), [](const Field& e) {
                     return e.present || e.indicate;
                 });
-                if (!line.list.empty() || f.kind == Kind::Function)
+                if (grouped && f.kind == Kind::Source && rng_.chance(50)) {
+                    f.sources = {SourceRef{line.varying ? SourceRef::TableGroupLine : SourceRef::TableGroup}};
+                    f.pic = Pic::Digits;
+                    f.width = line.varying ? 1 : 2;
+                } else if (!line.list.empty() || f.kind == Kind::Function || grouped) {
                     ;  // one operand per field: a list would be dealt over the numbers
+                }
                 else if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
                     repeat(f, line);
                 else if (line.occurs > 1)
@@ -270,11 +281,12 @@ private:
                     f.alternative = other;
                     f.width = std::max(f.width, 3);
                 }
-                if (sw_.group_indicate && n == 0 && !f.when && line.list.empty() && rng_.chance(30)) f.indicate = true;
+                if (sw_.group_indicate && n == 0 && !f.when && line.list.empty() && !grouped && rng_.chance(30))
+                    f.indicate = true;
                 else if (sw_.present_when && !f.when && rng_.chance(15)) f.present = Cond{rng_.between(0, 2)};
                 if (n == 0) f.column = rng_.between(1, 3);
                 else place(f, line, end, rng_.between(1, 3));
-                if (sw_.column_lists && line.list.empty() && f.occurs == 1 && !f.relative && !f.when &&
+                if (sw_.column_lists && line.list.empty() && !grouped && f.occurs == 1 && !f.relative && !f.when &&
                     f.kind == Kind::Source &&
                     f.sources[0].form == SourceRef::Item && rng_.chance(10)) {
                     // COLUMN c1 c2 c3 SOURCE s1 s2 s3: one occurrence per column.
@@ -355,8 +367,10 @@ private:
         text.width = p_.text_width;
         place(text, line, end, rng_.between(1, 2));
         const int start = text.relative ? end + text.column : text.column;
-        g.wrap_after = rng_.between(start + 8, 45);
         g.wrap_to = rng_.between(1, 8);
+        // Without long wraps, a continuation line holds 20 columns or more:
+        // four parts at most.
+        g.wrap_after = rng_.between(sw_.long_wraps ? start + 8 : std::max(start + 8, g.wrap_to + 19), 45);
         line.fields.push_back(text);
         g.lines.push_back(line);
     }
@@ -519,7 +533,7 @@ private:
 
     static int group_depth(const Group& g) {
         int depth = 0;
-        for (const Line& line : g.lines) depth += line.number * line.occurs;
+        for (const Line& line : g.lines) depth += line.number * line.occurs * g.occurs;
         // A wrapped line takes a line for each part of its text.
         if (g.wrap_after) depth += 12;
         return depth;
@@ -579,7 +593,8 @@ namespace {
 // a line with OCCURS or a list of LINE numbers once; a VALUE field repeated with a STEP wider than the
 // field loses characters of its occurrences (X(2) VALUE "VY" OCCURS 3 STEP 3
 // at column 7 prints "VY VY V", X(3) STEP 4 prints its three values side by
-// side). The comparison leaves these programs out; the page of the model
+// side); SUPPRESS PRINTING in a USE BEFORE REPORTING procedure leaves the
+// group printed. The comparison leaves these programs out; the page of the model
 // still checks them.
 std::string departures(const Program& p) {
     for (const Report& r : p.reports) {
@@ -598,6 +613,7 @@ std::string departures(const Program& p) {
             for (const Line& l : g.lines) {
                 if (l.present) return "PRESENT WHEN";
                 if (!l.list.empty()) return "LINE list";
+                if (g.suppress) return "SUPPRESS";
                 if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
                     if (f.present) return "PRESENT WHEN";
@@ -677,7 +693,7 @@ Program generate(uint64_t seed, const Switches& switches) {
             // Plain fields only: a condition or a list in an EDI line is
             // not drawn.
             own.present_when = own.group_indicate = own.presence_alternatives = own.column_lists = false;
-            own.repeated_lines = own.line_lists = own.wrap = own.functions = own.next_page = false;
+            own.line_lists = own.wrap = own.functions = own.next_page = own.auto_varying = false;
             own.two_subscripts = false;
             own.repeated_fields = sw.repeated_fields && sw.edi_repeats;
         }
@@ -737,6 +753,8 @@ std::string ref_text(const SourceRef& ref) {
     case SourceRef::TableByK: return "W-T(W-K)";
     case SourceRef::TableVarying: return "W-T(R-V)";
     case SourceRef::TableLineVarying: return "W-T(R-L)";
+    case SourceRef::TableGroup: return "W-T(R-G)";
+    case SourceRef::TableGroupLine: return "W-T2(R-G, R-L)";
     case SourceRef::Table2:
         return "W-T2(" + (ref.first ? std::to_string(ref.first) : std::string("R-L")) + ", " +
                (ref.second ? std::to_string(ref.second) : std::string("R-V")) + ")";
@@ -863,20 +881,24 @@ void write_report(Writer& w, const Report& r) {
         if (g.wrap_after)
             head += " WRAP AFTER COLUMN " + std::to_string(g.wrap_after) + " TO " + std::to_string(g.wrap_to);
         w.line(0, head + ".");
+        // Under a group entry with OCCURS, lines and fields are one level
+        // deeper.
+        const int deeper = g.occurs > 1 ? 1 : 0;
+        if (deeper) w.line(4, "02  OCCURS " + std::to_string(g.occurs) + " VARYING R-G.");
         for (const Line& l : g.lines) {
-            std::string lt = "02  LINE ";
+            std::string lt = std::string(deeper ? "03" : "02") + "  LINE ";
             if (r.edi) {
-                lt = "02  LINE";  // each line a segment of its own
+                lt = std::string(deeper ? "03" : "02") + "  LINE";  // each line a segment of its own
             } else if (!l.list.empty()) {
-                lt = "02  LINES";
+                lt = std::string(deeper ? "03" : "02") + "  LINES";
                 for (int n : l.list) lt += " PLUS " + std::to_string(n);
             } else {
                 lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
             }
             if (l.occurs > 1 && l.list.empty()) lt += " OCCURS " + std::to_string(l.occurs) + (l.varying ? " VARYING R-L" : "");
             if (l.present) lt += " PRESENT WHEN " + cond_text(*l.present);
-            w.line(4, lt + ".");
-            for (const Field& f : l.fields) w.line(8, "03  " + field_text(r, f));
+            w.line(4 + 4 * deeper, lt + ".");
+            for (const Field& f : l.fields) w.line(8 + 4 * deeper, (deeper ? "04  " : "03  ") + field_text(r, f));
         }
     }
 }

@@ -56,10 +56,12 @@ struct Switches {
     bool line_lists = true;         // LINES PLUS a PLUS b ...: one line printed at each number
     bool wrap = true;               // a DETAIL group with WRAP AFTER COLUMN a TO t and a text of words
     bool wrap_on_new_page = true;   // a WRAP group in a report with NEXT GROUP NEXT PAGE
+    bool long_wraps = true;         // a wrapped text of more than four parts (narrow WRAP columns)
     bool styles = true;             // STYLE on fields, its codes from a printer file in the run's folder
     bool suppress = true;           // SUPPRESS PRINTING in a USE BEFORE REPORTING procedure
     bool functions = true;          // FUNCTION GCAT (args): the routine QJGCAT joins its arguments
     bool function_literals = true;  // text literals among those arguments
+    bool group_occurs = true;       // 02 OCCURS n VARYING R-G over a DETAIL group's lines (repeated lines inside)
     bool edi = true;                // a report of FORMAT EDI STANDARD X12 (no PAGE clause)
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
 };
@@ -103,7 +105,10 @@ struct Operand {
 // the first, R-V for the second). W-K on a repeated line without VARYING
 // is varied by the report from 1 (TableByK there).
 struct SourceRef {
-    enum Form { Item, TableLiteral, TableByK, TableVarying, TableLineVarying, Table2 } form = Item;
+    // TableGroup: W-T(R-G), the counter of the group's OCCURS; TableGroupLine:
+    // W-T2(R-G, R-L).
+    enum Form { Item, TableLiteral, TableByK, TableVarying, TableLineVarying, Table2, TableGroup, TableGroupLine } form =
+        Item;
     Var var = Var::A;
     int subscript = 1;   // TableLiteral
     int first = 0, second = 0;  // Table2
@@ -161,6 +166,7 @@ struct Group {
     int level = 0;     // controls: 0 = FINAL, 1..3 = W-C1..W-C3
     std::string name;  // DETAIL groups, footings with USE BEFORE REPORTING
     bool next_page = false;  // NEXT GROUP NEXT PAGE
+    int occurs = 1;          // 02 OCCURS occurs VARYING R-G: its lines printed that many times
     bool use_before = false; // a USE BEFORE REPORTING procedure counts its presentations
     bool suppress = false;   // ... and suppresses every second presentation of such groups
     int wrap_after = 0, wrap_to = 0;  // WRAP AFTER COLUMN wrap_after TO wrap_to (0: no WRAP)
