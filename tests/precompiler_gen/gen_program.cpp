@@ -651,6 +651,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         sw.present_when = sw.group_indicate = sw.reset_on = sw.cross_footing = false;
         sw.presence_alternatives = sw.varying = sw.repeated_fields = sw.control_headings = false;
         sw.two_details = sw.next_page = sw.repeated_lines = sw.column_lists = false;
+        sw.line_lists = sw.wrap = sw.styles = sw.suppress = sw.functions = sw.edi = sw.group_occurs = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
