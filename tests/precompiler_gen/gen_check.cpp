@@ -64,6 +64,10 @@ rwgen::Switches seeded_switches() {
     // the parts past it are lost, with a message on the console only
     // (findings/wrap-waiting-area.cob).
     sw.long_wraps = false;
+    // A STYLE field after a repeated field that is absent (GROUP INDICATE
+    // or PRESENT WHEN) moves two columns right and loses its text
+    // (findings/style-after-absent-repeat.cob).
+    sw.style_after_absent_repeat = false;
     // A text literal argument of a FUNCTION clause is passed with the
     // length 4 whatever its own (fault 10 of the report programs issue,
     // mended on another branch).

@@ -41,9 +41,9 @@ std::string format(Pic pic, int width, long number) {
 
 class Simulation {
 public:
-    Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used, int& suppressing)
-        : p_(p), r_(r), out_(out), used_(used), suppressing_(suppressing), acc_(r.sums.size(), 0),
-          indicated_(r.groups.size(), false) {}
+    Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used)
+        : p_(p), r_(r), out_(out), used_(used), acc_(r.sums.size(), 0), indicated_(r.groups.size(), false),
+          suppressing_(r.groups.size(), 0) {}
 
     void generate(const Row& row) {
         const int target = generated_group(r_, row);
@@ -88,9 +88,9 @@ private:
     const Report& r_;
     std::vector<std::string>& out_;
     int& used_;
-    int& suppressing_;  // presentations of the suppressing groups, modulo 2
     std::vector<long> acc_;
     std::vector<bool> indicated_;
+    std::vector<int> suppressing_;  // presentations of each suppressing group, modulo 2
     bool started_ = false;
     int repeat_ = 0;  // the occurrence of the group's OCCURS being printed
     bool page_pending_ = false;
@@ -210,7 +210,19 @@ private:
 
     void present_all(GroupType type) {
         for (size_t i = 0; i < r_.groups.size(); ++i)
-            if (r_.groups[i].type == type) render(r_.groups[i], static_cast<int>(i));
+            if (r_.groups[i].type == type && announce(r_.groups[i])) render(r_.groups[i], static_cast<int>(i));
+    }
+
+    // A group's USE BEFORE REPORTING procedure runs before it prints; the
+    // suppressing procedures suppress every second presentation of their
+    // group (nothing prints; sums still roll on and reset). False when the
+    // group does not print.
+    bool announce(const Group& g) {
+        if (g.use_before) ++used_;
+        if (!g.suppress) return true;
+        int& count = suppressing_[static_cast<size_t>(&g - r_.groups.data())];
+        count = (count + 1) % 2;
+        return count != 0;
     }
 
     // A body group: first the page advance a NEXT GROUP NEXT PAGE left
@@ -222,6 +234,7 @@ private:
             present_all(GroupType::PageHeading);
             std::fill(indicated_.begin(), indicated_.end(), false);
         }
+        if (!announce(r_.groups[index])) return;
         render(r_.groups[index], index);
         if (next_group && r_.groups[index].next_page) page_pending_ = true;
     }
@@ -250,16 +263,7 @@ private:
                 if (r_.sums[s].group == g)
                     for (const Operand& o : r_.sums[s].operands)
                         if (o.counter >= 0 && r_.sums[o.counter].group == g) acc_[s] += acc_[o.counter];
-            if (r_.groups[g].use_before) ++used_;
-            // The suppressing procedures suppress every second presentation
-            // of their groups: nothing prints, the counters still roll on
-            // and reset.
-            bool suppressed = false;
-            if (r_.groups[g].suppress) {
-                suppressing_ = (suppressing_ + 1) % 2;
-                suppressed = suppressing_ == 0;
-            }
-            if (!suppressed) body(g, level == highest);
+            body(g, level == highest);
             // Rolling forward into the counters of higher footings.
             for (size_t s = 0; s < r_.sums.size(); ++s)
                 if (r_.sums[s].group != g)
@@ -278,9 +282,9 @@ private:
 
 std::vector<std::string> expected_page(const Program& p) {
     std::vector<std::string> out;
-    int used = 0, suppressing = 0;
+    int used = 0;
     for (const Report& r : p.reports) {
-        Simulation sim(p, r, out, used, suppressing);
+        Simulation sim(p, r, out, used);
         for (const Row& row : p.rows) sim.generate(row);
         sim.terminate();
     }
@@ -289,9 +293,9 @@ std::vector<std::string> expected_page(const Program& p) {
 
 int expected_use_count(const Program& p) {
     std::vector<std::string> out;
-    int used = 0, suppressing = 0;
+    int used = 0;
     for (const Report& r : p.reports) {
-        Simulation sim(p, r, out, used, suppressing);
+        Simulation sim(p, r, out, used);
         for (const Row& row : p.rows) sim.generate(row);
         sim.terminate();
     }

@@ -78,6 +78,19 @@ public:
         // A suppressed footing in a report with page advances could drop or
         // keep a pending advance; such reports suppress nothing.
         const bool advances = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
+        // USE BEFORE REPORTING on groups of the other types too: headings,
+        // DETAIL groups (not one with GROUP INDICATE when it suppresses),
+        // page and report footings.
+        for (Group& g : r_.groups) {
+            if (g.use_before || g.type == GroupType::ControlFooting || !sw_.declaratives || !rng_.chance(8))
+                continue;
+            g.use_before = true;
+            if (g.name.empty()) g.name = prefix_ + "-U" + std::to_string(&g - r_.groups.data() + 1);
+            bool indicated = false;
+            for (const Line& l : g.lines)
+                for (const Field& f : l.fields) indicated = indicated || f.indicate;
+            g.suppress = sw_.suppress && !indicated && rng_.chance(50);
+        }
         for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
         if (r_.edi) {
             // Fields of an EDI line follow one another: COLUMN alone, one
@@ -110,6 +123,9 @@ private:
         if (!p_.styled || r_.edi || line.fields.empty() || !rng_.chance(35)) return;
         Field& f = line.fields.back();
         if (f.occurs > 1 || !f.columns.empty() || f.present || f.indicate || f.when || line.occurs > 1) return;
+        if (!sw_.style_after_absent_repeat)
+            for (const Field& e : line.fields)
+                if (e.occurs > 1 && (e.present || e.indicate)) return;
         f.style = rng_.below(2);
     }
 
@@ -969,7 +985,12 @@ std::string write_source(const Program& p) {
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
     if (counted) w.line(0, "01  W-USED PIC 99 VALUE 0.");
-    if (counted) w.line(0, "01  W-SUP PIC 9 VALUE 0.");
+    // Each suppressing group counts its own presentations, so that the
+    // order in which the procedures of different groups run does not
+    // matter.
+    for (const Report& r : p.reports)
+        for (const Group& g : r.groups)
+            if (g.suppress) w.line(0, "01  W-SUP-" + g.name + " PIC 9 VALUE 0.");
     w.line(0, "REPORT SECTION.");
     for (const Report& r : p.reports) write_report(w, r);
     w.line(0, "PROCEDURE DIVISION.");
@@ -982,10 +1003,13 @@ std::string write_source(const Program& p) {
                     w.line(4, "USE BEFORE REPORTING " + g.name + ".");
                     w.line(0, "U-" + g.name + "-DO.");
                     w.line(4, "ADD 1 TO W-USED.");
-                    // Every second presentation of the suppressing groups
-                    // (counted across them all) is not printed.
-                    if (g.suppress)
-                        w.line(4, "ADD 1 TO W-SUP. IF W-SUP = 2 MOVE 0 TO W-SUP SUPPRESS PRINTING END-IF.");
+                    // Every second presentation of a suppressing group is
+                    // not printed.
+                    if (g.suppress) {
+                        const std::string item = "W-SUP-" + g.name;
+                        w.line(4, "ADD 1 TO " + item + ". IF " + item + " = 2 MOVE 0 TO " + item +
+                                      " SUPPRESS PRINTING END-IF.");
+                    }
                 }
         w.line(0, "END DECLARATIVES.");
     }

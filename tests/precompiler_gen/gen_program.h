@@ -58,6 +58,7 @@ struct Switches {
     bool wrap_on_new_page = true;   // a WRAP group in a report with NEXT GROUP NEXT PAGE
     bool long_wraps = true;         // a wrapped text of more than four parts (narrow WRAP columns)
     bool styles = true;             // STYLE on fields, its codes from a printer file in the run's folder
+    bool style_after_absent_repeat = true;  // ... after a repeated field with GROUP INDICATE or PRESENT WHEN
     bool suppress = true;           // SUPPRESS PRINTING in a USE BEFORE REPORTING procedure
     bool functions = true;          // FUNCTION GCAT (args): the routine QJGCAT joins its arguments
     bool function_literals = true;  // text literals among those arguments
