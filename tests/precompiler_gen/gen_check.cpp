@@ -68,6 +68,10 @@ rwgen::Switches seeded_switches() {
     // or PRESENT WHEN) moves two columns right and loses its text
     // (findings/style-after-absent-repeat.cob).
     sw.style_after_absent_repeat = false;
+    // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
+    // of the report's name: the page heading is never printed
+    // (findings/summary-indicate-page-heading.cob).
+    sw.summary_indicate = false;
     // A text literal argument of a FUNCTION clause is passed with the
     // length 4 whatever its own (fault 10 of the report programs issue,
     // mended on another branch).

@@ -228,7 +228,8 @@ private:
     // A body group: first the page advance a NEXT GROUP NEXT PAGE left
     // pending.
     void body(int index, bool next_group = true) {
-        if (page_pending_) {
+        // A group whose first LINE is NEXT PAGE starts a page of its own.
+        if (page_pending_ || r_.groups[index].line_next_page) {
             page_pending_ = false;
             present_all(GroupType::PageFooting);
             present_all(GroupType::PageHeading);

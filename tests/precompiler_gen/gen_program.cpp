@@ -75,9 +75,16 @@ public:
         const bool wraps = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.wrap_after; });
         if (!final_footing || (wraps && !sw_.wrap_on_new_page))
             for (Group& g : r_.groups) g.next_page = false;
-        // A suppressed footing in a report with page advances could drop or
-        // keep a pending advance; such reports suppress nothing.
-        const bool advances = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
+        // LINE NEXT PAGE only where no NEXT GROUP NEXT PAGE may have left a
+        // fresh page before it.
+        const bool next_groups = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
+        if (next_groups || (wraps && !sw_.wrap_on_new_page))
+            for (Group& g : r_.groups) g.line_next_page = false;
+        // A suppressed group in a report with page advances could drop or
+        // keep a pending advance, or leave a page empty; such reports
+        // suppress nothing.
+        const bool advances = std::any_of(r_.groups.begin(), r_.groups.end(),
+                                          [](const Group& g) { return g.next_page || g.line_next_page; });
         // USE BEFORE REPORTING on groups of the other types too: headings,
         // DETAIL groups (not one with GROUP INDICATE when it suppresses),
         // page and report footings.
@@ -471,6 +478,7 @@ private:
             g.suppress = sw_.suppress && rng_.chance(50);
         }
         if (sw_.next_page && level > 0 && r_.final && rng_.chance(15)) g.next_page = true;
+        else if (sw_.line_next_page && level > 0 && rng_.chance(10)) g.line_next_page = true;
         const int lines = rng_.chance(25) ? 2 : 1;
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
@@ -743,6 +751,17 @@ Program generate(uint64_t seed, const Switches& switches) {
         const int pick = rng.below(10);
         row.detail = pick < 3 ? 1 : (sw.summary_generate && pick == 9) ? -1 : 0;
     }
+    // Summary reporting may leave the page without a body group before a
+    // footing on the next page: such reports keep their footings on the page.
+    for (Report& r : p.reports)
+        for (const Row& row : p.rows)
+            if (generated_group(r, row) < 0)
+                for (Group& g : r.groups) {
+                    g.line_next_page = false;
+                    if (!sw.summary_indicate && r.controls >= 2)
+                        for (Line& l : g.lines)
+                            for (Field& f : l.fields) f.indicate = false;
+                }
     p.k = rng.between(1, 4);
     for (int& t : p.table) t = rng.between(0, 99);
     for (auto& row : p.table2)
@@ -909,6 +928,8 @@ void write_report(Writer& w, const Report& r) {
             } else if (!l.list.empty()) {
                 lt = std::string(deeper ? "03" : "02") + "  LINES";
                 for (int n : l.list) lt += " PLUS " + std::to_string(n);
+            } else if (g.line_next_page && &l == &g.lines.front()) {
+                lt += "NEXT PAGE";
             } else {
                 lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
             }
