@@ -574,6 +574,12 @@ private:
                         l.relative = false;
                         l.number = line;
                         line += l.number == line ? rng_.between(1, 2) : 1;
+                        if (type == GroupType::PageHeading && sw_.line_lists && rng_.chance(15)) {
+                            // LINES n1 n2: the heading line printed at both.
+                            l.list = {l.number, line};
+                            l.occurs = 2;
+                            line += rng_.between(1, 2);
+                        }
                     }
         r_.heading = 1;
         r_.first_detail = line + 1;
@@ -927,7 +933,7 @@ void write_report(Writer& w, const Report& r) {
                 lt = std::string(deeper ? "03" : "02") + "  LINE";  // each line a segment of its own
             } else if (!l.list.empty()) {
                 lt = std::string(deeper ? "03" : "02") + "  LINES";
-                for (int n : l.list) lt += " PLUS " + std::to_string(n);
+                for (int n : l.list) lt += (l.relative ? " PLUS " : " ") + std::to_string(n);
             } else if (g.line_next_page && &l == &g.lines.front()) {
                 lt += "NEXT PAGE";
             } else {
