@@ -72,6 +72,13 @@ rwgen::Switches seeded_switches() {
     // of the report's name: the page heading is never printed
     // (findings/summary-indicate-page-heading.cob).
     sw.summary_indicate = false;
+    // A VALUE field inside a group entry repeated across the line never
+    // prints (findings/value-in-repeated-group.cob).
+    sw.across_values = false;
+    // A field repeated with STEP inside a group entry repeated with STEP in
+    // a line: ybrw ends with status 0, cobc refuses the line record's size
+    // (findings/nested-occurs-record-size.cob).
+    sw.across_inner = false;
     // A text literal argument of a FUNCTION clause is passed with the
     // length 4 whatever its own (fault 10 of the report programs issue,
     // mended on another branch).

@@ -93,6 +93,7 @@ private:
     std::vector<int> suppressing_;  // presentations of each suppressing group, modulo 2
     bool started_ = false;
     int repeat_ = 0;  // the occurrence of the group's OCCURS being printed
+    int across_ = 0;  // the occurrence of the group repeated across the line
     bool page_pending_ = false;
     Row current_;
 
@@ -125,6 +126,8 @@ private:
         case SourceRef::TableVarying: return format(pic, width, p_.table[occurrence]);
         case SourceRef::TableLineVarying: return format(pic, width, p_.table[line_occurrence]);
         case SourceRef::TableGroup: return format(pic, width, p_.table[repeat_]);
+        case SourceRef::TableAcross: return format(pic, width, p_.table[across_]);
+        case SourceRef::TableAcrossInner: return format(pic, width, p_.table2[across_][occurrence]);
         case SourceRef::TableGroupLine: return format(pic, width, p_.table2[repeat_][line_occurrence]);
         case SourceRef::Table2:
             return format(pic, width,
@@ -146,9 +149,17 @@ private:
             std::string printed(400, ' ');
             std::string edi;  // an EDI line: the fields joined by their separators
             int end = 0;
-            for (const Field& f : line.fields) {
+            // The line's fields, then the group repeated across it: each
+            // occurrence k is across_step * k columns on.
+            std::vector<std::pair<const Field*, int>> placed;
+            for (const Field& f : line.fields) placed.push_back({&f, 0});
+            for (int k = 0; k < line.across; ++k)
+                for (const Field& f : line.across_fields) placed.push_back({&f, k});
+            for (const auto& [fp, k] : placed) {
+                const Field& f = *fp;
+                across_ = k;
                 const bool present = !(f.present && current_.f != f.present->value);
-                int start = f.relative ? end + f.column : f.column;
+                int start = f.relative ? end + f.column : f.column + k * line.across_step;
                 for (int i = 0; i < f.occurs; ++i) {
                     // A repeated GROUP INDICATE field shows its first occurrence
                     // only: the indicator is set as that occurrence is presented.

@@ -332,7 +332,14 @@ private:
                 if (shared_ && n == 0 && f.occurs == 1) f.name = "AMT";
                 line.fields.push_back(f);
             }
-            style_last(line);
+            const bool conditional = std::any_of(line.fields.begin(), line.fields.end(),
+                                                 [](const Field& e) { return e.present || e.indicate; });
+            if (sw_.across_occurs && line.occurs == 1 && end < 80 && (sw_.repeat_after_condition || !conditional) &&
+                rng_.chance(10)) {
+                across(line, end);
+            } else {
+                style_last(line);
+            }
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
@@ -362,6 +369,37 @@ private:
         }
         f.width = std::max(1, length + rng_.between(-2, 2));
         return f;
+    }
+
+    // A group entry repeated across the line after its fields: a table
+    // element by its counter at an absolute column, perhaps repeated again
+    // inside (two counters), and a literal after it.
+    void across(Line& line, int end) {
+        line.across = rng_.between(2, 3);
+        Field first;
+        first.kind = Kind::Source;
+        first.pic = Pic::Digits;
+        first.column = end + rng_.between(1, 3);
+        if (sw_.varying && sw_.across_inner && rng_.chance(50)) {
+            first.sources = {SourceRef{SourceRef::TableAcrossInner}};
+            first.width = 1;
+            first.occurs = rng_.between(2, 3);
+            first.step = rng_.between(1, 2);
+            first.varying = true;
+        } else {
+            first.sources = {SourceRef{SourceRef::TableAcross}};
+            first.width = 2;
+        }
+        line.across_fields.push_back(first);
+        int width = field_end(first, first.column) - first.column + 1;
+        if (rng_.chance(60)) {
+            Field mark = sw_.across_values ? value_field(rng_.between(1, 2)) : source_field(SourceRef{});
+            mark.relative = true;
+            mark.column = 1;
+            line.across_fields.push_back(mark);
+            width += 1 + mark.width;
+        }
+        line.across_step = width + rng_.between(0, 2);
     }
 
     // A DETAIL group of one line that wraps: a label, perhaps an amount,
@@ -725,7 +763,7 @@ Program generate(uint64_t seed, const Switches& switches) {
             // not drawn.
             own.present_when = own.group_indicate = own.presence_alternatives = own.column_lists = false;
             own.line_lists = own.wrap = own.functions = own.next_page = own.auto_varying = false;
-            own.two_subscripts = false;
+            own.two_subscripts = own.across_occurs = false;
             own.repeated_fields = sw.repeated_fields && sw.edi_repeats;
         }
         ReportDrawer(rng, own, r, i + 1, reports > 1 && sw.shared_names, p).draw();
@@ -796,6 +834,8 @@ std::string ref_text(const SourceRef& ref) {
     case SourceRef::TableVarying: return "W-T(R-V)";
     case SourceRef::TableLineVarying: return "W-T(R-L)";
     case SourceRef::TableGroup: return "W-T(R-G)";
+    case SourceRef::TableAcross: return "W-T(R-H)";
+    case SourceRef::TableAcrossInner: return "W-T2(R-H, R-V)";
     case SourceRef::TableGroupLine: return "W-T2(R-G, R-L)";
     case SourceRef::Table2:
         return "W-T2(" + (ref.first ? std::to_string(ref.first) : std::string("R-L")) + ", " +
@@ -943,6 +983,12 @@ void write_report(Writer& w, const Report& r) {
             if (l.present) lt += " PRESENT WHEN " + cond_text(*l.present);
             w.line(4 + 4 * deeper, lt + ".");
             for (const Field& f : l.fields) w.line(8 + 4 * deeper, (deeper ? "04  " : "03  ") + field_text(r, f));
+            if (l.across) {
+                w.line(8 + 4 * deeper, std::string(deeper ? "04" : "03") + "  OCCURS " + std::to_string(l.across) +
+                                           " STEP " + std::to_string(l.across_step) + " VARYING R-H.");
+                for (const Field& f : l.across_fields)
+                    w.line(12 + 4 * deeper, (deeper ? "05  " : "04  ") + field_text(r, f));
+            }
         }
     }
 }
