@@ -58,34 +58,28 @@ rwgen::Switches seeded_switches() {
     sw.indicate_list_on_repeated_line = false;
     // A WRAP group that starts a new page (after NEXT GROUP NEXT PAGE, or
     // when it does not fit) prints at the foot of the page, and every later
-    // one on a page of its own (findings/wrap-page-advance.cob).
+    // one on a page of its own.
     sw.wrap_on_new_page = false;
     // A WRAP line of many parts fills the waiting area sized for the group:
-    // the parts past it are lost, with a message on the console only
-    // (findings/wrap-waiting-area.cob).
+    // the parts past it are lost, with a message on the console only.
     sw.long_wraps = false;
     // A STYLE field after a repeated field that is absent (GROUP INDICATE
-    // or PRESENT WHEN) moves two columns right and loses its text
-    // (findings/style-after-absent-repeat.cob).
+    // or PRESENT WHEN) moves two columns right and loses its text.
     sw.style_after_absent_repeat = false;
     // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
-    // of the report's name: the page heading is never printed
-    // (findings/summary-indicate-page-heading.cob).
+    // of the report's name: the page heading is never printed.
     sw.summary_indicate = false;
     // A VALUE field inside a group entry repeated across the line never
-    // prints (findings/value-in-repeated-group.cob).
+    // prints.
     sw.across_values = false;
     // A field repeated with STEP inside a group entry repeated with STEP in
-    // a line: ybrw ends with status 0, cobc refuses the line record's size
-    // (findings/nested-occurs-record-size.cob).
+    // a line: ybrw ends with status 0, cobc refuses the line record's size.
     sw.across_inner = false;
     // A text literal argument of a FUNCTION clause is passed with the
-    // length 4 whatever its own (fault 10 of the report programs issue,
-    // mended on another branch).
+    // length 4 whatever its own.
     sw.function_literals = false;
     // A repeated field in an EDI report: false error 20, and the
-    // occurrences printed without their component separator (fault 11 of
-    // the report programs issue, mended on another branch).
+    // occurrences printed without their component separator.
     sw.edi_repeats = false;
     return sw;
 }
