@@ -232,6 +232,9 @@ const char* const kCases[] = {
     // Reference modifications beside the subscripts of repeated entries
     // under ALLOW AUTOMATIC VARYING.
     "reference_modification",
+    // EDI segments repeated by a group entry's OCCURS and by a LINE with
+    // OCCURS: no element separator after a segment's last field.
+    "edi_repeated_segments",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -40,6 +40,25 @@ namespace fs = std::filesystem;
 // found it).
 rwgen::Switches seeded_switches() {
     rwgen::Switches sw;
+    // A WRAP group that starts a new page (after NEXT GROUP NEXT PAGE, or
+    // when it does not fit) prints at the foot of the page, and every later
+    // one on a page of its own.
+    sw.wrap_on_new_page = false;
+    // A WRAP line of many parts fills the waiting area sized for the group:
+    // the parts past it are lost, with a message on the console only.
+    sw.long_wraps = false;
+    // A STYLE field after a repeated field that is absent (GROUP INDICATE
+    // or PRESENT WHEN) moves two columns right and loses its text.
+    sw.style_after_absent_repeat = false;
+    // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
+    // of the report's name: the page heading is never printed.
+    sw.summary_indicate = false;
+    // A VALUE field inside a group entry repeated across the line never
+    // prints.
+    sw.across_values = false;
+    // A field repeated with STEP inside a group entry repeated with STEP in
+    // a line: ybrw ends with status 0, cobc refuses the line record's size.
+    sw.across_inner = false;
     return sw;
 }
 
@@ -59,11 +78,55 @@ qvtest::RunResult cobc(const fs::path& dir, const std::vector<std::string>& args
     return qvtest::run(argv, {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir);
 }
 
+// QJGCAT, the routine of FUNCTION GCAT: its argument area holds the count,
+// the result's size and each argument's length; the result is the
+// arguments joined, cut or filled with blanks to the size.
+const char kGcat[] =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. QJGCAT.\n"
+    "       DATA DIVISION.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "       01  W-JOINED     PIC X(100).\n"
+    "       01  W-AT         PIC 999.\n"
+    "       LINKAGE SECTION.\n"
+    "       01  L-AREA.\n"
+    "           02  L-COUNT  PIC S9(4) COMP-5.\n"
+    "           02  L-SIZE   PIC S9(4) COMP-5.\n"
+    "           02  L-LEN    PIC S9(4) COMP-5 OCCURS 3.\n"
+    "       01  L-RESULT     PIC X(100).\n"
+    "       01  L-P1         PIC X(100).\n"
+    "       01  L-P2         PIC X(100).\n"
+    "       01  L-P3         PIC X(100).\n"
+    "       PROCEDURE DIVISION USING L-AREA L-RESULT L-P1 L-P2 L-P3.\n"
+    "           MOVE SPACES TO W-JOINED MOVE 1 TO W-AT.\n"
+    "           IF L-COUNT > 0\n"
+    "               MOVE L-P1 (1:L-LEN (1)) TO W-JOINED (W-AT:L-LEN (1))\n"
+    "               ADD L-LEN (1) TO W-AT.\n"
+    "           IF L-COUNT > 1\n"
+    "               MOVE L-P2 (1:L-LEN (2)) TO W-JOINED (W-AT:L-LEN (2))\n"
+    "               ADD L-LEN (2) TO W-AT.\n"
+    "           IF L-COUNT > 2\n"
+    "               MOVE L-P3 (1:L-LEN (3)) TO W-JOINED (W-AT:L-LEN (3)).\n"
+    "           MOVE W-JOINED (1:L-SIZE) TO L-RESULT (1:L-SIZE).\n"
+    "           GOBACK.\n";
+
+// The folder of QJGCAT's module, compiled once per process.
+fs::path function_modules() {
+    static qvtest::TempDir dir;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qvtest::write_file(dir / "QJGCAT.cob", kGcat);
+        auto r = cobc(dir.path(), {"-m", "-o", "QJGCAT.so", "QJGCAT.cob"});
+        if (r.exit_code != 0) std::fprintf(stderr, "QJGCAT did not compile:\n%s%s", r.out.c_str(), r.err.c_str());
+    });
+    return dir.path();
+}
+
 qvtest::RunResult run_program(const fs::path& dir, const std::string& name) {
     const fs::path support = qvtest::library_dir() / "tq2support";
+    const std::string modules = (support / "modules").string() + ":" + function_modules().string();
     for (;;) {
-        auto r = qvtest::run({(dir / name).string()},
-                             {{"COB_LIBRARY_PATH", (support / "modules").string()}, {"LD_PRELOAD", "\x01"}}, dir);
+        auto r = qvtest::run({(dir / name).string()}, {{"COB_LIBRARY_PATH", modules}, {"LD_PRELOAD", "\x01"}}, dir);
         // In the threaded long run another thread's child can hold the
         // program open for writing a moment longer (the kept-compile copy
         // is made in this process); the start is tried again then.
@@ -93,6 +156,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir) {
     const std::string source = rwgen::write_source(program);
     fs::create_directories(dir);
     qvtest::write_file(dir / "g.cob", source);
+    if (program.styled) qvtest::write_file(dir / "GENPRT.RWP", program.printer_file);
     auto fail = [&](const std::string& why) {
         o.ok = false;
         o.failure = "seed " + std::to_string(seed) + ": " + why;

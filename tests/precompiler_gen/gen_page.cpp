@@ -42,7 +42,8 @@ std::string format(Pic pic, int width, long number) {
 class Simulation {
 public:
     Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used)
-        : p_(p), r_(r), out_(out), used_(used), acc_(r.sums.size(), 0), indicated_(r.groups.size(), false) {}
+        : p_(p), r_(r), out_(out), used_(used), acc_(r.sums.size(), 0), indicated_(r.groups.size(), false),
+          suppressing_(r.groups.size(), 0) {}
 
     void generate(const Row& row) {
         const int target = generated_group(r_, row);
@@ -89,7 +90,10 @@ private:
     int& used_;
     std::vector<long> acc_;
     std::vector<bool> indicated_;
+    std::vector<int> suppressing_;  // presentations of each suppressing group, modulo 2
     bool started_ = false;
+    int repeat_ = 0;  // the occurrence of the group's OCCURS being printed
+    int across_ = 0;  // the occurrence of the group repeated across the line
     bool page_pending_ = false;
     Row current_;
 
@@ -102,6 +106,7 @@ private:
         case Var::B: return current_.b;
         case Var::F: return current_.f;
         case Var::K: return p_.k;
+        case Var::TX: return 0;
         }
         return 0;
     }
@@ -114,12 +119,17 @@ private:
         case SourceRef::Item:
             if (ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3)
                 return std::string(1, static_cast<char>(value(ref.var))) + std::string(width - 1, ' ');
+            if (ref.var == Var::TX) return p_.text + std::string(width - p_.text.size(), ' ');
             return format(pic, width, value(ref.var));
         case SourceRef::TableLiteral:
             return format(pic, width, p_.table[ref.subscript - 1 + (auto_varied ? line_occurrence : 0)]);
         case SourceRef::TableByK: return format(pic, width, p_.table[p_.k - 1 + (auto_varied ? line_occurrence : 0)]);
         case SourceRef::TableVarying: return format(pic, width, p_.table[occurrence]);
         case SourceRef::TableLineVarying: return format(pic, width, p_.table[line_occurrence]);
+        case SourceRef::TableGroup: return format(pic, width, p_.table[repeat_]);
+        case SourceRef::TableAcross: return format(pic, width, p_.table[across_]);
+        case SourceRef::TableAcrossInner: return format(pic, width, p_.table2[across_][occurrence]);
+        case SourceRef::TableGroupLine: return format(pic, width, p_.table2[repeat_][line_occurrence]);
         case SourceRef::Table2:
             return format(pic, width,
                           p_.table2[ref.first ? ref.first - 1 : line_occurrence][ref.second ? ref.second - 1 : occurrence]);
@@ -128,18 +138,29 @@ private:
     }
 
     void render(const Group& g, int group_index) {
-        for (const Line& line : g.lines)
-            for (int o = 0; o < line.occurs; ++o) render_line(line, o, group_index);
+        for (repeat_ = 0; repeat_ < g.occurs; ++repeat_)
+            for (const Line& line : g.lines)
+                for (int o = 0; o < line.occurs; ++o) render_line(g, line, o, group_index);
+        repeat_ = 0;
     }
 
-    void render_line(const Line& line, int o, int group_index) {
+    void render_line(const Group& g, const Line& line, int o, int group_index) {
         {
             if (line.present && current_.f != line.present->value) return;
             std::string printed(400, ' ');
+            std::string edi;  // an EDI line: the fields joined by their separators
             int end = 0;
-            for (const Field& f : line.fields) {
+            // The line's fields, then the group repeated across it: each
+            // occurrence k is across_step * k columns on.
+            std::vector<std::pair<const Field*, int>> placed;
+            for (const Field& f : line.fields) placed.push_back({&f, 0});
+            for (int k = 0; k < line.across; ++k)
+                for (const Field& f : line.across_fields) placed.push_back({&f, k});
+            for (const auto& [fp, k] : placed) {
+                const Field& f = *fp;
+                across_ = k;
                 const bool present = !(f.present && current_.f != f.present->value);
-                int start = f.relative ? end + f.column : f.column;
+                int start = f.relative ? end + f.column : f.column + k * line.across_step;
                 for (int i = 0; i < f.occurs; ++i) {
                     // A repeated GROUP INDICATE field shows its first occurrence
                     // only: the indicator is set as that occurrence is presented.
@@ -152,6 +173,14 @@ private:
                     switch (f.kind) {
                     case Kind::Value: t = f.value; break;
                     case Kind::Sum: t = format(f.pic, f.width, acc_[f.sum]); break;
+                    case Kind::Function:
+                        for (const Argument& a : f.arguments)
+                            t += !a.literal.empty() ? a.literal
+                                 : a.var == Var::A || a.var == Var::B
+                                     ? format(Pic::Digits, 3, value(a.var))
+                                     : std::string(1, static_cast<char>(value(a.var)));
+                        t.resize(f.width, ' ');
+                        break;
                     case Kind::Source: {
                         // A list gives each place its own operand; a single
                         // operand is subscripted by the line's occurrence
@@ -164,29 +193,63 @@ private:
                         break;
                     }
                     }
-                    if (shown) printed.replace(start - 1, t.size(), t);
+                    // A styled field (the last of its line) prints between
+                    // its style's codes, which take no column of the line.
+                    if (r_.edi)
+                        edi += (i > 0 ? ":" : &f == &line.fields.front() ? "" : "*") + t;
+                    else if (shown && f.style >= 0)
+                        printed = printed.substr(0, start - 1) + kStyles[f.style].begins + t + kStyles[f.style].ends;
+                    else if (shown)
+                        printed.replace(start - 1, t.size(), t);
                     end = start + f.width - 1;
                 }
             }
+            if (r_.edi) printed = edi;
             printed.erase(printed.find_last_not_of(' ') + 1);
+            // WRAP AFTER COLUMN a TO t: a line passing column a is cut after
+            // its last word that ends at column a or before; the rest, from
+            // its next word, goes on the next line from column t, and so on.
+            while (g.wrap_after && static_cast<int>(printed.size()) > g.wrap_after) {
+                int cut = g.wrap_after;
+                while (cut > 0 && !(printed[cut - 1] != ' ' && printed[cut] == ' ')) --cut;
+                std::string head = printed.substr(0, cut);
+                head.erase(head.find_last_not_of(' ') + 1);
+                if (!head.empty()) out_.push_back(head);
+                const size_t next = printed.find_first_not_of(' ', cut);
+                printed = std::string(g.wrap_to - 1, ' ') + printed.substr(next);
+            }
             if (!printed.empty()) out_.push_back(printed);
         }
     }
 
     void present_all(GroupType type) {
         for (size_t i = 0; i < r_.groups.size(); ++i)
-            if (r_.groups[i].type == type) render(r_.groups[i], static_cast<int>(i));
+            if (r_.groups[i].type == type && announce(r_.groups[i])) render(r_.groups[i], static_cast<int>(i));
+    }
+
+    // A group's USE BEFORE REPORTING procedure runs before it prints; the
+    // suppressing procedures suppress every second presentation of their
+    // group (nothing prints; sums still roll on and reset). False when the
+    // group does not print.
+    bool announce(const Group& g) {
+        if (g.use_before) ++used_;
+        if (!g.suppress) return true;
+        int& count = suppressing_[static_cast<size_t>(&g - r_.groups.data())];
+        count = (count + 1) % 2;
+        return count != 0;
     }
 
     // A body group: first the page advance a NEXT GROUP NEXT PAGE left
     // pending.
     void body(int index, bool next_group = true) {
-        if (page_pending_) {
+        // A group whose first LINE is NEXT PAGE starts a page of its own.
+        if (page_pending_ || r_.groups[index].line_next_page) {
             page_pending_ = false;
             present_all(GroupType::PageFooting);
             present_all(GroupType::PageHeading);
             std::fill(indicated_.begin(), indicated_.end(), false);
         }
+        if (!announce(r_.groups[index])) return;
         render(r_.groups[index], index);
         if (next_group && r_.groups[index].next_page) page_pending_ = true;
     }
@@ -215,7 +278,6 @@ private:
                 if (r_.sums[s].group == g)
                     for (const Operand& o : r_.sums[s].operands)
                         if (o.counter >= 0 && r_.sums[o.counter].group == g) acc_[s] += acc_[o.counter];
-            if (r_.groups[g].use_before) ++used_;
             body(g, level == highest);
             // Rolling forward into the counters of higher footings.
             for (size_t s = 0; s < r_.sums.size(); ++s)

@@ -32,9 +32,12 @@ std::string var_name(Var v) {
     case Var::B: return "W-B";
     case Var::F: return "W-F";
     case Var::K: return "W-K";
+    case Var::TX: return "W-TX";
     }
     return "";
 }
+
+const Style kStyles[2] = {{"G-BOLD", "\x1b" "B", "\x1b" "b"}, {"G-UNDER", "\x1b" "U1", "\x1b" "U0"}};
 
 namespace {
 
@@ -47,29 +50,69 @@ bool is_body(GroupType t) {
 // Draws the groups of one report.
 class ReportDrawer {
 public:
-    ReportDrawer(Rng& rng, const Switches& sw, Report& report, int number, bool shared_names)
-        : rng_(rng), sw_(sw), r_(report), prefix_("R" + std::to_string(number)), shared_(shared_names) {}
+    ReportDrawer(Rng& rng, const Switches& sw, Report& report, int number, bool shared_names, Program& program)
+        : rng_(rng), sw_(sw), r_(report), prefix_("R" + std::to_string(number)), shared_(shared_names),
+          p_(program) {}
 
     void draw() {
         r_.controls = rng_.between(0, 3);
         r_.final = rng_.chance(r_.controls == 0 ? 80 : 50);
         if (rng_.chance(30)) add_heading(GroupType::ReportHeading, 0);
-        if (rng_.chance(60)) add_heading(GroupType::PageHeading, 0);
+        if (!r_.edi && rng_.chance(60)) add_heading(GroupType::PageHeading, 0);
         for (int level = r_.final ? 0 : 1; level <= r_.controls; ++level)
             if (sw_.control_headings && rng_.chance(40)) add_heading(GroupType::ControlHeading, level);
         const int details = sw_.two_details && rng_.chance(30) ? 2 : 1;
         for (int d = 0; d < details; ++d) add_detail(d);
         for (int level = r_.controls; level >= (r_.final ? 0 : 1); --level)
             if (rng_.chance(level == 0 ? 85 : 70)) add_footing(level);
-        if (rng_.chance(35)) add_heading(GroupType::PageFooting, 0);
+        if (!r_.edi && rng_.chance(35)) add_heading(GroupType::PageFooting, 0);
         if (rng_.chance(30)) add_heading(GroupType::ReportFooting, 0);
         // A page advance after a footing needs a body group after it: the
         // final footing.
         bool final_footing = false;
         for (const Group& g : r_.groups)
             final_footing = final_footing || (g.type == GroupType::ControlFooting && g.level == 0);
-        if (!final_footing)
+        const bool wraps = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.wrap_after; });
+        if (!final_footing || (wraps && !sw_.wrap_on_new_page))
             for (Group& g : r_.groups) g.next_page = false;
+        // LINE NEXT PAGE only where no NEXT GROUP NEXT PAGE may have left a
+        // fresh page before it.
+        const bool next_groups = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
+        if (next_groups || (wraps && !sw_.wrap_on_new_page))
+            for (Group& g : r_.groups) g.line_next_page = false;
+        // A suppressed group in a report with page advances could drop or
+        // keep a pending advance, or leave a page empty; such reports
+        // suppress nothing.
+        const bool advances = std::any_of(r_.groups.begin(), r_.groups.end(),
+                                          [](const Group& g) { return g.next_page || g.line_next_page; });
+        // USE BEFORE REPORTING on groups of the other types too: headings,
+        // DETAIL groups (not one with GROUP INDICATE when it suppresses),
+        // page and report footings.
+        for (Group& g : r_.groups) {
+            if (g.use_before || g.type == GroupType::ControlFooting || !sw_.declaratives || !rng_.chance(8))
+                continue;
+            g.use_before = true;
+            if (g.name.empty()) g.name = prefix_ + "-U" + std::to_string(&g - r_.groups.data() + 1);
+            bool indicated = false;
+            for (const Line& l : g.lines)
+                for (const Field& f : l.fields) indicated = indicated || f.indicate;
+            g.suppress = sw_.suppress && !indicated && rng_.chance(50);
+        }
+        for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
+        if (r_.edi) {
+            // Fields of an EDI line follow one another: COLUMN alone, one
+            // width whatever they print.
+            for (Group& g : r_.groups)
+                for (Line& l : g.lines)
+                    for (Field& f : l.fields) {
+                        f.relative = true;
+                        f.column = 1;
+                        f.step = 0;
+                        f.style = -1;
+                        if (f.pic == Pic::Zeros) f.pic = Pic::Digits;
+                    }
+            return;
+        }
         lay_out_page();
     }
 
@@ -79,6 +122,19 @@ private:
     Report& r_;
     std::string prefix_;
     bool shared_;
+    Program& p_;
+
+    // A STYLE on the last field of a finished line, when the program has a
+    // printer file and the field prints plainly at one place.
+    void style_last(Line& line) {
+        if (!p_.styled || r_.edi || line.fields.empty() || !rng_.chance(35)) return;
+        Field& f = line.fields.back();
+        if (f.occurs > 1 || !f.columns.empty() || f.present || f.indicate || f.when || line.occurs > 1) return;
+        if (!sw_.style_after_absent_repeat)
+            for (const Field& e : line.fields)
+                if (e.occurs > 1 && (e.present || e.indicate)) return;
+        f.style = rng_.below(2);
+    }
 
     std::string literal(int length) {
         static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -178,6 +234,7 @@ private:
                 place(f, line, end, rng_.between(1, 3));
                 line.fields.push_back(f);
             }
+            style_last(line);
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
@@ -187,13 +244,30 @@ private:
         Group g;
         g.type = GroupType::Detail;
         g.name = prefix_ + "-D" + std::to_string(index + 1);
+        if (sw_.wrap && rng_.chance(12)) {
+            wrap_detail(g);
+            r_.groups.push_back(g);
+            return;
+        }
+        // The whole group repeated by a group entry's OCCURS: its fields
+        // print the program's items or the table through the group's
+        // counter (and the line's), one operand each.
+        if (sw_.group_occurs && rng_.chance(10)) g.occurs = rng_.between(2, 3);
+        const bool grouped = g.occurs > 1;
         const int lines = rng_.chance(25) ? 2 : 1;
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
             if (i > 0 && sw_.present_when && rng_.chance(30)) line.present = Cond{rng_.between(0, 2)};
-            if (sw_.repeated_lines && rng_.chance(20)) {
+            if (sw_.line_lists && rng_.chance(12)) {
+                // LINES PLUS a PLUS b ...: the line printed at each number.
+                line.occurs = rng_.between(2, 3);
+                for (int n = 0; n < line.occurs; ++n) line.list.push_back(rng_.between(1, 2));
+                line.number = 2;
+            }
+            if (sw_.repeated_lines && line.list.empty() && rng_.chance(20)) {
                 line.occurs = rng_.between(2, 3);
                 line.varying = rng_.chance(60);
+                line.varying = line.varying || grouped;
                 line.auto_varied = !line.varying && sw_.auto_varying;
             }
             int end = 0;
@@ -203,13 +277,22 @@ private:
                 const int pick = rng_.below(10);
                 if (pick < 2) {
                     f = value_field(rng_.between(1, 4));
+                } else if (pick == 2 && sw_.functions && rng_.chance(40)) {
+                    f = function_field();
                 } else {
                     f = source_field(detail_ref(line.occurs == 1 || line.auto_varied));
                 }
                 const bool after_condition = std::any_of(line.fields.begin(), line.fields.end(), [](const Field& e) {
                     return e.present || e.indicate;
                 });
-                if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
+                if (grouped && f.kind == Kind::Source && rng_.chance(50)) {
+                    f.sources = {SourceRef{line.varying ? SourceRef::TableGroupLine : SourceRef::TableGroup}};
+                    f.pic = Pic::Digits;
+                    f.width = line.varying ? 1 : 2;
+                } else if (!line.list.empty() || f.kind == Kind::Function || grouped) {
+                    ;  // one operand per field: a list would be dealt over the numbers
+                }
+                else if (sw_.repeated_fields && (sw_.repeat_after_condition || !after_condition) && rng_.chance(20))
                     repeat(f, line);
                 else if (line.occurs > 1)
                     in_repeated_line(f, line);
@@ -221,11 +304,13 @@ private:
                     f.alternative = other;
                     f.width = std::max(f.width, 3);
                 }
-                if (sw_.group_indicate && n == 0 && !f.when && rng_.chance(30)) f.indicate = true;
+                if (sw_.group_indicate && n == 0 && !f.when && line.list.empty() && !grouped && rng_.chance(30))
+                    f.indicate = true;
                 else if (sw_.present_when && !f.when && rng_.chance(15)) f.present = Cond{rng_.between(0, 2)};
                 if (n == 0) f.column = rng_.between(1, 3);
                 else place(f, line, end, rng_.between(1, 3));
-                if (sw_.column_lists && f.occurs == 1 && !f.relative && !f.when && f.kind == Kind::Source &&
+                if (sw_.column_lists && line.list.empty() && !grouped && f.occurs == 1 && !f.relative && !f.when &&
+                    f.kind == Kind::Source &&
                     f.sources[0].form == SourceRef::Item && rng_.chance(10)) {
                     // COLUMN c1 c2 c3 SOURCE s1 s2 s3: one occurrence per column.
                     const int count = rng_.between(2, 3);
@@ -254,9 +339,108 @@ private:
                 if (shared_ && n == 0 && f.occurs == 1) f.name = "AMT";
                 line.fields.push_back(f);
             }
+            const bool conditional = std::any_of(line.fields.begin(), line.fields.end(),
+                                                 [](const Field& e) { return e.present || e.indicate; });
+            if (sw_.across_occurs && line.occurs == 1 && end < 80 && (sw_.repeat_after_condition || !conditional) &&
+                rng_.chance(10)) {
+                across(line, end);
+            } else {
+                style_last(line);
+            }
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
+    }
+
+    // FUNCTION GCAT (a, b, ...): one to three program items and text
+    // literals; the field a little wider or narrower than their texts.
+    Field function_field() {
+        Field f;
+        f.kind = Kind::Function;
+        f.pic = Pic::Alnum;
+        int length = 0;
+        for (int n = rng_.between(1, 3); n > 0; --n) {
+            Argument a;
+            const int pick = rng_.below(10);
+            if (sw_.function_literals && pick < 3) {
+                a.literal = literal(rng_.between(1, 5));
+                length += static_cast<int>(a.literal.size());
+            } else if (pick < 6 && r_.controls > 0) {
+                a.var = control_var(rng_.between(1, r_.controls));
+                length += 1;
+            } else {
+                a.var = rng_.chance(50) ? Var::A : Var::B;
+                length += 3;
+            }
+            f.arguments.push_back(a);
+        }
+        f.width = std::max(1, length + rng_.between(-2, 2));
+        return f;
+    }
+
+    // A group entry repeated across the line after its fields: a table
+    // element by its counter at an absolute column, perhaps repeated again
+    // inside (two counters), and a literal after it.
+    void across(Line& line, int end) {
+        line.across = rng_.between(2, 3);
+        Field first;
+        first.kind = Kind::Source;
+        first.pic = Pic::Digits;
+        first.column = end + rng_.between(1, 3);
+        if (sw_.varying && sw_.across_inner && rng_.chance(50)) {
+            first.sources = {SourceRef{SourceRef::TableAcrossInner}};
+            first.width = 1;
+            first.occurs = rng_.between(2, 3);
+            first.step = rng_.between(1, 2);
+            first.varying = true;
+        } else {
+            first.sources = {SourceRef{SourceRef::TableAcross}};
+            first.width = 2;
+        }
+        line.across_fields.push_back(first);
+        int width = field_end(first, first.column) - first.column + 1;
+        if (rng_.chance(60)) {
+            Field mark = sw_.across_values ? value_field(rng_.between(1, 2)) : source_field(SourceRef{});
+            mark.relative = true;
+            mark.column = 1;
+            line.across_fields.push_back(mark);
+            width += 1 + mark.width;
+        }
+        line.across_step = width + rng_.between(0, 2);
+    }
+
+    // A DETAIL group of one line that wraps: a label, perhaps an amount,
+    // then the text W-TX, cut after a word at the WRAP column and going on
+    // from the TO column. Its first word always fits on the first line.
+    void wrap_detail(Group& g) {
+        Line line = new_line(rng_.between(1, 2));
+        Field label = value_field(rng_.between(2, 4));
+        label.column = rng_.between(1, 3);
+        int end = field_end(label, label.column);
+        line.fields.push_back(label);
+        if (rng_.chance(50)) {
+            SourceRef ref;
+            ref.var = rng_.chance(50) ? Var::A : Var::B;
+            Field f = source_field(ref);
+            place(f, line, end, rng_.between(1, 2));
+            end = field_end(f, f.relative ? end + f.column : f.column);
+            line.fields.push_back(f);
+        }
+        SourceRef ref;
+        ref.var = Var::TX;
+        Field text;
+        text.kind = Kind::Source;
+        text.sources = {ref};
+        text.pic = Pic::Alnum;
+        text.width = p_.text_width;
+        place(text, line, end, rng_.between(1, 2));
+        const int start = text.relative ? end + text.column : text.column;
+        g.wrap_to = rng_.between(1, 8);
+        // Without long wraps, a continuation line holds 20 columns or more:
+        // four parts at most.
+        g.wrap_after = rng_.between(sw_.long_wraps ? start + 8 : std::max(start + 8, g.wrap_to + 19), 45);
+        line.fields.push_back(text);
+        g.lines.push_back(line);
     }
 
     // Makes a field repeat: with STEP from an absolute or relative column, or
@@ -336,8 +520,10 @@ private:
         if (sw_.declaratives && rng_.chance(15)) {
             g.use_before = true;
             g.name = prefix_ + "-F" + std::to_string(level);
+            g.suppress = sw_.suppress && rng_.chance(50);
         }
         if (sw_.next_page && level > 0 && r_.final && rng_.chance(15)) g.next_page = true;
+        else if (sw_.line_next_page && level > 0 && rng_.chance(10)) g.line_next_page = true;
         const int lines = rng_.chance(25) ? 2 : 1;
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
@@ -391,6 +577,7 @@ private:
                 end = field_end(f, f.relative ? end + f.column : f.column);
                 line.fields.push_back(f);
             }
+            style_last(line);
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
@@ -418,7 +605,9 @@ private:
 
     static int group_depth(const Group& g) {
         int depth = 0;
-        for (const Line& line : g.lines) depth += line.number * line.occurs;
+        for (const Line& line : g.lines) depth += line.number * line.occurs * g.occurs;
+        // A wrapped line takes a line for each part of its text.
+        if (g.wrap_after) depth += 12;
         return depth;
     }
 
@@ -433,6 +622,12 @@ private:
                         l.relative = false;
                         l.number = line;
                         line += l.number == line ? rng_.between(1, 2) : 1;
+                        if (type == GroupType::PageHeading && sw_.line_lists && rng_.chance(15)) {
+                            // LINES n1 n2: the heading line printed at both.
+                            l.list = {l.number, line};
+                            l.occurs = 2;
+                            line += rng_.between(1, 2);
+                        }
                     }
         r_.heading = 1;
         r_.first_detail = line + 1;
@@ -472,9 +667,13 @@ namespace {
 // items after a break of another level differently; it leaves out CONTROL
 // HEADING FINAL and presents the headings of a break minor first; a counter
 // UPON one of two DETAIL groups also adds at the other's GENERATE; it takes
-// the NEXT GROUP of a footing below the highest level of a break. The
-// comparison leaves
-// these programs out; the page of the model still checks them.
+// the NEXT GROUP of a footing below the highest level of a break; it presents
+// a line with OCCURS or a list of LINE numbers once; a VALUE field repeated with a STEP wider than the
+// field loses characters of its occurrences (X(2) VALUE "VY" OCCURS 3 STEP 3
+// at column 7 prints "VY VY V", X(3) STEP 4 prints its three values side by
+// side); SUPPRESS PRINTING in a USE BEFORE REPORTING procedure leaves the
+// group printed. The comparison leaves these programs out; the page of the model
+// still checks them.
 std::string departures(const Program& p) {
     for (const Report& r : p.reports) {
         for (const Sum& s : r.sums) {
@@ -498,9 +697,14 @@ std::string departures(const Program& p) {
                     if (l.fields[i].occurs > 1 && l.fields[i].step &&
                         (l.fields[i].relative || (i + 1 < l.fields.size() && l.fields[i + 1].relative)))
                         return "relative columns with STEP";
+                if (!l.list.empty()) return "LINE list";
+                if (g.suppress) return "SUPPRESS";
+                if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
                     if (f.present) return "PRESENT WHEN";
                     if (f.indicate && r.controls > 0) return "GROUP INDICATE after a break";
+                    if (f.kind == Kind::Value && f.occurs > 1 && f.columns.empty() && f.step > f.width)
+                        return "VALUE repeated with a wider STEP";
                 }
             }
         }
@@ -532,14 +736,54 @@ Program generate(uint64_t seed, const Switches& switches) {
         sw.present_when = sw.group_indicate = sw.reset_on = sw.cross_footing = false;
         sw.presence_alternatives = sw.varying = sw.repeated_fields = sw.control_headings = false;
         sw.two_details = sw.next_page = sw.repeated_lines = sw.column_lists = false;
+        sw.line_lists = sw.wrap = sw.styles = sw.suppress = sw.functions = sw.edi = sw.group_occurs = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
+    // The text of WRAP lines: words of two to six letters, one blank
+    // between them, and a few trailing blanks in its item.
+    while (p.text.size() < 40) {
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        if (!p.text.empty()) p.text += ' ';
+        for (int n = rng.between(2, 6); n > 0; --n) p.text += letters[rng.below(26)];
+    }
+    p.text_width = static_cast<int>(p.text.size()) + rng.between(0, 4);
+    if (sw.styles && rng.chance(15)) {
+        p.styled = true;
+        p.printer_file = "000010* GENERATED PRINTER\n";
+        int number = 20;
+        for (const Style& style : kStyles) {
+            auto hex = [](const char* code) {
+                std::string text;
+                char digits[3];
+                for (const char* c = code; *c; ++c) {
+                    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(*c));
+                    text += digits;
+                }
+                return text;
+            };
+            char head[8];
+            std::snprintf(head, sizeof head, "%06d", number);
+            number += 10;
+            p.printer_file += std::string(head) + " STYLE " + style.name + " BEGINS X'" + hex(style.begins) +
+                              "' ENDS X'" + hex(style.ends) + "'\n";
+        }
+    }
     const int reports = sw.second_report && rng.chance(20) ? 2 : 1;
     for (int i = 0; i < reports; ++i) {
         Report r;
         r.name = "RPT" + std::to_string(i + 1);
-        ReportDrawer(rng, sw, r, i + 1, reports > 1 && sw.shared_names).draw();
+        r.edi = sw.edi && reports == 1 && rng.chance(12);
+        Switches own = sw;
+        if (r.edi) {
+            // Plain fields only: a condition or a list in an EDI line is
+            // not drawn.
+            own.present_when = own.group_indicate = own.presence_alternatives = own.column_lists = false;
+            own.line_lists = own.wrap = own.functions = own.next_page = own.auto_varying = false;
+            own.two_subscripts = own.across_occurs = false;
+            own.repeated_fields = sw.repeated_fields && sw.edi_repeats;
+        }
+        ReportDrawer(rng, own, r, i + 1, reports > 1 && sw.shared_names, p).draw();
         p.reports.push_back(r);
     }
     const int rows = rng.between(1, ReportDrawer::kMostRows);
@@ -568,6 +812,17 @@ Program generate(uint64_t seed, const Switches& switches) {
         const int pick = rng.below(10);
         row.detail = pick < 3 ? 1 : (sw.summary_generate && pick == 9) ? -1 : 0;
     }
+    // Summary reporting may leave the page without a body group before a
+    // footing on the next page: such reports keep their footings on the page.
+    for (Report& r : p.reports)
+        for (const Row& row : p.rows)
+            if (generated_group(r, row) < 0)
+                for (Group& g : r.groups) {
+                    g.line_next_page = false;
+                    if (!sw.summary_indicate && r.controls >= 2)
+                        for (Line& l : g.lines)
+                            for (Field& f : l.fields) f.indicate = false;
+                }
     p.k = rng.between(1, 4);
     // Under ALLOW AUTOMATIC VARYING the subscript of a single operand on a
     // repeated line steps by 1 with each occurrence of the line, from the
@@ -610,6 +865,10 @@ std::string ref_text(const SourceRef& ref) {
     case SourceRef::TableByK: return "W-T(W-K)";
     case SourceRef::TableVarying: return "W-T(R-V)";
     case SourceRef::TableLineVarying: return "W-T(R-L)";
+    case SourceRef::TableGroup: return "W-T(R-G)";
+    case SourceRef::TableAcross: return "W-T(R-H)";
+    case SourceRef::TableAcrossInner: return "W-T2(R-H, R-V)";
+    case SourceRef::TableGroupLine: return "W-T2(R-G, R-L)";
     case SourceRef::Table2:
         return "W-T2(" + (ref.first ? std::to_string(ref.first) : std::string("R-L")) + ", " +
                (ref.second ? std::to_string(ref.second) : std::string("R-V")) + ")";
@@ -662,8 +921,12 @@ private:
 
 std::string field_text(const Report& r, const Field& f) {
     std::string t = f.name;
-    t += f.relative ? " COLUMN PLUS " : " COLUMN ";
-    t += std::to_string(f.column);
+    if (r.edi) {
+        t += " COLUMN";
+    } else {
+        t += f.relative ? " COLUMN PLUS " : " COLUMN ";
+        t += std::to_string(f.column);
+    }
     for (size_t i = 1; i < f.columns.size(); ++i) t += " " + std::to_string(f.columns[i]);
     t += " PIC " + pic_text(f.pic, f.width);
     switch (f.kind) {
@@ -673,6 +936,15 @@ std::string field_text(const Report& r, const Field& f) {
         for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
         if (f.when) t += " PRESENT WHEN " + cond_text(*f.when) + " SOURCE " + ref_text(*f.alternative);
         break;
+    case Kind::Function: {
+        t += " FUNCTION GCAT (";
+        for (size_t i = 0; i < f.arguments.size(); ++i) {
+            const Argument& a = f.arguments[i];
+            t += (i ? ", " : "") + (a.literal.empty() ? var_name(a.var) : "\"" + a.literal + "\"");
+        }
+        t += ")";
+        break;
+    }
     case Kind::Sum: {
         const Sum& s = r.sums[f.sum];
         t += " SUM";
@@ -693,6 +965,7 @@ std::string field_text(const Report& r, const Field& f) {
     }
     if (f.indicate) t += " GROUP INDICATE";
     if (f.present) t += " PRESENT WHEN " + cond_text(*f.present);
+    if (f.style >= 0) t += std::string(" STYLE ") + kStyles[f.style].name;
     return t + ".";
 }
 
@@ -707,23 +980,47 @@ void write_report(Writer& w, const Report& r) {
     for (const Group& g : r.groups)
         for (const Line& l : g.lines) auto_varied = auto_varied || l.auto_varied;
     if (auto_varied) rd += " ALLOW AUTOMATIC VARYING";
-    rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
-          " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
-          " FOOTING " + std::to_string(r.footing) + ".";
+    if (r.edi)
+        rd += " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\" \":\".";
+    else
+        rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
+              " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
+              " FOOTING " + std::to_string(r.footing) + ".";
     w.line(0, rd);
     for (const Group& g : r.groups) {
         std::string head = "01  " + g.name + " TYPE " + type_text(g.type);
         if (g.type == GroupType::ControlHeading || g.type == GroupType::ControlFooting)
             head += " " + level_text(g.level);
         if (g.next_page) head += " NEXT GROUP NEXT PAGE";
+        if (g.wrap_after)
+            head += " WRAP AFTER COLUMN " + std::to_string(g.wrap_after) + " TO " + std::to_string(g.wrap_to);
         w.line(0, head + ".");
+        // Under a group entry with OCCURS, lines and fields are one level
+        // deeper.
+        const int deeper = g.occurs > 1 ? 1 : 0;
+        if (deeper) w.line(4, "02  OCCURS " + std::to_string(g.occurs) + " VARYING R-G.");
         for (const Line& l : g.lines) {
-            std::string lt = "02  LINE ";
-            lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
-            if (l.occurs > 1) lt += " OCCURS " + std::to_string(l.occurs) + (l.varying ? " VARYING R-L" : "");
+            std::string lt = std::string(deeper ? "03" : "02") + "  LINE ";
+            if (r.edi) {
+                lt = std::string(deeper ? "03" : "02") + "  LINE";  // each line a segment of its own
+            } else if (!l.list.empty()) {
+                lt = std::string(deeper ? "03" : "02") + "  LINES";
+                for (int n : l.list) lt += (l.relative ? " PLUS " : " ") + std::to_string(n);
+            } else if (g.line_next_page && &l == &g.lines.front()) {
+                lt += "NEXT PAGE";
+            } else {
+                lt += l.relative ? "PLUS " + std::to_string(l.number) : std::to_string(l.number);
+            }
+            if (l.occurs > 1 && l.list.empty()) lt += " OCCURS " + std::to_string(l.occurs) + (l.varying ? " VARYING R-L" : "");
             if (l.present) lt += " PRESENT WHEN " + cond_text(*l.present);
-            w.line(4, lt + ".");
-            for (const Field& f : l.fields) w.line(8, "03  " + field_text(r, f));
+            w.line(4 + 4 * deeper, lt + ".");
+            for (const Field& f : l.fields) w.line(8 + 4 * deeper, (deeper ? "04  " : "03  ") + field_text(r, f));
+            if (l.across) {
+                w.line(8 + 4 * deeper, std::string(deeper ? "04" : "03") + "  OCCURS " + std::to_string(l.across) +
+                                           " STEP " + std::to_string(l.across_step) + " VARYING R-H.");
+                for (const Field& f : l.across_fields)
+                    w.line(12 + 4 * deeper, (deeper ? "05  " : "04  ") + field_text(r, f));
+            }
         }
     }
 }
@@ -737,7 +1034,13 @@ std::string write_source(const Program& p) {
     w.line(0, "ENVIRONMENT DIVISION.");
     w.line(0, "INPUT-OUTPUT SECTION.");
     w.line(0, "FILE-CONTROL.");
-    w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL.");
+    // An EDI report is written through the EDI test handler, which writes
+    // each segment as a line.
+    if (!p.reports.empty() && p.reports[0].edi)
+        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" MODE IS TEDI.");
+    else
+        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
+                      std::string(p.styled ? " TYPE IS GENPRT." : "."));
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
     std::string names;
@@ -766,6 +1069,9 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-B PIC 999 VALUE 0.");
     w.line(4, "02  W-F PIC 9 VALUE 0.");
     w.line(4, "02  W-K PIC 9 VALUE " + std::to_string(p.k) + ".");
+    // The text holds blanks: its VALUE goes on a line of its own.
+    w.line(4, "02  W-TX PIC X(" + std::to_string(p.text_width) + ") VALUE");
+    w.line(8, "\"" + p.text + "\".");
     std::string table;
     for (int t : p.table) table += (t < 10 ? "0" : "") + std::to_string(t);
     w.line(4, "02  W-TABLE PIC X(8) VALUE \"" + table + "\".");
@@ -784,6 +1090,12 @@ std::string write_source(const Program& p) {
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
     if (counted) w.line(0, "01  W-USED PIC 99 VALUE 0.");
+    // Each suppressing group counts its own presentations, so that the
+    // order in which the procedures of different groups run does not
+    // matter.
+    for (const Report& r : p.reports)
+        for (const Group& g : r.groups)
+            if (g.suppress) w.line(0, "01  W-SUP-" + g.name + " PIC 9 VALUE 0.");
     w.line(0, "REPORT SECTION.");
     for (const Report& r : p.reports) write_report(w, r);
     w.line(0, "PROCEDURE DIVISION.");
@@ -796,6 +1108,13 @@ std::string write_source(const Program& p) {
                     w.line(4, "USE BEFORE REPORTING " + g.name + ".");
                     w.line(0, "U-" + g.name + "-DO.");
                     w.line(4, "ADD 1 TO W-USED.");
+                    // Every second presentation of a suppressing group is
+                    // not printed.
+                    if (g.suppress) {
+                        const std::string item = "W-SUP-" + g.name;
+                        w.line(4, "ADD 1 TO " + item + ". IF " + item + " = 2 MOVE 0 TO " + item +
+                                      " SUPPRESS PRINTING END-IF.");
+                    }
                 }
         w.line(0, "END DECLARATIVES.");
     }
