@@ -14,7 +14,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
-#include "tests/window/person_xvfb.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ constexpr const char* kLine = "alpha beta gamma delta epsilon zeta eta theta";
 
 TEST(PersonEdits, SingleLineSelectionByMouseAndScrollingToTheCaret) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     HWND edit = CreateWindowExA(0, "Edit", kLine, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 120, 22,
                                 top, 1, 0, nullptr);
@@ -175,7 +175,7 @@ std::string twenty_lines() {
 
 TEST(PersonEdits, MultiLineLinesClicksAndScrollBar) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     const std::string text = twenty_lines();
     HWND edit = CreateWindowExA(0, "Edit", "",

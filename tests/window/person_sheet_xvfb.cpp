@@ -15,7 +15,7 @@
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
 #include "tests/window/dialog_template.h"
-#include "tests/window/person_xvfb.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ PROPSHEETPAGEA page_record(const std::string& title, const std::string& label) {
 // Runs the sheet "Customer" (pages Owner "&Name:" and Address "&City:"),
 // or the wizard of the same pages, while the person takes `steps`.
 intptr_t run_sheet(const char* name, const std::vector<std::string>& steps, bool wizard) {
-    qvtest::SnapshotHome home(name);
+    qvtest::DisplayHome home(name);
     g_pages.clear();
     g_heard.clear();
     g_applied.clear();
@@ -186,7 +186,7 @@ TEST(PersonSheets, AWizardTakesItsMnemonicsAndTabReachesItsButtons) {
 TEST(PersonWizardExample, ByKeysAlone) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     qvtest::TempDir work;
-    qvtest::SnapshotHome home("wizard-up");
+    qvtest::DisplayHome home("wizard-up");
     const std::filesystem::path example = std::filesystem::path(QV_SOURCE_DIR) / "examples" / "wizard";
     ASSERT_EQ(qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.path().string(), "wizard"},
                           {}, work.path())

@@ -14,7 +14,7 @@
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "tests/support/png_pixels.h"
-#include "tests/window/person_xvfb.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void save_picture(HWND top, const std::string& name) {
 
 TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 22, top, 1, 0, nullptr);
     SetFocus(edit);
@@ -149,7 +149,7 @@ TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
 
 TEST(PersonWindowCommands, AltF4ClosesTheWindowWhileAControlHasTheFocus) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 22, top, 1, 0, nullptr);
     SetFocus(edit);
@@ -162,7 +162,7 @@ TEST(PersonWindowCommands, AltF4ClosesTheWindowWhileAControlHasTheFocus) {
 
 TEST(PersonWindowCommands, AQuestionShowsTheQuestionIcon) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::SnapshotHome home("window-question");
+    qvtest::DisplayHome home("window-question");
     auto xdotool = qvtest::person({"key", "Return"}, home);
     const int answer = MessageBoxA(0, "Save the changes?", "Question", MB_YESNO | MB_ICONQUESTION);
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
