@@ -90,14 +90,6 @@ LRESULT parent_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
-uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-char* low_text(const std::string& text, size_t room = 0) {
-    auto* p = static_cast<char*>(low_block(std::max(room, text.size() + 2)));
-    std::memcpy(p, text.data(), text.size());
-    return p;
-}
-
 // A plain top-level window of the recording class at (20,20), 400x300.
 HWND recording_window(const Home& home) {
     static bool registered = false;

@@ -76,12 +76,6 @@ LRESULT host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-char* low_text(const std::string& text) {
-    auto* p = static_cast<char*>(qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 2))));
-    std::memcpy(p, text.data(), text.size());
-    return p;
-}
-
 // A window at (10,10) with the bar File (Open, Recent > One/Two, a separator,
 // a grayed and a checked item, Exit) and Edit (Copy, Paste), and a context
 // menu (Cut, Clear).

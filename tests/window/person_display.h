@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -21,6 +23,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/display.h"
 #include "qvplat/environment.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
@@ -29,6 +32,19 @@
 namespace qvtest {
 
 inline bool under_xvfb() { return qvplat::get_env("QV_TEST_XVFB").value_or("") == "1"; }
+
+// Zeroed global memory for what the program hands to the system (texts,
+// records), and its 32-bit address.
+inline void* low_block(size_t size) {
+    return qvplat::address_pointer(win::GlobalAlloc(win::GMEM_ZEROINIT, static_cast<win::DWORD>(size)));
+}
+inline uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+// `text` in global memory, with `room` bytes at least (and its end zero).
+inline char* low_text(const std::string& text, size_t room = 0) {
+    auto* p = static_cast<char*>(low_block(std::max(room, text.size() + 2)));
+    std::memcpy(p, text.data(), text.size());
+    return p;
+}
 
 using Steps = std::vector<std::string>;
 
@@ -104,6 +120,9 @@ inline Steps double_click_at(int x, int y) {
 inline Steps wheel_down_at(int x, int y, int notches) {
     return move_to(x, y) + Steps{"click", "--repeat", std::to_string(notches), "--delay", "30", "5"};
 }
+// The same at a point on the screen.
+inline Steps click_at(std::pair<int, int> p) { return click_at(p.first, p.second); }
+inline Steps double_click_at(std::pair<int, int> p) { return double_click_at(p.first, p.second); }
 inline Steps keys(std::initializer_list<const char*> names) {
     Steps s{"key", "--delay", "40"};
     s.insert(s.end(), names.begin(), names.end());

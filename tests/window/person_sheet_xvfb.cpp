@@ -20,6 +20,7 @@
 namespace {
 
 using namespace win;
+using namespace qvtest;
 
 // The pages as they were made, what they heard ((page, PSN_ code)) and what
 // each held when the sheet applied or the wizard finished ("label" + text).
@@ -58,14 +59,6 @@ LRESULT page_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         for (HWND page : g_pages) g_applied.push_back(held_by(page));
     SetWindowLongA(h, DWL_MSGRESULT, 0);
     return 1;
-}
-
-uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
-char* low_text(const std::string& text) {
-    auto* p = static_cast<char*>(low_block(text.size() + 2));
-    std::memcpy(p, text.data(), text.size());
-    return p;
 }
 
 // A page titled `title` with a labelled field.
