@@ -6,7 +6,7 @@
 // xdotool as the person; each case checks what the program was told
 // (notifications, selection, date) and leaves a picture of the list or
 // calendar open as lists-<case>.png in the working folder. Run by ctest
-// through xvfb-run (QV_TEST_XVFB=1); skipped anywhere else.
+// on a virtual X server (QV_TEST_XVFB=1); skipped anywhere else.
 #include <gtest/gtest.h>
 
 #include <algorithm>

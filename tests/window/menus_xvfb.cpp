@@ -6,7 +6,7 @@
 // WM_MENUSELECT ... WM_EXITMENULOOP) and the command chosen (WM_COMMAND,
 // WM_SYSCOMMAND, or TrackPopupMenuEx's answer). Each case leaves a picture
 // of its open menu as xvfb-<case>.png in the working folder. Run by ctest
-// through xvfb-run (QV_TEST_XVFB=1); skipped anywhere else.
+// on a virtual X server (QV_TEST_XVFB=1); skipped anywhere else.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X server of its own: on_virtual_display.sh
+# WIDTHxHEIGHTxDEPTH COMMAND [ARGS...]. The server picks a free display
+# number itself and says it once it takes connections (-displayfd), so that
+# tests started side by side never share a server or pick one that another
+# has just taken; the command starts only then, with DISPLAY set, and the
+# server ends with it. The command's exit status is the script's.
+set -uo pipefail
+screen=$1
+shift
+log=$(mktemp)
+exec {ready}< <(exec Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp 2>"$log")
+server=$!
+finish() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -f "$log"
+}
+trap finish EXIT
+trap "exit 143" TERM INT HUP
+if ! read -r -u "$ready" number || [ -z "$number" ]; then
+  echo "on_virtual_display: the X server did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+DISPLAY=":$number" "$@"
