@@ -6,7 +6,7 @@
 // xdotool as the person; each case checks what the program was told
 // (notifications, selection, date) and leaves a picture of the list or
 // calendar open as lists-<case>.png in the working folder. Run by ctest
-// through xvfb-run (QV_TEST_XVFB=1); skipped anywhere else.
+// on a virtual X server (QV_TEST_XVFB=1); skipped anywhere else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,64 +30,20 @@
 #include "tests/panelwnd/form_panel.h"
 #include "tests/support/tempdir.h"
 #include "tests/window/dialog_template.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
 using namespace win;
 namespace fs = std::filesystem;
 
-bool under_xvfb() { return qvplat::get_env("QV_TEST_XVFB").value_or("") == "1"; }
-
-using Steps = std::vector<std::string>;
-
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The person's steps on the display window, once it has the desktop's focus
-// (asked again until it holds, within a minute, so no step is sent twice).
-qvtest::RunResult on_display_window(const Steps& steps, const fs::path& dir) {
-    const Steps focus = {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "qv32", "windowfocus",
-                         "--sync", "%1"};
-    const std::map<std::string, std::string> env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    qvtest::RunResult focused = qvtest::run(focus, env, dir);
-    while (focused.exit_code != 0 && std::chrono::steady_clock::now() < until) focused = qvtest::run(focus, env, dir);
-    if (focused.exit_code != 0) return focused;
-    return qvtest::run(focus + steps, env, dir);
-}
-
-Steps click_at(int x, int y, const char* button = "1") {
-    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "click", button};
-}
-[[maybe_unused]] Steps double_click_at(int x, int y) {
-    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "click", "--repeat", "2",
-            "--delay", "80", "1"};
-}
-Steps wheel_down_at(int x, int y, int notches) {
-    return {"mousemove", "--window", "%1", std::to_string(x), std::to_string(y),
-            "click", "--repeat", std::to_string(notches), "--delay", "30", "5"};
-}
-Steps keys(std::initializer_list<const char*> names) {
-    Steps s{"key", "--delay", "40"};
-    s.insert(s.end(), names.begin(), names.end());
-    return s;
-}
+using namespace qvtest;
 
 // A private home on a 640x480 screen whose scripted user only takes a
 // snapshot at the first wait (the window is up); the person does the rest.
-struct Home {
-    qvtest::TempDir dir;
+struct Home : DisplayHome {
     std::string name;
-    explicit Home(std::string case_name) : name(std::move(case_name)) {
-        qvplat::set_env("QV_HOME", dir.path().string());
-        qvplat::set_env("QV_SCREEN", "640x480");
-        qvplat::unset_env("QV_HEADLESS");
-        fs::create_directories(dir.path() / "script");
-        std::ofstream(dir.path() / "script" / "input") << "snapshot up\n";
-    }
-    fs::path up() const { return dir.path() / "snapshots" / "up.png"; }
+    explicit Home(std::string case_name) : DisplayHome("up"), name(std::move(case_name)) {}
     // Where the picture of the open list goes, kept beside the test too.
     fs::path picture() const { return dir.path() / ("lists-" + name + ".png"); }
     qvplat::image::Image open_picture() const {
@@ -96,17 +52,6 @@ struct Home {
         return qvtest::read_png(picture().string());
     }
 };
-
-// xdotool beside the program's loop, from the moment the window is up.
-std::future<qvtest::RunResult> person(const Steps& steps, const Home& home) {
-    const fs::path dir = home.dir.path(), shown = home.up();
-    return std::async(std::launch::async, [steps, dir, shown] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return on_display_window(steps, dir);
-    });
-}
 
 // What the window under test was told, by the control's identifier.
 struct Told {
@@ -122,9 +67,7 @@ constexpr UINT kTakePicture = 0x8001;  // WM_APP + 1
 // The screen as the person sees it, saved once.
 void take_picture() {
     if (g_told.pictured || g_told.picture.empty()) return;
-    qvplat::paint::Screen screen;
-    qvplat::compose_screen(screen);
-    g_told.pictured = screen.save_png(g_told.picture.string());
+    g_told.pictured = save_screen(g_told.picture);
 }
 
 LRESULT parent_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
@@ -145,14 +88,6 @@ LRESULT parent_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDOWN: ++g_told.parent_presses; return 0;
         default: return DefWindowProcA(h, m, wp, lp);
     }
-}
-
-void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
-uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-char* low_text(const std::string& text, size_t room = 0) {
-    auto* p = static_cast<char*>(low_block(std::max(room, text.size() + 2)));
-    std::memcpy(p, text.data(), text.size());
-    return p;
 }
 
 // A plain top-level window of the recording class at (20,20), 400x300.
@@ -183,14 +118,7 @@ RECT screen_rect(HWND h) {
 // Runs the loop until xdotool is done and `settled` holds (at most 30 s).
 template <typename Settled>
 void run_until(std::future<qvtest::RunResult>& xdotool, Settled settled) {
-    SetTimer(0, 0, 20, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    MSG m{};
-    while (std::chrono::steady_clock::now() < deadline && GetMessageA(&m, 0, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-        if (xdotool.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready && settled()) break;
-    }
+    pump_until([&] { return finished(xdotool) && settled(); }, std::chrono::seconds(30));
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(xdotool.get().exit_code, 0);
 }
@@ -501,7 +429,7 @@ TEST(ListsAtDisplay, FileDialogListScrolls) {
         ASSERT_EQ(chosen, 1) << CommDlgExtendedError();
         EXPECT_EQ(fs::path(file), files.path() / c.chosen);
         std::error_code ec;
-        fs::copy_file(home.up(), "lists-" + std::string(c.name) + ".png", fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(home.shown(), "lists-" + std::string(c.name) + ".png", fs::copy_options::overwrite_existing, ec);
     }
 }
 
@@ -611,7 +539,7 @@ TEST(ListsAtDisplay, DatePickerCalendarByMouse) {
     const int days_top = up + 1 + font + 10 + 2 + cell_cy + 2;
     const Steps steps = click_at(right - 1 - 8, up + 1 + (font + 10) / 2) +
                         click_at(left + 1 + 3 * cell_cx + cell_cx / 2, days_top + cell_cy + cell_cy / 2);
-    auto choosing = std::async(std::launch::async, [steps, &home] { return on_display_window(steps, home.dir.path()); });
+    auto choosing = std::async(std::launch::async, [steps, &home] { return on_display(steps, home.dir.path()); });
     run_until(choosing, [&] { return picker_codes().size() >= 3; });
     EXPECT_EQ(picker_codes(), (std::vector<int>{kDtDrop, kDtChange, kDtClose}));
     EXPECT_EQ(picked(picker), "2024-04-10");
@@ -725,7 +653,7 @@ TEST(PanelListsAtDisplay, ComboBoxValueReachesTheCobolProgram) {
                     left = std::min(left, x), right = std::max(right, x);
                     top = std::min(top, y), bottom = std::max(bottom, y);
                 }
-        return on_display_window(keys({"Down", "Down", "Return"}) + click_at(right - 9, (top + bottom) / 2),
+        return on_display(keys({"Down", "Down", "Return"}) + click_at(right - 9, (top + bottom) / 2),
                                  home.path());
     });
     qvtest::RunResult r = qvtest::run({"/usr/bin/timeout", "30", program.string()},

@@ -6,7 +6,7 @@
 // WM_MENUSELECT ... WM_EXITMENULOOP) and the command chosen (WM_COMMAND,
 // WM_SYSCOMMAND, or TrackPopupMenuEx's answer). Each case leaves a picture
 // of its open menu as xvfb-<case>.png in the working folder. Run by ctest
-// through xvfb-run (QV_TEST_XVFB=1); skipped anywhere else.
+// on a virtual X server (QV_TEST_XVFB=1); skipped anywhere else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/window.h"
-#include "tests/window/display_person.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
@@ -61,11 +61,7 @@ LRESULT host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 PostQuitMessage(7);
             }
             // The person sees the menu: the screen as it shows is kept.
-            if (g_host.selection_shown && !g_host.picture.empty()) {
-                qvplat::paint::Screen screen;
-                qvplat::compose_screen(screen);
-                screen.save_png(g_host.picture);
-            }
+            if (g_host.selection_shown && !g_host.picture.empty()) save_screen(g_host.picture);
             return 0;
         case WM_CONTEXTMENU:
             g_host.returned = static_cast<uint32_t>(TrackPopupMenuEx(
@@ -78,12 +74,6 @@ LRESULT host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return 0;
         default: return DefWindowProcA(h, m, wp, lp);
     }
-}
-
-char* low_text(const std::string& text) {
-    auto* p = static_cast<char*>(qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 2))));
-    std::memcpy(p, text.data(), text.size());
-    return p;
 }
 
 // A window at (10,10) with the bar File (Open, Recent > One/Two, a separator,
@@ -231,21 +221,18 @@ TEST(WindowDisplay, MenusOpenAndChooseForThePerson) {
         g_host.context_flags = c.flags;
         g_host.picture = (home.dir.path() / "menu.png").string();
         SetTimer(0, 0, 100, 0);
-        auto xdotool = person_when(home.shown(), c.steps(places_of(h)), home.dir.path());
-        auto done = [&] {
-            if (xdotool.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) return false;
-            if (index_of(g_host.seen, kExitMenuLoop) == g_host.seen.size()) return false;
-            return !c.command_message || index_of(g_host.seen, c.command_message) < g_host.seen.size();
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-        MSG m{};
-        while (!done() && std::chrono::steady_clock::now() < deadline && GetMessageA(&m, 0, 0, 0)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
+        auto xdotool = person(c.steps(places_of(h)), home);
+        pump_until(
+            [&] {
+                if (!finished(xdotool)) return false;
+                if (index_of(g_host.seen, kExitMenuLoop) == g_host.seen.size()) return false;
+                return !c.command_message || index_of(g_host.seen, c.command_message) < g_host.seen.size();
+            },
+            std::chrono::seconds(40));
         // The menu let go of the mouse: the next click goes where it points.
         EXPECT_EQ(GetCapture(), 0u);
         // Whatever the menu posted is taken too.
+        MSG m{};
         while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
         ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         EXPECT_EQ(xdotool.get().exit_code, 0);
@@ -318,14 +305,8 @@ TEST(WindowDisplay, MenuSelectionMessagesFollowTheKeys) {
     DisplayHome home("menu-select");
     HWND h = make_host();
     SetTimer(0, 0, 100, 0);
-    auto xdotool = person_when(home.shown(), {"key", "alt+f", "Down", "Right", "Down", "Return"}, home.dir.path());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    MSG m{};
-    while (index_of(g_host.seen, WM_COMMAND) == g_host.seen.size() && std::chrono::steady_clock::now() < deadline &&
-           GetMessageA(&m, 0, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
+    auto xdotool = person({"key", "alt+f", "Down", "Right", "Down", "Return"}, home);
+    pump_until([] { return index_of(g_host.seen, WM_COMMAND) < g_host.seen.size(); }, std::chrono::seconds(40));
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     std::vector<std::pair<WPARAM, LPARAM>> selects, popups;
     for (const Seen& s : g_host.seen) {
@@ -349,23 +330,6 @@ TEST(WindowDisplay, MenuSelectionMessagesFollowTheKeys) {
     DestroyWindow(h);
 }
 
-// Runs the loop until `done` or 40 seconds; false when GetMessage gave
-// WM_QUIT (its exit code in `quit`).
-template <typename Done>
-bool pump(Done done, int* quit = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    MSG m{};
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        if (!GetMessageA(&m, 0, 0, 0)) {
-            if (quit) *quit = static_cast<int>(m.wParam.get());
-            return false;
-        }
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-    return true;
-}
-
 // A scripted answer waiting in script/popupmenu answers the popup a
 // person's click opens on the bar: no menu loop, the answer's command.
 TEST(WindowDisplay, AScriptedAnswerComesBeforeThePerson) {
@@ -375,8 +339,8 @@ TEST(WindowDisplay, AScriptedAnswerComesBeforeThePerson) {
     HWND h = make_host();
     SetTimer(0, 0, 100, 0);
     const Places p = places_of(h);
-    auto xdotool = person_when(home.shown(), click_at(p.file_x(), p.bar_y()), home.dir.path());
-    pump([&] { return index_of(g_host.seen, WM_COMMAND) < g_host.seen.size(); });
+    auto xdotool = person(click_at(p.file_x(), p.bar_y()), home);
+    pump_until([&] { return index_of(g_host.seen, WM_COMMAND) < g_host.seen.size(); }, std::chrono::seconds(40));
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     ASSERT_LT(index_of(g_host.seen, WM_COMMAND), g_host.seen.size());
     EXPECT_EQ(g_host.seen[index_of(g_host.seen, WM_COMMAND)].wparam, 105u);
@@ -392,9 +356,9 @@ TEST(WindowDisplay, QuitEndsTheMenuLoop) {
     HWND h = make_host();
     g_host.quit_when_idle = true;
     SetTimer(0, 0, 100, 0);
-    auto xdotool = person_when(home.shown(), {"key", "alt+f"}, home.dir.path());
+    auto xdotool = person({"key", "alt+f"}, home);
     int code = 0;
-    EXPECT_FALSE(pump([] { return false; }, &code));
+    EXPECT_FALSE(pump_until([] { return false; }, std::chrono::seconds(40), &code));
     EXPECT_EQ(code, 7);
     EXPECT_LT(index_of(g_host.seen, kExitMenuLoop), g_host.seen.size());
     EXPECT_EQ(index_of(g_host.seen, WM_COMMAND), g_host.seen.size());

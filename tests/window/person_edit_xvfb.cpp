@@ -14,13 +14,12 @@
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
-#include "tests/window/person_xvfb.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
 using namespace win;
-using qvtest::move_to;
-using qvtest::operator+;
+using namespace qvtest;
 
 // The notifications the top window heard from its edits: (id, code).
 std::vector<std::pair<int, int>> g_heard;
@@ -32,12 +31,6 @@ LRESULT top_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 
 bool heard(int id, int code) {
     return std::find(g_heard.begin(), g_heard.end(), std::make_pair(id, code)) != g_heard.end();
-}
-
-char* low_text(const char* text) {
-    auto* p = static_cast<char*>(qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, std::strlen(text) + 2)));
-    std::memcpy(p, text, std::strlen(text));
-    return p;
 }
 
 HWND make_top() {
@@ -63,8 +56,6 @@ std::pair<int, int> screen_of(HWND edit, int at, int dy = 6) {
     return {pt.x.get(), pt.y.get()};
 }
 
-std::vector<std::string> click_at(std::pair<int, int> p) { return move_to(p.first, p.second) + std::vector<std::string>{"click", "1"}; }
-
 std::pair<int, int> selection(HWND edit) {
     const LRESULT s = SendMessageA(edit, EM_GETSEL, 0, 0);
     return {static_cast<int>(s & 0xFFFF), static_cast<int>((s >> 16) & 0xFFFF)};
@@ -85,7 +76,7 @@ constexpr const char* kLine = "alpha beta gamma delta epsilon zeta eta theta";
 
 TEST(PersonEdits, SingleLineSelectionByMouseAndScrollingToTheCaret) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     HWND edit = CreateWindowExA(0, "Edit", kLine, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 120, 22,
                                 top, 1, 0, nullptr);
@@ -100,7 +91,7 @@ TEST(PersonEdits, SingleLineSelectionByMouseAndScrollingToTheCaret) {
         {"double-click-word",
          [&] {
              auto p = screen_of(edit, 8);
-             return move_to(p.first, p.second) + std::vector<std::string>{"click", "--repeat", "2", "--delay", "80", "1"};
+             return double_click_at(p);
          },
          {6, 10}},
         // A drag from before "alpha" to after it selects "alpha".
@@ -175,7 +166,7 @@ std::string twenty_lines() {
 
 TEST(PersonEdits, MultiLineLinesClicksAndScrollBar) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     const std::string text = twenty_lines();
     HWND edit = CreateWindowExA(0, "Edit", "",
@@ -236,7 +227,7 @@ TEST(PersonEdits, MultiLineLinesClicksAndScrollBar) {
     RECT frame{};
     GetWindowRect(edit, &frame);
     const int bar_x = frame.right.get() - 9, arrow_y = frame.bottom.get() - 8;
-    ASSERT_TRUE(qvtest::person_steps(move_to(bar_x, arrow_y) + std::vector<std::string>{"click", "1"},
+    ASSERT_TRUE(qvtest::person_steps(click_at(bar_x, arrow_y),
                                      home.dir.path(),
                                      [&] { return SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 1; }));
     EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
@@ -247,7 +238,7 @@ TEST(PersonEdits, MultiLineLinesClicksAndScrollBar) {
                                      [&] { return selection(edit) == std::make_pair(16, 16); }));
     EXPECT_EQ(selection(edit), std::make_pair(16, 16));
     g_heard.clear();
-    ASSERT_TRUE(qvtest::person_steps(move_to(bar_x, arrow_y - 20) + std::vector<std::string>{"click", "1"},
+    ASSERT_TRUE(qvtest::person_steps(click_at(bar_x, arrow_y - 20),
                                      home.dir.path(),
                                      [&] { return SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0) > 1; }));
     EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), visible);

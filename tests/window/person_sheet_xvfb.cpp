@@ -15,11 +15,12 @@
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
 #include "tests/window/dialog_template.h"
-#include "tests/window/person_xvfb.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
 using namespace win;
+using namespace qvtest;
 
 // The pages as they were made, what they heard ((page, PSN_ code)) and what
 // each held when the sheet applied or the wizard finished ("label" + text).
@@ -60,14 +61,6 @@ LRESULT page_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return 1;
 }
 
-uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-void* low_block(size_t size) { return qvplat::address_pointer(GlobalAlloc(GMEM_ZEROINIT, static_cast<DWORD>(size))); }
-char* low_text(const std::string& text) {
-    auto* p = static_cast<char*>(low_block(text.size() + 2));
-    std::memcpy(p, text.data(), text.size());
-    return p;
-}
-
 // A page titled `title` with a labelled field.
 PROPSHEETPAGEA page_record(const std::string& title, const std::string& label) {
     qvtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 0, 0, 160, 90, title, 2, 8, "MS Sans Serif",
@@ -87,7 +80,7 @@ PROPSHEETPAGEA page_record(const std::string& title, const std::string& label) {
 // Runs the sheet "Customer" (pages Owner "&Name:" and Address "&City:"),
 // or the wizard of the same pages, while the person takes `steps`.
 intptr_t run_sheet(const char* name, const std::vector<std::string>& steps, bool wizard) {
-    qvtest::SnapshotHome home(name);
+    qvtest::DisplayHome home(name);
     g_pages.clear();
     g_heard.clear();
     g_applied.clear();
@@ -186,7 +179,7 @@ TEST(PersonSheets, AWizardTakesItsMnemonicsAndTabReachesItsButtons) {
 TEST(PersonWizardExample, ByKeysAlone) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     qvtest::TempDir work;
-    qvtest::SnapshotHome home("wizard-up");
+    qvtest::DisplayHome home("wizard-up");
     const std::filesystem::path example = std::filesystem::path(QV_SOURCE_DIR) / "examples" / "wizard";
     ASSERT_EQ(qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.path().string(), "wizard"},
                           {}, work.path())

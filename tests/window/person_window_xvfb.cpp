@@ -14,13 +14,12 @@
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
 #include "tests/support/png_pixels.h"
-#include "tests/window/person_xvfb.h"
+#include "tests/window/person_display.h"
 
 namespace {
 
 using namespace win;
-using qvtest::move_to;
-using qvtest::operator+;
+using namespace qvtest;
 
 // What the window heard: (message, wParam) of WM_SIZE, WM_SYSCOMMAND and WM_CLOSE.
 std::vector<std::pair<UINT, WPARAM>> g_heard;
@@ -69,10 +68,6 @@ std::pair<int, int> point_of_part(HWND h, LRESULT part) {
     return {best_from + best_length / 2, y};
 }
 
-std::vector<std::string> click(std::pair<int, int> p) { return move_to(p.first, p.second) + std::vector<std::string>{"click", "1"}; }
-std::vector<std::string> double_click(std::pair<int, int> p) {
-    return move_to(p.first, p.second) + std::vector<std::string>{"click", "--repeat", "2", "--delay", "80", "1"};
-}
 
 void save_picture(HWND top, const std::string& name) {
     EXPECT_TRUE(qvplat::save_window_png(top, "xvfb-window-" + name + ".png"));
@@ -80,7 +75,7 @@ void save_picture(HWND top, const std::string& name) {
 
 TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 22, top, 1, 0, nullptr);
     SetFocus(edit);
@@ -91,7 +86,7 @@ TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
     g_heard.clear();
     const auto minimize_box = point_of_part(top, HTMINBUTTON);
     ASSERT_GE(minimize_box.first, 0);
-    ASSERT_TRUE(qvtest::person_steps(click(minimize_box), home.dir.path(), [&] { return IsIconic(top) != 0; }));
+    ASSERT_TRUE(qvtest::person_steps(click_at(minimize_box), home.dir.path(), [&] { return IsIconic(top) != 0; }));
     EXPECT_TRUE(IsIconic(top));
     EXPECT_TRUE(heard(WM_SYSCOMMAND, SC_MINIMIZE));
     EXPECT_TRUE(heard(WM_SIZE, SIZE_MINIMIZED));
@@ -104,7 +99,7 @@ TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
 
     // A double click on the minimized caption restores it where it was.
     g_heard.clear();
-    ASSERT_TRUE(qvtest::person_steps(double_click(point_of_part(top, HTCAPTION)), home.dir.path(),
+    ASSERT_TRUE(qvtest::person_steps(double_click_at(point_of_part(top, HTCAPTION)), home.dir.path(),
                                      [&] { return IsIconic(top) == 0; }));
     EXPECT_FALSE(IsIconic(top));
     EXPECT_TRUE(heard(WM_SYSCOMMAND, SC_RESTORE));
@@ -116,13 +111,13 @@ TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
 
     // A double click on the caption maximizes, another restores.
     g_heard.clear();
-    ASSERT_TRUE(qvtest::person_steps(double_click(point_of_part(top, HTCAPTION)), home.dir.path(),
+    ASSERT_TRUE(qvtest::person_steps(double_click_at(point_of_part(top, HTCAPTION)), home.dir.path(),
                                      [&] { return IsZoomed(top) != 0; }));
     EXPECT_TRUE(IsZoomed(top));
     EXPECT_TRUE(heard(WM_SYSCOMMAND, SC_MAXIMIZE));
     EXPECT_TRUE(heard(WM_SIZE, SIZE_MAXIMIZED));
     save_picture(top, "maximized");
-    ASSERT_TRUE(qvtest::person_steps(double_click(point_of_part(top, HTCAPTION)), home.dir.path(),
+    ASSERT_TRUE(qvtest::person_steps(double_click_at(point_of_part(top, HTCAPTION)), home.dir.path(),
                                      [&] { return IsZoomed(top) == 0; }));
     EXPECT_FALSE(IsZoomed(top));
 
@@ -149,7 +144,7 @@ TEST(PersonWindowCommands, MinimizeBoxAndCaptionDoubleClicks) {
 
 TEST(PersonWindowCommands, AltF4ClosesTheWindowWhileAControlHasTheFocus) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::PersonHome home;
+    qvtest::DisplayHome home;
     HWND top = make_top();
     HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 22, top, 1, 0, nullptr);
     SetFocus(edit);
@@ -162,7 +157,7 @@ TEST(PersonWindowCommands, AltF4ClosesTheWindowWhileAControlHasTheFocus) {
 
 TEST(PersonWindowCommands, AQuestionShowsTheQuestionIcon) {
     if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    qvtest::SnapshotHome home("window-question");
+    qvtest::DisplayHome home("window-question");
     auto xdotool = qvtest::person({"key", "Return"}, home);
     const int answer = MessageBoxA(0, "Save the changes?", "Question", MB_YESNO | MB_ICONQUESTION);
     ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);

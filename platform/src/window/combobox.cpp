@@ -3,19 +3,18 @@
 // CBN_* notifications; the edit child's EN_* notifications come back as
 // CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_SETFOCUS and CBN_KILLFOCUS. For a
 // person at the real display the list drops as a window of its own
-// ("ComboLBox", a popup of dropdown.h) that the mouse and the box's keys
+// ("ComboLBox", a popup of popup.h) that the mouse and the box's keys
 // choose from.
 #include <algorithm>
 
 #include "control_support.h"
-#include "dropdown.h"
 #include "person_dialogs.h"
+#include "popup.h"
 #include "qvplat/classic_look.h"
 
 namespace qvplat::wnd {
 namespace {
 
-constexpr LRESULT kNoActivate = 3;      // MA_NOACTIVATE
 constexpr UINT kCaptureChanged = 0x0215;  // WM_CAPTURECHANGED
 constexpr UINT kMouseWheel = 0x020A;      // WM_MOUSEWHEEL
 
@@ -79,10 +78,9 @@ int32_t highlighted(const ComboState& c) {
 // Opens the dropped list under the box: as many rows as the height asked
 // at creation holds (at least one), fewer when there are fewer items, with
 // a scroll bar when there are more.
-void open_popup(Window& w, ComboState& c) {
+void open_list(Window& w, ComboState& c) {
     const HWND h = w.handle;
-    HWND popup = win::CreateWindowExA(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | WS_VSCROLL, 0, 0,
-                                      w.cx, 10, h, 0, 0, nullptr);
+    HWND popup = make_popup("ComboLBox", WS_POPUP | WS_BORDER | WS_VSCROLL, h);
     auto box = peek_window(h);
     if (!popup || !box) return;
     c.popup = popup;
@@ -93,7 +91,8 @@ void open_popup(Window& w, ComboState& c) {
     const int32_t rows = std::clamp(n, 1, std::max(c.list_height / row, 1));
     win::MoveWindow(popup, 0, 0, box->cx, rows * row + 2, 0);
     fill_popup(c);
-    drop_below(popup, h, box->cx, rows * row + 2);
+    show_popup(popup, below(h, box->cx, rows * row + 2));
+    capture_for(popup);
 }
 
 void drop_down(Window& w, ComboState& c) {
@@ -104,7 +103,7 @@ void drop_down(Window& w, ComboState& c) {
     auto box = peek_window(h);
     if (!box || c.dropped) return;
     c.dropped = true;
-    if (person_at_display()) open_popup(*box, c);
+    if (person_at_display()) open_list(*box, c);
     if ((box = peek_window(h))) invalidate(*box);
 }
 
@@ -122,7 +121,7 @@ void close_up(Window& w, ComboState& c, Close how) {
     const HWND popup = c.popup;
     c.popup = 0;
     c.dropped = false;
-    close_dropdown(popup);
+    close_popup(popup);
     auto box = peek_window(h);
     if (!box) return;
     if (how == Close::Choose) {
@@ -239,7 +238,7 @@ LRESULT combo_list_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         return index < static_cast<int32_t>(send(h, LB_GETCOUNT, 0, 0)) ? index : -1;
     };
     switch (m) {
-        case WM_MOUSEACTIVATE: return kNoActivate;
+        case WM_MOUSEACTIVATE: return kPopupNoActivate;
         // The list goes with its box, never on its own (a close asked of
         // every top-level window).
         case kCaptureChanged: case WM_CLOSE: return 0;
@@ -255,7 +254,7 @@ LRESULT combo_list_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 case PopupPart::Frame: press_on_frame(h, lp); return 0;
                 case PopupPart::Outside:
                     if (c) close_up(*w, *c, Close::Cancel);
-                    else close_dropdown(h);
+                    else close_popup(h);
                     return 0;
             }
             return 0;
@@ -265,7 +264,7 @@ LRESULT combo_list_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_RBUTTONDOWN:
             if (popup_part(h, lp) == PopupPart::Outside) {
                 if (c) close_up(*w, *c, Close::Cancel);
-                else close_dropdown(h);
+                else close_popup(h);
             }
             return 0;
         case WM_CTLCOLORLISTBOX:
@@ -312,7 +311,7 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DESTROY:
             if (c.popup) {
-                close_dropdown(c.popup);
+                close_popup(c.popup);
                 c.popup = 0;
             }
             return win::DefWindowProcA(h, m, wp, lp);

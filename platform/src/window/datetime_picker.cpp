@@ -12,7 +12,7 @@
 #include <ctime>
 
 #include "bars.h"
-#include "dropdown.h"
+#include "popup.h"
 #include "month_calendar.h"
 #include "person_dialogs.h"
 #include "qvplat/classic_look.h"
@@ -405,7 +405,8 @@ void open_calendar(Window& w, PickerState& s) {
     if (!again || !s.calendar) return;
     int32_t cx = 0, cy = 0;
     month_calendar_size(s.calendar, cx, cy);
-    drop_below(s.calendar, h, cx, cy);
+    show_popup(s.calendar, below(h, cx, cy));
+    capture_for(s.calendar);
     invalidate(*again);
 }
 
@@ -422,7 +423,7 @@ void close_calendar(Window& w, PickerState& s, const CalendarDate* chosen) {
         next.day = chosen->day;
         user_sets(w, s, next);
     }
-    close_dropdown(calendar);
+    close_popup(calendar);
     auto again = peek_window(h);
     if (!again) return;
     invalidate(*again);
@@ -506,7 +507,7 @@ LRESULT datetime_picker_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return win::DefWindowProcA(h, m, wp, lp);
         case WM_DESTROY:
             if (s.calendar) {
-                close_dropdown(s.calendar);
+                close_popup(s.calendar);
                 s.calendar = 0;
             }
             return win::DefWindowProcA(h, m, wp, lp);

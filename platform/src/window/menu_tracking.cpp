@@ -26,7 +26,7 @@
 #include "controls.h"
 #include "bars.h"
 #include "person_dialogs.h"
-#include "popup_window.h"
+#include "popup.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/menu.h"
 #include "qvplat/ui_journal.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control_support.h"
-#include "dropdown.h"
+#include "popup.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/common_controls.h"
 #include "qvplat/locale.h"
@@ -13,7 +13,6 @@
 namespace qvplat::wnd {
 namespace {
 
-constexpr LRESULT kNoActivate = 3;        // MA_NOACTIVATE
 constexpr UINT kCaptureChanged = 0x0215;  // WM_CAPTURECHANGED
 
 int days_in(int year, int month) {
@@ -182,7 +181,7 @@ LRESULT month_calendar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     if (!w) return 0;
     CalendarState& s = state_of<CalendarState>(*w);
     switch (m) {
-        case WM_MOUSEACTIVATE: return kNoActivate;
+        case WM_MOUSEACTIVATE: return kPopupNoActivate;
         // The calendar goes with its picker, never on its own.
         case kCaptureChanged: case WM_CLOSE: return 0;
         case WM_LBUTTONDOWN:
@@ -197,8 +196,7 @@ LRESULT month_calendar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 HWND make_month_calendar(HWND picker, CalendarDate date) {
-    HWND h = win::CreateWindowExA(WS_EX_TOPMOST, MONTHCAL_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0, 10, 10, picker, 0, 0,
-                                  nullptr);
+    HWND h = make_popup(MONTHCAL_CLASSA, WS_POPUP | WS_BORDER, picker);
     auto w = peek_window(h);
     auto p = peek_window(picker);
     if (!w || !p) return h;
