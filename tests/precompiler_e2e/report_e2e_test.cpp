@@ -134,6 +134,8 @@ const char* const kCases[] = {
     // items, inside repeated lines and groups, a list of operands), as
     // written without it.
     "place_subscripts",
+    // Totals and lists of operands over a COLUMN list on a repeated line.
+    "place_sums",
     // A CODE on a file without a handler under switch I: records with
     // carriage-control characters (device kind 5).
     "carriage_control",
