@@ -1,11 +1,11 @@
       * Subscripts of entries printed at several places (COLUMN lists).
       * Under ALLOW AUTOMATIC VARYING the places are the entry's
-      * innermost repetition: a literal subscript 1 and any other literal
-      * step from place to place, a data-name subscript steps from its
-      * value and is given back, a VARYING counter steps as it says; an
-      * enclosing repetition takes the subscripts before them, and a list
-      * of operands covers the places, its elements stepping with the
-      * repetitions around it. Without ALLOW AUTOMATIC VARYING a
+      * innermost repetition: a literal subscript (1 or another) steps
+      * from place to place, a data-name subscript steps from its value
+      * and is given back, a VARYING counter steps as it says; an
+      * enclosing repetition takes the subscripts before them, and a
+      * list of operands covers the places, its elements stepping with
+      * the repetitions around it. Without ALLOW AUTOMATIC VARYING a
       * subscript is used as written at every place and occurrence.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. PLCSUBS.
