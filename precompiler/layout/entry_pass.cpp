@@ -373,9 +373,15 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     if (encloses(e)) enclose_field(e, entry_no);
     if (e.next_level.get() > 1 || e.level.get() == 1) e.next_sibling.set(e.next_entry.get());
 
-    if (report.allow_automatic_varying != '0' && (e.content_kind == '3' || e.content_kind > '4') &&
-        gw.repetition_depth > 0 && gw.varying_levels < gw.repetition_depth && e.style_entry.get() == 0)
-        subscript_operands(e);
+    // The places of a COLUMN list are the entry's innermost repetition while
+    // its operands are subscripted: each place reads its own element.
+    const bool places_level = places_subscripted(e);
+    if (places_level) open_places_level(e, entry_no);
+    // A further place carries the first place's operands, subscripted
+    // already (a place's own element of a list is subscripted when the
+    // entry is multiplied).
+    if (e.occurrence_copy != '2' && operands_subscripted(e)) subscript_operands(e);
+    if (places_level) close_places_level();
 
     const PictureCounts& p = ew.picture;
     if (p.sign_at_start) {

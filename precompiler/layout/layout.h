@@ -275,6 +275,9 @@ public:
     void varying_step(const EntryRecord& e, RepetitionRecord& r);
     void open_repetition_level(EntryRecord& e, int16_t entry_no);
     void close_repetition_level(EntryRecord& e);
+    bool places_subscripted(const EntryRecord& e) const;
+    void open_places_level(const EntryRecord& e, int16_t entry_no);
+    void close_places_level();
     std::vector<std::pair<std::string, std::string>> varying_names(int32_t list);
     void check_enclosing_counters(RepetitionRecord& r, int16_t depth);
     void record_counter_names(const RepetitionRecord& r);
@@ -347,6 +350,10 @@ public:
 
     // subscripts.cpp
     void subscript_operands(EntryRecord& e);
+    bool operands_subscripted(const EntryRecord& e) const {
+        return report.allow_automatic_varying != '0' && (e.content_kind == '3' || e.content_kind > '4') &&
+               gw.repetition_depth > 0 && gw.varying_levels < gw.repetition_depth && e.style_entry.get() == 0;
+    }
     int32_t subscripted_operand(int32_t operand);
     void subscript_list();
     bool subscript_noted_ = false;  // 205 is issued once per run

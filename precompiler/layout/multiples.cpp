@@ -194,7 +194,16 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
             // its own PLUS value.
             place.column.set(int16_t(step + 1 - place.longest_literal.get()));
         }
-        if (list) place.content.set(place_operand(place, list_operand_value, i, places));
+        if (list) {
+            place.content.set(place_operand(place, list_operand_value, i, places));
+            // The place's own element of the list: subscripted for the
+            // repetitions around the entry (the list covers its places).
+            if ((place.content_kind == '6' || place.content_kind == '7') && place.content.get() != 0 &&
+                operands_subscripted(place)) {
+                subscript_line_ = e.entry_line;
+                place.content.set(subscripted_operand(place.content.get()));
+            }
+        }
         if (choice) place.condition.set(place_alternatives(place, first_alternative, i, places));
         const bool last = i == places;
         place.next_level.set(last ? kept_level : e.level.get());

@@ -210,6 +210,73 @@ void Phase::close_repetition_level(EntryRecord& e) {
         tcb.save_item_count.set(gw.umod_number);
 }
 
+// An entry printed at the places of a COLUMN list repeats once per place:
+// under ALLOW AUTOMATIC VARYING its SOURCE operand is subscripted with the
+// places as the innermost repetition, so that each place prints its own
+// element (the copies of the entry step the level's counter in turn). A SUM
+// shows one total at every place and a list of operands gives each place
+// its own: neither is subscripted by the places.
+bool Phase::places_subscripted(const EntryRecord& e) const {
+    return report.allow_automatic_varying != '0' && e.occurrence_copy == '0' && e.column_count.get() != 0 &&
+           e.repetition_entry.get() > 0 && e.list_content == '0' && (e.content_kind == '6' || e.content_kind == '7') &&
+           e.function_count.get() == 0 && !ew.sum_counter && e.style_entry.get() == 0 &&
+           gw.repetition_depth < kRepetitionLevels;
+}
+
+void Phase::open_places_level(const EntryRecord& e, int16_t entry_no) {
+    if (gw.repetition_depth == 0) gw.usub_number = gw.umod_number = 0;
+    ++gw.repetition_depth;
+    GroupWork::Level& level = gw.repetitions[size_t(gw.repetition_depth - 1)];
+    level = GroupWork::Level{};
+    level.level = e.level.get();
+    level.record = e.repetition_entry.get();
+    level.entry = entry_no;
+    level.kind = '5';
+    level.occurs = e.column_count.get();
+    const RepetitionRecord& r = repetitions.read(level.record);
+    level.counter_name = r.counter_name.get();
+    level.varying_list = r.varying_text.get();
+    if (level.counter_name != 0 || level.varying_list != 0) {
+        level.counted_varying = true;
+        ++gw.varying_levels;
+    }
+}
+
+// The counters the places' subscripts need: the level's counter list becomes
+// the statements the copies perform (the first its start statements, each
+// further one its step statements, the last the restore statements), and the
+// level's standard counter numbers the places. A VARYING list was made into
+// statements when the entry was multiplied.
+void Phase::close_places_level() {
+    const int16_t depth = gw.repetition_depth;
+    GroupWork::Level& level = gw.repetitions[size_t(depth - 1)];
+    if (level.counted_varying) {
+        --gw.varying_levels;
+    } else {
+        RepetitionRecord r = repetitions.read(level.record);
+        r.identifier_counter = level.identifier_counter_made ? '1' : '0';
+        if (level.counter_list != 0) {
+            r.varying_text.set(ch.new_item());
+            ch.write_text(level.counter_list);
+            ch.emit("?");
+            ch.release(level.counter_list);
+        }
+        if (r.varying_text.get() != 0) {
+            if (depth > 1) check_enclosing_counters(r, depth);
+            record_counter_names(r);
+            build_statement_list(r);
+        }
+        r.counter_name.set(subscript_names[size_t(depth - 1)]);
+        if (tcb.standard_subscript_level < char('0' + depth)) tcb.standard_subscript_level = char('0' + depth);
+        repetitions.read(level.record) = r;
+        repetitions.write_back();
+    }
+    level = GroupWork::Level{};
+    --gw.repetition_depth;
+    if (gw.repetition_depth == 0 && gw.umod_number > tcb.save_item_count.get())
+        tcb.save_item_count.set(gw.umod_number);
+}
+
 // The data names of a VARYING list: each entry is the name, a start marker
 // and value up to "?", a step marker and value up to "?".
 std::vector<std::pair<std::string, std::string>> Phase::varying_names(int32_t list) {

@@ -343,7 +343,9 @@ void SumPhase::open_loops_for(const SumRecord& counter) {
     int16_t n = counter.counter_number.get();
     for (int guard = 0; guard <= entries_.count() && n > 0 && n <= entries_.count(); ++guard) {
         const EntryRecord e = entries_.read(n);
-        if (e.repetition_entry.get() != 0) enclosing.push_back(n);
+        // The places of an entry printed at several places are copies of
+        // it, each with a counter of its own: no loop runs over them.
+        if (e.repetition_entry.get() != 0 && e.occurrence_copy == '0') enclosing.push_back(n);
         n = e.parent_entry.get();
     }
     auto taken = [&](int i) { return i >= 1 && size_t(i) <= enclosing.size() ? enclosing[size_t(i - 1)] : int16_t(0); };

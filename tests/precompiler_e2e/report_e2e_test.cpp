@@ -129,6 +129,13 @@ const char* const kCases[] = {
     // VARYING counters stepped place by place by a COLUMN list and a LINE
     // list.
     "varying_places",
+    // Subscripts of entries printed at several places: under ALLOW
+    // AUTOMATIC VARYING stepped place by place (literals, the program's
+    // items, inside repeated lines and groups, a list of operands), as
+    // written without it.
+    "place_subscripts",
+    // Totals and lists of operands over a COLUMN list on a repeated line.
+    "place_sums",
     // A CODE on a file without a handler under switch I: records with
     // carriage-control characters (device kind 5).
     "carriage_control",

@@ -189,7 +189,15 @@ private:
                         const SourceRef& ref = f.when && current_.f != f.when->value ? *f.alternative
                                                : listed ? f.sources[o * f.occurs + i]
                                                         : f.sources[std::min<size_t>(i, f.sources.size() - 1)];
-                        t = text(ref, i, o, line.auto_varied && !listed, f.pic, f.width);
+                        // One operand at the places of a COLUMN list: under
+                        // ALLOW AUTOMATIC VARYING its subscript steps by place.
+                        SourceRef placed = ref;
+                        if (!f.columns.empty() && !listed && f.sources.size() == 1 && auto_varying(r_) &&
+                            (ref.form == SourceRef::TableLiteral || ref.form == SourceRef::TableByK)) {
+                            placed.subscript = (ref.form == SourceRef::TableByK ? p_.k : ref.subscript) + i;
+                            placed.form = SourceRef::TableLiteral;
+                        }
+                        t = text(placed, i, o, line.auto_varied && !listed, f.pic, f.width);
                         break;
                     }
                     }

@@ -319,6 +319,19 @@ private:
                     for (int c = 1; c < count * line.occurs; ++c) f.sources.push_back(detail_ref_like(f));
                     f.occurs = count;
                     if (!sw_.indicate_list_on_repeated_line && line.occurs > 1) f.indicate = false;
+                } else if (sw_.column_lists && f.occurs == 1 && !f.relative && !f.when && f.kind == Kind::Source &&
+                           line.occurs == 1 &&
+                           (f.sources[0].form == SourceRef::TableLiteral || f.sources[0].form == SourceRef::TableByK) &&
+                           rng_.chance(15)) {
+                    // COLUMN c1 c2 c3 SOURCE W-T(s): one operand at every
+                    // place, its subscript stepped from place to place under
+                    // ALLOW AUTOMATIC VARYING (W-T holds room for it).
+                    const int count = rng_.between(2, 3);
+                    f.columns = {f.column};
+                    for (int c = 1; c < count; ++c) f.columns.push_back(f.columns.back() + f.width + rng_.between(0, 3));
+                    f.occurs = count;
+                    if (f.sources[0].form == SourceRef::TableLiteral)
+                        f.sources[0].subscript = std::min(f.sources[0].subscript, 5 - count);
                 }
                 if (f.relative && f.occurs > 1 && f.step && f.present) {
                     if (!sw_.relative_repeat_present) {
@@ -714,6 +727,13 @@ std::string departures(const Program& p) {
 
 }  // namespace
 
+bool auto_varying(const Report& r) {
+    for (const Group& g : r.groups)
+        for (const Line& l : g.lines)
+            if (l.auto_varied) return true;
+    return false;
+}
+
 int generated_group(const Report& r, const Row& row) {
     std::vector<int> details;
     bool upon = false;
@@ -839,6 +859,16 @@ Program generate(uint64_t seed, const Switches& switches) {
                             if (ref.form == SourceRef::TableLiteral)
                                 ref.subscript = std::min(ref.subscript, 5 - line.occurs);
             }
+    // A COLUMN list of W-T(W-K) steps W-K from place to place under ALLOW
+    // AUTOMATIC VARYING.
+    for (Report& r : p.reports) {
+        if (!auto_varying(r)) continue;
+        for (Group& g : r.groups)
+            for (Line& line : g.lines)
+                for (Field& f : line.fields)
+                    if (!f.columns.empty() && f.sources.size() == 1 && f.sources[0].form == SourceRef::TableByK)
+                        p.k = std::min(p.k, 5 - f.occurs);
+    }
     for (int& t : p.table) t = rng.between(0, 99);
     for (auto& row : p.table2)
         for (int& t : row) t = rng.between(0, 9);
@@ -976,10 +1006,7 @@ void write_report(Writer& w, const Report& r) {
         if (r.final) rd += " FINAL";
         for (int l = 1; l <= r.controls; ++l) rd += " " + var_name(control_var(l));
     }
-    bool auto_varied = false;
-    for (const Group& g : r.groups)
-        for (const Line& l : g.lines) auto_varied = auto_varied || l.auto_varied;
-    if (auto_varied) rd += " ALLOW AUTOMATIC VARYING";
+    if (auto_varying(r)) rd += " ALLOW AUTOMATIC VARYING";
     if (r.edi)
         rd += " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\" \":\".";
     else

@@ -242,6 +242,9 @@ Program generate(uint64_t seed, const Switches& switches);
 // for the report itself (summary reporting, only in a report of one DETAIL
 // group and a control footing, whose counters name no DETAIL after UPON).
 int generated_group(const Report& r, const Row& row);
+// Whether the report is written with ALLOW AUTOMATIC VARYING (a repeated line
+// of it varies W-K).
+bool auto_varying(const Report& r);
 std::string write_source(const Program& program);
 
 // The printed lines the program's report file must hold (printed_lines of
