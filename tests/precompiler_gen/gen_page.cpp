@@ -197,7 +197,10 @@ private:
                             placed.subscript = (ref.form == SourceRef::TableByK ? p_.k : ref.subscript) + i;
                             placed.form = SourceRef::TableLiteral;
                         }
-                        t = text(placed, i, o, line.auto_varied && !listed, f.pic, f.width);
+                        // The places of a LINE list step it as the lines of
+                        // a repeated line do.
+                        const bool varied = line.auto_varied || (!line.list.empty() && auto_varying(r_));
+                        t = text(placed, i, o, varied && !listed, f.pic, f.width);
                         break;
                     }
                     }

@@ -711,6 +711,13 @@ std::string departures(const Program& p) {
                         (l.fields[i].relative || (i + 1 < l.fields.size() && l.fields[i + 1].relative)))
                         return "relative columns with STEP";
                 if (!l.list.empty()) return "LINE list";
+                // cobc's writer moves the places of a COLUMN list on a line
+                // with a GROUP INDICATE field (seed 31183 of the long run).
+                const auto indicated = [](const Field& f) { return f.indicate; };
+                const auto listed = [](const Field& f) { return !f.columns.empty(); };
+                if (std::any_of(l.fields.begin(), l.fields.end(), indicated) &&
+                    std::any_of(l.fields.begin(), l.fields.end(), listed))
+                    return "COLUMN list beside GROUP INDICATE";
                 if (g.suppress) return "SUPPRESS";
                 if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
@@ -851,7 +858,7 @@ Program generate(uint64_t seed, const Switches& switches) {
     for (Report& r : p.reports)
         for (Group& g : r.groups)
             for (Line& line : g.lines) {
-                if (!line.auto_varied) continue;
+                if (!line.auto_varied && (line.list.empty() || !auto_varying(r))) continue;
                 p.k = std::min(p.k, 5 - line.occurs);
                 for (Field& f : line.fields)
                     if (f.sources.size() != size_t(f.occurs * line.occurs))
