@@ -281,7 +281,13 @@ def main():
     display_conn = socket.create_connection(display_listener.getsockname())
     handed, _ = display_listener.accept()
     names = "  ".join(os.path.join(share, n) for n in ("b", "e", "g"))
-    env = dict(os.environ, **preload, QV_HOME=home, QV_HEADLESS="1", QV32="1F", QV_XFER="1F", QV_API="2F", PEER_OFFER=names,
+    # The fetched file's cache folder is under the user's application data
+    # folder: a folder of this run's own, so that runs side by side never
+    # share (and replace or delete) one another's copies.
+    config = os.path.join(work, "config")
+    os.makedirs(config, exist_ok=True)
+    env = dict(os.environ, **preload, QV_HOME=home, XDG_CONFIG_HOME=config, QV_HEADLESS="1",
+               QV32="1F", QV_XFER="1F", QV_API="2F", PEER_OFFER=names,
                PEER_FETCH="C:\\users\\me\\remote.dat", PEER_TARGET=target)
     argument = "QV_SOCK:%09d%05d" % (handed.fileno(), status_listener.getsockname()[1])
     app = subprocess.Popen([program, argument], cwd=run_folder, env=env, pass_fds=[handed.fileno()],
