@@ -4,7 +4,7 @@
 //
 // Local copies: each name the peer is asked for gets its own folder in the
 // cache folder (named after a hash of the whole name), so two files with one
-// base name never share a copy. Data goes to "<copy>.part" and replaces the
+// base name never share a copy. Data goes to "<copy>.part.<process id>" and replaces the
 // copy only when the "FE" ends a complete answer; an "F", a broken exchange
 // or a failed write leaves no copy under the local path, so a caller never
 // takes a stale or half-written file for the one it asked for.
@@ -12,6 +12,7 @@
 // The serving end sends only regular files that the session offered to the
 // peer (OfferedFiles); anything else is answered with "F".
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -167,7 +168,11 @@ private:
 // The local copy while an answer is read: its ".part" file and its fate.
 class LocalCopy {
 public:
-    explicit LocalCopy(std::string path) : path_(std::move(path)), part_(path_ + ".part") {}
+    // The part file is the process's own: two sessions of one user fetching
+    // the same name at once each write a whole copy of their own and never
+    // cut or delete the other's half-written one.
+    explicit LocalCopy(std::string path)
+        : path_(std::move(path)), part_(path_ + ".part." + std::to_string(::getpid())) {}
     ~LocalCopy() { discard_part(); }
 
     bool open() const { return handle_ != 0; }

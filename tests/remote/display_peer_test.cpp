@@ -13,6 +13,9 @@
 namespace qvtest {
 namespace {
 
+// The part file this process writes a fetched copy into.
+std::string part_of(const std::string& copy) { return copy + ".part." + std::to_string(::getpid()); }
+
 using namespace qv::remote;
 namespace fs = std::filesystem;
 
@@ -111,7 +114,7 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
         ASSERT_EQ(::stat(native.c_str(), &st), 0);
         EXPECT_EQ(st.st_mtime, 1'600'000'000);
         EXPECT_EQ(fetcher.header().status.bytes[0], '?');
-        EXPECT_FALSE(fs::exists(native + ".part"));
+        EXPECT_FALSE(fs::exists(part_of(native)));
 
         // Again, unchanged: "S" and nothing written.
         set_mtime(native, 1'600'000'000);
@@ -158,9 +161,20 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
         EXPECT_EQ(read_file(second), "other big");
         EXPECT_EQ(read_file(native), "changed");
 
+        // Another process's part file of the same copy is left alone: each
+        // process writes its own.
+        write_file(native + ".part.1", "another session's half");
+        write_file(native + ".part", "an older run's half");
+        write_file(big, "changed once more");
+        set_mtime(big, 1'720'000'000);
+        EXPECT_EQ(fetch(fetcher, nio, big.string()), local);
+        EXPECT_EQ(read_file(native), "changed once more");
+        EXPECT_EQ(read_file(native + ".part.1"), "another session's half");
+        EXPECT_EQ(read_file(native + ".part"), "an older run's half");
+
         // A copy that cannot be written: the answer is read to its "FE", the
         // stale copy goes, and the connection stays in step.
-        fs::create_directories(native + ".part");
+        fs::create_directories(part_of(native));
         write_file(big, "changed again");
         set_mtime(big, 1'750'000'000);
         EXPECT_EQ(fetch(fetcher, nio, big.string()), local);
@@ -214,7 +228,7 @@ TEST_F(DisplayPeerSession, PiecesAsLargeAsARecordCarriesMakeTheCopy) {
         ASSERT_FALSE(local.empty());
         EXPECT_EQ(fetcher.header().status.bytes[0], '?');
         EXPECT_EQ(read_file(local), content);
-        EXPECT_FALSE(fs::exists(local + ".part"));
+        EXPECT_FALSE(fs::exists(part_of(local)));
     }
 }
 
