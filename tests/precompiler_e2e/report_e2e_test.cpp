@@ -235,6 +235,8 @@ const char* const kCases[] = {
     // EDI segments repeated by a group entry's OCCURS and by a LINE with
     // OCCURS: no element separator after a segment's last field.
     "edi_repeated_segments",
+    // VALUE fields inside group items repeated across the line.
+    "repeated_group_values",
 };
 
 // Cases made from another case's source with one clause changed: the same
