@@ -237,6 +237,9 @@ const char* const kCases[] = {
     "edi_repeated_segments",
     // VALUE fields inside group items repeated across the line.
     "repeated_group_values",
+    // A styled field after repeated fields absent on some lines (GROUP
+    // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
+    "styled_after_absent",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -47,9 +47,6 @@ rwgen::Switches seeded_switches() {
     // A WRAP line of many parts fills the waiting area sized for the group:
     // the parts past it are lost, with a message on the console only.
     sw.long_wraps = false;
-    // A STYLE field after a repeated field that is absent (GROUP INDICATE
-    // or PRESENT WHEN) moves two columns right and loses its text.
-    sw.style_after_absent_repeat = false;
     // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
     // of the report's name: the page heading is never printed.
     sw.summary_indicate = false;
