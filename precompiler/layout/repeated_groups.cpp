@@ -54,7 +54,15 @@ void FitPhase::repeated_group() {
         const EntryRecord first = entries_.read(group_.first_entry.get());
         if (first.multiple_page == '2') repeat_line_size_ = true;
         int64_t words = first.fixed_offset.get() / 4 + 3 * int64_t(group_.line_count.get()) + 3;
-        if (group_.wrap_values != '0') words *= 2;
+        if (group_.wrap_values != '0') {
+            // A wrapped line goes on in as many parts as its text needs, each
+            // holding at least one character of it: room for a part per
+            // column of the widest line, each a whole line, so that no part
+            // is lost however the words fall.
+            const int64_t width = std::max<int64_t>(
+                {int64_t(report_.line_limit.get()), int64_t(report_.required_line_width.get()), 1});
+            words = std::max<int64_t>(2 * words, int64_t(group_.line_count.get()) * width * ((width + 3) / 4 + 2) + 3);
+        }
         words *= count;
         waiting_words_ = int32_t(std::min<int64_t>(std::max<int64_t>(waiting_words_, words), INT32_MAX));
     }

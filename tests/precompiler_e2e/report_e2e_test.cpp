@@ -240,6 +240,8 @@ const char* const kCases[] = {
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",
+    // A WRAP line going on in more parts than its group has lines.
+    "wrap_many_parts",
 };
 
 // Cases made from another case's source with one clause changed: the same

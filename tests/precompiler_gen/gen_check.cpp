@@ -44,9 +44,6 @@ rwgen::Switches seeded_switches() {
     // when it does not fit) prints at the foot of the page, and every later
     // one on a page of its own.
     sw.wrap_on_new_page = false;
-    // A WRAP line of many parts fills the waiting area sized for the group:
-    // the parts past it are lost, with a message on the console only.
-    sw.long_wraps = false;
     // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
     // of the report's name: the page heading is never printed.
     sw.summary_indicate = false;
