@@ -242,6 +242,8 @@ const char* const kCases[] = {
     "styled_after_absent",
     // A WRAP line going on in more parts than its group has lines.
     "wrap_many_parts",
+    // WRAP groups that do not fit on the page in hand.
+    "wrap_page_advance",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -40,10 +40,6 @@ namespace fs = std::filesystem;
 // found it).
 rwgen::Switches seeded_switches() {
     rwgen::Switches sw;
-    // A WRAP group that starts a new page (after NEXT GROUP NEXT PAGE, or
-    // when it does not fit) prints at the foot of the page, and every later
-    // one on a page of its own.
-    sw.wrap_on_new_page = false;
     // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
     // of the report's name: the page heading is never printed.
     sw.summary_indicate = false;
