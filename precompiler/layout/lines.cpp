@@ -193,9 +193,17 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held
             // each occurrence: the OCCURS group lies in a redefinition
             // layer, where they could have no VALUE.
             const bool repeated_code = e.implicit_entry_kind != '0' && gw.repetition_depth > 0;
+            // A field inside a group item repeated across the line lies in
+            // the group's OCCURS in a redefinition layer too: its value is
+            // moved to each occurrence.
+            bool in_repeated_group = false;
+            for (int16_t d = 0; d < std::min<int16_t>(gw.repetition_depth, kRepetitionLevels); ++d) {
+                const int16_t level = gw.repetitions[size_t(d)].level;
+                if (level > gw.open_line_level && level < e.level.get()) in_repeated_group = true;
+            }
             bool preset = (record_width_last || (e.conditional_entry == '0' && !depending)) && e.fixed_offset.get() != 0 &&
                           e.run_time_width == '0' && ctx.conditional_level <= gw.open_line_level &&
-                          gw.repetition_depth <= 1 && e.column_kind <= '6' && !repeated_code;
+                          gw.repetition_depth <= 1 && e.column_kind <= '6' && !repeated_code && !in_repeated_group;
             if (preset)
                 line.occurrence_column = '1';
             else

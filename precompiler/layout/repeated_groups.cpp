@@ -54,7 +54,18 @@ void FitPhase::repeated_group() {
         const EntryRecord first = entries_.read(group_.first_entry.get());
         if (first.multiple_page == '2') repeat_line_size_ = true;
         int64_t words = first.fixed_offset.get() / 4 + 3 * int64_t(group_.line_count.get()) + 3;
-        if (group_.wrap_values != '0') words *= 2;
+        if (group_.wrap_values != '0') {
+            // A wrapped line goes on in as many parts as its text needs, each
+            // holding at least one character of it: room for a part per
+            // column of the widest line, so that no part is lost however the
+            // words fall. A part ends at the wrap column (the group's end
+            // column; the whole width when that is known only at run time)
+            // and takes its head of two words and one more for code bytes.
+            const int64_t width = std::max<int64_t>(
+                {int64_t(report_.line_limit.get()), int64_t(report_.required_line_width.get()), 1});
+            const int64_t part = std::clamp<int64_t>(group_.end_column.get(), 1, width);
+            words = std::max<int64_t>(2 * words, int64_t(group_.line_count.get()) * width * ((part + 3) / 4 + 3) + 3);
+        }
         words *= count;
         waiting_words_ = int32_t(std::min<int64_t>(std::max<int64_t>(waiting_words_, words), INT32_MAX));
     }

@@ -4,7 +4,10 @@
       * lines of one repetition are stored one after another, each with
       * its repetition number and length, in the repeat control's
       * waiting area); 7 ends a set and hands back, in the item handed
-      * over, the most lines one repetition holds; 2 hands back the
+      * over, the most lines one repetition holds; 9 moves the waiting
+      * lines to the page in hand (after a page advance): the first of
+      * them to LINE-COUNTER, the others after it as they lay; 2 hands
+      * back the
       * next merged line in the common line record: line k of every
       * waiting repetition r, its non-blank characters moved right by
       * (r - 1) times the columns between repetitions. Each stored line
@@ -85,6 +88,8 @@
                    PERFORM TQ2-RL-COUNT-LINES
                    SET ADDRESS OF TQ2-UTMP TO ADDRESS OF TQ2-RL-IMAGE
                    MOVE TQ2-RL-MOST TO TQ2-UTMP
+               WHEN 9
+                   PERFORM TQ2-RL-RELOCATE
                WHEN 2
                    PERFORM TQ2-RL-MERGE
                WHEN OTHER
@@ -199,6 +204,34 @@
            PERFORM UNTIL TQ2-RL-AT NOT < TQ2-RB-US
                PERFORM TQ2-RL-ENTRY-AT
                PERFORM TQ2-RL-NEXT-ENTRY
+               ADD TQ2-RL-WORDS TO TQ2-RL-AT
+           END-PERFORM.
+      *
+      * TQ2-RL-RELOCATE: every stored line moves by the distance from
+      * the first line of the waiting area to LINE-COUNTER.
+       TQ2-RL-RELOCATE.
+           PERFORM TQ2-RL-LINE-COUNTER
+           MOVE 0 TO TQ2-RL-AT TQ2-RL-LINE TQ2-RL-REP
+           PERFORM UNTIL TQ2-RL-AT NOT < TQ2-RB-US
+               PERFORM TQ2-RL-ENTRY-AT
+               PERFORM TQ2-RL-NEXT-ENTRY
+               IF TQ2-RL-E-LINE > 0 AND (TQ2-RL-LINE = 0
+                       OR TQ2-RL-E-LINE < TQ2-RL-LINE)
+                   MOVE TQ2-RL-E-LINE TO TQ2-RL-LINE
+               END-IF
+               ADD TQ2-RL-WORDS TO TQ2-RL-AT
+           END-PERFORM
+           IF TQ2-RL-LINE = 0
+               EXIT PARAGRAPH
+           END-IF
+           SUBTRACT TQ2-RL-LINE FROM TQ2-RL-LINE-NO GIVING TQ2-RL-SHIFT
+           MOVE 0 TO TQ2-RL-AT TQ2-RL-REP
+           PERFORM UNTIL TQ2-RL-AT NOT < TQ2-RB-US
+               PERFORM TQ2-RL-ENTRY-AT
+               PERFORM TQ2-RL-NEXT-ENTRY
+               IF TQ2-RL-E-LINE > 0
+                   ADD TQ2-RL-SHIFT TO TQ2-RL-E-LINE
+               END-IF
                ADD TQ2-RL-WORDS TO TQ2-RL-AT
            END-PERFORM.
       *

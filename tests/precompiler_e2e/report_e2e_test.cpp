@@ -242,6 +242,15 @@ const char* const kCases[] = {
     // EDI segments repeated by a group entry's OCCURS and by a LINE with
     // OCCURS: no element separator after a segment's last field.
     "edi_repeated_segments",
+    // VALUE fields inside group items repeated across the line.
+    "repeated_group_values",
+    // A styled field after repeated fields absent on some lines (GROUP
+    // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
+    "styled_after_absent",
+    // A WRAP line going on in more parts than its group has lines.
+    "wrap_many_parts",
+    // WRAP groups that do not fit on the page in hand.
+    "wrap_page_advance",
 };
 
 // Cases made from another case's source with one clause changed: the same

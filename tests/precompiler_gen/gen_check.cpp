@@ -40,22 +40,9 @@ namespace fs = std::filesystem;
 // found it).
 rwgen::Switches seeded_switches() {
     rwgen::Switches sw;
-    // A WRAP group that starts a new page (after NEXT GROUP NEXT PAGE, or
-    // when it does not fit) prints at the foot of the page, and every later
-    // one on a page of its own.
-    sw.wrap_on_new_page = false;
-    // A WRAP line of many parts fills the waiting area sized for the group:
-    // the parts past it are lost, with a message on the console only.
-    sw.long_wraps = false;
-    // A STYLE field after a repeated field that is absent (GROUP INDICATE
-    // or PRESENT WHEN) moves two columns right and loses its text.
-    sw.style_after_absent_repeat = false;
     // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
     // of the report's name: the page heading is never printed.
     sw.summary_indicate = false;
-    // A VALUE field inside a group entry repeated across the line never
-    // prints.
-    sw.across_values = false;
     // A field repeated with STEP inside a group entry repeated with STEP in
     // a line: ybrw ends with status 0, cobc refuses the line record's size.
     sw.across_inner = false;

@@ -732,8 +732,11 @@ TEST_F(IndicatorTest, MultipleChoiceLinesTestTheIndicatorsOfTheirAlternatives) {
 }
 
 // The waiting words of a group REPEATED 3 TIMES whose 30-byte line gives
-// 30 / 4 + 3 + 3 = 13 words a repetition, doubled for WRAP; each copy of
-// the report saves them, and a save size past 16 bits is refused (298).
+// 30 / 4 + 3 + 3 = 13 words a repetition; with WRAP a repetition keeps a
+// part per column of the 132-column line, each part up to the group's end
+// column 30 with its head and a word for codes (132 x (33 / 4 + 3) + 3 =
+// 1455 words); each copy of the report saves them, and a save size past
+// 16 bits is refused (298).
 TEST_F(RepeatedTest, WaitingWordsAndTheCopiesSaveArea) {
     struct Case {
         const char* name;
@@ -745,7 +748,7 @@ TEST_F(RepeatedTest, WaitingWordsAndTheCopiesSaveArea) {
     };
     const Case cases[] = {
         {"plain", '0', 0, 0, 39, 0, {}},
-        {"WRAP doubles them", '1', 0, 0, 78, 0, {}},
+        {"WRAP: a part per column", '1', 0, 0, 3 * 1455, 0, {}},
         {"saved with the copies", '0', 2, 10, 39, 10 + 4 * 39, {}},
         {"a save area past 16 bits", '0', 2, 32700, 39, 32767, {298}},
     };

@@ -125,7 +125,10 @@ void ReportProcedures::print_line() {
     // from it to a handler or to the repeated-group routine is cleared here,
     // so that the next line over the buffer starts blank.
     if (printed && ln.direct_print != '0' && (repeated_set || handler_file(file()))) ch.area_b("MOVE SPACES TO %UCRC.");
-    if (counted_region) ch.area_b("MOVE 0 TO %UFCT.");
+    // The uncounted bytes (printer codes, shift bytes) belong to the line
+    // just handed over; a line placed by the column counter adds them up as
+    // well, so the next line starts from none.
+    if (counted_region || g.column_mode) ch.area_b("MOVE 0 TO %UFCT.");
     if (ln.variable_line == '0') g.first_line_done = true;
     if (g.line_number_index >= g.line_number_count) {
         g.previous_line_level = g.line_level;

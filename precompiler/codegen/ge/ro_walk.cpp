@@ -245,11 +245,15 @@ void ReportProcedures::after_last_entry() {
         ch.area_b("MOVE 2 TO %RFLP.");
 }
 
-// The end of a repeated set: when the set no longer fits, the page advance;
-// then the set is printed through the repeated-group routine.
+// The end of a repeated set: when the set no longer fits, the page advance,
+// and its waiting lines move to the new page (they were counted on the page
+// before); then the set is printed through the repeated-group routine.
 void ReportProcedures::end_of_set() {
     relative_fit_condition(0, true);
     page_advance_clause();
+    ch.area_b(" MOVE 9 TO %RREDI");
+    repeated_group_call();
+    ch.more(" %UTMP");
     ch.area_b(" MOVE 7 TO %RREDI");
     ch.area_b(" MOVE %RLCT TO %RLSV");
     ch.area_b(" MOVE %RFLP TO %RRESF");

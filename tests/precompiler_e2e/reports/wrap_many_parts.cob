@@ -1,0 +1,28 @@
+      * A WRAP line of many parts: every part prints, on each GENERATE.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. WRAPMANY.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PRN ASSIGN TO "report.out"
+               ORGANIZATION IS LINE SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PRN REPORT IS RPT.
+       WORKING-STORAGE SECTION.
+       01  W-TX         PIC X(47) VALUE
+               "KDKHQE IKXB PW OF AHOX SIOLVU EEE QPETA KCEO".
+       REPORT SECTION.
+       RD  RPT PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2 LAST DETAIL 50.
+       01  D TYPE DETAIL WRAP AFTER COLUMN 13 TO 8.
+           02  LINE PLUS 1.
+               03  COLUMN 3 PIC X(2) VALUE "SU".
+               03  COLUMN 5 PIC X(47) SOURCE W-TX.
+       PROCEDURE DIVISION.
+           OPEN OUTPUT PRN.
+           INITIATE RPT.
+           GENERATE D.
+           GENERATE D.
+           TERMINATE RPT.
+           CLOSE PRN.
+           STOP RUN.
