@@ -333,7 +333,11 @@ void Phase::close_group_item(int16_t entry_no) {
                 repetitions.write_back();
             }
         }
-        if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1')
+        // An EDI repetition whose last separator drops out (complex fit
+        // from its close) ends where the run puts it: it keeps no fixed
+        // place, and the fields after it are placed at run time.
+        if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1' &&
+            e.complex_fit == '0')
             // The group starts past the codes before it, not past its own.
             e.fixed_offset.set(inner.start + 1 + ctx.column_offset);
         if (holds_line) line_page_fit_mark(e);

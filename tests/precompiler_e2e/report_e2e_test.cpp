@@ -235,6 +235,14 @@ const char* const kCases[] = {
     // EDI segments repeated by a group entry's OCCURS and by a LINE with
     // OCCURS: no element separator after a segment's last field.
     "edi_repeated_segments",
+    // EDI segments that open with a repeated or conditional field before
+    // fields of a fixed size: each field follows the one before it by one
+    // separator, the last occurrence's left out.
+    "edi_fixed_places",
+    // EDI: a SOURCE list over a repeated field's occurrences beside fixed
+    // fields and a conditional one; a repeated group item opening its
+    // segment.
+    "edi_source_lists",
 };
 
 // Cases made from another case's source with one clause changed: the same

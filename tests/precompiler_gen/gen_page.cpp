@@ -204,6 +204,9 @@ private:
                     end = start + f.width - 1;
                 }
             }
+            // A repetition is followed by an element separator, also one
+            // that ends its segment.
+            if (r_.edi && !line.fields.empty() && line.fields.back().occurs > 1) edi += "*";
             if (r_.edi) printed = edi;
             printed.erase(printed.find_last_not_of(' ') + 1);
             // WRAP AFTER COLUMN a TO t: a line passing column a is cut after
