@@ -195,8 +195,17 @@ private:
                     }
                     // A styled field (the last of its line) prints between
                     // its style's codes, which take no column of the line.
-                    if (r_.edi)
-                        edi += (i > 0 ? ":" : &f == &line.fields.front() ? "" : "*") + t;
+                    // An EDI field is followed by the element separator but
+                    // the last of its segment, its occurrences joined by the
+                    // component separator; an absent field takes its own
+                    // separators with it. A repetition is followed by an
+                    // element separator, present or not, also one that ends
+                    // its segment.
+                    if (r_.edi) {
+                        if (present) edi += (i > 0 ? ":" : "") + t;
+                        if (i == f.occurs - 1 && (f.occurs > 1 || (present && &f != &line.fields.back())))
+                            edi += "*";
+                    }
                     else if (shown && f.style >= 0)
                         printed = printed.substr(0, start - 1) + kStyles[f.style].begins + t + kStyles[f.style].ends;
                     else if (shown)
@@ -204,9 +213,6 @@ private:
                     end = start + f.width - 1;
                 }
             }
-            // A repetition is followed by an element separator, also one
-            // that ends its segment.
-            if (r_.edi && !line.fields.empty() && line.fields.back().occurs > 1) edi += "*";
             if (r_.edi) printed = edi;
             printed.erase(printed.find_last_not_of(' ') + 1);
             // WRAP AFTER COLUMN a TO t: a line passing column a is cut after

@@ -776,9 +776,10 @@ Program generate(uint64_t seed, const Switches& switches) {
         r.edi = sw.edi && reports == 1 && rng.chance(12);
         Switches own = sw;
         if (r.edi) {
-            // Plain fields only: a condition or a list in an EDI line is
-            // not drawn.
-            own.present_when = own.group_indicate = own.presence_alternatives = own.column_lists = false;
+            // Plain fields or fields under PRESENT WHEN: a list or
+            // another condition in an EDI line is not drawn.
+            own.group_indicate = own.presence_alternatives = own.column_lists = false;
+            own.present_when = sw.present_when && sw.edi_conditions;
             own.line_lists = own.wrap = own.functions = own.next_page = own.auto_varying = false;
             own.two_subscripts = own.across_occurs = false;
             own.repeated_fields = sw.repeated_fields && sw.edi_repeats;

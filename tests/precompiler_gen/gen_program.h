@@ -70,6 +70,7 @@ struct Switches {
     bool group_occurs = true;       // 02 OCCURS n VARYING R-G over a DETAIL group's lines (repeated lines inside)
     bool edi = true;                // a report of FORMAT EDI STANDARD X12 (no PAGE clause)
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
+    bool edi_conditions = true;     // PRESENT WHEN on its fields and lines (a field absent with its separators)
 };
 
 // The items of the program a report can name, all inside W-STATE.

@@ -2,7 +2,8 @@
       * followed by fields of a fixed size: each field after the
       * repetition follows the one before it with one separator, the
       * last occurrence's separator being left out (a repetition with
-      * VARYING, with DEPENDING, under PRESENT WHEN; a conditional field).
+      * VARYING, with DEPENDING, under PRESENT WHEN; a conditional field;
+      * conditional fields one after another, after a fixed one).
        IDENTIFICATION DIVISION.
        PROGRAM-ID. EDIFIXED.
        ENVIRONMENT DIVISION.
@@ -41,6 +42,12 @@
            02  COLUMN PIC 99 SOURCE W-E(1) PRESENT WHEN W-K = 1.
            02  COLUMN PIC 99 SOURCE W-E(2).
            02  COLUMN PIC 9 SOURCE W-K.
+       01  SEG-E TYPE DETAIL LINE.
+           02  COLUMN PIC 99 SOURCE W-E(3).
+           02  COLUMN PIC 99 SOURCE W-E(1) PRESENT WHEN W-K = 1.
+           02  COLUMN PIC 9 SOURCE W-N PRESENT WHEN W-K = 1.
+           02  COLUMN PIC 9 SOURCE W-K PRESENT WHEN W-K = 2.
+           02  COLUMN PIC 99 SOURCE W-E(2).
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE R1.
@@ -49,6 +56,7 @@
                GENERATE SEG-B
                GENERATE SEG-C
                GENERATE SEG-D
+               GENERATE SEG-E
                MOVE 3 TO W-N
                MOVE 2 TO W-K
            END-PERFORM.
