@@ -200,11 +200,14 @@ private:
                     // component separator; an absent field takes its own
                     // separators with it. A repetition is followed by an
                     // element separator, present or not, also one that ends
-                    // its segment.
-                    if (r_.edi) {
+                    // its segment. Without a component separator each
+                    // occurrence is followed by the element separator.
+                    if (r_.edi && r_.edi_components) {
                         if (present) edi += (i > 0 ? ":" : "") + t;
                         if (i == f.occurs - 1 && (f.occurs > 1 || (present && &f != &line.fields.back())))
                             edi += "*";
+                    } else if (r_.edi && present) {
+                        edi += t + (f.occurs > 1 || &f != &line.fields.back() ? "*" : "");
                     }
                     else if (shown && f.style >= 0)
                         printed = printed.substr(0, start - 1) + kStyles[f.style].begins + t + kStyles[f.style].ends;
