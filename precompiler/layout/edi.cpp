@@ -86,9 +86,10 @@ void Phase::edi_repetition_end(EntryRecord& e, RepetitionRecord& r) {
         // the DEPENDING value with what it holds: every occurrence is walked.
         r.depending_kind = '0';
         r.occurs_minimum.set(r.occurs_maximum.get());
-    } else {
-        return;
     }
+    // Each occurrence writes its own separators at run time: the record of
+    // a line holds no literal inside a repeated item (a SOURCE list over the
+    // occurrences makes that item a redefinition without VALUEs).
     e.fixed_offset.set(0);
     e.complex_fit = '1';
 }

@@ -333,7 +333,14 @@ void Phase::close_group_item(int16_t entry_no) {
                 repetitions.write_back();
             }
         }
-        if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1')
+        // An EDI repetition whose last separator drops out (complex fit
+        // from its close) ends where the run puts it: it keeps no fixed
+        // place, and the fields after it are placed at run time. Nor does
+        // an EDI item after a conditional one (the line's end is past its
+        // fixed end): that one may be absent with its separator.
+        const bool edi_moved = edi_report() && (e.complex_fit != '0' || ctx.end != ctx.fixed_end);
+        if (gw.open_line_level != 0 && ctx.run_time_positions == '0' && inner.has_fixed_offsets == '1' &&
+            !edi_moved)
             // The group starts past the codes before it, not past its own.
             e.fixed_offset.set(inner.start + 1 + ctx.column_offset);
         if (holds_line) line_page_fit_mark(e);

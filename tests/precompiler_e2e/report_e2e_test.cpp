@@ -251,6 +251,14 @@ const char* const kCases[] = {
     "wrap_many_parts",
     // WRAP groups that do not fit on the page in hand.
     "wrap_page_advance",
+    // EDI segments that open with a repeated or conditional field before
+    // fields of a fixed size: each field follows the one before it by one
+    // separator, the last occurrence's left out.
+    "edi_fixed_places",
+    // EDI: a SOURCE list over a repeated field's occurrences beside fixed
+    // fields and a conditional one; a repeated group item opening its
+    // segment.
+    "edi_source_lists", "edi_source_elements",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -290,6 +298,9 @@ const Variant kVariants[] = {
     // No component separator: every occurrence is followed by the element
     // separator, and the OCCURS DEPENDING drops what lies beyond its count.
     {"edi_elements", "edi_segments", "NEWLINE \"*\" \":\"", "NEWLINE \"*\""},
+    // The same for SOURCE lists over the occurrences: each occurrence is
+    // followed by its element separator.
+    {"edi_source_elements", "edi_source_lists", "NEWLINE \"*\" \":\"", "NEWLINE \"*\""},
 };
 
 const Variant* variant_of(const std::string& name) {

@@ -46,10 +46,6 @@ rwgen::Switches seeded_switches() {
     // A field repeated with STEP inside a group entry repeated with STEP in
     // a line: ybrw ends with status 0, cobc refuses the line record's size.
     sw.across_inner = false;
-    // A repeated field of an EDI report beside a SOURCE list over its
-    // occurrences or a conditional field: separators misplaced, or a
-    // paragraph of the presence test left undeclared (cobc refuses).
-    sw.edi_repeats = false;
     return sw;
 }
 

@@ -206,8 +206,20 @@ private:
                     }
                     // A styled field (the last of its line) prints between
                     // its style's codes, which take no column of the line.
-                    if (r_.edi)
-                        edi += (i > 0 ? ":" : &f == &line.fields.front() ? "" : "*") + t;
+                    // An EDI field is followed by the element separator but
+                    // the last of its segment, its occurrences joined by the
+                    // component separator; an absent field takes its own
+                    // separators with it. A repetition is followed by an
+                    // element separator, present or not, also one that ends
+                    // its segment. Without a component separator each
+                    // occurrence is followed by the element separator.
+                    if (r_.edi && r_.edi_components) {
+                        if (present) edi += (i > 0 ? ":" : "") + t;
+                        if (i == f.occurs - 1 && (f.occurs > 1 || (present && &f != &line.fields.back())))
+                            edi += "*";
+                    } else if (r_.edi && present) {
+                        edi += t + (f.occurs > 1 || &f != &line.fields.back() ? "*" : "");
+                    }
                     else if (shown && f.style >= 0)
                         printed = printed.substr(0, start - 1) + kStyles[f.style].begins + t + kStyles[f.style].ends;
                     else if (shown)

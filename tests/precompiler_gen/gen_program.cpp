@@ -803,9 +803,11 @@ Program generate(uint64_t seed, const Switches& switches) {
         r.edi = sw.edi && reports == 1 && rng.chance(12);
         Switches own = sw;
         if (r.edi) {
-            // Plain fields only: a condition or a list in an EDI line is
-            // not drawn.
-            own.present_when = own.group_indicate = own.presence_alternatives = own.column_lists = false;
+            // Plain fields or fields under PRESENT WHEN: a list or
+            // another condition in an EDI line is not drawn.
+            own.group_indicate = own.presence_alternatives = own.column_lists = false;
+            own.present_when = sw.present_when && sw.edi_conditions;
+            r.edi_components = !(sw.edi_elements && rng.chance(30));
             own.line_lists = own.wrap = own.functions = own.next_page = own.auto_varying = false;
             own.two_subscripts = own.across_occurs = false;
             own.repeated_fields = sw.repeated_fields && sw.edi_repeats;
@@ -1015,7 +1017,8 @@ void write_report(Writer& w, const Report& r) {
     }
     if (auto_varying(r)) rd += " ALLOW AUTOMATIC VARYING";
     if (r.edi)
-        rd += " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\" \":\".";
+        rd += r.edi_components ? " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\" \":\"."
+                               : " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\".";
     else
         rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
               " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +

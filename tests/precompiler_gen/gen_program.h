@@ -70,6 +70,8 @@ struct Switches {
     bool group_occurs = true;       // 02 OCCURS n VARYING R-G over a DETAIL group's lines (repeated lines inside)
     bool edi = true;                // a report of FORMAT EDI STANDARD X12 (no PAGE clause)
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
+    bool edi_conditions = true;     // PRESENT WHEN on its fields and lines (a field absent with its separators)
+    bool edi_elements = true;       // without a component separator (each occurrence followed by "*")
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -203,8 +205,10 @@ struct Report {
     std::string name;
     // FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE "*" ":": every field
     // placed by COLUMN alone, a line's fields joined by "*", the occurrences
-    // of a repeated field by ":"; no PAGE clause, so no page groups.
+    // of a repeated field by ":" (by "*" without the component separator);
+    // no PAGE clause, so no page groups.
     bool edi = false;
+    bool edi_components = true;  // the EDI delimiters include a component separator (":")
     int controls = 0;  // W-C1..W-Cn are the controls
     bool final = false;
     int page_limit = 60, heading = 1, first_detail = 3, last_detail = 50, footing = 55;
