@@ -215,6 +215,7 @@ public:
     void skip_quiet_lines(Pos& p, std::string_view word, const std::vector<Entry>& entries);
     Pos quiet_hit{-1, 0};  // where the skipper last found a word may begin
     int next_char(Pos& p);
+    bool at_end(Pos& p, Token& t, int& c);
     Token next_token(Pos& p, bool pattern_side = false);
     void read_literal(Pos& p, Token& t, int quote);
     Token next_match_token(Pos& p);

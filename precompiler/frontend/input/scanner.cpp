@@ -223,14 +223,11 @@ void InputPass::read_literal(Pos& p, Token& t, int quote) {
     t.text = t.raw;
 }
 
-// A token as the replacement matcher reads the text: blanks, commas,
-// semicolons and line ends between tokens are passed over; a period, comma
-// or semicolon inside a word belongs to it unless a blank, a line end or the
-// end of the text follows (so "A,B" and "1.5" are one token each, and the
-// period of "A. " is a token of its own).
-Token InputPass::next_match_token(Pos& p) {
-    Token t;
-    int c;
+// Passes the blanks, commas, semicolons and line ends before a token,
+// noting them in `t`. True when the text or a member ends first: `t` is
+// then the end token, which stays to be read again (`start` before it,
+// `end` on its record); else `c` is the token's first character, read.
+bool InputPass::at_end(Pos& p, Token& t, int& c) {
     for (;;) {
         Pos here = p;
         c = next_char(p);
@@ -239,15 +236,24 @@ Token InputPass::next_match_token(Pos& p) {
             continue;
         }
         if (c == kChContinue) continue;
-        if (c == kChEnd || c == kChMemberEnd) {
-            t.kind = c == kChEnd ? TokKind::End : TokKind::MemberEnd;
-            t.start = here;
-            t.end = p;
-            p = here;
-            return t;
-        }
-        break;
+        if (c != kChEnd && c != kChMemberEnd) return false;
+        t.kind = c == kChEnd ? TokKind::End : TokKind::MemberEnd;
+        t.start = here;
+        t.end = p;
+        p = here;
+        return true;
     }
+}
+
+// A token as the replacement matcher reads the text: blanks, commas,
+// semicolons and line ends between tokens are passed over; a period, comma
+// or semicolon inside a word belongs to it unless a blank, a line end or the
+// end of the text follows (so "A,B" and "1.5" are one token each, and the
+// period of "A. " is a token of its own).
+Token InputPass::next_match_token(Pos& p) {
+    Token t;
+    int c;
+    if (at_end(p, t, c)) return t;
     t.start = p;
     if (c == '"' || c == '\'') {
         read_literal(p, t, c);
@@ -304,25 +310,7 @@ Token InputPass::next_match_token(Pos& p) {
 Token InputPass::next_token(Pos& p, bool pattern_side) {
     Token t;
     int c;
-    for (;;) {
-        Pos here = p;
-        c = next_char(p);
-        if (c == ' ' || c == ',' || c == ';' || c == kChBoundary) {
-            t.sep_before = true;
-            continue;
-        }
-        if (c == kChContinue) continue;
-        if (c == kChEnd || c == kChMemberEnd) {
-            // The end stays to be read again: `start` is before it, `end`
-            // on its record.
-            t.kind = c == kChEnd ? TokKind::End : TokKind::MemberEnd;
-            t.start = here;
-            t.end = p;
-            p = here;
-            return t;
-        }
-        break;
-    }
+    if (at_end(p, t, c)) return t;
     t.start = p;
     // The token is gathered as written; its text is set at the end.
     auto add = [&](int ch) { t.raw.push_back(char(ch)); };
