@@ -20,17 +20,53 @@ void Phase::check_step(RepetitionRecord& r, char step_kind) {
     if (step_kind != '0' && step_kind != right) ch.diagnostic(307);
 }
 
+// The widest repetition with a STEP among the entries subordinate to the
+// group item `e` (entry `entry_no`): STEP times its occurrences. The report
+// data lays out each occurrence of a group as its subordinates' records,
+// every occurrence of a repeated field STEP bytes wide, so one occurrence of
+// the group holds at least that many bytes. The tables' record areas are
+// left as they were.
+int32_t Phase::widest_inner_repetition(const EntryRecord& e, int16_t entry_no) {
+    const EntryRecord kept_entry = entries.rec();
+    const int16_t kept_entry_no = entries.current();
+    const RepetitionRecord kept_repetition = repetitions.rec();
+    const int16_t kept_repetition_no = repetitions.current();
+    int32_t widest = 0;
+    int16_t n = entries.read(entry_no).next_entry.get();
+    for (int guard = entries.count(); guard > 0 && n > 0 && n <= entries.count(); --guard) {
+        const EntryRecord& f = entries.read(n);
+        if (f.level.get() <= e.level.get()) break;
+        const int16_t next = f.next_entry.get();
+        const int16_t link = f.repetition_entry.get();
+        if (link > 0 && link <= repetitions.count()) {
+            const RepetitionRecord& inner = repetitions.read(link);
+            if (inner.step.get() > 0 && inner.occurs_maximum.get() > 0)
+                widest = std::max<int32_t>(widest, int32_t(inner.step.get()) * inner.occurs_maximum.get());
+        }
+        n = next;
+    }
+    entries.set_current(kept_entry_no);
+    entries.rec() = kept_entry;
+    repetitions.set_current(kept_repetition_no);
+    repetitions.rec() = kept_repetition;
+    return widest;
+}
+
 // The STEP of a repeated entry against its size, once the size is known:
 // occurrences closer than their size would overlap (306, the size taken as
-// STEP); occurrences at one absolute column need a STEP (308, the size).
-void Phase::check_step_size(EntryRecord& e) {
+// STEP); occurrences at one absolute column need a STEP (308, the size). A
+// repeated group in a line also needs a STEP that holds the occurrences of
+// each field repeated with a STEP inside it (306): the record of one of its
+// occurrences is that wide, and a narrower STEP cannot be laid out.
+void Phase::check_step_size(EntryRecord& e, int16_t entry_no) {
     const int16_t link = e.repetition_entry.get();
     if (link <= 0 || link > repetitions.count()) return;
+    const bool in_line = gw.open_line_level != 0;
+    const bool elementary = e.next_level.get() <= e.level.get();
+    const int32_t inner_width = in_line && !elementary && entry_no > 0 ? widest_inner_repetition(e, entry_no) : 0;
     RepetitionRecord& r = repetitions.read(link);
     if (r.occurs_maximum.get() == 0) return;
-    const bool in_line = gw.open_line_level != 0;
-    const int16_t size = e.longest_literal.get();
-    const bool elementary = e.next_level.get() <= e.level.get();
+    const int16_t size = int16_t(std::max<int32_t>(e.longest_literal.get(), std::min<int32_t>(inner_width, INT16_MAX)));
     // Told at the entry's own line: a group item (also a conditional
     // repeated field, made an item around the field) is checked as it
     // closes, when the line of its last subordinate is the current one, and

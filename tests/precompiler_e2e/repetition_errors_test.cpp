@@ -4,8 +4,9 @@
 // STEP smaller than the size (306), a line whose occurrences run past LINE
 // LIMIT however far (257, never a width wrapped to a small one), VARYING
 // or STEP on an entry that does not repeat (316, 304), a VARYING counter
-// named as a data item of the program (328), and VARYING on one total shown
-// at several places (329).
+// named as a data item of the program (328), VARYING on one total shown at
+// several places (329), and a repeated group whose STEP is narrower than the
+// occurrences of a field repeated inside it (306).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,12 @@ const Case kCases[] = {
     {"VARYING on a SUM at several places", "COLUMN 4 8 PIC 99 SUM W-A(1) VARYING K", ":19: error: 329 "},
     {"VARYING a data item of the program", "COLUMN 4 PIC 99 SOURCE W-A(1) OCCURS 3 STEP 2 VARYING W-C",
      ":20: error: 328 "},
+    // One occurrence of a group holds the three 2-column occurrences of the
+    // field inside it: a group STEP of 5 cannot hold them (the group entry is
+    // on line 19, its field on line 20).
+    {"group STEP below the occurrences of a repeated field inside",
+     "OCCURS 3 STEP 5 VARYING R-H.\n               03  COLUMN 6 PIC 9 SOURCE W-A(R-V) OCCURS 3 STEP 2 VARYING R-V",
+     ":19: error: 306 "},
 };
 
 class RepetitionErrors : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {};
