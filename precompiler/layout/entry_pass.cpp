@@ -381,7 +381,7 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     // already (a place's own element of a list is subscripted when the
     // entry is multiplied).
     if (e.occurrence_copy != '2' && operands_subscripted(e)) subscript_operands(e);
-    if (places_level) close_places_level();
+    if (places_level) close_places_level(e);
 
     const PictureCounts& p = ew.picture;
     if (p.sign_at_start) {

@@ -278,9 +278,9 @@ public:
     void close_repetition_level(EntryRecord& e);
     bool places_subscripted(const EntryRecord& e) const;
     void open_places_level(const EntryRecord& e, int16_t entry_no);
-    void close_places_level();
+    void close_places_level(const EntryRecord& e);
     std::vector<std::pair<std::string, std::string>> varying_names(int32_t list);
-    void check_enclosing_counters(RepetitionRecord& r, int16_t depth);
+    void check_enclosing_counters(RepetitionRecord& r, int16_t depth, const unsigned char entry_line[4]);
     void record_counter_names(const RepetitionRecord& r);
     void build_statement_list(RepetitionRecord& r);
     void statement(const char* verb, const std::string& name);

@@ -209,7 +209,7 @@ void Phase::close_repetition_level(EntryRecord& e) {
             ch.release(level.counter_list);
         }
         if (r.counter_name.get() != 0 || r.varying_text.get() != 0) {
-            if (depth > 1) check_enclosing_counters(r, depth);
+            if (depth > 1) check_enclosing_counters(r, depth, e.entry_line.bytes);
             record_counter_names(r);
         }
         if (r.counter_name.get() == 0) {
@@ -283,7 +283,7 @@ void Phase::open_places_level(const EntryRecord& e, int16_t entry_no) {
 // further one its step statements, the last the restore statements), and the
 // level's standard counter numbers the places. A VARYING list was made into
 // statements when the entry was multiplied.
-void Phase::close_places_level() {
+void Phase::close_places_level(const EntryRecord& e) {
     const int16_t depth = gw.repetition_depth;
     GroupWork::Level& level = gw.repetitions[size_t(depth - 1)];
     if (level.counted_varying) {
@@ -298,7 +298,7 @@ void Phase::close_places_level() {
             ch.release(level.counter_list);
         }
         if (r.varying_text.get() != 0) {
-            if (depth > 1) check_enclosing_counters(r, depth);
+            if (depth > 1) check_enclosing_counters(r, depth, e.entry_line.bytes);
             record_counter_names(r);
             build_statement_list(r);
         }
@@ -328,7 +328,11 @@ std::vector<std::pair<std::string, std::string>> Phase::varying_names(int32_t li
     return names;
 }
 
-void Phase::check_enclosing_counters(RepetitionRecord& r, int16_t depth) {
+// A counter of level `depth` that an enclosing level already steps (319):
+// told at the line of the entry whose level it counts (`entry_line`), set
+// just before each diagnostic since reading the lists moves the channel's
+// line.
+void Phase::check_enclosing_counters(RepetitionRecord& r, int16_t depth, const unsigned char entry_line[4]) {
     auto clashes = [&](const std::string& name) {
         int count = 0;
         for (int16_t j = int16_t(depth - 1); j >= 1; --j) {
@@ -338,6 +342,7 @@ void Phase::check_enclosing_counters(RepetitionRecord& r, int16_t depth) {
                 for (const auto& entry : varying_names(outer.varying_list))
                     if (entry.first == name) ++count;
         }
+        if (count > 0) ch.set_line_from_record(entry_line);
         for (int i = 0; i < count; ++i) ch.diagnostic(319);
         return count > 0;
     };

@@ -5,7 +5,7 @@
 // LIMIT however far (257, never a width wrapped to a small one), VARYING
 // or STEP on an entry that does not repeat (316, 304), a VARYING counter
 // named as a data item of the program (328), VARYING on one total shown at
-// several places (329), and a repeated group whose STEP is narrower than the
+// several places (329), a VARYING counter an enclosing level steps (319), and a repeated group whose STEP is narrower than the
 // occurrences of a field repeated inside it (306).
 #include <gtest/gtest.h>
 
@@ -71,6 +71,11 @@ const Case kCases[] = {
     // One occurrence of a group holds the three 2-column occurrences of the
     // field inside it: a group STEP of 5 cannot hold them (the group entry is
     // on line 19, its field on line 20).
+    // The inner level falls back to its own counter; the clash is told at
+    // the inner entry's line (20).
+    {"one VARYING counter on two nested levels",
+     "OCCURS 2 STEP 10 VARYING K.\n               03  COLUMN 4 PIC 99 SOURCE W-A(K) OCCURS 3 STEP 3 VARYING K",
+     ":20: error: 319 "},
     {"group STEP below the occurrences of a repeated field inside",
      "OCCURS 3 STEP 5 VARYING R-H.\n               03  COLUMN 6 PIC 9 SOURCE W-A(R-V) OCCURS 3 STEP 2 VARYING R-V",
      ":19: error: 306 "},
@@ -90,6 +95,34 @@ TEST_P(RepetitionErrors, AreRefusedAtTheirLine) {
     auto r = ybrw("reperr");
     EXPECT_NE(r.exit_code, 0) << c.what << "\n" << r.err;
     EXPECT_NE(r.err.find(std::string("reperr.cob") + c.diagnostic), std::string::npos) << c.what << "\n" << r.err;
+}
+
+// A LINE clause with several numbers repeats its line: inside an OCCURS
+// VARYING R-G, under ALLOW AUTOMATIC VARYING, the one subscript R-G of a
+// SOURCE is taken for the innermost level, the line's, which then steps R-G
+// as the enclosing level does (319, at the LINE entry on line 18).
+using LineListCounter = qvtest::Precompiled;
+
+TEST_F(LineListCounter, CounterOfAnEnclosingLevelTakenByALineListIsRefusedAtItsLine) {
+    qvtest::write_file(dir / "reperr.cob",
+                       qvtest::program_head("REPERR", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+                           "       01  W-A          PIC 99 OCCURS 3 VALUE 7.\n"  // line 13
+                           "       REPORT SECTION.\n"
+                           "       RD  RPT ALLOW AUTOMATIC VARYING PAGE LIMIT 20.\n"
+                           "       01  D-LINES TYPE DETAIL.\n"
+                           "           02  OCCURS 2 VARYING R-G.\n"
+                           "               03  LINES PLUS 2 PLUS 1 PLUS 1.\n"  // line 18
+                           "                   04  COLUMN 2 PIC 99 SOURCE W-A(R-G).\n"
+                           "       PROCEDURE DIVISION.\n"
+                           "           OPEN OUTPUT PRN.\n"
+                           "           INITIATE RPT.\n"
+                           "           GENERATE D-LINES.\n"
+                           "           TERMINATE RPT.\n"
+                           "           CLOSE PRN.\n"
+                           "           STOP RUN.\n");
+    auto r = ybrw("reperr");
+    EXPECT_NE(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("reperr.cob:18: error: 319 "), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepetitionErrors, ::testing::ValuesIn(kCases),
