@@ -258,7 +258,11 @@ private:
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
             if (i > 0 && sw_.present_when && rng_.chance(30)) line.present = Cond{rng_.between(0, 2)};
-            if (sw_.line_lists && rng_.chance(12)) {
+            // Not in a group repeated by its own OCCURS VARYING: the table
+            // operand there is subscripted by the group's counter, which
+            // the places of a list would take for theirs under ALLOW
+            // AUTOMATIC VARYING (error 319).
+            if (sw_.line_lists && !grouped && rng_.chance(12)) {
                 // LINES PLUS a PLUS b ...: the line printed at each number.
                 line.occurs = rng_.between(2, 3);
                 for (int n = 0; n < line.occurs; ++n) line.list.push_back(rng_.between(1, 2));
