@@ -61,11 +61,14 @@ bool PeerConnection::send(std::string_view bytes) {
 
 PeerConnection::Got PeerConnection::receive(void* into, int32_t room, int32_t& got, Deadline deadline) {
     got = 0;
+    // The deadline is tested before every receive, also when data is ready
+    // at once: a peer that sends a byte now and then holds the caller no
+    // longer than one that sends nothing.
     for (;;) {
+        if (std::chrono::steady_clock::now() >= deadline) return Got::TimedOut;
         int32_t ready = call(remote::kPoll, nullptr, 0);
         if (ready == 0) break;
         if (ready != 2) return Got::Failed;
-        if (std::chrono::steady_clock::now() >= deadline) return Got::TimedOut;
     }
     int32_t rc = call(remote::kReceiveRaw, into, room);
     if (rc != 0) {
