@@ -266,10 +266,16 @@ void show_field_message(Message& m, std::string_view text) {
 int message_box(const Message& m, std::string_view text, std::string_view caption, uint32_t style) {
     Cell& c = *m.cell;
     c.returned_mark.set("C");
+    // The focus goes back to the control that was active when the box was
+    // asked for. When the box closes, the dialog's own activation gives the
+    // focus to the control it saw last, which may be the one a Tab was
+    // moving to while the field being left was read back; that control must
+    // not become the target, or leaving it again reads back and checks the
+    // refused field a second time (a second box, HOT events nobody asked for).
+    const win::HWND active = c.focus_window.get();
     std::string t(text.substr(0, 1023)), cap(caption.substr(0, 1023));
     int answer = win::MessageBoxA(m.window, t.c_str(), cap.c_str(), style);
-    if (c.window_kind == wm::kind::kDialog && c.focus_window.get() != 0)
-        win::PostMessageA(m.window, 0x0028, c.focus_window.get(), 1);
+    if (c.window_kind == wm::kind::kDialog && active != 0) win::PostMessageA(m.window, 0x0028, active, 1);
     return answer;
 }
 
