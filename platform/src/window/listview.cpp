@@ -772,6 +772,11 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             scroll_to(*w, s, top);
             return 0;
         }
+        case 0x020A: {  // WM_MOUSEWHEEL: three rows a notch
+            const int32_t delta = static_cast<int16_t>((wp >> 16) & 0xFFFF);
+            scroll_to(*w, s, s.top - delta * 3 / 120);
+            return 0;
+        }
         case WM_HSCROLL: {
             int32_t cx, cy;
             lv_client_size(*w, cx, cy);
@@ -811,7 +816,11 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             int32_t row = row_at(*w, s, y);
             int32_t column = lv_report(*w) ? column_at(s, x) : 0;
             if (row >= 0 && column < 0 && !(s.ex_style & LVS_EX_FULLROWSELECT)) row = -1;
-            bool again = m == WM_LBUTTONDOWN && row >= 0 && row == s.focus && s.selected.contains(row);
+            // A plain click on the row that already has the focus and the
+            // selection is the one that edits its label; Shift or Ctrl with
+            // the click only change the selection.
+            bool again = m == WM_LBUTTONDOWN && row >= 0 && row == s.focus && s.selected.contains(row) &&
+                         !key_held(VK_SHIFT) && !key_held(VK_CONTROL);
             if (m == WM_LBUTTONDOWN) {
                 s.drag_row = row;
                 s.drag_x = x;
