@@ -1,0 +1,328 @@
+// The examples used by a person at the real display: each example program
+// compiled by cobc runs under a virtual X server of its own and xdotool does
+// its task with mouse and keys, a table of steps. Each step waits for
+// readiness before the next one starts: a line of the program's output (its
+// DISPLAY of the event it received), or a window in the journal of the
+// windows ($QV_HOME/journal/ui.log); where something opens on the screen the
+// step keeps a picture of it as xvfb-<name>.png in the working folder. The
+// program's output is then compared, event by event, with what the person
+// did. Run by ctest on a virtual X server (QV_TEST_XVFB=1); skipped anywhere
+// else.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvplat/paint.h"
+#include "tests/window/person_display.h"
+
+// After the project's headers: Xlib's macros (Status, None, ...) would
+// change their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace qvtest;
+namespace fs = std::filesystem;
+
+// Where a step's readiness shows: the program's standard output, the
+// journal of the windows, the journal of the message boxes answered.
+enum class Source { Output, Windows, Boxes };
+
+// Ready when `count` lines of the source hold every one of `parts`.
+struct Ready {
+    Source source = Source::Output;
+    std::vector<std::string> parts;
+    int count = 1;
+};
+
+struct PersonStep {
+    const char* what;
+    Steps input;           // xdotool's steps on the display window
+    Ready ready;           // what the step leads to
+    const char* picture;   // a picture of the screen once ready (xvfb-<picture>.png), or nullptr
+};
+
+// The whole screen of the virtual X server, 0xRRGGBB pixels row by row.
+struct XScreen {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool operator==(const XScreen&) const = default;
+};
+
+XScreen grab_x_screen() {
+    XScreen shot;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return shot;
+    ::Window root = DefaultRootWindow(display);
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, root, &a);
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap);
+    if (image) {
+        shot.width = a.width;
+        shot.height = a.height;
+        shot.pixels.reserve(static_cast<size_t>(a.width) * static_cast<size_t>(a.height));
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return shot;
+}
+
+bool save_png(const XScreen& shot, const fs::path& path) {
+    qvplat::paint::Surface surface(shot.width, shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        std::copy_n(shot.pixels.begin() + static_cast<std::ptrdiff_t>(y) * shot.width, shot.width,
+                    surface.pixels() + static_cast<std::ptrdiff_t>(y) * surface.stride_pixels());
+    surface.mark_dirty();
+    return surface.save_png(path.string());
+}
+
+// The screen once it shows what a step changed: it differs from `before`
+// and two looks in a row agree (the program has put its windows on the
+// display); the last look when that does not come within 10 s.
+XScreen settled_screen(const XScreen& before) {
+    XScreen last = grab_x_screen();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        XScreen next = grab_x_screen();
+        if (next == last && !(next == before)) break;
+        last = std::move(next);
+    }
+    return last;
+}
+
+// One example run: its folder (panels.bin, the program, its output in
+// out.txt) and its $QV_HOME, where the scripted user only takes the snapshot
+// "up" at the program's first wait and the person alone answers after it.
+struct ExampleRun {
+    TempDir work;
+    DisplayHome home{"up", "1024x768"};
+
+    fs::path file(Source s) const {
+        switch (s) {
+            case Source::Output: return work.path() / "out.txt";
+            case Source::Windows: return home.dir.path() / "journal" / "ui.log";
+            case Source::Boxes: return home.dir.path() / "journal" / "messagebox.log";
+        }
+        return {};
+    }
+    bool holds(const Ready& r) const {
+        std::ifstream in(file(r.source));
+        int seen = 0;
+        for (std::string line; std::getline(in, line);) {
+            bool all = true;
+            for (const std::string& part : r.parts) all = all && line.find(part) != std::string::npos;
+            seen += all;
+        }
+        return seen >= r.count;
+    }
+    std::string output() const { return read_file(file(Source::Output)); }
+    std::vector<std::string> lines(Source s, const std::string& prefix) const {
+        return lines_starting(read_file(file(s)), prefix);
+    }
+};
+
+// The person's steps, each once the one before has led to what it waits
+// for (at most 30 s each). The name of the step that did not get there, or
+// "" when all did; a program left waiting is ended then.
+std::string take_steps(const ExampleRun& run, const std::vector<PersonStep>& steps) {
+    const auto ready = [&](const auto& holds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!holds() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return holds();
+    };
+    std::string failed;
+    if (!ready([&] { return fs::exists(run.home.shown()); })) failed = "the program's first window";
+    for (size_t i = 0; failed.empty() && i < steps.size(); ++i) {
+        const PersonStep& step = steps[i];
+        // A step that closes the last window may see xdotool fail on the
+        // display window going away: what the step led to tells.
+        RunResult r;
+        const XScreen before = step.picture ? grab_x_screen() : XScreen{};
+        if (!step.input.empty()) r = on_display(step.input, run.home.dir.path());
+        if (!ready([&] { return run.holds(step.ready); }))
+            failed = std::string(step.what) + (r.exit_code > 0 ? " (xdotool: " + r.err + ")" : "");
+        if (failed.empty() && step.picture) {
+            EXPECT_TRUE(save_png(settled_screen(before), std::string("xvfb-") + step.picture + ".png")) << step.picture;
+        }
+    }
+    if (!failed.empty()) {
+        std::ifstream pid(run.work.path() / "program.pid");
+        int id = 0;
+        if (pid >> id && id > 0) ::kill(id, SIGTERM);
+    }
+    return failed;
+}
+
+// Runs the example `program` (in run.work, where its panels.bin is) while
+// the person takes the steps; its exit status. The program's output goes to
+// out.txt as it comes.
+int run_example(const ExampleRun& run, const fs::path& program, const std::vector<PersonStep>& steps,
+                std::string& failed) {
+    auto person = std::async(std::launch::async, [&] { return take_steps(run, steps); });
+    RunResult r = qvtest::run({"/bin/sh", "-c", "echo $$ > program.pid; exec /usr/bin/timeout 120 \"$0\" > out.txt",
+                               program.string()},
+                              {{"QV_HOME", run.home.dir.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
+                               {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                              run.work.path());
+    EXPECT_EQ(person.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    failed = person.get();
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    return r.exit_code;
+}
+
+Steps typed(std::initializer_list<const char*> names) { return keys(names); }
+Steps with_key(const char* key, const Steps& steps) {
+    return Steps{"keydown", key} + steps + Steps{"keyup", key};
+}
+
+Ready output(const char* text, int count = 1) { return {Source::Output, {text}, count}; }
+// The n-th "Error!" box of the ENTRY panel shown.
+Ready error_box(int n) { return {Source::Windows, {"\tshow\t", "#32770\tError!     ENTRY"}, n}; }
+
+// examples/fieldinput: the ENTRY panel over MAIN on a screen of 1024x768
+// (the fields at x 218, from y 133 in steps of 34; OK at (270,359)). A
+// refused entry is told in a box at the middle of the screen (its OK at
+// (512,414)); the box answered, the focus is back in the field and the
+// program gets nothing from the field it left until it holds a value it
+// takes. Every key and click is the person's.
+TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "entryrun",
+                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"an amount with a refused letter, Tab", typed({"1", "2", "a", "3", "4", "period", "5", "Tab"}),
+         output("EVENT  1001"), nullptr},
+        {"a date that does not exist, Tab",
+         typed({"1", "3", "slash", "4", "5", "slash", "2", "0", "0", "5", "Tab"}), error_box(1), "fieldinput-date-box"},
+        {"the box answered with Enter, a valid date typed over the refused one, Tab",
+         typed({"Return", "1", "2", "slash", "3", "1", "slash", "2", "0", "0", "5", "Tab"}), output("EVENT  1002"),
+         nullptr},
+        {"a lower-case code that skips on when full, then X for the answer, Tab",
+         typed({"a", "b", "1", "2", "c", "d", "X", "Tab"}), error_box(2), nullptr},
+        {"the box answered with Esc, Y typed, Tab", typed({"Escape", "Y", "Tab"}), output("EVENT  1004"), nullptr},
+        {"a quantity out of range, Tab", typed({"1", "1", "Tab"}), error_box(3), nullptr},
+        {"the box's OK clicked, 5 typed, Tab", click_at(512, 414) + typed({"5", "Tab"}), output("EVENT  1005"),
+         nullptr},
+        {"Urgent ticked, the quantity changed to 7 by End, Backspace and typing, OK clicked",
+         click_at(190, 302) + click_at(183, 268) + typed({"End", "BackSpace", "BackSpace", "7"}) + click_at(270, 359),
+         output("EVENT    77"), nullptr},
+        {"Ctrl+O", typed({"ctrl+o"}), output("EVENT     5"), nullptr},
+        {"Alt+F4", typed({"alt+F4"}), output("EVENT  8003"), nullptr},
+    };
+    std::string failed;
+    const int status = run_example(run, program, steps, failed);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    // What the program received: each event with the values of the fields
+    // and their marks, as the person left them.
+    const std::vector<std::string> expected = {
+        "EVENT  1001 AMOUNT +01234.50 DATE 01012005 CODE        ANSWER   QTY    CHECK 0 MARKS "
+        "H...MA........................|",
+        "EVENT  1002 AMOUNT +01234.50 DATE 12312005 CODE        ANSWER   QTY    CHECK 0 MARKS "
+        ".....H...MA...................|",
+        "EVENT  1004 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY    CHECK 0 MARKS "
+        "..............MH...MA.........|",
+        "EVENT  1005 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY 05 CHECK 0 MARKS "
+        "....................H...MA....|",
+        "EVENT    77 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY 07 CHECK 1 MARKS "
+        "........................M....M|",
+        "EVENT     5 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY 07 CHECK 1 MARKS "
+        "..............................|",
+    };
+    std::vector<std::string> events = run.lines(Source::Output, "EVENT ");
+    ASSERT_EQ(events.size(), expected.size() + 1) << run.output();
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events[i], expected[i]);
+    EXPECT_EQ(events.back().substr(0, 11), "EVENT  8003");
+    // One box for each refused entry, each answered with OK.
+    const std::vector<std::string> boxes = run.lines(Source::Boxes, "0x");
+    ASSERT_EQ(boxes.size(), 3u) << read_file(run.file(Source::Boxes));
+    const char* texts[] = {"\tInvalid date or time", "\t Y N", "\t 1-10"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(boxes[i].find("\t1\tError!     ENTRY"), std::string::npos) << boxes[i];
+        EXPECT_TRUE(boxes[i].ends_with(texts[i])) << boxes[i];
+    }
+}
+
+// examples/listview: the LISTS popup on a screen of 1024x768 (its header at
+// y 127 with Name at x 150, Amount at 340 and Date at 430; row k at y
+// 130 + 18k; the close box at (540,73)).
+TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "listview_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "listview",
+                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "listview" / "listview.cob"));
+    ASSERT_FALSE(program.empty());
+    const auto row = [](int k) { return 130 + 18 * k; };
+    const std::vector<PersonStep> steps = {
+        // 40 notches of three rows: past the first batch of 100 records.
+        {"the wheel turned down over the list", wheel_down_at(200, 250, 40), output("GET-NEXT 000100"),
+         "listview-wheel"},
+        {"a click on the top row, End", click_at(80, row(1)) + typed({"End"}), output("START-AT 100000000"), nullptr},
+        {"Home", typed({"Home"}), output("START-AT 000000000"), nullptr},
+        {"a double click on row 7", double_click_at(80, row(7)), output("EVENT   503"), nullptr},
+        {"a second click on row 7 opens its label for editing", click_at(80, row(7)),
+         {Source::Windows, {"\tcreate\t", "\tEdit\tRec 000007\t"}, 1}, "listview-label-edit"},
+        {"the new label typed, a typo mended, Enter", typed({"R", "e", "n", "a", "m", "e", "x", "BackSpace", "d",
+                                                             "Return"}),
+         output("EVENT   502"), nullptr},
+        {"row 2 clicked, row 5 Shift+clicked, the Amount header clicked",
+         click_at(80, row(2)) + with_key("shift", click_at(80, row(5))) + click_at(340, 127), output("EVENT   602"),
+         nullptr},
+        {"row 9 Ctrl+clicked, the Name header clicked", with_key("ctrl", click_at(80, row(9))) + click_at(150, 127),
+         output("EVENT   601"), nullptr},
+        {"row 9 Ctrl+clicked again, the Date header clicked",
+         with_key("ctrl", click_at(80, row(9))) + click_at(430, 127), output("EVENT   603"), nullptr},
+        // The person rests longer than the double-click time (a label edit
+        // would have opened by then), clicks the top row, closes the window.
+        {"a pause, a click on the top row, the close box",
+         Steps{"sleep", "1"} + click_at(80, row(1)) + click_at(540, 73), output("EVENT  8003"), nullptr},
+    };
+    std::string failed;
+    const int status = run_example(run, program, steps, failed);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    const std::vector<std::string> expected = {
+        "EVENT  -503 FROM 000007 TO 000007 VALUE Rec 000007 TOP 000001 COUNT 000000001|",
+        "EVENT   503 FROM 000007 TO 000007 VALUE ---------- TOP 000001 COUNT 000000001|",
+        "EVENT   502 FROM 000007 TO 000007 VALUE Renamed    TOP 000001 COUNT 000000001|",
+        "EVENT   602 FROM 000002 TO 000005 VALUE ---------- TOP 000001 COUNT 000000001|",
+        "EVENT   601 FROM 000009 TO 000009 VALUE ---------- TOP 000001 COUNT 000000001|",
+        "EVENT   603 FROM ------ TO ------ VALUE ---------- TOP 000001 COUNT 000000000|",
+    };
+    std::vector<std::string> events = run.lines(Source::Output, "EVENT ");
+    ASSERT_EQ(events.size(), expected.size() + 1) << run.output();
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events[i], expected[i]);
+    EXPECT_EQ(events.back().substr(0, 11), "EVENT  8003");
+    // Only row 7's label was edited: Ctrl+clicks change the selection alone.
+    std::ifstream ui(run.file(Source::Windows));
+    int label_edits = 0;
+    for (std::string line; std::getline(ui, line);)
+        label_edits += line.find("\tcreate\t") != std::string::npos && line.find("\tEdit\tRec ") != std::string::npos;
+    EXPECT_EQ(label_edits, 1);
+}
+
+}  // namespace
