@@ -9,6 +9,7 @@
 #include "qvplat/font_metrics.h"
 #include "qvplat/image.h"
 #include "qvplat/message_box.h"
+#include "qvplat/paint.h"
 #include "qvplat/window.h"
 #include "system_dialogs.h"
 
@@ -90,7 +91,8 @@ namespace qvplat {
 std::optional<int> ask_person(const MessageBoxEntry& box) {
     using namespace wnd;
     if (!person_at_display()) return std::nullopt;
-    constexpr int32_t kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kGap = 6, kTextId = 0xFFFF, kIconSide = 32;
+    constexpr int32_t kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kGap = 6, kTextId = 0xFFFF, kIconSide = 32,
+                      kCloseBox = 18;
     const FontModel& font = FontModel::default_gui();
     std::vector<std::string> lines = lines_of(box.text);
     int32_t text_width = 0;
@@ -102,7 +104,12 @@ std::optional<int> ask_person(const MessageBoxEntry& box) {
     const uint32_t icon = box_icon(box.style);
     const int32_t text_left = icon ? 2 * kMargin + kIconSide : kMargin;
     const int32_t body_height = icon ? std::max(text_height, kIconSide) : text_height;
-    const int32_t cx = std::max({text_left + text_width + kMargin, row + 2 * kMargin, 160});
+    // Wide enough for the caption too, beside the close box (its text in
+    // the caption's bold face), within the screen.
+    const int32_t caption_width =
+        std::min(paint::FontSpec{.weight = 700}.model().text_extent(box.caption).cx + 2 * kMargin + kCloseBox,
+                 win::GetSystemMetrics(SM_CXSCREEN) - 2 * kMargin);
+    const int32_t cx = std::max({text_left + text_width + kMargin, row + 2 * kMargin, caption_width, 160});
     const int32_t cy = kMargin + body_height + kMargin + kButtonHeight + kMargin;
     const int default_id = default_box_answer(box.style);
     std::vector<DialogItem> items;
