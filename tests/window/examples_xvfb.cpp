@@ -108,7 +108,9 @@ XScreen settled_screen(const XScreen& before) {
 // "up" at the program's first wait and the person alone answers after it.
 struct ExampleRun {
     TempDir work;
-    DisplayHome home{"up", "1024x768"};
+    DisplayHome home;
+    // Without a snapshot the first step's readiness tells that the program is up.
+    explicit ExampleRun(const char* snapshot = "up") : home(snapshot, "1024x768") {}
 
     fs::path file(Source s) const {
         switch (s) {
@@ -145,7 +147,8 @@ std::string take_steps(const ExampleRun& run, const std::vector<PersonStep>& ste
         return holds();
     };
     std::string failed;
-    if (!ready([&] { return fs::exists(run.home.shown()); })) failed = "the program's first window";
+    if (!run.home.first.empty() && !ready([&] { return fs::exists(run.home.shown()); }))
+        failed = "the program's first window";
     for (size_t i = 0; failed.empty() && i < steps.size(); ++i) {
         const PersonStep& step = steps[i];
         // A step that closes the last window may see xdotool fail on the
@@ -171,12 +174,12 @@ std::string take_steps(const ExampleRun& run, const std::vector<PersonStep>& ste
 // the person takes the steps; its exit status. The program's output goes to
 // out.txt as it comes.
 int run_example(const ExampleRun& run, const fs::path& program, const std::vector<PersonStep>& steps,
-                std::string& failed) {
+                std::string& failed, const char* trace = "\x01") {
     auto person = std::async(std::launch::async, [&] { return take_steps(run, steps); });
     RunResult r = qvtest::run({"/bin/sh", "-c", "echo $$ > program.pid; exec /usr/bin/timeout 120 \"$0\" > out.txt",
                                program.string()},
                               {{"QV_HOME", run.home.dir.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
-                               {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                               {"QV", trace}, {"QV_32L", "\x01"}},
                               run.work.path());
     EXPECT_EQ(person.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     failed = person.get();
@@ -190,8 +193,10 @@ Steps with_key(const char* key, const Steps& steps) {
 }
 
 Ready output(const char* text, int count = 1) { return {Source::Output, {text}, count}; }
+// The n-th box with a caption that starts with `caption` shown.
+Ready box_shown(const std::string& caption, int n = 1) { return {Source::Windows, {"\tshow\t", "#32770\t" + caption}, n}; }
 // The n-th "Error!" box of the ENTRY panel shown.
-Ready error_box(int n) { return {Source::Windows, {"\tshow\t", "#32770\tError!     ENTRY"}, n}; }
+Ready error_box(int n) { return box_shown("Error!     ENTRY", n); }
 
 // examples/fieldinput: the ENTRY panel over MAIN on a screen of 1024x768
 // (the fields at x 218, from y 133 in steps of 34; OK at (270,359)). A
@@ -323,6 +328,50 @@ TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
     for (std::string line; std::getline(ui, line);)
         label_edits += line.find("\tcreate\t") != std::string::npos && line.find("\tEdit\tRec ") != std::string::npos;
     EXPECT_EQ(label_edits, 1);
+}
+
+// examples/apidemo.cob with the event log on (QV=2F) on a screen of
+// 1024x768: the box that says where the log goes, answered with Enter, then
+// the non-fatal internal error's box, whose OK (at (512,425)) is clicked.
+// The boxes are as wide as their captions: the non-fatal box names the
+// program at the end of its caption, beside the close box.
+TEST(ApiDemoExamplePerson, AnswersItsBoxesWithKeyAndMouse) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run("");
+    const fs::path program =
+        build_cobol(run.work.path(), "apidemo", read_file(fs::path(QV_SOURCE_DIR) / "examples" / "apidemo.cob"));
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"the event log's box shows", {}, box_shown("Initializing Event Log"), nullptr},
+        {"Enter, the non-fatal box shows", typed({"Return"}), box_shown("QV32 detected a (Nonfatal)"),
+         "apidemo-nonfatal-box"},
+        {"its OK clicked", click_at(512, 425), output("DONE"), nullptr},
+    };
+    std::string failed;
+    const int status = run_example(run, program, steps, failed, "2F");
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    EXPECT_EQ(run.lines(Source::Output, "AND "), std::vector<std::string>{"AND 15 53 = +0000000005"});
+    EXPECT_EQ(run.lines(Source::Output, "LAST ERROR"), std::vector<std::string>{"LAST ERROR = +0000000002"});
+    const std::vector<std::string> boxes = run.lines(Source::Boxes, "0x");
+    ASSERT_EQ(boxes.size(), 2u) << read_file(run.file(Source::Boxes));
+    EXPECT_NE(boxes[0].find("\t1\tInitializing Event Log\t"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("\t1\tQV32 detected a (Nonfatal) Internal Error in program APIDEMO"), std::string::npos)
+        << boxes[1];
+    // In the picture of the non-fatal box: the active caption's navy band
+    // holds the whole caption's text (in the caption's bold face) and the
+    // close box beside it.
+    const qvplat::image::Image shot = read_png("xvfb-apidemo-nonfatal-box.png");
+    ASSERT_GT(shot.width, 0);
+    int left = shot.width, right = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (rgb_at(shot, x, y) == 0x000080) left = std::min(left, x), right = std::max(right, x);
+    const int caption = qvplat::paint::FontSpec{.weight = 700}
+                            .model()
+                            .text_extent("QV32 detected a (Nonfatal) Internal Error in program APIDEMO ")
+                            .cx;
+    EXPECT_GE(right - left + 1, caption + 16 + 4) << "the caption's band is " << left << " to " << right;
 }
 
 }  // namespace
