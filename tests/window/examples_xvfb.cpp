@@ -330,6 +330,49 @@ TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
     EXPECT_EQ(label_edits, 1);
 }
 
+// examples/wizard on a screen of 1024x768, by the mouse: the wizard's
+// buttons at y 466 (Back x 470, Next and Finish 551, Cancel 632), its
+// field at (495,335); each sheet's tabs at y 310 (Step 1 x 374, Step 2 416),
+// its field at (500,350), OK (471,476) and Cancel (551,476), its close box
+// at (668,281). The journal of the windows tells each page made active.
+TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string(), "wizard"}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program =
+        build_cobol(run.work.path(), "wizard", read_file(fs::path(QV_SOURCE_DIR) / "examples" / "wizard" / "wizard.cob"));
+    ASSERT_FALSE(program.empty());
+    const auto active = [](int page, int count) {
+        return Ready{Source::Windows, {"\tsheet\t", "\tPSN_SETACTIVE\t" + std::to_string(page) + "\t"}, count};
+    };
+    const std::vector<PersonStep> steps = {
+        {"a name typed on the first page, Next", click_at(495, 335) + typed({"B", "o", "b"}) + click_at(551, 466),
+         active(1, 1), nullptr},
+        {"Back", click_at(470, 466), active(0, 2), nullptr},
+        {"Next, Next", click_at(551, 466) + click_at(551, 466), active(2, 1), "wizard-last-page"},
+        {"Finish; the first sheet shows", click_at(551, 466), active(0, 3), nullptr},
+        {"a name typed, the second tab clicked, the first tab clicked",
+         click_at(500, 350) + typed({"A", "n", "n"}) + click_at(416, 310) + click_at(374, 310), active(0, 4),
+         "wizard-sheet-first-tab-again"},
+        {"OK", click_at(471, 476), output("SHEET  8020"), nullptr},
+        {"the second sheet shows", {}, active(0, 5), nullptr},
+        {"Cancel", click_at(551, 476), output("SHEET  8021"), nullptr},
+        {"the third sheet shows", {}, active(0, 6), nullptr},
+        {"its close box", click_at(668, 281), output("SHEET  8003"), nullptr},
+    };
+    std::string failed;
+    const int status = run_example(run, program, steps, failed);
+    EXPECT_EQ(failed, "") << run.output() << read_file(run.file(Source::Windows));
+    EXPECT_EQ(status, 0) << run.output();
+    EXPECT_EQ(run.lines(Source::Output, "WIZARD "), std::vector<std::string>{"WIZARD  8020 STATES ..A"});
+    EXPECT_EQ(run.lines(Source::Output, "SHEET "),
+              (std::vector<std::string>{"SHEET  8020 VALUE Ann       |", "SHEET  8021 VALUE Ann       |",
+                                        "SHEET  8003 VALUE Ann       |"}));
+}
+
 // examples/apidemo.cob with the event log on (QV=2F) on a screen of
 // 1024x768: the box that says where the log goes, answered with Enter, then
 // the non-fatal internal error's box, whose OK (at (512,425)) is clicked.
