@@ -183,11 +183,13 @@ int run_example(const ExampleRun& run, const fs::path& program, const std::vecto
                               run.work.path());
     EXPECT_EQ(person.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     failed = person.get();
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    if (!failed.empty() && !r.err.empty()) failed += " (the program said: " + r.err + ")";
     return r.exit_code;
 }
 
+// Keys pressed one after the other (xdotool's key names).
 Steps typed(std::initializer_list<const char*> names) { return keys(names); }
+// `steps` taken with `key` held.
 Steps with_key(const char* key, const Steps& steps) {
     return Steps{"keydown", key} + steps + Steps{"keyup", key};
 }
