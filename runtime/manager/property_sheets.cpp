@@ -358,8 +358,10 @@ win::HWND create_sheet(Cell& sheet, GlobalArea& g, uint32_t panel4_size) {
         c.page_number.set(p);
         c.page_record.set(&table.slots[n - 1]);
         c.owner_window.set(0);
-        // The sheet's copies stay the sheet's: a page never frees them.
-        c.copy_flag.set(" ");
+        // The sheet's copies stay the sheet's: a page never frees them (only
+        // the window table's cells release their copies). The definition
+        // mark stays the sheet's, so that the fields of a page get their
+        // field handling (focus, typed characters, HOT events).
         c.panel4_copy.set(0);
         c.attribute_copy.set(0);
         table.slots[n - 1] = PageSlot{};

@@ -359,7 +359,9 @@ TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
         {"a name typed, the second tab clicked, the first tab clicked",
          click_at(500, 350) + typed({"A", "n", "n"}) + click_at(416, 310) + click_at(374, 310), active(0, 4),
          "wizard-sheet-first-tab-again"},
-        {"OK", click_at(471, 476), output("SHEET  8020"), nullptr},
+        // Back on the page its field has the focus again with its text
+        // selected, as a field entered: what is typed replaces it.
+        {"another name typed, OK", typed({"B", "o"}) + click_at(471, 476), output("SHEET  8020"), nullptr},
         {"the second sheet shows", {}, active(0, 5), nullptr},
         {"Cancel", click_at(551, 476), output("SHEET  8021"), nullptr},
         {"the third sheet shows", {}, active(0, 6), nullptr},
@@ -371,8 +373,8 @@ TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
     EXPECT_EQ(status, 0) << run.output();
     EXPECT_EQ(run.lines(Source::Output, "WIZARD "), std::vector<std::string>{"WIZARD  8020 STATES ..A"});
     EXPECT_EQ(run.lines(Source::Output, "SHEET "),
-              (std::vector<std::string>{"SHEET  8020 VALUE Ann       |", "SHEET  8021 VALUE Ann       |",
-                                        "SHEET  8003 VALUE Ann       |"}));
+              (std::vector<std::string>{"SHEET  8020 VALUE Bo        |", "SHEET  8021 VALUE Bo        |",
+                                        "SHEET  8003 VALUE Bo        |"}));
 }
 
 // examples/apidemo.cob with the event log on (QV=2F) on a screen of
