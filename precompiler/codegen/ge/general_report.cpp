@@ -90,10 +90,10 @@ void GeneralPhase::terminate() {
         area_b("IF %RCBK NOT NEGATIVE");
         area_b(" MOVE -2 TO %RCBK");
         area_b(" PERFORM %RTCB THRU %RTCBX");
-        // The report heading a control group without lines stands for: when
-        // nothing printed after a GENERATE, the page is begun here, so the
-        // report heading comes with its page heading, and the page and
-        // report footings follow.
+        // A control group without lines leaves the page to the first group
+        // that prints. When none printed after a GENERATE, the page is begun
+        // here: the report heading with its page heading, then the page and
+        // report footings.
         if (heading_waits_for_terminate()) area_b(" IF %RPSN = 0 PERFORM %RN");
         more(".");
     }
