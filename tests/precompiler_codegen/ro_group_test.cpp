@@ -105,10 +105,18 @@ TEST_F(RoGroupTest, EntryTestsOfCopiesHeadingsRepeatsAndLastDetail) {
         g.group_layout_kind = '2';
     });
     // Layout kind "2" is a frame only; the repeated-group flush needs kind "0".
+    // A control group without lines leaves a paged report's page alone: the
+    // report heading comes with the page advance of the first group that
+    // prints.
     EXPECT_EQ(between(generate(), "R--1CH1.", "R--1CH1X."),
               (Lines{"R--1CH1.", "    IF LD-ITEM > 55 OR LD-ITEM < 5", "     MOVE 3 TO R--1ERR", "     MOVE 55 TO LD-ITEM.",
-                     "    IF REPORT-NUMBER NOT = R--1RNM", "     PERFORM R--1J.",
-                     "    IF R--1PSN = 0 PERFORM R--1RH THRU R--1RHX.", "R--1CH1X."}));
+                     "    IF REPORT-NUMBER NOT = R--1RNM", "     PERFORM R--1J.", "R--1CH1X."}));
+    // Without pages there is no page advance: the control group prints the
+    // report heading first.
+    report(1, [](ybrw::ReportRecord& r) { r.page_limit.set(0); });
+    EXPECT_EQ(between(generate(), "PERFORM R--1J.", "R--1CH1X."),
+              (Lines{"     PERFORM R--1J.", "    IF R--1PSN = 0 PERFORM R--1RH THRU R--1RHX.", "R--1CH1X."}));
+    report(1, [](ybrw::ReportRecord& r) { r.page_limit.set(60); });
     group(1, [](ybrw::GroupRecord& g) {
         g.group_layout_kind = '0';
         g.line_count.set(0);

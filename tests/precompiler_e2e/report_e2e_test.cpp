@@ -259,6 +259,12 @@ const char* const kCases[] = {
     // fields and a conditional one; a repeated group item opening its
     // segment.
     "edi_source_lists", "edi_source_elements",
+    // Summary reporting with two controls and GROUP INDICATE: the minor
+    // control's footing has no lines, the first footing that prints begins
+    // the page (report heading, page heading, FIRST DETAIL); the same with
+    // the neighbouring clauses (kVariants).
+    "summary_page_start", "summary_own_heading_page", "summary_footing_next_page", "summary_next_group_page",
+    "summary_three_controls", "summary_final_footing", "summary_suppressed_footing", "summary_nothing_printed",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -268,6 +274,8 @@ struct Variant {
     const char* base;
     const char* clause;       // in the base source
     const char* replacement;  // in the variant
+    const char* clause2 = nullptr;  // a second change, when the variant needs one
+    const char* replacement2 = nullptr;
 };
 const Variant kVariants[] = {
     // The container's CLOSE calls the handler after the contained program's
@@ -301,6 +309,35 @@ const Variant kVariants[] = {
     // The same for SOURCE lists over the occurrences: each occurrence is
     // followed by its element separator.
     {"edi_source_elements", "edi_source_lists", "NEWLINE \"*\" \":\"", "NEWLINE \"*\""},
+    // Summary reporting whose first footing prints on a page not begun yet
+    // (summary_page_start): the report heading on a page of its own; the footing's line
+    // NEXT PAGE; NEXT GROUP NEXT PAGE on the footing; three controls.
+    {"summary_own_heading_page", "summary_page_start", "TYPE REPORT HEADING.",
+     "TYPE REPORT HEADING NEXT GROUP NEXT PAGE."},
+    {"summary_footing_next_page", "summary_page_start", "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
+    {"summary_next_group_page", "summary_page_start", "FOOTING W-C.", "FOOTING W-C NEXT GROUP NEXT PAGE."},
+    {"summary_three_controls", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE W-C W-D W-E"},
+    // One control below FINAL, whose footing has no lines: the first DETAIL
+    // begins the page.
+    {"summary_final_footing", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE FINAL W-C", "FOOTING W-C.",
+     "FOOTING FINAL."},
+    // The first footing suppressed by its USE BEFORE REPORTING procedure:
+    // the DETAIL after it begins the page.
+    {"summary_suppressed_footing", "summary_page_start", "       PROCEDURE DIVISION.\n",
+     "       PROCEDURE DIVISION.\n"
+     "       DECLARATIVES.\n"
+     "       U-CFC SECTION.\n"
+     "           USE BEFORE REPORTING CFC.\n"
+     "       U-CFC-1.\n"
+     "           IF W-C = \"A\" SUPPRESS PRINTING.\n"
+     "       END DECLARATIVES.\n"
+     "       MAIN SECTION.\n"},
+    // Nothing prints before TERMINATE: the page is begun there, with its
+    // page heading, before the page and report footings.
+    {"summary_nothing_printed", "summary_page_start", "FOOTING W-C.", "FOOTING W-C PRESENT WHEN W-C = \"Z\".",
+     "MOVE 6 TO W-A. GENERATE D.\n           MOVE 7 TO W-A. GENERATE D.",
+     "MOVE 6 TO W-A. GENERATE RPT.\n           MOVE 7 TO W-A. GENERATE RPT."},
 };
 
 const Variant* variant_of(const std::string& name) {
@@ -346,9 +383,13 @@ protected:
             fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
         } else {
             std::string text = qvtest::read_file(cases / (source + ".cob"));
-            const size_t at = text.find(variant->clause);
-            EXPECT_NE(at, std::string::npos) << variant->clause;
-            if (at != std::string::npos) text.replace(at, std::string(variant->clause).size(), variant->replacement);
+            for (auto [clause, replacement] : {std::pair{variant->clause, variant->replacement},
+                                               std::pair{variant->clause2, variant->replacement2}}) {
+                if (clause == nullptr) continue;
+                const size_t at = text.find(clause);
+                EXPECT_NE(at, std::string::npos) << clause;
+                if (at != std::string::npos) text.replace(at, std::string(clause).size(), replacement);
+            }
             qvtest::write_file(dir / (name + ".cob"), text);
         }
         if (fs::exists(cases / (source + ".rwp"))) fs::copy_file(cases / (source + ".rwp"), dir / "LASER.RWP");

@@ -841,9 +841,12 @@ Program generate(uint64_t seed, const Switches& switches) {
     }
     // Which DETAIL group each row GENERATEs: the reports' second DETAIL
     // group when they have one, or the report itself (summary reporting).
+    // The first row names the report twice as often as the others, so the
+    // first control break often finds no line printed yet.
     for (Row& row : p.rows) {
         const int pick = rng.below(10);
-        row.detail = pick < 3 ? 1 : (sw.summary_generate && pick == 9) ? -1 : 0;
+        const bool summary = pick == 9 || (pick == 8 && &row == &p.rows.front());
+        row.detail = pick < 3 ? 1 : (sw.summary_generate && summary) ? -1 : 0;
     }
     // Summary reporting may leave the page without a body group before a
     // footing on the next page: such reports keep their footings on the page.

@@ -89,7 +89,13 @@ void GeneralPhase::terminate() {
     if (report_.control_break_test != '0' && report_.cf_groups.get() != 0) {
         area_b("IF %RCBK NOT NEGATIVE");
         area_b(" MOVE -2 TO %RCBK");
-        area_b(" PERFORM %RTCB THRU %RTCBX.");
+        area_b(" PERFORM %RTCB THRU %RTCBX");
+        // A control group without lines leaves the page to the first group
+        // that prints. When none printed after a GENERATE, the page is begun
+        // here: the report heading with its page heading, then the page and
+        // report footings.
+        if (heading_waits_for_terminate()) area_b(" IF %RPSN = 0 PERFORM %RN");
+        more(".");
     }
     if (report_.repeated_group_count.get() != 0) {
         area_b("IF REPEATED-COUNTER IN %RREB NOT = 0");
@@ -151,6 +157,20 @@ void GeneralPhase::terminate() {
         item(files_.rec().file_status_text.get());
         more(".");
     }
+}
+
+// A paged report with a REPORT HEADING and a control group of its own
+// without lines (a footing that only resets group indicators, say).
+bool GeneralPhase::heading_waits_for_terminate() {
+    if (report_.page_limit.get() == 0 || report_.report_heading_kind == '0') return false;
+    int16_t g = report_.first_group.get();
+    for (int guard = 0; g > 0 && g <= groups_.count() && guard <= groups_.count(); ++guard) {
+        const GroupRecord group = groups_.read(g);
+        if (group.control_level.get() != 0 && group.group_layout_kind != '1' && group.line_count.get() == 0)
+            return true;
+        g = group.next_group.get();
+    }
+    return false;
 }
 
 // The statement refused when `condition` holds: error `number` reported at

@@ -139,7 +139,11 @@ void ReportProcedures::entry_tests(int n) {
             ch.more(".");
         }
     }
-    if (n != 0 && rr.report_heading_kind != '0' && (gr.line_count.get() == 0 || rr.page_limit.get() == 0))
+    // Without pages no page advance prints the report heading, so the first
+    // control group does. With pages a control group without lines leaves
+    // the page alone: the first group that prints begins it (report heading,
+    // page heading, first body line at FIRST DETAIL), else TERMINATE does.
+    if (n != 0 && rr.report_heading_kind != '0' && rr.page_limit.get() == 0)
         ch.area_b("IF %RPSN = 0 PERFORM %RRH THRU %RRHX.");
     if (type == 1 && rr.control_break_test != '0') ch.area_b("PERFORM %RTCB THRU %RTCBX.");
     const int16_t repeated = rr.repeated_group_count.get();
