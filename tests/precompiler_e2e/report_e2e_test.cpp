@@ -109,6 +109,9 @@ const char* const kCases[] = {
     // OCCURS: codes and shift bytes only with the field, each occurrence
     // between its own, what follows at its column.
     "styled_presence", "double_byte_presence",
+    // A double-byte field at a fixed place before fields placed at run
+    // time: they print at their columns, past its second bytes.
+    "double_byte_before_run_time",
     // Multiple choices (WHEN lists, with and without WHEN OTHER) on
     // styled and double-byte fields.
     "multiple_choice",
@@ -259,6 +262,11 @@ const char* const kCases[] = {
     // fields and a conditional one; a repeated group item opening its
     // segment.
     "edi_source_lists", "edi_source_elements",
+    // Double-byte and styled fields on WRAP lines, before the wrap column,
+    // moved past it, repeated (STEP, DEPENDING) and cut themselves: their
+    // shift bytes and codes stay with their text on every line, and take
+    // no column; on a file of its own and through the print handler.
+    "wrap_double_byte", "wrap_double_byte_handler", "wrap_styles", "wrap_styles_handler",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -281,6 +289,8 @@ const Variant kVariants[] = {
     {"wrapped_occurrences_handler", "wrapped_occurrences", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"wrap_double_byte_handler", "wrap_double_byte", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"wrap_styles_handler", "wrap_styles", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     // Two lines an occurrence, at most two occurrences.
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
