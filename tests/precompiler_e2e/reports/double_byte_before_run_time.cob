@@ -1,7 +1,8 @@
       * A double-byte field at a fixed place before fields the line
       * places at run time (after a PRESENT WHEN field): its second
       * bytes count among the bytes before them, so they print at their
-      * columns, not over it.
+      * columns, not over it; one of one double-byte character among
+      * them.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. DBCSRT.
        ENVIRONMENT DIVISION.
@@ -22,6 +23,7 @@
            02  COLUMN 1  PIC G(3) SOURCE W-NAME.
            02  COLUMN PLUS 1  PIC X VALUE "P" PRESENT WHEN W-I = 1.
            02  COLUMN PLUS 1  PIC X VALUE ">".
+           02  COLUMN PLUS 1  PIC N VALUE N"zz".
            02  COLUMN 9  PIC XX VALUE "OK".
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
