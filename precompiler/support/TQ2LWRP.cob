@@ -765,6 +765,9 @@
       * ended there with nothing between; nothing when it has no such
       * column.
        TQ2-LW-TRIM-HELD.
+           IF TQ2-LW-HELD-LEN = 0
+               EXIT PARAGRAPH
+           END-IF
            MOVE TQ2-LW-HELD-LEN TO TQ2-LW-N
            MOVE TQ2-LW-HELD (1:TQ2-LW-N) TO TQ2-LW-WORK (1:TQ2-LW-N)
            MOVE TQ2-LW-HELD-KINDS (1:TQ2-LW-N)

@@ -267,6 +267,9 @@ const char* const kCases[] = {
     // shift bytes and codes stay with their text on every line, and take
     // no column; on a file of its own and through the print handler.
     "wrap_double_byte", "wrap_double_byte_handler", "wrap_styles", "wrap_styles_handler",
+    // The same with the routines copied into the program, which the checks
+    // of cobc -debug then watch.
+    "wrap_double_byte_copies", "wrap_styles_copies",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -291,6 +294,9 @@ const Variant kVariants[] = {
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrap_double_byte_handler", "wrap_double_byte", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrap_styles_handler", "wrap_styles", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    // Unchanged, precompiled with the routines copied in (options_of).
+    {"wrap_double_byte_copies", "wrap_double_byte", "PROGRAM-ID. WRAPDBCS.", "PROGRAM-ID. WRAPDBCS."},
+    {"wrap_styles_copies", "wrap_styles", "PROGRAM-ID. WRAPSTY.", "PROGRAM-ID. WRAPSTY."},
     // Two lines an occurrence, at most two occurrences.
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
@@ -323,6 +329,7 @@ const Variant* variant_of(const std::string& name) {
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
     if (name == "carriage_control") return {"/I"};
+    if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies") return {"--routine-copies"};
     return {};
 }
 
