@@ -249,6 +249,12 @@ void Phase::wrap_check(EntryRecord& e) {
     e.wrap = '0';
 }
 
+// Code entries that end a style or a double-byte run: "8", "2" and "4"
+// (begin codes and the shift-out byte are "1" or "7").
+static bool end_codes(const EntryRecord& e) {
+    return e.implicit_entry_kind == '8' || e.implicit_entry_kind == '2' || e.implicit_entry_kind == '4';
+}
+
 // Whether a field at `offset` of `size` columns keeps its place on
 // its line: on a WRAP line only when it ends by the wrap column, and that
 // column is a number (a data item gives it only at run time).
@@ -257,14 +263,14 @@ bool Phase::fits_before_wrap(const EntryRecord& e, int32_t offset, int16_t size)
     if (line.wrap_step.get() == 0) return true;
     // A repeated field (or one inside a repetition of its line) has further
     // occurrences to the right of the first: they wrap one by one, so each
-    // is placed at run time. Not so in a group with printer codes or shift
-    // bytes: the wrapped field move places text only, and would part the
-    // codes from their fields.
-    const bool codes =
-        gw.codes_in_group || e.display1 != '0' || e.implicit_entry_kind != '0' || e.style_entry.get() != 0;
-    if (!codes && ew.has_repetition && ew.occurs > 1) return false;
-    for (int16_t d = 0; !codes && d < gw.repetition_depth && d < kRepetitionLevels; ++d)
+    // is placed at run time.
+    if (ew.has_repetition && ew.occurs > 1) return false;
+    for (int16_t d = 0; d < gw.repetition_depth && d < kRepetitionLevels; ++d)
         if (gw.repetitions[size_t(d)].level > gw.open_line_level) return false;
+    // Begin codes (printer codes, a shift-out byte) go with the text after
+    // them, which may wrap: the wrapped field move places them, and so
+    // everything after them on the line.
+    if (e.implicit_entry_kind != '0' && !end_codes(e)) return false;
     const int16_t end_column = wrap_column(line.wrap_after);
     return end_column != 0 && offset + size - 1 <= end_column;
 }

@@ -116,7 +116,6 @@ struct GroupWork {
     int16_t repetition_end = 0;    // where the record of a field repeated with STEP ends on the open line
     int32_t line_source = 0;       // source line of the open line (record order)
     bool line_closed = false;      // a line of the group has been closed
-    bool codes_in_group = false;   // an entry of the group has a STYLE or a double-byte picture
     bool next_page = false;        // the group's first line is on the next page
     bool named_field = false, overlap = false, kind3 = false;
     int16_t columns_on_line = 0;

@@ -197,19 +197,6 @@ void Phase::group_pass() {
     group.first_function.set(running_function);
     gw.next_entry = group.first_entry.get();
     gw.next_level = 99;
-    // Printer codes and shift bytes anywhere in the group, read before the
-    // pass adds entries of its own.
-    for (int16_t n = group.first_entry.get(), walked = 0; n > 0 && n <= entries.count() && walked < entries.count();
-         ++walked) {
-        const EntryRecord& x = entries.read(n);
-        if (walked > 0 && x.level.get() <= 1) break;
-        if (x.display1 != '0' || x.style_entry.get() != 0) {
-            gw.codes_in_group = true;
-            break;
-        }
-        n = x.next_entry.get();
-    }
-
     int type = group.group_type.get();
     if (type >= kDE && type <= kCF) {
         int16_t page_limit = report.page_limit.get();

@@ -285,6 +285,9 @@ void Phase::enclose_field(EntryRecord& e, int16_t entry_no) {
     literal.implicit_entry_kind = '1';
     literal.content_kind = '1';
     EntryRecord closing_literal = literal;
+    // The shift-in byte ends the double-byte run as end codes end a style:
+    // the wrapped field move keeps it with the text before it.
+    closing_literal.implicit_entry_kind = '8';
     closing_literal.next_level = e.next_level;
     closing_literal.next_entry = e.next_entry;
     closing_literal.content.set(closing);

@@ -109,6 +109,9 @@ const char* const kCases[] = {
     // OCCURS: codes and shift bytes only with the field, each occurrence
     // between its own, what follows at its column.
     "styled_presence", "double_byte_presence",
+    // A double-byte field at a fixed place before fields placed at run
+    // time: they print at their columns, past its second bytes.
+    "double_byte_before_run_time",
     // Multiple choices (WHEN lists, with and without WHEN OTHER) on
     // styled and double-byte fields.
     "multiple_choice",
@@ -265,6 +268,14 @@ const char* const kCases[] = {
     // the neighbouring clauses (kVariants).
     "summary_page_start", "summary_own_heading_page", "summary_footing_next_page", "summary_next_group_page",
     "summary_three_controls", "summary_final_footing", "summary_suppressed_footing", "summary_nothing_printed",
+    // Double-byte and styled fields on WRAP lines, before the wrap column,
+    // moved past it, repeated (STEP, DEPENDING) and cut themselves: their
+    // shift bytes and codes stay with their text on every line, and take
+    // no column; on a file of its own and through the print handler.
+    "wrap_double_byte", "wrap_double_byte_handler", "wrap_styles", "wrap_styles_handler",
+    // The same with the routines copied into the program, which the checks
+    // of cobc -debug then watch.
+    "wrap_double_byte_copies", "wrap_styles_copies",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -289,6 +300,11 @@ const Variant kVariants[] = {
     {"wrapped_occurrences_handler", "wrapped_occurrences", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"wrap_double_byte_handler", "wrap_double_byte", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"wrap_styles_handler", "wrap_styles", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    // Unchanged, precompiled with the routines copied in (options_of).
+    {"wrap_double_byte_copies", "wrap_double_byte", "PROGRAM-ID. WRAPDBCS.", "PROGRAM-ID. WRAPDBCS."},
+    {"wrap_styles_copies", "wrap_styles", "PROGRAM-ID. WRAPSTY.", "PROGRAM-ID. WRAPSTY."},
     // Two lines an occurrence, at most two occurrences.
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
@@ -350,6 +366,7 @@ const Variant* variant_of(const std::string& name) {
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
     if (name == "carriage_control") return {"/I"};
+    if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies") return {"--routine-copies"};
     return {};
 }
 

@@ -107,6 +107,7 @@ private:
         case Var::F: return current_.f;
         case Var::K: return p_.k;
         case Var::TX: return 0;
+        case Var::TD: return 0;
         }
         return 0;
     }
@@ -120,6 +121,7 @@ private:
             if (ref.var == Var::C1 || ref.var == Var::C2 || ref.var == Var::C3)
                 return std::string(1, static_cast<char>(value(ref.var))) + std::string(width - 1, ' ');
             if (ref.var == Var::TX) return p_.text + std::string(width - p_.text.size(), ' ');
+            if (ref.var == Var::TD) return double_byte_text(p_);
             return format(pic, width, value(ref.var));
         case SourceRef::TableLiteral:
             return format(pic, width, p_.table[ref.subscript - 1 + (auto_varied ? line_occurrence : 0)]);
@@ -144,7 +146,95 @@ private:
         repeat_ = 0;
     }
 
+    // One column of a WRAP line: its bytes (two for a double-byte
+    // character) and the field whose codes enclose it (-1: none).
+    struct Cell {
+        std::string bytes = " ";
+        int field = -1;
+    };
+    static bool blank(const Cell& c) { return c.bytes.find_first_not_of(' ') == std::string::npos; }
+
+    // The bytes of a line of cells: each field's codes (its style's, the
+    // shift bytes of a double-byte one) around its columns, which they
+    // take none of.
+    static std::string bytes_of(const std::vector<Cell>& cells, const Line& line) {
+        std::string out;
+        int open = -1;
+        auto begins = [&](int f) {
+            const Field& field = line.fields[size_t(f)];
+            return std::string(field.style >= 0 ? kStyles[field.style].begins : "") + (field.dbcs ? "\x0e" : "");
+        };
+        auto ends = [&](int f) {
+            const Field& field = line.fields[size_t(f)];
+            return std::string(field.dbcs ? "\x0f" : "") + (field.style >= 0 ? kStyles[field.style].ends : "");
+        };
+        for (const Cell& c : cells) {
+            if (c.field != open) {
+                if (open >= 0) out += ends(open);
+                if (c.field >= 0) out += begins(c.field);
+                open = c.field;
+            }
+            out += c.bytes;
+        }
+        if (open >= 0) out += ends(open);
+        return out;
+    }
+
+    // A line of a WRAP group (a label, perhaps an amount, the text; each
+    // field printed once) in columns. A line whose fields all end by the
+    // WRAP column prints whole, a styled field with its trailing blanks
+    // between its codes. Otherwise it is cut after its last word that ends
+    // at the WRAP column or before (a word longer than the columns from TO
+    // to the WRAP column at the WRAP column), the rest goes on from its next
+    // word at the TO column, and so on; a part ends with its last word, and a field
+    // cut between two parts has its codes around its columns on each.
+    void render_wrap_line(const Group& g, const Line& line) {
+        std::vector<Cell> cells;
+        int end = 0, extent = 0;
+        for (size_t n = 0; n < line.fields.size(); ++n) {
+            const Field& f = line.fields[n];
+            const int start = f.relative ? end + f.column : f.column;
+            const std::string t = f.kind == Kind::Value ? f.value : text(f.sources[0], 0, 0, false, f.pic, f.width);
+            const int marked = f.style >= 0 || f.dbcs ? static_cast<int>(n) : -1;
+            if (static_cast<int>(cells.size()) < start - 1 + f.width) cells.resize(size_t(start - 1 + f.width));
+            const size_t each = f.dbcs ? 2 : 1;
+            for (int k = 0; k < f.width; ++k)
+                cells[size_t(start - 1 + k)] = Cell{t.substr(size_t(k) * each, each), marked};
+            end = start + f.width - 1;
+            extent = std::max(extent, end);
+        }
+        if (extent <= g.wrap_after) {
+            while (!cells.empty() && blank(cells.back()) && cells.back().field < 0) cells.pop_back();
+            out_.push_back(bytes_of(cells, line));
+            return;
+        }
+        auto trim = [](std::vector<Cell>& c) {
+            while (!c.empty() && blank(c.back())) c.pop_back();
+        };
+        trim(cells);
+        while (static_cast<int>(cells.size()) > g.wrap_after) {
+            int cut = g.wrap_after;
+            while (cut > 0 && !(!blank(cells[size_t(cut - 1)]) && blank(cells[size_t(cut)]))) --cut;
+            // A word longer than the columns from TO to the WRAP column is
+            // cut at the WRAP column.
+            if (cut == 0) cut = g.wrap_after;
+            std::vector<Cell> head(cells.begin(), cells.begin() + cut);
+            trim(head);
+            if (!head.empty()) out_.push_back(bytes_of(head, line));
+            size_t next = size_t(cut);
+            while (next < cells.size() && blank(cells[next])) ++next;
+            std::vector<Cell> rest(size_t(g.wrap_to - 1));
+            rest.insert(rest.end(), cells.begin() + static_cast<long>(next), cells.end());
+            cells = rest;
+        }
+        if (!cells.empty()) out_.push_back(bytes_of(cells, line));
+    }
+
     void render_line(const Group& g, const Line& line, int o, int group_index) {
+        if (g.wrap_after) {
+            render_wrap_line(g, line);
+            return;
+        }
         {
             if (line.present && current_.f != line.present->value) return;
             std::string printed(400, ' ');
@@ -229,18 +319,6 @@ private:
             }
             if (r_.edi) printed = edi;
             printed.erase(printed.find_last_not_of(' ') + 1);
-            // WRAP AFTER COLUMN a TO t: a line passing column a is cut after
-            // its last word that ends at column a or before; the rest, from
-            // its next word, goes on the next line from column t, and so on.
-            while (g.wrap_after && static_cast<int>(printed.size()) > g.wrap_after) {
-                int cut = g.wrap_after;
-                while (cut > 0 && !(printed[cut - 1] != ' ' && printed[cut] == ' ')) --cut;
-                std::string head = printed.substr(0, cut);
-                head.erase(head.find_last_not_of(' ') + 1);
-                if (!head.empty()) out_.push_back(head);
-                const size_t next = printed.find_first_not_of(' ', cut);
-                printed = std::string(g.wrap_to - 1, ' ') + printed.substr(next);
-            }
             if (!printed.empty()) out_.push_back(printed);
         }
     }

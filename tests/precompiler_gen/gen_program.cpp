@@ -33,6 +33,7 @@ std::string var_name(Var v) {
     case Var::F: return "W-F";
     case Var::K: return "W-K";
     case Var::TX: return "W-TX";
+    case Var::TD: return "W-TD";
     }
     return "";
 }
@@ -244,7 +245,7 @@ private:
         Group g;
         g.type = GroupType::Detail;
         g.name = prefix_ + "-D" + std::to_string(index + 1);
-        if (sw_.wrap && rng_.chance(12)) {
+        if (sw_.wrap && rng_.chance(16)) {
             wrap_detail(g);
             r_.groups.push_back(g);
             return;
@@ -429,9 +430,18 @@ private:
     // A DETAIL group of one line that wraps: a label, perhaps an amount,
     // then the text W-TX, cut after a word at the WRAP column and going on
     // from the TO column. Its first word always fits on the first line.
+    // The label may be double-byte and the text W-TD, its double-byte
+    // form; any of the fields may have a STYLE.
     void wrap_detail(Group& g) {
         Line line = new_line(rng_.between(1, 2));
         Field label = value_field(rng_.between(2, 4));
+        if (sw_.wrap_double_byte && rng_.chance(35)) {
+            // N(k) VALUE N"...": k characters of two bytes, k columns.
+            label.dbcs = true;
+            label.width = rng_.between(1, 2);
+            label.value.clear();
+            for (int c = 0; c < label.width; ++c) label.value += std::string(2, "abcdefghij"[rng_.below(10)]);
+        }
         label.column = rng_.between(1, 3);
         int end = field_end(label, label.column);
         line.fields.push_back(label);
@@ -447,9 +457,14 @@ private:
         ref.var = Var::TX;
         Field text;
         text.kind = Kind::Source;
-        text.sources = {ref};
         text.pic = Pic::Alnum;
         text.width = p_.text_width;
+        if (sw_.wrap_double_byte && rng_.chance(35)) {
+            ref.var = Var::TD;
+            text.dbcs = true;
+            p_.double_byte_text = true;
+        }
+        text.sources = {ref};
         place(text, line, end, rng_.between(1, 2));
         const int start = text.relative ? end + text.column : text.column;
         g.wrap_to = rng_.between(1, 8);
@@ -457,6 +472,8 @@ private:
         // four parts at most.
         g.wrap_after = rng_.between(sw_.long_wraps ? start + 8 : std::max(start + 8, g.wrap_to + 19), 45);
         line.fields.push_back(text);
+        if (p_.styled && sw_.wrap_styles && rng_.chance(60))
+            line.fields[rng_.below(static_cast<int>(line.fields.size()))].style = rng_.below(2);
         g.lines.push_back(line);
     }
 
@@ -738,6 +755,12 @@ std::string departures(const Program& p) {
 
 }  // namespace
 
+std::string double_byte_text(const Program& p) {
+    std::string doubled;
+    for (char c : p.text) doubled += std::string(2, c);
+    return doubled + std::string(2 * (p.text_width - p.text.size()), ' ');
+}
+
 bool auto_varying(const Report& r) {
     for (const Group& g : r.groups)
         for (const Line& l : g.lines)
@@ -779,7 +802,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         for (int n = rng.between(2, 6); n > 0; --n) p.text += letters[rng.below(26)];
     }
     p.text_width = static_cast<int>(p.text.size()) + rng.between(0, 4);
-    if (sw.styles && rng.chance(15)) {
+    if (sw.styles && rng.chance(sw.wrap && sw.wrap_styles ? 35 : 15)) {
         p.styled = true;
         p.printer_file = "000010* GENERATED PRINTER\n";
         int number = 20;
@@ -959,6 +982,8 @@ public:
         }
         out_ << text << "\n";
     }
+    // A line written as it stands (a literal with runs of blanks).
+    void raw(const std::string& text) { out_ << text << "\n"; }
     std::string str() const { return out_.str(); }
 
 private:
@@ -974,9 +999,12 @@ std::string field_text(const Report& r, const Field& f) {
         t += std::to_string(f.column);
     }
     for (size_t i = 1; i < f.columns.size(); ++i) t += " " + std::to_string(f.columns[i]);
-    t += " PIC " + pic_text(f.pic, f.width);
+    if (f.dbcs)
+        t += (f.kind == Kind::Value ? " PIC N(" : " PIC G(") + std::to_string(f.width) + ")";
+    else
+        t += " PIC " + pic_text(f.pic, f.width);
     switch (f.kind) {
-    case Kind::Value: t += " VALUE \"" + f.value + "\""; break;
+    case Kind::Value: t += (f.dbcs ? " VALUE N\"" : " VALUE \"") + f.value + "\""; break;
     case Kind::Source:
         t += " SOURCE";
         for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
@@ -1116,6 +1144,18 @@ std::string write_source(const Program& p) {
     // The text holds blanks: its VALUE goes on a line of its own.
     w.line(4, "02  W-TX PIC X(" + std::to_string(p.text_width) + ") VALUE");
     w.line(8, "\"" + p.text + "\".");
+    if (p.double_byte_text) {
+        // Its VALUE in pieces of at most 40 bytes (whole characters), each
+        // literal on a line of its own, its blanks as they are.
+        const std::string doubled = double_byte_text(p);
+        w.line(4, "02  W-TDS.");
+        for (size_t at = 0; at < doubled.size(); at += 40) {
+            const std::string piece = doubled.substr(at, 40);
+            w.line(8, "03  FILLER PIC X(" + std::to_string(piece.size()) + ") VALUE");
+            w.raw(std::string(11, ' ') + "\"" + piece + "\".");
+        }
+        w.line(4, "02  W-TD REDEFINES W-TDS PIC X(" + std::to_string(doubled.size()) + ").");
+    }
     std::string table;
     for (int t : p.table) table += (t < 10 ? "0" : "") + std::to_string(t);
     w.line(4, "02  W-TABLE PIC X(8) VALUE \"" + table + "\".");
@@ -1128,7 +1168,7 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-TABLE2-R REDEFINES W-TABLE2.");
     w.line(8, "03  W-T2-ROW OCCURS 3.");
     w.line(12, "04  W-T2 PIC 9 OCCURS 3.");
-    w.line(0, "01  W-SAVE PIC X(200).");
+    w.line(0, "01  W-SAVE PIC X(400).");
     w.line(0, "01  W-STEP PIC 999 VALUE 0.");
     bool counted = false;
     for (const Report& r : p.reports)

@@ -57,6 +57,8 @@ struct Switches {
     bool wrap = true;               // a DETAIL group with WRAP AFTER COLUMN a TO t and a text of words
     bool wrap_on_new_page = true;   // a WRAP group in a report with NEXT GROUP NEXT PAGE
     bool long_wraps = true;         // a wrapped text of more than four parts (narrow WRAP columns)
+    bool wrap_styles = true;        // STYLE on the fields of WRAP lines (the wrapped text too)
+    bool wrap_double_byte = true;   // double-byte fields on WRAP lines: a label, the wrapped text (W-TD)
     bool styles = true;             // STYLE on fields, its codes from a printer file in the run's folder
     bool style_after_absent_repeat = true;  // ... after a repeated field with GROUP INDICATE or PRESENT WHEN
     bool suppress = true;           // SUPPRESS PRINTING in a USE BEFORE REPORTING procedure
@@ -79,8 +81,9 @@ struct Switches {
 // W-F: a flag (0..2) for presence conditions; W-K: a subscript (1..4) the
 // program sets once; W-T(1..4): a table of two-digit numbers; W-T2(1..3,
 // 1..3): a table of digits; W-TX: a text of words (the source of WRAP
-// lines).
-enum class Var { C1, C2, C3, A, B, F, K, TX };
+// lines); W-TD: the same text in double-byte characters (each letter and
+// blank doubled), the source of double-byte WRAP lines.
+enum class Var { C1, C2, C3, A, B, F, K, TX, TD };
 std::string var_name(Var v);
 
 enum class Pic { Alnum, Digits, Zeros };  // X(n), 9(n), Z(n-1)9
@@ -146,7 +149,12 @@ struct Field {
     // second.
     std::optional<Cond> when;
     std::optional<SourceRef> alternative;
-    int style = -1;                  // STYLE name: index in kStyles (the last field of its line)
+    int style = -1;                  // STYLE name: index in kStyles (the last field of its line,
+                                     // or any field of a WRAP line)
+    // A double-byte field: PIC N(width) VALUE N"value" or PIC G(width)
+    // SOURCE W-TD; each column holds two bytes, and the field prints
+    // between the shift bytes X"0E" and X"0F", which take no column.
+    bool dbcs = false;
     std::vector<Argument> arguments; // Kind::Function: GCAT's arguments (its result: their texts
                                      // joined, cut or filled with blanks to the field's width)
 };
@@ -233,6 +241,7 @@ struct Program {
     int table2[3][3] = {};        // W-T2(1..3, 1..3)
     std::string text;             // W-TX's value (its PICTURE is X(text_width))
     int text_width = 0;
+    bool double_byte_text = false;  // W-TD is declared (a WRAP line prints it)
     bool styled = false;          // the report file has TYPE GENPRT and the printer file GENPRT.RWP
     std::string printer_file;     // that file's text
     // Where cobc's own report writer is known to print differently or not
@@ -250,6 +259,8 @@ int generated_group(const Report& r, const Row& row);
 // of it varies W-K).
 bool auto_varying(const Report& r);
 std::string write_source(const Program& program);
+// W-TD's value: W-TX's, each character doubled (X(2 * text_width)).
+std::string double_byte_text(const Program& program);
 
 // The printed lines the program's report file must hold (printed_lines of
 // the file: blank lines and trailing blanks left out).

@@ -161,7 +161,8 @@ TEST(FieldEditRoutines, VariableFieldEditsByTheTableAndAlignsOnTheColumn) {
 // A wrap region from column 5 to 20 on a 30-column line, the line end loop
 // written as the generated code writes it, bounded. Each further part moves
 // LINE-COUNTER (the unit-form control area's first item) on by the wrap step
-// 2: four further parts from line 10 end on line 18.
+// 2: four further parts from line 10 end on line 18. COLUMN-COUNTER shown
+// with each line is its last byte, the size it prints with.
 const char kWrapClient[] = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. LWCLIENT.
        DATA DIVISION.
@@ -256,12 +257,12 @@ TEST(FieldEditRoutines, WrappedFieldsContinueBetweenTheWrapColumns) {
     EXPECT_EQ(result.out,
               "overflow area 8 8\n"
               "full: 1 +00029\n"
-              "[NO. THE QUICK BROWN           ####] +00038\n"
+              "[NO. THE QUICK BROWN           ####] +00019\n"
               "[    FOX JUMPS AND             ####] +00017\n"
               "[    MORE                      ####] +00008\n"
-              "[    ABCDEFGHIJKLMNOP          ####] +00025\n"
+              "[    ABCDEFGHIJKLMNOP          ####] +00020\n"
               "[    QRSTU                     ####] +00009\n"
-              "[    SHORT                     ####] +00024\n"
+              "[    SHORT                     ####] +00009\n"
               "[    LONGWORD99                ####] +00014\n"
               "line counter: +0000000018 RRRRRRRRRRRRRRRRRRRRRRRR\n"
               "start past end: +000000016 0\n"

@@ -363,8 +363,10 @@ void DataPhase::edit_work_fields() {
             bool simple = e.next_level.get() <= e.level.get();
             if (!simple || e.longest_literal.get() == 0) continue;
             if (e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0') continue;
+            // A one-column double-byte field takes two bytes: a work field
+            // of its own, as the procedures name it.
             if (e.longest_literal.get() == 1 && e.content_kind != '4' && e.content_kind != '5' &&
-                e.occurrence_copy == '0' && e.run_time_width == '0' && e.value_form == '0') {
+                e.occurrence_copy == '0' && e.run_time_width == '0' && e.value_form == '0' && !double_byte(e)) {
                 shared_needed = true;
                 continue;
             }

@@ -346,6 +346,10 @@ void ReportProcedures::length_moves() {
     const EntryRecord& e = entry();
     if (e.implicit_entry_kind != '0') {
         ch.area_b(std::string("MOVE \"") + e.implicit_entry_kind + "\" TO %UFMC");
+    } else if (e.display1 != '0' && line().wrap_step.get() != 0) {
+        // The wrapped field move counts a double-byte text's columns (two
+        // bytes each) against the wrap column and cuts it between them.
+        ch.area_b("MOVE \"D\" TO %UFMC");
     }
     ch.area_b("MOVE ");
     ch.emit_number(e.longest_literal.get() * (e.display1 != '0' ? 2 : 1));

@@ -155,7 +155,10 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
                (entry().fixed_offset.get() == 0 || entry().variable_size != '0')) {
         ch.more(".");
         field_move();
-    } else if (entry().implicit_entry_kind != '0' && line().region_kind != '0' && !g.column_mode) {
+    } else if ((entry().implicit_entry_kind != '0' || entry().display1 != '0') && line().region_kind != '0' &&
+               !g.column_mode) {
+        // Uncounted bytes of a fixed field: its codes, or the second bytes
+        // of its double-byte characters, before the fields placed after it.
         ch.area_b("ADD ");
         ch.emit_number(entry().longest_literal.get());
         ch.more(" TO %UFCT");
