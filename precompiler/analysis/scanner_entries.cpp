@@ -501,6 +501,9 @@ Scanner::Stage Scanner::working_storage() {
         ch_->line_kind(2);
         ch_->append_template("WORKING-STORAGE SECTION.");
         set_scan_position(scan::kWorkingStorage);
+        // The program's own WORKING-STORAGE, if any, follows the generated
+        // data, which therefore cannot name its items.
+        state_->past_working_storage = '1';
     }
     start_working_storage();
     state_->data_section = 'W';
