@@ -103,6 +103,10 @@ const char* const kCases[] = {
     // Controls copied by the control move routine (target compiler RL):
     // a control longer than the default control length, a packed one.
     "control_lengths",
+    // Breaks the program finds by its own compare before it calls the
+    // routines: a packed control's sign, a control back at the values of
+    // the first test, a second INITIATE.
+    "break_copies",
     // Double-byte fields (G and N pictures) between their shift bytes.
     "double_byte",
     // Styled and double-byte fields under PRESENT WHEN, ABSENT WHEN and
