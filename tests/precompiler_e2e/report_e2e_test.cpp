@@ -398,8 +398,9 @@ TEST_P(Report, PrintsItsPageImage) {
 
 // The control-break form that copies the controls with the control move
 // routine (target compiler RL) prints the same pages: FINAL alone, two
-// levels of packed controls, a qualified control.
-const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control"};
+// levels of packed controls, a qualified control, a control declared in a
+// WORKING-STORAGE SECTION that follows the REPORT SECTION.
+const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control", "page_forms"};
 
 class ControlMove : public Report {};
 
