@@ -502,8 +502,9 @@ Scanner::Stage Scanner::working_storage() {
         ch_->append_template("WORKING-STORAGE SECTION.");
         set_scan_position(scan::kWorkingStorage);
         // The program's own WORKING-STORAGE, if any, follows the generated
-        // data, which therefore cannot name its items.
-        state_->past_working_storage = '1';
+        // data, which therefore cannot name its items: "2" until a control
+        // of a report is found to be one of them (then "1").
+        if (state_->past_working_storage != '1') state_->past_working_storage = '2';
     }
     start_working_storage();
     state_->data_section = 'W';

@@ -107,6 +107,9 @@ const char* const kCases[] = {
     // routines: a packed control's sign, a control back at the values of
     // the first test, a second INITIATE.
     "break_copies",
+    // A control in the FILE SECTION of a program without WORKING-STORAGE,
+    // compared whole past the default control length.
+    "file_section_control",
     // Double-byte fields (G and N pictures) between their shift bytes.
     "double_byte",
     // Styled and double-byte fields under PRESENT WHEN, ABSENT WHEN and
@@ -399,8 +402,10 @@ TEST_P(Report, PrintsItsPageImage) {
 // The control-break form that copies the controls with the control move
 // routine (target compiler RL) prints the same pages: FINAL alone, two
 // levels of packed controls, a qualified control, a control declared in a
-// WORKING-STORAGE SECTION that follows the REPORT SECTION.
-const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control", "page_forms"};
+// WORKING-STORAGE SECTION that follows the REPORT SECTION, a long control in
+// the FILE SECTION of a program without WORKING-STORAGE.
+const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control", "page_forms",
+                                         "file_section_control"};
 
 class ControlMove : public Report {};
 

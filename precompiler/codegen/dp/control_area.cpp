@@ -332,6 +332,8 @@ void DataPhase::kept_values(int values, int16_t base, int count) {
 // of the control at this place; false otherwise.
 bool DataPhase::control_length_constant(const ControlRecord& control, int i) {
     int32_t handle = control.control_name.get();
+    // "2": the program supplied no WORKING-STORAGE before its report data,
+    // but every control was declared before it (in the FILE SECTION).
     if (handle == 0 || control.reference_modified != '0' || state_.past_working_storage == '1') return false;
     std::vector<std::string> words;
     int32_t kept = ch_.handle_field();
