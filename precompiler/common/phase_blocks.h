@@ -226,7 +226,8 @@ struct PhaseStateBlock {
     char ws_state;                     // 296: "0", "1" start point placed, "2" end point placed
     char io_state;                     // 297: INPUT-OUTPUT state
     char special_names_state;          // 298: "0", "1" header, "3" clauses
-    unsigned char r299[2];
+    char collating_sequence;           // 299: "1" the OBJECT-COMPUTER paragraph names a program collating sequence
+    unsigned char r300;
     char report_section_seen;          // 301: "1" set by the report section analysis
     char currency_sign;                // 302: "$" unless SPECIAL-NAMES names another
     unsigned char r303;

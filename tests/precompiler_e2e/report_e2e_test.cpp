@@ -110,6 +110,9 @@ const char* const kCases[] = {
     // A control in the FILE SECTION of a program without WORKING-STORAGE,
     // compared whole past the default control length.
     "file_section_control",
+    // Controls under a program collating sequence that gives two
+    // characters one place: breaks follow the bytes.
+    "collating_controls",
     // Double-byte fields (G and N pictures) between their shift bytes.
     "double_byte",
     // Styled and double-byte fields under PRESENT WHEN, ABSENT WHEN and

@@ -306,10 +306,13 @@ void DataPhase::kept_values(int values, int16_t base, int count) {
         if (own[i]) sized_controls_.push_back(i);
         all_own = all_own && own[i];
     }
+    // Under a program collating sequence two different bytes may compare
+    // equal; the routines compare bytes.
+    const bool bytes_compare = state_.collating_sequence != '1';
     control_item(4, "%RCKS", 0);
     // An item, not a constant: cobc warns of a condition on a constant.
     write_level(5);
-    more(all_own ? "%RCKO%P 9 VALUE 1." : "%RCKO%P 9 VALUE 0.");
+    more(all_own && bytes_compare ? "%RCKO%P 9 VALUE 1." : "%RCKO%P 9 VALUE 0.");
     write_level(5);
     more("%RCKV%P 9 VALUE 0.");
     running_length_ += 2;
