@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -377,6 +378,10 @@ void ReportAnalysis::control_clause(std::string_view word) {
             continue;
         }
         if (code_ != code::kUserWord) break;
+        // A control the scanner has not passed yet is declared after the
+        // report data, which then cannot take its length.
+        if (state_->past_working_storage == '2' && !condition_names().data_name(token_))
+            state_->past_working_storage = '1';
         op_.quiet = true;
         const bool ok = identifier_operand();
         op_.quiet = false;

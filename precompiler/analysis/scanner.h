@@ -111,6 +111,7 @@ private:
     void note_data_entry(int level);
     int picture_digits();
     bool rest_of_sentence();
+    bool rest_of_object_computer();
     void skip_to_period();
     void entry_with_subordinates();
     void copy_pass_through();

@@ -92,6 +92,20 @@ int Scanner::picture_digits() {
     return 0;
 }
 
+// The rest of the OBJECT-COMPUTER paragraph, passed on as rest_of_sentence()
+// does; a PROGRAM COLLATING SEQUENCE is noted: the program's comparisons of
+// alphanumeric items then follow its alphabet, not the bytes.
+bool Scanner::rest_of_object_computer() {
+    for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->look();
+        if (ch_->area_a() || ch_->length() == 0) return false;
+        if (!ch_->literal() && ch_->is("COLLATING")) state_->collating_sequence = '1';
+        ch_->copy();
+        if (ch_->is(".")) return true;
+    }
+    return false;
+}
+
 // Passes the rest of a sentence on; true when it ended with its period.
 bool Scanner::rest_of_sentence() {
     for (long guard = 0; guard < 10000000; ++guard) {
@@ -215,7 +229,7 @@ void Scanner::configuration() {
             }
             ch_->copy();
             object_word_ = std::string(common_->text_field.view().substr(0, 16));
-            end_computer_paragraph(ch_->is(".") || rest_of_sentence());
+            end_computer_paragraph(ch_->is(".") || rest_of_object_computer());
         } else if (scan_state_ == scan::kMemory) {
             skip_to_period();
             classify();
@@ -501,6 +515,10 @@ Scanner::Stage Scanner::working_storage() {
         ch_->line_kind(2);
         ch_->append_template("WORKING-STORAGE SECTION.");
         set_scan_position(scan::kWorkingStorage);
+        // The program's own WORKING-STORAGE, if any, follows the generated
+        // data, which therefore cannot name its items: "2" until a control
+        // of a report is found to be one of them (then "1").
+        if (state_->past_working_storage != '1') state_->past_working_storage = '2';
     }
     start_working_storage();
     state_->data_section = 'W';

@@ -219,12 +219,15 @@ struct PhaseStateBlock {
     Text<4> mo_text;                   // 288
     char decimal_comma;                // 292: "1" DECIMAL-POINT IS COMMA
     char sign_clause;                  // 293: "0", "1" LEADING, "2" other; one more with SEPARATE
-    char past_working_storage;         // 294
+    char past_working_storage;         // 294: "1" past WORKING-STORAGE (LINKAGE, a later section, a control
+                                       //      declared after the report data); "2" a WORKING-STORAGE header
+                                       //      supplied before the report data, every control declared before it
     char linkage_state;                // 295: "1" LINKAGE header passed on; "2" no USING phrase
     char ws_state;                     // 296: "0", "1" start point placed, "2" end point placed
     char io_state;                     // 297: INPUT-OUTPUT state
     char special_names_state;          // 298: "0", "1" header, "3" clauses
-    unsigned char r299[2];
+    char collating_sequence;           // 299: "1" the OBJECT-COMPUTER paragraph names a program collating sequence
+    unsigned char r300;
     char report_section_seen;          // 301: "1" set by the report section analysis
     char currency_sign;                // 302: "$" unless SPECIAL-NAMES names another
     unsigned char r303;

@@ -119,7 +119,31 @@ void SumPhase::control_break_test() {
     if (n == 0) {
         area_b("IF %RCBK NOT < 0 MOVE 0 TO %RCBK GO TO %RTCBX.");
     } else if (form == 1) {
+        // Once the routines hold the values of the last break (%RCKV 1),
+        // controls whose bytes all equal the program's copies of them are
+        // no break: the routine would set the level and RETURN-CODE to 0
+        // and change nothing else.
+        const int16_t first = int16_t(base + 1 + (count - n));
+        area_b("IF %RCKO = 1 AND %RCKV = 1 AND %RCBK NOT < 0");
+        for (int16_t i = 1; i <= n; ++i) {
+            area_b(" AND ");
+            control_bytes(controls_.read(int16_t(first + i - 1)));
+            more(" = %RCK");
+            number(i);
+        }
+        area_b(" MOVE 0 TO %RCBK MOVE 0 TO RETURN-CODE GO TO %RTCBX.");
         break_routine_call("CP", n);
+        // A first test, a break or the last test: the routine took the
+        // controls' values as those of the next compare.
+        area_b("IF %RCBK NOT = 0 MOVE 0 TO %RCKV");
+        area_b(" IF RETURN-CODE = 0 MOVE 1 TO %RCKV");
+        for (int16_t i = 1; i <= n; ++i) {
+            area_b("  MOVE ");
+            control_bytes(controls_.read(int16_t(first + i - 1)));
+            more(" TO %RCK");
+            number(i);
+        }
+        more(".");
         area_b("IF %RCBK = 0 GO TO %RTCBX.");
     } else {
         for (int16_t i = 1; i <= n; ++i) {

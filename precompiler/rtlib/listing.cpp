@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <emmintrin.h>
+
 #include "precompiler/rtlib/library.h"
 
 namespace zeltq2rt::detail {
@@ -31,14 +33,18 @@ void put(char* line, size_t column, std::string_view text) {  // column from 1
 void write_listing_line(std::string_view line) {
     Library& l = lib();
     if (!l.listing) return;
-    // Trailing blanks cut in place, eight bytes at a time (a print line is
-    // mostly blanks): no copy of the line. The listing is the run's own
+    // Trailing blanks cut in place, sixteen bytes at a time (a print line
+    // is mostly blanks): no copy of the line. The listing is the run's own
     // stream, so the unlocked calls are safe.
-    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    const __m128i blanks = _mm_set1_epi8(' ');
     size_t n = line.size();
-    for (uint64_t word; n >= 8; n -= 8) {
-        std::memcpy(&word, line.data() + n - 8, 8);
-        if (word != kBlanks) break;
+    for (; n >= 16; n -= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16));
+        unsigned other = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) ^ 0xFFFFu;
+        if (other) {
+            n -= 16 - (32 - unsigned(__builtin_clz(other)));  // after the last byte that is not blank
+            break;
+        }
     }
     while (n && line[n - 1] == ' ') --n;
     fwrite_unlocked(line.data(), 1, n, l.listing);

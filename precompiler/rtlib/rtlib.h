@@ -189,6 +189,9 @@ bool end_run(std::string* error);
 // Writes the expanded source of the main work store named in `common` as the
 // output, unchanged, line by line (used while no later phase writes output).
 void write_expanded_source(const void* common);
+// Makes room in the work store `handle` for `bytes` in all, without changing
+// its contents: writes up to that size then never move the store.
+void reserve_store(int16_t handle, size_t bytes);
 
 // Appends to the output the expanded source from where the phases last read
 // it (the read position in `common` when it lies in the expanded source, else

@@ -247,6 +247,9 @@ void Sharing::read_data(size_t from, size_t to) {
             continue;
         }
         int level = level_of(w[0]);
+        // A generated constant (the length of a control's value area)
+        // belongs to the block it stands in, as a condition-name does.
+        if (w[0] == "78" && w.size() > 1 && generated_word(w[1])) level = 50;
         if (level < 0) {
             if (in_area_a(l)) close_all(i);  // FD, SD and other area A entries
             continue;

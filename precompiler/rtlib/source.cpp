@@ -2,6 +2,8 @@
 // work store, laid out once per program as a text of the arena (program text
 // lines at their source columns, other lines as comment lines), so that the
 // source is read and copied by the same rules as every stored text.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,6 +24,26 @@ bool hidden_kind(uint8_t kind) {
         default:
             return false;
     }
+}
+
+// The first quote or apostrophe in [p, end), or `end`; `begin` (at or
+// before `p`) is where the readable bytes begin, so that a last piece
+// shorter than sixteen is read as the sixteen bytes that end at `end`.
+const char* find_quote(const char* begin, const char* p, const char* end) {
+    const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    auto quotes = [&](const char* at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe))));
+    };
+    for (; end - p >= 16; p += 16)
+        if (unsigned mask = quotes(p)) return p + __builtin_ctz(mask);
+    if (p == end) return end;
+    if (end - begin >= 16) {
+        unsigned mask = quotes(end - 16) & (0xFFFFu << (16 - (end - p)));
+        return mask ? end - 16 + __builtin_ctz(mask) : end;
+    }
+    while (p < end && *p != '"' && *p != '\'') ++p;
+    return p;
 }
 
 uint16_t store_handle(const unsigned char* common) {
@@ -103,18 +125,25 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             last_column = column + static_cast<int>(program.size());
             have_program_line = true;
         }
-        // Does the program text end inside a literal?
-        std::string_view scan = program;
-        for (size_t i = (indicator == '-' ? scan.find_first_not_of(' ') + 1 : 0); i < scan.size(); ++i) {
-            char c = scan[i];
+        // Does the program text end inside a literal? Only the quotes
+        // matter: the scan leaps from one to the next.
+        const char* p = program.data() + (indicator == '-' ? program.find_first_not_of(' ') + 1 : 0);
+        const char* end = program.data() + program.size();
+        while (p < end) {
             if (open_literal) {
-                if (c == literal_quote) {
-                    if (i + 1 < scan.size() && scan[i + 1] == literal_quote) ++i;
-                    else open_literal = false;
+                p = static_cast<const char*>(std::memchr(p, literal_quote, size_t(end - p)));
+                if (!p) break;
+                if (p + 1 < end && p[1] == literal_quote) {
+                    p += 2;  // a doubled quote stays inside
+                    continue;
                 }
-            } else if (c == '"' || c == '\'') {
+                open_literal = false;
+                ++p;
+            } else {
+                p = find_quote(program.data(), p, end);
+                if (p == end) break;
                 open_literal = true;
-                literal_quote = c;
+                literal_quote = *p++;
             }
         }
     }

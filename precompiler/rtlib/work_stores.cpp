@@ -126,6 +126,11 @@ extern "C" int hp_write(void* handle, void* position, void* length, const void* 
     return 0;
 }
 
+void zeltq2rt::reserve_store(int16_t handle, size_t bytes) {
+    if (bytes > kStoreLimit) return;
+    store(&handle, "_HPWRITE").reserve(bytes);
+}
+
 extern "C" int hp_close(void* handle) {
     uint16_t h = open_handle(handle, "_HPCLOSE");
     Library& l = lib();

@@ -4,6 +4,8 @@
 // literal and goes on in column 12, a literal that does not fit is continued
 // with "-" in column 7; comment lines go on in further comment lines. Item
 // marks ("?", "!") outside literals are not written.
+#include <emmintrin.h>
+
 #include <cctype>
 #include <functional>
 #include <set>
@@ -48,12 +50,8 @@ private:
         for (size_t i = 0; i < b.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(b[i]);
             if (have_line_ && c >= 0x20) {
-                size_t run = plain_run(b, i);
-                if (run) {
-                    body_.append(b.data() + i, run);
-                    i += run - 1;
-                    continue;
-                }
+                i = take_text(b, i) - 1;
+                continue;
             }
             if (c == 0 && i + 1 < b.size()) {
                 char op = b[i + 1];
@@ -87,20 +85,73 @@ private:
         }
     }
 
-    // The length of the run of characters from `i` that put() would only
-    // append: no escape or control byte, no quote that opens or closes a
-    // literal, no item mark.
-    size_t plain_run(std::string_view b, size_t i) const {
-        size_t j = i;
-        auto at = [&](size_t k) { return static_cast<unsigned char>(b[k]); };
-        if (is_comment()) {
-            while (j < b.size() && at(j) >= 0x20) ++j;
-        } else if (quote_) {
-            while (j < b.size() && at(j) >= 0x20 && b[j] != quote_) ++j;
-        } else {
-            while (j < b.size() && at(j) >= 0x20 && b[j] != '"' && b[j] != '\'' && b[j] != '?' && b[j] != '!') ++j;
+    // Takes the characters from `i` on as put() would, up to the first byte
+    // below 0x20 (an escape or control byte), and returns its index (or the
+    // size of `b`): the runs between item marks are appended whole, the
+    // literal state follows the quotes. Sixteen characters are tested at a
+    // time for the few that matter.
+    size_t take_text(std::string_view b, size_t i) {
+        const char* base = b.data();
+        const char* p = base + i;
+        const char* end = base + b.size();
+        const char* run = p;
+        const bool comment = is_comment();
+        // Whether the character at `q` ends the text; an item mark is left out.
+        auto stops = [&](const char* q) {
+            unsigned char c = static_cast<unsigned char>(*q);
+            if (c < 0x20) return true;
+            if (comment) return false;
+            if (quote_) {
+                if (c == static_cast<unsigned char>(quote_)) quote_ = 0;
+            } else if (c == '"' || c == '\'') {
+                quote_ = static_cast<char>(c);
+            } else {
+                body_.append(run, size_t(q - run));
+                run = q + 1;
+            }
+            return false;
+        };
+        const __m128i low = _mm_set1_epi8(0x1F), quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\''),
+                      question = _mm_set1_epi8('?'), exclamation = _mm_set1_epi8('!');
+        auto hits = [&](const char* at) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(v, low), v);  // v <= 0x1F
+            hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+            hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, question), _mm_cmpeq_epi8(v, exclamation)));
+            return unsigned(_mm_movemask_epi8(hit));
+        };
+        // The last piece shorter than sixteen is read as the sixteen bytes
+        // that end the text, the bytes before `p` masked off.
+        for (bool last = false; !last && p < end;) {
+            const char* at = p;
+            unsigned mask;
+            if (end - p >= 16) {
+                mask = hits(p);
+            } else if (b.size() >= 16) {
+                at = end - 16;
+                mask = hits(at) & (0xFFFFu << (16 - (end - p)));
+                last = true;
+            } else {
+                break;
+            }
+            for (; mask; mask &= mask - 1) {
+                const char* q = at + __builtin_ctz(mask);
+                if (stops(q)) {
+                    body_.append(run, size_t(q - run));
+                    return size_t(q - base);
+                }
+            }
+            p = last ? end : p + 16;
         }
-        return j - i;
+        for (; p < end; ++p) {
+            char c = *p;
+            if ((static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\'' || c == '?' || c == '!') && stops(p)) {
+                body_.append(run, size_t(p - run));
+                return size_t(p - base);
+            }
+        }
+        body_.append(run, size_t(end - run));
+        return b.size();
     }
 
     bool is_comment() const {
@@ -233,12 +284,21 @@ private:
 }  // namespace
 
 void render_text(uint32_t text, std::FILE* out) {
-    Renderer r([out](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fputc('\n', out);
+    // Lines gathered in a buffer of our own and written in large blocks: a
+    // call of the stream per line cost more than laying the line out.
+    std::string buffer;
+    constexpr size_t kBlock = 1 << 16;
+    buffer.reserve(kBlock + 256);
+    Renderer r([out, &buffer](std::string_view line) {
+        buffer.append(line).push_back('\n');
+        if (buffer.size() >= kBlock) {
+            std::fwrite(buffer.data(), 1, buffer.size(), out);
+            buffer.clear();
+        }
     });
     r.render(text, 0);
     r.finish();
+    if (!buffer.empty()) std::fwrite(buffer.data(), 1, buffer.size(), out);
 }
 
 std::vector<std::string> render_text(uint32_t text) {

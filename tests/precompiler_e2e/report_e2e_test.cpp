@@ -103,6 +103,16 @@ const char* const kCases[] = {
     // Controls copied by the control move routine (target compiler RL):
     // a control longer than the default control length, a packed one.
     "control_lengths",
+    // Breaks the program finds by its own compare before it calls the
+    // routines: a packed control's sign, a control back at the values of
+    // the first test, a second INITIATE.
+    "break_copies",
+    // A control in the FILE SECTION of a program without WORKING-STORAGE,
+    // compared whole past the default control length.
+    "file_section_control",
+    // Controls under a program collating sequence that gives two
+    // characters one place: breaks follow the bytes.
+    "collating_controls",
     // Double-byte fields (G and N pictures) between their shift bytes.
     "double_byte",
     // Styled and double-byte fields under PRESENT WHEN, ABSENT WHEN and
@@ -452,8 +462,11 @@ TEST_P(Report, PrintsItsPageImage) {
 
 // The control-break form that copies the controls with the control move
 // routine (target compiler RL) prints the same pages: FINAL alone, two
-// levels of packed controls, a qualified control.
-const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control"};
+// levels of packed controls, a qualified control, a control declared in a
+// WORKING-STORAGE SECTION that follows the REPORT SECTION, a long control in
+// the FILE SECTION of a program without WORKING-STORAGE.
+const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control", "page_forms",
+                                         "file_section_control"};
 
 class ControlMove : public Report {};
 

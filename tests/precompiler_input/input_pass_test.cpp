@@ -509,6 +509,42 @@ TEST_F(InputPass, LinesWithTabsAndCarriageReturnsOneAfterAnother) {
     EXPECT_TRUE(r.diagnostics.empty());
 }
 
+TEST_F(InputPass, LargeFilesAreReadWholeWhateverTheirLinesLengths) {
+    // Sources and members far larger than what the reader holds at once:
+    // lines of every length end anywhere in its blocks, laid-out lines (tabs,
+    // CR) among them, a line longer than a block (cut at column 256), and the
+    // last line without its line end. Every line arrives once, in order.
+    std::string member, expected_member;
+    for (int i = 0; member.size() < 700000; ++i) {
+        std::string name = "M-" + std::to_string(i) + std::string(size_t(i % 23), 'Q');
+        member += i % 7 == 3 ? "\t01 " + name + " PIC X.\r\n" : fx("01 " + name + " PIC X.");
+        expected_member += "01 " + name + " PIC X.\n";
+    }
+    file("BIG.cpy", member);
+    ScopedEnv e("SYSLIB", dir.path().string());
+    std::string source = kHead, expected = "IDENTIFICATION DIVISION.\nPROGRAM-ID. T1.\nDATA DIVISION.\n"
+                                           "WORKING-STORAGE SECTION.\n";
+    for (int i = 0; source.size() < 1500000; ++i) {
+        std::string name = "F-" + std::to_string(i) + std::string(size_t(i % 41), 'Z');
+        if (i == 9000) {
+            // One line of 600,000 characters: only its first 256 columns count.
+            source += "       01 LONG-ONE PIC X." + std::string(600000, ' ') + "01 LOST PIC X.\n";
+            expected += "01 LONG-ONE PIC X.\n";
+        } else if (i == 20000) {
+            source += fx("COPY BIG.");
+            expected += expected_member;
+        }
+        source += i % 5 == 1 ? "\t01 " + name + " PIC X.\r\n" : fx("01 " + name + " PIC X.");
+        expected += "01 " + name + " PIC X.\n";
+    }
+    source += "       01 LAST-ONE PIC X.";
+    expected += "01 LAST-ONE PIC X.\n";
+    file("P.cob", source);
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_TRUE(r.code() == expected) << "the expanded source differs from the lines read";
+    EXPECT_TRUE(r.diagnostics.empty());
+}
+
 TEST_F(InputPass, ContinuationMarksAreSettled) {
     // The mark of a line tells whether the next line continues it: a quote
     // for an open literal, "X" for a word, "0" when a comment line follows.

@@ -283,8 +283,51 @@ void DataPhase::control_items() {
         control_item(5, "%RCTC", 2, count);
         control_item(5, "%RCTA", 4);
         size_items();
+        kept_values(values, base, count);
     } else {
         value_areas();
+    }
+}
+
+// The routines' form of the break test keeps the values of the last break in
+// the routines; the program keeps a copy of its own (%RCK<i>, each of its
+// control's length) so that a test that finds every control unchanged, as
+// most tests do, compares the bytes in place instead of calling. %RCKO is 1
+// when every tested control has an area of its own length (else the copies
+// are never used), %RCKV 1 while the copies hold the routines' values.
+void DataPhase::kept_values(int values, int16_t base, int count) {
+    if (values <= 0) return;
+    std::vector<bool> own(static_cast<size_t>(values) + 1, false);
+    bool all_own = true;
+    for (int i = 1; i <= values; ++i) {
+        int16_t number_of_control = static_cast<int16_t>(base + count - values + i);
+        own[i] = number_of_control <= controls_.count() &&
+                 control_length_constant(controls_.read(number_of_control), i);
+        if (own[i]) sized_controls_.push_back(i);
+        all_own = all_own && own[i];
+    }
+    // Under a program collating sequence two different bytes may compare
+    // equal; the routines compare bytes.
+    const bool bytes_compare = state_.collating_sequence != '1';
+    control_item(4, "%RCKS", 0);
+    // An item, not a constant: cobc warns of a condition on a constant.
+    write_level(5);
+    more(all_own && bytes_compare ? "%RCKO%P 9 VALUE 1." : "%RCKO%P 9 VALUE 0.");
+    write_level(5);
+    more("%RCKV%P 9 VALUE 0.");
+    running_length_ += 2;
+    for (int i = 1; i <= values; ++i) {
+        write_level(5);
+        more("%RCK");
+        number(i);
+        if (own[i]) {
+            more("%P X(%RCTK");
+            number(i);
+            more(").");
+        } else {
+            more("%P X.");
+            running_length_ += 1;
+        }
     }
 }
 
@@ -292,6 +335,8 @@ void DataPhase::control_items() {
 // of the control at this place; false otherwise.
 bool DataPhase::control_length_constant(const ControlRecord& control, int i) {
     int32_t handle = control.control_name.get();
+    // "2": the program supplied no WORKING-STORAGE before its report data,
+    // but every control was declared before it (in the FILE SECTION).
     if (handle == 0 || control.reference_modified != '0' || state_.past_working_storage == '1') return false;
     std::vector<std::string> words;
     int32_t kept = ch_.handle_field();

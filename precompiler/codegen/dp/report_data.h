@@ -181,6 +181,7 @@ private:
     void handler_block(int at);
     void control_items();
     bool control_length_constant(const ControlRecord& control, int i);
+    void kept_values(int values, int16_t base, int count);
     void date_time_items();
     void sum_counters();
     void sum_round(bool second);

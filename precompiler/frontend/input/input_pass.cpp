@@ -209,7 +209,10 @@ private:
 void InputPass::finish() {
     // Give every record its turn in chain order: settle continuation marks,
     // list it and report its diagnostic. The records are stored afterwards,
-    // the store made its full size first, so that it grows once.
+    // into room made for all of them at once, so that the store grows
+    // without a copy; each node goes back to the system with its block and
+    // text chunk once stored, so the chain and the store are not held whole
+    // at the same time.
     uint32_t units = 1;
     ChainRecord* pending_continuation = nullptr;  // a record whose continuation is still "?"
     for (int id = 0; id >= 0;) {
@@ -238,24 +241,28 @@ void InputPass::finish() {
             if (r.continuation == '?' && !statement) pending_continuation = &r;
         }
         units += uint32_t(stored_units(r));
+        nodes.hold(size_t(id));
         id = n.next == 0 ? -1 : n.next;
     }
-    // The end marker first (the store's full size), then the records.
+    // The records, then the end marker (the store's full size).
     int16_t handle = cb->work_store_handle.get();
     uint32_t at = units * 4;
     uint32_t zero = 0;
     uint16_t four = 4;
-    hp_write(&handle, &at, &four, &zero);
+    zeltq2rt::reserve_store(handle, size_t(at) + four);
     {
         StoreWriter store(handle, 1);
         for (int id = 0; id >= 0;) {
             Node& n = nodes[id];
             bool last = n.next == 0;
+            int next = n.next;
             store.write(n.rec, last);
-            id = last ? -1 : n.next;
+            nodes.let_go(size_t(id));
+            id = last ? -1 : next;
         }
         store_pos = store.unit();
     }
+    hp_write(&handle, &at, &four, &zero);
     cb->next_free_position.set(int32_t(store_pos));
     cb->slot1.store_handle.set(handle);
     cb->slot2.store_handle.set(handle);

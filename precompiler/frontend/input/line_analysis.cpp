@@ -18,7 +18,12 @@ bool is_alnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0;
 // Column c (from 1) of a 256-column line.
 inline char at(const char* line, int c) { return c >= 1 && c <= 256 ? line[c - 1] : ' '; }
 
+constexpr char kBlankLine[257] =
+    "                                                                                                                                "
+    "                                                                                                                                ";
+
 bool all_blank(const char* line, int from, int to) {
+    if (from >= 1 && to <= 256 && from <= to) return std::memcmp(line + from - 1, kBlankLine, size_t(to - from + 1)) == 0;
     for (int c = from; c <= to; ++c)
         if (at(line, c) != ' ') return false;
     return true;

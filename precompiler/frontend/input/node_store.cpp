@@ -1,7 +1,11 @@
 // The chain's node store: nodes in blocks, and the record texts in a pool of
 // large chunks, each text only as long as its last column that is not blank.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "precompiler/frontend/input/pass.h"
 
@@ -29,6 +33,9 @@ int last_non_blank(const char* text) {
 
 }  // namespace
 
+// Nodes live in mapped blocks that are unmapped without running destructors.
+static_assert(std::is_trivially_destructible_v<Node>);
+
 ChainRecord::ChainRecord() : LineHeader{}, text(kBlankColumns), stored(0) { clear_header(); }
 
 void ChainRecord::expand(LineRecord& out) const {
@@ -37,12 +44,23 @@ void ChainRecord::expand(LineRecord& out) const {
     std::memset(out.text + stored, ' ', size_t(kTextColumns - stored));
 }
 
+void* NodeStore::map(size_t bytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+}
+
+void NodeStore::unmap(void* p, size_t bytes) {
+    if (p) munmap(p, bytes);
+}
+
 void NodeStore::emplace_back() {
-    if (size_ == blocks_.size() << kShift) blocks_.push_back(std::unique_ptr<Node[]>(new Node[kBlock]));
-    Node& n = (*this)[size_++];
+    if (size_ == blocks_.size() << kShift) blocks_.push_back(static_cast<Node*>(map(sizeof(Node) * kBlock)));
+    Node& n = *new (&(*this)[size_++]) Node;
     n.rec.clear_header();
     n.rec.text = kBlankColumns;
     n.rec.stored = 0;
+    n.rec.chunk = 0;
     n.next = 0;
     n.suppressed = false;
     n.file = 0;
@@ -51,11 +69,32 @@ void NodeStore::emplace_back() {
 
 void NodeStore::clear() {
     size_ = 0;
-    blocks_.clear();
-    blocks_.shrink_to_fit();
-    chunks_.clear();
-    chunks_.shrink_to_fit();
+    for (Node* b : blocks_) unmap(b, sizeof(Node) * kBlock);
+    std::vector<Node*>().swap(blocks_);
+    for (char* c : chunks_) unmap(c, kChunk);
+    std::vector<char*>().swap(chunks_);
     chunk_used_ = kChunk;
+    std::vector<uint32_t>().swap(block_holds_);
+    std::vector<uint32_t>().swap(chunk_holds_);
+}
+
+void NodeStore::hold(size_t i) {
+    if (block_holds_.size() < blocks_.size()) block_holds_.resize(blocks_.size());
+    if (chunk_holds_.size() < chunks_.size()) chunk_holds_.resize(chunks_.size());
+    ++block_holds_[i >> kShift];
+    if (uint16_t c = (*this)[i].rec.chunk) ++chunk_holds_[c - 1];
+}
+
+void NodeStore::let_go(size_t i) {
+    size_t b = i >> kShift;
+    if (uint16_t c = (*this)[i].rec.chunk; c && --chunk_holds_[c - 1] == 0) {
+        unmap(chunks_[c - 1], kChunk);
+        chunks_[c - 1] = nullptr;
+    }
+    if (--block_holds_[b] == 0) {
+        unmap(blocks_[b], sizeof(Node) * kBlock);
+        blocks_[b] = nullptr;
+    }
 }
 
 void NodeStore::put(ChainRecord& to, const LineRecord& from) {
@@ -72,17 +111,19 @@ void NodeStore::put(ChainRecord& to, const LineRecord& from) {
     if (n == 0) {
         to.text = kBlankColumns;
         to.stored = 0;
+        to.chunk = 0;
         return;
     }
     if (chunk_used_ + size_t(n) > kChunk) {
-        chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
+        chunks_.push_back(static_cast<char*>(map(kChunk)));
         chunk_used_ = 0;
     }
-    char* place = chunks_.back().get() + chunk_used_;
+    char* place = chunks_.back() + chunk_used_;
     chunk_used_ += size_t(n);
     std::memcpy(place, from.text, size_t(n));
     to.text = place;
     to.stored = uint16_t(n);
+    to.chunk = uint16_t(chunks_.size());
 }
 
 }  // namespace ybrw::input

@@ -51,6 +51,7 @@ enum Diag : int {
 struct ChainRecord : LineHeader {
     const char* text;          // columns 1..stored (a blank line of 256 columns when none are stored)
     uint16_t stored;
+    uint16_t chunk = 0;        // the text pool chunk holding the text, from 1 (0: none)
 
     ChainRecord();
     ChainRecord(const ChainRecord&) = delete;
@@ -78,12 +79,18 @@ struct Node {
     uint32_t file_line = 0;
 };
 
-// The nodes by index, in blocks of 1,024: one allocation per block, and a
+// The nodes by index, in blocks of 4,096: one allocation per block, and a
 // node never moves while the pass runs. Their text columns live in a pool of
 // large chunks, each record's columns once and only as far as they are not
-// blank, so that a line takes about as much memory as its text.
+// blank, so that a line takes about as much memory as its text. Blocks and
+// chunks are mapped pages of their own, touched only as they are used and
+// given back to the system as soon as they are let go.
 class NodeStore {
 public:
+    NodeStore() = default;
+    NodeStore(const NodeStore&) = delete;
+    NodeStore& operator=(const NodeStore&) = delete;
+    ~NodeStore() { clear(); }
     Node& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
     const Node& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
     size_t size() const { return size_; }
@@ -95,14 +102,24 @@ public:
     void clear();
     // Sets a record's header and text from a whole record.
     void put(ChainRecord& to, const LineRecord& from);
+    // While the records are stored at the end of the pass: hold() counts
+    // each node of the chain on its block and text chunk, let_go() uncounts
+    // a node once its record is stored and gives back the block and the
+    // chunk that no node of the chain needs any more. A node let go is not
+    // read again.
+    void hold(size_t i);
+    void let_go(size_t i);
 
 private:
-    static constexpr size_t kShift = 10, kBlock = size_t(1) << kShift, kMask = kBlock - 1;
+    static constexpr size_t kShift = 12, kBlock = size_t(1) << kShift, kMask = kBlock - 1;
     static constexpr size_t kChunk = size_t(1) << 20;
-    std::vector<std::unique_ptr<Node[]>> blocks_;
+    static void* map(size_t bytes);
+    static void unmap(void* p, size_t bytes);
+    std::vector<Node*> blocks_;
     size_t size_ = 0;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<char*> chunks_;
     size_t chunk_used_ = kChunk;  // bytes taken of the last chunk
+    std::vector<uint32_t> block_holds_, chunk_holds_;
 };
 
 // A place in the chain: the node and the record column of the last

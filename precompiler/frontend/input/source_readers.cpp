@@ -1,6 +1,7 @@
 // YBPHINP and YBPHRME: the main source reader and the COPY member reader.
 #include "precompiler/frontend/input/source_readers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,7 @@ void copy_line(char dest[256], std::string_view line, int shift) {
 bool LineFile::open(const std::string& path) {
     close();
     read_error_ = 0;
+    read_error_told_ = false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     struct stat st;
@@ -61,54 +63,92 @@ bool LineFile::open(const std::string& path) {
         std::fclose(f);
         return false;
     }
-    // The whole file at once: read into a buffer of its size, and on while
-    // it holds more.
+    file_ = f;
+    // A small file is read whole at once; a large one a block at a time.
     size_t size = st.st_size > 0 ? size_t(st.st_size) : 0;
-    data_.resize(size);
-    size_t got = size ? std::fread(data_.data(), 1, size, f) : 0;
-    data_.resize(got);
-    if (got == size && !std::ferror(f)) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data_.append(buf, n);
-    }
-    if (std::ferror(f)) read_error_ = errno ? errno : EIO;
-    std::fclose(f);
-    find_next();
+    capacity_ = std::min(size + 1, kBlock);
+    data_.reset(new char[capacity_]);
+    find_next(0);
     return true;
 }
 
-void LineFile::find_next() {
-    if (scan_ >= data_.size()) {
-        has_next_ = false;
-        next_ = {};
-        return;
+void LineFile::read_block(size_t keep) {
+    if (keep > 0) {
+        std::memmove(data_.get(), data_.get() + keep, length_ - keep);
+        length_ -= keep;
     }
-    const char* p = data_.data() + scan_;
-    const char* end = data_.data() + data_.size();
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (capacity_ - length_ < capacity_ / 2) {
+        // A line longer than half the window: room for twice as much.
+        size_t bigger = std::max(capacity_ * 2, kBlock);
+        std::unique_ptr<char[]> grown(new char[bigger]);
+        std::memcpy(grown.get(), data_.get(), length_);
+        data_ = std::move(grown);
+        capacity_ = bigger;
+    }
+    size_t want = capacity_ - length_;
+    size_t got = std::fread(data_.get() + length_, 1, want, file_);
+    length_ += got;
+    if (got < want) {
+        // The end of the file, or a read error: the lines read so far stay.
+        if (std::ferror(file_)) read_error_ = errno ? errno : EIO;
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+size_t LineFile::find_next(size_t keep) {
+    size_t moved = 0;
+    const char* nl = nullptr;
+    for (;;) {
+        if (scan_ < length_) {
+            nl = static_cast<const char*>(std::memchr(data_.get() + scan_, '\n', length_ - scan_));
+            if (nl || !file_) break;
+        } else if (!file_) {
+            has_next_ = false;
+            next_ = {};
+            return moved;
+        }
+        // No whole line left in the window: read on behind the bytes kept.
+        size_t from = std::min(keep, scan_);
+        read_block(from);
+        moved += from;
+        keep -= from;
+        scan_ -= from;
+    }
+    const char* p = data_.get() + scan_;
+    const char* end = data_.get() + length_;
     if (!nl) nl = end;
     if (needs_fixing(p, nl)) {
         fixed_slot_ ^= 1;
         fixed_[fixed_slot_] = fix_line(p, nl);
         next_ = fixed_[fixed_slot_];
+        next_fixed_ = true;
     } else {
         next_ = std::string_view(p, size_t(nl - p));
+        next_fixed_ = false;
     }
+    next_start_ = scan_;
     has_next_ = true;
-    scan_ = size_t(nl - data_.data()) + 1;
+    scan_ = size_t(nl - data_.get()) + 1;
+    return moved;
 }
 
 std::string_view LineFile::take() {
-    std::string_view line = next_;
+    const std::string_view line = next_;
+    const size_t start = next_start_;
+    const bool fixed = next_fixed_;
     ++taken_;
-    find_next();
-    return line;
+    // The line taken stays in the window (or in its slot of fixed lines).
+    size_t moved = find_next(fixed ? scan_ : start);
+    return fixed ? line : std::string_view(data_.get() + start - moved, line.size());
 }
 
 void LineFile::close() {
-    std::string().swap(data_);
-    scan_ = 0;
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    data_.reset();
+    capacity_ = length_ = scan_ = next_start_ = 0;
+    next_fixed_ = false;
     next_ = {};
     has_next_ = false;
     taken_ = 0;
@@ -144,9 +184,8 @@ int MainSourceReader::open(unsigned char* file_run) {
             end_ = false;
             if (name != asked) zeltq2rt::main_source_opened_as(asked, name);
             shift_cbl_ = ext_flag == '2' && file_run[0x1B] == '1';
-            if (file_.read_error()) {
-                frontend::console().failure("INP:Error on Read, status=" + file_status(file_.read_error()));
-            }
+            if (int error = file_.untold_read_error())
+                frontend::console().failure("INP:Error on Read, status=" + file_status(error));
             return kOk;
         }
         if (ext_flag != '1') break;
@@ -180,6 +219,8 @@ int MainSourceReader::read(char line[256], unsigned char* file_run) {
         return kEnd;
     }
     std::string_view l = file_.take();
+    if (int error = file_.untold_read_error())
+        frontend::console().failure("INP:Error on Read, status=" + file_status(error));
     if (shift_cbl_) {
         std::memset(line, ' ', 256);
         std::memcpy(line + 6, l.data(), std::min<size_t>(l.size(), 250));
@@ -256,8 +297,8 @@ void MemberReader::open(MemberRequest& rq, const std::string& name, const std::s
             std::error_code ec;
             last_path_ = std::filesystem::weakly_canonical(path, ec).string();
             if (ec) last_path_ = path;
-            if (m->file.read_error())
-                frontend::console().failure("RME:Error on Read, status=" + file_status(m->file.read_error()));
+            if (int error = m->file.untold_read_error())
+                frontend::console().failure("RME:Error on Read, status=" + file_status(error));
             m->ended = m->file.at_end();
             stack_.push_back(std::move(m));
             return;
@@ -278,6 +319,8 @@ void MemberReader::read(MemberRequest& rq, char line[256]) {
     }
     Member& m = *stack_.back();
     std::string_view l = m.file.take();
+    if (int error = m.file.untold_read_error())
+        frontend::console().failure("RME:Error on Read, status=" + file_status(error));
     line_file_ = m.file_id;
     line_number_ = m.file.line_number();
     copy_line(line, l, m.shift ? 6 : 0);

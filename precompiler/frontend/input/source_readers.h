@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,31 +15,47 @@
 
 namespace ybrw::input {
 
-// A whole text file read at its open, with a cursor over its lines: the
-// read-ahead. Each line is found as the cursor reaches it; the views point
-// into the object's own buffers, so it is never copied or moved.
+// A text file read in blocks as its lines are reached, with a cursor over
+// its lines: the read-ahead. The views point into the object's own buffers,
+// so it is never copied or moved. Only a window of the file is held: the
+// line taken last, the lines after it up to the end of the last block read
+// (a block, or more where a line is longer).
 class LineFile {
 public:
     LineFile() = default;
+    ~LineFile() { close(); }
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
 
-    // Loads the file; false when it cannot be opened. A read failure after
-    // the open leaves the lines read so far and sets read_error().
+    // Opens the file and finds its first line; false when it cannot be
+    // opened. A read failure leaves the lines read up to it and sets
+    // read_error().
     bool open(const std::string& path);
     bool at_end() const { return !has_next_; }
     // The next line; its view stays good until the next take.
     std::string_view take();
     const std::string_view* peek() const { return has_next_ ? &next_ : nullptr; }
     int read_error() const { return read_error_; }
+    // A read error not told yet, once: 0 when there is none.
+    int untold_read_error() {
+        if (!read_error_ || read_error_told_) return 0;
+        read_error_told_ = true;
+        return read_error_;
+    }
     // The line number (from 1) of the line last taken.
     uint32_t line_number() const { return taken_; }
-    // Gives back the file's memory.
+    // Gives back the file's memory and closes it.
     void close();
 
 private:
-    std::string data_;                 // the file as read
-    size_t scan_ = 0;                  // where the line after `next_` begins in data_
+    static constexpr size_t kBlock = size_t(1) << 18;
+    std::FILE* file_ = nullptr;        // open while the file may hold more
+    std::unique_ptr<char[]> data_;     // the window of the file
+    size_t capacity_ = 0;
+    size_t length_ = 0;                // bytes of the window read
+    size_t scan_ = 0;                  // where the line after `next_` begins in the window
+    size_t next_start_ = 0;            // where `next_` begins in the window (when not fixed)
+    bool next_fixed_ = false;          // `next_` is in fixed_[fixed_slot_]
     std::string_view next_;            // the line the cursor stands before
     bool has_next_ = false;
     // Lines that needed tabs expanded, a CR dropped or a cut: the line taken
@@ -47,8 +64,15 @@ private:
     int fixed_slot_ = 0;
     uint32_t taken_ = 0;
     int read_error_ = 0;
+    bool read_error_told_ = false;
 
-    void find_next();
+    // Finds the line after the cursor, reading on where the window holds no
+    // whole line; the bytes from `keep` on stay in the window. Returns how
+    // far the window's bytes moved toward its start.
+    size_t find_next(size_t keep);
+    // Reads the next block behind the bytes from `keep` on, which move to
+    // the window's start; closes the file at its end.
+    void read_block(size_t keep);
 };
 
 // Next-line indicator of a line: "*" when columns 7 to 72 are blank, else
