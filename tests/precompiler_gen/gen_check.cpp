@@ -43,9 +43,6 @@ rwgen::Switches seeded_switches() {
     // Two controls, a DETAIL group with GROUP INDICATE and a first GENERATE
     // of the report's name: the page heading is never printed.
     sw.summary_indicate = false;
-    // A field repeated with STEP inside a group entry repeated with STEP in
-    // a line: ybrw ends with status 0, cobc refuses the line record's size.
-    sw.across_inner = false;
     return sw;
 }
 

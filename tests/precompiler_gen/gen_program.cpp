@@ -408,7 +408,7 @@ private:
             first.sources = {SourceRef{SourceRef::TableAcrossInner}};
             first.width = 1;
             first.occurs = rng_.between(2, 3);
-            first.step = rng_.between(1, 2);
+            first.step = rng_.between(1, 3);
             first.varying = true;
         } else {
             first.sources = {SourceRef{SourceRef::TableAcross}};
