@@ -249,6 +249,9 @@ const char* const kCases[] = {
     // OCCURS: counters, program items and literals as subscripts, VALUE and
     // PRESENT WHEN fields, fields after the group, the field summed.
     "across_inner",
+    // Beside it: a group repeated without STEP, groups repeated inside
+    // groups, a repeated field with DEPENDING, relative columns after them.
+    "across_nested",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",
