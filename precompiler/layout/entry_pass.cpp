@@ -221,6 +221,7 @@ void Phase::entry_pass() {
 
     if (group_item) {
         open_group_item(e, no);
+        place_narrow_repetition(e, no);
     } else {
         complete_elementary(e, no);
         line_entry_step(e, no, e.line_entry.get() != 0 ? int16_t(1) : int16_t(0));

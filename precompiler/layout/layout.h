@@ -270,8 +270,9 @@ public:
 
     // repetitions.cpp
     void check_step(RepetitionRecord& r, char step_kind);
-    void check_step_size(EntryRecord& e, int16_t entry_no);
+    void check_step_size(EntryRecord& e);
     int32_t widest_inner_repetition(const EntryRecord& e, int16_t entry_no);
+    void place_narrow_repetition(const EntryRecord& e, int16_t entry_no);
     void varying_step(const EntryRecord& e, RepetitionRecord& r);
     void open_repetition_level(EntryRecord& e, int16_t entry_no);
     void close_repetition_level(EntryRecord& e);

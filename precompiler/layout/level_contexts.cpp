@@ -31,6 +31,9 @@ void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
         ctx.variable = outer.variable;
         ctx.column_offset = outer.column_offset;
         if (outer.end != outer.fixed_end) ctx.moved = '1';
+        // Once a line's positions are known only at run time, so are those
+        // of the fields of every item opened on it after that point.
+        if (gw.open_line_level != 0) ctx.run_time_positions = outer.run_time_positions;
     }
     ctx.repetition_mark = outer.repetition_mark;
     if (e.sign != '0') {

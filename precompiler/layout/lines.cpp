@@ -131,7 +131,7 @@ void Phase::line_preparation(EntryRecord& e) {
 }
 
 void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held) {
-    check_step_size(e, entry_no);
+    check_step_size(e);
     // A line size (MULTIPLE PAGE or NO MULTIPLE PAGE) below the 01 entry
     // keeps an item of several lines on one page; it means nothing in a
     // group that never advances the page inside, inside a line or on less

@@ -21,11 +21,9 @@ void Phase::check_step(RepetitionRecord& r, char step_kind) {
 }
 
 // The widest repetition with a STEP among the entries subordinate to the
-// group item `e` (entry `entry_no`): STEP times its occurrences. The report
-// data lays out each occurrence of a group as its subordinates' records,
-// every occurrence of a repeated field STEP bytes wide, so one occurrence of
-// the group holds at least that many bytes. The tables' record areas are
-// left as they were.
+// group item `e` (entry `entry_no`): STEP times its occurrences, the bytes
+// its occurrences take in a record of the group. The tables' record areas
+// are left as they were.
 int32_t Phase::widest_inner_repetition(const EntryRecord& e, int16_t entry_no) {
     const EntryRecord kept_entry = entries.rec();
     const int16_t kept_entry_no = entries.current();
@@ -52,21 +50,36 @@ int32_t Phase::widest_inner_repetition(const EntryRecord& e, int16_t entry_no) {
     return widest;
 }
 
+// A group item repeated with a STEP across a line (just opened), holding
+// an entry repeated with a STEP whose occurrences take more bytes than the
+// group's STEP: the occurrences do not overlap on the page (the group's
+// size, which counts them, is checked against its STEP as it closes), but
+// the report data can describe one occurrence of the group only as a
+// record that holds the inner occurrences whole, each STEP wide. The
+// group's fields are then placed at run time, each at its own column (the
+// group procedure keeps the column offsets of both repetitions), and the
+// line's record describes none of them.
+void Phase::place_narrow_repetition(const EntryRecord& e, int16_t entry_no) {
+    if (gw.open_line_level == 0 || gw.open_line_level == e.level.get() || !ew.has_repetition || ew.step <= 0 ||
+        ew.occurs < 2)
+        return;
+    if (widest_inner_repetition(e, entry_no) <= ew.step) return;
+    LineRecord& line = lines.read(gw.line_number);
+    run_time_line_positions(line);
+    lines.write_back();
+}
+
 // The STEP of a repeated entry against its size, once the size is known:
 // occurrences closer than their size would overlap (306, the size taken as
-// STEP); occurrences at one absolute column need a STEP (308, the size). A
-// repeated group in a line also needs a STEP that holds the occurrences of
-// each field repeated with a STEP inside it (306): the record of one of its
-// occurrences is that wide, and a narrower STEP cannot be laid out.
-void Phase::check_step_size(EntryRecord& e, int16_t entry_no) {
+// STEP); occurrences at one absolute column need a STEP (308, the size).
+void Phase::check_step_size(EntryRecord& e) {
     const int16_t link = e.repetition_entry.get();
     if (link <= 0 || link > repetitions.count()) return;
     const bool in_line = gw.open_line_level != 0;
     const bool elementary = e.next_level.get() <= e.level.get();
-    const int32_t inner_width = in_line && !elementary && entry_no > 0 ? widest_inner_repetition(e, entry_no) : 0;
     RepetitionRecord& r = repetitions.read(link);
     if (r.occurs_maximum.get() == 0) return;
-    const int16_t size = int16_t(std::max<int32_t>(e.longest_literal.get(), std::min<int32_t>(inner_width, INT16_MAX)));
+    const int16_t size = e.longest_literal.get();
     // Told at the entry's own line: a group item (also a conditional
     // repeated field, made an item around the field) is checked as it
     // closes, when the line of its last subordinate is the current one, and

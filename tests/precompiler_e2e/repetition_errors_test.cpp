@@ -5,8 +5,9 @@
 // LIMIT however far (257, never a width wrapped to a small one), VARYING
 // or STEP on an entry that does not repeat (316, 304), a VARYING counter
 // named as a data item of the program (328), VARYING on one total shown at
-// several places (329), a VARYING counter an enclosing level steps (319), and a repeated group whose STEP is narrower than the
-// occurrences of a field repeated inside it (306).
+// several places (329), a VARYING counter an enclosing level steps (319),
+// and a repeated group whose STEP is narrower than the group, which spans
+// the occurrences of a field repeated inside it (306).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,17 +69,17 @@ const Case kCases[] = {
     {"VARYING on a SUM at several places", "COLUMN 4 8 PIC 99 SUM W-A(1) VARYING K", ":19: error: 329 "},
     {"VARYING a data item of the program", "COLUMN 4 PIC 99 SOURCE W-A(1) OCCURS 3 STEP 2 VARYING W-C",
      ":20: error: 328 "},
-    // One occurrence of a group holds the three 2-column occurrences of the
-    // field inside it: a group STEP of 5 cannot hold them (the group entry is
-    // on line 19, its field on line 20).
     // The inner level falls back to its own counter; the clash is told at
     // the inner entry's line (20).
     {"one VARYING counter on two nested levels",
      "OCCURS 2 STEP 10 VARYING K.\n               03  COLUMN 4 PIC 99 SOURCE W-A(K) OCCURS 3 STEP 3 VARYING K",
      ":20: error: 319 "},
+    // One occurrence of the group spans the field's three occurrences,
+    // columns 6 to 10: a group STEP of 2 would interleave them with the next
+    // occurrence's (the group entry is on line 19, its field on line 20).
     {"group STEP below the occurrences of a repeated field inside",
-     "OCCURS 3 STEP 5 VARYING R-H.\n               03  COLUMN 6 PIC 9 SOURCE W-A(R-V) OCCURS 3 STEP 2 VARYING R-V",
-     ":19: error: 306 "},
+     "OCCURS 3 STEP 2 VARYING R-H.\n               03  COLUMN 6 PIC 9 SOURCE W-A(R-V) OCCURS 3 STEP 2 VARYING R-V",
+     ":19: error: 306 STEP too small; taken as 5"},
 };
 
 class RepetitionErrors : public qvtest::Precompiled, public ::testing::WithParamInterface<Case> {};

@@ -257,6 +257,14 @@ const char* const kCases[] = {
     "edi_repeated_segments",
     // VALUE fields inside group items repeated across the line.
     "repeated_group_values",
+    // Fields repeated with STEP inside group items repeated with STEP across
+    // the line, one group occurrence narrower than the field's STEP times
+    // OCCURS: counters, program items and literals as subscripts, VALUE and
+    // PRESENT WHEN fields, fields after the group, the field summed.
+    "across_inner",
+    // Beside it: a group repeated without STEP, groups repeated inside
+    // groups, a repeated field with DEPENDING, relative columns after them.
+    "across_nested",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",

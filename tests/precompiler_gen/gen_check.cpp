@@ -40,9 +40,6 @@ namespace fs = std::filesystem;
 // found it).
 rwgen::Switches seeded_switches() {
     rwgen::Switches sw;
-    // A field repeated with STEP inside a group entry repeated with STEP in
-    // a line: ybrw ends with status 0, cobc refuses the line record's size.
-    sw.across_inner = false;
     return sw;
 }
 

@@ -246,11 +246,17 @@ private:
             for (const Field& f : line.fields) placed.push_back({&f, 0});
             for (int k = 0; k < line.across; ++k)
                 for (const Field& f : line.across_fields) placed.push_back({&f, k});
+            int across_base = 0;  // where the group repeated across the line begins
             for (const auto& [fp, k] : placed) {
                 const Field& f = *fp;
                 across_ = k;
                 const bool present = !(f.present && current_.f != f.present->value);
+                const bool first_across = !line.across_fields.empty() && &f == &line.across_fields.front();
+                if (first_across && k == 0) across_base = end;
                 int start = f.relative ? end + f.column : f.column + k * line.across_step;
+                // A relative first field of the group starts from where the
+                // group's occurrence begins.
+                if (first_across && f.relative) start = across_base + k * line.across_step + f.column;
                 for (int i = 0; i < f.occurs; ++i) {
                     // A repeated GROUP INDICATE field shows its first occurrence
                     // only: the indicator is set as that occurrence is presented.

@@ -409,14 +409,26 @@ private:
             first.sources = {SourceRef{SourceRef::TableAcrossInner}};
             first.width = 1;
             first.occurs = rng_.between(2, 3);
-            first.step = rng_.between(1, 2);
+            first.step = rng_.between(1, 3);
             first.varying = true;
+            // Or relative to where the group begins, after a field that
+            // always prints: its occurrences then take fewer columns than
+            // their STEP times OCCURS.
+            const bool after_plain =
+                !line.fields.empty() && !line.fields.back().present && !line.fields.back().indicate;
+            if (after_plain && rng_.chance(50)) {
+                first.relative = true;
+                first.column = rng_.between(1, 2);
+            }
         } else {
             first.sources = {SourceRef{SourceRef::TableAcross}};
             first.width = 2;
         }
         line.across_fields.push_back(first);
-        int width = field_end(first, first.column) - first.column + 1;
+        // The group begins where the line's fields end: a relative first
+        // field's gap is part of each occurrence.
+        const int first_start = first.relative ? end + first.column : first.column;
+        int width = field_end(first, first_start) - first_start + 1 + (first.relative ? first.column - 1 : 0);
         if (rng_.chance(60)) {
             Field mark = sw_.across_values ? value_field(rng_.between(1, 2)) : source_field(SourceRef{});
             mark.relative = true;
