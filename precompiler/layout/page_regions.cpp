@@ -109,10 +109,12 @@ void Phase::complete_page_regions() {
     if (report.report_heading_kind == '2') {
         int32_t w;
         if (report.page_heading_first_line.get() == 0) {
+            // The older dialect counts a relative heading one line deeper
+            // (its group end line); that line is given back before the
+            // heading lines are set against the body.
             w = rc.report_heading_end + rc.page_heading_end;
-            if (compatibility() && report.page_heading_kind == '2')
-                w -= 1;
-            else if (!compatibility() && report.first_detail.get() != 0)
+            if (compatibility() && report.page_heading_kind == '2') w -= 1;
+            if (!compatibility() && report.first_detail.get() != 0)
                 w -= report.first_detail.get();
             else if (report.variable_last_detail != '0')
                 w -= variable_body_end(report);

@@ -259,6 +259,9 @@ const char* const kCases[] = {
     // fields and a conditional one; a repeated group item opening its
     // segment.
     "edi_source_lists", "edi_source_elements",
+    // A REPORT HEADING above a relative PAGE HEADING: both on the first
+    // page, the page heading alone on the later ones.
+    "shared_heading_page",
 };
 
 // Cases made from another case's source with one clause changed: the same
