@@ -136,10 +136,14 @@ void Phase::complete_page_regions() {
             // In the older dialect a relative REPORT FOOTING without PAGE
             // FOOTING is printed from the line after FOOTING: past the page
             // limit it takes a page of its own.
-            const bool past_limit = compatibility()
-                                        ? report.page_footing_switch == '0' &&
-                                              report.footing.get() + 1 + rc.rf_end_line > page_limit
-                                        : rc.rf_end_line > page_limit - rc.deepest_line;
+            // After a PAGE FOOTING it follows that footing's last line (its
+            // group end line counts the dialect's extra line).
+            const bool past_limit =
+                compatibility()
+                    ? (report.page_footing_switch == '0'
+                           ? report.footing.get() + 1 + rc.rf_end_line > page_limit
+                           : rc.page_footing_end + rc.rf_end_line - 1 > page_limit)
+                    : rc.rf_end_line > page_limit - rc.deepest_line;
             if (past_limit) report.report_footing_kind = '1';
         } else if (rc.rf_first_value <= report.footing.get()) {
             report.report_footing_kind = '1';
@@ -194,6 +198,7 @@ void Phase::group_line_check() {
             end += shift;
         }
         if (end > rc.deepest_line) rc.deepest_line = int16_t(end);
+        if (type == kPF) rc.page_footing_end = int16_t(end);
         if (body && (kind == '1' || kind == '7') && group.group_limit.get() > rc.deepest_line)
             rc.deepest_line = group.group_limit.get();
         if (group.inner_page_advance == '0') {

@@ -262,6 +262,9 @@ const char* const kCases[] = {
     // A REPORT HEADING above a relative PAGE HEADING: both on the first
     // page, the page heading alone on the later ones.
     "shared_heading_page",
+    // A relative REPORT FOOTING after a PAGE FOOTING on the page's last
+    // line: on a page of its own.
+    "footing_after_last_line",
 };
 
 // Cases made from another case's source with one clause changed: the same
