@@ -232,9 +232,12 @@ private:
             // WRAP AFTER COLUMN a TO t: a line passing column a is cut after
             // its last word that ends at column a or before; the rest, from
             // its next word, goes on the next line from column t, and so on.
+            // A word longer than the region (no word ends in it) is cut at
+            // column a.
             while (g.wrap_after && static_cast<int>(printed.size()) > g.wrap_after) {
                 int cut = g.wrap_after;
                 while (cut > 0 && !(printed[cut - 1] != ' ' && printed[cut] == ' ')) --cut;
+                if (cut == 0) cut = g.wrap_after;
                 std::string head = printed.substr(0, cut);
                 head.erase(head.find_last_not_of(' ') + 1);
                 if (!head.empty()) out_.push_back(head);
