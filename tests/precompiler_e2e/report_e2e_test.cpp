@@ -265,6 +265,8 @@ const char* const kCases[] = {
     // A relative REPORT FOOTING after a PAGE FOOTING on the page's last
     // line: on a page of its own.
     "footing_after_last_line",
+    // SOURCE operands opening with a sign or a parenthesis.
+    "signed_sources",
 };
 
 // Cases made from another case's source with one clause changed: the same
