@@ -191,6 +191,7 @@ private:
             f.pic = rng_.chance(50) ? Pic::Zeros : Pic::Digits;
             f.width = (table ? 2 : 3) + rng_.below(2);
         }
+        f.expression = sw_.expression_sources && f.pic != Pic::Alnum && rng_.chance(15);
         return f;
     }
 
@@ -976,7 +977,10 @@ std::string field_text(const Report& r, const Field& f) {
     case Kind::Value: t += " VALUE \"" + f.value + "\""; break;
     case Kind::Source:
         t += " SOURCE";
-        for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
+        if (f.expression && f.sources.size() == 1 && f.pic != Pic::Alnum)
+            t += " (" + ref_text(f.sources[0]) + ")";
+        else
+            for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
         if (f.when) t += " PRESENT WHEN " + cond_text(*f.when) + " SOURCE " + ref_text(*f.alternative);
         break;
     case Kind::Function: {

@@ -72,6 +72,7 @@ struct Switches {
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
     bool edi_conditions = true;     // PRESENT WHEN on its fields and lines (a field absent with its separators)
     bool edi_elements = true;       // without a component separator (each occurrence followed by "*")
+    bool expression_sources = true; // SOURCE (operand): a numeric operand as an expression in parentheses
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -135,6 +136,7 @@ struct Field {
     Kind kind = Kind::Value;
     std::string value;               // VALUE literal
     std::vector<SourceRef> sources;  // SOURCE: one, or one per occurrence (a list)
+    bool expression = false;         // a single numeric operand written as "(operand)"
     int sum = -1;                    // Kind::Sum: index in Report::sums
     int occurs = 1, step = 0;        // OCCURS n [STEP s]; step 0 with relative columns
     std::vector<int> columns;        // COLUMN c1 c2 ...: the occurrences' columns (occurs = their count)
