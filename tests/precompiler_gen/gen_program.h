@@ -73,6 +73,7 @@ struct Switches {
     bool edi_conditions = true;     // PRESENT WHEN on its fields and lines (a field absent with its separators)
     bool edi_elements = true;       // without a component separator (each occurrence followed by "*")
     bool expression_sources = true; // SOURCE (operand): a numeric operand as an expression in parentheses
+    bool signed_amounts = true;     // W-A and W-B signed, some rows negative; totals printed with a sign
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -84,7 +85,7 @@ struct Switches {
 enum class Var { C1, C2, C3, A, B, F, K, TX };
 std::string var_name(Var v);
 
-enum class Pic { Alnum, Digits, Zeros };  // X(n), 9(n), Z(n-1)9
+enum class Pic { Alnum, Digits, Zeros, Minus };  // X(n), 9(n), Z(n-1)9, -(n-1)9 (a floating sign)
 
 // A condition on the flag: W-F = value.
 struct Cond {
@@ -235,6 +236,10 @@ struct Program {
     int table2[3][3] = {};        // W-T2(1..3, 1..3)
     std::string text;             // W-TX's value (its PICTURE is X(text_width))
     int text_width = 0;
+    // W-A and W-B are PIC S999 SIGN LEADING SEPARATE and rows may hold
+    // negative amounts (of at most two digits, so that every total still
+    // fits its picture); the counters print with a floating minus sign.
+    bool signed_amounts = false;
     bool styled = false;          // the report file has TYPE GENPRT and the printer file GENPRT.RWP
     std::string printer_file;     // that file's text
     // Where cobc's own report writer is known to print differently or not
