@@ -725,6 +725,11 @@ std::string departures(const Program& p) {
                 if (std::any_of(l.fields.begin(), l.fields.end(), indicated) &&
                     std::any_of(l.fields.begin(), l.fields.end(), listed))
                     return "COLUMN list beside GROUP INDICATE";
+                // cobc's writer prints one operand over a COLUMN list at its
+                // first place only (the copy to the other places is compiled
+                // into a region of size 0; seed 43280 of the long run).
+                for (const Field& f : l.fields)
+                    if (f.columns.size() > 1 && f.sources.size() == 1) return "one operand over a COLUMN list";
                 if (g.suppress) return "SUPPRESS";
                 if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
