@@ -68,7 +68,10 @@ bool ReportAnalysis::source_expression() {
             op_.quiet = false;
             return true;
         }
-        const bool first = operands == 0;
+        // The first operand gives its kind to an operand of one term; after
+        // a sign or an opening parenthesis the whole is an expression
+        // (a statement moving "(X)" or "- X" does not compile).
+        const bool first = operands == 0 && op_.kind == operand_kind::kNone;
         bool valid;
         if (code_ == code::kUserWord) {
             valid = identifier_operand(true);

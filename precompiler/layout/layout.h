@@ -105,6 +105,7 @@ struct ReportCounters {
     int16_t rf_end_line = 0, rf_first_value = 0;
     char rf_first_kind = '0';
     int16_t deepest_line = 0;
+    int16_t page_footing_end = 0;  // the last line of the PAGE FOOTING (0: none)
     int32_t rh_line = 0, rf_line = 0;  // source lines of the RH and RF 01 entries (record order)
 };
 

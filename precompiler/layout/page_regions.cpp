@@ -109,10 +109,12 @@ void Phase::complete_page_regions() {
     if (report.report_heading_kind == '2') {
         int32_t w;
         if (report.page_heading_first_line.get() == 0) {
+            // The older dialect counts a relative heading one line deeper
+            // (its group end line); that line is given back before the
+            // heading lines are set against the body.
             w = rc.report_heading_end + rc.page_heading_end;
-            if (compatibility() && report.page_heading_kind == '2')
-                w -= 1;
-            else if (!compatibility() && report.first_detail.get() != 0)
+            if (compatibility() && report.page_heading_kind == '2') w -= 1;
+            if (!compatibility() && report.first_detail.get() != 0)
                 w -= report.first_detail.get();
             else if (report.variable_last_detail != '0')
                 w -= variable_body_end(report);
@@ -134,10 +136,14 @@ void Phase::complete_page_regions() {
             // In the older dialect a relative REPORT FOOTING without PAGE
             // FOOTING is printed from the line after FOOTING: past the page
             // limit it takes a page of its own.
-            const bool past_limit = compatibility()
-                                        ? report.page_footing_switch == '0' &&
-                                              report.footing.get() + 1 + rc.rf_end_line > page_limit
-                                        : rc.rf_end_line > page_limit - rc.deepest_line;
+            // After a PAGE FOOTING it follows that footing's last line (its
+            // group end line counts the dialect's extra line).
+            const bool past_limit =
+                compatibility()
+                    ? (report.page_footing_switch == '0'
+                           ? report.footing.get() + 1 + rc.rf_end_line > page_limit
+                           : rc.page_footing_end + rc.rf_end_line - 1 > page_limit)
+                    : rc.rf_end_line > page_limit - rc.deepest_line;
             if (past_limit) report.report_footing_kind = '1';
         } else if (rc.rf_first_value <= report.footing.get()) {
             report.report_footing_kind = '1';
@@ -192,6 +198,7 @@ void Phase::group_line_check() {
             end += shift;
         }
         if (end > rc.deepest_line) rc.deepest_line = int16_t(end);
+        if (type == kPF) rc.page_footing_end = int16_t(end);
         if (body && (kind == '1' || kind == '7') && group.group_limit.get() > rc.deepest_line)
             rc.deepest_line = group.group_limit.get();
         if (group.inner_page_advance == '0') {

@@ -294,6 +294,14 @@ const char* const kCases[] = {
     // The same with the routines copied into the program, which the checks
     // of cobc -debug then watch.
     "wrap_double_byte_copies", "wrap_styles_copies",
+    // A REPORT HEADING above a relative PAGE HEADING: both on the first
+    // page, the page heading alone on the later ones.
+    "shared_heading_page",
+    // A relative REPORT FOOTING after a PAGE FOOTING on the page's last
+    // line: on a page of its own.
+    "footing_after_last_line",
+    // SOURCE operands opening with a sign or a parenthesis.
+    "signed_sources",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -24,18 +24,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace rwgen {
 
 namespace {
 
+// A number in an unsigned picture shows its absolute value; -(n)9 puts a
+// minus sign before the first digit of a negative one.
 std::string format(Pic pic, int width, long number) {
     long limit = 1;
-    for (int i = 0; i < width; ++i) limit *= 10;
-    number %= limit;
-    std::string digits = std::to_string(number);
+    for (int i = 0; i < (pic == Pic::Minus ? width - 1 : width); ++i) limit *= 10;
+    const bool negative = number < 0;
+    std::string digits = std::to_string(std::labs(number) % limit);
     if (pic == Pic::Digits) return std::string(width - digits.size(), '0') + digits;
+    if (pic == Pic::Minus && negative) digits = "-" + digits;
     return std::string(width - digits.size(), ' ') + digits;
 }
 
@@ -273,7 +277,8 @@ private:
                         for (const Argument& a : f.arguments)
                             t += !a.literal.empty() ? a.literal
                                  : a.var == Var::A || a.var == Var::B
-                                     ? format(Pic::Digits, 3, value(a.var))
+                                     ? (p_.signed_amounts ? std::string(value(a.var) < 0 ? "-" : "+") : "") +
+                                           format(Pic::Digits, 3, value(a.var))
                                      : std::string(1, static_cast<char>(value(a.var)));
                         t.resize(f.width, ' ');
                         break;

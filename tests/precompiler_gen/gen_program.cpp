@@ -12,6 +12,8 @@
 #include "tests/precompiler_gen/gen_program.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace rwgen {
@@ -192,6 +194,7 @@ private:
             f.pic = rng_.chance(50) ? Pic::Zeros : Pic::Digits;
             f.width = (table ? 2 : 3) + rng_.below(2);
         }
+        f.expression = sw_.expression_sources && f.pic != Pic::Alnum && rng_.chance(15);
         return f;
     }
 
@@ -751,6 +754,11 @@ std::string departures(const Program& p) {
                 if (std::any_of(l.fields.begin(), l.fields.end(), indicated) &&
                     std::any_of(l.fields.begin(), l.fields.end(), listed))
                     return "COLUMN list beside GROUP INDICATE";
+                // cobc's writer prints one operand over a COLUMN list at its
+                // first place only (the copy to the other places is compiled
+                // into a region of size 0; seed 43280 of the long run).
+                for (const Field& f : l.fields)
+                    if (f.columns.size() > 1 && f.sources.size() == 1) return "one operand over a COLUMN list";
                 if (g.suppress) return "SUPPRESS";
                 if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
@@ -923,6 +931,21 @@ Program generate(uint64_t seed, const Switches& switches) {
     for (int& t : p.table) t = rng.between(0, 99);
     for (auto& row : p.table2)
         for (int& t : row) t = rng.between(0, 9);
+    // Signed amounts, drawn from a stream of their own so that the rest of
+    // the program stays as the seed gave it before.
+    Rng sign_rng(seed ^ 0x5167e3d2a4b1c097ull);
+    if (sw.signed_amounts && sign_rng.chance(30)) {
+        p.signed_amounts = true;
+        for (Row& row : p.rows) {
+            row.a = (row.a % 100) * (sign_rng.chance(40) ? -1 : 1);
+            row.b = (row.b % 100) * (sign_rng.chance(40) ? -1 : 1);
+        }
+        for (Report& r : p.reports)
+            for (Group& g : r.groups)
+                for (Line& line : g.lines)
+                    for (Field& f : line.fields)
+                        if (f.kind == Kind::Sum && !r.edi) f.pic = Pic::Minus;
+    }
     p.not_comparable = departures(p);
     return p;
 }
@@ -935,6 +958,7 @@ std::string pic_text(Pic pic, int width) {
     case Pic::Alnum: return "X(" + w + ")";
     case Pic::Digits: return "9(" + w + ")";
     case Pic::Zeros: return width == 1 ? "9" : "Z(" + std::to_string(width - 1) + ")9";
+    case Pic::Minus: return "-(" + std::to_string(width - 1) + ")9";
     }
     return "";
 }
@@ -1019,7 +1043,10 @@ std::string field_text(const Report& r, const Field& f) {
     case Kind::Value: t += (f.dbcs ? " VALUE N\"" : " VALUE \"") + f.value + "\""; break;
     case Kind::Source:
         t += " SOURCE";
-        for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
+        if (f.expression && f.sources.size() == 1 && f.pic != Pic::Alnum)
+            t += " (" + ref_text(f.sources[0]) + ")";
+        else
+            for (const SourceRef& ref : f.sources) t += " " + ref_text(ref);
         if (f.when) t += " PRESENT WHEN " + cond_text(*f.when) + " SOURCE " + ref_text(*f.alternative);
         break;
     case Kind::Function: {
@@ -1135,22 +1162,29 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-ROWS.");
     for (const Row& row : p.rows) {
         char text[32];
-        std::snprintf(text, sizeof text, "%c%c%c%03d%03d%d", row.c[0], row.c[1], row.c[2], row.a, row.b, row.f);
-        w.line(8, std::string("03  FILLER PIC X(10) VALUE \"") + text + "\".");
+        if (p.signed_amounts) {
+            std::snprintf(text, sizeof text, "%c%c%c%c%03d%c%03d%d", row.c[0], row.c[1], row.c[2],
+                          row.a < 0 ? '-' : '+', std::abs(row.a), row.b < 0 ? '-' : '+', std::abs(row.b), row.f);
+            w.line(8, std::string("03  FILLER PIC X(12) VALUE \"") + text + "\".");
+        } else {
+            std::snprintf(text, sizeof text, "%c%c%c%03d%03d%d", row.c[0], row.c[1], row.c[2], row.a, row.b, row.f);
+            w.line(8, std::string("03  FILLER PIC X(10) VALUE \"") + text + "\".");
+        }
     }
     w.line(4, "02  W-ROW REDEFINES W-ROWS OCCURS " + std::to_string(p.rows.size()) + ".");
     w.line(8, "03  W-ROW-C1 PIC X.");
     w.line(8, "03  W-ROW-C2 PIC X.");
     w.line(8, "03  W-ROW-C3 PIC X.");
-    w.line(8, "03  W-ROW-A PIC 999.");
-    w.line(8, "03  W-ROW-B PIC 999.");
+    const std::string amount = p.signed_amounts ? "PIC S999 SIGN LEADING SEPARATE" : "PIC 999";
+    w.line(8, "03  W-ROW-A " + amount + ".");
+    w.line(8, "03  W-ROW-B " + amount + ".");
     w.line(8, "03  W-ROW-F PIC 9.");
     w.line(4, "02  W-I PIC 99 VALUE 0.");
     w.line(4, "02  W-C1 PIC X VALUE SPACE.");
     w.line(4, "02  W-C2 PIC X VALUE SPACE.");
     w.line(4, "02  W-C3 PIC X VALUE SPACE.");
-    w.line(4, "02  W-A PIC 999 VALUE 0.");
-    w.line(4, "02  W-B PIC 999 VALUE 0.");
+    w.line(4, "02  W-A " + amount + " VALUE 0.");
+    w.line(4, "02  W-B " + amount + " VALUE 0.");
     w.line(4, "02  W-F PIC 9 VALUE 0.");
     w.line(4, "02  W-K PIC 9 VALUE " + std::to_string(p.k) + ".");
     // The text holds blanks: its VALUE goes on a line of its own.

@@ -74,6 +74,8 @@ struct Switches {
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
     bool edi_conditions = true;     // PRESENT WHEN on its fields and lines (a field absent with its separators)
     bool edi_elements = true;       // without a component separator (each occurrence followed by "*")
+    bool expression_sources = true; // SOURCE (operand): a numeric operand as an expression in parentheses
+    bool signed_amounts = true;     // W-A and W-B signed, some rows negative; totals printed with a sign
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -86,7 +88,7 @@ struct Switches {
 enum class Var { C1, C2, C3, A, B, F, K, TX, TD };
 std::string var_name(Var v);
 
-enum class Pic { Alnum, Digits, Zeros };  // X(n), 9(n), Z(n-1)9
+enum class Pic { Alnum, Digits, Zeros, Minus };  // X(n), 9(n), Z(n-1)9, -(n-1)9 (a floating sign)
 
 // A condition on the flag: W-F = value.
 struct Cond {
@@ -138,6 +140,7 @@ struct Field {
     Kind kind = Kind::Value;
     std::string value;               // VALUE literal
     std::vector<SourceRef> sources;  // SOURCE: one, or one per occurrence (a list)
+    bool expression = false;         // a single numeric operand written as "(operand)"
     int sum = -1;                    // Kind::Sum: index in Report::sums
     int occurs = 1, step = 0;        // OCCURS n [STEP s]; step 0 with relative columns
     std::vector<int> columns;        // COLUMN c1 c2 ...: the occurrences' columns (occurs = their count)
@@ -242,6 +245,10 @@ struct Program {
     std::string text;             // W-TX's value (its PICTURE is X(text_width))
     int text_width = 0;
     bool double_byte_text = false;  // W-TD is declared (a WRAP line prints it)
+    // W-A and W-B are PIC S999 SIGN LEADING SEPARATE and rows may hold
+    // negative amounts (of at most two digits, so that every total still
+    // fits its picture); the counters print with a floating minus sign.
+    bool signed_amounts = false;
     bool styled = false;          // the report file has TYPE GENPRT and the printer file GENPRT.RWP
     std::string printer_file;     // that file's text
     // Where cobc's own report writer is known to print differently or not
