@@ -38,10 +38,10 @@ std::vector<Heard> g_heard;
 // A click on the window's own face, told as (0, kFaceClicked): the last
 // step of a case, so that all before it has been taken once it is heard.
 constexpr int kFaceClicked = 0x10202;
-// The text a label edit ended with (empty pointer: cancelled).
+// The text a list view's label edit ended with (a null text: cancelled).
 std::string g_label_text;
 bool g_label_cancelled = false;
-// What WM_NOTIFY answers for codes that take an answer (by code).
+// What WM_NOTIFY answers (the list view's texts and searches).
 std::function<LRESULT(const NMHDR&)> g_answer;
 
 std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << "(" << h.id << "," << h.code << ")"; }
@@ -52,22 +52,18 @@ LRESULT top_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_COMMAND: g_heard.push_back({static_cast<int>(wp & 0xFFFF), static_cast<int>(wp >> 16)}); return 0;
         case WM_NOTIFY: {
             const auto* header = static_cast<const NMHDR*>(qvplat::address_pointer(static_cast<uint32_t>(lp)));
-            const int code = static_cast<int>(header->code.get());
-            // Custom draw and display-info requests are not what the person did.
-            if (header->code.get() == NM_CUSTOMDRAW || header->code.get() == LVN_GETDISPINFOA ||
-                header->code.get() == TVN_GETDISPINFOA)
-                return 0;
-            g_heard.push_back({static_cast<int>(header->idFrom.get()), code});
-            if (header->code.get() == LVN_ENDLABELEDITA || header->code.get() == TVN_ENDLABELEDITA) {
-                const uint32_t text = header->code.get() == LVN_ENDLABELEDITA
-                                          ? static_cast<const NMLVDISPINFOA*>(static_cast<const void*>(header))
-                                                ->item.pszText.get()
-                                          : 0;
+            const UINT code = header->code.get();
+            if (code == LVN_ENDLABELEDITA) {
+                const uint32_t text = reinterpret_cast<const NMLVDISPINFOA*>(header)->item.pszText.get();
                 g_label_cancelled = text == 0;
                 g_label_text = text ? static_cast<const char*>(qvplat::address_pointer(text)) : "";
-                return 1;  // take the new label
             }
-            return g_answer ? g_answer(*header) : 0;
+            const LRESULT answer = g_answer ? g_answer(*header) : 0;
+            // Drawing, display-info and cache requests are not what the person did.
+            if (code != NM_CUSTOMDRAW && code != LVN_GETDISPINFOA && code != TVN_GETDISPINFOA &&
+                code != LVN_ODCACHEHINT)
+                g_heard.push_back({static_cast<int>(header->idFrom.get()), static_cast<int>(code)});
+            return answer;
         }
         default: return DefDlgProcA(h, m, wp, lp);
     }
@@ -223,6 +219,174 @@ TEST(PersonButtons, ClicksKeysAndMnemonics) {
         EXPECT_EQ(GetFocus(), item(top, c.focused));
         for (int id : {kCheck, kThree, kRadio1, kRadio2, kRadio3, kPush, kDefault})
             EXPECT_FALSE(SendMessageA(item(top, id), BM_GETSTATE, 0, 0) & BST_PUSHED) << "control " << id;
+        save_picture(top, c.name);
+        DestroyWindow(top);
+    }
+}
+
+// ---- list views -------------------------------------------------------------
+
+constexpr int kList = 40;
+// The rows of the owner-data list view: some names, then numbered rows.
+const char* const kNames[] = {"Apple", "Apricot", "Banana", "Blackberry", "Blueberry", "Cherry", "Damson", "Date"};
+constexpr int kRows = 40;
+constexpr int kPerPage = 13;  // whole rows the list shows
+std::string row_text(int row) {
+    if (row < static_cast<int>(std::size(kNames))) return kNames[row];
+    char text[16];
+    std::snprintf(text, sizeof text, "Row %02d", row);
+    return text;
+}
+
+// The parent's answers: each row's text, and the type-ahead search (the
+// first row from iStart on, wrapping, whose text starts with the typed
+// text, case-insensitively).
+LRESULT list_answer(const NMHDR& h) {
+    if (h.code.get() == LVN_GETDISPINFOA) {
+        const auto& item = reinterpret_cast<const NMLVDISPINFOA&>(h).item;
+        if ((item.mask.get() & LVIF_TEXT) && item.pszText.get() && item.cchTextMax.get() > 0) {
+            const std::string text = item.iSubItem.get() == 0 ? row_text(item.iItem.get()) : "x";
+            auto* out = static_cast<char*>(qvplat::address_pointer(item.pszText.get()));
+            std::snprintf(out, static_cast<size_t>(item.cchTextMax.get()), "%s", text.c_str());
+        }
+        return 0;
+    }
+    if (h.code.get() == LVN_ODFINDITEMA) {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(h);
+        const std::string typed = static_cast<const char*>(qvplat::address_pointer(find.lvfi.psz.get()));
+        for (int k = 0; k < kRows; ++k) {
+            const int row = (find.iStart.get() + k) % kRows;
+            const std::string text = row_text(row);
+            if (text.size() >= typed.size() &&
+                std::equal(typed.begin(), typed.end(), text.begin(),
+                           [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+                return row;
+        }
+        return -1;
+    }
+    return 0;
+}
+
+std::vector<int> list_rows(HWND list, UINT which) {
+    std::vector<int> rows;
+    for (LRESULT r = SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which); r >= 0;
+         r = SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(r), which))
+        rows.push_back(static_cast<int>(r));
+    return rows;
+}
+
+// A screen point in `row` (shown), `dx` pixels into its first column.
+std::pair<int, int> row_point(HWND list, int row, int dx = 30) {
+    auto* r = static_cast<RECT*>(low_block(sizeof(RECT)));
+    r->left.set(LVIR_BOUNDS);
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), static_cast<LPARAM>(address(r)));
+    POINT p{};
+    p.x.set(r->left.get() + dx);
+    p.y.set((r->top.get() + r->bottom.get()) / 2);
+    ClientToScreen(list, &p);
+    return {p.x.get(), p.y.get()};
+}
+
+Steps ctrl_click_at(std::pair<int, int> p, const char* key) {
+    return move_to(p.first, p.second) + Steps{"keydown", key, "click", "1", "keyup", key};
+}
+
+struct ListCase {
+    const char* name;
+    std::function<Steps(HWND list)> steps;
+    std::vector<int> selected;    // afterwards
+    int focused;                  // the focused row afterwards
+    std::vector<UINT> told = {};  // notifications heard (each at least once), besides state changes
+    int top = -1;                 // the top row afterwards (-1: not checked)
+    bool dialog = false;          // keys through the dialog manager
+    const char* label = nullptr;  // the label edit's end: the text, "" when cancelled
+    Steps in_label = {};          // taken once the label edit has begun
+};
+
+const ListCase kListCases[] = {
+    // A click selects a row; a Ctrl click adds one, a Shift click the run
+    // from the last clicked row.
+    {"list-click", [](HWND l) { return click_at(row_point(l, 3)); }, {3}, 3, {NM_CLICK}},
+    {"list-ctrl-click",
+     [](HWND l) { return click_at(row_point(l, 2)) + ctrl_click_at(row_point(l, 5), "ctrl"); }, {2, 5}, 5},
+    {"list-shift-click",
+     [](HWND l) { return click_at(row_point(l, 2)) + ctrl_click_at(row_point(l, 5), "shift"); }, {2, 3, 4, 5}, 5},
+    // The arrows step the selection; Shift+Down widens it; End and Home go
+    // to the last and first rows, PgDn to the page's bottom row.
+    {"list-arrows", [](HWND l) { return click_at(row_point(l, 1)) + keys({"Down", "Down", "Up"}); }, {2}, 2},
+    {"list-shift-arrows", [](HWND l) { return click_at(row_point(l, 1)) + keys({"shift+Down", "shift+Down"}); },
+     {1, 2, 3}, 3},
+    {"list-end", [](HWND l) { return click_at(row_point(l, 1)) + keys({"End"}); }, {kRows - 1}, kRows - 1, {},
+     kRows - kPerPage},
+    {"list-home-pgdn", [](HWND l) { return click_at(row_point(l, 4)) + keys({"Home", "Next"}); }, {kPerPage - 1},
+     kPerPage - 1, {}, 0},
+    // A double click, and Enter, activate the row.
+    {"list-double-click", [](HWND l) { return double_click_at(row_point(l, 4)); }, {4}, 4,
+     {NM_DBLCLK, LVN_ITEMACTIVATE}},
+    {"list-enter", [](HWND l) { return click_at(row_point(l, 6)) + keys({"Return"}); }, {6}, 6,
+     {NM_RETURN, LVN_ITEMACTIVATE}},
+    // Letters typed one after the other find the row their text begins;
+    // a letter typed again after a pause starts a new search after the row.
+    {"list-type-ahead", [](HWND l) { return click_at(row_point(l, 0)) + keys({"b", "l"}); },
+     {3}, 3, {LVN_ODFINDITEMA}},
+    {"list-type-again",
+     [](HWND l) { return click_at(row_point(l, 0)) + keys({"b"}) + Steps{"sleep", "1.2"} + keys({"b"}); }, {3}, 3},
+    // The wheel scrolls the list three rows a notch without selecting.
+    {"list-wheel", [](HWND l) { return click_at(row_point(l, 1)) + wheel_down_at(row_point(l, 5).first, row_point(l, 5).second, 2); },
+     {1}, 1, {}, 6},
+    // F2 edits the focused row's label, Enter ends the edit with the new
+    // text (in a dialog too); Esc cancels it.
+    {"list-f2", [](HWND l) { return click_at(row_point(l, 2)) + keys({"F2", "K", "i", "w", "i", "Return"}); },
+     {2}, 2, {LVN_BEGINLABELEDITA, LVN_ENDLABELEDITA}, -1, true, "Kiwi"},
+    {"list-f2-esc", [](HWND l) { return click_at(row_point(l, 2)) + keys({"F2", "x", "Escape"}); },
+     {2}, 2, {LVN_BEGINLABELEDITA, LVN_ENDLABELEDITA}, -1, true, ""},
+    // A second click on the selected row, slower than a double click,
+    // edits its label (typed into once the edit has begun).
+    {"list-click-edit",
+     [](HWND l) { return click_at(row_point(l, 5)) + Steps{"sleep", "0.8"} + click_at(row_point(l, 5)); },
+     {5}, 5, {LVN_BEGINLABELEDITA, LVN_ENDLABELEDITA}, -1, false, "Fig", keys({"F", "i", "g", "Return"})},
+};
+
+TEST(PersonListViews, ClicksKeysTypeAheadAndLabels) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home;
+    for (const ListCase& c : kListCases) {
+        SCOPED_TRACE(c.name);
+        HWND top = make_top("List view");
+        g_answer = list_answer;
+        HWND list = child(top, WC_LISTVIEWA, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA |
+                          LVS_SHOWSELALWAYS | LVS_EDITLABELS, 10, 10, 300, 240, kList);
+        child(top, "Button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 330, 10, 80, 24, IDOK);
+        auto* column = static_cast<LVCOLUMNA*>(low_block(sizeof(LVCOLUMNA)));
+        column->mask.set(LVCF_TEXT | LVCF_WIDTH);
+        column->cx.set(200);
+        column->pszText.set(address(low_text("Name")));
+        SendMessageA(list, LVM_INSERTCOLUMNA, 0, static_cast<LPARAM>(address(column)));
+        SendMessageA(list, LVM_SETITEMCOUNT, kRows, 0);
+        SetFocus(list);
+        ASSERT_EQ(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), kPerPage);
+        g_heard.clear();
+        if (!c.in_label.empty()) {
+            ASSERT_TRUE(person_steps(c.steps(list), home.dir.path(),
+                                     [] { return heard(kList, static_cast<int>(LVN_BEGINLABELEDITA)); }));
+        }
+        auto sort_out = [&] { return std::find(g_heard.begin(), g_heard.end(), Heard{0, kFaceClicked}) != g_heard.end(); };
+        ASSERT_TRUE(person_steps((c.in_label.empty() ? c.steps(list) : c.in_label) + click_at(at(top, 440, 300)),
+                                 home.dir.path(), sort_out,
+                                 c.dialog ? top : 0));
+        EXPECT_EQ(list_rows(list, LVNI_SELECTED), c.selected);
+        EXPECT_EQ(list_rows(list, LVNI_FOCUSED), std::vector<int>{c.focused});
+        for (UINT code : c.told) {
+            EXPECT_TRUE(heard(kList, static_cast<int>(code))) << "code " << static_cast<int>(code);
+        }
+        if (c.top >= 0) {
+            EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), c.top);
+        }
+        if (c.label) {
+            EXPECT_EQ(g_label_text, c.label);
+            EXPECT_EQ(g_label_cancelled, std::string(c.label).empty());
+        }
+        EXPECT_FALSE(heard(IDOK, BN_CLICKED));
         save_picture(top, c.name);
         DestroyWindow(top);
     }
