@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,159 @@ TEST(PersonListViews, ClicksKeysTypeAheadAndLabels) {
             EXPECT_EQ(g_label_cancelled, std::string(c.label).empty());
         }
         EXPECT_FALSE(heard(IDOK, BN_CLICKED));
+        save_picture(top, c.name);
+        DestroyWindow(top);
+    }
+}
+
+// ---- tree views -------------------------------------------------------------
+
+constexpr int kTree = 50;
+
+// The tree: twelve roots, the first three with children ("Leek" has one of
+// its own), all closed; the view shows six rows.
+struct Tree {
+    HWND view = 0;
+    std::map<std::string, uint32_t> items;
+    uint32_t add(uint32_t parent, const char* text) {
+        auto* insert = static_cast<TVINSERTSTRUCTA*>(low_block(sizeof(TVINSERTSTRUCTA)));
+        insert->hParent.set(parent);
+        insert->hInsertAfter.set(TVI_LAST);
+        insert->item.mask.set(TVIF_TEXT);
+        insert->item.pszText.set(address(low_text(text)));
+        const auto h = static_cast<uint32_t>(SendMessageA(view, TVM_INSERTITEMA, 0, static_cast<LPARAM>(address(insert))));
+        items[text] = h;
+        return h;
+    }
+    std::string text(uint32_t h) const {
+        auto* item = static_cast<TVITEMA*>(low_block(sizeof(TVITEMA)));
+        char* buffer = low_text("", 64);
+        item->mask.set(TVIF_TEXT);
+        item->hItem.set(h);
+        item->pszText.set(address(buffer));
+        item->cchTextMax.set(64);
+        if (!SendMessageA(view, TVM_GETITEMA, 0, static_cast<LPARAM>(address(item)))) return "";
+        return buffer;
+    }
+    std::string caret() const { return text(static_cast<uint32_t>(SendMessageA(view, TVM_GETNEXTITEM, TVGN_CARET, 0))); }
+    std::string first_shown() const {
+        return text(static_cast<uint32_t>(SendMessageA(view, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0)));
+    }
+    bool expanded(const char* name) const {
+        return (SendMessageA(view, TVM_GETITEMSTATE, items.at(name), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    }
+    // A screen point on an item's text, or (`dx` < 0) that far left of it.
+    std::pair<int, int> point(const char* name, int dx = 4) const {
+        auto* r = static_cast<RECT*>(low_block(sizeof(RECT)));
+        r->left.set(static_cast<int32_t>(items.at(name)));
+        SendMessageA(view, TVM_GETITEMRECT, 1, static_cast<LPARAM>(address(r)));
+        POINT p{};
+        p.x.set(r->left.get() + dx);
+        p.y.set((r->top.get() + r->bottom.get()) / 2);
+        ClientToScreen(view, &p);
+        return {p.x.get(), p.y.get()};
+    }
+    // The plus or minus box left of an item's text.
+    std::pair<int, int> button(const char* name) const {
+        return point(name, -static_cast<int>(SendMessageA(view, TVM_GETINDENT, 0, 0)) / 2);
+    }
+};
+
+struct TreeCase {
+    const char* name;
+    std::function<Steps(const Tree&)> steps;
+    const char* caret;                 // the selected item afterwards
+    std::vector<const char*> open;     // the items open afterwards (the others closed)
+    std::vector<UINT> told = {};       // notifications heard (each at least once)
+    const char* first_shown = "Fruit";
+    const char* renamed = nullptr;     // the text "Leek" has afterwards
+};
+
+const TreeCase kTreeCases[] = {
+    // A click on the plus box opens the item without selecting it; one on
+    // the minus box closes it.
+    {"tree-button", [](const Tree& t) { return click_at(t.button("Vegetables")); }, "Fruit", {"Vegetables"},
+     {TVN_ITEMEXPANDINGA, TVN_ITEMEXPANDEDA}},
+    {"tree-button-twice",
+     [](const Tree& t) { return click_at(t.button("Fruit")) + Steps{"sleep", "0.6"} + click_at(t.button("Fruit")); },
+     "Fruit", {}},
+    // A click on an item's text selects it; a double click opens it.
+    {"tree-click", [](const Tree& t) { return click_at(t.point("Grains")); }, "Grains", {},
+     {NM_CLICK, TVN_SELCHANGINGA, TVN_SELCHANGEDA}},
+    {"tree-double-click", [](const Tree& t) { return double_click_at(t.point("Vegetables")); }, "Vegetables",
+     {"Vegetables"}, {NM_DBLCLK}},
+    // Right opens the item, then steps into it; Left steps out, then closes.
+    {"tree-right-left", [](const Tree&) { return keys({"Right", "Right", "Down", "Left"}); }, "Fruit",
+     {"Fruit"}},
+    {"tree-left-closes", [](const Tree&) { return keys({"Right", "Left"}); }, "Fruit", {}},
+    // The keypad's + opens, - closes, * opens all below; Backspace goes to
+    // the parent.
+    {"tree-keypad",
+     [](const Tree&) {
+         return keys({"KP_Add", "KP_Subtract", "Down", "KP_Multiply", "Down", "Down", "Down", "BackSpace"});
+     },
+     "Leek", {"Vegetables", "Leek"}},
+    // Down, End, Home and PgDn walk the rows shown.
+    {"tree-walk", [](const Tree&) { return keys({"Down", "Down", "End", "Home", "Next"}); }, "Oils", {}},
+    // Letters typed find the item whose text begins with them; a pause
+    // starts a new search.
+    {"tree-type-ahead", [](const Tree&) { return keys({"s", "w"}); }, "Sweets", {}, {}, "Oils"},
+    {"tree-type-again", [](const Tree&) { return keys({"s"}) + Steps{"sleep", "1.2"} + keys({"s"}); }, "Spices", {}, {},
+     "Nuts"},
+    // Enter is told to the parent.
+    {"tree-enter", [](const Tree&) { return keys({"Down", "Return"}); }, "Vegetables", {}, {NM_RETURN}},
+    // The wheel scrolls three rows a notch.
+    {"tree-wheel", [](const Tree& t) { return wheel_down_at(t.point("Grains").first, t.point("Grains").second, 1); },
+     "Fruit", {}, {}, "Herbs"},
+    // F2 renames the selected item.
+    {"tree-f2",
+     [](const Tree&) { return keys({"Down", "Right", "Down", "Down", "F2", "L", "e", "e", "k", "s", "Return"}); },
+     "Leeks", {"Vegetables"}, {TVN_BEGINLABELEDITA, TVN_ENDLABELEDITA}, "Fruit", "Leeks"},
+};
+
+TEST(PersonTreeViews, ButtonsKeysAndTypeAhead) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home;
+    const char* const roots[] = {"Fruit", "Vegetables", "Grains", "Herbs", "Nuts", "Oils",
+                                 "Pulses", "Roots", "Seeds", "Spices", "Sweets", "Teas"};
+    for (const TreeCase& c : kTreeCases) {
+        SCOPED_TRACE(c.name);
+        HWND top = make_top("Tree view");
+        // The new label is taken.
+        g_answer = [](const NMHDR& h) -> LRESULT { return h.code.get() == TVN_ENDLABELEDITA ? 1 : 0; };
+        Tree t;
+        t.view = child(top, WC_TREEVIEWA, "", WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                       TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS, 10, 10, 200, 10, kTree);
+        for (const char* root : roots) t.add(TVI_ROOT, root);
+        for (const char* fruit : {"Apple", "Banana", "Cherry"}) t.add(t.items["Fruit"], fruit);
+        t.add(t.items["Vegetables"], "Carrot");
+        t.add(t.add(t.items["Vegetables"], "Leek"), "Young leek");
+        t.add(t.items["Grains"], "Oats");
+        // Six rows high, inside its border.
+        RECT item_rect{};
+        auto* r = static_cast<RECT*>(low_block(sizeof(RECT)));
+        r->left.set(static_cast<int32_t>(t.items["Fruit"]));
+        SendMessageA(t.view, TVM_GETITEMRECT, 0, static_cast<LPARAM>(address(r)));
+        std::memcpy(&item_rect, r, sizeof item_rect);
+        MoveWindow(t.view, 10, 10, 200, 6 * (item_rect.bottom.get() - item_rect.top.get()) + 4, 1);
+        SendMessageA(t.view, TVM_SELECTITEM, TVGN_CARET, t.items["Fruit"]);
+        SetFocus(t.view);
+        g_heard.clear();
+        auto done = [&] { return std::find(g_heard.begin(), g_heard.end(), Heard{0, kFaceClicked}) != g_heard.end(); };
+        ASSERT_TRUE(person_steps(c.steps(t) + click_at(at(top, 440, 300)), home.dir.path(), done));
+        EXPECT_EQ(t.caret(), c.caret);
+        for (const auto& [name, handle] : t.items) {
+            const bool open = std::find_if(c.open.begin(), c.open.end(), [&](const char* o) { return name == o; }) !=
+                              c.open.end();
+            EXPECT_EQ(t.expanded(name.c_str()), open) << name;
+        }
+        for (UINT code : c.told) {
+            EXPECT_TRUE(heard(kTree, static_cast<int>(code))) << "code " << static_cast<int>(code);
+        }
+        EXPECT_EQ(t.first_shown(), c.first_shown);
+        if (c.renamed) {
+            EXPECT_EQ(t.text(t.items["Leek"]), c.renamed);
+        }
         save_picture(top, c.name);
         DestroyWindow(top);
     }
