@@ -19,6 +19,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
+#include "qvplat/property_sheet.h"
 #include "qvplat/window.h"
 #include "tests/support/png_pixels.h"
 #include "tests/window/person_display.h"
@@ -70,10 +71,10 @@ LRESULT top_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] bool heard(int id, int code) {
+bool heard(int id, int code) {
     return std::find(g_heard.begin(), g_heard.end(), Heard{id, code}) != g_heard.end();
 }
-[[maybe_unused]] int times_heard(int id, int code) {
+int times_heard(int id, int code) {
     return static_cast<int>(std::count(g_heard.begin(), g_heard.end(), Heard{id, code}));
 }
 
@@ -541,6 +542,70 @@ TEST(PersonTreeViews, ButtonsKeysAndTypeAhead) {
         if (c.renamed) {
             EXPECT_EQ(t.text(t.items["Leek"]), c.renamed);
         }
+        save_picture(top, c.name);
+        DestroyWindow(top);
+    }
+}
+
+// ---- tab controls -------------------------------------------------------------
+
+constexpr int kTabs = 60;
+
+struct TabCase {
+    const char* name;
+    std::function<Steps(HWND tabs)> steps;
+    int current;                 // the tab shown afterwards
+    int changes;                 // TCN_SELCHANGE heard
+    bool refuse_third = false;   // the parent answers TCN_SELCHANGING non-zero while the second tab is shown
+};
+
+// A screen point in tab `k`.
+std::pair<int, int> tab_point(HWND tabs, int k) {
+    auto* r = static_cast<RECT*>(low_block(sizeof(RECT)));
+    SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(k), static_cast<LPARAM>(address(r)));
+    POINT p{};
+    p.x.set((r->left.get() + r->right.get()) / 2);
+    p.y.set((r->top.get() + r->bottom.get()) / 2);
+    ClientToScreen(tabs, &p);
+    return {p.x.get(), p.y.get()};
+}
+
+const TabCase kTabCases[] = {
+    // A click on a tab shows it and gives the control the focus.
+    {"tabs-click", [](HWND t) { return click_at(tab_point(t, 2)); }, 2, 1},
+    // The arrows step from tab to tab, no further than the ends; Home and
+    // End go to the first and last.
+    {"tabs-arrows", [](HWND) { return keys({"Right", "Right", "Right", "Right", "Left"}); }, 2, 4},
+    {"tabs-home-end", [](HWND) { return keys({"End", "Home"}); }, 0, 2},
+    // The parent may keep the tab shown.
+    {"tabs-refused", [](HWND t) { return keys({"Right"}) + click_at(tab_point(t, 2)) + keys({"Right"}); }, 1, 1, true},
+};
+
+TEST(PersonTabs, ClicksAndArrows) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home;
+    for (const TabCase& c : kTabCases) {
+        SCOPED_TRACE(c.name);
+        HWND top = make_top("Tabs");
+        HWND tabs = child(top, "SysTabControl32", "", WS_TABSTOP, 10, 10, 300, 200, kTabs);
+        for (const char* text : {"General", "Colours", "Fonts", "Printing"}) {
+            auto* item = static_cast<TCITEMA*>(low_block(sizeof(TCITEMA)));
+            item->mask.set(TCIF_TEXT);
+            item->pszText.set(address(low_text(text)));
+            SendMessageA(tabs, TCM_INSERTITEMA, 99, static_cast<LPARAM>(address(item)));
+        }
+        if (c.refuse_third) {
+            g_answer = [tabs](const NMHDR& h) -> LRESULT {
+                return h.code.get() == TCN_SELCHANGING && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 1;
+            };
+        }
+        SetFocus(tabs);
+        g_heard.clear();
+        auto done = [&] { return std::find(g_heard.begin(), g_heard.end(), Heard{0, kFaceClicked}) != g_heard.end(); };
+        ASSERT_TRUE(person_steps(c.steps(tabs) + click_at(at(top, 440, 300)), home.dir.path(), done, top));
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), c.current);
+        EXPECT_EQ(times_heard(kTabs, static_cast<int>(TCN_SELCHANGE)), c.changes);
+        EXPECT_EQ(GetFocus(), tabs);
         save_picture(top, c.name);
         DestroyWindow(top);
     }
