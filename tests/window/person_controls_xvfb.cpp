@@ -577,6 +577,18 @@ const TabCase kTabCases[] = {
     // End go to the first and last.
     {"tabs-arrows", [](HWND) { return keys({"Right", "Right", "Right", "Right", "Left"}); }, 2, 4},
     {"tabs-home-end", [](HWND) { return keys({"End", "Home"}); }, 0, 2},
+    // Two quick clicks side by side, on the edges of neighbouring tabs,
+    // turn to each in turn.
+    {"tabs-quick-clicks",
+     [](HWND t) {
+         const auto second = tab_point(t, 2);
+         auto* r = static_cast<RECT*>(low_block(sizeof(RECT)));
+         SendMessageA(t, TCM_GETITEMRECT, 2, static_cast<LPARAM>(address(r)));
+         const int edge = second.first - (r->right.get() - r->left.get()) / 2;
+         return move_to(edge - 1, second.second) + Steps{"click", "1"} + move_to(edge + 3, second.second) +
+                Steps{"click", "1"};
+     },
+     2, 2},
     // The parent may keep the tab shown.
     {"tabs-refused", [](HWND t) { return keys({"Right"}) + click_at(tab_point(t, 2)) + keys({"Right"}); }, 1, 1, true},
 };
@@ -609,6 +621,152 @@ TEST(PersonTabs, ClicksAndArrows) {
         save_picture(top, c.name);
         DestroyWindow(top);
     }
+}
+
+// ---- toolbars, tooltips and labels -----------------------------------------------
+
+constexpr int kNew = 8201, kOpen = 8202, kSave = 8204, kSaveButton = 70, kName = 71, kLabel = 72;
+
+// A toolbar of three standard buttons (new, open, and save disabled) along
+// the top, with tooltips whose texts the window gives.
+HWND make_toolbar(HWND top) {
+    HWND bar = child(top, TOOLBARCLASSNAMEA, "", WS_CLIPSIBLINGS | CCS_TOP | TBSTYLE_TOOLTIPS, 0, 0, 0, 0, 1);
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    auto* standard = static_cast<TBADDBITMAP*>(low_block(sizeof(TBADDBITMAP)));
+    standard->hInst.set(HINST_COMMCTRL);
+    standard->nID.set(IDB_STD_SMALL_COLOR);
+    SendMessageA(bar, TB_ADDBITMAP, 0, static_cast<LPARAM>(address(standard)));
+    const std::pair<int, int> buttons[] = {{STD_FILENEW, kNew}, {STD_FILEOPEN, kOpen}, {STD_FILESAVE, kSave}};
+    for (const auto& [image, command] : buttons) {
+        auto* b = static_cast<TBBUTTON*>(low_block(sizeof(TBBUTTON)));
+        b->iBitmap.set(image);
+        b->idCommand.set(command);
+        b->fsState = command == kSave ? 0 : TBSTATE_ENABLED;
+        SendMessageA(bar, TB_ADDBUTTONS, 1, static_cast<LPARAM>(address(b)));
+    }
+    SendMessageA(bar, TB_AUTOSIZE, 0, 0);
+    return bar;
+}
+
+// The middle of toolbar button `k` on the screen (buttons of 23 pixels from x 3).
+std::pair<int, int> tool_point(HWND bar, int k) { return at(bar, 3 + 23 * k + 9, 14); }
+
+struct ToolCase {
+    const char* name;
+    std::function<Steps(HWND bar)> steps;
+    std::vector<Heard> told;  // WM_COMMAND heard, in order
+};
+
+const ToolCase kToolCases[] = {
+    // A click on a button is its command; on the disabled one nothing.
+    {"toolbar-click", [](HWND b) { return click_at(tool_point(b, 1)) + click_at(tool_point(b, 2)); }, {{kOpen, 0}}},
+    // A press taken off the button and let go elsewhere is no command; one
+    // brought back and let go on it is.
+    {"toolbar-pressed-away",
+     [](HWND b) {
+         const auto on = tool_point(b, 0);
+         return move_to(on.first, on.second) + Steps{"mousedown", "1"} + move_to(on.first, on.second + 60) +
+                Steps{"mouseup", "1"} + move_to(on.first, on.second) + Steps{"mousedown", "1"} +
+                move_to(on.first + 40, on.second) + move_to(on.first, on.second) + Steps{"mouseup", "1"};
+     },
+     {{kNew, 0}}},
+};
+
+TEST(PersonBars, ToolbarButtonsTakeClicks) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home;
+    for (const ToolCase& c : kToolCases) {
+        SCOPED_TRACE(c.name);
+        HWND top = make_top("Toolbar");
+        HWND bar = make_toolbar(top);
+        g_heard.clear();
+        auto done = [&] { return std::find(g_heard.begin(), g_heard.end(), Heard{0, kFaceClicked}) != g_heard.end(); };
+        ASSERT_TRUE(person_steps(c.steps(bar) + click_at(at(top, 440, 300)), home.dir.path(), done));
+        std::vector<Heard> commands;
+        for (const Heard& h : g_heard)
+            if (h.id >= kNew && h.id <= kSave) commands.push_back(h);
+        EXPECT_EQ(commands, c.told);
+        save_picture(top, c.name);
+        DestroyWindow(top);
+    }
+}
+
+// The tip's background colour, as 0xRRGGBB.
+uint32_t tip_colour() {
+    const COLORREF c = GetSysColor(COLOR_INFOBK);
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// How much of the tip's colour the screen shows below and right of `p`.
+int tip_pixels_near(std::pair<int, int> p, const std::string& picture) {
+    EXPECT_TRUE(save_screen(picture));
+    const qvplat::image::Image shot = read_png(picture);
+    return count_rgb(shot, p.first - 20, p.second, p.first + 200, p.second + 60, tip_colour());
+}
+
+// The mouse resting on a tool shows its tip: on a toolbar button (its text
+// asked of the window) and on a control the run time's tooltip window
+// watches; a press on the control hides the tip again.
+TEST(PersonBars, TipsShowWhereTheMouseRests) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home;
+    HWND top = make_top("Tips");
+    HWND bar = make_toolbar(top);
+    HWND save = child(top, "Button", "Save", WS_TABSTOP | BS_PUSHBUTTON, 20, 120, 80, 24, kSaveButton);
+    HWND tips = CreateWindowExA(0, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0x8000, 0x8000,
+                                0x8000, 0x8000, top, 0, 0, nullptr);
+    auto* tool = static_cast<TOOLINFO*>(low_block(sizeof(TOOLINFO)));
+    tool->cbSize.set(sizeof(TOOLINFO));
+    tool->uFlags.set(TTF_IDISHWND | TTF_SUBCLASS);
+    tool->hwnd.set(top);
+    tool->uId.set(save);
+    tool->lpszText.set(address(low_text("Saves the file")));
+    ASSERT_TRUE(SendMessageA(tips, TTM_ADDTOOLA, 0, static_cast<LPARAM>(address(tool))));
+    g_answer = [](const NMHDR& h) -> LRESULT {
+        if (h.code.get() == TTN_NEEDTEXTA)
+            reinterpret_cast<NMTTDISPINFO&>(const_cast<NMHDR&>(h)).lpszText.set(address(low_text("Opens a file")));
+        return 0;
+    };
+    g_heard.clear();
+
+    // On the toolbar's open button.
+    const auto open = tool_point(bar, 1);
+    ASSERT_TRUE(person_steps(move_to(open.first, open.second), home.dir.path(),
+                             [] { return heard(kOpen, static_cast<int>(TTN_NEEDTEXTA)); }));
+    EXPECT_TRUE(heard(kOpen, static_cast<int>(TTN_NEEDTEXTA)));
+    pump_until([] { return false; }, std::chrono::seconds(0));
+    EXPECT_GT(tip_pixels_near(open, "xvfb-controls-tip-toolbar.png"), 300);
+
+    // On the push button: the tooltip window shows, and a press hides it.
+    const auto on_save = at(save, 40, 12);
+    ASSERT_TRUE(person_steps(move_to(on_save.first, on_save.second), home.dir.path(),
+                             [&] { return IsWindowVisible(tips) != 0; }));
+    EXPECT_TRUE(IsWindowVisible(tips));
+    EXPECT_GT(tip_pixels_near(on_save, "xvfb-controls-tip-button.png"), 300);
+    ASSERT_TRUE(person_steps(click_at(on_save), home.dir.path(), [] { return heard(kSaveButton, BN_CLICKED); }));
+    EXPECT_FALSE(IsWindowVisible(tips));
+    DestroyWindow(top);
+}
+
+// A label's underlined letter with Alt gives the focus to the field after
+// it; a click on a label that asks for clicks is told.
+TEST(PersonBars, LabelsLeadToTheirFields) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home;
+    HWND top = make_top("Labels");
+    child(top, "Static", "&Name:", SS_NOTIFY, 10, 12, 60, 16, kLabel);
+    HWND name = child(top, "Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 80, 10, 150, 22, kName);
+    HWND save = child(top, "Button", "&Save", WS_TABSTOP | BS_PUSHBUTTON, 80, 40, 80, 24, kSaveButton);
+    SetFocus(save);
+    g_heard.clear();
+    ASSERT_TRUE(person_steps(keys({"alt+n", "A", "b"}), home.dir.path(),
+                             [&] { return GetWindowTextLengthA(name) == 2; }, top));
+    EXPECT_EQ(GetFocus(), name);
+    ASSERT_TRUE(person_steps(click_at(at(GetDlgItem(top, kLabel), 10, 8)), home.dir.path(),
+                             [] { return heard(kLabel, STN_CLICKED); }, top));
+    EXPECT_TRUE(heard(kLabel, STN_CLICKED));
+    save_picture(top, "labels");
+    DestroyWindow(top);
 }
 
 }  // namespace
