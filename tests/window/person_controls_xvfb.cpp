@@ -21,6 +21,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
 #include "qvplat/window.h"
+#include "tests/panelwnd/form_panel.h"
 #include "tests/support/png_pixels.h"
 #include "tests/window/person_display.h"
 
@@ -767,6 +768,139 @@ TEST(PersonBars, LabelsLeadToTheirFields) {
     EXPECT_TRUE(heard(kLabel, STN_CLICKED));
     save_picture(top, "labels");
     DestroyWindow(top);
+}
+
+// ---- panel controls, through a COBOL program --------------------------------------
+
+// A COBOL program showing the FORM panel until it is closed, printing each
+// event with the list box's count of selected items (@L@ in Panel-4) and
+// its selection bytes (@S@ in Panel-3, zero bytes as "-"), and at the end
+// the check box's value (@C@) and the two radio buttons' values (@A@, @B@).
+const char* const kPanelProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CTRLRUN.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  MAIN-1.
+           05 FILLER                 PIC X(12).
+           05 MAIN-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  MAIN-2                    PIC X(4096).
+       01  MAIN-3                    PIC X(4096).
+       01  MAIN-4                    PIC X(4096).
+       01  FORM-1.
+           05 FILLER                 PIC X(10).
+           05 FORM-EVENT             PIC S9(4) COMP-5.
+           05 FORM-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  FORM-2                    PIC X(4096).
+       01  FORM-3                    PIC X(4096).
+       01  FORM-4                    PIC X(4096).
+       01  SHOWN                     PIC -(4)9.
+       01  MARKS                     PIC X(3).
+       01  ROUNDS                    PIC 9(2) VALUE 0.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO MAIN-1
+           READ PANELS INTO MAIN-2
+           READ PANELS INTO MAIN-3
+           READ PANELS INTO MAIN-4
+           READ PANELS INTO FORM-1
+           READ PANELS INTO FORM-2
+           READ PANELS INTO FORM-3
+           READ PANELS INTO FORM-4
+           CLOSE PANELS
+           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           PERFORM UNTIL ROUNDS > 20
+               ADD 1 TO ROUNDS
+               MOVE 0 TO FORM-ACTION
+               CALL "QV32" USING FORM-1 FORM-2 FORM-3 FORM-4
+               MOVE FORM-EVENT TO SHOWN
+               MOVE FORM-3(@S@:3) TO MARKS
+               INSPECT MARKS REPLACING ALL LOW-VALUES BY "-"
+               DISPLAY "EVENT " SHOWN " LIST " FORM-4(@L@:4) " " MARKS
+               IF FORM-EVENT = 8003 OR FORM-EVENT = 0
+                   MOVE 99 TO ROUNDS
+               END-IF
+           END-PERFORM
+           MOVE FORM-3(@S@:3) TO MARKS
+           INSPECT MARKS REPLACING ALL LOW-VALUES BY "-"
+           DISPLAY "CHECK " FORM-4(@C@:1) " LIST " FORM-4(@L@:4)
+               " MARKS " MARKS " AIR " FORM-4(@A@:1)
+               " SEA " FORM-4(@B@:1) "|"
+           MOVE 2 TO FORM-ACTION
+           CALL "QV32" USING FORM-1 FORM-2 FORM-3 FORM-4
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+)";
+
+// The panel run time at the display, worked by keys alone: Tab from the
+// first field to the check box and Space checks it; Tab to the multiple
+// selection list box, Space takes Red, Down twice and Space take Blue;
+// Shift+Tab back past the check box to the first field, then up to the
+// radio buttons from the end of the tab order, where Down takes Sea;
+// Alt+F4 closes the panel. The program gets every choice as its fields'
+// values.
+TEST(PersonPanelControls, KeysReachTheCobolProgramsFields) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    namespace fs = std::filesystem;
+    TempDir work;
+    DisplayHome home("up");
+    BuiltPanel form = form_panel();
+    {
+        PanelBuilder main_builder("MAIN", qv::panel::kPanelMain);
+        main_builder.title({"Main"});
+        BuiltPanel main = main_builder.build();
+        std::ofstream out(work.path() / "panels.bin", std::ios::binary);
+        for (BuiltPanel* p : {&main, &form})
+            for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
+                std::vector<unsigned char> record = *item;
+                record.resize(4096, ' ');
+                out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+            }
+    }
+    std::string source = kPanelProgram;
+    auto put = [&](const char* mark, int32_t offset) {
+        for (size_t at = source.find(mark); at != std::string::npos; at = source.find(mark))
+            source.replace(at, 3, std::to_string(offset + 1));
+    };
+    put("@C@", form.values[1]);
+    put("@L@", form.values[2]);
+    put("@S@", form.data_areas[2] + 2);
+    put("@A@", form.values[7]);
+    put("@B@", form.values[8]);
+    const fs::path program = build_cobol(work.path(), "ctrlrun", source, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    // Alt+F4 comes on its own: the program ends with it, so that its key's
+    // release finds no window (xdotool then fails, which tells nothing).
+    auto person_run = std::async(std::launch::async, [&home] {
+        const Steps steps = keys({"Tab", "space", "Tab", "space", "Down", "Down", "space", "shift+Tab", "shift+Tab",
+                                  "shift+Tab", "shift+Tab", "Down"});
+        RunResult chosen = person_when(home.shown(), steps, home.dir.path()).get();
+        on_display(keys({"alt+F4"}), home.dir.path());
+        return chosen;
+    });
+    const RunResult r = run({"/usr/bin/timeout", "30", program.string()},
+                            {{"QV_HOME", home.dir.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
+                             {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                            work.path());
+    ASSERT_EQ(person_run.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const RunResult xdotool = person_run.get();
+    EXPECT_EQ(xdotool.exit_code, 0) << xdotool.err;
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("CHECK 1 LIST 0002 MARKS S-S AIR 0 SEA 1|"), std::string::npos) << r.out;
+    std::error_code ec;
+    fs::copy_file(home.dir.path() / "journal" / "ui.log", "xvfb-controls-panel-ui.log",
+                  fs::copy_options::overwrite_existing, ec);
 }
 
 }  // namespace
