@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -772,10 +774,10 @@ TEST(PersonBars, LabelsLeadToTheirFields) {
 
 // ---- panel controls, through a COBOL program --------------------------------------
 
-// A COBOL program showing the FORM panel until it is closed, printing each
-// event with the list box's count of selected items (@L@ in Panel-4) and
-// its selection bytes (@S@ in Panel-3, zero bytes as "-"), and at the end
-// the check box's value (@C@) and the two radio buttons' values (@A@, @B@).
+// A COBOL program showing the panel FORM (read second from panels.bin)
+// until it is closed, printing each event with a field (@EACH@) and three
+// selection bytes (@S@ in Panel-3, zero bytes as "-"), and at the end the
+// fields @END@.
 const char* const kPanelProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. CTRLRUN.
        ENVIRONMENT DIVISION.
@@ -826,16 +828,14 @@ const char* const kPanelProgram = R"(       IDENTIFICATION DIVISION.
                MOVE FORM-EVENT TO SHOWN
                MOVE FORM-3(@S@:3) TO MARKS
                INSPECT MARKS REPLACING ALL LOW-VALUES BY "-"
-               DISPLAY "EVENT " SHOWN " LIST " FORM-4(@L@:4) " " MARKS
+               DISPLAY "EVENT " SHOWN " "
+                   @EACH@
+                   " " MARKS
                IF FORM-EVENT = 8003 OR FORM-EVENT = 0
                    MOVE 99 TO ROUNDS
                END-IF
            END-PERFORM
-           MOVE FORM-3(@S@:3) TO MARKS
-           INSPECT MARKS REPLACING ALL LOW-VALUES BY "-"
-           DISPLAY "CHECK " FORM-4(@C@:1) " LIST " FORM-4(@L@:4)
-               " MARKS " MARKS " AIR " FORM-4(@A@:1)
-               " SEA " FORM-4(@B@:1) "|"
+           DISPLAY @END@ "|"
            MOVE 2 TO FORM-ACTION
            CALL "QV32" USING FORM-1 FORM-2 FORM-3 FORM-4
            MOVE 2 TO MAIN-ACTION
@@ -843,64 +843,166 @@ const char* const kPanelProgram = R"(       IDENTIFICATION DIVISION.
            STOP RUN.
 )";
 
-// The panel run time at the display, worked by keys alone: Tab from the
-// first field to the check box and Space checks it; Tab to the multiple
-// selection list box, Space takes Red, Down twice and Space take Blue;
-// Shift+Tab back past the check box to the first field, then up to the
-// radio buttons from the end of the tab order, where Down takes Sea;
-// Alt+F4 closes the panel. The program gets every choice as its fields'
-// values.
-TEST(PersonPanelControls, KeysReachTheCobolProgramsFields) {
-    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
-    namespace fs = std::filesystem;
-    TempDir work;
-    DisplayHome home("up");
-    BuiltPanel form = form_panel();
-    {
-        PanelBuilder main_builder("MAIN", qv::panel::kPanelMain);
-        main_builder.title({"Main"});
-        BuiltPanel main = main_builder.build();
-        std::ofstream out(work.path() / "panels.bin", std::ios::binary);
-        for (BuiltPanel* p : {&main, &form})
-            for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
-                std::vector<unsigned char> record = *item;
-                record.resize(4096, ' ');
-                out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-            }
-    }
+// Writes MAIN and `form` to panels.bin in `dir`.
+void write_panels(const std::filesystem::path& dir, BuiltPanel& form) {
+    PanelBuilder main_builder("MAIN", qv::panel::kPanelMain);
+    main_builder.title({"Main"});
+    BuiltPanel main = main_builder.build();
+    std::ofstream out(dir / "panels.bin", std::ios::binary);
+    for (BuiltPanel* p : {&main, &form})
+        for (auto* item : {&p->panel1, &p->panel2, &p->panel3, &p->panel4}) {
+            std::vector<unsigned char> record = *item;
+            record.resize(4096, ' ');
+            out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+        }
+}
+
+// The program, with its marks replaced (@EACH@ and @END@ first).
+std::string panel_program(const std::vector<std::pair<const char*, std::string>>& marks) {
     std::string source = kPanelProgram;
-    auto put = [&](const char* mark, int32_t offset) {
+    for (const auto& [mark, text] : marks)
         for (size_t at = source.find(mark); at != std::string::npos; at = source.find(mark))
-            source.replace(at, 3, std::to_string(offset + 1));
-    };
-    put("@C@", form.values[1]);
-    put("@L@", form.values[2]);
-    put("@S@", form.data_areas[2] + 2);
-    put("@A@", form.values[7]);
-    put("@B@", form.values[8]);
-    const fs::path program = build_cobol(work.path(), "ctrlrun", source, {"qv32"});
-    ASSERT_FALSE(program.empty());
-    // Alt+F4 comes on its own: the program ends with it, so that its key's
-    // release finds no window (xdotool then fails, which tells nothing).
-    auto person_run = std::async(std::launch::async, [&home] {
-        const Steps steps = keys({"Tab", "space", "Tab", "space", "Down", "Down", "space", "shift+Tab", "shift+Tab",
-                                  "shift+Tab", "shift+Tab", "Down"});
-        RunResult chosen = person_when(home.shown(), steps, home.dir.path()).get();
+            source.replace(at, std::strlen(mark), text);
+    return source;
+}
+
+// How often the program has come back for the panel after an event: the
+// panel's window restored again, as the journal tells.
+int panel_returns(const DisplayHome& home) {
+    std::ifstream journal(home.dir.path() / "journal" / "ui.log");
+    int returns = 0;
+    for (std::string line; std::getline(journal, line);) returns += line.find("\trestore\t") != std::string::npos;
+    return returns;
+}
+
+// Compiles and runs the program with a person at the display: once its
+// panel is up, each group of keys, the next only once the program has
+// come back with the event the one before gives (a person looks before
+// going on); then, once it has come back `returns_before_close` times,
+// Alt+F4 on its own: the program ends with it, so that its key's release
+// finds no window (xdotool then fails, which tells nothing). The
+// program's run.
+RunResult run_with_person(const std::filesystem::path& dir, const std::string& source,
+                          const std::vector<Steps>& groups, int returns_before_close) {
+    DisplayHome home("up");
+    const std::filesystem::path program = build_cobol(dir, "ctrlrun", source, {"qv32"});
+    EXPECT_FALSE(program.empty());
+    if (program.empty()) return {};
+    auto person_run = std::async(std::launch::async, [&home, groups, returns_before_close] {
+        RunResult taken;
+        for (size_t k = 0; k < groups.size(); ++k) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (panel_returns(home) < static_cast<int>(k) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            taken = person_when(home.shown(), groups[k], home.dir.path()).get();
+            if (taken.exit_code != 0) break;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (panel_returns(home) < returns_before_close && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         on_display(keys({"alt+F4"}), home.dir.path());
-        return chosen;
+        return taken;
     });
-    const RunResult r = run({"/usr/bin/timeout", "30", program.string()},
+    const RunResult r = run({"/usr/bin/timeout", "60", program.string()},
                             {{"QV_HOME", home.dir.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
                              {"QV", "\x01"}, {"QV_32L", "\x01"}},
-                            work.path());
-    ASSERT_EQ(person_run.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+                            dir);
+    EXPECT_EQ(person_run.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const RunResult xdotool = person_run.get();
     EXPECT_EQ(xdotool.exit_code, 0) << xdotool.err;
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("CHECK 1 LIST 0002 MARKS S-S AIR 0 SEA 1|"), std::string::npos) << r.out;
-    std::error_code ec;
-    fs::copy_file(home.dir.path() / "journal" / "ui.log", "xvfb-controls-panel-ui.log",
-                  fs::copy_options::overwrite_existing, ec);
+    return r;
+}
+
+// The panel run time at the display, worked by keys alone: Tab from the
+// first field to the check box and Space checks it; Tab to the multiple
+// selection list box, Space takes Red, Down twice and Space take Blue;
+// Shift+Tab back past the check box and the first field, round to the
+// radio buttons at the end of the tab order, where Down takes Sea; Alt+F4
+// closes the panel. The program gets every choice as its fields' values.
+TEST(PersonPanelControls, KeysReachTheCobolProgramsFields) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    TempDir work;
+    BuiltPanel form = form_panel();
+    write_panels(work.path(), form);
+    auto at = [](int32_t offset) { return std::to_string(offset + 1); };
+    const std::string source = panel_program({
+        {"@EACH@", "\"LIST \" FORM-4(@L@:4)"},
+        {"@END@", "\"CHECK \" FORM-4(@C@:1) \" LIST \" FORM-4(@L@:4)\n               \" AIR \" FORM-4(@A@:1) \" SEA \" FORM-4(@B@:1)"},
+        {"@C@", at(form.values[1])},
+        {"@L@", at(form.values[2])},
+        {"@S@", at(form.data_areas[2] + 2)},
+        {"@A@", at(form.values[7])},
+        {"@B@", at(form.values[8])},
+    });
+    // Each group but the last gives one event: the first field left, a
+    // list box selection (twice).
+    const RunResult r = run_with_person(work.path(), source,
+                                        {keys({"Tab"}), keys({"space", "Tab", "space"}), keys({"Down", "Down", "space"}),
+                                         keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "Down"})},
+                                        3);
+    EXPECT_NE(r.out.find("EVENT -4003 LIST 0002 S-S"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("CHECK 1 LIST 0002 AIR 0 SEA 1|"), std::string::npos) << r.out;
+}
+
+// FORM here: a year-first date field with its mask (field 1, HOT) and a
+// tree of four items (field 2, item 1 selected, click event 900).
+BuiltPanel date_and_tree_panel() {
+    using namespace qv::panel;
+    PanelBuilder b("FORM", kPanelPopup);
+    b.title({"Form"}).working_set(1).window(10, 10, 160, 110).fields(2);
+    int mask = b.add_mask(std::string("\x80\0", 2) + "XXXXXXXX");
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'D',
+                   .mask_number = static_cast<unsigned char>(mask), .options = 0x8000});
+    const int16_t count = 4, text_length = 8;
+    b.add_control({.type = kControlTreeView, .field_number = 2, .x = 5, .y = 25, .width = 140, .height = 70,
+                   .style = kTabStop | kBorder | 0x0007, .value_length = 4,
+                   .data_length = 2 + count * (1 + 3 + text_length),
+                   .extension = tree_descriptor(count, text_length, 900)});
+    BuiltPanel p = b.build();
+    put_tree(p, 2, {{0, "Orders"}, {1, "Open"}, {1, "Shipped"}, {0, "Stock"}}, text_length);
+    std::memcpy(p.panel4.data() + p.values[0], "20240101", 8);
+    std::memcpy(p.panel4.data() + p.values[1], "0001", 4);
+    return p;
+}
+
+// The person types a month and day into the masked date field, Tabs to
+// the tree and walks it: Down twice through the open item's children,
+// Left to their parent (every item of the table is marked open, the
+// children too), keypad minus closes it, Down goes on to the next
+// top-level item. Each selection is the tree's click event with the item's
+// number as the field's value.
+TEST(PersonPanelControls, MaskedDateAndTreeKeysReachTheCobolProgram) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    TempDir work;
+    BuiltPanel form = date_and_tree_panel();
+    write_panels(work.path(), form);
+    auto at = [](int32_t offset) { return std::to_string(offset + 1); };
+    const std::string source = panel_program({
+        {"@EACH@", "\"DATE \" FORM-4(@D@:8) \" ITEM \" FORM-4(@T@:4)"},
+        {"@END@", "\"ITEM \" FORM-4(@T@:4)"},
+        {"@D@", at(form.values[0])},
+        {"@T@", at(form.values[1])},
+        {"@S@", at(form.data_areas[1] + 2)},
+    });
+    const RunResult r = run_with_person(work.path(), source,
+                                        {keys({"2", "2", "9", "Tab"}), keys({"Down"}), keys({"Down"}), keys({"Left"}),
+                                         keys({"KP_Subtract", "Down"})},
+                                        5);
+    std::vector<std::string> events;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("EVENT", 0) == 0) events.push_back(line.substr(0, 35));
+    const std::vector<std::string> expected = {
+        "EVENT  1001 DATE 20240229 ITEM 0001",  // the typed month and day, read as the field is left
+        "EVENT   900 DATE 20240229 ITEM 0002",
+        "EVENT   900 DATE 20240229 ITEM 0003",
+        "EVENT   900 DATE 20240229 ITEM 0001",
+        "EVENT   900 DATE 20240229 ITEM 0004",
+        "EVENT  8003 DATE 20240229 ITEM 0004",
+    };
+    EXPECT_EQ(events, expected) << r.out;
 }
 
 }  // namespace

@@ -417,7 +417,10 @@ bool key_down(Window& w, TreeViewState& s, WPARAM key) {
         case VK_PRIOR: to = row - page + 1; break;
         case VK_NEXT: to = row + page - 1; break;
         case VK_LEFT:
-            if (caret && (caret->state & TVIS_EXPANDED)) return expand(w, s, s.caret, TVE_COLLAPSE, true);
+            // An open item with children closes; any other (a leaf marked
+            // open too) hands the selection to its parent.
+            if (caret && (caret->state & TVIS_EXPANDED) && s.has_button(*caret))
+                return expand(w, s, s.caret, TVE_COLLAPSE, true);
             if (caret && caret->parent) return select_caret(w, s, caret->parent, TVC_BYKEYBOARD);
             return true;
         case VK_RIGHT:
