@@ -882,14 +882,28 @@ int panel_returns(const DisplayHome& home) {
 // Alt+F4 on its own: the program ends with it, so that its key's release
 // finds no window (xdotool then fails, which tells nothing). The
 // program's run.
+// A group may be made from the first snapshot (the screen as the panel
+// came up) when the steps need to see where something is.
+using Looking = std::function<Steps(const qvplat::image::Image& shown)>;
+
 RunResult run_with_person(const std::filesystem::path& dir, const std::string& source,
-                          const std::vector<Steps>& groups, int returns_before_close) {
+                          std::vector<Steps> groups, int returns_before_close, const Looking& first = nullptr) {
     DisplayHome home("up");
     const std::filesystem::path program = build_cobol(dir, "ctrlrun", source, {"qv32"});
     EXPECT_FALSE(program.empty());
     if (program.empty()) return {};
-    auto person_run = std::async(std::launch::async, [&home, groups, returns_before_close] {
+    auto person_run = std::async(std::launch::async, [&home, groups, returns_before_close, first]() mutable {
         RunResult taken;
+        if (first) {
+            // The picture, once it is written whole.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            qvplat::image::Image shot;
+            while (shot.width == 0 && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (std::filesystem::exists(home.shown())) shot = read_png(home.shown().string());
+            }
+            groups.insert(groups.begin(), first(shot));
+        }
         for (size_t k = 0; k < groups.size(); ++k) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
             while (panel_returns(home) < static_cast<int>(k) && std::chrono::steady_clock::now() < until)
@@ -1003,6 +1017,70 @@ TEST(PersonPanelControls, MaskedDateAndTreeKeysReachTheCobolProgram) {
         "EVENT  8003 DATE 20240229 ITEM 0004",
     };
     EXPECT_EQ(events, expected) << r.out;
+}
+
+// A 32x32 red picture as a 24-bit BMP file.
+void red_bmp(const std::filesystem::path& file) {
+    const int side = 32, row = side * 3, size = 54 + row * side;
+    std::vector<unsigned char> b(static_cast<size_t>(size), 0);
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) b[at + static_cast<size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, static_cast<uint32_t>(size), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, side, 4);
+    put(22, side, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, static_cast<uint32_t>(row * side), 4);
+    for (size_t at = 54; at + 2 < b.size(); at += 3) b[at + 2] = 0xFF;  // blue, green, red
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), size);
+}
+
+// The person clicks a panel's picture (an image control that asks for
+// clicks): the program gets the image's click event, -(6000 + its field
+// number), and the edit field's text typed before it (the field is read
+// as the image takes the click).
+TEST(PersonPanelControls, AClickOnAPictureIsItsEvent) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    TempDir work;
+    red_bmp(work.path() / "red.bmp");
+    using namespace qv::panel;
+    PanelBuilder b("FORM", kPanelPopup);
+    b.title({"Form"}).working_set(1).window(10, 10, 200, 60).fields(7);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    b.add_control({.type = kControlImage, .field_number = 7, .x = 80, .y = 5, .width = 40, .height = 30,
+                   .style = 0x0100, .value_length = 200});
+    BuiltPanel form = b.build();
+    const std::string path = (work.path() / "red.bmp").string();
+    std::memcpy(form.panel4.data() + form.values[1], path.data(), path.size());
+    write_panels(work.path(), form);
+    auto at = [](int32_t offset) { return std::to_string(offset + 1); };
+    const std::string source = panel_program({
+        {"@EACH@", "\"TEXT \" FORM-4(@T@:4)"},
+        {"@END@", "\"TEXT \" FORM-4(@T@:4)"},
+        {"@T@", at(form.values[0])},
+        {"@S@", at(form.values[0])},
+    });
+    // The middle of the red the first picture shows.
+    const Looking click_the_picture = [](const qvplat::image::Image& shown) {
+        int left = shown.width, right = -1, top = shown.height, bottom = -1;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (rgb_at(shown, x, y) == 0xFF0000) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(right, left) << "no picture on the screen";
+        return keys({"A", "b"}) + click_at((left + right) / 2, (top + bottom) / 2);
+    };
+    const RunResult r = run_with_person(work.path(), source, {}, 1, click_the_picture);
+    EXPECT_NE(r.out.find("EVENT -6007 TEXT Ab  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("EVENT  8003 TEXT Ab  "), std::string::npos) << r.out;
 }
 
 }  // namespace
