@@ -751,8 +751,8 @@ TEST(PersonBars, TipsShowWhereTheMouseRests) {
     DestroyWindow(top);
 }
 
-// A label's underlined letter with Alt gives the focus to the field after
-// it; a click on a label that asks for clicks is told.
+// A label's or group box's underlined letter with Alt gives the focus to
+// the control after it; a click on a label that asks for clicks is told.
 TEST(PersonBars, LabelsLeadToTheirFields) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     DisplayHome home;
@@ -760,11 +760,17 @@ TEST(PersonBars, LabelsLeadToTheirFields) {
     child(top, "Static", "&Name:", SS_NOTIFY, 10, 12, 60, 16, kLabel);
     HWND name = child(top, "Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 80, 10, 150, 22, kName);
     HWND save = child(top, "Button", "&Save", WS_TABSTOP | BS_PUSHBUTTON, 80, 40, 80, 24, kSaveButton);
+    child(top, "Button", "Shi&p by", BS_GROUPBOX, 10, 80, 150, 60, 73);
+    HWND air = child(top, "Button", "Air", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 20, 96, 100, 18, 74);
     SetFocus(save);
     g_heard.clear();
     ASSERT_TRUE(person_steps(keys({"alt+n", "A", "b"}), home.dir.path(),
                              [&] { return GetWindowTextLengthA(name) == 2; }, top));
     EXPECT_EQ(GetFocus(), name);
+    // A group box's letter leads into the group.
+    ASSERT_TRUE(person_steps(keys({"alt+p"}) + click_at(at(top, 440, 300)), home.dir.path(),
+                             [] { return heard(0, kFaceClicked); }, top));
+    EXPECT_EQ(GetFocus(), air);
     ASSERT_TRUE(person_steps(click_at(at(GetDlgItem(top, kLabel), 10, 8)), home.dir.path(),
                              [] { return heard(kLabel, STN_CLICKED); }, top));
     EXPECT_TRUE(heard(kLabel, STN_CLICKED));
