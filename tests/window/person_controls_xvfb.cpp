@@ -325,6 +325,12 @@ const ListCase kListCases[] = {
      kRows - kPerPage},
     {"list-home-pgdn", [](HWND l) { return click_at(row_point(l, 4)) + keys({"Home", "Next"}); }, {kPerPage - 1},
      kPerPage - 1, {}, 0},
+    // Ctrl with the arrows moves the focus alone; Ctrl+Space adds the
+    // focused row to the selection, Space alone selects just it.
+    {"list-ctrl-space",
+     [](HWND l) { return click_at(row_point(l, 1)) + keys({"ctrl+Down", "ctrl+Down", "ctrl+space", "ctrl+Down"}); },
+     {1, 3}, 4},
+    {"list-space", [](HWND l) { return click_at(row_point(l, 1)) + keys({"ctrl+Down", "space"}); }, {2}, 2},
     // A double click, and Enter, activate the row.
     {"list-double-click", [](HWND l) { return double_click_at(row_point(l, 4)); }, {4}, 4,
      {NM_DBLCLK, LVN_ITEMACTIVATE}},

@@ -409,11 +409,16 @@ void key_down(Window& w, ListViewState& s, WPARAM key) {
         case VK_RETURN: {
             // Enter activates the focused row (the parent may answer NM_RETURN
             // non-zero to take the key itself).
-            Notification<NMHDR> n;
-            if (n.send(w, NM_RETURN) || destroyed(w) || !valid_row(s, from)) return;
+            Notification<NMHDR> enter;
+            if (enter.send(w, NM_RETURN) || destroyed(w) || !valid_row(s, from)) return;
             notify_click(w, LVN_ITEMACTIVATE, from, 0, 0, 0);
             return;
         }
+        case VK_SPACE:
+            // Space selects the focused row; Ctrl+Space adds it to the
+            // selection or takes it out, Shift+Space selects up to it.
+            if (valid_row(s, from)) user_select(w, s, from, key_held(VK_SHIFT), key_held(VK_CONTROL));
+            return;
         case VK_UP: to = from - 1; break;
         case VK_DOWN: to = from + 1; break;
         case VK_HOME: to = 0; break;
@@ -425,6 +430,12 @@ void key_down(Window& w, ListViewState& s, WPARAM key) {
     to = std::clamp(to, 0, s.count - 1);
     ensure_visible(w, s, to);
     if (destroyed(w)) return;
+    // With Ctrl the focus moves alone, the selection stays (Ctrl+Space then
+    // picks rows here and there).
+    if (key_held(VK_CONTROL) && !(w.style & LVS_SINGLESEL)) {
+        set_row_state(w, s, to, LVIS_FOCUSED, LVIS_FOCUSED);
+        return;
+    }
     if (to != from || !s.selected.contains(to)) user_select(w, s, to, key_held(VK_SHIFT), false);
 }
 
@@ -810,6 +821,8 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_KEYDOWN: key_down(*w, s, wp); return 0;
         case WM_CHAR: {
             if (wp < 0x20) return 0;
+            // A space selects (WM_KEYDOWN); it searches only inside a word typed ahead.
+            if (wp == ' ' && (s.typed.empty() || win::GetTickCount() - s.typed_at > kTypeAheadPause)) return 0;
             // Letters typed within a second of each other are one search
             // for the row beginning with them all, from the focused row on;
             // one letter, or the same letter again, goes on to the next row
