@@ -306,6 +306,7 @@ struct ListCase {
     bool dialog = false;          // keys through the dialog manager
     const char* label = nullptr;  // the label edit's end: the text, "" when cancelled
     Steps in_label = {};          // taken once the label edit has begun
+    int width = 200;              // the first column's width afterwards
 };
 
 const ListCase kListCases[] = {
@@ -331,6 +332,17 @@ const ListCase kListCases[] = {
      [](HWND l) { return click_at(row_point(l, 1)) + keys({"ctrl+Down", "ctrl+Down", "ctrl+space", "ctrl+Down"}); },
      {1, 3}, 4},
     {"list-space", [](HWND l) { return click_at(row_point(l, 1)) + keys({"ctrl+Down", "space"}); }, {2}, 2},
+    // A click on the column's header is told; its divider dragged widens
+    // the column.
+    {"list-header-click", [](HWND l) { return click_at(at(l, 60, 8)); }, {}, -1, {LVN_COLUMNCLICK}},
+    {"list-header-drag",
+     [](HWND l) {
+         const auto divider = at(l, 1 + 200, 8);
+         return move_to(divider.first, divider.second) + Steps{"mousedown", "1"} +
+                move_to(divider.first + 20, divider.second) + move_to(divider.first + 50, divider.second) +
+                Steps{"mouseup", "1"};
+     },
+     {}, -1, {}, -1, false, nullptr, {}, 250},
     // A double click, and Enter, activate the row.
     {"list-double-click", [](HWND l) { return double_click_at(row_point(l, 4)); }, {4}, 4,
      {NM_DBLCLK, LVN_ITEMACTIVATE}},
@@ -386,7 +398,8 @@ TEST(PersonListViews, ClicksKeysTypeAheadAndLabels) {
                                  home.dir.path(), sort_out,
                                  c.dialog ? top : 0));
         EXPECT_EQ(list_rows(list, LVNI_SELECTED), c.selected);
-        EXPECT_EQ(list_rows(list, LVNI_FOCUSED), std::vector<int>{c.focused});
+        EXPECT_EQ(list_rows(list, LVNI_FOCUSED), c.focused < 0 ? std::vector<int>{} : std::vector<int>{c.focused});
+        EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), c.width);
         for (UINT code : c.told) {
             EXPECT_TRUE(heard(kList, static_cast<int>(code))) << "code " << static_cast<int>(code);
         }
