@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -912,7 +913,8 @@ int panel_returns(const DisplayHome& home) {
 using Looking = std::function<Steps(const qvplat::image::Image& shown)>;
 
 RunResult run_with_person(const std::filesystem::path& dir, const std::string& source,
-                          std::vector<Steps> groups, int returns_before_close, const Looking& first = nullptr) {
+                          std::vector<Steps> groups, int returns_before_close, const Looking& first = nullptr,
+                          std::string* journal = nullptr) {
     DisplayHome home("up");
     const std::filesystem::path program = build_cobol(dir, "ctrlrun", source, {"qv32"});
     EXPECT_FALSE(program.empty());
@@ -950,6 +952,10 @@ RunResult run_with_person(const std::filesystem::path& dir, const std::string& s
     const RunResult xdotool = person_run.get();
     EXPECT_EQ(xdotool.exit_code, 0) << xdotool.err;
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    if (journal) {
+        std::ifstream in(home.dir.path() / "journal" / "ui.log");
+        journal->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return r;
 }
 
@@ -1106,6 +1112,45 @@ TEST(PersonPanelControls, AClickOnAPictureIsItsEvent) {
     const RunResult r = run_with_person(work.path(), source, {}, 1, click_the_picture);
     EXPECT_NE(r.out.find("EVENT -6007 TEXT Ab  "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("EVENT  8003 TEXT Ab  "), std::string::npos) << r.out;
+}
+
+// The person types into masked fields of a panel: a telephone number
+// through its mask (the full stop after it refused), and a code field that
+// refuses the hyphen; each is read as Tab leaves it, and the program gets
+// the digits and the code.
+TEST(PersonPanelControls, TypedKeysPassTheFieldsMasksAndChecks) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    TempDir work;
+    using namespace qv::panel;
+    constexpr int kNoAutoskip = 0x0080;
+    PanelBuilder b("FORM", kPanelPopup);
+    b.title({"Form"}).working_set(1).window(10, 10, 200, 60).fields(2);
+    int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'S',
+                   .mask_number = static_cast<unsigned char>(phone), .options = kNoAutoskip});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 100, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'C', .options = kNoAutoskip});
+    BuiltPanel form = b.build();
+    write_panels(work.path(), form);
+    auto at = [](int32_t offset) { return std::to_string(offset + 1); };
+    const std::string source = panel_program({
+        {"@EACH@", "\"PHONE \" FORM-4(@P@:10) \" CODE \" FORM-4(@C@:6)"},
+        {"@END@", "\"CODE \" FORM-4(@C@:6)"},
+        {"@P@", at(form.values[0])},
+        {"@C@", at(form.values[1])},
+        {"@S@", at(form.values[0])},
+    });
+    std::string journal;
+    const RunResult r = run_with_person(
+        work.path(), source,
+        {keys({"parenleft", "5", "5", "5", "parenright", "space", "1", "2", "3", "minus", "4", "5", "6", "7",
+               "period", "Tab", "a", "b", "minus", "1", "Tab"})},
+        0, nullptr, &journal);
+    EXPECT_NE(r.out.find("EVENT  8003 PHONE 5551234567 CODE ab1   "), std::string::npos) << r.out;
+    size_t beeps = 0;
+    for (size_t at = journal.find("\tbeep"); at != std::string::npos; at = journal.find("\tbeep", at + 1)) ++beeps;
+    EXPECT_EQ(beeps, 2u) << "the full stop and the hyphen, nothing else";
 }
 
 }  // namespace
