@@ -10,7 +10,17 @@ namespace {
 struct ButtonState final : ControlState {
     WPARAM check = BST_UNCHECKED;
     bool pushed = false;
+    bool tracking = false;  // the mouse was pressed on the button and is held
 };
+
+constexpr UINT kCaptureChanged = 0x0215;  // WM_CAPTURECHANGED
+
+bool inside(const Window& w, LPARAM lp) {
+    const int x = static_cast<int16_t>(lp & 0xFFFF), y = static_cast<int16_t>((lp >> 16) & 0xFFFF);
+    RECT r{};
+    win::GetClientRect(w.handle, &r);
+    return x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get();
+}
 
 DWORD kind(const Window& w) { return w.style & BS_TYPEMASK; }
 
@@ -84,9 +94,26 @@ LRESULT button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_GETDLGCODE: return dialog_code(*w);
         case WM_LBUTTONDOWN:
+            // The button holds the mouse until it is let go: pushed while the
+            // pointer is over it, a click only when let go there.
             if (kind(*w) != BS_GROUPBOX) {
                 win::SetFocus(h);
                 b.pushed = true;
+                b.tracking = true;
+                win::SetCapture(h);
+                invalidate(*w);
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            if (b.tracking && b.pushed != inside(*w, lp)) {
+                b.pushed = !b.pushed;
+                invalidate(*w);
+            }
+            return 0;
+        case kCaptureChanged:
+            if (b.tracking) {
+                b.tracking = false;
+                b.pushed = false;
                 invalidate(*w);
             }
             return 0;
@@ -96,12 +123,16 @@ LRESULT button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             return button_proc(h, WM_LBUTTONDOWN, wp, lp);
-        case WM_LBUTTONUP:
-            if (b.pushed) {
-                b.pushed = false;
-                click(*w);
-            }
+        case WM_LBUTTONUP: {
+            const bool was_tracking = b.tracking;
+            const bool on_it = b.pushed && (!was_tracking || inside(*w, lp));
+            b.tracking = false;
+            b.pushed = false;
+            if (was_tracking && sys().capture == h) win::ReleaseCapture();
+            invalidate(*w);
+            if (on_it) click(*w);
             return 0;
+        }
         case WM_KEYDOWN:
             if (wp == VK_SPACE && kind(*w) != BS_GROUPBOX) {
                 b.pushed = true;

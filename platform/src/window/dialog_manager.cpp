@@ -93,15 +93,16 @@ HWND mnemonic_control(const Window& d, unsigned char ch) {
 }  // namespace
 
 // A mnemonic typed in a dialog: a push button is pressed, a check box or
-// radio button clicked, a label gives the focus to the next tab stop.
+// radio button clicked, a label or group box gives the focus to the next
+// tab stop.
 bool dialog_mnemonic(HWND dialog, unsigned char ch) {
     auto d = peek_window(dialog);
     HWND c = d ? mnemonic_control(*d, ch) : 0;
     auto w = peek_window(c);
     if (!w) return false;
-    if (is_class(*w, "BUTTON")) {
+    // A group box's letter, like a label's, leads to the next tab stop.
+    if (is_class(*w, "BUTTON") && (w->style & BS_TYPEMASK) != BS_GROUPBOX) {
         DWORD kind = w->style & BS_TYPEMASK;
-        if (kind == BS_GROUPBOX) return false;
         if (kind <= BS_DEFPUSHBUTTON) press(dialog, static_cast<int32_t>(w->id));
         else {
             focus_control(dialog, c);

@@ -266,7 +266,9 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             } else {
                 if (!l.valid(target)) return LB_ERR;
                 l.items[static_cast<size_t>(target)].selected = wp != 0;
-                l.caret = target;
+                // Selecting moves the focus rectangle to the item; taking an
+                // item out of the selection leaves it where it is.
+                if (wp) l.caret = target;
             }
             invalidate(*w);
             return 0;

@@ -121,6 +121,7 @@ namespace {
 constexpr int32_t kTextLimit = 260;       // the text buffer handed out with a display request
 constexpr int32_t kMaxLabelText = 1024;   // the longest text read from a caller's own buffer
 constexpr uintptr_t kEditTimerId = 0x4C56;
+constexpr DWORD kTypeAheadPause = 1000;  // ms after which a typed letter starts a new search
 constexpr WPARAM kLeftButtonDown = 0x0001;  // MK_LBUTTON in a mouse message's wParam
 constexpr int32_t kDragDistance = 4;        // pixels the mouse moves before a drag begins
 
@@ -390,6 +391,8 @@ void user_select(Window& w, ListViewState& s, int32_t row, bool range, bool togg
 
 bool key_held(int key) { return (win::GetKeyState(key) & 0x8000) != 0; }
 
+HWND begin_label_edit(Window& w, ListViewState& s, int32_t row);
+
 void key_down(Window& w, ListViewState& s, WPARAM key) {
     Notification<NMLVKEYDOWN> n;
     n->wVKey.set(static_cast<uint16_t>(key));
@@ -400,6 +403,22 @@ void key_down(Window& w, ListViewState& s, WPARAM key) {
     int32_t bottom = std::min(s.count - 1, s.top + per - 1);
     int32_t to = from;
     switch (key) {
+        case VK_F2:
+            if ((w.style & LVS_EDITLABELS) && valid_row(s, from)) begin_label_edit(w, s, from);
+            return;
+        case VK_RETURN: {
+            // Enter activates the focused row (the parent may answer NM_RETURN
+            // non-zero to take the key itself).
+            Notification<NMHDR> enter;
+            if (enter.send(w, NM_RETURN) || destroyed(w) || !valid_row(s, from)) return;
+            notify_click(w, LVN_ITEMACTIVATE, from, 0, 0, 0);
+            return;
+        }
+        case VK_SPACE:
+            // Space selects the focused row; Ctrl+Space adds it to the
+            // selection or takes it out, Shift+Space selects up to it.
+            if (valid_row(s, from)) user_select(w, s, from, key_held(VK_SHIFT), key_held(VK_CONTROL));
+            return;
         case VK_UP: to = from - 1; break;
         case VK_DOWN: to = from + 1; break;
         case VK_HOME: to = 0; break;
@@ -411,6 +430,12 @@ void key_down(Window& w, ListViewState& s, WPARAM key) {
     to = std::clamp(to, 0, s.count - 1);
     ensure_visible(w, s, to);
     if (destroyed(w)) return;
+    // With Ctrl the focus moves alone, the selection stays (Ctrl+Space then
+    // picks rows here and there).
+    if (key_held(VK_CONTROL) && !(w.style & LVS_SINGLESEL)) {
+        set_row_state(w, s, to, LVIS_FOCUSED, LVIS_FOCUSED);
+        return;
+    }
     if (to != from || !s.selected.contains(to)) user_select(w, s, to, key_held(VK_SHIFT), false);
 }
 
@@ -792,15 +817,32 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             invalidate(*w);
             return 0;
         }
+        case 0x020A: {  // WM_MOUSEWHEEL: three rows a notch
+            const int32_t delta = static_cast<int16_t>((wp >> 16) & 0xFFFF);
+            scroll_to(*w, s, s.top - delta * 3 / 120);
+            return 0;
+        }
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN: key_down(*w, s, wp); return 0;
         case WM_CHAR: {
             if (wp < 0x20) return 0;
-            char typed[2] = {static_cast<char>(wp), '\0'};
-            LowRecord text(2);
-            std::memcpy(text.get(), typed, 2);
+            // A space selects (WM_KEYDOWN); it searches only inside a word typed ahead.
+            if (wp == ' ' && (s.typed.empty() || win::GetTickCount() - s.typed_at > kTypeAheadPause)) return 0;
+            // Letters typed within a second of each other are one search
+            // for the row beginning with them all, from the focused row on;
+            // one letter, or the same letter again, goes on to the next row
+            // beginning with it.
+            const DWORD now = win::GetTickCount();
+            if (s.typed.empty() || now - s.typed_at > kTypeAheadPause) s.typed.clear();
+            s.typed_at = now;
+            s.typed += static_cast<char>(wp);
+            const bool one_letter = s.typed.find_first_not_of(s.typed[0]) == std::string::npos;
+            const std::string search = one_letter ? s.typed.substr(0, 1) : s.typed;
+            LowRecord text(static_cast<uint32_t>(search.size() + 1));
+            std::memcpy(text.get(), search.c_str(), search.size() + 1);
             Notification<NMLVFINDITEMA> n;
-            n->iStart.set(valid_row(s, s.focus + 1) ? s.focus + 1 : 0);
+            const int32_t start = one_letter ? s.focus + 1 : s.focus;
+            n->iStart.set(valid_row(s, start) ? start : 0);
             n->lvfi.flags.set(LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP);
             n->lvfi.psz.set(text.address());
             auto found = static_cast<int32_t>(n.send(*w, LVN_ODFINDITEMA));

@@ -72,6 +72,8 @@ struct ListViewState final : ControlState, LabelEditOwner {
     uintptr_t edit_timer = 0;  // a click on the focused row starts an edit after it
     int32_t drag_row = -1;     // the row the left button went down on, until it moves or comes up
     int32_t drag_x = 0, drag_y = 0;
+    std::string typed;         // the letters typed ahead so far, and when the last came
+    DWORD typed_at = 0;
 
     ListViewState();
     bool paint(Window& w, paint::Painter& painter, const paint::Rect& client) override;

@@ -258,8 +258,9 @@ LRESULT toolbar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             s.pressed_inside = inside;
             return 0;
         }
-        case WM_LBUTTONDOWN: {
-            if (s.tooltip) tooltip_relay(s.tooltip, h, m, lp);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {  // a second quick press on a button is a press like the first
+            if (s.tooltip) tooltip_relay(s.tooltip, h, WM_LBUTTONDOWN, lp);
             int at = s.hit(point_of(lp));
             if (at < 0 || !s.buttons[static_cast<size_t>(at)].enabled()) return 0;
             s.pressed = at;

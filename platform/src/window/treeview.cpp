@@ -46,6 +46,7 @@ namespace {
 
 constexpr int32_t kTextLimit = 260;
 constexpr uintptr_t kEditTimerId = 0x5456;
+constexpr DWORD kTypeAheadPause = 1000;  // ms after which a typed letter starts a new search
 
 TreeViewState& state(Window& w) { return state_of<TreeViewState>(w); }
 
@@ -352,6 +353,49 @@ HWND begin_label_edit(Window& w, TreeViewState& s, uint32_t h) {
     return edit;
 }
 
+// Opens `h` and every item below it.
+void expand_all(Window& w, TreeViewState& s, uint32_t h) {
+    expand(w, s, h, TVE_EXPAND, true);
+    if (destroyed(w)) return;
+    TreeNode* n = s.node(h);
+    if (!n) return;
+    const std::vector<uint32_t> children = n->children;
+    for (uint32_t c : children) expand_all(w, s, c);
+}
+
+// A letter typed: letters within a second of each other are one search for
+// the shown item whose text begins with them all, from the selected item
+// on; one letter, or the same letter again, goes on to the next item
+// beginning with it.
+void type_ahead(Window& w, TreeViewState& s, char letter) {
+    const DWORD now = win::GetTickCount();
+    if (s.typed.empty() || now - s.typed_at > kTypeAheadPause) s.typed.clear();
+    s.typed_at = now;
+    s.typed += letter;
+    const bool one_letter = s.typed.find_first_not_of(s.typed[0]) == std::string::npos;
+    const std::string search = one_letter ? s.typed.substr(0, 1) : s.typed;
+    const std::vector<uint32_t> rows = s.visible_rows();
+    if (rows.empty()) return;
+    const auto count = static_cast<int32_t>(rows.size());
+    auto from = static_cast<int32_t>(std::find(rows.begin(), rows.end(), s.caret) - rows.begin());
+    if (from >= count) from = one_letter ? -1 : 0;
+    else if (one_letter) ++from;
+    for (int32_t k = 0; k < count; ++k) {
+        const uint32_t h = rows[static_cast<size_t>(((from + k) % count + count) % count)];
+        TreeNode* n = s.node(h);
+        if (!n) continue;
+        const std::string text = s.text_of(w, *n);
+        if (destroyed(w)) return;
+        if (text.size() >= search.size() &&
+            std::equal(search.begin(), search.end(), text.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            select_caret(w, s, h, TVC_BYKEYBOARD);
+            return;
+        }
+    }
+}
+
 bool key_down(Window& w, TreeViewState& s, WPARAM key) {
     Notification<NMTVKEYDOWN> n;
     n->wVKey.set(static_cast<uint16_t>(key));
@@ -373,16 +417,32 @@ bool key_down(Window& w, TreeViewState& s, WPARAM key) {
         case VK_PRIOR: to = row - page + 1; break;
         case VK_NEXT: to = row + page - 1; break;
         case VK_LEFT:
-            if (caret && (caret->state & TVIS_EXPANDED)) return expand(w, s, s.caret, TVE_COLLAPSE, true);
+            // An open item with children closes; any other (a leaf marked
+            // open too) hands the selection to its parent.
+            if (caret && (caret->state & TVIS_EXPANDED) && s.has_button(*caret))
+                return expand(w, s, s.caret, TVE_COLLAPSE, true);
             if (caret && caret->parent) return select_caret(w, s, caret->parent, TVC_BYKEYBOARD);
             return true;
         case VK_RIGHT:
             if (caret && !(caret->state & TVIS_EXPANDED)) return expand(w, s, s.caret, TVE_EXPAND, true);
             if (caret && !caret->children.empty()) return select_caret(w, s, caret->children.front(), TVC_BYKEYBOARD);
             return true;
-        case 0x71:  // F2
+        case VK_F2:
             if (w.style & TVS_EDITLABELS) begin_label_edit(w, s, s.caret);
             return true;
+        case VK_ADD: return caret && expand(w, s, s.caret, TVE_EXPAND, true);
+        case VK_SUBTRACT: return caret && expand(w, s, s.caret, TVE_COLLAPSE, true);
+        case VK_MULTIPLY:
+            if (caret) expand_all(w, s, s.caret);
+            return true;
+        case VK_BACK:
+            if (caret && caret->parent) return select_caret(w, s, caret->parent, TVC_BYKEYBOARD);
+            return true;
+        case VK_RETURN: {
+            Notification<NMHDR> enter;
+            enter.send(w, NM_RETURN);
+            return true;
+        }
         default: return true;
     }
     to = std::clamp(to, 0, count - 1);
@@ -537,6 +597,14 @@ LRESULT treeview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         }
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN: key_down(*w, s, wp); return 0;
+        case WM_CHAR:
+            if (wp > 0x20 && wp < 0x100) type_ahead(*w, s, static_cast<char>(wp));
+            return 0;
+        case 0x020A: {  // WM_MOUSEWHEEL: three rows a notch
+            s.top -= static_cast<int16_t>((wp >> 16) & 0xFFFF) * 3 / 120;
+            relayout(*w, s);
+            return 0;
+        }
         case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: {
             win::SetFocus(h);
             if (destroyed(*w)) return 0;
