@@ -817,11 +817,6 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             invalidate(*w);
             return 0;
         }
-        case 0x020A: {  // WM_MOUSEWHEEL: three rows a notch
-            const int32_t delta = static_cast<int16_t>((wp >> 16) & 0xFFFF);
-            scroll_to(*w, s, s.top - delta * 3 / 120);
-            return 0;
-        }
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN: key_down(*w, s, wp); return 0;
         case WM_CHAR: {
