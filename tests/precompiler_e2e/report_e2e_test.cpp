@@ -265,6 +265,12 @@ const char* const kCases[] = {
     // the neighbouring clauses (kVariants).
     "summary_page_start", "summary_own_heading_page", "summary_footing_next_page", "summary_next_group_page",
     "summary_three_controls", "summary_final_footing", "summary_suppressed_footing", "summary_nothing_printed",
+    // LINE NEXT PAGE on a DETAIL group and a control footing of a report
+    // whose control heading is repeated on each page: the footing advances
+    // the page at its break, beneath the repeated heading; the DETAIL group
+    // advances it when no break came before it; each prints below the
+    // heading, never on its line.
+    "next_page_repeated_headings",
 };
 
 // Cases made from another case's source with one clause changed: the same
