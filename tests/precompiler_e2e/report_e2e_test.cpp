@@ -265,6 +265,7 @@ const char* const kCases[] = {
     // the neighbouring clauses (kVariants).
     "summary_page_start", "summary_own_heading_page", "summary_footing_next_page", "summary_next_group_page",
     "summary_three_controls", "summary_final_footing", "summary_suppressed_footing", "summary_nothing_printed",
+    "summary_next_page_no_heading", "summary_heading_page_next_page",
     // LINE NEXT PAGE on a DETAIL group and a control footing of a report
     // whose control heading is repeated on each page: the footing advances
     // the page at its break, beneath the repeated heading; the DETAIL group
@@ -324,6 +325,16 @@ const Variant kVariants[] = {
      "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
     {"summary_next_group_page", "summary_page_start", "FOOTING W-C.", "FOOTING W-C NEXT GROUP NEXT PAGE."},
     {"summary_three_controls", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE W-C W-D W-E"},
+    // The footing's LINE NEXT PAGE begins page 1 without a report heading
+    // (no page footing before it), and after a report heading on a page of
+    // its own (page 2, no page footing on the heading's page).
+    {"summary_next_page_no_heading", "summary_page_start",
+     "       01  TYPE REPORT HEADING.\n           02  LINE 1.\n               03  COLUMN 1 PIC X(6) VALUE \"REPORT\".\n", "",
+     "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
+    {"summary_heading_page_next_page", "summary_page_start", "TYPE REPORT HEADING.",
+     "TYPE REPORT HEADING NEXT GROUP NEXT PAGE.", "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
     // One control below FINAL, whose footing has no lines: the first DETAIL
     // begins the page.
     {"summary_final_footing", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE FINAL W-C", "FOOTING W-C.",
