@@ -78,10 +78,7 @@ public:
         const bool wraps = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.wrap_after; });
         if (!final_footing || (wraps && !sw_.wrap_on_new_page))
             for (Group& g : r_.groups) g.next_page = false;
-        // LINE NEXT PAGE only where no NEXT GROUP NEXT PAGE may have left a
-        // fresh page before it.
-        const bool next_groups = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
-        if (next_groups || (wraps && !sw_.wrap_on_new_page))
+        if (wraps && !sw_.wrap_on_new_page)
             for (Group& g : r_.groups) g.line_next_page = false;
         // A suppressed group in a report with page advances could drop or
         // keep a pending advance, or leave a page empty; such reports
