@@ -265,7 +265,7 @@ const char* const kCases[] = {
     // the neighbouring clauses (kVariants).
     "summary_page_start", "summary_own_heading_page", "summary_footing_next_page", "summary_next_group_page",
     "summary_three_controls", "summary_final_footing", "summary_suppressed_footing", "summary_nothing_printed",
-    "summary_next_page_no_heading", "summary_heading_page_next_page",
+    "summary_next_page_no_heading", "summary_heading_page_next_page", "summary_next_page_present",
     // LINE NEXT PAGE on a DETAIL group and a control footing of a report
     // whose control heading is repeated on each page: the footing advances
     // the page at its break, beneath the repeated heading; the DETAIL group
@@ -332,6 +332,11 @@ const Variant kVariants[] = {
      "       01  TYPE REPORT HEADING.\n           02  LINE 1.\n               03  COLUMN 1 PIC X(6) VALUE \"REPORT\".\n", "",
      "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
      "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
+    // LINE NEXT PAGE under PRESENT WHEN: the footing advances the page when
+    // present (the first one begins page 1), and the absent one neither
+    // advances nor resets its sum.
+    {"summary_next_page_present", "summary_page_start", "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-C NOT = \"B\".\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
     {"summary_heading_page_next_page", "summary_page_start", "TYPE REPORT HEADING.",
      "TYPE REPORT HEADING NEXT GROUP NEXT PAGE.", "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
      "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
