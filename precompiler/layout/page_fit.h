@@ -150,6 +150,9 @@ private:
     bool has_relative_ = false, has_fixed_absolute_ = false;
     bool jumped_ = false;  // a GO TO %ULJ<unit> was generated
     int lines_seen_ = 0;
+    // The unit's first line is LINE NEXT PAGE (its entry's first-line
+    // kind); the LINE entries under it carry no kind of their own.
+    bool unit_next_page_ = false;
     int32_t pending_lines_ = 0;
     int skip_depth_ = 0;
     struct Depth {

@@ -88,6 +88,10 @@ void FitPhase::unit_test(int16_t unit_no) {
     has_relative_ = has_fixed_absolute_ = false;
     unit_level_ = unit.level.get();
     unit_label_ = unit.next_entry.get();
+    // (With control headings repeated on each page the test's second stage
+    // would take a second page advance after the headings' one; that form
+    // is left as the walk finds it.)
+    unit_next_page_ = unit.first_line_kind == '7' && report_.ch_page == '0';
     scan_first_line(unit, unit_no);
 
     bool skip_to_test = false;
@@ -320,9 +324,10 @@ void FitPhase::line_value_step(char kind, int32_t value) {
     }
     ++lines_seen_;
     if (kind == '1') {
-        if (value == 0 && entry_.first_line_kind != '7') return;
+        const bool next_page = (entry_.first_line_kind == '7' || unit_next_page_) && lines_seen_ == 1;
+        if (value == 0 && !next_page) return;
         presence_test(0);
-        pending_lines_ = entry_.first_line_kind == '7' && lines_seen_ == 1 ? report_.page_limit.get() : value;
+        pending_lines_ = next_page ? report_.page_limit.get() : value;
         pending_adjustment();
         return;
     }
@@ -366,7 +371,8 @@ void FitPhase::plain_line_step(char kind, int32_t value) {
             number(depths_[size_t(d)].minimum);
         }
     }
-    pending_lines_ += entry_.first_line_kind == '7' && lines_seen_ == 1 ? report_.page_limit.get() : value;
+    pending_lines_ += (entry_.first_line_kind == '7' || unit_next_page_) && lines_seen_ == 1 ? report_.page_limit.get()
+                                                                                          : value;
 }
 
 void FitPhase::occurs_step() {

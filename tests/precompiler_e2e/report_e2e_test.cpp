@@ -302,6 +302,13 @@ const char* const kCases[] = {
     "footing_after_last_line",
     // SOURCE operands opening with a sign or a parenthesis.
     "signed_sources",
+    "summary_next_page_no_heading", "summary_heading_page_next_page", "summary_next_page_present",
+    // LINE NEXT PAGE on a DETAIL group and a control footing of a report
+    // whose control heading is repeated on each page: the footing advances
+    // the page at its break, beneath the repeated heading; the DETAIL group
+    // advances it when no break came before it; each prints below the
+    // heading, never on its line.
+    "next_page_repeated_headings",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -360,6 +367,21 @@ const Variant kVariants[] = {
      "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
     {"summary_next_group_page", "summary_page_start", "FOOTING W-C.", "FOOTING W-C NEXT GROUP NEXT PAGE."},
     {"summary_three_controls", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE W-C W-D W-E"},
+    // The footing's LINE NEXT PAGE begins page 1 without a report heading
+    // (no page footing before it), and after a report heading on a page of
+    // its own (page 2, no page footing on the heading's page).
+    {"summary_next_page_no_heading", "summary_page_start",
+     "       01  TYPE REPORT HEADING.\n           02  LINE 1.\n               03  COLUMN 1 PIC X(6) VALUE \"REPORT\".\n", "",
+     "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
+    // LINE NEXT PAGE under PRESENT WHEN: the footing advances the page when
+    // present (the first one begins page 1), and the absent one neither
+    // advances nor resets its sum.
+    {"summary_next_page_present", "summary_page_start", "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-C NOT = \"B\".\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
+    {"summary_heading_page_next_page", "summary_page_start", "TYPE REPORT HEADING.",
+     "TYPE REPORT HEADING NEXT GROUP NEXT PAGE.", "LINE PLUS 1.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
     // One control below FINAL, whose footing has no lines: the first DETAIL
     // begins the page.
     {"summary_final_footing", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE FINAL W-C", "FOOTING W-C.",

@@ -60,7 +60,10 @@ public:
     void draw() {
         r_.controls = rng_.between(0, 3);
         r_.final = rng_.chance(r_.controls == 0 ? 80 : 50);
-        if (rng_.chance(30)) add_heading(GroupType::ReportHeading, 0);
+        if (rng_.chance(30)) {
+            add_heading(GroupType::ReportHeading, 0);
+            r_.heading_page = sw_.heading_page && !r_.edi && rng_.chance(25);
+        }
         if (!r_.edi && rng_.chance(60)) add_heading(GroupType::PageHeading, 0);
         for (int level = r_.final ? 0 : 1; level <= r_.controls; ++level)
             if (sw_.control_headings && rng_.chance(40)) add_heading(GroupType::ControlHeading, level);
@@ -78,10 +81,7 @@ public:
         const bool wraps = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.wrap_after; });
         if (!final_footing || (wraps && !sw_.wrap_on_new_page))
             for (Group& g : r_.groups) g.next_page = false;
-        // LINE NEXT PAGE only where no NEXT GROUP NEXT PAGE may have left a
-        // fresh page before it.
-        const bool next_groups = std::any_of(r_.groups.begin(), r_.groups.end(), [](const Group& g) { return g.next_page; });
-        if (next_groups || (wraps && !sw_.wrap_on_new_page))
+        if (wraps && !sw_.wrap_on_new_page)
             for (Group& g : r_.groups) g.line_next_page = false;
         // A suppressed group in a report with page advances could drop or
         // keep a pending advance, or leave a page empty; such reports
@@ -572,7 +572,7 @@ private:
             g.suppress = sw_.suppress && rng_.chance(50);
         }
         if (sw_.next_page && level > 0 && r_.final && rng_.chance(15)) g.next_page = true;
-        else if (sw_.line_next_page && level > 0 && rng_.chance(10)) g.line_next_page = true;
+        else if (sw_.line_next_page && rng_.chance(10)) g.line_next_page = true;
         const int lines = rng_.chance(25) ? 2 : 1;
         for (int i = 0; i < lines; ++i) {
             Line line = new_line(rng_.between(1, 2));
@@ -723,8 +723,21 @@ namespace {
 // side); SUPPRESS PRINTING in a USE BEFORE REPORTING procedure leaves the
 // group printed. The comparison leaves these programs out; the page of the model
 // still checks them.
+// Where it prints otherwise than this writer's page advance: a report whose
+// first GENERATE names the report gets its report and page headings there
+// from cobc's writer, so a first footing with LINE NEXT PAGE prints on page 2
+// after a page footing (here the footing begins page 1, as nothing printed);
+// it prints the page footing, and page headings, on the page of a report
+// heading with NEXT GROUP NEXT PAGE.
 std::string departures(const Program& p) {
     for (const Report& r : p.reports) {
+        if (r.heading_page && std::any_of(r.groups.begin(), r.groups.end(), [](const Group& g) {
+                return g.type == GroupType::PageHeading || g.type == GroupType::PageFooting;
+            }))
+            return "report heading on a page of its own";
+        if (!p.rows.empty() && generated_group(r, p.rows.front()) < 0 &&
+            std::any_of(r.groups.begin(), r.groups.end(), [](const Group& g) { return g.line_next_page; }))
+            return "LINE NEXT PAGE on a page not begun";
         for (const Sum& s : r.sums) {
             if (s.reset_level >= 0) return "RESET ON";
             if (s.upon.size() == 1 &&
@@ -811,6 +824,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         sw.presence_alternatives = sw.varying = sw.repeated_fields = sw.control_headings = false;
         sw.two_details = sw.next_page = sw.repeated_lines = sw.column_lists = false;
         sw.line_lists = sw.wrap = sw.styles = sw.suppress = sw.functions = sw.edi = sw.group_occurs = false;
+        sw.heading_page = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
@@ -891,17 +905,12 @@ Program generate(uint64_t seed, const Switches& switches) {
         const bool summary = pick == 9 || (pick == 8 && &row == &p.rows.front());
         row.detail = pick < 3 ? 1 : (sw.summary_generate && summary) ? -1 : 0;
     }
-    // Summary reporting may leave the page without a body group before a
-    // footing on the next page: such reports keep their footings on the page.
     for (Report& r : p.reports)
         for (const Row& row : p.rows)
-            if (generated_group(r, row) < 0)
-                for (Group& g : r.groups) {
-                    g.line_next_page = false;
-                    if (!sw.summary_indicate && r.controls >= 2)
-                        for (Line& l : g.lines)
-                            for (Field& f : l.fields) f.indicate = false;
-                }
+            if (generated_group(r, row) < 0 && !sw.summary_indicate && r.controls >= 2)
+                for (Group& g : r.groups)
+                    for (Line& l : g.lines)
+                        for (Field& f : l.fields) f.indicate = false;
     p.k = rng.between(1, 4);
     // Under ALLOW AUTOMATIC VARYING the subscript of a single operand on a
     // repeated line steps by 1 with each occurrence of the line, from the
@@ -1102,7 +1111,7 @@ void write_report(Writer& w, const Report& r) {
         std::string head = "01  " + g.name + " TYPE " + type_text(g.type);
         if (g.type == GroupType::ControlHeading || g.type == GroupType::ControlFooting)
             head += " " + level_text(g.level);
-        if (g.next_page) head += " NEXT GROUP NEXT PAGE";
+        if (g.next_page || (g.type == GroupType::ReportHeading && r.heading_page)) head += " NEXT GROUP NEXT PAGE";
         if (g.wrap_after)
             head += " WRAP AFTER COLUMN " + std::to_string(g.wrap_after) + " TO " + std::to_string(g.wrap_to);
         w.line(0, head + ".");

@@ -124,6 +124,12 @@ void ReportProcedures::page_fit_test() {
         else
             ch.more(".");
         advance_by(l);
+    } else if (k == '7' && g.control_break_advance && !two_stage) {
+        // LINE NEXT PAGE through the advance with control headings: the
+        // line goes below the headings that advance printed, or below the
+        // last line when the break kept the page; it never prints over it.
+        ch.more(".");
+        advance_by(1);
     } else {
         ch.more(".");
     }
@@ -138,7 +144,11 @@ void ReportProcedures::relative_fit_condition(int32_t line_number, bool repeated
     if (repeated_set_end || (gr.complex_page_fit != '0' && gr.wrap_values != '0')) {
         k = -1;
     } else if (g.first_line_kind == '7') {
-        if (rr.ch_page != '0') ch.area_b("IF %RCBK = 0");
+        // With control headings repeated on each page a group that is
+        // produced at a control break keeps the page the break's headings
+        // began. A control footing is only ever produced at a break, so
+        // the test would drop its NEXT PAGE every time: it always advances.
+        if (rr.ch_page != '0' && gr.group_type.get() != 3) ch.area_b("IF %RCBK = 0");
         return;
     } else {
         k = g.line_number_kind == '0' ? entry().longest_literal.get() - 1 : line_number - 1;
