@@ -37,8 +37,12 @@ struct Owner {
     bool box_up = false;
     std::vector<std::pair<UINT, WPARAM>> heard_under_box;
     HWND asked_focus_answer = 1;
+    int reactivations = 0, reactivated_enabled_before_the_box_went = 0;
 };
 Owner g_owner;
+struct WhileUp;
+WhileUp* g_up = nullptr;
+bool box_still_there();
 
 LRESULT owner_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_INITDIALOG) {
@@ -48,6 +52,10 @@ LRESULT owner_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         return 1;
     }
     if (m == WM_ENABLE) g_owner.box_up = wp == 0;
+    if (m == WM_ACTIVATE && (wp & 0xFFFF) != WA_INACTIVE && g_up) {
+        ++g_owner.reactivations;
+        g_owner.reactivated_enabled_before_the_box_went += IsWindowEnabled(h) && box_still_there();
+    }
     if (m == kWantSecond) {
         g_owner.asked_focus_answer = SetFocus(g_owner.second);
         return 1;
@@ -173,7 +181,15 @@ struct WhileUp {
     int beeps = 0;
     RunResult first_steps, answer_steps;
 };
-WhileUp* g_up = nullptr;
+
+// Whether the box is there and its destruction has not begun.
+bool box_still_there() {
+    if (!g_up->box || !IsWindow(g_up->box)) return false;
+    const std::string destroyed = "\tdestroy\t" + qvplat::hex_field(g_up->box);
+    for (const std::string& line : qvplat::read_ui_journal())
+        if (line.find(destroyed) != std::string::npos) return false;
+    return true;
+}
 
 constexpr int kClicksOnOwner = 3;
 
@@ -272,6 +288,9 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         // After it: the window beneath is there, enabled and active, with
         // the focus back in the first field, and the person's typing goes there.
         ASSERT_TRUE(IsWindow(owner));
+        // Enabled and activated once, while the box was still there.
+        EXPECT_EQ(g_owner.reactivations, 1);
+        EXPECT_EQ(g_owner.reactivated_enabled_before_the_box_went, 1);
         EXPECT_TRUE(IsWindowEnabled(owner));
         EXPECT_EQ(GetActiveWindow(), owner);
         EXPECT_EQ(GetFocus(), g_owner.first);
@@ -279,6 +298,7 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         EXPECT_EQ(text_of(g_owner.first), "cd");
         EXPECT_EQ(text_of(g_owner.second), "");
         DestroyWindow(owner);
+        g_up = nullptr;
     }
 }
 
