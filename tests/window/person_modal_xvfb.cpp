@@ -166,10 +166,50 @@ intptr_t run_sheet(HWND owner) {
     return PropertySheetA(header);
 }
 
+// Another window of the program, beside the window beneath and under the
+// right of the screen, where the dialog box shows: a field filling it.
+HWND g_other = 0;
+
+LRESULT other_proc(HWND h, UINT m, WPARAM, LPARAM) {
+    if (m == WM_INITDIALOG) {
+        MoveWindow(h, 330, 120, 300, 220, 0);
+        MoveWindow(GetDlgItem(h, kFirst), 0, 0, 290, 190, 0);
+        return 1;
+    }
+    return 0;
+}
+
+HWND make_other() {
+    DialogTemplate t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 150, 100, "Other", 1);
+    t.item(0x81, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE, 0, 0, 10, 10, kFirst, "");
+    return CreateDialogIndirectParamA(0, t.bytes().data(), 0, qvplat::procedure_token(other_proc), 0,
+                                      t.bytes().size());
+}
+
+// Whether the top-level window `a` is in front of `b`.
+bool above(HWND a, HWND b) {
+    for (HWND t = GetWindow(a, GW_HWNDFIRST); t; t = GetWindow(t, GW_HWNDNEXT)) {
+        if (t == a) return true;
+        if (t == b) return false;
+    }
+    return false;
+}
+
 // ---- the person while the box runs, taken from a timer of the box's loop ----
+
+// The person's clicks on the window beneath and keys while the box runs:
+// a click in the second field, typing, a click on the menu bar and one on
+// the close box.
+Steps at_the_window_beneath() {
+    return click_at(centre(g_owner.second)) + keys({"z", "z"}) + click_at(point_of(g_owner.window, HTMENU)) +
+           click_at(point_of(g_owner.window, HTCLOSE));
+}
+constexpr int kClicksOnOwner = 3;
 
 struct WhileUp {
     const char* name = "";
+    Steps (*first)() = at_the_window_beneath;  // the person's steps while the box runs
+    int clicks = kClicksOnOwner;                // how many of them are presses on the window beneath
     Steps answer;
     int stage = 0;
     std::future<RunResult> xdotool;
@@ -177,7 +217,7 @@ struct WhileUp {
     // Seen once the person's clicks and keys on the window beneath were handled.
     HWND box = 0, active = 0, focus = 0;  // the box, and what was active and focused
     std::string focus_text, second_text;
-    bool owner_enabled = true, focus_in_box = false, pictured = false;
+    bool owner_enabled = true, focus_in_box = false, pictured = false, box_over_other = false;
     int beeps = 0;
     RunResult first_steps, answer_steps;
 };
@@ -191,8 +231,6 @@ bool box_still_there() {
     return true;
 }
 
-constexpr int kClicksOnOwner = 3;
-
 void while_up(HWND, UINT, uintptr_t, DWORD) {
     WhileUp& u = *g_up;
     const HWND active = GetActiveWindow();
@@ -202,9 +240,7 @@ void while_up(HWND, UINT, uintptr_t, DWORD) {
         u.box = active;
         // The window beneath asks for the focus in its second field.
         PostMessageA(g_owner.window, kWantSecond, 0, 0);
-        // A click in the second field, typing, a click on the menu bar and one on the close box.
-        const Steps steps = click_at(centre(g_owner.second)) + keys({"z", "z"}) +
-                            click_at(point_of(g_owner.window, HTMENU)) + click_at(point_of(g_owner.window, HTCLOSE));
+        const Steps steps = u.first();
         const std::filesystem::path dir = qvplat::get_env("QV_HOME").value_or(".");
         u.xdotool = std::async(std::launch::async, [steps, dir] { return on_display(steps, dir); });
         u.since = std::chrono::steady_clock::now();
@@ -216,7 +252,7 @@ void while_up(HWND, UINT, uintptr_t, DWORD) {
         // has been handled (each beeps); the wait is bounded so that a
         // click that went astray fails the test instead of hanging it.
         const bool late = std::chrono::steady_clock::now() - u.since > std::chrono::seconds(20);
-        if (!late && !(finished(u.xdotool) && beeps() >= kClicksOnOwner)) return;
+        if (!late && !(finished(u.xdotool) && beeps() >= u.clicks)) return;
         if (finished(u.xdotool)) u.first_steps = u.xdotool.get();
         u.beeps = beeps();
         u.active = active;
@@ -225,11 +261,20 @@ void while_up(HWND, UINT, uintptr_t, DWORD) {
         u.focus_text = text_of(u.focus);
         u.second_text = text_of(g_owner.second);
         u.owner_enabled = IsWindowEnabled(g_owner.window) != 0;
+        u.box_over_other = g_other && above(u.box, g_other);
         u.pictured = save_screen(std::string("xvfb-modal-") + u.name + ".png");
         const Steps answer = u.answer;
         const std::filesystem::path dir = qvplat::get_env("QV_HOME").value_or(".");
         u.xdotool = std::async(std::launch::async, [answer, dir] { return on_display(answer, dir); });
+        u.since = std::chrono::steady_clock::now();
         u.stage = 2;
+        return;
+    }
+    // An answer that went astray ends the box, so that the test fails
+    // instead of hanging.
+    if (u.stage == 2 && std::chrono::steady_clock::now() - u.since > std::chrono::seconds(20) && IsWindow(u.box)) {
+        ADD_FAILURE() << "the person's answer did not end the box";
+        EndDialog(u.box, -2);
     }
 }
 
@@ -300,6 +345,50 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         DestroyWindow(owner);
         g_up = nullptr;
     }
+}
+
+// The person clicks the other window of the program, which comes in front
+// of the dialog box; a click on the window beneath brings the box back to
+// the front, active, and the person's typing goes into it; the other
+// window's field gets nothing.
+Steps away_and_back() {
+    return click_at(340, 325) + click_at(centre(g_owner.second)) + keys({"z", "z"}) +
+           click_at(point_of(g_owner.window, HTMENU));
+}
+
+TEST(PersonModal, AClickOnTheWindowBeneathBringsItsBoxBackToTheFront) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    DisplayHome home;
+    g_other = make_other();
+    HWND owner = make_owner();
+    ASSERT_TRUE(person_steps(click_at(centre(g_owner.first)), home.dir.path(),
+                             [&] { return GetFocus() == g_owner.first; }));
+    WhileUp up;
+    up.name = "box-back";
+    up.first = away_and_back;
+    up.clicks = 2;
+    up.answer = keys({"Return"});
+    g_up = &up;
+    const uintptr_t timer = SetTimer(0, 0, 20, qvplat::timer_procedure_token(while_up));
+    EXPECT_EQ(run_dialog(owner), IDOK);
+    KillTimer(0, timer);
+    ASSERT_EQ(up.stage, 2);
+    ASSERT_EQ(up.xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(up.first_steps.exit_code, 0) << up.first_steps.err;
+    EXPECT_EQ(up.xdotool.get().exit_code, 0);
+    EXPECT_EQ(up.beeps, 2);
+    EXPECT_EQ(up.active, up.box);
+    EXPECT_TRUE(up.box_over_other);
+    EXPECT_EQ(up.focus_text, "zz");
+    EXPECT_EQ(text_of(GetDlgItem(g_other, kFirst)), "");
+    EXPECT_EQ(up.second_text, "");
+    EXPECT_TRUE(up.pictured);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), g_owner.first);
+    DestroyWindow(owner);
+    DestroyWindow(g_other);
+    g_other = 0;
+    g_up = nullptr;
 }
 
 }  // namespace
