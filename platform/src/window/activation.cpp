@@ -89,14 +89,20 @@ void raise_top_level(HWND top) {
 }
 
 void press_on_disabled(HWND top, UINT message) {
-    send(top, WM_SETCURSOR, top, static_cast<LPARAM>((HTERROR & 0xFFFF) | (static_cast<uint32_t>(message) << 16)));
+    // Another thread's window gets the default answer without a cross-thread send.
+    auto w = peek_window(top);
+    if (!w) return;
+    if (w->thread == current_thread())
+        send(top, WM_SETCURSOR, top, static_cast<LPARAM>((HTERROR & 0xFFFF) | (static_cast<uint32_t>(message) << 16)));
+    else
+        win::MessageBeep(0);
     if (!peek_window(top)) return;
     // The front-most enabled window it owns: the box or dialog that waits
     // (the popups of menus and drop-downs, topmost and never active, aside).
     for (HWND t : sys().top_level) {
-        auto w = peek_window(t);
-        if (!w || t == top || w->destroying || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED) ||
-            (w->ex_style & WS_EX_TOPMOST) || !owned_by(t, top))
+        auto o = peek_window(t);
+        if (!o || t == top || o->destroying || !(o->style & WS_VISIBLE) || (o->style & WS_DISABLED) ||
+            (o->ex_style & WS_EX_TOPMOST) || !owned_by(t, top))
             continue;
         raise_top_level(t);
         if (sys().active != t) activate(t, WA_ACTIVE);
