@@ -1,5 +1,6 @@
 // A person at the real display while a message box, a modal dialog or a
-// property sheet runs over a window: the window beneath is disabled, so
+// property sheet runs over a window (or a task-modal box without an owner
+// over the windows of its thread): the window beneath is disabled, so
 // clicks on its fields, its menu bar and its close box reach nothing in it
 // (each beeps and leaves the box in front), keys go to the box, and the
 // window's own wish to focus one of its fields while the box runs is
@@ -291,6 +292,10 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         // Alt+F4 after a click on the window beneath closes the box (as OK).
         {"message-box", [](HWND o) { return MessageBoxA(o, "Saved.", "Box", MB_OK); },
          click_at(centre(g_owner.first)) + keys({"alt+F4"}), IDOK, "OK"},
+        // A task-modal box without an owner keeps the person out of every
+        // window of its thread; Enter is OK.
+        {"task-modal-box", [](HWND) { return MessageBoxA(0, "Saved.", "Box", MB_OK | MB_TASKMODAL); },
+         keys({"Return"}), IDOK, "OK"},
         // The keys typed went into the dialog's own field; Enter is OK.
         {"dialog", run_dialog, keys({"Return"}), IDOK, "zz"},
         // The page's field has the keys; Alt+F4 cancels the sheet.
