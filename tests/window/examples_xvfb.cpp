@@ -290,9 +290,10 @@ TEST(FieldInputExamplePerson, TheEntryPanelTakesNothingWhileItsBoxWaits) {
     const std::vector<PersonStep> steps = {
         {"an amount, Tab", typed({"1", "2", "Tab"}), output("EVENT  1001"), nullptr},
         {"a date that does not exist, Tab", typed({"1", "3", "slash", "4", "5", "slash", "2", "0", "0", "5", "Tab"}),
-         error_box(1), nullptr},
+         error_box(1), "fieldinput-box-waits"},
+        // Nothing changes on the screen: the beeps tell that the clicks were handled.
         {"the Code field clicked and typed into, the panel's File menu and close box clicked",
-         click_at(218, 200) + typed({"z", "z"}) + click_at(39, 92) + click_at(435, 73), beeped, "fieldinput-box-waits"},
+         click_at(218, 200) + typed({"z", "z"}) + click_at(39, 92) + click_at(435, 73), beeped, nullptr},
         {"the box answered with Enter, a valid date typed, Tab",
          typed({"Return", "1", "2", "slash", "3", "1", "slash", "2", "0", "0", "5", "Tab"}), output("EVENT  1002"),
          nullptr},
