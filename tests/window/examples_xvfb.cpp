@@ -270,6 +270,52 @@ TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
     }
 }
 
+// examples/fieldinput while its "Invalid date or time" box waits: the
+// person clicks into the Code field, types, clicks the Entry panel's File
+// menu and its close box. Each click beeps and the box stays in front with
+// the focus; nothing reaches the panel. The box answered, the focus is back
+// in the refused date, the valid date typed there is the one the program
+// gets, with the Code field as empty as it was, and the panel is still open.
+TEST(FieldInputExamplePerson, TheEntryPanelTakesNothingWhileItsBoxWaits) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "entryrun",
+                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    ASSERT_FALSE(program.empty());
+    const Ready beeped = {Source::Windows, {"\tbeep\t"}, 3};
+    const std::vector<PersonStep> steps = {
+        {"an amount, Tab", typed({"1", "2", "Tab"}), output("EVENT  1001"), nullptr},
+        {"a date that does not exist, Tab", typed({"1", "3", "slash", "4", "5", "slash", "2", "0", "0", "5", "Tab"}),
+         error_box(1), "fieldinput-box-waits"},
+        // Nothing changes on the screen: the beeps tell that the clicks were handled.
+        {"the Code field clicked and typed into, the panel's File menu and close box clicked",
+         click_at(218, 200) + typed({"z", "z"}) + click_at(39, 92) + click_at(435, 73), beeped, nullptr},
+        {"the box answered with Enter, a valid date typed, Tab",
+         typed({"Return", "1", "2", "slash", "3", "1", "slash", "2", "0", "0", "5", "Tab"}), output("EVENT  1002"),
+         nullptr},
+        {"Alt+F4", typed({"alt+F4"}), output("EVENT  8003"), nullptr},
+    };
+    std::string failed;
+    const int status = run_example(run, program, steps, failed);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    const std::vector<std::string> events = run.lines(Source::Output, "EVENT ");
+    ASSERT_EQ(events.size(), 3u) << run.output();
+    EXPECT_EQ(events[1],
+              "EVENT  1002 AMOUNT +00012.00 DATE 12312005 CODE        ANSWER   QTY    CHECK 0 MARKS "
+              ".....H...MA...................|");
+    EXPECT_EQ(events[2].substr(0, 11), "EVENT  8003");
+    // The one box, answered with OK; no other box came and no menu opened.
+    const std::vector<std::string> boxes = run.lines(Source::Boxes, "0x");
+    ASSERT_EQ(boxes.size(), 1u) << read_file(run.file(Source::Boxes));
+    EXPECT_TRUE(boxes[0].ends_with("\tInvalid date or time")) << boxes[0];
+    EXPECT_EQ(read_file(run.file(Source::Windows)).find("#32768"), std::string::npos);
+}
+
 // examples/listview: the LISTS popup on a screen of 1024x768 (its header at
 // y 127 with Name at x 150, Amount at 340 and Date at 430; row k at y
 // 130 + 18k; the close box at (540,73)).

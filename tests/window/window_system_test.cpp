@@ -668,6 +668,46 @@ std::vector<HWND> z_order(HWND any) {
 
 // An owner brought to the top keeps the windows it owns (and theirs) above
 // it, however it comes there.
+// A disabled top-level window (the one beneath a modal box) lets no focus
+// into its children: SetFocus refuses with ERROR_INVALID_PARAMETER and the
+// window is not activated. Disabling the active window takes its focus, and
+// keys then reach nothing in it.
+TEST_F(WindowTest, ADisabledWindowTakesNoFocusAndNoKeys) {
+    register_class("D");
+    HWND beneath = CreateWindowExA(0, "D", "Beneath", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0,
+                                   nullptr);
+    HWND field = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, beneath, 3, 0, nullptr);
+    HWND box = CreateWindowExA(0, "D", "Box", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 100, 60, beneath, 0, 0,
+                               nullptr);
+    EXPECT_EQ(GetActiveWindow(), box);
+    EXPECT_FALSE(EnableWindow(beneath, 0));
+    SetLastError(0);
+    EXPECT_EQ(SetFocus(field), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(GetActiveWindow(), box);
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_EQ(SetFocus(beneath), 0u);  // the disabled window itself
+    EXPECT_EQ(GetActiveWindow(), box);
+    EXPECT_TRUE(EnableWindow(beneath, 1));
+    EXPECT_EQ(SetFocus(field), box);
+    EXPECT_EQ(GetActiveWindow(), beneath);
+
+    // The active window disabled: its focus goes, and a key reaches nothing.
+    EnableWindow(beneath, 0);
+    EXPECT_EQ(GetFocus(), 0u);
+    EXPECT_EQ(GetActiveWindow(), beneath);
+    std::filesystem::create_directories(home_.path() / "script");
+    std::ofstream(home_.path() / "script" / "input") << "key a\n";
+    seen().clear();
+    MSG m{};
+    for (int i = 0; i < 20 && GetMessageA(&m, 0, 0, 0); ++i) {
+        EXPECT_NE(m.message.get(), WM_KEYDOWN) << "to 0x" << std::hex << m.hwnd.get();
+        DispatchMessageA(&m);
+    }
+    EXPECT_EQ(exhausted_.size(), 1u);
+    for (const Seen& s : seen()) EXPECT_NE(s.message, WM_KEYDOWN);
+}
+
 TEST_F(WindowTest, OwnedWindowsStayAboveTheirOwner) {
     register_class("S");
     HWND owner = CreateWindowExA(0, "S", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);

@@ -64,6 +64,12 @@ HWND next_shown(HWND gone) {
 
 }  // namespace
 
+bool within_disabled(HWND h) {
+    for (auto w = peek_window(h); w; w = (w->style & WS_CHILD) ? peek_window(w->parent) : nullptr)
+        if (w->style & WS_DISABLED) return true;
+    return false;
+}
+
 HWND top_level_of(HWND h) {
     auto w = peek_window(h);
     while (w && (w->style & WS_CHILD)) w = peek_window(w->parent);
@@ -80,6 +86,28 @@ void raise_top_level(HWND top) {
                               [&](HWND t) { return std::find(front.begin(), front.end(), t) != front.end(); }),
                list.end());
     list.insert(list.begin(), front.begin(), front.end());
+}
+
+void press_on_disabled(HWND top, UINT message) {
+    // Another thread's window gets the default answer without a cross-thread send.
+    auto w = peek_window(top);
+    if (!w) return;
+    if (w->thread == current_thread())
+        send(top, WM_SETCURSOR, top, static_cast<LPARAM>((HTERROR & 0xFFFF) | (static_cast<uint32_t>(message) << 16)));
+    else
+        win::MessageBeep(0);
+    if (!peek_window(top)) return;
+    // The front-most enabled window it owns: the box or dialog that waits
+    // (the popups of menus and drop-downs, topmost and never active, aside).
+    for (HWND t : sys().top_level) {
+        auto o = peek_window(t);
+        if (!o || t == top || o->destroying || !(o->style & WS_VISIBLE) || (o->style & WS_DISABLED) ||
+            (o->ex_style & WS_EX_TOPMOST) || !owned_by(t, top))
+            continue;
+        raise_top_level(t);
+        if (sys().active != t) activate(t, WA_ACTIVE);
+        return;
+    }
 }
 
 void set_focus_to(HWND h) {
@@ -224,8 +252,12 @@ HWND SetFocus(HWND h) {
     if (h) {
         auto w = window(h);
         if (!w) return 0;
-        if (w->style & WS_DISABLED) {
-            SetLastError(ERROR_ACCESS_DENIED);
+        // A disabled window takes no focus, nor does one inside a disabled
+        // window (the window beneath a modal box): focusing it would
+        // activate its disabled top-level window and send the person's keys
+        // there while the box waits.
+        if (within_disabled(h)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
         HWND top = top_level_of(h);

@@ -112,6 +112,19 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ACTIVATE:
             if ((wparam & 0xFFFF) != WA_INACTIVE && !w->minimized) SetFocus(h);
             return 0;
+        case WM_SETCURSOR:
+            // The parent decides first; a press refused (HTERROR with a
+            // button-down message) beeps.
+            if (w->style & WS_CHILD) {
+                if (LRESULT r = SendMessageA(w->parent, WM_SETCURSOR, wparam, lparam)) return r;
+            }
+            if (static_cast<int16_t>(lparam & 0xFFFF) == HTERROR) {
+                const UINT mouse = static_cast<UINT>(lparam >> 16) & 0xFFFF;
+                if (mouse == WM_LBUTTONDOWN || mouse == WM_LBUTTONDBLCLK || mouse == WM_RBUTTONDOWN ||
+                    mouse == 0x0207 /* WM_MBUTTONDOWN */)
+                    MessageBeep(0);
+            }
+            return 0;
         case WM_MOUSEACTIVATE:
             if (w->style & WS_CHILD) {
                 if (LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wparam, lparam)) return r;

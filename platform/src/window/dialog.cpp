@@ -349,9 +349,16 @@ intptr_t DialogBoxIndirectParamA(HINSTANCE instance, const void* dialog_template
     }
     intptr_t result = -1;
     if (auto d = peek_window(h)) result = d->ended ? d->end_result : -1;
+    // The owner is enabled and active again (its focus back where it was)
+    // before the dialog goes, so that no other window is activated in
+    // between. An owner someone else keeps disabled is not activated: the
+    // dialog's going activates the next enabled window.
     if (owner_was_enabled && IsWindow(owner)) EnableWindow(owner, 1);
+    if (owner && IsWindow(owner) && IsWindowEnabled(owner)) {
+        const HWND active = GetActiveWindow();
+        if (!active || active == h || active == owner || IsChild(h, active)) SetActiveWindow(owner);
+    }
     if (IsWindow(h)) DestroyWindow(h);
-    if (owner && IsWindow(owner)) SetActiveWindow(owner);
     if (quit) PostQuitMessage(static_cast<int>(msg.wParam.get()));
     return result;
 }

@@ -2,7 +2,8 @@
 // the text and the box's buttons, the default button focused. Esc and the
 // close box answer Cancel where the box has it (OK in an OK-only box) and
 // are refused otherwise, as the system does. The box's icon (hand,
-// question, exclamation, asterisk) stands left of the text.
+// question, exclamation, asterisk) stands left of the text. A task-modal
+// box without an owner keeps the person out of its thread's other windows.
 #include <algorithm>
 
 #include "qvplat/controls.h"
@@ -47,12 +48,13 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 class BoxLogic final : public SystemDialog {
 public:
-    BoxLogic(std::span<const int> buttons, int default_id, uint32_t icon)
-        : buttons_(buttons), default_(default_id), icon_(icon) {}
+    BoxLogic(std::span<const int> buttons, int default_id, uint32_t icon, bool task_modal)
+        : buttons_(buttons), default_(default_id), icon_(icon), task_modal_(task_modal) {}
     static constexpr int kIconId = 0xFFFE;
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
+        if (m == WM_DESTROY) give_back();
         if (m == WM_INITDIALOG) {
-            if (icon_)
+            if (task_modal_) keep_out(dialog);
                 if (HICON icon = win::LoadIconA(0, reinterpret_cast<const char*>(static_cast<uintptr_t>(icon_))))
                     send(win::GetDlgItem(dialog, kIconId), STM_SETIMAGE, 1 /* IMAGE_ICON */, static_cast<LPARAM>(icon));
             send(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(win::GetDlgItem(dialog, default_)), 1);
@@ -62,7 +64,10 @@ public:
         int id = static_cast<int>(wp & 0xFFFF);
         bool offered = std::find(buttons_.begin(), buttons_.end(), id) != buttons_.end();
         if (!offered && id == IDCANCEL && buttons_.size() == 1) id = buttons_[0], offered = true;
-        if (offered) win::EndDialog(dialog, id);
+        if (offered) {
+            give_back();
+            win::EndDialog(dialog, id);
+        }
         return true;
     }
 
@@ -70,6 +75,31 @@ private:
     std::span<const int> buttons_;
     int default_;
     uint32_t icon_;  // the system icon's number, 0 for none
+    // A task-modal box without an owner disables every other top-level
+    // window of its thread while it waits (as a modal dialog does its
+    // owner), and gives them back, enabled and the one that was active
+    // active again, before it goes.
+    bool task_modal_;
+    std::vector<HWND> kept_out_;
+    HWND was_active_ = 0;
+
+    void keep_out(HWND box) {
+        was_active_ = win::GetActiveWindow();
+        for (HWND t : std::vector<HWND>(sys().top_level)) {
+            auto w = peek_window(t);
+            if (t == box || !w || w->thread != current_thread() || (w->style & WS_DISABLED)) continue;
+            win::EnableWindow(t, 0);
+            kept_out_.push_back(t);
+        }
+    }
+    void give_back() {
+        if (!task_modal_) return;
+        task_modal_ = false;
+        for (HWND t : kept_out_)
+            if (peek_window(t)) win::EnableWindow(t, 1);
+        if (was_active_ && peek_window(was_active_) && win::IsWindowEnabled(was_active_))
+            win::SetActiveWindow(was_active_);
+    }
 };
 
 // The system icon the box's style asks for (IDI_HAND .. IDI_ASTERISK), 0 for none.
@@ -123,7 +153,7 @@ std::optional<int> ask_person(const MessageBoxEntry& box) {
                          kButtonHeight});
         x += kButtonWidth + kGap;
     }
-    BoxLogic logic(buttons, default_id, icon);
+    BoxLogic logic(buttons, default_id, icon, !box.owner && (box.style & MB_TASKMODAL));
     intptr_t answer = run_system_dialog(box.owner, box.caption, cx, cy, items, logic);
     if (answer <= 0) return std::nullopt;
     return static_cast<int>(answer);

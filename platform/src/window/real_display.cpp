@@ -94,7 +94,8 @@ private:
     // A press of the left button activates the top-level window under it
     // and brings it to the top, unless a window holds the mouse. A disabled one (a popup that waits for the
     // person blocks it) is neither activated nor raised, and it and
-    // everything in it take no mouse input unless they hold the capture.
+    // everything in it take no mouse input unless they hold the capture; a
+    // press on it beeps and brings the box that waits to the front.
     // The wParam of a mouse message: the buttons held after it, Shift and Ctrl.
     WPARAM keys() const {
         WPARAM k = (left_held_ ? MK_LBUTTON : 0) | (right_held_ ? MK_RBUTTON : 0);
@@ -107,7 +108,12 @@ private:
         set_cursor_pos(at.x, at.y);
         HWND under = window_at(at.x, at.y);
         HWND top = top_level_of(under);
-        if (mouse_blocked(top)) return;
+        if (mouse_blocked(top)) {
+            const bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+                               message == 0x0207 /* WM_MBUTTONDOWN */;
+            if (press) press_on_disabled(top, message);
+            return;
+        }
         // A window holding the mouse (an open menu, a dropped list, a drag)
         // takes the press without any window being activated.
         if (activates && !sys().capture && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);

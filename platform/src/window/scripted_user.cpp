@@ -198,7 +198,9 @@ void user_key(UINT vk, bool down, bool alt) {
     // key released after its window closed is up again).
     sys().async_key_state[vk & 0xFF] = down ? 0x80 : 0;
     HWND focus = sys().focus ? sys().focus : sys().active;
-    if (!focus) return;
+    // A disabled window takes no keys (an active window left without the
+    // focus when it was disabled, the window beneath a modal box).
+    if (!focus || within_disabled(focus)) return;
     // With Control held, Alt chords are plain keys (as Ctrl+Alt is on the system).
     bool control = (sys().async_key_state[0x11] & 0x80) != 0;
     bool system_key = (alt || vk == VK_MENU || vk == VK_F10) && !control;

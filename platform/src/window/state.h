@@ -352,11 +352,19 @@ void invalidate(Window& w);
 void activate(HWND h, WPARAM how);
 // The top-level window that holds `h` (`h` itself when it is one), or 0.
 HWND top_level_of(HWND h);
+// Whether `h` or a window holding it (up to its top-level window) is disabled.
+bool within_disabled(HWND h);
 // Brings a top-level window to the top of the z-order, the windows it owns
 // (and theirs) above it in their order: an owned window never goes behind
 // its owner.
 void raise_top_level(HWND top);
 void set_focus_to(HWND h);
+// A button pressed on the disabled top-level window `top` (`message` the
+// press's mouse message): the window hears of the refused press as
+// WM_SETCURSOR with HTERROR (DefWindowProc beeps), and the enabled window it
+// owns, the modal box or dialog that keeps it disabled, comes to the front
+// and is active.
+void press_on_disabled(HWND top, UINT message);
 void window_gone(Window& w);
 void destroy_window_menus(Window& w);  // the menu bar goes with its window  // focus, activation, capture, timers leave a dying window
 
