@@ -136,6 +136,10 @@ const char* const kCases[] = {
     "place_subscripts",
     // Totals and lists of operands over a COLUMN list on a repeated line.
     "place_sums",
+    // An error procedure kept in the DECLARATIVES between USE BEFORE
+    // REPORTING sections that move (one with a plain section after it),
+    // their procedures adding up PAGE-COUNTER and suppressing a DETAIL.
+    "kept_declaratives",
     // A CODE on a file without a handler under switch I: records with
     // carriage-control characters (device kind 5).
     "carriage_control",

@@ -98,6 +98,11 @@ public:
                 for (const Field& f : l.fields) indicated = indicated || f.indicate;
             g.suppress = sw_.suppress && !indicated && rng_.chance(50);
         }
+        for (Group& g : r_.groups) {
+            if (!g.use_before) continue;
+            g.use_helper = sw_.use_helpers && rng_.chance(40);
+            g.use_page = sw_.use_page_counter && rng_.chance(40);
+        }
         for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
         if (r_.edi) {
             // Fields of an EDI line follow one another: COLUMN alone, one
@@ -123,6 +128,16 @@ private:
     std::string prefix_;
     bool shared_;
     Program& p_;
+
+    // Named DETAIL fields repeated by OCCURS, which footings may SUM: a
+    // total per occurrence.
+    struct Item {
+        int group;
+        std::string name;
+        int occurs;
+        SourceRef source;  // W-A, W-B (every occurrence) or W-T(R-V)
+    };
+    std::vector<Item> items_;
 
     // A STYLE on the last field of a finished line, when the program has a
     // printer file and the field prints plainly at one place.
@@ -356,6 +371,9 @@ private:
                 if (shared_ && n == 0 && f.occurs == 1) f.name = "AMT";
                 line.fields.push_back(f);
             }
+            if (sw_.item_sums && !r_.edi && line.occurs == 1 && line.list.empty() && !line.present && !grouped &&
+                end < 80 && rng_.chance(15))
+                end = summed_item(line, end, static_cast<int>(r_.groups.size()));
             const bool conditional = std::any_of(line.fields.begin(), line.fields.end(),
                                                  [](const Field& e) { return e.present || e.indicate; });
             if (sw_.across_occurs && line.occurs == 1 && end < 80 && (sw_.repeat_after_condition || !conditional) &&
@@ -367,6 +385,129 @@ private:
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
+    }
+
+    // A named field repeated by OCCURS at the end of a DETAIL line, one
+    // operand for every occurrence (W-A or W-B), or W-T(R-V) VARYING R-V:
+    // footings may total it occurrence by occurrence.
+    int summed_item(Line& line, int end, int group) {
+        Field f;
+        f.kind = Kind::Source;
+        f.name = prefix_ + "-R" + std::to_string(items_.size() + 1);
+        f.column = end + rng_.between(1, 3);
+        if (sw_.varying && rng_.chance(50)) {
+            f.sources = {SourceRef{SourceRef::TableVarying, Var::A, 1}};
+            f.varying = true;
+            f.pic = Pic::Digits;
+            f.width = 2;
+            f.occurs = rng_.between(2, 4);
+        } else {
+            SourceRef ref;
+            ref.var = rng_.chance(50) ? Var::A : Var::B;
+            f.sources = {ref};
+            f.pic = rng_.chance(50) ? Pic::Zeros : Pic::Digits;
+            f.width = 3;
+            f.occurs = rng_.between(2, 3);
+        }
+        f.step = f.width + rng_.between(0, 2);
+        items_.push_back(Item{group, f.name, f.occurs, f.sources[0]});
+        line.fields.push_back(f);
+        return field_end(f, f.column);
+    }
+
+    // A SUM field repeated by OCCURS with STEP in a footing of `level`: a
+    // list of operands dealt over its places, an element of W-T per place,
+    // a repeated DETAIL field or a repeated counter of a lower footing.
+    // Each place is a counter of its own in Report::sums, from f.sum on.
+    // False when no form can be drawn.
+    bool repeated_sum(Field& f, int group_index, int level) {
+        std::vector<int> forms;
+        if (sw_.sum_lists) forms.push_back(0);
+        if (sw_.table_sums) forms.push_back(1);
+        if (sw_.item_sums && !items_.empty()) forms.push_back(2);
+        std::vector<int> rolled;  // first places of named repeated counters of lower footings
+        for (size_t i = 0; i < r_.sums.size(); ++i) {
+            const Sum& s = r_.sums[i];
+            if (s.places > 1 && !s.name.empty() && s.reset_level < 0 &&
+                r_.groups[static_cast<size_t>(s.group)].level > level)
+                rolled.push_back(static_cast<int>(i));
+        }
+        if (sw_.repeated_rolling && !rolled.empty()) forms.push_back(3);
+        if (forms.empty()) return false;
+        const int form = forms[static_cast<size_t>(rng_.below(static_cast<int>(forms.size())))];
+        const int first = static_cast<int>(r_.sums.size());
+        std::vector<Sum> places;
+        Sum base;
+        base.group = group_index;
+        if (sw_.reset_on && level > (r_.final ? 0 : 1) && rng_.chance(15))
+            base.reset_level = rng_.between(r_.final ? 0 : 1, level - 1);
+        const std::vector<int> details = detail_groups();
+        auto draw_upon = [&] {
+            if (details.size() > 1 || rng_.chance(10))
+                for (int d : details)
+                    if (base.upon.empty() || rng_.chance(50)) base.upon.push_back(d);
+        };
+        bool named = true;
+        if (form == 0) {
+            // SUM a b c [d e f] OCCURS n: place i sums elements i, i + n.
+            const int n = rng_.between(2, 3), each = rng_.between(1, 2);
+            draw_upon();
+            places.assign(static_cast<size_t>(n), base);
+            for (int j = 0; j < each; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const Var v = rng_.chance(50) ? Var::A : Var::B;
+                    places[static_cast<size_t>(i)].operands.push_back(Operand{v, -1, -1});
+                    f.sum_text += (f.sum_text.empty() ? "" : " ") + var_name(v);
+                }
+            named = false;  // an entry printed at several places has no name
+        } else if (form == 1) {
+            // W-T(R-X) VARYING R-X, W-T(W-K) or W-T(lit): the subscript steps
+            // with the place under ALLOW AUTOMATIC VARYING (the table holds
+            // room for it), else stays as written.
+            const int n = rng_.between(2, 4);
+            const bool stepping = auto_varying(r_);
+            const int pick = rng_.below(3);
+            const int lit = rng_.between(1, stepping ? 5 - n : 4);
+            draw_upon();
+            places.assign(static_cast<size_t>(n), base);
+            for (int i = 0; i < n; ++i) {
+                Operand o;
+                o.table = pick == 0 ? i : (pick == 1 ? 0 : lit - 1) + (stepping ? i : 0);
+                o.var = pick == 1 ? std::optional<Var>(Var::K) : std::nullopt;  // W-K: table index from p.k
+                places[static_cast<size_t>(i)].operands.push_back(o);
+            }
+            f.sum_text = pick == 0 ? "W-T(R-X)" : pick == 1 ? "W-T(W-K)" : "W-T(" + std::to_string(lit) + ")";
+            f.sum_varying = pick == 0;
+        } else if (form == 2) {
+            const Item& item = items_[static_cast<size_t>(rng_.below(static_cast<int>(items_.size())))];
+            base.upon = {item.group};
+            base.implicit_upon = true;
+            places.assign(static_cast<size_t>(item.occurs), base);
+            for (int i = 0; i < item.occurs; ++i) {
+                Operand o;
+                if (item.source.form == SourceRef::TableVarying) o.table = i;
+                else o.var = item.source.var;
+                places[static_cast<size_t>(i)].operands.push_back(o);
+            }
+            f.sum_text = item.name;
+        } else {
+            const int from = rolled[static_cast<size_t>(rng_.below(static_cast<int>(rolled.size())))];
+            const int n = r_.sums[static_cast<size_t>(from)].places;
+            places.assign(static_cast<size_t>(n), base);
+            for (int i = 0; i < n; ++i) places[static_cast<size_t>(i)].operands.push_back(Operand{std::nullopt, from + i, -1});
+            f.sum_text = r_.sums[static_cast<size_t>(from)].name;
+        }
+        for (Sum& s : places) s.places = static_cast<int>(places.size());
+        places[0].name = named ? prefix_ + "-S" + std::to_string(first + 1) : "";
+        for (const Sum& s : places) r_.sums.push_back(s);
+        f.kind = Kind::Sum;
+        f.sum = first;
+        f.name = places[0].name;
+        f.pic = Pic::Zeros;
+        f.width = 6;
+        f.occurs = static_cast<int>(places.size());
+        f.step = f.width + rng_.between(1, 2);
+        return true;
     }
 
     // FUNCTION GCAT (a, b, ...): one to three program items and text
@@ -559,20 +700,29 @@ private:
             const int sums = rng_.between(1, 3);
             std::vector<int> here;  // counters of this line, for cross-footing
             for (int n = 0; n < sums; ++n) {
+                Field repeated;
+                if (!r_.edi && rng_.chance(12) && repeated_sum(repeated, group_index, level)) {
+                    // At an absolute column: the places of a relative
+                    // column with STEP do not keep the first one's PLUS.
+                    repeated.column = end + rng_.between(1, 3);
+                    end = field_end(repeated, repeated.column);
+                    line.fields.push_back(repeated);
+                    continue;
+                }
                 Sum sum;
                 sum.group = group_index;
                 const int pick = rng_.below(10);
                 std::vector<int> lower = lower_counters(level);
                 std::vector<int> crossed;
                 for (int c : here)
-                    if (r_.sums[c].reset_level < 0) crossed.push_back(c);
+                    if (r_.sums[c].reset_level < 0 && r_.sums[c].places == 1) crossed.push_back(c);
                 if (sw_.cross_footing && pick == 0 && !crossed.empty()) {
-                    for (int c : crossed) sum.operands.push_back(Operand{std::nullopt, c});
+                    for (int c : crossed) sum.operands.push_back(Operand{std::nullopt, c, -1});
                 } else if (sw_.rolling_sums && pick <= 2 && !lower.empty()) {
-                    sum.operands.push_back(Operand{std::nullopt, lower[rng_.below(static_cast<int>(lower.size()))]});
+                    sum.operands.push_back(Operand{std::nullopt, lower[rng_.below(static_cast<int>(lower.size()))], -1});
                 } else {
-                    sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1});
-                    if (rng_.chance(25)) sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1});
+                    sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1, -1});
+                    if (rng_.chance(25)) sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1, -1});
                     const std::vector<int> details = detail_groups();
                     if (details.size() > 1 || rng_.chance(10))
                         for (int d : details)
@@ -615,7 +765,8 @@ private:
         std::vector<int> counters;
         for (size_t i = 0; i < r_.sums.size(); ++i)
             if (r_.sums[i].group < static_cast<int>(r_.groups.size()) &&
-                r_.groups[static_cast<size_t>(r_.sums[i].group)].level > level && r_.sums[i].reset_level < 0)
+                r_.groups[static_cast<size_t>(r_.sums[i].group)].level > level && r_.sums[i].reset_level < 0 &&
+                r_.sums[i].places == 1)
                 counters.push_back(static_cast<int>(i));
         return counters;
     }
@@ -689,7 +840,10 @@ namespace {
 // field loses characters of its occurrences (X(2) VALUE "VY" OCCURS 3 STEP 3
 // at column 7 prints "VY VY V", X(3) STEP 4 prints its three values side by
 // side); SUPPRESS PRINTING in a USE BEFORE REPORTING procedure leaves the
-// group printed. The comparison leaves these programs out; the page of the model
+// group printed; a SUM field with OCCURS totals every operand (SUM A B C
+// OCCURS 3 prints A+B+C three times) or every occurrence of a repeated
+// operand in each place; a field of one SOURCE operand with OCCURS n and
+// STEP prints n - 1 occurrences. The comparison leaves these programs out; the page of the model
 // still checks them.
 std::string departures(const Program& p) {
     for (const Report& r : p.reports) {
@@ -725,6 +879,10 @@ std::string departures(const Program& p) {
                 if (g.suppress) return "SUPPRESS";
                 if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
+                    if (!f.sum_text.empty()) return "repeated SUM";
+                    if (f.kind == Kind::Source && f.occurs > 1 && f.columns.empty() && f.sources.size() == 1 &&
+                        !f.varying)
+                        return "one operand repeated";
                     if (f.present) return "PRESENT WHEN";
                     if (f.indicate && r.controls > 0) return "GROUP INDICATE after a break";
                     if (f.kind == Kind::Value && f.occurs > 1 && f.columns.empty() && f.step > f.width)
@@ -768,6 +926,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         sw.presence_alternatives = sw.varying = sw.repeated_fields = sw.control_headings = false;
         sw.two_details = sw.next_page = sw.repeated_lines = sw.column_lists = false;
         sw.line_lists = sw.wrap = sw.styles = sw.suppress = sw.functions = sw.edi = sw.group_occurs = false;
+        sw.sum_lists = sw.table_sums = sw.item_sums = sw.repeated_rolling = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
@@ -818,6 +977,16 @@ Program generate(uint64_t seed, const Switches& switches) {
         }
         ReportDrawer(rng, own, r, i + 1, reports > 1 && sw.shared_names, p).draw();
         p.reports.push_back(r);
+    }
+    // USE AFTER STANDARD ERROR sections in the DECLARATIVES, kept there
+    // while the USE BEFORE REPORTING sections move.
+    if (sw.error_declaratives && rng.chance(15)) {
+        p.error_use = true;
+        p.error_use_prn = !p.styled && !p.reports[0].edi && rng.chance(50);
+        int uses = 0;
+        for (const Report& r : p.reports)
+            for (const Group& g : r.groups) uses += g.use_before;
+        p.error_position = rng.between(0, uses);
     }
     const int rows = rng.between(1, ReportDrawer::kMostRows);
     char c[3] = {'A', 'A', 'A'};
@@ -882,6 +1051,13 @@ Program generate(uint64_t seed, const Switches& switches) {
                     if (!f.columns.empty() && f.sources.size() == 1 && f.sources[0].form == SourceRef::TableByK)
                         p.k = std::min(p.k, 5 - f.occurs);
     }
+    // SUM W-T(W-K) OCCURS n steps W-K from place to place under ALLOW
+    // AUTOMATIC VARYING.
+    for (Report& r : p.reports)
+        if (auto_varying(r))
+            for (const Sum& s : r.sums)
+                for (const Operand& o : s.operands)
+                    if (o.table >= 0 && o.var == Var::K) p.k = std::min(p.k, 5 - s.places);
     for (int& t : p.table) t = rng.between(0, 99);
     for (auto& row : p.table2)
         for (int& t : row) t = rng.between(0, 9);
@@ -991,9 +1167,12 @@ std::string field_text(const Report& r, const Field& f) {
     case Kind::Sum: {
         const Sum& s = r.sums[f.sum];
         t += " SUM";
-        for (const Operand& o : s.operands)
-            t += " " + (o.var ? var_name(*o.var) : r.sums[o.counter].name);
-        if (!s.upon.empty()) {
+        if (!f.sum_text.empty())
+            t += " " + f.sum_text;
+        else
+            for (const Operand& o : s.operands)
+                t += " " + (o.var ? var_name(*o.var) : r.sums[o.counter].name);
+        if (!s.upon.empty() && !s.implicit_upon) {
             t += " UPON";
             for (int d : s.upon) t += " " + r.groups[d].name;
         }
@@ -1005,6 +1184,7 @@ std::string field_text(const Report& r, const Field& f) {
         t += " OCCURS " + std::to_string(f.occurs);
         if (f.step) t += " STEP " + std::to_string(f.step);
         if (f.varying) t += " VARYING R-V";
+        if (f.sum_varying) t += " VARYING R-X";
     }
     if (f.indicate) t += " GROUP INDICATE";
     if (f.present) t += " PRESENT WHEN " + cond_text(*f.present);
@@ -1082,8 +1262,14 @@ std::string write_source(const Program& p) {
     else
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
                       std::string(p.styled ? " TYPE IS GENPRT." : "."));
+    if (p.error_use)
+        w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
+    if (p.error_use) {
+        w.line(0, "FD  W-IN.");
+        w.line(0, "01  W-IN-REC PIC X(10).");
+    }
     std::string names;
     for (const Report& r : p.reports) names += " " + r.name;
     w.line(0, "FD  PRN " + std::string(p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
@@ -1131,6 +1317,14 @@ std::string write_source(const Program& p) {
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
     if (counted) w.line(0, "01  W-USED PIC 99 VALUE 0.");
+    bool paged = false;
+    for (const Report& r : p.reports)
+        for (const Group& g : r.groups) paged = paged || g.use_page;
+    if (paged) w.line(0, "01  W-PAGES PIC 9(4) VALUE 0.");
+    if (p.error_use) {
+        w.line(0, "01  W-INS PIC XX.");
+        w.line(0, "01  W-ERR PIC 99 VALUE 0.");
+    }
     // Each suppressing group counts its own presentations, so that the
     // order in which the procedures of different groups run does not
     // matter.
@@ -1140,15 +1334,34 @@ std::string write_source(const Program& p) {
     w.line(0, "REPORT SECTION.");
     for (const Report& r : p.reports) write_report(w, r);
     w.line(0, "PROCEDURE DIVISION.");
-    if (counted) {
+    if (counted || p.error_use) {
         w.line(0, "DECLARATIVES.");
+        int position = 0;
+        auto error_sections = [&] {
+            w.line(0, "E-IN SECTION.");
+            w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON W-IN.");
+            w.line(0, "E-IN-DO.");
+            w.line(4, "ADD 1 TO W-ERR.");
+            if (p.error_use_prn) {
+                w.line(0, "E-PRN SECTION.");
+                w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON PRN.");
+                w.line(0, "E-PRN-DO.");
+                w.line(4, "ADD 10 TO W-ERR.");
+            }
+        };
         for (const Report& r : p.reports)
             for (const Group& g : r.groups)
                 if (g.use_before) {
+                    if (p.error_use && position++ == p.error_position) error_sections();
                     w.line(0, "U-" + g.name + " SECTION.");
                     w.line(4, "USE BEFORE REPORTING " + g.name + ".");
                     w.line(0, "U-" + g.name + "-DO.");
-                    w.line(4, "ADD 1 TO W-USED.");
+                    // The count in a plain section after the USE section,
+                    // which moves with it.
+                    w.line(4, g.use_helper ? "PERFORM H-" + g.name + "." : "ADD 1 TO W-USED.");
+                    if (g.use_page)
+                        w.line(4, "ADD PAGE-COUNTER" + (p.reports.size() > 1 ? " IN " + r.name : std::string()) +
+                                      " TO W-PAGES.");
                     // Every second presentation of a suppressing group is
                     // not printed.
                     if (g.suppress) {
@@ -1156,11 +1369,18 @@ std::string write_source(const Program& p) {
                         w.line(4, "ADD 1 TO " + item + ". IF " + item + " = 2 MOVE 0 TO " + item +
                                       " SUPPRESS PRINTING END-IF.");
                     }
+                    if (g.use_helper) {
+                        w.line(0, "H-" + g.name + " SECTION.");
+                        w.line(0, "H-" + g.name + "-DO.");
+                        w.line(4, "ADD 1 TO W-USED.");
+                    }
                 }
+        if (p.error_use && position <= p.error_position) error_sections();
         w.line(0, "END DECLARATIVES.");
     }
     w.line(0, "MAIN SECTION.");
     w.line(0, "M-START.");
+    if (p.error_use) w.line(4, "OPEN INPUT W-IN.");
     w.line(4, "OPEN OUTPUT PRN.");
     for (const Report& r : p.reports) {
         w.line(4, "PERFORM SAVE-STATE. INITIATE " + r.name + ". PERFORM CHECK-STATE.");
@@ -1184,6 +1404,8 @@ std::string write_source(const Program& p) {
     }
     w.line(4, "CLOSE PRN.");
     if (counted) w.line(4, "DISPLAY \"GEN-USED \" W-USED.");
+    if (paged) w.line(4, "DISPLAY \"GEN-PAGES \" W-PAGES.");
+    if (p.error_use) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
     w.line(4, "DISPLAY \"GEN-END\".");
     w.line(4, "STOP RUN.");
     w.line(0, "SAVE-STATE.");

@@ -72,6 +72,13 @@ struct Switches {
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
     bool edi_conditions = true;     // PRESENT WHEN on its fields and lines (a field absent with its separators)
     bool edi_elements = true;       // without a component separator (each occurrence followed by "*")
+    bool error_declaratives = true; // USE AFTER STANDARD ERROR sections beside (or without) the report's USE
+    bool use_helpers = true;        // a plain section after a USE BEFORE REPORTING section, PERFORMed by it
+    bool use_page_counter = true;   // PAGE-COUNTER [IN report] added up in USE BEFORE REPORTING procedures
+    bool sum_lists = true;          // SUM a b ... OCCURS n STEP s: each place its share of the operands
+    bool table_sums = true;         // SUM W-T(R-X) VARYING R-X OCCURS n, SUM W-T(lit) OCCURS n
+    bool item_sums = true;          // SUM of a DETAIL field repeated with OCCURS (a total per occurrence)
+    bool repeated_rolling = true;   // SUM of a repeated counter of a lower footing, OCCURS as many times
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -99,11 +106,12 @@ struct Argument {
     std::string literal;
 };
 
-// One SUM operand: a program amount, or a counter (another SUM entry, by
-// its index in Report::sums).
+// One SUM operand: a program amount, a counter (another SUM entry, by
+// its index in Report::sums), or an element of W-T (table: its index).
 struct Operand {
     std::optional<Var> var;
     int counter = -1;
+    int table = -1;
 };
 
 // What a SOURCE names: a program item, or an element of the table W-T by a
@@ -149,6 +157,11 @@ struct Field {
     int style = -1;                  // STYLE name: index in kStyles (the last field of its line)
     std::vector<Argument> arguments; // Kind::Function: GCAT's arguments (its result: their texts
                                      // joined, cut or filled with blanks to the field's width)
+    // Kind::Sum repeated by OCCURS: the operands as written (a list dealt
+    // over the places, W-T(R-X) VARYING R-X, W-T(lit), a DETAIL field's
+    // name, a repeated counter's name); place i totals Report::sums[sum + i].
+    std::string sum_text;
+    bool sum_varying = false;        // ... VARYING R-X
 };
 
 // The print styles of a program with styles: their names and the codes the
@@ -186,6 +199,8 @@ struct Group {
     int occurs = 1;          // 02 OCCURS occurs VARYING R-G: its lines printed that many times
     bool line_next_page = false;  // its first LINE is NEXT PAGE (a page advance before it prints)
     bool use_before = false; // a USE BEFORE REPORTING procedure counts its presentations
+    bool use_helper = false; // ... in a plain section after it, which it PERFORMs
+    bool use_page = false;   // ... and adds the report's PAGE-COUNTER to W-PAGES
     bool suppress = false;   // ... and suppresses every second presentation of such groups
     int wrap_after = 0, wrap_to = 0;  // WRAP AFTER COLUMN wrap_after TO wrap_to (0: no WRAP)
     std::vector<Line> lines;
@@ -199,6 +214,8 @@ struct Sum {
     std::vector<Operand> operands;
     int reset_level = -1;
     std::vector<int> upon;  // indices of DETAIL groups
+    bool implicit_upon = false;  // the SUM of a DETAIL field: added when that group (upon[0]) is generated
+    int places = 1;          // the SUM field's occurrences: this counter is one of them
 };
 
 struct Report {
@@ -238,6 +255,13 @@ struct Program {
     // Where cobc's own report writer is known to print differently or not
     // to take the program; the comparison with it is then left out.
     std::string not_comparable;
+    // USE AFTER STANDARD ERROR PROCEDURE sections: on W-IN, a file the
+    // program opens and that does not exist (its procedure runs once), and
+    // on the report file (never run), written before the USE BEFORE
+    // REPORTING section numbered error_position (or after the last).
+    bool error_use = false;
+    bool error_use_prn = false;
+    int error_position = 0;
 };
 
 Program generate(uint64_t seed, const Switches& switches);
@@ -256,5 +280,7 @@ std::string write_source(const Program& program);
 std::vector<std::string> expected_page(const Program& program);
 // How many times the program's USE BEFORE REPORTING procedures run.
 int expected_use_count(const Program& program);
+// The PAGE-COUNTER values those procedures add up.
+int expected_page_sum(const Program& program);
 
 }  // namespace rwgen

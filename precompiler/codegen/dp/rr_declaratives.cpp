@@ -24,12 +24,18 @@ void StatementRewriting::declaratives() {
             if (capture_other) set_handle_at(st::kSpCaptureText, ch.begin_capture(handle_at(st::kSpCaptureText)));
             for (int inner = 0; !declaratives_end && section_kind != '1' && inner < 100000; ++inner) {
                 if (header_pending != 0) {
+                    // The header is copied from where it stands; reading goes
+                    // on at this section, so that the USE BEFORE REPORTING
+                    // sections moved before it are not read (and kept) again.
+                    const int32_t at_section = ch.handle_field();
                     ch.set_handle_field(header_pending);
                     header_pending = 0;
                     declaratives_written = true;
                     ch.set_line_kind(lk::kAreaB);
                     ch.call(ybstm::kCopyAndLook);
                     if (look() == ".") copy();
+                    ch.set_handle_field(at_section);
+                    look();
                 }
                 section_kind = '0';
                 section_body();
