@@ -106,7 +106,9 @@ public:
         for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
         if (r_.edi) {
             // Fields of an EDI line follow one another: COLUMN alone, one
-            // width whatever they print.
+            // width whatever they print. Its lines are segments, without
+            // pages to advance.
+            for (Group& g : r_.groups) g.line_next_page = false;
             for (Group& g : r_.groups)
                 for (Line& l : g.lines)
                     for (Field& f : l.fields) {
@@ -988,6 +990,11 @@ Program generate(uint64_t seed, const Switches& switches) {
             for (const Group& g : r.groups) uses += g.use_before;
         p.error_position = rng.between(0, uses);
     }
+    if (sw.global_reports && rng.chance(12)) {
+        p.global = true;
+        for (Report& r : p.reports)
+            for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
+    }
     const int rows = rng.between(1, ReportDrawer::kMostRows);
     char c[3] = {'A', 'A', 'A'};
     for (int i = 0; i < rows; ++i) {
@@ -1192,8 +1199,8 @@ std::string field_text(const Report& r, const Field& f) {
     return t + ".";
 }
 
-void write_report(Writer& w, const Report& r) {
-    std::string rd = "RD  " + r.name;
+void write_report(Writer& w, const Report& r, bool global) {
+    std::string rd = "RD  " + r.name + (global ? " IS GLOBAL" : "");
     if (r.controls || r.final) {
         rd += " CONTROLS ARE";
         if (r.final) rd += " FINAL";
@@ -1246,6 +1253,34 @@ void write_report(Writer& w, const Report& r) {
     }
 }
 
+// INITIATE, a GENERATE for each row and TERMINATE of every report, each
+// between a copy of the program's items and the comparison with it.
+// `i` is the row counter: W-I, or in the contained program an item of its
+// own (see W-K); W-I then gets its value.
+void report_statements(Writer& w, const Program& p, const std::string& i) {
+    for (const Report& r : p.reports) {
+        w.line(4, "PERFORM SAVE-STATE. INITIATE " + r.name + ". PERFORM CHECK-STATE.");
+        w.line(4, "PERFORM VARYING " + i + " FROM 1 BY 1 UNTIL " + i + " > " + std::to_string(p.rows.size()));
+        if (i != "W-I") w.line(8, "MOVE " + i + " TO W-I");
+        w.line(8, "MOVE W-ROW-C1(" + i + ") TO W-C1 MOVE W-ROW-C2(" + i + ") TO W-C2");
+        w.line(8, "MOVE W-ROW-C3(" + i + ") TO W-C3 MOVE W-ROW-A(" + i + ") TO W-A");
+        w.line(8, "MOVE W-ROW-B(" + i + ") TO W-B MOVE W-ROW-F(" + i + ") TO W-F");
+        w.line(8, "PERFORM SAVE-STATE");
+        // Row i GENERATEs the DETAIL group its `detail` names.
+        std::string choice = "EVALUATE " + i;
+        w.line(8, choice);
+        for (size_t i = 0; i < p.rows.size(); ++i) {
+            const int g = generated_group(r, p.rows[i]);
+            const std::string target = g < 0 ? r.name : r.groups[g].name;
+            w.line(10, "WHEN " + std::to_string(i + 1) + " GENERATE " + target);
+        }
+        w.line(8, "END-EVALUATE");
+        w.line(8, "PERFORM CHECK-STATE");
+        w.line(4, "END-PERFORM.");
+        w.line(4, "PERFORM SAVE-STATE. TERMINATE " + r.name + ". PERFORM CHECK-STATE.");
+    }
+}
+
 }  // namespace
 
 std::string write_source(const Program& p) {
@@ -1274,7 +1309,9 @@ std::string write_source(const Program& p) {
     for (const Report& r : p.reports) names += " " + r.name;
     w.line(0, "FD  PRN " + std::string(p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
     w.line(0, "WORKING-STORAGE SECTION.");
-    w.line(0, "01  W-STATE.");
+    // A contained program runs the reports of a program with GLOBAL ones.
+    const std::string global = p.global ? " GLOBAL" : "";
+    w.line(0, "01  W-STATE" + global + ".");
     w.line(4, "02  W-ROWS.");
     for (const Row& row : p.rows) {
         char text[32];
@@ -1295,7 +1332,9 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-A PIC 999 VALUE 0.");
     w.line(4, "02  W-B PIC 999 VALUE 0.");
     w.line(4, "02  W-F PIC 9 VALUE 0.");
-    w.line(4, "02  W-K PIC 9 VALUE " + std::to_string(p.k) + ".");
+    // cobc 3.1.2 writes C that does not compile for a GLOBAL item of
+    // USAGE DISPLAY used as a subscript in a program that contains another.
+    w.line(4, "02  W-K PIC 9" + std::string(p.global ? " BINARY" : "") + " VALUE " + std::to_string(p.k) + ".");
     // The text holds blanks: its VALUE goes on a line of its own.
     w.line(4, "02  W-TX PIC X(" + std::to_string(p.text_width) + ") VALUE");
     w.line(8, "\"" + p.text + "\".");
@@ -1311,8 +1350,8 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-TABLE2-R REDEFINES W-TABLE2.");
     w.line(8, "03  W-T2-ROW OCCURS 3.");
     w.line(12, "04  W-T2 PIC 9 OCCURS 3.");
-    w.line(0, "01  W-SAVE PIC X(200).");
-    w.line(0, "01  W-STEP PIC 999 VALUE 0.");
+    w.line(0, "01  W-SAVE PIC X(200)" + global + ".");
+    w.line(0, "01  W-STEP PIC 999 VALUE 0" + global + ".");
     bool counted = false;
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
@@ -1332,7 +1371,7 @@ std::string write_source(const Program& p) {
         for (const Group& g : r.groups)
             if (g.suppress) w.line(0, "01  W-SUP-" + g.name + " PIC 9 VALUE 0.");
     w.line(0, "REPORT SECTION.");
-    for (const Report& r : p.reports) write_report(w, r);
+    for (const Report& r : p.reports) write_report(w, r, p.global);
     w.line(0, "PROCEDURE DIVISION.");
     if (counted || p.error_use) {
         w.line(0, "DECLARATIVES.");
@@ -1354,7 +1393,7 @@ std::string write_source(const Program& p) {
                 if (g.use_before) {
                     if (p.error_use && position++ == p.error_position) error_sections();
                     w.line(0, "U-" + g.name + " SECTION.");
-                    w.line(4, "USE BEFORE REPORTING " + g.name + ".");
+                    w.line(4, std::string(g.use_global ? "USE GLOBAL" : "USE") + " BEFORE REPORTING " + g.name + ".");
                     w.line(0, "U-" + g.name + "-DO.");
                     // The count in a plain section after the USE section,
                     // which moves with it.
@@ -1382,32 +1421,26 @@ std::string write_source(const Program& p) {
     w.line(0, "M-START.");
     if (p.error_use) w.line(4, "OPEN INPUT W-IN.");
     w.line(4, "OPEN OUTPUT PRN.");
-    for (const Report& r : p.reports) {
-        w.line(4, "PERFORM SAVE-STATE. INITIATE " + r.name + ". PERFORM CHECK-STATE.");
-        w.line(4, "PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > " + std::to_string(p.rows.size()));
-        w.line(8, "MOVE W-ROW-C1(W-I) TO W-C1 MOVE W-ROW-C2(W-I) TO W-C2");
-        w.line(8, "MOVE W-ROW-C3(W-I) TO W-C3 MOVE W-ROW-A(W-I) TO W-A");
-        w.line(8, "MOVE W-ROW-B(W-I) TO W-B MOVE W-ROW-F(W-I) TO W-F");
-        w.line(8, "PERFORM SAVE-STATE");
-        // Row i GENERATEs the DETAIL group its `detail` names.
-        std::string choice = "EVALUATE W-I";
-        w.line(8, choice);
-        for (size_t i = 0; i < p.rows.size(); ++i) {
-            const int g = generated_group(r, p.rows[i]);
-            const std::string target = g < 0 ? r.name : r.groups[g].name;
-            w.line(10, "WHEN " + std::to_string(i + 1) + " GENERATE " + target);
-        }
-        w.line(8, "END-EVALUATE");
-        w.line(8, "PERFORM CHECK-STATE");
-        w.line(4, "END-PERFORM.");
-        w.line(4, "PERFORM SAVE-STATE. TERMINATE " + r.name + ". PERFORM CHECK-STATE.");
-    }
+    const std::string runner = p.id + "R";
+    if (p.global) w.line(4, "CALL \"" + runner + "\".");
+    else report_statements(w, p, "W-I");
     w.line(4, "CLOSE PRN.");
     if (counted) w.line(4, "DISPLAY \"GEN-USED \" W-USED.");
     if (paged) w.line(4, "DISPLAY \"GEN-PAGES \" W-PAGES.");
     if (p.error_use) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
     w.line(4, "DISPLAY \"GEN-END\".");
     w.line(4, "STOP RUN.");
+    if (p.global) {
+        w.line(0, "IDENTIFICATION DIVISION.");
+        w.line(0, "PROGRAM-ID. " + runner + ".");
+        w.line(0, "DATA DIVISION.");
+        w.line(0, "WORKING-STORAGE SECTION.");
+        w.line(0, "01  R-I PIC 99.");
+        w.line(0, "PROCEDURE DIVISION.");
+        w.line(0, "R-START.");
+        report_statements(w, p, "R-I");
+        w.line(4, "GOBACK.");
+    }
     w.line(0, "SAVE-STATE.");
     w.line(4, "ADD 1 TO W-STEP. MOVE W-STATE TO W-SAVE.");
     w.line(0, "CHECK-STATE.");
@@ -1416,6 +1449,10 @@ std::string write_source(const Program& p) {
     w.line(8, "DISPLAY \"BEFORE \" W-SAVE");
     w.line(8, "DISPLAY \"AFTER  \" W-STATE");
     w.line(4, "END-IF.");
+    if (p.global) {
+        w.line(0, "END PROGRAM " + runner + ".");
+        w.line(0, "END PROGRAM " + p.id + ".");
+    }
     return w.str();
 }
 

@@ -79,6 +79,7 @@ struct Switches {
     bool table_sums = true;         // SUM W-T(R-X) VARYING R-X OCCURS n, SUM W-T(lit) OCCURS n
     bool item_sums = true;          // SUM of a DETAIL field repeated with OCCURS (a total per occurrence)
     bool repeated_rolling = true;   // SUM of a repeated counter of a lower footing, OCCURS as many times
+    bool global_reports = true;     // GLOBAL reports run by a contained program, USE GLOBAL procedures
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -201,6 +202,7 @@ struct Group {
     bool use_before = false; // a USE BEFORE REPORTING procedure counts its presentations
     bool use_helper = false; // ... in a plain section after it, which it PERFORMs
     bool use_page = false;   // ... and adds the report's PAGE-COUNTER to W-PAGES
+    bool use_global = false; // USE GLOBAL BEFORE REPORTING (in a program with GLOBAL reports)
     bool suppress = false;   // ... and suppresses every second presentation of such groups
     int wrap_after = 0, wrap_to = 0;  // WRAP AFTER COLUMN wrap_after TO wrap_to (0: no WRAP)
     std::vector<Line> lines;
@@ -260,6 +262,9 @@ struct Program {
     // on the report file (never run), written before the USE BEFORE
     // REPORTING section numbered error_position (or after the last).
     bool error_use = false;
+    // The reports are GLOBAL and a contained program runs their statements
+    // (the DECLARATIVES stay in the containing one).
+    bool global = false;
     bool error_use_prn = false;
     int error_position = 0;
 };
