@@ -995,6 +995,10 @@ Program generate(uint64_t seed, const Switches& switches) {
         for (Report& r : p.reports)
             for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
     }
+    bool declaratives = p.error_use;
+    for (const Report& r : p.reports)
+        for (const Group& g : r.groups) declaratives = declaratives || g.use_before;
+    p.paragraphs = sw.paragraph_start && !declaratives && rng.chance(40);
     const int rows = rng.between(1, ReportDrawer::kMostRows);
     char c[3] = {'A', 'A', 'A'};
     for (int i = 0; i < rows; ++i) {
@@ -1417,7 +1421,9 @@ std::string write_source(const Program& p) {
         if (p.error_use && position <= p.error_position) error_sections();
         w.line(0, "END DECLARATIVES.");
     }
-    w.line(0, "MAIN SECTION.");
+    // The generated procedures are sections: a division that begins with a
+    // paragraph gets a section header before it.
+    if (!p.paragraphs) w.line(0, "MAIN SECTION.");
     w.line(0, "M-START.");
     if (p.error_use) w.line(4, "OPEN INPUT W-IN.");
     w.line(4, "OPEN OUTPUT PRN.");

@@ -80,6 +80,7 @@ struct Switches {
     bool item_sums = true;          // SUM of a DETAIL field repeated with OCCURS (a total per occurrence)
     bool repeated_rolling = true;   // SUM of a repeated counter of a lower footing, OCCURS as many times
     bool global_reports = true;     // GLOBAL reports run by a contained program, USE GLOBAL procedures
+    bool paragraph_start = true;    // a PROCEDURE DIVISION without DECLARATIVES that begins with a paragraph
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -265,6 +266,7 @@ struct Program {
     // The reports are GLOBAL and a contained program runs their statements
     // (the DECLARATIVES stay in the containing one).
     bool global = false;
+    bool paragraphs = false;  // no section header before the first paragraph (no DECLARATIVES)
     bool error_use_prn = false;
     int error_position = 0;
 };
