@@ -72,7 +72,8 @@ public:
             const Sum& sum = r_.sums[s];
             if (!sum.upon.empty() && std::find(sum.upon.begin(), sum.upon.end(), target) == sum.upon.end()) continue;
             for (const Operand& o : sum.operands)
-                if (o.table >= 0) acc_[s] += p_.table[(o.var == Var::K ? p_.k - 1 : 0) + o.table];
+                if (o.table2 >= 0) acc_[s] += p_.table2[o.table2 / 3][o.table2 % 3];
+                else if (o.table >= 0) acc_[s] += p_.table[(o.var == Var::K ? p_.k - 1 : 0) + o.table];
                 else if (o.var) acc_[s] += value(*o.var);
         }
     }
@@ -175,8 +176,11 @@ private:
                     std::string t;
                     switch (f.kind) {
                     case Kind::Value: t = f.value; break;
-                    // A repeated SUM field: a counter per place.
-                    case Kind::Sum: t = format(f.pic, f.width, acc_[f.sum + (f.sum_text.empty() ? 0 : i)]); break;
+                    // A repeated SUM field: a counter per place, on each
+                    // occurrence of its line.
+                    case Kind::Sum:
+                        t = format(f.pic, f.width, acc_[f.sum + (f.sum_text.empty() ? 0 : o * f.occurs + i)]);
+                        break;
                     case Kind::Function:
                         for (const Argument& a : f.arguments)
                             t += !a.literal.empty() ? a.literal

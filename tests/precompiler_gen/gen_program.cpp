@@ -512,6 +512,49 @@ private:
         return true;
     }
 
+    // A footing line repeated by OCCURS VARYING R-L, totalling W-T(R-L), or
+    // W-T2(R-L, R-X) in a field repeated by OCCURS VARYING R-X: a counter
+    // for each occurrence of the line (and of the field).
+    void table_sum_line(Group& g, int group_index) {
+        Line line = new_line(1);
+        line.occurs = rng_.between(2, 3);
+        line.varying = true;
+        Field label = value_field(rng_.between(1, 3));
+        label.column = rng_.between(1, 3);
+        line.fields.push_back(label);
+        Field f;
+        const bool two = rng_.chance(50);
+        const int places = two ? rng_.between(2, 3) : 1;
+        Sum base;
+        base.group = group_index;
+        const std::vector<int> details = detail_groups();
+        if (details.size() > 1 || rng_.chance(10))
+            for (int d : details)
+                if (base.upon.empty() || rng_.chance(50)) base.upon.push_back(d);
+        const int first = static_cast<int>(r_.sums.size());
+        for (int o = 0; o < line.occurs; ++o)
+            for (int i = 0; i < places; ++i) {
+                Sum s = base;
+                s.places = line.occurs * places;
+                Operand op;
+                if (two) op.table2 = o * 3 + i;
+                else op.table = o;
+                s.operands.push_back(op);
+                r_.sums.push_back(s);
+            }
+        f.kind = Kind::Sum;
+        f.sum = first;
+        f.sum_text = two ? "W-T2(R-L, R-X)" : "W-T(R-L)";
+        f.sum_varying = two;
+        f.pic = Pic::Zeros;
+        f.width = 6;
+        f.occurs = places;
+        f.step = two ? f.width + rng_.between(1, 2) : 0;
+        f.column = field_end(label, label.column) + rng_.between(1, 3);
+        line.fields.push_back(f);
+        g.lines.push_back(line);
+    }
+
     // FUNCTION GCAT (a, b, ...): one to three program items and text
     // literals; the field a little wider or narrower than their texts.
     Field function_field() {
@@ -749,6 +792,7 @@ private:
             style_last(line);
             g.lines.push_back(line);
         }
+        if (sw_.table_sums && !r_.edi && rng_.chance(10)) table_sum_line(g, group_index);
         r_.groups.push_back(g);
     }
 

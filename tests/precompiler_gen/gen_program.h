@@ -114,6 +114,7 @@ struct Operand {
     std::optional<Var> var;
     int counter = -1;
     int table = -1;
+    int table2 = -1;  // an element of W-T2: row * 3 + column
 };
 
 // What a SOURCE names: a program item, or an element of the table W-T by a
