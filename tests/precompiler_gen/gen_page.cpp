@@ -243,6 +243,9 @@ private:
             while (g.wrap_after && static_cast<int>(printed.size()) > g.wrap_after) {
                 int cut = g.wrap_after;
                 while (cut > 0 && !(printed[cut - 1] != ' ' && printed[cut] == ' ')) --cut;
+                // No word ends in the columns (the generator draws no such
+                // text): the rest as it stands, where the page will differ.
+                if (cut == 0) break;
                 std::string head = printed.substr(0, cut);
                 head.erase(head.find_last_not_of(' ') + 1);
                 if (!head.empty()) out_.push_back(head);

@@ -641,7 +641,9 @@ private:
         g.wrap_to = rng_.between(1, 8);
         // Without long wraps, a continuation line holds 20 columns or more:
         // four parts at most.
-        g.wrap_after = rng_.between(sw_.long_wraps ? start + 8 : std::max(start + 8, g.wrap_to + 19), 45);
+        // Every word (six letters at most) fits on a continuation line.
+        g.wrap_after = rng_.between(sw_.long_wraps ? std::max(start + 8, g.wrap_to + 5)
+                                                   : std::max(start + 8, g.wrap_to + 19), 45);
         line.fields.push_back(text);
         g.lines.push_back(line);
     }
