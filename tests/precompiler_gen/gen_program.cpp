@@ -374,7 +374,7 @@ private:
                 line.fields.push_back(f);
             }
             if (sw_.item_sums && !r_.edi && line.occurs == 1 && line.list.empty() && !line.present && !grouped &&
-                end < 80 && rng_.chance(15))
+                end < 80 && rng_.chance(25))
                 end = summed_item(line, end, static_cast<int>(r_.groups.size()));
             const bool conditional = std::any_of(line.fields.begin(), line.fields.end(),
                                                  [](const Field& e) { return e.present || e.indicate; });
@@ -426,15 +426,25 @@ private:
         std::vector<int> forms;
         if (sw_.sum_lists) forms.push_back(0);
         if (sw_.table_sums) forms.push_back(1);
-        if (sw_.item_sums && !items_.empty()) forms.push_back(2);
-        std::vector<int> rolled;  // first places of named repeated counters of lower footings
+        // The rarer forms (they need a repeated DETAIL field or counter
+        // drawn before) weigh more.
+        if (sw_.item_sums && !items_.empty()) forms.insert(forms.end(), 3, 2);
+        // First places of named repeated counters of lower footings (rolled
+        // forward) or of this footing (cross-footed), which sum no counter
+        // of this footing themselves.
+        std::vector<int> rolled;
         for (size_t i = 0; i < r_.sums.size(); ++i) {
             const Sum& s = r_.sums[i];
-            if (s.places > 1 && !s.name.empty() && s.reset_level < 0 &&
-                r_.groups[static_cast<size_t>(s.group)].level > level)
-                rolled.push_back(static_cast<int>(i));
+            if (s.places <= 1 || s.name.empty() || s.reset_level >= 0) continue;
+            const bool own = s.group == group_index;
+            if (!own && r_.groups[static_cast<size_t>(s.group)].level <= level) continue;
+            const bool crossing = std::any_of(s.operands.begin(), s.operands.end(), [&](const Operand& o) {
+                return o.counter >= 0 && r_.sums[static_cast<size_t>(o.counter)].group == group_index;
+            });
+            if (own && (!sw_.cross_footing || crossing)) continue;
+            rolled.push_back(static_cast<int>(i));
         }
-        if (sw_.repeated_rolling && !rolled.empty()) forms.push_back(3);
+        if (sw_.repeated_rolling && !rolled.empty()) forms.insert(forms.end(), 3, 3);
         if (forms.empty()) return false;
         const int form = forms[static_cast<size_t>(rng_.below(static_cast<int>(forms.size())))];
         const int first = static_cast<int>(r_.sums.size());
@@ -748,7 +758,7 @@ private:
             std::vector<int> here;  // counters of this line, for cross-footing
             for (int n = 0; n < sums; ++n) {
                 Field repeated;
-                if (!r_.edi && rng_.chance(12) && repeated_sum(repeated, group_index, level)) {
+                if (!r_.edi && rng_.chance(15) && repeated_sum(repeated, group_index, level)) {
                     // At an absolute column: the places of a relative
                     // column with STEP do not keep the first one's PLUS.
                     repeated.column = end + rng_.between(1, 3);
