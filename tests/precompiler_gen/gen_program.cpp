@@ -102,6 +102,7 @@ public:
             if (!g.use_before) continue;
             g.use_helper = sw_.use_helpers && rng_.chance(40);
             g.use_page = sw_.use_page_counter && rng_.chance(40);
+            g.print_switch = sw_.print_switch && rng_.chance(30);
         }
         for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
         if (r_.edi) {
@@ -1466,7 +1467,8 @@ std::string write_source(const Program& p) {
                     if (g.suppress) {
                         const std::string item = "W-SUP-" + g.name;
                         w.line(4, "ADD 1 TO " + item + ". IF " + item + " = 2 MOVE 0 TO " + item +
-                                      " SUPPRESS PRINTING END-IF.");
+                                      (g.print_switch ? " MOVE 1 TO PRINT-SWITCH" : " SUPPRESS PRINTING") +
+                                      " END-IF.");
                     }
                     if (g.use_helper) {
                         w.line(0, "H-" + g.name + " SECTION.");

@@ -75,6 +75,7 @@ struct Switches {
     bool error_declaratives = true; // USE AFTER STANDARD ERROR sections beside (or without) the report's USE
     bool use_helpers = true;        // a plain section after a USE BEFORE REPORTING section, PERFORMed by it
     bool use_page_counter = true;   // PAGE-COUNTER [IN report] added up in USE BEFORE REPORTING procedures
+    bool print_switch = true;       // MOVE 1 TO PRINT-SWITCH in place of SUPPRESS PRINTING
     bool sum_lists = true;          // SUM a b ... OCCURS n STEP s: each place its share of the operands
     bool table_sums = true;         // SUM W-T(R-X) VARYING R-X OCCURS n, SUM W-T(lit) OCCURS n
     bool item_sums = true;          // SUM of a DETAIL field repeated with OCCURS (a total per occurrence)
@@ -205,6 +206,7 @@ struct Group {
     bool use_helper = false; // ... in a plain section after it, which it PERFORMs
     bool use_page = false;   // ... and adds the report's PAGE-COUNTER to W-PAGES
     bool use_global = false; // USE GLOBAL BEFORE REPORTING (in a program with GLOBAL reports)
+    bool print_switch = false;  // suppresses by MOVE 1 TO PRINT-SWITCH instead of SUPPRESS PRINTING
     bool suppress = false;   // ... and suppresses every second presentation of such groups
     int wrap_after = 0, wrap_to = 0;  // WRAP AFTER COLUMN wrap_after TO wrap_to (0: no WRAP)
     std::vector<Line> lines;
