@@ -1052,7 +1052,8 @@ Program generate(uint64_t seed, const Switches& switches) {
         for (Report& r : p.reports)
             for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
     }
-    bool declaratives = p.error_use;
+    p.nested = sw.nested_reports && !p.global && rng.chance(12);
+    bool declaratives = (p.error_use && !p.nested) || p.error_use_prn;
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) declaratives = declaratives || g.use_before;
     p.paragraphs = sw.paragraph_start && !declaratives && rng.chance(40);
@@ -1346,8 +1347,46 @@ void report_statements(Writer& w, const Program& p, const std::string& i) {
 
 std::string write_source(const Program& p) {
     Writer w;
+    // The missing input file and its error procedure: in the program, or
+    // in the one containing it.
+    const bool errors = p.error_use && !p.nested;
+    const std::string id = p.nested ? p.id + "N" : p.id;
+    if (p.nested) {
+        w.line(0, "IDENTIFICATION DIVISION.");
+        w.line(0, "PROGRAM-ID. " + p.id + ".");
+        if (p.error_use) {
+            w.line(0, "ENVIRONMENT DIVISION.");
+            w.line(0, "INPUT-OUTPUT SECTION.");
+            w.line(0, "FILE-CONTROL.");
+            w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
+            w.line(0, "DATA DIVISION.");
+            w.line(0, "FILE SECTION.");
+            w.line(0, "FD  W-IN.");
+            w.line(0, "01  W-IN-REC PIC X(10).");
+            w.line(0, "WORKING-STORAGE SECTION.");
+            w.line(0, "01  W-INS PIC XX.");
+            // The contained program's error procedure on its report file
+            // counts here too.
+            w.line(0, "01  W-ERR PIC 99 VALUE 0 GLOBAL.");
+        }
+        w.line(0, "PROCEDURE DIVISION.");
+        if (p.error_use) {
+            w.line(0, "DECLARATIVES.");
+            w.line(0, "E-IN SECTION.");
+            w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON W-IN.");
+            w.line(0, "E-IN-DO.");
+            w.line(4, "ADD 1 TO W-ERR.");
+            w.line(0, "END DECLARATIVES.");
+            w.line(0, "O-MAIN SECTION.");
+        }
+        w.line(0, "O-START.");
+        if (p.error_use) w.line(4, "OPEN INPUT W-IN.");
+        w.line(4, "CALL \"" + id + "\".");
+        if (p.error_use) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
+        w.line(4, "STOP RUN.");
+    }
     w.line(0, "IDENTIFICATION DIVISION.");
-    w.line(0, "PROGRAM-ID. " + p.id + ".");
+    w.line(0, "PROGRAM-ID. " + id + ".");
     w.line(0, "ENVIRONMENT DIVISION.");
     w.line(0, "INPUT-OUTPUT SECTION.");
     w.line(0, "FILE-CONTROL.");
@@ -1358,11 +1397,11 @@ std::string write_source(const Program& p) {
     else
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
                       std::string(p.styled ? " TYPE IS GENPRT." : "."));
-    if (p.error_use)
+    if (errors)
         w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
-    if (p.error_use) {
+    if (errors) {
         w.line(0, "FD  W-IN.");
         w.line(0, "01  W-IN-REC PIC X(10).");
     }
@@ -1421,7 +1460,7 @@ std::string write_source(const Program& p) {
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) paged = paged || g.use_page;
     if (paged) w.line(0, "01  W-PAGES PIC 9(4) VALUE 0.");
-    if (p.error_use) {
+    if (errors) {
         w.line(0, "01  W-INS PIC XX.");
         w.line(0, "01  W-ERR PIC 99 VALUE 0.");
     }
@@ -1434,14 +1473,16 @@ std::string write_source(const Program& p) {
     w.line(0, "REPORT SECTION.");
     for (const Report& r : p.reports) write_report(w, r, p.global);
     w.line(0, "PROCEDURE DIVISION.");
-    if (counted || p.error_use) {
+    if (counted || errors || p.error_use_prn) {
         w.line(0, "DECLARATIVES.");
         int position = 0;
         auto error_sections = [&] {
-            w.line(0, "E-IN SECTION.");
-            w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON W-IN.");
-            w.line(0, "E-IN-DO.");
-            w.line(4, "ADD 1 TO W-ERR.");
+            if (errors) {
+                w.line(0, "E-IN SECTION.");
+                w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON W-IN.");
+                w.line(0, "E-IN-DO.");
+                w.line(4, "ADD 1 TO W-ERR.");
+            }
             if (p.error_use_prn) {
                 w.line(0, "E-PRN SECTION.");
                 w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON PRN.");
@@ -1483,7 +1524,7 @@ std::string write_source(const Program& p) {
     // paragraph gets a section header before it.
     if (!p.paragraphs) w.line(0, "MAIN SECTION.");
     w.line(0, "M-START.");
-    if (p.error_use) w.line(4, "OPEN INPUT W-IN.");
+    if (errors) w.line(4, "OPEN INPUT W-IN.");
     w.line(4, "OPEN OUTPUT PRN.");
     const std::string runner = p.id + "R";
     if (p.global) w.line(4, "CALL \"" + runner + "\".");
@@ -1491,9 +1532,9 @@ std::string write_source(const Program& p) {
     w.line(4, "CLOSE PRN.");
     if (counted) w.line(4, "DISPLAY \"GEN-USED \" W-USED.");
     if (paged) w.line(4, "DISPLAY \"GEN-PAGES \" W-PAGES.");
-    if (p.error_use) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
+    if (errors) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
     w.line(4, "DISPLAY \"GEN-END\".");
-    w.line(4, "STOP RUN.");
+    w.line(4, p.nested ? "GOBACK." : "STOP RUN.");
     if (p.global) {
         w.line(0, "IDENTIFICATION DIVISION.");
         w.line(0, "PROGRAM-ID. " + runner + ".");
@@ -1513,10 +1554,9 @@ std::string write_source(const Program& p) {
     w.line(8, "DISPLAY \"BEFORE \" W-SAVE");
     w.line(8, "DISPLAY \"AFTER  \" W-STATE");
     w.line(4, "END-IF.");
-    if (p.global) {
-        w.line(0, "END PROGRAM " + runner + ".");
-        w.line(0, "END PROGRAM " + p.id + ".");
-    }
+    if (p.global) w.line(0, "END PROGRAM " + runner + ".");
+    if (p.global || p.nested) w.line(0, "END PROGRAM " + id + ".");
+    if (p.nested) w.line(0, "END PROGRAM " + p.id + ".");
     return w.str();
 }
 

@@ -82,6 +82,7 @@ struct Switches {
     bool repeated_rolling = true;   // SUM of a repeated counter of a lower footing, OCCURS as many times
     bool global_reports = true;     // GLOBAL reports run by a contained program, USE GLOBAL procedures
     bool paragraph_start = true;    // a PROCEDURE DIVISION without DECLARATIVES that begins with a paragraph
+    bool nested_reports = true;     // the reports in a contained program, the error procedure in the containing one
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -270,6 +271,9 @@ struct Program {
     // (the DECLARATIVES stay in the containing one).
     bool global = false;
     bool paragraphs = false;  // no section header before the first paragraph (no DECLARATIVES)
+    // The whole program is contained in one that holds only the missing
+    // input file and its error procedure.
+    bool nested = false;
     bool error_use_prn = false;
     int error_position = 0;
 };
