@@ -87,6 +87,37 @@ TEST_F(RrDeclaratives, OtherUseSectionsStayUnderTheHeader) {
     EXPECT_TRUE(diagnostics.empty());
 }
 
+// The same the other way round: the USE BEFORE REPORTING section comes
+// first and moves, with the plain section after it; the header is written
+// when the USE AFTER ERROR section is met, and the moved sections are not
+// read again (they stayed a second time, and the group's USE gave 138).
+TEST_F(RrDeclaratives, SectionsMovedBeforeAStayingOneAreNotKept) {
+    Lines out = trimmed(rewrite({
+        "       PROCEDURE DIVISION.",
+        "       DECLARATIVES.",
+        "       HEAD-S SECTION.",
+        "           USE BEFORE REPORTING HEAD.",
+        "       H-1.",
+        "           PERFORM HELP-S.",
+        "       HELP-S SECTION.",
+        "       P-1.",
+        "           ADD 1 TO PAGE-COUNTER.",
+        "       ERR-S SECTION.",
+        "           USE AFTER ERROR PROCEDURE ON INFILE.",
+        "       E-1.",
+        "           DISPLAY \"ERROR\".",
+        "       END DECLARATIVES.",
+        "       MAIN-S SECTION.",
+        "           STOP RUN.",
+    }));
+    Lines expect = {"PROCEDURE DIVISION.", "DECLARATIVES.",  "ERR-S SECTION.", "USE AFTER ERROR PROCEDURE ON INFILE.",
+                    "E-1.", "DISPLAY \"ERROR\".", "END DECLARATIVES.", "MAIN-S SECTION.", "STOP RUN."};
+    EXPECT_EQ(out, expect);
+    Lines moved = {"HEAD-S SECTION.", "H-1.", "PERFORM HELP-S.", "HELP-S SECTION.", "P-1.", "ADD 1 TO PAGE-COUNTER."};
+    EXPECT_EQ(deferred(), moved);
+    EXPECT_TRUE(diagnostics.empty());
+}
+
 struct UseCase {
     Lines sections;
     std::vector<int> diagnostics;
