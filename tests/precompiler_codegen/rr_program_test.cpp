@@ -91,6 +91,8 @@ TEST_F(RrDeclaratives, OtherUseSectionsStayUnderTheHeader) {
 // first and moves, with the plain section after it; the header is written
 // when the USE AFTER ERROR section is met, and the moved sections are not
 // read again (they stayed a second time, and the group's USE gave 138).
+// The report's registers name its items in every section, the plain ones
+// too (the report of the USE section they follow, else the first).
 TEST_F(RrDeclaratives, SectionsMovedBeforeAStayingOneAreNotKept) {
     Lines out = trimmed(rewrite({
         "       PROCEDURE DIVISION.",
@@ -102,18 +104,20 @@ TEST_F(RrDeclaratives, SectionsMovedBeforeAStayingOneAreNotKept) {
         "       HELP-S SECTION.",
         "       P-1.",
         "           ADD 1 TO PAGE-COUNTER.",
+        "           IF LINE-COUNTER > 5 SUPPRESS PRINTING.",
         "       ERR-S SECTION.",
         "           USE AFTER ERROR PROCEDURE ON INFILE.",
         "       E-1.",
-        "           DISPLAY \"ERROR\".",
+        "           DISPLAY PAGE-COUNTER.",
         "       END DECLARATIVES.",
         "       MAIN-S SECTION.",
         "           STOP RUN.",
     }));
     Lines expect = {"PROCEDURE DIVISION.", "DECLARATIVES.",  "ERR-S SECTION.", "USE AFTER ERROR PROCEDURE ON INFILE.",
-                    "E-1.", "DISPLAY \"ERROR\".", "END DECLARATIVES.", "MAIN-S SECTION.", "STOP RUN."};
+                    "E-1.", "DISPLAY R--1PCT.", "END DECLARATIVES.", "MAIN-S SECTION.", "STOP RUN."};
     EXPECT_EQ(out, expect);
-    Lines moved = {"HEAD-S SECTION.", "H-1.", "PERFORM HELP-S.", "HELP-S SECTION.", "P-1.", "ADD 1 TO PAGE-COUNTER."};
+    Lines moved = {"HEAD-S SECTION.", "H-1.", "PERFORM HELP-S.", "HELP-S SECTION.", "P-1.", "ADD 1 TO R--1PCT.",
+                   "IF R--1LCT > 5", "MOVE 1 TO R--PSW."};
     EXPECT_EQ(deferred(), moved);
     EXPECT_TRUE(diagnostics.empty());
 }

@@ -1500,9 +1500,9 @@ std::string write_source(const Program& p) {
                     // The count in a plain section after the USE section,
                     // which moves with it.
                     w.line(4, g.use_helper ? "PERFORM H-" + g.name + "." : "ADD 1 TO W-USED.");
-                    if (g.use_page)
-                        w.line(4, "ADD PAGE-COUNTER" + (p.reports.size() > 1 ? " IN " + r.name : std::string()) +
-                                      " TO W-PAGES.");
+                    const std::string page_count =
+                        "ADD PAGE-COUNTER" + (p.reports.size() > 1 ? " IN " + r.name : std::string()) + " TO W-PAGES.";
+                    if (g.use_page && !g.use_helper) w.line(4, page_count);
                     // Every second presentation of a suppressing group is
                     // not printed.
                     if (g.suppress) {
@@ -1515,6 +1515,7 @@ std::string write_source(const Program& p) {
                         w.line(0, "H-" + g.name + " SECTION.");
                         w.line(0, "H-" + g.name + "-DO.");
                         w.line(4, "ADD 1 TO W-USED.");
+                        if (g.use_page) w.line(4, page_count);
                     }
                 }
         if (p.error_use && position <= p.error_position) error_sections();

@@ -38,6 +38,7 @@ void StatementRewriting::declaratives() {
                     look();
                 }
                 section_kind = '0';
+                use_report = report_number_of_program_first();
                 section_body();
                 read_section_header();
             }
@@ -45,7 +46,10 @@ void StatementRewriting::declaratives() {
         } else {
             const size_t text = sw(st::kSpComponent) == '1' ? st::kSpDeclarativesText : st::kDeferredStatements;
             set_handle_at(text, ch.begin_capture(handle_at(text)));
+            // The plain sections after it move with it and name its report.
+            const int16_t report = use_report;
             for (int inner = 0; inner < 100000; ++inner) {
+                use_report = report;
                 section_body();
                 read_section_header();
                 if (section_kind != '0' || declaratives_end) break;
@@ -196,7 +200,19 @@ void StatementRewriting::section_body() {
         }
         if (source_state() == '3' && ch.token_length() == 0) return;
         if (section_kind == '0') {
-            copy();
+            // A plain section passes unchanged but for the report's
+            // registers and SUPPRESS, which name generated items here as
+            // anywhere else (cobc knows no PAGE-COUNTER of these reports).
+            const int16_t entry = state.report_verbs.header.current.get();
+            const bool report_word = state.report_verbs.record.component_tag.bytes[0] == 'R' &&
+                                     (entry == kPageCounter || entry == kLineCounter || entry == kPrintSwitch ||
+                                      entry == kSuppress);
+            if (report_word) {
+                use_report = report;
+                use_section_word(entry, look());
+            } else {
+                copy();
+            }
             continue;
         }
         use_report = report;
@@ -204,7 +220,8 @@ void StatementRewriting::section_body() {
     }
 }
 
-// A report word inside a USE BEFORE REPORTING section.
+// A report word inside a USE BEFORE REPORTING section (or a register or
+// SUPPRESS in a plain section of the DECLARATIVES).
 void StatementRewriting::use_section_word(int16_t entry, const std::string& word) {
     const char tag = state.report_verbs.record.component_tag.bytes[0];
     if (tag != 'R') {

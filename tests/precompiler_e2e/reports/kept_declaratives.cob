@@ -2,8 +2,8 @@
       * USE BEFORE REPORTING sections: the first of these comes before
       * the error procedure, the last takes the plain section after it
       * along. The error procedure runs at the OPEN of a missing file;
-      * the report's procedures count, add up PAGE-COUNTER and suppress
-      * one DETAIL.
+      * the report's procedures count, add up PAGE-COUNTER (also in the
+      * plain section) and suppress one DETAIL.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. KEPTDECL.
        ENVIRONMENT DIVISION.
@@ -57,6 +57,7 @@
        H-F SECTION.
        H-F-DO.
            ADD 10 TO W-USED.
+           ADD PAGE-COUNTER IN RPT TO W-PAGES.
        END DECLARATIVES.
        MAIN SECTION.
        M-START.
