@@ -134,6 +134,14 @@ TEST_F(RrDeclaratives, UseSentencesInError) {
           "           USE BEFORE REPORTING D."},
          {138}},
         {{"       S1 SECTION.", "           USE BEFORE REPORTING D.", "       P1.", "           GENERATE D."}, {136}},
+        // In a plain section moved with a USE section, and in one kept with a
+        // USE AFTER section.
+        {{"       S1 SECTION.", "           USE BEFORE REPORTING D.", "       S2 SECTION.", "       P2.",
+          "           INITIATE R."},
+         {136}},
+        {{"       S1 SECTION.", "           USE AFTER ERROR PROCEDURE ON INFILE.", "       P1.",
+          "           TERMINATE R."},
+         {136}},
     };
     for (const UseCase& c : cases) {
         SetUp();

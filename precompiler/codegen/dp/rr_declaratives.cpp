@@ -202,11 +202,15 @@ void StatementRewriting::section_body() {
         if (section_kind == '0') {
             // A plain section passes unchanged but for the report's
             // registers and SUPPRESS, which name generated items here as
-            // anywhere else (cobc knows no PAGE-COUNTER of these reports).
+            // anywhere else (cobc knows no PAGE-COUNTER of these reports),
+            // and GENERATE, INITIATE and TERMINATE, refused (136) as in a
+            // USE section: no DECLARATIVES section performs the report's
+            // procedures.
             const int16_t entry = state.report_verbs.header.current.get();
             const bool report_word = state.report_verbs.record.component_tag.bytes[0] == 'R' &&
                                      (entry == kPageCounter || entry == kLineCounter || entry == kPrintSwitch ||
-                                      entry == kSuppress);
+                                      entry == kSuppress || entry == kGenerate || entry == kInitiate ||
+                                      entry == kTerminate);
             if (report_word) {
                 use_report = report;
                 use_section_word(entry, look());
