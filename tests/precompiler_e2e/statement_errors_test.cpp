@@ -662,4 +662,44 @@ TEST_F(StatementErrors, ReportStatementsInAnyDeclarativeSectionAreRefused) {
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
+// An unqualified PAGE-COUNTER in a USE GLOBAL section of a contained program
+// that holds no report counts for none: refused (131) at its line as outside
+// the DECLARATIVES. It was written as the counter of report 0, which no
+// program declares, and cobc refused the program ybrw had accepted.
+TEST_F(StatementErrors, CounterOfNoReportInAUseGlobalSectionIsRefused) {
+    const std::string source =
+        qvtest::program_head("OUTER", "REPORT IS GL", kLineSequential) +
+        "       01  W-N          PIC 99 VALUE 1 GLOBAL.\n"
+        "       REPORT SECTION.\n"
+        "       RD  GL IS GLOBAL.\n"
+        "       01  D-ONE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       M-1.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           CALL \"INNER\".\n"
+        "           CLOSE PRN.\n"
+        "           STOP RUN.\n"
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. INNER.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       DECLARATIVES.\n"
+        "       G-USE SECTION.\n"
+        "           USE GLOBAL BEFORE REPORTING D-ONE.\n"
+        "       G-USE-P.\n"
+        "           ADD PAGE-COUNTER TO W-N.\n"
+        "       END DECLARATIVES.\n"
+        "       I-MAIN SECTION.\n"
+        "           INITIATE GL.\n"
+        "           GENERATE D-ONE.\n"
+        "           TERMINATE GL.\n"
+        "           GOBACK.\n"
+        "       END PROGRAM INNER.\n"
+        "       END PROGRAM OUTER.\n";
+    qvtest::write_file(dir / "useglobalcount.cob", source);
+    auto r = ybrw("useglobalcount");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("useglobalcount.cob:31: error: 131 "), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -275,6 +275,12 @@ void StatementRewriting::use_section_word(int16_t entry, const std::string& word
             take(2);
             n = report_lookup();
             if (n == 0) diagnostic(128);
+        } else if (n == 0 || n < report_number_of_program_first() || n > reports.count()) {
+            // No report of this program to count for (a USE GLOBAL section
+            // of a group it does not hold): refused as outside the
+            // DECLARATIVES, not written as a counter no program declares.
+            diagnostic(131);
+            return;
         } else if (sw(st::kFlaggingLevel) > '0' && reports.count() > 1) {
             diagnostic_with(191, "UNQUAL. PAGE/LINE-COUNTER", "ZEL");
         }
