@@ -87,6 +87,41 @@ TEST_F(RrDeclaratives, OtherUseSectionsStayUnderTheHeader) {
     EXPECT_TRUE(diagnostics.empty());
 }
 
+// The same the other way round: the USE BEFORE REPORTING section comes
+// first and moves, with the plain section after it; the header is written
+// when the USE AFTER ERROR section is met, and the moved sections are not
+// read again (they stayed a second time, and the group's USE gave 138).
+// The report's registers name its items in every section, the plain ones
+// too (the report of the USE section they follow, else the first).
+TEST_F(RrDeclaratives, SectionsMovedBeforeAStayingOneAreNotKept) {
+    Lines out = trimmed(rewrite({
+        "       PROCEDURE DIVISION.",
+        "       DECLARATIVES.",
+        "       HEAD-S SECTION.",
+        "           USE BEFORE REPORTING HEAD.",
+        "       H-1.",
+        "           PERFORM HELP-S.",
+        "       HELP-S SECTION.",
+        "       P-1.",
+        "           ADD 1 TO PAGE-COUNTER.",
+        "           IF LINE-COUNTER > 5 SUPPRESS PRINTING.",
+        "       ERR-S SECTION.",
+        "           USE AFTER ERROR PROCEDURE ON INFILE.",
+        "       E-1.",
+        "           DISPLAY PAGE-COUNTER.",
+        "       END DECLARATIVES.",
+        "       MAIN-S SECTION.",
+        "           STOP RUN.",
+    }));
+    Lines expect = {"PROCEDURE DIVISION.", "DECLARATIVES.",  "ERR-S SECTION.", "USE AFTER ERROR PROCEDURE ON INFILE.",
+                    "E-1.", "DISPLAY R--1PCT.", "END DECLARATIVES.", "MAIN-S SECTION.", "STOP RUN."};
+    EXPECT_EQ(out, expect);
+    Lines moved = {"HEAD-S SECTION.", "H-1.", "PERFORM HELP-S.", "HELP-S SECTION.", "P-1.", "ADD 1 TO R--1PCT.",
+                   "IF R--1LCT > 5", "MOVE 1 TO R--PSW."};
+    EXPECT_EQ(deferred(), moved);
+    EXPECT_TRUE(diagnostics.empty());
+}
+
 struct UseCase {
     Lines sections;
     std::vector<int> diagnostics;
@@ -99,6 +134,14 @@ TEST_F(RrDeclaratives, UseSentencesInError) {
           "           USE BEFORE REPORTING D."},
          {138}},
         {{"       S1 SECTION.", "           USE BEFORE REPORTING D.", "       P1.", "           GENERATE D."}, {136}},
+        // In a plain section moved with a USE section, and in one kept with a
+        // USE AFTER section.
+        {{"       S1 SECTION.", "           USE BEFORE REPORTING D.", "       S2 SECTION.", "       P2.",
+          "           INITIATE R."},
+         {136}},
+        {{"       S1 SECTION.", "           USE AFTER ERROR PROCEDURE ON INFILE.", "       P1.",
+          "           TERMINATE R."},
+         {136}},
     };
     for (const UseCase& c : cases) {
         SetUp();

@@ -149,6 +149,15 @@ const char* const kCases[] = {
     "place_subscripts",
     // Totals and lists of operands over a COLUMN list on a repeated line.
     "place_sums",
+    // An error procedure kept in the DECLARATIVES between USE BEFORE
+    // REPORTING sections that move (one with a plain section after it),
+    // their procedures adding up PAGE-COUNTER and suppressing a DETAIL.
+    "kept_declaratives",
+    // Totals of repeated entries, kept per occurrence: a DETAIL field
+    // repeated by OCCURS VARYING, a table element by the field's VARYING
+    // counter UPON another DETAIL, both rolled place by place, and a
+    // footing line OCCURS VARYING totalling the table by the line's counter.
+    "repeated_counters",
     // A CODE on a file without a handler under switch I: records with
     // carriage-control characters (device kind 5).
     "carriage_control",

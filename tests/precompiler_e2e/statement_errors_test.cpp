@@ -599,8 +599,8 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     const char* const said[] = {
         "names.cob:11: error: 19 report R3 is named in the FD's REPORT clause but has no RD: describe it in the "
         "REPORT SECTION or take it out of the REPORT clause",
-        "names.cob:26: error: 136 INITIATE may not stand in a USE BEFORE REPORTING section: move it to the "
-        "procedures outside the DECLARATIVES",
+        "names.cob:26: error: 136 INITIATE may not stand in the DECLARATIVES: move it to the procedures outside "
+        "them",
         "names.cob:28: error: 138 a second USE BEFORE REPORTING section for the same group: only this one is "
         "performed; put both into one section",
         "names.cob:34: error: 127 D-LINE is a name that more than one report holds; the one of report R1 is taken: "
@@ -618,6 +618,88 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
     };
     for (const char* line : said)
         EXPECT_NE(r.err.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << r.err;
+}
+
+// Report statements in the plain section a USE procedure performs, and in
+// an error procedure that stays in the DECLARATIVES, are refused at their
+// lines (136) as in the USE section itself: passed on as written, they
+// reached cobc, which refused the program ybrw had accepted.
+TEST_F(StatementErrors, ReportStatementsInAnyDeclarativeSectionAreRefused) {
+    const std::string source =
+        qvtest::program_head("DECLS", "REPORT IS R1", kLineSequential) +
+        "       01  W-N          PIC 99 VALUE 1.\n"
+        "       REPORT SECTION.\n"
+        "       RD  R1.\n"
+        "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       DECLARATIVES.\n"
+        "       USE-1 SECTION.\n"
+        "           USE BEFORE REPORTING D-LINE.\n"
+        "       USE-1-P.\n"
+        "           PERFORM HELP-1.\n"
+        "       HELP-1 SECTION.\n"
+        "       HELP-1-P.\n"
+        "           ADD 1 TO W-N GENERATE D-LINE.\n"
+        "       ERR-1 SECTION.\n"
+        "           USE AFTER STANDARD ERROR PROCEDURE ON PRN.\n"
+        "       ERR-1-P.\n"
+        "           TERMINATE R1.\n"
+        "       END DECLARATIVES.\n"
+        "       MAIN SECTION.\n"
+        "       M-1.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           INITIATE R1.\n"
+        "           GENERATE D-LINE.\n"
+        "           TERMINATE R1.\n"
+        "           CLOSE PRN.\n"
+        "           STOP RUN.\n";
+    qvtest::write_file(dir / "decls.cob", source);
+    auto r = ybrw("decls");
+    EXPECT_EQ(r.exit_code, 1);
+    for (const char* line : {"decls.cob:26: error: 136 GENERATE may not stand in the DECLARATIVES",
+                             "decls.cob:30: error: 136 TERMINATE may not stand in the DECLARATIVES"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+}
+
+// An unqualified PAGE-COUNTER in a USE GLOBAL section of a contained program
+// that holds no report counts for none: refused (131) at its line as outside
+// the DECLARATIVES. It was written as the counter of report 0, which no
+// program declares, and cobc refused the program ybrw had accepted.
+TEST_F(StatementErrors, CounterOfNoReportInAUseGlobalSectionIsRefused) {
+    const std::string source =
+        qvtest::program_head("OUTER", "REPORT IS GL", kLineSequential) +
+        "       01  W-N          PIC 99 VALUE 1 GLOBAL.\n"
+        "       REPORT SECTION.\n"
+        "       RD  GL IS GLOBAL.\n"
+        "       01  D-ONE TYPE DETAIL LINE PLUS 1.\n"
+        "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       M-1.\n"
+        "           OPEN OUTPUT PRN.\n"
+        "           CALL \"INNER\".\n"
+        "           CLOSE PRN.\n"
+        "           STOP RUN.\n"
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. INNER.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       DECLARATIVES.\n"
+        "       G-USE SECTION.\n"
+        "           USE GLOBAL BEFORE REPORTING D-ONE.\n"
+        "       G-USE-P.\n"
+        "           ADD PAGE-COUNTER TO W-N.\n"
+        "       END DECLARATIVES.\n"
+        "       I-MAIN SECTION.\n"
+        "           INITIATE GL.\n"
+        "           GENERATE D-ONE.\n"
+        "           TERMINATE GL.\n"
+        "           GOBACK.\n"
+        "       END PROGRAM INNER.\n"
+        "       END PROGRAM OUTER.\n";
+    qvtest::write_file(dir / "useglobalcount.cob", source);
+    auto r = ybrw("useglobalcount");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("useglobalcount.cob:31: error: 131 "), std::string::npos) << r.err;
 }
 
 }  // namespace

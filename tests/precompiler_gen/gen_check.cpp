@@ -160,6 +160,18 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir) {
     if (used && run.out.find("GEN-USED " + std::string(used < 10 ? "0" : "") + std::to_string(used)) ==
                     std::string::npos)
         return fail("USE BEFORE REPORTING ran other than " + std::to_string(used) + " times:\n" + run.out);
+    bool paged = false;
+    for (const rwgen::Report& r : program.reports)
+        for (const rwgen::Group& g : r.groups) paged = paged || g.use_page;
+    char pages[32];
+    std::snprintf(pages, sizeof pages, "GEN-PAGES %04d", rwgen::expected_page_sum(program));
+    if (paged && run.out.find(pages) == std::string::npos)
+        return fail(std::string("USE BEFORE REPORTING procedures added other PAGE-COUNTER values than ") + pages +
+                    ":\n" + run.out);
+    // The error procedure on the missing input file runs once at its OPEN;
+    // the one on the report file never.
+    if (program.error_use && run.out.find("GEN-ERR 01") == std::string::npos)
+        return fail("USE AFTER STANDARD ERROR did not run once:\n" + run.out);
     const auto want = rwgen::expected_page(program);
     const auto got = fs::exists(dir / "report.out") ? qvtest::printed_lines(qvtest::read_file(dir / "report.out"))
                                                     : std::vector<std::string>{};

@@ -50,8 +50,8 @@ std::string format(Pic pic, int width, long number) {
 
 class Simulation {
 public:
-    Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used)
-        : p_(p), r_(r), out_(out), used_(used), acc_(r.sums.size(), 0), indicated_(r.groups.size(), false),
+    Simulation(const Program& p, const Report& r, std::vector<std::string>& out, int& used, int& pages)
+        : p_(p), r_(r), out_(out), used_(used), pages_(pages), acc_(r.sums.size(), 0), indicated_(r.groups.size(), false),
           suppressing_(r.groups.size(), 0) {}
 
     void generate(const Row& row) {
@@ -79,7 +79,9 @@ public:
             const Sum& sum = r_.sums[s];
             if (!sum.upon.empty() && std::find(sum.upon.begin(), sum.upon.end(), target) == sum.upon.end()) continue;
             for (const Operand& o : sum.operands)
-                if (o.var) acc_[s] += value(*o.var);
+                if (o.table2 >= 0) acc_[s] += p_.table2[o.table2 / 3][o.table2 % 3];
+                else if (o.table >= 0) acc_[s] += p_.table[(o.var == Var::K ? p_.k - 1 : 0) + o.table];
+                else if (o.var) acc_[s] += value(*o.var);
         }
     }
 
@@ -98,6 +100,8 @@ private:
     const Report& r_;
     std::vector<std::string>& out_;
     int& used_;
+    int& pages_;   // the PAGE-COUNTER values the USE procedures add up
+    int page_ = 1;
     std::vector<long> acc_;
     std::vector<bool> indicated_;
     std::vector<int> suppressing_;  // presentations of each suppressing group, modulo 2
@@ -279,7 +283,11 @@ private:
                     std::string t;
                     switch (f.kind) {
                     case Kind::Value: t = f.value; break;
-                    case Kind::Sum: t = format(f.pic, f.width, acc_[f.sum]); break;
+                    // A repeated SUM field: a counter per place, on each
+                    // occurrence of its line.
+                    case Kind::Sum:
+                        t = format(f.pic, f.width, acc_[f.sum + (f.sum_text.empty() ? 0 : o * f.occurs + i)]);
+                        break;
                     case Kind::Function:
                         for (const Argument& a : f.arguments)
                             t += !a.literal.empty() ? a.literal
@@ -352,6 +360,7 @@ private:
     // group does not print.
     bool announce(const Group& g) {
         if (g.use_before) ++used_;
+        if (g.use_page) pages_ += page_;
         if (!g.suppress) return true;
         int& count = suppressing_[static_cast<size_t>(&g - r_.groups.data())];
         count = (count + 1) % 2;
@@ -372,6 +381,7 @@ private:
         } else if (page_pending_ || r_.groups[index].line_next_page) {
             page_pending_ = false;
             present_all(GroupType::PageFooting);
+            ++page_;
             present_all(GroupType::PageHeading);
             std::fill(indicated_.begin(), indicated_.end(), false);
         }
@@ -420,26 +430,29 @@ private:
 
 }  // namespace
 
-std::vector<std::string> expected_page(const Program& p) {
-    std::vector<std::string> out;
-    int used = 0;
+namespace {
+
+struct Run {
+    std::vector<std::string> page;
+    int used = 0, pages = 0;
+};
+
+Run simulate(const Program& p) {
+    Run run;
     for (const Report& r : p.reports) {
-        Simulation sim(p, r, out, used);
+        Simulation sim(p, r, run.page, run.used, run.pages);
         for (const Row& row : p.rows) sim.generate(row);
         sim.terminate();
     }
-    return out;
+    return run;
 }
 
-int expected_use_count(const Program& p) {
-    std::vector<std::string> out;
-    int used = 0;
-    for (const Report& r : p.reports) {
-        Simulation sim(p, r, out, used);
-        for (const Row& row : p.rows) sim.generate(row);
-        sim.terminate();
-    }
-    return used;
-}
+}  // namespace
+
+std::vector<std::string> expected_page(const Program& p) { return simulate(p).page; }
+
+int expected_use_count(const Program& p) { return simulate(p).used; }
+
+int expected_page_sum(const Program& p) { return simulate(p).pages; }
 
 }  // namespace rwgen

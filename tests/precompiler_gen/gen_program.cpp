@@ -101,10 +101,18 @@ public:
                 for (const Field& f : l.fields) indicated = indicated || f.indicate;
             g.suppress = sw_.suppress && !indicated && rng_.chance(50);
         }
+        for (Group& g : r_.groups) {
+            if (!g.use_before) continue;
+            g.use_helper = sw_.use_helpers && rng_.chance(40);
+            g.use_page = sw_.use_page_counter && rng_.chance(40);
+            g.print_switch = sw_.print_switch && rng_.chance(30);
+        }
         for (Group& g : r_.groups) g.suppress = g.suppress && !advances;
         if (r_.edi) {
             // Fields of an EDI line follow one another: COLUMN alone, one
-            // width whatever they print.
+            // width whatever they print. Its lines are segments, without
+            // pages to advance.
+            for (Group& g : r_.groups) g.line_next_page = false;
             for (Group& g : r_.groups)
                 for (Line& l : g.lines)
                     for (Field& f : l.fields) {
@@ -126,6 +134,16 @@ private:
     std::string prefix_;
     bool shared_;
     Program& p_;
+
+    // Named DETAIL fields repeated by OCCURS, which footings may SUM: a
+    // total per occurrence.
+    struct Item {
+        int group;
+        std::string name;
+        int occurs;
+        SourceRef source;  // W-A, W-B (every occurrence) or W-T(R-V)
+    };
+    std::vector<Item> items_;
 
     // A STYLE on the last field of a finished line, when the program has a
     // printer file and the field prints plainly at one place.
@@ -360,6 +378,9 @@ private:
                 if (shared_ && n == 0 && f.occurs == 1) f.name = "AMT";
                 line.fields.push_back(f);
             }
+            if (sw_.item_sums && !r_.edi && line.occurs == 1 && line.list.empty() && !line.present && !grouped &&
+                end < 80 && rng_.chance(25))
+                end = summed_item(line, end, static_cast<int>(r_.groups.size()));
             const bool conditional = std::any_of(line.fields.begin(), line.fields.end(),
                                                  [](const Field& e) { return e.present || e.indicate; });
             if (sw_.across_occurs && line.occurs == 1 && end < 80 && (sw_.repeat_after_condition || !conditional) &&
@@ -371,6 +392,182 @@ private:
             g.lines.push_back(line);
         }
         r_.groups.push_back(g);
+    }
+
+    // A named field repeated by OCCURS at the end of a DETAIL line, one
+    // operand for every occurrence (W-A or W-B), or W-T(R-V) VARYING R-V:
+    // footings may total it occurrence by occurrence.
+    int summed_item(Line& line, int end, int group) {
+        Field f;
+        f.kind = Kind::Source;
+        f.name = prefix_ + "-R" + std::to_string(items_.size() + 1);
+        f.column = end + rng_.between(1, 3);
+        if (sw_.varying && rng_.chance(50)) {
+            f.sources = {SourceRef{SourceRef::TableVarying, Var::A, 1}};
+            f.varying = true;
+            f.pic = Pic::Digits;
+            f.width = 2;
+            f.occurs = rng_.between(2, 4);
+        } else {
+            SourceRef ref;
+            ref.var = rng_.chance(50) ? Var::A : Var::B;
+            f.sources = {ref};
+            f.pic = rng_.chance(50) ? Pic::Zeros : Pic::Digits;
+            f.width = 3;
+            f.occurs = rng_.between(2, 3);
+        }
+        f.step = f.width + rng_.between(0, 2);
+        items_.push_back(Item{group, f.name, f.occurs, f.sources[0]});
+        line.fields.push_back(f);
+        return field_end(f, f.column);
+    }
+
+    // A SUM field repeated by OCCURS with STEP in a footing of `level`: a
+    // list of operands dealt over its places, an element of W-T per place,
+    // a repeated DETAIL field or a repeated counter of a lower footing.
+    // Each place is a counter of its own in Report::sums, from f.sum on.
+    // False when no form can be drawn.
+    bool repeated_sum(Field& f, int group_index, int level) {
+        std::vector<int> forms;
+        if (sw_.sum_lists) forms.push_back(0);
+        if (sw_.table_sums) forms.push_back(1);
+        // The rarer forms (they need a repeated DETAIL field or counter
+        // drawn before) weigh more.
+        if (sw_.item_sums && !items_.empty()) forms.insert(forms.end(), 3, 2);
+        // First places of named repeated counters of lower footings (rolled
+        // forward) or of this footing (cross-footed), which sum no counter
+        // of this footing themselves.
+        std::vector<int> rolled;
+        for (size_t i = 0; i < r_.sums.size(); ++i) {
+            const Sum& s = r_.sums[i];
+            if (s.places <= 1 || s.name.empty() || s.reset_level >= 0) continue;
+            const bool own = s.group == group_index;
+            if (!own && r_.groups[static_cast<size_t>(s.group)].level <= level) continue;
+            const bool crossing = std::any_of(s.operands.begin(), s.operands.end(), [&](const Operand& o) {
+                return o.counter >= 0 && r_.sums[static_cast<size_t>(o.counter)].group == group_index;
+            });
+            if (own && (!sw_.cross_footing || crossing)) continue;
+            rolled.push_back(static_cast<int>(i));
+        }
+        if (sw_.repeated_rolling && !rolled.empty()) forms.insert(forms.end(), 3, 3);
+        if (forms.empty()) return false;
+        const int form = forms[static_cast<size_t>(rng_.below(static_cast<int>(forms.size())))];
+        const int first = static_cast<int>(r_.sums.size());
+        std::vector<Sum> places;
+        Sum base;
+        base.group = group_index;
+        if (sw_.reset_on && level > (r_.final ? 0 : 1) && rng_.chance(15))
+            base.reset_level = rng_.between(r_.final ? 0 : 1, level - 1);
+        const std::vector<int> details = detail_groups();
+        auto draw_upon = [&] {
+            if (details.size() > 1 || rng_.chance(10))
+                for (int d : details)
+                    if (base.upon.empty() || rng_.chance(50)) base.upon.push_back(d);
+        };
+        bool named = true;
+        if (form == 0) {
+            // SUM a b c [d e f] OCCURS n: place i sums elements i, i + n.
+            const int n = rng_.between(2, 3), each = rng_.between(1, 2);
+            draw_upon();
+            places.assign(static_cast<size_t>(n), base);
+            for (int j = 0; j < each; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const Var v = rng_.chance(50) ? Var::A : Var::B;
+                    places[static_cast<size_t>(i)].operands.push_back(Operand{v, -1, -1});
+                    f.sum_text += (f.sum_text.empty() ? "" : " ") + var_name(v);
+                }
+            named = false;  // an entry printed at several places has no name
+        } else if (form == 1) {
+            // W-T(R-X) VARYING R-X, W-T(W-K) or W-T(lit): the subscript steps
+            // with the place under ALLOW AUTOMATIC VARYING (the table holds
+            // room for it), else stays as written.
+            const int n = rng_.between(2, 4);
+            const bool stepping = auto_varying(r_);
+            const int pick = rng_.below(3);
+            const int lit = rng_.between(1, stepping ? 5 - n : 4);
+            draw_upon();
+            places.assign(static_cast<size_t>(n), base);
+            for (int i = 0; i < n; ++i) {
+                Operand o;
+                o.table = pick == 0 ? i : (pick == 1 ? 0 : lit - 1) + (stepping ? i : 0);
+                o.var = pick == 1 ? std::optional<Var>(Var::K) : std::nullopt;  // W-K: table index from p.k
+                places[static_cast<size_t>(i)].operands.push_back(o);
+            }
+            f.sum_text = pick == 0 ? "W-T(R-X)" : pick == 1 ? "W-T(W-K)" : "W-T(" + std::to_string(lit) + ")";
+            f.sum_varying = pick == 0;
+        } else if (form == 2) {
+            const Item& item = items_[static_cast<size_t>(rng_.below(static_cast<int>(items_.size())))];
+            base.upon = {item.group};
+            base.implicit_upon = true;
+            places.assign(static_cast<size_t>(item.occurs), base);
+            for (int i = 0; i < item.occurs; ++i) {
+                Operand o;
+                if (item.source.form == SourceRef::TableVarying) o.table = i;
+                else o.var = item.source.var;
+                places[static_cast<size_t>(i)].operands.push_back(o);
+            }
+            f.sum_text = item.name;
+        } else {
+            const int from = rolled[static_cast<size_t>(rng_.below(static_cast<int>(rolled.size())))];
+            const int n = r_.sums[static_cast<size_t>(from)].places;
+            places.assign(static_cast<size_t>(n), base);
+            for (int i = 0; i < n; ++i) places[static_cast<size_t>(i)].operands.push_back(Operand{std::nullopt, from + i, -1});
+            f.sum_text = r_.sums[static_cast<size_t>(from)].name;
+        }
+        for (Sum& s : places) s.places = static_cast<int>(places.size());
+        places[0].name = named ? prefix_ + "-S" + std::to_string(first + 1) : "";
+        for (const Sum& s : places) r_.sums.push_back(s);
+        f.kind = Kind::Sum;
+        f.sum = first;
+        f.name = places[0].name;
+        f.pic = Pic::Zeros;
+        f.width = 6;
+        f.occurs = static_cast<int>(places.size());
+        f.step = f.width + rng_.between(1, 2);
+        return true;
+    }
+
+    // A footing line repeated by OCCURS VARYING R-L, totalling W-T(R-L), or
+    // W-T2(R-L, R-X) in a field repeated by OCCURS VARYING R-X: a counter
+    // for each occurrence of the line (and of the field).
+    void table_sum_line(Group& g, int group_index) {
+        Line line = new_line(1);
+        line.occurs = rng_.between(2, 3);
+        line.varying = true;
+        Field label = value_field(rng_.between(1, 3));
+        label.column = rng_.between(1, 3);
+        line.fields.push_back(label);
+        Field f;
+        const bool two = rng_.chance(50);
+        const int places = two ? rng_.between(2, 3) : 1;
+        Sum base;
+        base.group = group_index;
+        const std::vector<int> details = detail_groups();
+        if (details.size() > 1 || rng_.chance(10))
+            for (int d : details)
+                if (base.upon.empty() || rng_.chance(50)) base.upon.push_back(d);
+        const int first = static_cast<int>(r_.sums.size());
+        for (int o = 0; o < line.occurs; ++o)
+            for (int i = 0; i < places; ++i) {
+                Sum s = base;
+                s.places = line.occurs * places;
+                Operand op;
+                if (two) op.table2 = o * 3 + i;
+                else op.table = o;
+                s.operands.push_back(op);
+                r_.sums.push_back(s);
+            }
+        f.kind = Kind::Sum;
+        f.sum = first;
+        f.sum_text = two ? "W-T2(R-L, R-X)" : "W-T(R-L)";
+        f.sum_varying = two;
+        f.pic = Pic::Zeros;
+        f.width = 6;
+        f.occurs = places;
+        f.step = two ? f.width + rng_.between(1, 2) : 0;
+        f.column = field_end(label, label.column) + rng_.between(1, 3);
+        line.fields.push_back(f);
+        g.lines.push_back(line);
     }
 
     // FUNCTION GCAT (a, b, ...): one to three program items and text
@@ -485,7 +682,9 @@ private:
         g.wrap_to = rng_.between(1, 8);
         // Without long wraps, a continuation line holds 20 columns or more:
         // four parts at most.
-        g.wrap_after = rng_.between(sw_.long_wraps ? start + 8 : std::max(start + 8, g.wrap_to + 19), 45);
+        // Every word (six letters at most) fits on a continuation line.
+        g.wrap_after = rng_.between(sw_.long_wraps ? std::max(start + 8, g.wrap_to + 5)
+                                                   : std::max(start + 8, g.wrap_to + 19), 45);
         line.fields.push_back(text);
         if (p_.styled && sw_.wrap_styles && rng_.chance(60))
             line.fields[rng_.below(static_cast<int>(line.fields.size()))].style = rng_.below(2);
@@ -591,20 +790,29 @@ private:
             const int sums = rng_.between(1, 3);
             std::vector<int> here;  // counters of this line, for cross-footing
             for (int n = 0; n < sums; ++n) {
+                Field repeated;
+                if (!r_.edi && rng_.chance(15) && repeated_sum(repeated, group_index, level)) {
+                    // At an absolute column: the places of a relative
+                    // column with STEP do not keep the first one's PLUS.
+                    repeated.column = end + rng_.between(1, 3);
+                    end = field_end(repeated, repeated.column);
+                    line.fields.push_back(repeated);
+                    continue;
+                }
                 Sum sum;
                 sum.group = group_index;
                 const int pick = rng_.below(10);
                 std::vector<int> lower = lower_counters(level);
                 std::vector<int> crossed;
                 for (int c : here)
-                    if (r_.sums[c].reset_level < 0) crossed.push_back(c);
+                    if (r_.sums[c].reset_level < 0 && r_.sums[c].places == 1) crossed.push_back(c);
                 if (sw_.cross_footing && pick == 0 && !crossed.empty()) {
-                    for (int c : crossed) sum.operands.push_back(Operand{std::nullopt, c});
+                    for (int c : crossed) sum.operands.push_back(Operand{std::nullopt, c, -1});
                 } else if (sw_.rolling_sums && pick <= 2 && !lower.empty()) {
-                    sum.operands.push_back(Operand{std::nullopt, lower[rng_.below(static_cast<int>(lower.size()))]});
+                    sum.operands.push_back(Operand{std::nullopt, lower[rng_.below(static_cast<int>(lower.size()))], -1});
                 } else {
-                    sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1});
-                    if (rng_.chance(25)) sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1});
+                    sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1, -1});
+                    if (rng_.chance(25)) sum.operands.push_back(Operand{rng_.chance(50) ? Var::A : Var::B, -1, -1});
                     const std::vector<int> details = detail_groups();
                     if (details.size() > 1 || rng_.chance(10))
                         for (int d : details)
@@ -629,6 +837,7 @@ private:
             style_last(line);
             g.lines.push_back(line);
         }
+        if (sw_.table_sums && !r_.edi && rng_.chance(10)) table_sum_line(g, group_index);
         r_.groups.push_back(g);
     }
 
@@ -647,7 +856,8 @@ private:
         std::vector<int> counters;
         for (size_t i = 0; i < r_.sums.size(); ++i)
             if (r_.sums[i].group < static_cast<int>(r_.groups.size()) &&
-                r_.groups[static_cast<size_t>(r_.sums[i].group)].level > level && r_.sums[i].reset_level < 0)
+                r_.groups[static_cast<size_t>(r_.sums[i].group)].level > level && r_.sums[i].reset_level < 0 &&
+                r_.sums[i].places == 1)
                 counters.push_back(static_cast<int>(i));
         return counters;
     }
@@ -721,7 +931,10 @@ namespace {
 // field loses characters of its occurrences (X(2) VALUE "VY" OCCURS 3 STEP 3
 // at column 7 prints "VY VY V", X(3) STEP 4 prints its three values side by
 // side); SUPPRESS PRINTING in a USE BEFORE REPORTING procedure leaves the
-// group printed. The comparison leaves these programs out; the page of the model
+// group printed; a SUM field with OCCURS totals every operand (SUM A B C
+// OCCURS 3 prints A+B+C three times) or every occurrence of a repeated
+// operand in each place; a field of one SOURCE operand with OCCURS n and
+// STEP prints n - 1 occurrences. The comparison leaves these programs out; the page of the model
 // still checks them.
 // Where it prints otherwise than this writer's page advance: a report whose
 // first GENERATE names the report gets its report and page headings there
@@ -775,6 +988,10 @@ std::string departures(const Program& p) {
                 if (g.suppress) return "SUPPRESS";
                 if (l.occurs > 1) return "repeated line";
                 for (const Field& f : l.fields) {
+                    if (!f.sum_text.empty()) return "repeated SUM";
+                    if (f.kind == Kind::Source && f.occurs > 1 && f.columns.empty() && f.sources.size() == 1 &&
+                        !f.varying)
+                        return "one operand repeated";
                     if (f.present) return "PRESENT WHEN";
                     if (f.indicate && r.controls > 0) return "GROUP INDICATE after a break";
                     if (f.kind == Kind::Value && f.occurs > 1 && f.columns.empty() && f.step > f.width)
@@ -825,6 +1042,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         sw.two_details = sw.next_page = sw.repeated_lines = sw.column_lists = false;
         sw.line_lists = sw.wrap = sw.styles = sw.suppress = sw.functions = sw.edi = sw.group_occurs = false;
         sw.heading_page = false;
+        sw.sum_lists = sw.table_sums = sw.item_sums = sw.repeated_rolling = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
@@ -876,6 +1094,26 @@ Program generate(uint64_t seed, const Switches& switches) {
         ReportDrawer(rng, own, r, i + 1, reports > 1 && sw.shared_names, p).draw();
         p.reports.push_back(r);
     }
+    // USE AFTER STANDARD ERROR sections in the DECLARATIVES, kept there
+    // while the USE BEFORE REPORTING sections move.
+    if (sw.error_declaratives && rng.chance(15)) {
+        p.error_use = true;
+        p.error_use_prn = !p.styled && !p.reports[0].edi && rng.chance(50);
+        int uses = 0;
+        for (const Report& r : p.reports)
+            for (const Group& g : r.groups) uses += g.use_before;
+        p.error_position = rng.between(0, uses);
+    }
+    if (sw.global_reports && rng.chance(12)) {
+        p.global = true;
+        for (Report& r : p.reports)
+            for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
+    }
+    p.nested = sw.nested_reports && !p.global && rng.chance(12);
+    bool declaratives = (p.error_use && !p.nested) || p.error_use_prn;
+    for (const Report& r : p.reports)
+        for (const Group& g : r.groups) declaratives = declaratives || g.use_before;
+    p.paragraphs = sw.paragraph_start && !declaratives && rng.chance(40);
     const int rows = rng.between(1, ReportDrawer::kMostRows);
     char c[3] = {'A', 'A', 'A'};
     for (int i = 0; i < rows; ++i) {
@@ -937,6 +1175,13 @@ Program generate(uint64_t seed, const Switches& switches) {
                     if (!f.columns.empty() && f.sources.size() == 1 && f.sources[0].form == SourceRef::TableByK)
                         p.k = std::min(p.k, 5 - f.occurs);
     }
+    // SUM W-T(W-K) OCCURS n steps W-K from place to place under ALLOW
+    // AUTOMATIC VARYING.
+    for (Report& r : p.reports)
+        if (auto_varying(r))
+            for (const Sum& s : r.sums)
+                for (const Operand& o : s.operands)
+                    if (o.table >= 0 && o.var == Var::K) p.k = std::min(p.k, 5 - s.places);
     for (int& t : p.table) t = rng.between(0, 99);
     for (auto& row : p.table2)
         for (int& t : row) t = rng.between(0, 9);
@@ -1070,9 +1315,12 @@ std::string field_text(const Report& r, const Field& f) {
     case Kind::Sum: {
         const Sum& s = r.sums[f.sum];
         t += " SUM";
-        for (const Operand& o : s.operands)
-            t += " " + (o.var ? var_name(*o.var) : r.sums[o.counter].name);
-        if (!s.upon.empty()) {
+        if (!f.sum_text.empty())
+            t += " " + f.sum_text;
+        else
+            for (const Operand& o : s.operands)
+                t += " " + (o.var ? var_name(*o.var) : r.sums[o.counter].name);
+        if (!s.upon.empty() && !s.implicit_upon) {
             t += " UPON";
             for (int d : s.upon) t += " " + r.groups[d].name;
         }
@@ -1084,6 +1332,7 @@ std::string field_text(const Report& r, const Field& f) {
         t += " OCCURS " + std::to_string(f.occurs);
         if (f.step) t += " STEP " + std::to_string(f.step);
         if (f.varying) t += " VARYING R-V";
+        if (f.sum_varying) t += " VARYING R-X";
     }
     if (f.indicate) t += " GROUP INDICATE";
     if (f.present) t += " PRESENT WHEN " + cond_text(*f.present);
@@ -1091,8 +1340,8 @@ std::string field_text(const Report& r, const Field& f) {
     return t + ".";
 }
 
-void write_report(Writer& w, const Report& r) {
-    std::string rd = "RD  " + r.name;
+void write_report(Writer& w, const Report& r, bool global) {
+    std::string rd = "RD  " + r.name + (global ? " IS GLOBAL" : "");
     if (r.controls || r.final) {
         rd += " CONTROLS ARE";
         if (r.final) rd += " FINAL";
@@ -1145,12 +1394,78 @@ void write_report(Writer& w, const Report& r) {
     }
 }
 
+// INITIATE, a GENERATE for each row and TERMINATE of every report, each
+// between a copy of the program's items and the comparison with it.
+// `i` is the row counter: W-I, or in the contained program an item of its
+// own (see W-K); W-I then gets its value.
+void report_statements(Writer& w, const Program& p, const std::string& i) {
+    for (const Report& r : p.reports) {
+        w.line(4, "PERFORM SAVE-STATE. INITIATE " + r.name + ". PERFORM CHECK-STATE.");
+        w.line(4, "PERFORM VARYING " + i + " FROM 1 BY 1 UNTIL " + i + " > " + std::to_string(p.rows.size()));
+        if (i != "W-I") w.line(8, "MOVE " + i + " TO W-I");
+        w.line(8, "MOVE W-ROW-C1(" + i + ") TO W-C1 MOVE W-ROW-C2(" + i + ") TO W-C2");
+        w.line(8, "MOVE W-ROW-C3(" + i + ") TO W-C3 MOVE W-ROW-A(" + i + ") TO W-A");
+        w.line(8, "MOVE W-ROW-B(" + i + ") TO W-B MOVE W-ROW-F(" + i + ") TO W-F");
+        w.line(8, "PERFORM SAVE-STATE");
+        // Row i GENERATEs the DETAIL group its `detail` names.
+        std::string choice = "EVALUATE " + i;
+        w.line(8, choice);
+        for (size_t i = 0; i < p.rows.size(); ++i) {
+            const int g = generated_group(r, p.rows[i]);
+            const std::string target = g < 0 ? r.name : r.groups[g].name;
+            w.line(10, "WHEN " + std::to_string(i + 1) + " GENERATE " + target);
+        }
+        w.line(8, "END-EVALUATE");
+        w.line(8, "PERFORM CHECK-STATE");
+        w.line(4, "END-PERFORM.");
+        w.line(4, "PERFORM SAVE-STATE. TERMINATE " + r.name + ". PERFORM CHECK-STATE.");
+    }
+}
+
 }  // namespace
 
 std::string write_source(const Program& p) {
     Writer w;
+    // The missing input file and its error procedure: in the program, or
+    // in the one containing it.
+    const bool errors = p.error_use && !p.nested;
+    const std::string id = p.nested ? p.id + "N" : p.id;
+    if (p.nested) {
+        w.line(0, "IDENTIFICATION DIVISION.");
+        w.line(0, "PROGRAM-ID. " + p.id + ".");
+        if (p.error_use) {
+            w.line(0, "ENVIRONMENT DIVISION.");
+            w.line(0, "INPUT-OUTPUT SECTION.");
+            w.line(0, "FILE-CONTROL.");
+            w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
+            w.line(0, "DATA DIVISION.");
+            w.line(0, "FILE SECTION.");
+            w.line(0, "FD  W-IN.");
+            w.line(0, "01  W-IN-REC PIC X(10).");
+            w.line(0, "WORKING-STORAGE SECTION.");
+            w.line(0, "01  W-INS PIC XX.");
+            // The contained program's error procedure on its report file
+            // counts here too.
+            w.line(0, "01  W-ERR PIC 99 VALUE 0 GLOBAL.");
+        }
+        w.line(0, "PROCEDURE DIVISION.");
+        if (p.error_use) {
+            w.line(0, "DECLARATIVES.");
+            w.line(0, "E-IN SECTION.");
+            w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON W-IN.");
+            w.line(0, "E-IN-DO.");
+            w.line(4, "ADD 1 TO W-ERR.");
+            w.line(0, "END DECLARATIVES.");
+            w.line(0, "O-MAIN SECTION.");
+        }
+        w.line(0, "O-START.");
+        if (p.error_use) w.line(4, "OPEN INPUT W-IN.");
+        w.line(4, "CALL \"" + id + "\".");
+        if (p.error_use) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
+        w.line(4, "STOP RUN.");
+    }
     w.line(0, "IDENTIFICATION DIVISION.");
-    w.line(0, "PROGRAM-ID. " + p.id + ".");
+    w.line(0, "PROGRAM-ID. " + id + ".");
     w.line(0, "ENVIRONMENT DIVISION.");
     w.line(0, "INPUT-OUTPUT SECTION.");
     w.line(0, "FILE-CONTROL.");
@@ -1161,13 +1476,21 @@ std::string write_source(const Program& p) {
     else
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
                       std::string(p.styled ? " TYPE IS GENPRT." : "."));
+    if (errors)
+        w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
+    if (errors) {
+        w.line(0, "FD  W-IN.");
+        w.line(0, "01  W-IN-REC PIC X(10).");
+    }
     std::string names;
     for (const Report& r : p.reports) names += " " + r.name;
     w.line(0, "FD  PRN " + std::string(p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
     w.line(0, "WORKING-STORAGE SECTION.");
-    w.line(0, "01  W-STATE.");
+    // A contained program runs the reports of a program with GLOBAL ones.
+    const std::string global = p.global ? " GLOBAL" : "";
+    w.line(0, "01  W-STATE" + global + ".");
     w.line(4, "02  W-ROWS.");
     for (const Row& row : p.rows) {
         char text[32];
@@ -1195,7 +1518,9 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-A " + amount + " VALUE 0.");
     w.line(4, "02  W-B " + amount + " VALUE 0.");
     w.line(4, "02  W-F PIC 9 VALUE 0.");
-    w.line(4, "02  W-K PIC 9 VALUE " + std::to_string(p.k) + ".");
+    // cobc 3.1.2 writes C that does not compile for a GLOBAL item of
+    // USAGE DISPLAY used as a subscript in a program that contains another.
+    w.line(4, "02  W-K PIC 9" + std::string(p.global ? " BINARY" : "") + " VALUE " + std::to_string(p.k) + ".");
     // The text holds blanks: its VALUE goes on a line of its own.
     w.line(4, "02  W-TX PIC X(" + std::to_string(p.text_width) + ") VALUE");
     w.line(8, "\"" + p.text + "\".");
@@ -1223,12 +1548,20 @@ std::string write_source(const Program& p) {
     w.line(4, "02  W-TABLE2-R REDEFINES W-TABLE2.");
     w.line(8, "03  W-T2-ROW OCCURS 3.");
     w.line(12, "04  W-T2 PIC 9 OCCURS 3.");
-    w.line(0, "01  W-SAVE PIC X(400).");
-    w.line(0, "01  W-STEP PIC 999 VALUE 0.");
+    w.line(0, "01  W-SAVE PIC X(400)" + global + ".");
+    w.line(0, "01  W-STEP PIC 999 VALUE 0" + global + ".");
     bool counted = false;
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
     if (counted) w.line(0, "01  W-USED PIC 99 VALUE 0.");
+    bool paged = false;
+    for (const Report& r : p.reports)
+        for (const Group& g : r.groups) paged = paged || g.use_page;
+    if (paged) w.line(0, "01  W-PAGES PIC 9(4) VALUE 0.");
+    if (errors) {
+        w.line(0, "01  W-INS PIC XX.");
+        w.line(0, "01  W-ERR PIC 99 VALUE 0.");
+    }
     // Each suppressing group counts its own presentations, so that the
     // order in which the procedures of different groups run does not
     // matter.
@@ -1236,54 +1569,82 @@ std::string write_source(const Program& p) {
         for (const Group& g : r.groups)
             if (g.suppress) w.line(0, "01  W-SUP-" + g.name + " PIC 9 VALUE 0.");
     w.line(0, "REPORT SECTION.");
-    for (const Report& r : p.reports) write_report(w, r);
+    for (const Report& r : p.reports) write_report(w, r, p.global);
     w.line(0, "PROCEDURE DIVISION.");
-    if (counted) {
+    if (counted || errors || p.error_use_prn) {
         w.line(0, "DECLARATIVES.");
+        int position = 0;
+        auto error_sections = [&] {
+            if (errors) {
+                w.line(0, "E-IN SECTION.");
+                w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON W-IN.");
+                w.line(0, "E-IN-DO.");
+                w.line(4, "ADD 1 TO W-ERR.");
+            }
+            if (p.error_use_prn) {
+                w.line(0, "E-PRN SECTION.");
+                w.line(4, "USE AFTER STANDARD ERROR PROCEDURE ON PRN.");
+                w.line(0, "E-PRN-DO.");
+                w.line(4, "ADD 10 TO W-ERR.");
+            }
+        };
         for (const Report& r : p.reports)
             for (const Group& g : r.groups)
                 if (g.use_before) {
+                    if (p.error_use && position++ == p.error_position) error_sections();
                     w.line(0, "U-" + g.name + " SECTION.");
-                    w.line(4, "USE BEFORE REPORTING " + g.name + ".");
+                    w.line(4, std::string(g.use_global ? "USE GLOBAL" : "USE") + " BEFORE REPORTING " + g.name + ".");
                     w.line(0, "U-" + g.name + "-DO.");
-                    w.line(4, "ADD 1 TO W-USED.");
+                    // The count in a plain section after the USE section,
+                    // which moves with it.
+                    w.line(4, g.use_helper ? "PERFORM H-" + g.name + "." : "ADD 1 TO W-USED.");
+                    const std::string page_count =
+                        "ADD PAGE-COUNTER" + (p.reports.size() > 1 ? " IN " + r.name : std::string()) + " TO W-PAGES.";
+                    if (g.use_page && !g.use_helper) w.line(4, page_count);
                     // Every second presentation of a suppressing group is
                     // not printed.
                     if (g.suppress) {
                         const std::string item = "W-SUP-" + g.name;
                         w.line(4, "ADD 1 TO " + item + ". IF " + item + " = 2 MOVE 0 TO " + item +
-                                      " SUPPRESS PRINTING END-IF.");
+                                      (g.print_switch ? " MOVE 1 TO PRINT-SWITCH" : " SUPPRESS PRINTING") +
+                                      " END-IF.");
+                    }
+                    if (g.use_helper) {
+                        w.line(0, "H-" + g.name + " SECTION.");
+                        w.line(0, "H-" + g.name + "-DO.");
+                        w.line(4, "ADD 1 TO W-USED.");
+                        if (g.use_page) w.line(4, page_count);
                     }
                 }
+        if (p.error_use && position <= p.error_position) error_sections();
         w.line(0, "END DECLARATIVES.");
     }
-    w.line(0, "MAIN SECTION.");
+    // The generated procedures are sections: a division that begins with a
+    // paragraph gets a section header before it.
+    if (!p.paragraphs) w.line(0, "MAIN SECTION.");
     w.line(0, "M-START.");
+    if (errors) w.line(4, "OPEN INPUT W-IN.");
     w.line(4, "OPEN OUTPUT PRN.");
-    for (const Report& r : p.reports) {
-        w.line(4, "PERFORM SAVE-STATE. INITIATE " + r.name + ". PERFORM CHECK-STATE.");
-        w.line(4, "PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > " + std::to_string(p.rows.size()));
-        w.line(8, "MOVE W-ROW-C1(W-I) TO W-C1 MOVE W-ROW-C2(W-I) TO W-C2");
-        w.line(8, "MOVE W-ROW-C3(W-I) TO W-C3 MOVE W-ROW-A(W-I) TO W-A");
-        w.line(8, "MOVE W-ROW-B(W-I) TO W-B MOVE W-ROW-F(W-I) TO W-F");
-        w.line(8, "PERFORM SAVE-STATE");
-        // Row i GENERATEs the DETAIL group its `detail` names.
-        std::string choice = "EVALUATE W-I";
-        w.line(8, choice);
-        for (size_t i = 0; i < p.rows.size(); ++i) {
-            const int g = generated_group(r, p.rows[i]);
-            const std::string target = g < 0 ? r.name : r.groups[g].name;
-            w.line(10, "WHEN " + std::to_string(i + 1) + " GENERATE " + target);
-        }
-        w.line(8, "END-EVALUATE");
-        w.line(8, "PERFORM CHECK-STATE");
-        w.line(4, "END-PERFORM.");
-        w.line(4, "PERFORM SAVE-STATE. TERMINATE " + r.name + ". PERFORM CHECK-STATE.");
-    }
+    const std::string runner = p.id + "R";
+    if (p.global) w.line(4, "CALL \"" + runner + "\".");
+    else report_statements(w, p, "W-I");
     w.line(4, "CLOSE PRN.");
     if (counted) w.line(4, "DISPLAY \"GEN-USED \" W-USED.");
+    if (paged) w.line(4, "DISPLAY \"GEN-PAGES \" W-PAGES.");
+    if (errors) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
     w.line(4, "DISPLAY \"GEN-END\".");
-    w.line(4, "STOP RUN.");
+    w.line(4, p.nested ? "GOBACK." : "STOP RUN.");
+    if (p.global) {
+        w.line(0, "IDENTIFICATION DIVISION.");
+        w.line(0, "PROGRAM-ID. " + runner + ".");
+        w.line(0, "DATA DIVISION.");
+        w.line(0, "WORKING-STORAGE SECTION.");
+        w.line(0, "01  R-I PIC 99.");
+        w.line(0, "PROCEDURE DIVISION.");
+        w.line(0, "R-START.");
+        report_statements(w, p, "R-I");
+        w.line(4, "GOBACK.");
+    }
     w.line(0, "SAVE-STATE.");
     w.line(4, "ADD 1 TO W-STEP. MOVE W-STATE TO W-SAVE.");
     w.line(0, "CHECK-STATE.");
@@ -1292,6 +1653,9 @@ std::string write_source(const Program& p) {
     w.line(8, "DISPLAY \"BEFORE \" W-SAVE");
     w.line(8, "DISPLAY \"AFTER  \" W-STATE");
     w.line(4, "END-IF.");
+    if (p.global) w.line(0, "END PROGRAM " + runner + ".");
+    if (p.global || p.nested) w.line(0, "END PROGRAM " + id + ".");
+    if (p.nested) w.line(0, "END PROGRAM " + p.id + ".");
     return w.str();
 }
 

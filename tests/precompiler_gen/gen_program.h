@@ -77,6 +77,17 @@ struct Switches {
     bool edi_elements = true;       // without a component separator (each occurrence followed by "*")
     bool expression_sources = true; // SOURCE (operand): a numeric operand as an expression in parentheses
     bool signed_amounts = true;     // W-A and W-B signed, some rows negative; totals printed with a sign
+    bool error_declaratives = true; // USE AFTER STANDARD ERROR sections beside (or without) the report's USE
+    bool use_helpers = true;        // a plain section after a USE BEFORE REPORTING section, PERFORMed by it
+    bool use_page_counter = true;   // PAGE-COUNTER [IN report] added up in USE BEFORE REPORTING procedures
+    bool print_switch = true;       // MOVE 1 TO PRINT-SWITCH in place of SUPPRESS PRINTING
+    bool sum_lists = true;          // SUM a b ... OCCURS n STEP s: each place its share of the operands
+    bool table_sums = true;         // SUM W-T(R-X) VARYING R-X OCCURS n, SUM W-T(lit) OCCURS n
+    bool item_sums = true;          // SUM of a DETAIL field repeated with OCCURS (a total per occurrence)
+    bool repeated_rolling = true;   // SUM of a repeated counter of a lower footing, OCCURS as many times
+    bool global_reports = true;     // GLOBAL reports run by a contained program, USE GLOBAL procedures
+    bool paragraph_start = true;    // a PROCEDURE DIVISION without DECLARATIVES that begins with a paragraph
+    bool nested_reports = true;     // the reports in a contained program, the error procedure in the containing one
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -105,11 +116,13 @@ struct Argument {
     std::string literal;
 };
 
-// One SUM operand: a program amount, or a counter (another SUM entry, by
-// its index in Report::sums).
+// One SUM operand: a program amount, a counter (another SUM entry, by
+// its index in Report::sums), or an element of W-T (table: its index).
 struct Operand {
     std::optional<Var> var;
     int counter = -1;
+    int table = -1;
+    int table2 = -1;  // an element of W-T2: row * 3 + column
 };
 
 // What a SOURCE names: a program item, or an element of the table W-T by a
@@ -161,6 +174,11 @@ struct Field {
     bool dbcs = false;
     std::vector<Argument> arguments; // Kind::Function: GCAT's arguments (its result: their texts
                                      // joined, cut or filled with blanks to the field's width)
+    // Kind::Sum repeated by OCCURS: the operands as written (a list dealt
+    // over the places, W-T(R-X) VARYING R-X, W-T(lit), a DETAIL field's
+    // name, a repeated counter's name); place i totals Report::sums[sum + i].
+    std::string sum_text;
+    bool sum_varying = false;        // ... VARYING R-X
 };
 
 // The print styles of a program with styles: their names and the codes the
@@ -198,6 +216,10 @@ struct Group {
     int occurs = 1;          // 02 OCCURS occurs VARYING R-G: its lines printed that many times
     bool line_next_page = false;  // its first LINE is NEXT PAGE (a page advance before it prints)
     bool use_before = false; // a USE BEFORE REPORTING procedure counts its presentations
+    bool use_helper = false; // ... in a plain section after it, which it PERFORMs
+    bool use_page = false;   // ... and adds the report's PAGE-COUNTER to W-PAGES
+    bool use_global = false; // USE GLOBAL BEFORE REPORTING (in a program with GLOBAL reports)
+    bool print_switch = false;  // suppresses by MOVE 1 TO PRINT-SWITCH instead of SUPPRESS PRINTING
     bool suppress = false;   // ... and suppresses every second presentation of such groups
     int wrap_after = 0, wrap_to = 0;  // WRAP AFTER COLUMN wrap_after TO wrap_to (0: no WRAP)
     std::vector<Line> lines;
@@ -211,6 +233,8 @@ struct Sum {
     std::vector<Operand> operands;
     int reset_level = -1;
     std::vector<int> upon;  // indices of DETAIL groups
+    bool implicit_upon = false;  // the SUM of a DETAIL field: added when that group (upon[0]) is generated
+    int places = 1;          // the SUM field's occurrences: this counter is one of them
 };
 
 struct Report {
@@ -256,6 +280,20 @@ struct Program {
     // Where cobc's own report writer is known to print differently or not
     // to take the program; the comparison with it is then left out.
     std::string not_comparable;
+    // USE AFTER STANDARD ERROR PROCEDURE sections: on W-IN, a file the
+    // program opens and that does not exist (its procedure runs once), and
+    // on the report file (never run), written before the USE BEFORE
+    // REPORTING section numbered error_position (or after the last).
+    bool error_use = false;
+    // The reports are GLOBAL and a contained program runs their statements
+    // (the DECLARATIVES stay in the containing one).
+    bool global = false;
+    bool paragraphs = false;  // no section header before the first paragraph (no DECLARATIVES)
+    // The whole program is contained in one that holds only the missing
+    // input file and its error procedure.
+    bool nested = false;
+    bool error_use_prn = false;
+    int error_position = 0;
 };
 
 Program generate(uint64_t seed, const Switches& switches);
@@ -276,5 +314,7 @@ std::string double_byte_text(const Program& program);
 std::vector<std::string> expected_page(const Program& program);
 // How many times the program's USE BEFORE REPORTING procedures run.
 int expected_use_count(const Program& program);
+// The PAGE-COUNTER values those procedures add up.
+int expected_page_sum(const Program& program);
 
 }  // namespace rwgen

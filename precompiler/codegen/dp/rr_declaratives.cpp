@@ -24,14 +24,21 @@ void StatementRewriting::declaratives() {
             if (capture_other) set_handle_at(st::kSpCaptureText, ch.begin_capture(handle_at(st::kSpCaptureText)));
             for (int inner = 0; !declaratives_end && section_kind != '1' && inner < 100000; ++inner) {
                 if (header_pending != 0) {
+                    // The header is copied from where it stands; reading goes
+                    // on at this section, so that the USE BEFORE REPORTING
+                    // sections moved before it are not read (and kept) again.
+                    const int32_t at_section = ch.handle_field();
                     ch.set_handle_field(header_pending);
                     header_pending = 0;
                     declaratives_written = true;
                     ch.set_line_kind(lk::kAreaB);
                     ch.call(ybstm::kCopyAndLook);
                     if (look() == ".") copy();
+                    ch.set_handle_field(at_section);
+                    look();
                 }
                 section_kind = '0';
+                use_report = report_number_of_program_first();
                 section_body();
                 read_section_header();
             }
@@ -39,7 +46,10 @@ void StatementRewriting::declaratives() {
         } else {
             const size_t text = sw(st::kSpComponent) == '1' ? st::kSpDeclarativesText : st::kDeferredStatements;
             set_handle_at(text, ch.begin_capture(handle_at(text)));
+            // The plain sections after it move with it and name its report.
+            const int16_t report = use_report;
             for (int inner = 0; inner < 100000; ++inner) {
+                use_report = report;
                 section_body();
                 read_section_header();
                 if (section_kind != '0' || declaratives_end) break;
@@ -190,7 +200,23 @@ void StatementRewriting::section_body() {
         }
         if (source_state() == '3' && ch.token_length() == 0) return;
         if (section_kind == '0') {
-            copy();
+            // A plain section passes unchanged but for the report's
+            // registers and SUPPRESS, which name generated items here as
+            // anywhere else (cobc knows no PAGE-COUNTER of these reports),
+            // and GENERATE, INITIATE and TERMINATE, refused (136) as in a
+            // USE section: no DECLARATIVES section performs the report's
+            // procedures.
+            const int16_t entry = state.report_verbs.header.current.get();
+            const bool report_word = state.report_verbs.record.component_tag.bytes[0] == 'R' &&
+                                     (entry == kPageCounter || entry == kLineCounter || entry == kPrintSwitch ||
+                                      entry == kSuppress || entry == kGenerate || entry == kInitiate ||
+                                      entry == kTerminate);
+            if (report_word) {
+                use_report = report;
+                use_section_word(entry, look());
+            } else {
+                copy();
+            }
             continue;
         }
         use_report = report;
@@ -198,7 +224,8 @@ void StatementRewriting::section_body() {
     }
 }
 
-// A report word inside a USE BEFORE REPORTING section.
+// A report word inside a USE BEFORE REPORTING section (or a register or
+// SUPPRESS in a plain section of the DECLARATIVES).
 void StatementRewriting::use_section_word(int16_t entry, const std::string& word) {
     const char tag = state.report_verbs.record.component_tag.bytes[0];
     if (tag != 'R') {
@@ -248,6 +275,12 @@ void StatementRewriting::use_section_word(int16_t entry, const std::string& word
             take(2);
             n = report_lookup();
             if (n == 0) diagnostic(128);
+        } else if (n == 0 || n < report_number_of_program_first() || n > reports.count()) {
+            // No report of this program to count for (a USE GLOBAL section
+            // of a group it does not hold): refused as outside the
+            // DECLARATIVES, not written as a counter no program declares.
+            diagnostic(131);
+            return;
         } else if (sw(st::kFlaggingLevel) > '0' && reports.count() > 1) {
             diagnostic_with(191, "UNQUAL. PAGE/LINE-COUNTER", "ZEL");
         }
