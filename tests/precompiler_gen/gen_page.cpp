@@ -377,6 +377,8 @@ private:
         if (!page_begun_) {
             page_begun_ = true;
             present_all(GroupType::ReportHeading);
+            // A report heading with NEXT GROUP NEXT PAGE has page 1 to itself.
+            if (r_.heading_page) ++page_;
             present_all(GroupType::PageHeading);
         } else if (page_pending_ || r_.groups[index].line_next_page) {
             page_pending_ = false;

@@ -1110,6 +1110,14 @@ Program generate(uint64_t seed, const Switches& switches) {
             for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
     }
     p.nested = sw.nested_reports && !p.global && rng.chance(12);
+    // cobc 3.1.2 writes C that does not compile for a COMPUTE in a contained
+    // program whose container computes nothing ("unknown type name
+    // 'cob_decimal'"); a SOURCE written as an expression is computed.
+    if (p.nested)
+        for (Report& r : p.reports)
+            for (Group& g : r.groups)
+                for (Line& l : g.lines)
+                    for (Field& f : l.fields) f.expression = false;
     bool declaratives = (p.error_use && !p.nested) || p.error_use_prn;
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) declaratives = declaratives || g.use_before;
