@@ -220,7 +220,7 @@ void SumPhase::control_break_test() {
                 more("X.");
             }
             if (control.control_counter_switch != '0') {
-                area_b("MOVE LOW-VALUES TO %U");
+                area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %U");
                 number(control_no);
                 more("SCR.");
             }
