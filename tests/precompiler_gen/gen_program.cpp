@@ -709,6 +709,9 @@ namespace {
 // group printed. The comparison leaves these programs out; the page of the model
 // still checks them.
 std::string departures(const Program& p) {
+    // cobc's writer tests its controls through the alphabet and clears its
+    // counters with the alphabet's LOW-VALUES.
+    if (!p.alphabet.empty()) return "program collating sequence";
     for (const Report& r : p.reports) {
         for (const Sum& s : r.sums) {
             if (s.reset_level >= 0) return "RESET ON";
@@ -911,6 +914,12 @@ Program generate(uint64_t seed, const Switches& switches) {
     for (int& t : p.table) t = rng.between(0, 99);
     for (auto& row : p.table2)
         for (int& t : row) t = rng.between(0, 9);
+    // A program collating sequence, drawn from a stream of its own so that
+    // the programs of every seed stay as they were without it: the letters
+    // backwards (LOW-VALUES is then "Z"), or EBCDIC (digits after letters).
+    Rng collating(seed ^ 0x9e3779b97f4a7c15ULL);
+    if (sw.collating && collating.chance(20))
+        p.alphabet = collating.chance(70) ? "\"Z\" THRU \"A\"" : "EBCDIC";
     p.not_comparable = departures(p);
     return p;
 }
@@ -1104,6 +1113,13 @@ std::string write_source(const Program& p) {
     w.line(0, "IDENTIFICATION DIVISION.");
     w.line(0, "PROGRAM-ID. " + p.id + ".");
     w.line(0, "ENVIRONMENT DIVISION.");
+    if (!p.alphabet.empty()) {
+        w.line(0, "CONFIGURATION SECTION.");
+        w.line(0, "OBJECT-COMPUTER. GENERATED");
+        w.line(4, "PROGRAM COLLATING SEQUENCE IS GEN-AL.");
+        w.line(0, "SPECIAL-NAMES.");
+        w.line(4, "ALPHABET GEN-AL IS " + p.alphabet + ".");
+    }
     w.line(0, "INPUT-OUTPUT SECTION.");
     w.line(0, "FILE-CONTROL.");
     // An EDI report is written through the EDI test handler, which writes

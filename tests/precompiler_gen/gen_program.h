@@ -74,6 +74,7 @@ struct Switches {
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)
     bool edi_conditions = true;     // PRESENT WHEN on its fields and lines (a field absent with its separators)
     bool edi_elements = true;       // without a component separator (each occurrence followed by "*")
+    bool collating = true;          // a PROGRAM COLLATING SEQUENCE (LOW-VALUES then the alphabet's first character)
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -244,6 +245,7 @@ struct Program {
     bool double_byte_text = false;  // W-TD is declared (a WRAP line prints it)
     bool styled = false;          // the report file has TYPE GENPRT and the printer file GENPRT.RWP
     std::string printer_file;     // that file's text
+    std::string alphabet;         // the program collating sequence's ALPHABET clause ("" none)
     // Where cobc's own report writer is known to print differently or not
     // to take the program; the comparison with it is then left out.
     std::string not_comparable;
