@@ -118,6 +118,9 @@ const char* const kCases[] = {
     // orders the controls' values against the bytes; through the print
     // handler, with and without its page buffer.
     "collating_sums", "collating_sums_descending", "collating_sums_handler", "collating_sums_buffered",
+    // The handler's routines copied into the source: they read the
+    // program's zero bytes as binary zero.
+    "collating_sums_copies",
     // A GLOBAL report with sums printed from contained programs under their
     // container's alphabet.
     "collating_global_requests",
@@ -316,6 +319,8 @@ const Variant kVariants[] = {
     {"collating_sums_handler", "collating_sums", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"collating_sums_buffered", "collating_sums", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT WITH PAGE BUFFER",
      nullptr, nullptr, "collating_sums_handler"},
+    {"collating_sums_copies", "collating_sums", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT WITH PAGE BUFFER",
+     nullptr, nullptr, "collating_sums_handler"},
     {"collating_global_requests", "global_requests", "       PROGRAM-ID. OUTER.\n       ENVIRONMENT DIVISION.\n",
      "       PROGRAM-ID. OUTER.\n       ENVIRONMENT DIVISION.\n       CONFIGURATION SECTION.\n"
      "       OBJECT-COMPUTER. LINUX\n           PROGRAM COLLATING SEQUENCE IS AL.\n"
@@ -398,7 +403,8 @@ const Variant* variant_of(const std::string& name) {
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
     if (name == "carriage_control") return {"/I"};
-    if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies") return {"--routine-copies"};
+    if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies" || name == "collating_sums_copies")
+        return {"--routine-copies"};
     return {};
 }
 
