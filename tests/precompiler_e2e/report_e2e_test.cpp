@@ -494,9 +494,11 @@ TEST_P(Report, PrintsItsPageImage) {
 // routine (target compiler RL) prints the same pages: FINAL alone, two
 // levels of packed controls, a qualified control, a control declared in a
 // WORKING-STORAGE SECTION that follows the REPORT SECTION, a long control in
-// the FILE SECTION of a program without WORKING-STORAGE.
+// the FILE SECTION of a program without WORKING-STORAGE, controls under a
+// program collating sequence that gives A and B one place (the copies'
+// bytes decide, as the routines of the other form compare them).
 const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control", "page_forms",
-                                         "file_section_control"};
+                                         "file_section_control", "collating_sums"};
 
 class ControlMove : public Report {};
 
