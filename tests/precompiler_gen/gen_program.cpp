@@ -916,10 +916,16 @@ Program generate(uint64_t seed, const Switches& switches) {
         for (int& t : row) t = rng.between(0, 9);
     // A program collating sequence, drawn from a stream of its own so that
     // the programs of every seed stay as they were without it: the letters
-    // backwards (LOW-VALUES is then "Z"), or EBCDIC (digits after letters).
+    // backwards (LOW-VALUES is then "Z"), EBCDIC (digits after letters), or
+    // one that gives the first control letters one place (A, B and C
+    // collate equal; the breaks still follow the bytes).
     Rng collating(seed ^ 0x9e3779b97f4a7c15ULL);
-    if (sw.collating && collating.chance(20))
-        p.alphabet = collating.chance(70) ? "\"Z\" THRU \"A\"" : "EBCDIC";
+    if (sw.collating && collating.chance(20)) {
+        const int pick = collating.below(4);
+        p.alphabet = pick < 2    ? "\"Z\" THRU \"A\""
+                     : pick == 2 ? "EBCDIC"
+                                 : "\"A\" ALSO \"B\" ALSO \"C\", \"D\" ALSO \"E\"";
+    }
     p.not_comparable = departures(p);
     return p;
 }
@@ -1186,6 +1192,7 @@ std::string write_source(const Program& p) {
     w.line(12, "04  W-T2 PIC 9 OCCURS 3.");
     w.line(0, "01  W-SAVE PIC X(400).");
     w.line(0, "01  W-STEP PIC 999 VALUE 0.");
+    w.line(0, "01  W-SAME PIC 9(4) COMP-5 VALUE 0.");
     bool counted = false;
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
@@ -1247,8 +1254,13 @@ std::string write_source(const Program& p) {
     w.line(4, "STOP RUN.");
     w.line(0, "SAVE-STATE.");
     w.line(4, "ADD 1 TO W-STEP. MOVE W-STATE TO W-SAVE.");
+    // Byte for byte: INSPECT matches bytes, where a relation would compare
+    // through the program's alphabet (which may give two letters one place).
     w.line(0, "CHECK-STATE.");
-    w.line(4, "IF W-STATE NOT = W-SAVE");
+    w.line(4, "MOVE 0 TO W-SAME");
+    w.line(4, "INSPECT W-SAVE (1:LENGTH OF W-STATE) TALLYING W-SAME");
+    w.line(8, "FOR ALL W-STATE (1:)");
+    w.line(4, "IF W-SAME NOT = 1");
     w.line(8, "DISPLAY \"CHANGED \" W-STEP");
     w.line(8, "DISPLAY \"BEFORE \" W-SAVE");
     w.line(8, "DISPLAY \"AFTER  \" W-STATE");
