@@ -324,6 +324,15 @@ QV_FIELD_AT(PhaseStateBlock, c485, 485);
 QV_FIELD_AT(PhaseStateBlock, cm_digit, 486);
 QV_FIELD_AT(PhaseStateBlock, copy_library_switch, 484);
 
+// The zero bytes with which the generated program clears and tests its own
+// counters, switches and fillers. Under a PROGRAM COLLATING SEQUENCE cobc
+// gives the figurative LOW-VALUES the alphabet's first character, so such a
+// program gets a hexadecimal literal, which stays binary zero; the text of
+// every other program is unchanged.
+inline const char* zero_bytes(const PhaseStateBlock& state) {
+    return state.collating_sequence == '1' ? "ALL X%Q00%Q" : "LOW-VALUES";
+}
+
 // ---------------------------------------------------------------------------
 // Command-line parameter (256 bytes): set by the driver, never changed.
 struct CommandLineParameter {

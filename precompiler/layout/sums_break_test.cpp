@@ -9,7 +9,8 @@
 // statements, form 1 hands them to the run-time routines CTCP, CTUS and CTRS,
 // form 2 copies them with CTMV. Form 0 works on the controls' bytes: it saves
 // `control(1:)` (a reference-modified control as written) into %RTCL<i>,
-// compares the copies and moves a saved copy back into `control(1:)`, so a
+// compares the copies (by INSPECT under a program collating sequence, so
+// that the bytes decide) and moves a saved copy back into `control(1:)`, so a
 // packed or binary control keeps its value exactly (an UNSTRING into such a
 // control, or a MOVE of it to an alphanumeric copy, would change it).
 // Form 2 hands CTMV each value area with its own length (LENGTH OF the
@@ -166,11 +167,24 @@ void SumPhase::control_break_test() {
         }
         area_b("IF %RCBK < 0 GO TO %RTCBC.");
         area_b("MOVE 0 TO %RCBK");
+        // Under a program collating sequence cobc compares the copies
+        // through the alphabet, which may give two bytes one place; INSPECT
+        // matches bytes, as the break routines of form 1 compare them.
+        const bool by_bytes = state_.collating_sequence == '1';
         for (int16_t i = 1; i <= n; ++i) {
-            area_b("IF %RTCL");
-            number(i);
-            more(i < n ? " NOT = %RCTL" : " = %RCTL");
-            number(i);
+            if (by_bytes) {
+                area_b("MOVE 0 TO %UTMP INSPECT %RTCL");
+                number(i);
+                more(" TALLYING %UTMP");
+                area_b(" FOR ALL %RCTL");
+                number(i);
+                area_b(i < n ? "IF %UTMP = 0" : "IF %UTMP = 1");
+            } else {
+                area_b("IF %RTCL");
+                number(i);
+                more(i < n ? " NOT = %RCTL" : " = %RCTL");
+                number(i);
+            }
             if (i < n) {
                 area_b("MOVE ");
                 number(f + i);
@@ -220,7 +234,7 @@ void SumPhase::control_break_test() {
                 more("X.");
             }
             if (control.control_counter_switch != '0') {
-                area_b("MOVE LOW-VALUES TO %U");
+                area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %U");
                 number(control_no);
                 more("SCR.");
             }

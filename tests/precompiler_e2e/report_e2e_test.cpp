@@ -113,6 +113,17 @@ const char* const kCases[] = {
     // Controls under a program collating sequence that gives two
     // characters one place: breaks follow the bytes.
     "collating_controls",
+    // Sums at every level, rolling and running (RESET ON), GROUP INDICATE and
+    // PRESENT WHEN under such an alphabet; under one that begins with C and
+    // orders the controls' values against the bytes; through the print
+    // handler, with and without its page buffer.
+    "collating_sums", "collating_sums_descending", "collating_sums_handler", "collating_sums_buffered",
+    // The handler's routines copied into the source: they read the
+    // program's zero bytes as binary zero.
+    "collating_sums_copies",
+    // A GLOBAL report with sums printed from contained programs under their
+    // container's alphabet.
+    "collating_global_requests",
     // Double-byte fields (G and N pictures) between their shift bytes.
     "double_byte",
     // Styled and double-byte fields under PRESENT WHEN, ABSENT WHEN and
@@ -329,8 +340,24 @@ struct Variant {
     const char* replacement;  // in the variant
     const char* clause2 = nullptr;  // a second change, when the variant needs one
     const char* replacement2 = nullptr;
+    const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    // Under an alphabet whose first character is C (LOW-VALUES is then "C")
+    // and which orders the controls' values C, B, A: the same page.
+    {"collating_sums_descending", "collating_sums", "\"A\" ALSO \"B\", \"C\"", "\"C\", \"B\", \"A\"", nullptr, nullptr,
+     "collating_sums"},
+    // The handler's file items, and its page buffer, under the alphabet.
+    {"collating_sums_handler", "collating_sums", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"collating_sums_buffered", "collating_sums", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT WITH PAGE BUFFER",
+     nullptr, nullptr, "collating_sums_handler"},
+    {"collating_sums_copies", "collating_sums", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT WITH PAGE BUFFER",
+     nullptr, nullptr, "collating_sums_handler"},
+    {"collating_global_requests", "global_requests", "       PROGRAM-ID. OUTER.\n       ENVIRONMENT DIVISION.\n",
+     "       PROGRAM-ID. OUTER.\n       ENVIRONMENT DIVISION.\n       CONFIGURATION SECTION.\n"
+     "       OBJECT-COMPUTER. LINUX\n           PROGRAM COLLATING SEQUENCE IS AL.\n"
+     "       SPECIAL-NAMES.\n           ALPHABET AL IS \"C\", \"B\", \"A\".\n",
+     nullptr, nullptr, "global_requests"},
     // The container's CLOSE calls the handler after the contained program's
     // requests entered the container.
     {"nested_global_handler", "nested_global", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
@@ -423,7 +450,8 @@ const Variant* variant_of(const std::string& name) {
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
     if (name == "carriage_control") return {"/I"};
-    if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies") return {"--routine-copies"};
+    if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies" || name == "collating_sums_copies")
+        return {"--routine-copies"};
     return {};
 }
 
@@ -504,16 +532,20 @@ void expect_page_image(const std::string& name, const std::string& text, const f
 
 TEST_P(Report, PrintsItsPageImage) {
     const std::string name = GetParam();
-    expect_page_image(name, report_of(name), cases);
+    const Variant* variant = variant_of(name);
+    const std::string page = variant != nullptr && variant->page != nullptr ? variant->page : name;
+    expect_page_image(page, report_of(name), cases);
 }
 
 // The control-break form that copies the controls with the control move
 // routine (target compiler RL) prints the same pages: FINAL alone, two
 // levels of packed controls, a qualified control, a control declared in a
 // WORKING-STORAGE SECTION that follows the REPORT SECTION, a long control in
-// the FILE SECTION of a program without WORKING-STORAGE.
+// the FILE SECTION of a program without WORKING-STORAGE, controls under a
+// program collating sequence that gives A and B one place (the copies'
+// bytes decide, as the routines of the other form compare them).
 const char* const kControlMoveCases[] = {"heading_footing", "sum_programs", "qualified_control", "page_forms",
-                                         "file_section_control"};
+                                         "file_section_control", "collating_sums"};
 
 class ControlMove : public Report {};
 

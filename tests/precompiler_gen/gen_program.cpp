@@ -943,6 +943,9 @@ namespace {
 // it prints the page footing, and page headings, on the page of a report
 // heading with NEXT GROUP NEXT PAGE.
 std::string departures(const Program& p) {
+    // cobc's writer tests its controls through the alphabet and clears its
+    // counters with the alphabet's LOW-VALUES.
+    if (!p.alphabet.empty()) return "program collating sequence";
     for (const Report& r : p.reports) {
         if (r.heading_page && std::any_of(r.groups.begin(), r.groups.end(), [](const Group& g) {
                 return g.type == GroupType::PageHeading || g.type == GroupType::PageFooting;
@@ -1207,6 +1210,18 @@ Program generate(uint64_t seed, const Switches& switches) {
                 for (Line& line : g.lines)
                     for (Field& f : line.fields)
                         if (f.kind == Kind::Sum && !r.edi) f.pic = Pic::Minus;
+    }
+    // A program collating sequence, drawn from a stream of its own so that
+    // the programs of every seed stay as they were without it: the letters
+    // backwards (LOW-VALUES is then "Z"), EBCDIC (digits after letters), or
+    // one that gives the first control letters one place (A, B and C
+    // collate equal; the breaks still follow the bytes).
+    Rng collating(seed ^ 0x9e3779b97f4a7c15ULL);
+    if (sw.collating && collating.chance(20)) {
+        const int pick = collating.below(4);
+        p.alphabet = pick < 2    ? "\"Z\" THRU \"A\""
+                     : pick == 2 ? "EBCDIC"
+                                 : "\"A\" ALSO \"B\" ALSO \"C\", \"D\" ALSO \"E\"";
     }
     p.not_comparable = departures(p);
     return p;
@@ -1475,6 +1490,13 @@ std::string write_source(const Program& p) {
     w.line(0, "IDENTIFICATION DIVISION.");
     w.line(0, "PROGRAM-ID. " + id + ".");
     w.line(0, "ENVIRONMENT DIVISION.");
+    if (!p.alphabet.empty()) {
+        w.line(0, "CONFIGURATION SECTION.");
+        w.line(0, "OBJECT-COMPUTER. GENERATED");
+        w.line(4, "PROGRAM COLLATING SEQUENCE IS GEN-AL.");
+        w.line(0, "SPECIAL-NAMES.");
+        w.line(4, "ALPHABET GEN-AL IS " + p.alphabet + ".");
+    }
     w.line(0, "INPUT-OUTPUT SECTION.");
     w.line(0, "FILE-CONTROL.");
     // An EDI report is written through the EDI test handler, which writes
@@ -1558,6 +1580,7 @@ std::string write_source(const Program& p) {
     w.line(12, "04  W-T2 PIC 9 OCCURS 3.");
     w.line(0, "01  W-SAVE PIC X(400)" + global + ".");
     w.line(0, "01  W-STEP PIC 999 VALUE 0" + global + ".");
+    w.line(0, "01  W-SAME PIC 9(4) COMP-5 VALUE 0" + global + ".");
     bool counted = false;
     for (const Report& r : p.reports)
         for (const Group& g : r.groups) counted = counted || g.use_before;
@@ -1655,8 +1678,13 @@ std::string write_source(const Program& p) {
     }
     w.line(0, "SAVE-STATE.");
     w.line(4, "ADD 1 TO W-STEP. MOVE W-STATE TO W-SAVE.");
+    // Byte for byte: INSPECT matches bytes, where a relation would compare
+    // through the program's alphabet (which may give two letters one place).
     w.line(0, "CHECK-STATE.");
-    w.line(4, "IF W-STATE NOT = W-SAVE");
+    w.line(4, "MOVE 0 TO W-SAME");
+    w.line(4, "INSPECT W-SAVE (1:LENGTH OF W-STATE) TALLYING W-SAME");
+    w.line(8, "FOR ALL W-STATE (1:)");
+    w.line(4, "IF W-SAME NOT = 1");
     w.line(8, "DISPLAY \"CHANGED \" W-STEP");
     w.line(8, "DISPLAY \"BEFORE \" W-SAVE");
     w.line(8, "DISPLAY \"AFTER  \" W-STATE");

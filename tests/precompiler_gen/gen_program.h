@@ -88,6 +88,7 @@ struct Switches {
     bool global_reports = true;     // GLOBAL reports run by a contained program, USE GLOBAL procedures
     bool paragraph_start = true;    // a PROCEDURE DIVISION without DECLARATIVES that begins with a paragraph
     bool nested_reports = true;     // the reports in a contained program, the error procedure in the containing one
+    bool collating = true;          // a PROGRAM COLLATING SEQUENCE (LOW-VALUES then the alphabet's first character)
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -277,6 +278,7 @@ struct Program {
     bool signed_amounts = false;
     bool styled = false;          // the report file has TYPE GENPRT and the printer file GENPRT.RWP
     std::string printer_file;     // that file's text
+    std::string alphabet;         // the program collating sequence's ALPHABET clause ("" none)
     // Where cobc's own report writer is known to print differently or not
     // to take the program; the comparison with it is then left out.
     std::string not_comparable;

@@ -210,9 +210,16 @@ void controls_report(qvtest::ReportTablesBuilder& b) {
 // Form 0 compiled and run with cobc: controls of DISPLAY, COMP-3, COMP-5 and
 // signed DISPLAY usage; every break is found at its level, the footings see
 // the old values, the headings the new, and each control keeps its value.
-TEST_F(SumPhaseTest, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
+// The same under a program collating sequence that gives A, E and W one
+// place (EAST and WEST collate equal): the bytes decide, so EAST to WEST is
+// still a break.
+class FormZeroRun : public SumPhaseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FormZeroRun, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
+    const bool collating = GetParam();
     analysis_letters();
     break_form(0);
+    if (collating) blocks->state.collating_sequence = '1';
     controls_report(*build);
     run();
     auto all = pieces(blocks->table_control.control_break_test_text.get());
@@ -221,7 +228,13 @@ TEST_F(SumPhaseTest, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
     for (const std::string& l : all[0]) text += l + "\n";
     std::string program = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. CBTEST.
-       DATA DIVISION.
+)" + std::string(collating ? R"(       ENVIRONMENT DIVISION.
+       CONFIGURATION SECTION.
+       OBJECT-COMPUTER. LINUX
+           PROGRAM COLLATING SEQUENCE IS AL.
+       SPECIAL-NAMES.
+           ALPHABET AL IS "A" ALSO "E" ALSO "W".
+)" : "") + R"(       DATA DIVISION.
        WORKING-STORAGE SECTION.
        01  R--1PSN  PIC S9(4) COMP VALUE 0.
        01  R--1ERR  PIC S9(4) COMP VALUE 0.
@@ -320,6 +333,8 @@ TEST_F(SumPhaseTest, GeneratedStatementsFindEveryBreakAndKeepTheControls) {
               "CF2  WEST      8     9   -13\nCF1  WEST      8     9   -13\n")
         << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Alphabets, FormZeroRun, ::testing::Bool());
 
 // The first two lines of every break test: a GENERATE after TERMINATE is
 // refused with error 13.

@@ -54,7 +54,7 @@ void DataPhase::low_values_filler(int relative, int size) {
     write_level(relative);
     more("FILLER%P X(");
     number(size);
-    more(") VALUE LOW-VALUES.");
+    more(std::string(") VALUE ") + zero_bytes(state_) + ".");
     running_length_ += size;
 }
 

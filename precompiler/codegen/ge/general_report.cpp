@@ -42,12 +42,12 @@ void GeneralPhase::initiate() {
     if (report_.repeated_group_count.get() != 0) area_b("MOVE 0 TO REPEATED-COUNTER IN %RREB %RREUS");
     area_b("MOVE 0 TO %RPSN %RLCT");
     area_b("MOVE 1 TO %RPCT.");
-    if (report_.sum_state_switch != '0') area_b("MOVE LOW-VALUES TO %RSCS.");
+    if (report_.sum_state_switch != '0') area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %RSCS.");
     if (report_.control_break_test != '0') {
         area_b("MOVE -1 TO %RCBK.");
         saved_control_lengths();
     }
-    if (report_.after_mark != '0') area_b("MOVE LOW-VALUES TO %RGIS.");
+    if (report_.after_mark != '0') area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %RGIS.");
     if (report_.sum_state_switch != '0') area_b("MOVE 1 TO %RSZE.");
     if (report_.single_spacing != '0') area_b("MOVE 0 TO %RSNG.");
     if (report_.sh_group_switch != '0') area_b("PERFORM %RSH THRU %RSHX.");
@@ -125,13 +125,13 @@ void GeneralPhase::terminate() {
                     area_b(any ? "OR" : "IF");
                     more(" %U");
                     number(g);
-                    more("SCC NOT = LOW-VALUES");
+                    more(std::string("SCC NOT = ") + zero_bytes(state_));
                     any = true;
                 }
                 g = group.next_group.get();
             }
         } else {
-            area_b("IF %RSCS NOT = LOW-VALUES");
+            area_b(std::string("IF %RSCS NOT = ") + zero_bytes(state_));
         }
         if (any) area_b(" MOVE 15 TO %RERR.");
     }
@@ -375,7 +375,7 @@ void GeneralPhase::advance_page() {
 // indicator of every entry whose presence is reset at a new page.
 void GeneralPhase::indicator_reset() {
     if (report_.after_mark == '1') {
-        area_b("MOVE LOW-VALUES TO %RGIS.");
+        area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %RGIS.");
         return;
     }
     bool written = false;

@@ -256,7 +256,7 @@ void ReportProcedures::closing_paragraphs() {
     // also serves other controls (CF ALL) starts their next round from zero.
     const bool final_only = gr.group_type.get() == 3 && gr.control_level.get() == 1 && gr.cf_controls.get() == 0;
     if (gr.sum_reset_switch != '0' && !(opt.compatibility != '0' && final_only)) {
-        ch.area_b("MOVE LOW-VALUES TO");
+        ch.area_b(std::string("MOVE ") + zero_bytes(state) + " TO");
         ch.more(" %U");
         ch.emit_number(group_number());
         ch.more("SCB");

@@ -129,7 +129,7 @@ void ReportProcedures::indicator_reset(int control) {
     ReportRecord& rr = report();
     if (rr.after_mark == '1') {
         if (control == rr.control_levels.get()) {
-            ch.area_b("MOVE LOW-VALUES TO");
+            ch.area_b(std::string("MOVE ") + zero_bytes(state) + " TO");
             ch.area_b(" %RGIS");
             ch.more(".");
         }
