@@ -1046,6 +1046,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         sw.line_lists = sw.wrap = sw.styles = sw.suppress = sw.functions = sw.edi = sw.group_occurs = false;
         sw.heading_page = false;
         sw.sum_lists = sw.table_sums = sw.item_sums = sw.repeated_rolling = false;
+        sw.collating = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);
@@ -1217,7 +1218,8 @@ Program generate(uint64_t seed, const Switches& switches) {
     // one that gives the first control letters one place (A, B and C
     // collate equal; the breaks still follow the bytes).
     Rng collating(seed ^ 0x9e3779b97f4a7c15ULL);
-    if (sw.collating && collating.chance(20)) {
+    // A contained program may not have a CONFIGURATION SECTION of its own.
+    if (sw.collating && collating.chance(20) && !p.nested) {
         const int pick = collating.below(4);
         p.alphabet = pick < 2    ? "\"Z\" THRU \"A\""
                      : pick == 2 ? "EBCDIC"
