@@ -12,6 +12,7 @@
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
+#include "runtime/common/held_events.h"
 #include "runtime/manager/api_calls.h"
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
@@ -119,6 +120,7 @@ void shutdown() {
     WindowTable& t = *m.table;
     GlobalArea& g = t.global;
     trace_line("Shutting down...", {m.items.p1->event.get()});
+    drop_held_events();
     for (int n = kClassCount; n >= 1; --n) {
         ClassRow& row = t.classes[n - 1];
         if (row.registered.bytes[0] != 'Y') continue;

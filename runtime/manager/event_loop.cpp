@@ -1,9 +1,11 @@
 // Messages and events: the purge, the event loop, event decoding, dialog
 // routing and the return to the application.
 #include <cstring>
+#include <optional>
 
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
+#include "runtime/common/held_events.h"
 #include "runtime/manager/api_calls.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
@@ -31,6 +33,17 @@ void set_type_name(std::string_view name) {
 }
 
 bool pending() { return global().pending.message.get() != 0; }
+
+// An event held behind an earlier one becomes the pending event once that
+// one is taken, while the panel window it came from is still shown: input
+// for a panel the program has closed or replaced goes no further.
+void bring_held() {
+    bring_held_event(global().pending, [](const PendingEvent& e) {
+        if (e.cell.get() < 1 || e.cell.get() > kCellCount || e.window.get() == 0) return false;
+        const Cell& c = cell(e.cell.get());
+        return c.window.get() == e.window.get() || c.owner_window.get() == e.window.get();
+    });
+}
 
 // The pending event into the message record (time and point blank), and cleared.
 void take_pending() {
@@ -311,6 +324,7 @@ void event_loop() {
     }
     trace_line(":Active:", {m.current.name, m.current.working_set, m.current.cell, hex(m.current.window)});
     for (;;) {
+        if (!pending()) bring_held();
         if (pending() && g.activity.bytes[0] == 'I' && m.action == panel::kActionClose)
             api<qv::entry::QX_SETACTIVEWINDOW>(cell(1).window.get());
         if (pending() && g.activity.bytes[0] != 'I') {
@@ -340,7 +354,11 @@ void event_loop() {
                 close_cancelled("Closing CANCELed window(1)");
                 m.get_result = 1;
             } else {
-                decode();
+                {
+                    std::optional<PersonInput> person;
+                    if (is_keyboard(message) || is_mouse(message)) person.emplace();
+                    decode();
+                }
                 bool input = is_keyboard(message) || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
                 if (input && p1.window.get() != 0 && p1.event.get() == 0 && m.get_result != 0 && timer_field_asks('1'))
                     set_panel_timer(*timer_field());

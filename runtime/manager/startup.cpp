@@ -11,6 +11,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/process.h"
 #include "qvplat/window.h"
+#include "runtime/common/held_events.h"
 #include "runtime/common/palette.h"
 #include "runtime/manager/api_calls.h"
 #include "runtime/manager/gdi_seam.h"
@@ -199,6 +200,7 @@ bool start_run_time() {
     WindowTable& t = *m.table;
     GlobalArea& g = t.global;
     g.scale.set(100);
+    drop_held_events();
     for (Cell& c : t.cells) c.window_kind = kind::kFree;
     m.log_switch = trace::get_log_switch();
     read_locale();

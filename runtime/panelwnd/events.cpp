@@ -6,6 +6,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
+#include "runtime/common/held_events.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/trace/trace.h"
 
@@ -129,18 +130,31 @@ void record_event(Cell& cell, win::HWND window, int32_t event_number, int16_t ty
     g.last_event_panel.set(cell.panel_name.view());
     g.last_event_help.set("0000");
     wm::PendingEvent& p = g.pending;
-    if (p.message.get() != 0 && type != wm::kTypeReplace) {
+    win::HWND target = cell.window_kind == wm::kind::kPage ? cell.owner_window.get() : window;
+    if ((p.message.get() != 0 || (wm::events_held() && event != panel::kEventFocus)) && type != wm::kTypeReplace) {
         // The pending event as its wParam: the event in the low word, its type in the high word.
         auto pending = static_cast<int32_t>(uint32_t{static_cast<uint16_t>(p.event_type.get())} << 16 |
                                             static_cast<uint16_t>(p.event.get()));
         trace("Pending (hWnd/Cell/Set/Event/Pend)", {static_cast<int32_t>(window), cell_number, set, event, pending});
+        // A person's key or click gives each of its events in turn (one
+        // click may leave a HOT field and select in a list); a panel's own
+        // focus change and what the run time asks for itself do not wait.
+        if (wm::person_input() && event != panel::kEventFocus) {
+            wm::PendingEvent later{};
+            later.window.set(target);
+            later.message.set(wm::WM_USER_RETURN_EVENT);
+            later.event.set(event);
+            later.event_type.set(type);
+            later.cell.set(cell_number);
+            later.working_set.set(set);
+            wm::hold_event(later);
+        }
     } else if (event == panel::kEventFocus &&
                (cell.returned_mark.bytes[0] == 'C' || window != g.current_window.get())) {
         trace("Suppress (hWnd/Cell/Set/Event/chW)",
               {static_cast<int32_t>(window), cell_number, set, event, static_cast<int32_t>(g.current_window.get())});
     } else {
         trace("Global msg:  (hWnd/Cell/Set/Event)", {static_cast<int32_t>(window), cell_number, set, event});
-        win::HWND target = cell.window_kind == wm::kind::kPage ? cell.owner_window.get() : window;
         p.window.set(target);
         p.message.set(wm::WM_USER_RETURN_EVENT);
         p.event.set(event);

@@ -9,6 +9,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
+#include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
@@ -782,6 +783,74 @@ TEST_F(PanelWindowTest, TreeItemsBelowTheirLevelsAndTheClickEvent) {
     EXPECT_EQ(value(), "0003");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + at + 2), 6), std::string("\0\0S\0\0\0", 6));
     call(tree, kActionClose);
+}
+
+// A HOT edit (field 1) before a tree of three items (field 2, item 1
+// selected, click event 900).
+Panel hot_field_and_tree_panel() {
+    PanelBuilder b("HOTTREE", kPanelPopup);
+    b.title({"Hot tree"}).working_set(1).window(10, 10, 160, 110).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000});
+    const int16_t count = 3, text_length = 8;
+    b.add_control({.type = kControlTreeView, .field_number = 2, .x = 5, .y = 25, .width = 140, .height = 70,
+                   .style = kTabStop | kBorder | 0x0007, .value_length = 4,
+                   .data_length = 2 + count * (1 + 3 + text_length),
+                   .extension = tree_descriptor(count, text_length, 900)});
+    Panel p{b.build()};
+    put_tree(p.items, 2, {{0, "One"}, {0, "Two"}, {0, "Three"}}, text_length);
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "0001", 4);
+    return p;
+}
+
+// One click on the tree's second item leaves the HOT field and selects:
+// the HOT event comes back first, the tree's click event at the next call
+// (before the key given after the click); a panel the program closes and
+// shows anew gets no event held for its old window.
+TEST_F(PanelWindowTest, AClickLeavingAHotFieldGivesBothEventsInTurn) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Panel p = hot_field_and_tree_panel();
+    call(p, kActionDisplayReturn);
+    auto tree_click = [&] {
+        win::HWND tree = win::GetDlgItem(p.window(), 102);
+        win::HWND second = static_cast<win::HWND>(win::SendMessageA(
+            tree, win::TVM_GETNEXTITEM, win::TVGN_NEXT, win::SendMessageA(tree, win::TVM_GETNEXTITEM, win::TVGN_ROOT, 0)));
+        uint32_t at = win::GlobalLock(win::GlobalAlloc(0x0040, sizeof(win::RECT)));
+        auto* r = static_cast<win::RECT*>(qvplat::address_pointer(at));
+        r->left.set(static_cast<int32_t>(second));
+        win::SendMessageA(tree, win::TVM_GETITEMRECT, 1, static_cast<win::LPARAM>(at));
+        return "click 102@" + std::to_string(r->left.get() + 3) + "," +
+               std::to_string((r->top.get() + r->bottom.get()) / 2) + "\n";
+    };
+    auto tree_value = [&] {
+        return std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[1]), 4);
+    };
+    script(tree_click() + "key Down\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001) << "the HOT field left";
+    EXPECT_EQ(tree_value(), "0002");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 900) << "the click's own event, before the key after it";
+    EXPECT_EQ(tree_value(), "0002");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 900);
+    EXPECT_EQ(tree_value(), "0003");
+
+    // The click again on the panel shown anew; the program replaces it.
+    call(p, kActionClose);
+    p = hot_field_and_tree_panel();
+    call(p, kActionDisplayReturn);
+    script(tree_click());
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    call(p, kActionClose);
+    p = hot_field_and_tree_panel();
+    call(p, kActionDisplayReturn);
+    script("key Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001) << "the Tab's own event, not the old window's click";
+    call(p, kActionClose);
 }
 
 TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {

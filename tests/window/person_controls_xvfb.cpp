@@ -1050,6 +1050,117 @@ TEST(PersonPanelControls, MaskedDateAndTreeKeysReachTheCobolProgram) {
     EXPECT_EQ(events, expected) << r.out;
 }
 
+// The same keys given in one go while the program takes its time over
+// each event (a third of a second): what the person types ahead waits
+// for the program's next call and none of it is lost or reordered, the
+// tree's selections each coming back as their own event.
+TEST(PersonPanelControls, KeysTypedAheadOfABusyProgramAllArrive) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    TempDir work;
+    BuiltPanel form = date_and_tree_panel();
+    write_panels(work.path(), form);
+    auto at = [](int32_t offset) { return std::to_string(offset + 1); };
+    std::string source = panel_program({
+        {"@EACH@", "\"DATE \" FORM-4(@D@:8) \" ITEM \" FORM-4(@T@:4)"},
+        {"@END@", "\"ITEM \" FORM-4(@T@:4)"},
+        {"@D@", at(form.values[0])},
+        {"@T@", at(form.values[1])},
+        {"@S@", at(form.data_areas[1] + 2)},
+    });
+    const std::string busy_after = "               IF FORM-EVENT = 8003 OR FORM-EVENT = 0\n";
+    source.insert(source.find(busy_after), "               CALL \"CBL_GC_NANOSLEEP\" USING 333000000\n");
+    const RunResult r = run_with_person(
+        work.path(), source, {keys({"2", "2", "9", "Tab", "Down", "Down", "Left", "KP_Subtract", "Down"})}, 5);
+    std::vector<std::string> events;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("EVENT", 0) == 0) events.push_back(line.substr(0, 35));
+    const std::vector<std::string> expected = {
+        "EVENT  1001 DATE 20240229 ITEM 0001", "EVENT   900 DATE 20240229 ITEM 0002",
+        "EVENT   900 DATE 20240229 ITEM 0003", "EVENT   900 DATE 20240229 ITEM 0001",
+        "EVENT   900 DATE 20240229 ITEM 0004", "EVENT  8003 DATE 20240229 ITEM 0004",
+    };
+    EXPECT_EQ(events, expected) << r.out;
+}
+
+// The tree's items on the first picture, top to bottom, each as a point
+// inside its label: the tree is the widest white box of the form, an item
+// a band of its rows with text in it.
+std::vector<std::pair<int, int>> tree_items_shown(const qvplat::image::Image& shown) {
+    auto white = [&](int x, int y) { return rgb_at(shown, x, y) == 0xFFFFFF; };
+    // The form's white boxes (a dark border on their left and some height,
+    // where a window's light edges have neither): the widest is the tree.
+    auto dark = [&](int x, int y) { return (rgb_at(shown, x, y) & 0xFFFFFF) < 0x404040; };
+    auto edge = [&](int x, int y) { return (rgb_at(shown, x, y) & 0xFFFFFF) <= 0x808080; };
+    int widest = 0, left = 0;
+    std::vector<int> rows;
+    for (int y = 0; y < shown.height; ++y) {
+        int best = 0, best_left = 0;
+        for (int x = 0, run = 0; x < shown.width; ++x) {
+            run = white(x, y) ? run + 1 : 0;
+            if (run > best && x - run >= 0 && edge(x - run, y) && y + 3 < shown.height &&
+                white(x - run + 1, y + 3)) best = run, best_left = x - run + 1;
+        }
+        if (best > widest + 2) widest = best, left = best_left, rows.clear();
+        if (best >= widest - 2 && best > 0 && best_left <= left + 2) rows.push_back(y);
+    }
+    std::vector<std::pair<int, int>> items;
+    if (rows.empty()) return items;
+    const int top = rows.front(), bottom = rows.back();
+    int band_top = -1, band_right = -1;
+    for (int y = top; y <= bottom + 1; ++y) {
+        int right = -1;
+        for (int x = left + 1; y <= bottom && x < left + widest - 1; ++x)
+            if (dark(x, y)) right = x;
+        if (right >= 0 && band_top < 0) band_top = y;
+        if (right >= 0) band_right = std::max(band_right, right);
+        if (right < 0 && band_top >= 0) {
+            items.push_back({band_right - 2, (band_top + y - 1) / 2});
+            band_top = band_right = -1;
+        }
+    }
+    return items;
+}
+
+// The person clicks the tree's items in one go while the program takes
+// its time over each event: the first click gives two events (the HOT date
+// field left, the tree's selection), and every click's selection comes
+// back as its own event, in the person's order.
+TEST(PersonPanelControls, ClicksAheadOfABusyProgramAllArrive) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    TempDir work;
+    BuiltPanel form = date_and_tree_panel();
+    write_panels(work.path(), form);
+    auto at = [](int32_t offset) { return std::to_string(offset + 1); };
+    std::string source = panel_program({
+        {"@EACH@", "\"ITEM \" FORM-4(@T@:4)"},
+        {"@END@", "\"ITEM \" FORM-4(@T@:4)"},
+        {"@T@", at(form.values[1])},
+        {"@S@", at(form.data_areas[1] + 2)},
+    });
+    const std::string busy_after = "               IF FORM-EVENT = 8003 OR FORM-EVENT = 0\n";
+    source.insert(source.find(busy_after), "               CALL \"CBL_GC_NANOSLEEP\" USING 333000000\n");
+    const Looking click_the_items = [](const qvplat::image::Image& shown) {
+        const auto items = tree_items_shown(shown);
+        EXPECT_EQ(items.size(), 4u) << "the tree's four items";
+        Steps steps;
+        if (items.size() != 4) return steps;
+        for (int k : {1, 2, 3, 0}) steps = steps + click_at(items[static_cast<size_t>(k)]);
+        return steps;
+    };
+    const RunResult r = run_with_person(work.path(), source, {}, 5, click_the_items);
+    std::vector<std::string> events;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("EVENT", 0) == 0) events.push_back(line.substr(0, 21));
+    const std::vector<std::string> expected = {
+        "EVENT  1001 ITEM 0002",  // the first click leaves the date field and selects
+        "EVENT   900 ITEM 0002", "EVENT   900 ITEM 0003",
+        "EVENT   900 ITEM 0004", "EVENT   900 ITEM 0001", "EVENT  8003 ITEM 0001",
+    };
+    EXPECT_EQ(events, expected) << r.out;
+}
+
 // A 32x32 red picture as a 24-bit BMP file.
 void red_bmp(const std::filesystem::path& file) {
     const int side = 32, row = side * 3, size = 54 + row * side;

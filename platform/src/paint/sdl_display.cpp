@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "code_page.h"
@@ -201,18 +202,27 @@ private:
         case SDL_TEXTINPUT:
             each_code_page_byte(e.text.text, [this](uint8_t ch) { sink_.character(ch); });
             return true;
-        case SDL_MOUSEMOTION: sink_.mouse_move({e.motion.x, e.motion.y}); return true;
+        case SDL_MOUSEMOTION:
+            pointer_ = Point{e.motion.x, e.motion.y};
+            sink_.mouse_move(*pointer_);
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            sink_.mouse_button(mouse_button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                               {e.button.x, e.button.y});
+            pointer_ = Point{e.button.x, e.button.y};
+            sink_.mouse_button(mouse_button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, *pointer_);
             return true;
         case SDL_MOUSEWHEEL: {
-            int x = 0;
-            int y = 0;
-            sdl_.SDL_GetMouseState(&x, &y);
+            // The wheel turns where the pointer was when it turned: the
+            // mouse state is where the pointer is after every event taken
+            // so far, which is further on when the person moved on quickly.
+            if (!pointer_) {
+                int x = 0;
+                int y = 0;
+                sdl_.SDL_GetMouseState(&x, &y);
+                pointer_ = Point{x, y};
+            }
             int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            sink_.mouse_wheel(notches, {x, y});
+            sink_.mouse_wheel(notches, *pointer_);
             return true;
         }
         case SDL_WINDOWEVENT:
@@ -231,6 +241,7 @@ private:
     SDL_Texture* texture_;
     InputSink& sink_;
     std::vector<uint32_t> shown_;   // the pixels last uploaded
+    std::optional<Point> pointer_;  // where the events taken so far left the pointer
 };
 
 }  // namespace
