@@ -12,10 +12,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +189,74 @@ int run_example(const ExampleRun& run, const fs::path& program, const std::vecto
     return r.exit_code;
 }
 
+// Whether something listens on 127.0.0.1:`port` (the kernel's table of TCP
+// sockets, state 0A).
+bool listens_on(uint16_t port) {
+    std::ifstream table("/proc/net/tcp");
+    char wanted[16];
+    std::snprintf(wanted, sizeof wanted, ":%04X", port);
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream words(line);
+        std::string slot, local, remote, state;
+        words >> slot >> local >> remote >> state;
+        if (state == "0A" && local.ends_with(wanted)) return true;
+    }
+    return false;
+}
+
+// A port of the range "QV_PORT:" takes that nothing listens on now.
+uint16_t unused_port() {
+    static uint16_t next = static_cast<uint16_t>(21000 + (::getpid() % 3000) * 3);
+    while (listens_on(next)) ++next;
+    return next++;
+}
+
+// The same run as a remote session on loopback: the program listens
+// ("QV_PORT:<port>", a $QV_HOME of its own) and qvdisplay, started once it
+// listens, shows its panels on the display with the run's $QV_HOME, where
+// the person answers them. The program's exit status; qvdisplay's in
+// `display_status`.
+int run_example_remotely(const ExampleRun& run, const fs::path& program, const std::vector<PersonStep>& steps,
+                         std::string& failed, int& display_status) {
+    TempDir app_home;
+    const uint16_t port = unused_port();
+    auto application = std::async(std::launch::async, [&] {
+        return qvtest::run({"/bin/sh", "-c", "echo $$ > program.pid; exec /usr/bin/timeout 120 \"$0\" \"$1\" > out.txt",
+                            program.string(), "QV_PORT:" + std::to_string(port)},
+                           {{"QV_HOME", app_home.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
+                            {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                           run.work.path());
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!listens_on(port) && std::chrono::steady_clock::now() < until &&
+           application.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    }
+    auto person = std::async(std::launch::async, [&] { return take_steps(run, steps); });
+    const RunResult display =
+        qvtest::run({"/usr/bin/timeout", "120", (binary_dir() / "qvdisplay").string(), "--connect",
+                     "127.0.0.1:" + std::to_string(port)},
+                    {{"QV_HOME", run.home.dir.path().string()}, {"XDG_CONFIG_HOME", (run.home.dir.path() / "config").string()},
+                     {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"}, {"QV", "\x01"}},
+                    run.home.dir.path());
+    display_status = display.exit_code;
+    EXPECT_EQ(application.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const RunResult r = application.get();
+    EXPECT_EQ(person.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    failed = person.get();
+    if (!failed.empty()) failed += " (the program said: " + r.err + "; qvdisplay said: " + display.err + ")";
+    return r.exit_code;
+}
+
+// The example's run, at the display itself or, `remote`, through qvdisplay.
+int run_task(const ExampleRun& run, const fs::path& program, const std::vector<PersonStep>& steps,
+             std::string& failed, bool remote) {
+    if (!remote) return run_example(run, program, steps, failed);
+    int display_status = -1;
+    const int status = run_example_remotely(run, program, steps, failed, display_status);
+    EXPECT_EQ(display_status, 0) << "qvdisplay";
+    return status;
+}
+
 // Keys pressed one after the other (xdotool's key names).
 Steps typed(std::initializer_list<const char*> names) { return keys(names); }
 // `steps` taken with `key` held.
@@ -206,8 +276,7 @@ Ready error_box(int n) { return box_shown("Error!     ENTRY", n); }
 // (512,414)); the box answered, the focus is back in the field and the
 // program gets nothing from the field it left until it holds a value it
 // takes. Every key and click is the person's.
-TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
-    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+void fill_the_entry_panel(bool remote) {
     ExampleRun run;
     ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
                           run.work.path())
@@ -237,7 +306,7 @@ TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
         {"Alt+F4", typed({"alt+F4"}), output("EVENT  8003"), nullptr},
     };
     std::string failed;
-    const int status = run_example(run, program, steps, failed);
+    const int status = run_task(run, program, steps, failed, remote);
     EXPECT_EQ(failed, "") << run.output();
     EXPECT_EQ(status, 0) << run.output();
     // What the program received: each event with the values of the fields
@@ -270,11 +339,16 @@ TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
     }
 }
 
+TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    fill_the_entry_panel(false);
+}
+
+
 // examples/listview: the LISTS popup on a screen of 1024x768 (its header at
 // y 127 with Name at x 150, Amount at 340 and Date at 430; row k at y
 // 130 + 18k; the close box at (540,73)).
-TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
-    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+void scroll_select_and_rename(bool remote) {
     ExampleRun run;
     ASSERT_EQ(qvtest::run({(binary_dir() / "listview_example_panels").string(), run.work.path().string()}, {},
                           run.work.path())
@@ -309,7 +383,7 @@ TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
          Steps{"sleep", "1"} + click_at(80, row(1)) + click_at(540, 73), output("EVENT  8003"), nullptr},
     };
     std::string failed;
-    const int status = run_example(run, program, steps, failed);
+    const int status = run_task(run, program, steps, failed, remote);
     EXPECT_EQ(failed, "") << run.output();
     EXPECT_EQ(status, 0) << run.output();
     const std::vector<std::string> expected = {
@@ -332,13 +406,18 @@ TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
     EXPECT_EQ(label_edits, 1);
 }
 
+TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    scroll_select_and_rename(false);
+}
+
+
 // examples/wizard on a screen of 1024x768, by the mouse: the wizard's
 // buttons at y 466 (Back x 470, Next and Finish 551, Cancel 632), its
 // field at (495,335); each sheet's tabs at y 310 (Step 1 x 374, Step 2 416),
 // its field at (500,350), OK (471,476) and Cancel (551,476), its close box
 // at (668,281). The journal of the windows tells each page made active.
-TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
-    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+void page_through_the_sheets(bool remote) {
     ExampleRun run;
     ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string(), "wizard"}, {},
                           run.work.path())
@@ -368,13 +447,49 @@ TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
         {"its close box", click_at(668, 281), output("SHEET  8003"), nullptr},
     };
     std::string failed;
-    const int status = run_example(run, program, steps, failed);
+    const int status = run_task(run, program, steps, failed, remote);
     EXPECT_EQ(failed, "") << run.output() << read_file(run.file(Source::Windows));
     EXPECT_EQ(status, 0) << run.output();
     EXPECT_EQ(run.lines(Source::Output, "WIZARD "), std::vector<std::string>{"WIZARD  8020 STATES ..A"});
     EXPECT_EQ(run.lines(Source::Output, "SHEET "),
               (std::vector<std::string>{"SHEET  8020 VALUE Bo        |", "SHEET  8021 VALUE Bo        |",
                                         "SHEET  8003 VALUE Bo        |"}));
+}
+
+TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    page_through_the_sheets(false);
+}
+
+// The same task with the panels shown by qvdisplay, the program on loopback:
+// the program receives the same events with the same values.
+TEST(WizardExampleRemote, PagesThroughAndAnswersTheSheetsByMouse) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    page_through_the_sheets(true);
+}
+
+// examples/orders through qvdisplay, as examples/remote.md runs it but with
+// the person at the display: the order number typed into the ORDER popup
+// (its OK at (165,171) on a screen of 1024x768), Tab, OK clicked.
+TEST(OrdersExampleRemote, TheTypedNumberAndTheClickReachTheProgram) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program =
+        build_cobol(run.work.path(), "orders", read_file(fs::path(QV_SOURCE_DIR) / "examples" / "orders" / "orders.cob"));
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"4711 typed, Tab, OK clicked", typed({"4", "7", "1", "1", "Tab"}) + click_at(165, 171), output("CLOSED"),
+         nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    EXPECT_EQ(run.output(), "EVENT    50\nORDER 4711      \nCLOSED     0\n");
 }
 
 // examples/apidemo.cob with the event log on (QV=2F) on a screen of
