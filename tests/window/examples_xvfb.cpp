@@ -344,6 +344,12 @@ TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
     fill_the_entry_panel(false);
 }
 
+// The same task with the panels shown by qvdisplay, the program on loopback:
+// the program receives the same events with the same values.
+TEST(FieldInputExampleRemote, FillsTheEntryPanelWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    fill_the_entry_panel(true);
+}
 
 // examples/listview: the LISTS popup on a screen of 1024x768 (its header at
 // y 127 with Name at x 150, Amount at 340 and Date at 430; row k at y
@@ -411,6 +417,12 @@ TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
     scroll_select_and_rename(false);
 }
 
+// The same task with the panels shown by qvdisplay, the program on loopback:
+// the program receives the same events with the same values.
+TEST(ListViewExampleRemote, ScrollsSelectsAndRenamesWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    scroll_select_and_rename(true);
+}
 
 // examples/wizard on a screen of 1024x768, by the mouse: the wizard's
 // buttons at y 466 (Back x 470, Next and Finish 551, Cancel 632), its
@@ -490,6 +502,44 @@ TEST(OrdersExampleRemote, TheTypedNumberAndTheClickReachTheProgram) {
     EXPECT_EQ(failed, "") << run.output();
     EXPECT_EQ(status, 0) << run.output();
     EXPECT_EQ(run.output(), "EVENT    50\nORDER 4711      \nCLOSED     0\n");
+}
+
+// examples/fieldinput through qvdisplay, the person typing ahead: every
+// field of the ENTRY panel filled in one go while each Tab's event travels
+// to the program and back. Each event reaches the program once, in the
+// order typed, with the values typed before it.
+TEST(FieldInputExampleRemote, KeysTypedAheadReachTheProgramInOrder) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "entryrun",
+                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"amount, date, code and answer, quantity typed with a Tab after each, Ctrl+O",
+         typed({"1", "2", "3", "4", "period", "5", "Tab", "1", "2", "slash", "3", "1", "slash", "2", "0", "0", "5",
+                "Tab", "a", "b", "1", "2", "c", "d", "Y", "Tab", "5", "Tab", "ctrl+o"}),
+         output("EVENT     5"), nullptr},
+        {"Alt+F4", typed({"alt+F4"}), output("EVENT  8003"), nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    const std::vector<std::string> expected = {
+        "EVENT  1001 AMOUNT +01234.50 DATE 01012005 CODE        ANSWER   QTY    CHECK 0",
+        "EVENT  1002 AMOUNT +01234.50 DATE 12312005 CODE        ANSWER   QTY    CHECK 0",
+        "EVENT  1004 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY    CHECK 0",
+        "EVENT  1005 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY 05 CHECK 0",
+        "EVENT     5 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY 05 CHECK 0",
+        "EVENT  8003",
+    };
+    std::vector<std::string> events = run.lines(Source::Output, "EVENT ");
+    ASSERT_EQ(events.size(), expected.size()) << run.output();
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events[i].substr(0, expected[i].size()), expected[i]);
 }
 
 // examples/apidemo.cob with the event log on (QV=2F) on a screen of
