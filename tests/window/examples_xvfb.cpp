@@ -542,6 +542,37 @@ TEST(FieldInputExampleRemote, KeysTypedAheadReachTheProgramInOrder) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events[i].substr(0, expected[i].size()), expected[i]);
 }
 
+// examples/fieldinput through qvdisplay, its menus used by the mouse
+// (ENTRY's File menu at (39,92), Open below it at (60,113); the code field at
+// (201,200), Clear first in its context menu at (231,212)) and the
+// keyboard: File > Open (event 5), Clear (41), Alt+F, X for File > Exit (9).
+TEST(FieldInputExampleRemote, TheMenuBarAndTheContextMenuByMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "entryrun",
+                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    ASSERT_FALSE(program.empty());
+    const auto menu_shown = [](int n) { return Ready{Source::Windows, {"\tshow\t", "#32768"}, n}; };
+    const std::vector<PersonStep> steps = {
+        {"File clicked", click_at(39, 92), menu_shown(1), "remote-fieldinput-file-menu"},
+        {"Open clicked", move_to(60, 113) + click_at(60, 113), output("EVENT     5"), nullptr},
+        {"the code field right-clicked", click_at(201, 200, "3"), menu_shown(2), "remote-fieldinput-context-menu"},
+        {"Clear clicked", move_to(231, 212) + click_at(231, 212), output("EVENT    41"), nullptr},
+        {"Alt+F, X", typed({"alt+f", "x"}), output("EVENT     9"), nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output() << read_file(run.file(Source::Windows));
+    EXPECT_EQ(status, 0) << run.output();
+    std::vector<std::string> events;
+    for (const std::string& line : run.lines(Source::Output, "EVENT ")) events.push_back(line.substr(0, 11));
+    EXPECT_EQ(events, (std::vector<std::string>{"EVENT     5", "EVENT    41", "EVENT     9"})) << run.output();
+}
+
 // examples/apidemo.cob with the event log on (QV=2F) on a screen of
 // 1024x768: the box that says where the log goes, answered with Enter, then
 // the non-fatal internal error's box, whose OK (at (512,425)) is clicked.
