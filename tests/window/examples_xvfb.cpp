@@ -504,6 +504,81 @@ TEST(OrdersExampleRemote, TheTypedNumberAndTheClickReachTheProgram) {
     EXPECT_EQ(run.output(), "EVENT    50\nORDER 4711      \nCLOSED     0\n");
 }
 
+// examples/orders through qvdisplay with a message box between its panels:
+// the program shows MAIN, asks "Print the order?" (Yes and No) through
+// QVWAPI, then waits on ORDER. The person answers the box by keys (Tab to
+// No, Space: the answer 4), then types the number and clicks OK; the box
+// is the display side's, its answer the program's.
+TEST(OrdersExampleRemote, AMessageBoxIsAnsweredAtTheDisplaySide) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run("");
+    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    std::string source = read_file(fs::path(QV_SOURCE_DIR) / "examples" / "orders" / "orders.cob");
+    const std::string section = "       WORKING-STORAGE SECTION.\n";
+    source.insert(source.find(section) + section.size(), R"(       COPY QVAPICB.
+       01  BOX.
+           05 BOX-ANSWER             PIC S9(4) COMP-5.
+           05 BOX-CAPTION            PIC X(200).
+           05 BOX-LINE-1             PIC X(200).
+           05 BOX-LINE-2             PIC X(200).
+           05 BOX-LINE-3             PIC X(200).
+           05 BOX-LINE-4             PIC X(200).
+           05 BOX-BUTTONS            PIC S9(4) COMP-5.
+           05 BOX-ICON               PIC S9(4) COMP-5.
+           05 BOX-DEFAULT            PIC S9(4) COMP-5.
+           05 BOX-MODALITY           PIC S9(4) COMP-5.
+           05 BOX-OWNER              PIC S9(9) COMP-5.
+           05 FILLER                 PIC X(10).
+       01  UNUSED                    PIC X(4).
+)");
+    const std::string read = "           CLOSE PANELS\n";
+    source = source.substr(0, source.find(read) + read.size()) + R"(           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           MOVE SPACES TO BOX-CAPTION BOX-LINE-1 BOX-LINE-2
+               BOX-LINE-3 BOX-LINE-4
+           MOVE "Orders" TO BOX-CAPTION
+           MOVE "Print the order?" TO BOX-LINE-1
+           MOVE 0 TO BOX-ANSWER BOX-DEFAULT BOX-MODALITY BOX-OWNER
+           MOVE 4 TO BOX-BUTTONS
+           MOVE 2 TO BOX-ICON
+           MOVE 80 TO QV-API-FUNCTION
+           CALL "QVWAPI" USING QV-API-CONTROL-BLOCK BOX UNUSED
+               UNUSED UNUSED UNUSED UNUSED
+           MOVE BOX-ANSWER TO SHOWN-EVENT
+           DISPLAY "BOX " SHOWN-EVENT
+           MOVE 0 TO ORDER-ACTION
+           CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
+           MOVE ORDER-EVENT TO SHOWN-EVENT
+           DISPLAY "EVENT " SHOWN-EVENT
+           DISPLAY "ORDER " ORDER-NUMBER
+           MOVE 2 TO ORDER-ACTION
+           CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+)";
+    const fs::path program = build_cobol(run.work.path(), "orderbox", source);
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"the box shows", {}, box_shown("Orders"), "remote-orders-box"},
+        {"Tab to No, Space", typed({"Tab", "space"}), output("BOX     4"), nullptr},
+        {"4711 typed, Tab, OK clicked", typed({"4", "7", "1", "1", "Tab"}) + click_at(165, 171), output("ORDER "),
+         nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output() << read_file(run.file(Source::Windows));
+    EXPECT_EQ(status, 0) << run.output();
+    EXPECT_EQ(run.output(), "BOX     4\nEVENT    50\nORDER 4711      \n");
+    const std::vector<std::string> boxes = run.lines(Source::Boxes, "0x");
+    ASSERT_EQ(boxes.size(), 1u) << read_file(run.file(Source::Boxes));
+    EXPECT_NE(boxes[0].find("\tOrders\t"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Print the order?"), std::string::npos) << boxes[0];
+}
+
 // examples/fieldinput through qvdisplay, the person typing ahead: every
 // field of the ENTRY panel filled in one go while each Tab's event travels
 // to the program and back. Each event reaches the program once, in the
