@@ -72,6 +72,11 @@ void offer_names(const unsigned char* bytes, size_t length) {
             ++i;
             if (bytes[i - 1] != ' ') end = i;
         }
+        // A byte that can start no name (DEL) is passed over.
+        if (i == start) {
+            ++i;
+            continue;
+        }
         std::string_view name(reinterpret_cast<const char*>(bytes) + start, end - start);
         if (name.size() > 1 && name.size() < 1024 && name.find_first_of("./\\") != std::string_view::npos &&
             !s.offered.contains(name)) {

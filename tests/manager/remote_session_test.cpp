@@ -207,6 +207,8 @@ TEST_F(RemoteSessionTest, FilesAreServedOnlyWhenTheirNameTravelled) {
     std::string name = '\0' + offered.string() + '\0';
     ASSERT_GE(p.items.panel4.size(), 60 + name.size());
     std::memcpy(p.items.panel4.data() + 60, name.data(), name.size());
+    // Before it a binary field holding a DEL byte, which starts no name.
+    std::memcpy(p.items.panel4.data() + 56, "\x05\xF5\x7F\x01", 4);
     std::vector<std::string> answers;
     Display display(port_, [&](Display& d) {
         auto five = d.panel_call();

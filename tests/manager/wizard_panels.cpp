@@ -29,7 +29,10 @@ PanelBuilder sheet_builder(int32_t flags, int pages, const std::string& name, in
 
 void write_wizard_panels(const std::filesystem::path& file) {
     PanelBuilder main("MAIN", qv::panel::kPanelMain);
-    main.title({"Main"});
+    // Its Panel-3 declares the six sign characters: the first call's
+    // Panel-3 gives them to the run time, also on a remote display side,
+    // where only the declared length travels.
+    main.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters, std::nullopt);
     write_panel_records(file, {main.build(), sheet_builder(win::PSH_WIZARD).build(), sheet_builder(0, 3, "SHT", 2).build()});
 }
 

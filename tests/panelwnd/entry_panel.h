@@ -78,7 +78,10 @@ inline BuiltPanel entry_panel() {
 // panels.bin: the four items of MAIN, then those of ENTRY, 4,096 bytes each.
 inline void write_entry_panels(const std::filesystem::path& file) {
     PanelBuilder main_builder("MAIN", qv::panel::kPanelMain);
-    main_builder.title({"Main"});
+    // Its Panel-3 declares the six sign characters: the first call's
+    // Panel-3 gives them to the run time, also on a remote display side,
+    // where only the declared length travels.
+    main_builder.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters, std::nullopt);
     BuiltPanel main = main_builder.build();
     BuiltPanel entry = entry_panel();
     std::ofstream out(file, std::ios::binary);

@@ -57,7 +57,10 @@ inline BuiltPanel lists_panel() {
 // MAIN with the application key ACME\LISTS (where the widths are saved).
 inline BuiltPanel list_main_panel() {
     PanelBuilder b("MAIN", qv::panel::kPanelMain);
-    b.title({"Main"});
+    // Its Panel-3 declares the six sign characters: the first call's
+    // Panel-3 gives them to the run time, also on a remote display side,
+    // where only the declared length travels.
+    b.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters, std::nullopt);
     BuiltPanel main = b.build();
     auto& p4 = qv::record_at<qv::panel::Panel4>(main.panel4.data());
     p4.registry_name1.set("ACME");

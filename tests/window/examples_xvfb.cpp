@@ -12,10 +12,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +189,74 @@ int run_example(const ExampleRun& run, const fs::path& program, const std::vecto
     return r.exit_code;
 }
 
+// Whether something listens on 127.0.0.1:`port` (the kernel's table of TCP
+// sockets, state 0A).
+bool listens_on(uint16_t port) {
+    std::ifstream table("/proc/net/tcp");
+    char wanted[16];
+    std::snprintf(wanted, sizeof wanted, ":%04X", port);
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream words(line);
+        std::string slot, local, remote, state;
+        words >> slot >> local >> remote >> state;
+        if (state == "0A" && local.ends_with(wanted)) return true;
+    }
+    return false;
+}
+
+// A port of the range "QV_PORT:" takes that nothing listens on now.
+uint16_t unused_port() {
+    static uint16_t next = static_cast<uint16_t>(21000 + (::getpid() % 3000) * 3);
+    while (listens_on(next)) ++next;
+    return next++;
+}
+
+// The same run as a remote session on loopback: the program listens
+// ("QV_PORT:<port>", a $QV_HOME of its own) and qvdisplay, started once it
+// listens, shows its panels on the display with the run's $QV_HOME, where
+// the person answers them. The program's exit status; qvdisplay's in
+// `display_status`.
+int run_example_remotely(const ExampleRun& run, const fs::path& program, const std::vector<PersonStep>& steps,
+                         std::string& failed, int& display_status) {
+    TempDir app_home;
+    const uint16_t port = unused_port();
+    auto application = std::async(std::launch::async, [&] {
+        return qvtest::run({"/bin/sh", "-c", "echo $$ > program.pid; exec /usr/bin/timeout 120 \"$0\" \"$1\" > out.txt",
+                            program.string(), "QV_PORT:" + std::to_string(port)},
+                           {{"QV_HOME", app_home.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
+                            {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                           run.work.path());
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!listens_on(port) && std::chrono::steady_clock::now() < until &&
+           application.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    }
+    auto person = std::async(std::launch::async, [&] { return take_steps(run, steps); });
+    const RunResult display =
+        qvtest::run({"/usr/bin/timeout", "120", (binary_dir() / "qvdisplay").string(), "--connect",
+                     "127.0.0.1:" + std::to_string(port)},
+                    {{"QV_HOME", run.home.dir.path().string()}, {"XDG_CONFIG_HOME", (run.home.dir.path() / "config").string()},
+                     {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"}, {"QV", "\x01"}},
+                    run.home.dir.path());
+    display_status = display.exit_code;
+    EXPECT_EQ(application.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const RunResult r = application.get();
+    EXPECT_EQ(person.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    failed = person.get();
+    if (!failed.empty()) failed += " (the program said: " + r.err + "; qvdisplay said: " + display.err + ")";
+    return r.exit_code;
+}
+
+// The example's run, at the display itself or, `remote`, through qvdisplay.
+int run_task(const ExampleRun& run, const fs::path& program, const std::vector<PersonStep>& steps,
+             std::string& failed, bool remote) {
+    if (!remote) return run_example(run, program, steps, failed);
+    int display_status = -1;
+    const int status = run_example_remotely(run, program, steps, failed, display_status);
+    EXPECT_EQ(display_status, 0) << "qvdisplay";
+    return status;
+}
+
 // Keys pressed one after the other (xdotool's key names).
 Steps typed(std::initializer_list<const char*> names) { return keys(names); }
 // `steps` taken with `key` held.
@@ -206,8 +276,7 @@ Ready error_box(int n) { return box_shown("Error!     ENTRY", n); }
 // (512,414)); the box answered, the focus is back in the field and the
 // program gets nothing from the field it left until it holds a value it
 // takes. Every key and click is the person's.
-TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
-    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+void fill_the_entry_panel(bool remote) {
     ExampleRun run;
     ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
                           run.work.path())
@@ -237,7 +306,7 @@ TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
         {"Alt+F4", typed({"alt+F4"}), output("EVENT  8003"), nullptr},
     };
     std::string failed;
-    const int status = run_example(run, program, steps, failed);
+    const int status = run_task(run, program, steps, failed, remote);
     EXPECT_EQ(failed, "") << run.output();
     EXPECT_EQ(status, 0) << run.output();
     // What the program received: each event with the values of the fields
@@ -316,11 +385,22 @@ TEST(FieldInputExamplePerson, TheEntryPanelTakesNothingWhileItsBoxWaits) {
     EXPECT_EQ(read_file(run.file(Source::Windows)).find("#32768"), std::string::npos);
 }
 
+TEST(FieldInputExamplePerson, FillsTheEntryPanelWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    fill_the_entry_panel(false);
+}
+
+// The same task with the panels shown by qvdisplay, the program on loopback:
+// the program receives the same events with the same values.
+TEST(FieldInputExampleRemote, FillsTheEntryPanelWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    fill_the_entry_panel(true);
+}
+
 // examples/listview: the LISTS popup on a screen of 1024x768 (its header at
 // y 127 with Name at x 150, Amount at 340 and Date at 430; row k at y
 // 130 + 18k; the close box at (540,73)).
-TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
-    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+void scroll_select_and_rename(bool remote) {
     ExampleRun run;
     ASSERT_EQ(qvtest::run({(binary_dir() / "listview_example_panels").string(), run.work.path().string()}, {},
                           run.work.path())
@@ -355,7 +435,7 @@ TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
          Steps{"sleep", "1"} + click_at(80, row(1)) + click_at(540, 73), output("EVENT  8003"), nullptr},
     };
     std::string failed;
-    const int status = run_example(run, program, steps, failed);
+    const int status = run_task(run, program, steps, failed, remote);
     EXPECT_EQ(failed, "") << run.output();
     EXPECT_EQ(status, 0) << run.output();
     const std::vector<std::string> expected = {
@@ -378,13 +458,24 @@ TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
     EXPECT_EQ(label_edits, 1);
 }
 
+TEST(ListViewExamplePerson, ScrollsSelectsAndRenamesWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    scroll_select_and_rename(false);
+}
+
+// The same task with the panels shown by qvdisplay, the program on loopback:
+// the program receives the same events with the same values.
+TEST(ListViewExampleRemote, ScrollsSelectsAndRenamesWithMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    scroll_select_and_rename(true);
+}
+
 // examples/wizard on a screen of 1024x768, by the mouse: the wizard's
 // buttons at y 466 (Back x 470, Next and Finish 551, Cancel 632), its
 // field at (495,335); each sheet's tabs at y 310 (Step 1 x 374, Step 2 416),
 // its field at (500,350), OK (471,476) and Cancel (551,476), its close box
 // at (668,281). The journal of the windows tells each page made active.
-TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
-    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+void page_through_the_sheets(bool remote) {
     ExampleRun run;
     ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string(), "wizard"}, {},
                           run.work.path())
@@ -414,13 +505,193 @@ TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
         {"its close box", click_at(668, 281), output("SHEET  8003"), nullptr},
     };
     std::string failed;
-    const int status = run_example(run, program, steps, failed);
+    const int status = run_task(run, program, steps, failed, remote);
     EXPECT_EQ(failed, "") << run.output() << read_file(run.file(Source::Windows));
     EXPECT_EQ(status, 0) << run.output();
     EXPECT_EQ(run.lines(Source::Output, "WIZARD "), std::vector<std::string>{"WIZARD  8020 STATES ..A"});
     EXPECT_EQ(run.lines(Source::Output, "SHEET "),
               (std::vector<std::string>{"SHEET  8020 VALUE Bo        |", "SHEET  8021 VALUE Bo        |",
                                         "SHEET  8003 VALUE Bo        |"}));
+}
+
+TEST(WizardExamplePerson, PagesThroughAndAnswersTheSheetsByMouse) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    page_through_the_sheets(false);
+}
+
+// The same task with the panels shown by qvdisplay, the program on loopback:
+// the program receives the same events with the same values.
+TEST(WizardExampleRemote, PagesThroughAndAnswersTheSheetsByMouse) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    page_through_the_sheets(true);
+}
+
+// examples/orders through qvdisplay, as examples/remote.md runs it but with
+// the person at the display: the order number typed into the ORDER popup
+// (its OK at (165,171) on a screen of 1024x768), Tab, OK clicked.
+TEST(OrdersExampleRemote, TheTypedNumberAndTheClickReachTheProgram) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program =
+        build_cobol(run.work.path(), "orders", read_file(fs::path(QV_SOURCE_DIR) / "examples" / "orders" / "orders.cob"));
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"4711 typed, Tab, OK clicked", typed({"4", "7", "1", "1", "Tab"}) + click_at(165, 171), output("CLOSED"),
+         nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    EXPECT_EQ(run.output(), "EVENT    50\nORDER 4711      \nCLOSED     0\n");
+}
+
+// examples/orders through qvdisplay with a message box between its panels:
+// the program shows MAIN, asks "Print the order?" (Yes and No) through
+// QVWAPI, then waits on ORDER. The person answers the box by keys (Tab to
+// No, Space: the answer 4), then types the number and clicks OK; the box
+// is the display side's, its answer the program's.
+TEST(OrdersExampleRemote, AMessageBoxIsAnsweredAtTheDisplaySide) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run("");
+    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    std::string source = read_file(fs::path(QV_SOURCE_DIR) / "examples" / "orders" / "orders.cob");
+    const std::string section = "       WORKING-STORAGE SECTION.\n";
+    source.insert(source.find(section) + section.size(), R"(       COPY QVAPICB.
+       01  BOX.
+           05 BOX-ANSWER             PIC S9(4) COMP-5.
+           05 BOX-CAPTION            PIC X(200).
+           05 BOX-LINE-1             PIC X(200).
+           05 BOX-LINE-2             PIC X(200).
+           05 BOX-LINE-3             PIC X(200).
+           05 BOX-LINE-4             PIC X(200).
+           05 BOX-BUTTONS            PIC S9(4) COMP-5.
+           05 BOX-ICON               PIC S9(4) COMP-5.
+           05 BOX-DEFAULT            PIC S9(4) COMP-5.
+           05 BOX-MODALITY           PIC S9(4) COMP-5.
+           05 BOX-OWNER              PIC S9(9) COMP-5.
+           05 FILLER                 PIC X(10).
+       01  UNUSED                    PIC X(4).
+)");
+    const std::string read = "           CLOSE PANELS\n";
+    source = source.substr(0, source.find(read) + read.size()) + R"(           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           MOVE SPACES TO BOX-CAPTION BOX-LINE-1 BOX-LINE-2
+               BOX-LINE-3 BOX-LINE-4
+           MOVE "Orders" TO BOX-CAPTION
+           MOVE "Print the order?" TO BOX-LINE-1
+           MOVE 0 TO BOX-ANSWER BOX-DEFAULT BOX-MODALITY BOX-OWNER
+           MOVE 4 TO BOX-BUTTONS
+           MOVE 2 TO BOX-ICON
+           MOVE 80 TO QV-API-FUNCTION
+           CALL "QVWAPI" USING QV-API-CONTROL-BLOCK BOX UNUSED
+               UNUSED UNUSED UNUSED UNUSED
+           MOVE BOX-ANSWER TO SHOWN-EVENT
+           DISPLAY "BOX " SHOWN-EVENT
+           MOVE 0 TO ORDER-ACTION
+           CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
+           MOVE ORDER-EVENT TO SHOWN-EVENT
+           DISPLAY "EVENT " SHOWN-EVENT
+           DISPLAY "ORDER " ORDER-NUMBER
+           MOVE 2 TO ORDER-ACTION
+           CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+)";
+    const fs::path program = build_cobol(run.work.path(), "orderbox", source);
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"the box shows", {}, box_shown("Orders"), "remote-orders-box"},
+        {"Tab to No, Space", typed({"Tab", "space"}), output("BOX     4"), nullptr},
+        {"4711 typed, Tab, OK clicked", typed({"4", "7", "1", "1", "Tab"}) + click_at(165, 171), output("ORDER "),
+         nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output() << read_file(run.file(Source::Windows));
+    EXPECT_EQ(status, 0) << run.output();
+    EXPECT_EQ(run.output(), "BOX     4\nEVENT    50\nORDER 4711      \n");
+    const std::vector<std::string> boxes = run.lines(Source::Boxes, "0x");
+    ASSERT_EQ(boxes.size(), 1u) << read_file(run.file(Source::Boxes));
+    EXPECT_NE(boxes[0].find("\tOrders\t"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Print the order?"), std::string::npos) << boxes[0];
+}
+
+// examples/fieldinput through qvdisplay, the person typing ahead: every
+// field of the ENTRY panel filled in one go while each Tab's event travels
+// to the program and back. Each event reaches the program once, in the
+// order typed, with the values typed before it.
+TEST(FieldInputExampleRemote, KeysTypedAheadReachTheProgramInOrder) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "entryrun",
+                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"amount, date, code and answer, quantity typed with a Tab after each, Ctrl+O",
+         typed({"1", "2", "3", "4", "period", "5", "Tab", "1", "2", "slash", "3", "1", "slash", "2", "0", "0", "5",
+                "Tab", "a", "b", "1", "2", "c", "d", "Y", "Tab", "5", "Tab", "ctrl+o"}),
+         output("EVENT     5"), nullptr},
+        {"Alt+F4", typed({"alt+F4"}), output("EVENT  8003"), nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    const std::vector<std::string> expected = {
+        "EVENT  1001 AMOUNT +01234.50 DATE 01012005 CODE        ANSWER   QTY    CHECK 0",
+        "EVENT  1002 AMOUNT +01234.50 DATE 12312005 CODE        ANSWER   QTY    CHECK 0",
+        "EVENT  1004 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY    CHECK 0",
+        "EVENT  1005 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY 05 CHECK 0",
+        "EVENT     5 AMOUNT +01234.50 DATE 12312005 CODE AB12CD ANSWER Y QTY 05 CHECK 0",
+        "EVENT  8003",
+    };
+    std::vector<std::string> events = run.lines(Source::Output, "EVENT ");
+    ASSERT_EQ(events.size(), expected.size()) << run.output();
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events[i].substr(0, expected[i].size()), expected[i]);
+}
+
+// examples/fieldinput through qvdisplay, its menus used by the mouse
+// (ENTRY's File menu at (39,92), Open below it at (60,113); the code field at
+// (201,200), Clear first in its context menu at (231,212)) and the
+// keyboard: File > Open (event 5), Clear (41), Alt+F, X for File > Exit (9).
+TEST(FieldInputExampleRemote, TheMenuBarAndTheContextMenuByMouseAndKeys) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run;
+    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "entryrun",
+                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    ASSERT_FALSE(program.empty());
+    const auto menu_shown = [](int n) { return Ready{Source::Windows, {"\tshow\t", "#32768"}, n}; };
+    const std::vector<PersonStep> steps = {
+        {"File clicked", click_at(39, 92), menu_shown(1), "remote-fieldinput-file-menu"},
+        {"Open clicked", move_to(60, 113) + click_at(60, 113), output("EVENT     5"), nullptr},
+        {"the code field right-clicked", click_at(201, 200, "3"), menu_shown(2), "remote-fieldinput-context-menu"},
+        {"Clear clicked", move_to(231, 212) + click_at(231, 212), output("EVENT    41"), nullptr},
+        {"Alt+F, X", typed({"alt+f", "x"}), output("EVENT     9"), nullptr},
+    };
+    std::string failed;
+    const int status = run_task(run, program, steps, failed, true);
+    EXPECT_EQ(failed, "") << run.output() << read_file(run.file(Source::Windows));
+    EXPECT_EQ(status, 0) << run.output();
+    std::vector<std::string> events;
+    for (const std::string& line : run.lines(Source::Output, "EVENT ")) events.push_back(line.substr(0, 11));
+    EXPECT_EQ(events, (std::vector<std::string>{"EVENT     5", "EVENT    41", "EVENT     9"})) << run.output();
 }
 
 // examples/apidemo.cob with the event log on (QV=2F) on a screen of
