@@ -302,6 +302,9 @@ const char* const kCases[] = {
     "footing_after_last_line",
     // SOURCE operands opening with a sign or a parenthesis.
     "signed_sources",
+    // A WRAP line and a group repeated side by side in reports that follow
+    // a report whose control values take an odd number of bytes.
+    "controls_odd_length",
 };
 
 // Cases made from another case's source with one clause changed: the same
