@@ -303,8 +303,9 @@ const char* const kCases[] = {
     // SOURCE operands opening with a sign or a parenthesis.
     "signed_sources",
     // A WRAP line and a group repeated side by side in reports that follow
-    // a report whose control values take an odd number of bytes.
-    "controls_odd_length",
+    // a report whose control values take an odd number of bytes; the same
+    // after the copies of a DUPLICATED report that keep such values.
+    "controls_odd_length", "controls_odd_length_copies",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -155,7 +155,9 @@ void DataPhase::control_area() {
         int32_t area = fixed_part + running_length_ + report_.copy_save_size.get();
         if (!sized_controls_.empty()) {
             area_b("78  %RMRK VALUE ");
-            number(area + 6 * static_cast<int32_t>(sized_controls_.size()) + 6);
+            // An even size: the next report's area then starts at a multiple
+            // of 4 or 2 past one, where the routines look for it.
+            number(area + area % 2 + 6 * static_cast<int32_t>(sized_controls_.size()) + 6);
             for (int i : sized_controls_) {
                 for (int twice = 0; twice < 2; ++twice) {
                     more(" + %RCTK");
