@@ -306,6 +306,8 @@ const char* const kCases[] = {
     // a report whose control values take an odd number of bytes; the same
     // after the copies of a DUPLICATED report that keep such values.
     "controls_odd_length", "controls_odd_length_copies",
+    // A program with LOCAL-STORAGE and no WORKING-STORAGE.
+    "local_storage_only",
 };
 
 // Cases made from another case's source with one clause changed: the same
