@@ -185,8 +185,17 @@ void Scanner::procedure_test(bool paragraph_only) {
             return;
         }
     }
-    if (result == scan::kProcSection) scan_state_ = state_->ws_state == '0' ? scan::kUnlistedBeforeWs : scan::kUnlistedAfterWs;
-    else scan_state_ = 0;
+    if (result == scan::kProcSection) {
+        // LOCAL-STORAGE comes after WORKING-STORAGE: a program without one
+        // gets the generated WORKING-STORAGE, with the report data, before it.
+        ch_->set_position(kept_position_);
+        ch_->look();
+        const bool local_storage = ch_->is("LOCAL-STORAGE");
+        ch_->set_position(kept_position_);
+        scan_state_ = state_->ws_state == '0' && !local_storage ? scan::kUnlistedBeforeWs : scan::kUnlistedAfterWs;
+    } else {
+        scan_state_ = 0;
+    }
 }
 
 // Returns true when the state found may stand here. A misplaced header gets

@@ -146,6 +146,27 @@ void Phase::entry_pass() {
         }
     }
 
+    // An arithmetic expression fills its field by COMPUTE, which needs a
+    // numeric field; moved into a field of text it would not compile. The
+    // same for the expression of a presence alternative.
+    if (!group_item && e.picture.get() != 0 && e.value_form == '0' && e.occurrence_copy != '2') {
+        bool expression = e.content_kind == '7';
+        if (e.content_kind == '8') {
+            for (int16_t n = int16_t(e.condition.get()); n > 0 && n <= presence.count(); ++n) {
+                const PresenceRecord alternative = presence.read(n);
+                expression = expression || alternative.source_kind == '7';
+                if (alternative.last != '0') break;
+            }
+        }
+        if (expression) {
+            ch.set_line_from_record(e.entry_line.bytes);
+            ch.diagnostic(84);
+        }
+        if (e.content_kind == '7') {
+            e.content_kind = '0';
+            e.content.set(0);
+        }
+    }
     if (e.list_content != '0' && e.occurrence_copy == '0') check_sum_list(e);
     if (e.style_entry.get() == 0) {
         if (e.column_count.get() != 0) {

@@ -242,6 +242,25 @@ TEST_F(OperandForms, FunctionClauseNumbersNoItemHoldsAreRefused) {
     }
 }
 
+// An arithmetic expression fills a numeric field (an edited one too); a
+// field of text cannot take one, alone or as a presence alternative, and is
+// refused at its entry (84) instead of being moved into it.
+TEST_F(OperandForms, ExpressionsFillOnlyNumericFields) {
+    auto ran = build_and_run("edited", program("PIC Z99 SOURCE (W-B) + 1", "PIC 999 SUM W-B"));
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(printed_lines(report()), (Lines{" 13", " 14", "025"}));
+    for (const std::string& detail :
+         {std::string("PIC X(2) SOURCE (W-B)"), std::string("PIC X(3) SOURCE W-B + 1"),
+          std::string("PIC X(3) SOURCE - W-B"),
+          "PIC X(2) SOURCE (W-B) PRESENT WHEN W-B = 12" + kNext + "SOURCE W-A PRESENT WHEN W-B = 13"}) {
+        SCOPED_TRACE(detail);
+        qvtest::write_file(dir / "text.cob", program(detail, "PIC 999 SUM W-B"));
+        auto r = ybrw("text");
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find("text.cob:22: error: 84 "), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 
 // What ybrw accepts, cobc compiles: report sources cut off inside their

@@ -329,6 +329,12 @@ const char* const kCases[] = {
     // advances it when no break came before it; each prints below the
     // heading, never on its line.
     "next_page_repeated_headings",
+    // A WRAP line and a group repeated side by side in reports that follow
+    // a report whose control values take an odd number of bytes; the same
+    // after the copies of a DUPLICATED report that keep such values.
+    "controls_odd_length", "controls_odd_length_copies",
+    // A program with LOCAL-STORAGE and no WORKING-STORAGE.
+    "local_storage_only",
 };
 
 // Cases made from another case's source with one clause changed: the same

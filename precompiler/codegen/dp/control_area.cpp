@@ -117,8 +117,12 @@ void DataPhase::control_area() {
         control_items();
     }
     // After value areas of a control's own length the bytes are not known
-    // here; the binary items that follow are SYNC, and cobc aligns them.
+    // here. A binary SYNC filler, which cobc aligns, puts what follows back
+    // on a 4-byte boundary: the routines find a report's control area by its
+    // address at a multiple of 4 or 2 past one, and the next report's area
+    // (with nothing SYNC of this report between) would start at any byte.
     if (sized_controls_.empty()) alignment_filler();
+    else control_item(4, "FILLER", 4);
     struct Counted {
         bool present;
         const char* name;
@@ -146,11 +150,14 @@ void DataPhase::control_area() {
         // A slot holds the whole area (the copy save size counts the state
         // kept beside it), rounded up to whole 4-byte words; value areas of
         // their controls' lengths are added by their constants, with room
-        // for the slack bytes cobc may put after each.
+        // for the slack bytes cobc may put after each and before the filler
+        // that aligns what follows them.
         int32_t area = fixed_part + running_length_ + report_.copy_save_size.get();
         if (!sized_controls_.empty()) {
             area_b("78  %RMRK VALUE ");
-            number(area + 6 * static_cast<int32_t>(sized_controls_.size()) + 3);
+            // An even size: the next report's area then starts at a multiple
+            // of 4 or 2 past one, where the routines look for it.
+            number(area + area % 2 + 6 * static_cast<int32_t>(sized_controls_.size()) + 6);
             for (int i : sized_controls_) {
                 for (int twice = 0; twice < 2; ++twice) {
                     more(" + %RCTK");
