@@ -265,6 +265,14 @@ const char* const kCases[] = {
     // Beside it: a group repeated without STEP, groups repeated inside
     // groups, a repeated field with DEPENDING, relative columns after them.
     "across_nested",
+    // Double-byte and styled fields repeated with STEP inside groups
+    // repeated across the line: with and without the group's STEP, narrower
+    // than the field's occurrences, with DEPENDING and PRESENT WHEN, on a
+    // repeated LINE; plain fields in the same places.
+    "across_double_byte",
+    // Repeated double-byte and styled fields at fixed places before a field
+    // placed at run time.
+    "repeated_double_byte",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",
