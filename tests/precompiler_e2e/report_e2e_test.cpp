@@ -273,6 +273,9 @@ const char* const kCases[] = {
     // Repeated double-byte and styled fields at fixed places before a field
     // placed at run time.
     "repeated_double_byte",
+    // PRESENT, ABSENT and WHEN after STYLE choose the style, not the field;
+    // PRESENT WHEN before STYLE is the field's.
+    "style_condition_words",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",
