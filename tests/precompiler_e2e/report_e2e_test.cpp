@@ -276,6 +276,9 @@ const char* const kCases[] = {
     // PRESENT, ABSENT and WHEN after STYLE choose the style, not the field;
     // PRESENT WHEN before STYLE is the field's.
     "style_condition_words",
+    // Fields repeated with STEP from an absolute column on a line whose
+    // columns are counted at run time, with and without DEPENDING.
+    "absolute_step_run_time",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",
