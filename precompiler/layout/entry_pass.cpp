@@ -310,7 +310,11 @@ void Phase::end_group_items() {
                 return;
             }
         }
-        close_group_item(ctx.entry);
+        const int16_t closed = ctx.entry;
+        close_group_item(closed);
+        // A closed item counts as an entry of the item that holds it: with a
+        // fixed offset of its own it gives that item fixed offsets too.
+        if (ctx.level != 0 && entries.read(closed).fixed_offset.get() != 0) ctx.has_fixed_offsets = '1';
     }
 }
 

@@ -4,6 +4,7 @@
 // statement texts made from a VARYING list (start, step, restore) and the
 // run's list of counter names.
 #include <algorithm>
+#include <cstdint>
 
 #include "precompiler/layout/layout.h"
 
@@ -40,6 +41,9 @@ int32_t Phase::widest_inner_repetition(const EntryRecord& e, int16_t entry_no) {
             const RepetitionRecord& inner = repetitions.read(link);
             if (inner.step.get() > 0 && inner.occurs_maximum.get() > 0)
                 widest = std::max<int32_t>(widest, int32_t(inner.step.get()) * inner.occurs_maximum.get());
+            // A varying number of occurrences ends the group's printed part
+            // where the run puts it.
+            if (inner.depending_item.get() != 0 && inner.occurs_maximum.get() > 0) widest = INT32_MAX;
         }
         n = next;
     }
@@ -50,20 +54,25 @@ int32_t Phase::widest_inner_repetition(const EntryRecord& e, int16_t entry_no) {
     return widest;
 }
 
-// A group item repeated with a STEP across a line (just opened), holding
-// an entry repeated with a STEP whose occurrences take more bytes than the
-// group's STEP: the occurrences do not overlap on the page (the group's
-// size, which counts them, is checked against its STEP as it closes), but
-// the report data can describe one occurrence of the group only as a
-// record that holds the inner occurrences whole, each STEP wide. The
-// group's fields are then placed at run time, each at its own column (the
-// group procedure keeps the column offsets of both repetitions), and the
-// line's record describes none of them.
+// A group item repeated across a line (just opened), holding an entry
+// repeated with a STEP whose occurrences take more bytes than one
+// occurrence of the group: the occurrences do not overlap on the page (the
+// group's size, which counts them, is checked against its STEP as it
+// closes), but the report data can describe one occurrence of the group
+// only as a record that holds the inner occurrences whole, each STEP wide.
+// Without a STEP of its own the group's occurrence is its printed width,
+// which ends at the last inner occurrence's last column, before the rest of
+// that STEP: such a group is always placed so. The group's fields are then
+// placed at run time, each at its own column (the group procedure keeps the
+// column offsets of both repetitions), and the line's record describes none
+// of them. So are a group's fields when one of them repeats a varying
+// number of times (OCCURS DEPENDING).
 void Phase::place_narrow_repetition(const EntryRecord& e, int16_t entry_no) {
-    if (gw.open_line_level == 0 || gw.open_line_level == e.level.get() || !ew.has_repetition || ew.step <= 0 ||
-        ew.occurs < 2)
+    if (gw.open_line_level == 0 || gw.open_line_level == e.level.get() || !ew.has_repetition || ew.step < 0 ||
+        ew.occurs < (ew.step == 0 ? 1 : 2))
         return;
-    if (widest_inner_repetition(e, entry_no) <= ew.step) return;
+    const int32_t widest = widest_inner_repetition(e, entry_no);
+    if (ew.step == 0 ? widest == 0 : widest <= ew.step) return;
     LineRecord& line = lines.read(gw.line_number);
     run_time_line_positions(line);
     lines.write_back();

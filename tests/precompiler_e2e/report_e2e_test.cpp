@@ -285,6 +285,20 @@ const char* const kCases[] = {
     // Beside it: a group repeated without STEP, groups repeated inside
     // groups, a repeated field with DEPENDING, relative columns after them.
     "across_nested",
+    // Double-byte and styled fields repeated with STEP inside groups
+    // repeated across the line: with and without the group's STEP, narrower
+    // than the field's occurrences, with DEPENDING and PRESENT WHEN, on a
+    // repeated LINE; plain fields in the same places.
+    "across_double_byte",
+    // Repeated double-byte and styled fields at fixed places before a field
+    // placed at run time.
+    "repeated_double_byte",
+    // PRESENT, ABSENT and WHEN after STYLE choose the style, not the field;
+    // PRESENT WHEN before STYLE is the field's.
+    "style_condition_words",
+    // Fields repeated with STEP from an absolute column on a line whose
+    // columns are counted at run time, with and without DEPENDING.
+    "absolute_step_run_time",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",

@@ -252,7 +252,11 @@ private:
         }
         {
             if (line.present && current_.f != line.present->value) return;
-            std::string printed(400, ' ');
+            // The line in columns: a styled or double-byte field's
+            // occurrence marks its columns, so that its codes (its style's,
+            // the shift bytes) go around them and take none of them.
+            std::vector<Cell> cells(400);
+            std::vector<std::pair<std::string, std::string>> codes;  // per mark: begin and end codes
             std::string edi;  // an EDI line: the fields joined by their separators
             int end = 0;
             // The line's fields, then the group repeated across it: each
@@ -336,15 +340,40 @@ private:
                     } else if (r_.edi && present) {
                         edi += t + (f.occurs > 1 || &f != &line.fields.back() ? "*" : "");
                     }
-                    else if (shown && f.style >= 0)
-                        printed = printed.substr(0, start - 1) + kStyles[f.style].begins + t + kStyles[f.style].ends;
-                    else if (shown)
-                        printed.replace(start - 1, t.size(), t);
+                    else if (shown) {
+                        int mark = -1;
+                        if (f.style >= 0 || f.dbcs) {
+                            mark = static_cast<int>(codes.size());
+                            codes.emplace_back(
+                                std::string(f.style >= 0 ? kStyles[f.style].begins : "") + (f.dbcs ? "\x0e" : ""),
+                                std::string(f.dbcs ? "\x0f" : "") + (f.style >= 0 ? kStyles[f.style].ends : ""));
+                        }
+                        // A double-byte column holds two bytes.
+                        const size_t each = f.dbcs ? 2 : 1;
+                        for (size_t c = 0; c * each < t.size(); ++c)
+                            cells[size_t(start - 1) + c] = Cell{t.substr(c * each, each), mark};
+                    }
                     end = start + f.width - 1;
                 }
             }
-            if (r_.edi) printed = edi;
-            printed.erase(printed.find_last_not_of(' ') + 1);
+            std::string printed;
+            if (r_.edi) {
+                printed = edi;
+                printed.erase(printed.find_last_not_of(' ') + 1);
+            } else {
+                // Trailing blanks that no field's codes enclose are not printed.
+                while (!cells.empty() && blank(cells.back()) && cells.back().field < 0) cells.pop_back();
+                int open = -1;
+                for (const Cell& c : cells) {
+                    if (c.field != open) {
+                        if (open >= 0) printed += codes[size_t(open)].second;
+                        if (c.field >= 0) printed += codes[size_t(c.field)].first;
+                        open = c.field;
+                    }
+                    printed += c.bytes;
+                }
+                if (open >= 0) printed += codes[size_t(open)].second;
+            }
             if (!printed.empty()) out_.push_back(printed);
         }
     }

@@ -601,6 +601,10 @@ private:
     // inside (two counters), and a literal after it.
     void across(Line& line, int end) {
         line.across = rng_.between(2, 3);
+        if (sw_.across_values && sw_.across_double_byte && rng_.chance(25)) {
+            across_codes_only(line, end);
+            return;
+        }
         Field first;
         first.kind = Kind::Source;
         first.pic = Pic::Digits;
@@ -633,9 +637,56 @@ private:
             Field mark = sw_.across_values ? value_field(rng_.between(1, 2)) : source_field(SourceRef{});
             mark.relative = true;
             mark.column = 1;
+            if (sw_.across_values && sw_.across_double_byte && rng_.chance(50)) {
+                // N(k) VALUE N"...", or a styled literal, each occurrence
+                // between codes of its own; perhaps repeated with a STEP.
+                if (!p_.styled || rng_.chance(60)) {
+                    mark.dbcs = true;
+                    mark.value.clear();
+                    for (int c = 0; c < mark.width; ++c) mark.value += std::string(2, "abcdefghij"[rng_.below(10)]);
+                }
+                if (p_.styled && rng_.chance(50)) mark.style = rng_.below(2);
+                if (sw_.across_inner && rng_.chance(50)) {
+                    mark.occurs = rng_.between(2, 3);
+                    mark.step = mark.width + rng_.between(0, 2);
+                }
+            }
             line.across_fields.push_back(mark);
-            width += 1 + mark.width;
+            width += 1 + field_end(mark, 1);
         }
+        line.across_step = width + rng_.between(0, 2);
+    }
+
+    // A double-byte or styled VALUE field that marks its own occurrence,
+    // perhaps repeated with STEP, as the only field of the group: nothing
+    // but the field's own item and codes gives the group its place.
+    void across_codes_only(Line& line, int end) {
+        Field mark = value_field(rng_.between(1, 2));
+        if (!p_.styled || rng_.chance(60)) {
+            mark.dbcs = true;
+            mark.value.clear();
+            for (int c = 0; c < mark.width; ++c) mark.value += std::string(2, "abcdefghij"[rng_.below(10)]);
+        }
+        if (p_.styled && (!mark.dbcs || rng_.chance(50))) mark.style = rng_.below(2);
+        if (sw_.across_inner && rng_.chance(70)) {
+            mark.occurs = rng_.between(2, 3);
+            mark.step = mark.width + rng_.between(0, 2);
+        }
+        const bool after_plain = !line.fields.empty() && !line.fields.back().present && !line.fields.back().indicate;
+        if (after_plain && rng_.chance(50)) {
+            mark.relative = true;
+            mark.column = rng_.between(1, 2);
+            // ybrw refuses (306) a repeated double-byte or styled field
+            // whose relative column leaves a gap wider than its STEP leaves
+            // between occurrences: the item around its codes counts the gap
+            // in its size (a known gap).
+            if (mark.occurs > 1 && mark.step < mark.width + mark.column - 1) mark.column = 1;
+        } else {
+            mark.column = end + rng_.between(1, 3);
+        }
+        line.across_fields.push_back(mark);
+        const int start = mark.relative ? end + mark.column : mark.column;
+        const int width = field_end(mark, start) - start + 1 + (mark.relative ? mark.column - 1 : 0);
         line.across_step = width + rng_.between(0, 2);
     }
 
@@ -1047,6 +1098,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         sw.heading_page = false;
         sw.sum_lists = sw.table_sums = sw.item_sums = sw.repeated_rolling = false;
         sw.collating = false;
+        sw.across_double_byte = false;
     }
     p.seed = seed;
     p.id = "GEN" + std::to_string(seed % 100000);

@@ -27,6 +27,20 @@ int32_t ReportProcedures::column_statements() {
         e.implicit_entry_kind == '0')
         c += g.item_size - 1;
     if (e.column_kind != '1') {
+        // A field repeated with STEP from an absolute column, its occurrences
+        // at fixed places: the occurrence in hand ends STEP columns on from
+        // the one before it.
+        const bool own_steps = g.column_offsets == 0 && r.step.get() != 0 && r.occurs_maximum.get() != 0 &&
+                               r.counter_name.get() != 0 && elementary() && line_open();
+        if (own_steps) {
+            ch.area_b("COMPUTE COLUMN-COUNTER = ");
+            ch.emit_number(c);
+            ch.more(" + (");
+            ch.item(r.counter_name.get());
+            ch.more(" - 1) * ");
+            ch.emit_number(r.step.get());
+            return c;
+        }
         if (g.column_offsets != 0) {
             ch.area_b("ADD ");
             for (int k = 1; k <= g.column_offsets; ++k) {

@@ -139,7 +139,9 @@ void ReportProcedures::close_loop(const Level& l) {
     const int32_t step = r.step.get();
     if (r.occurs_maximum.get() != 0 && line_open()) {
         const int32_t n = r.occurs_maximum.get() - 1;
-        g.line_right_end += n * (step == 0 ? l.extent : step + r.step_extra.get());
+        // An occurrence's bytes: its columns (the STEP, or its width without
+        // one) and its uncounted bytes (codes, shift and second bytes).
+        g.line_right_end += n * (step == 0 ? l.extent + (g.counted_width - l.counted_width) : step + r.step_extra.get());
         g.counted_width += n * (g.counted_width - l.counted_width);
         const Level* inner = innermost();
         if (inner != nullptr && entry().level.get() == inner->level_number && entry().content_kind == '1' &&

@@ -159,6 +159,13 @@ void ReportProcedures::walk_entry() {
             g.line_right_end += e.column.get() + g.item_size - 1;
     }
     if (entry().implicit_entry_kind != '0') g.counted_width += entry().longest_literal.get();
+    // The second bytes of a double-byte field take no column: they count
+    // among the line's bytes (as a STEP's extra bytes and the offsets after
+    // the field do) and among its uncounted ones.
+    if (e.display1 != '0' && e.implicit_entry_kind == '0' && e.column.get() != 0 && elementary()) {
+        g.line_right_end += e.longest_literal.get();
+        g.counted_width += e.longest_literal.get();
+    }
     close_levels();
     if (g.count_level != 0 && entry().next_level.get() <= g.count_level) {
         g.count_level = 0;
