@@ -173,6 +173,17 @@ void DataPhase::control_area() {
             more(".");
         }
     }
+    // Value areas of their controls' own lengths (and a copy slot sized by
+    // them) end the area at any byte. The routines find the binary items of
+    // a control area that starts at a multiple of 4 or 2 past one, so the
+    // next report's area must not start at an odd byte: a 4-byte SYNC item
+    // after this one ends it on a multiple of 4. A GLOBAL report's area is a
+    // record of its own, and those come after the others.
+    if (!sized_controls_.empty() && !is_global_report()) {
+        value_switch_off_ = true;
+        control_item(2, "FILLER", 4);
+        value_switch_off_ = false;
+    }
     end_capture();
 }
 
