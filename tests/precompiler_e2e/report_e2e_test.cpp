@@ -296,8 +296,10 @@ const char* const kCases[] = {
     // a report whose data ends at an odd byte: the parts on lines of their
     // own on the page in hand, a group that passes LAST DETAIL on the next
     // page whole; the same with WRAP in the first report too, without PAGE
-    // LIMIT in the second, and through the print handler (kVariants).
+    // LIMIT in the second, and through the print handler; a REPEATED group
+    // in its place (kVariants).
     "wrap_second_report", "wrap_both_reports", "wrap_second_report_no_page", "wrap_second_report_handler",
+    "repeated_second_report",
     // EDI segments that open with a repeated or conditional field before
     // fields of a fixed size: each field follows the one before it by one
     // separator, the last occurrence's left out.
@@ -388,6 +390,8 @@ const Variant kVariants[] = {
      "               03  COLUMN 1 PIC X(5) VALUE \"HEAD2\".\n",
      "       RD  R2 CONTROLS ARE FINAL W-C.\n"},
     {"wrap_second_report_handler", "wrap_second_report", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"repeated_second_report", "wrap_second_report", "       01  D2 TYPE DETAIL WRAP AFTER COLUMN 14 TO 5.\n",
+     "       01  D2 TYPE DETAIL REPEATED 2 TIMES EVERY 24 COLUMNS.\n"},
     // Two lines an occurrence, at most two occurrences.
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
