@@ -306,6 +306,14 @@ const char* const kCases[] = {
     "wrap_many_parts",
     // WRAP groups that do not fit on the page in hand.
     "wrap_page_advance",
+    // A WRAP DETAIL group in the second of two reports on one file, after
+    // a report whose data ends at an odd byte: the parts on lines of their
+    // own on the page in hand, a group that passes LAST DETAIL on the next
+    // page whole; the same with WRAP in the first report too, without PAGE
+    // LIMIT in the second, and through the print handler; a REPEATED group
+    // in its place (kVariants).
+    "wrap_second_report", "wrap_both_reports", "wrap_second_report_no_page", "wrap_second_report_handler",
+    "repeated_second_report",
     // EDI segments that open with a repeated or conditional field before
     // fields of a fixed size: each field follows the one before it by one
     // separator, the last occurrence's left out.
@@ -394,6 +402,16 @@ const Variant kVariants[] = {
     // Unchanged, precompiled with the routines copied in (options_of).
     {"wrap_double_byte_copies", "wrap_double_byte", "PROGRAM-ID. WRAPDBCS.", "PROGRAM-ID. WRAPDBCS."},
     {"wrap_styles_copies", "wrap_styles", "PROGRAM-ID. WRAPSTY.", "PROGRAM-ID. WRAPSTY."},
+    {"wrap_both_reports", "wrap_second_report", "       01  D1 TYPE DETAIL.\n",
+     "       01  D1 TYPE DETAIL WRAP AFTER COLUMN 14 TO 5.\n"},
+    {"wrap_second_report_no_page", "wrap_second_report",
+     "       RD  R2 CONTROLS ARE FINAL W-C\n           PAGE LIMIT 12 HEADING 1 FIRST DETAIL 2 LAST DETAIL 9\n"
+     "           FOOTING 10.\n       01  TYPE PAGE HEADING.\n           02  LINE 1.\n"
+     "               03  COLUMN 1 PIC X(5) VALUE \"HEAD2\".\n",
+     "       RD  R2 CONTROLS ARE FINAL W-C.\n"},
+    {"wrap_second_report_handler", "wrap_second_report", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"repeated_second_report", "wrap_second_report", "       01  D2 TYPE DETAIL WRAP AFTER COLUMN 14 TO 5.\n",
+     "       01  D2 TYPE DETAIL REPEATED 2 TIMES EVERY 24 COLUMNS.\n"},
     // Two lines an occurrence, at most two occurrences.
     {"depending_pairs", "depending_lines", "LINE PLUS 1 OCCURS 1 TO 5", "LINE PLUS 2 OCCURS 1 TO 2"},
     // The print handler's file with a page buffer.
