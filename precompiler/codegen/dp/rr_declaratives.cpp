@@ -143,7 +143,14 @@ void StatementRewriting::read_section_header() {
                         // report: that program's procedures were written
                         // before this one was read and perform no USE of
                         // this program, so the section would never run.
-                        if (group == 0 && global_detail(group_name, "") != 0) diagnostic(140);
+                        // A program without REPORT SECTION writes no
+                        // GLOBAL request blocks, so a contained program's
+                        // group linked to this section would call for a
+                        // block no program holds.
+                        if (group == 0 && global_detail(group_name, "") != 0)
+                            diagnostic(140);
+                        else if (sw(st::kReportSection) == '0')
+                            diagnostic(141);
                         if (group == 0) {
                             assignments.clear_record();
                             assignments.rec().name.set(group_name);
