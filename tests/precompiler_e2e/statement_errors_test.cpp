@@ -703,3 +703,193 @@ TEST_F(StatementErrors, CounterOfNoReportInAUseGlobalSectionIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A GLOBAL report with a control and two DETAIL groups, printed from the
+// contained program INNER. `outer_use` and `inner_use` are DECLARATIVES of
+// the container and of INNER.
+std::string use_global_program(const std::string& outer_use, const std::string& inner_use) {
+    return qvtest::program_head("OUTER", "REPORT IS GL", kLineSequential) +
+           "       01  W-N          PIC 99 VALUE 0 GLOBAL.\n"
+           "       01  W-SEEN       PIC 99 VALUE 0 GLOBAL.\n"
+           "       REPORT SECTION.\n"
+           "       RD  GL IS GLOBAL\n"
+           "           PAGE LIMIT 8 LINES HEADING 1 FIRST DETAIL 2.\n"
+           "       01  D-ONE TYPE DETAIL LINE PLUS 1.\n"
+           "           02  COLUMN 3  PIC X(3) VALUE \"ONE\".\n"
+           "           02  COLUMN 7  PIC Z9 SOURCE W-N.\n"
+           "       01  D-TWO TYPE DETAIL LINE PLUS 1.\n"
+           "           02  COLUMN 3  PIC X(3) VALUE \"TWO\".\n"
+           "           02  COLUMN 7  PIC Z9 SOURCE W-N.\n"
+           "       PROCEDURE DIVISION.\n" +
+           outer_use +
+           "       MAIN-S SECTION.\n"
+           "           OPEN OUTPUT PRN.\n"
+           "           CALL \"INNER\".\n"
+           "           CLOSE PRN.\n"
+           "           DISPLAY \"SEEN \" W-SEEN.\n"
+           "           STOP RUN.\n"
+           "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. INNER.\n"
+           "       PROCEDURE DIVISION.\n" +
+           inner_use +
+           "       I-MAIN SECTION.\n"
+           "           INITIATE GL.\n"
+           "           PERFORM 3 TIMES\n"
+           "               ADD 1 TO W-N\n"
+           "               GENERATE D-ONE\n"
+           "               GENERATE D-TWO\n"
+           "           END-PERFORM.\n"
+           "           TERMINATE GL.\n"
+           "           GOBACK.\n"
+           "       END PROGRAM INNER.\n"
+           "       END PROGRAM OUTER.\n";
+}
+
+const char kCountOnes[] =
+    "       DECLARATIVES.\n"
+    "       U-ONE SECTION.\n"
+    "           USE GLOBAL BEFORE REPORTING D-ONE.\n"
+    "       U-ONE-P.\n"
+    "           ADD 1 TO W-SEEN.\n"
+    "           IF W-N = 2 MOVE 1 TO PRINT-SWITCH.\n"
+    "       END DECLARATIVES.\n";
+
+}  // namespace
+
+// The container's group procedures are written before a contained program
+// is read, and they perform only the container's own USE sections. A USE
+// GLOBAL section of the contained program for a DETAIL group of the
+// container's GLOBAL report would never run, so it is refused (140) at its
+// USE line; it was accepted and silently never performed. The same section
+// in the container runs for the contained program's GENERATEs.
+TEST_F(StatementErrors, UseGlobalOfAContainedProgramForTheContainersGroup) {
+    qvtest::write_file(dir / "inneruse.cob", use_global_program("", kCountOnes));
+    auto r = ybrw("inneruse");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    const std::string said = "inneruse.cob:36: error: 140 USE GLOBAL BEFORE REPORTING names a DETAIL group";
+    const size_t at = r.err.find(said);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("error: 140", at + said.size()), std::string::npos) << r.err;
+
+    qvtest::write_file(dir / "outeruse.cob", use_global_program(kCountOnes, ""));
+    std::filesystem::remove(dir / "report.out");
+    auto accepted = ybrw("outeruse");
+    ASSERT_EQ(accepted.exit_code, 0) << accepted.err;
+    EXPECT_EQ(accepted.err.find(" 140 "), std::string::npos) << accepted.err;
+    ASSERT_EQ(cobc({"-x", "-I", support.string(), "-o", "outeruse"}, "outeruse.cbl").exit_code, 0);
+    auto ran = qvtest::run({"/usr/bin/timeout", "20", (dir / "outeruse").string()},
+                           {{"COB_LIBRARY_PATH", (support / "modules").string()}, {"LD_PRELOAD", "\x01"}},
+                           dir.path());
+    ASSERT_EQ(ran.exit_code, 0) << ran.err.substr(0, 2000);
+    EXPECT_EQ(ran.out, "SEEN 03\n");
+    EXPECT_EQ(printed_lines(report()),
+              (Lines{"  ONE  1", "  TWO  1", "  TWO  2", "  ONE  3", "  TWO  3"}));
+}
+
+namespace {
+
+// A container with a USE GLOBAL section for the DETAIL group of a report
+// that its contained program INNER describes and prints. With `own_report`
+// the container describes a report of its own (on log.out, never generated).
+std::string container_use_program(bool own_report) {
+    std::string s =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. OUTER.\n";
+    if (own_report)
+        s += "       ENVIRONMENT DIVISION.\n"
+             "       INPUT-OUTPUT SECTION.\n"
+             "       FILE-CONTROL.\n"
+             "           SELECT LOG ASSIGN TO \"log.out\"\n"
+             "               ORGANIZATION IS LINE SEQUENTIAL.\n";
+    s += "       DATA DIVISION.\n";
+    if (own_report)
+        s += "       FILE SECTION.\n"
+             "       FD  LOG\n"
+             "           REPORT IS RL.\n";
+    s += "       WORKING-STORAGE SECTION.\n"
+         "       01  W-SEEN       PIC 99 VALUE 0 GLOBAL.\n";
+    if (own_report)
+        s += "       REPORT SECTION.\n"
+             "       RD  RL.\n"
+             "       01  TYPE REPORT FOOTING LINE PLUS 1.\n"
+             "           02  COLUMN 1  PIC 99 SOURCE W-SEEN.\n";
+    s += "       PROCEDURE DIVISION.\n"
+         "       DECLARATIVES.\n"
+         "       U-ONE SECTION.\n"
+         "           USE GLOBAL BEFORE REPORTING D-ONE.\n"
+         "       U-ONE-P.\n"
+         "           ADD 1 TO W-SEEN.\n"
+         "       END DECLARATIVES.\n"
+         "       MAIN-S SECTION.\n";
+    s += own_report ? "           OPEN OUTPUT LOG.\n"
+                      "           INITIATE RL.\n"
+                      "           CALL \"INNER\".\n"
+                      "           TERMINATE RL.\n"
+                      "           CLOSE LOG.\n"
+                    : "           CALL \"INNER\".\n";
+    s += "           DISPLAY \"SEEN \" W-SEEN.\n"
+         "           STOP RUN.\n"
+         "       IDENTIFICATION DIVISION.\n"
+         "       PROGRAM-ID. INNER.\n"
+         "       ENVIRONMENT DIVISION.\n"
+         "       INPUT-OUTPUT SECTION.\n"
+         "       FILE-CONTROL.\n"
+         "           SELECT PRN ASSIGN TO \"report.out\"\n"
+         "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+         "       DATA DIVISION.\n"
+         "       FILE SECTION.\n"
+         "       FD  PRN\n"
+         "           REPORT IS RR.\n"
+         "       WORKING-STORAGE SECTION.\n"
+         "       01  W-N          PIC 99 VALUE 0.\n"
+         "       REPORT SECTION.\n"
+         "       RD  RR.\n"
+         "       01  D-ONE TYPE DETAIL LINE PLUS 1.\n"
+         "           02  COLUMN 3  PIC X(3) VALUE \"ONE\".\n"
+         "           02  COLUMN 7  PIC Z9 SOURCE W-N.\n"
+         "       PROCEDURE DIVISION.\n"
+         "       I-MAIN SECTION.\n"
+         "           OPEN OUTPUT PRN.\n"
+         "           INITIATE RR.\n"
+         "           PERFORM 3 TIMES\n"
+         "               ADD 1 TO W-N\n"
+         "               GENERATE D-ONE\n"
+         "           END-PERFORM.\n"
+         "           TERMINATE RR.\n"
+         "           CLOSE PRN.\n"
+         "           GOBACK.\n"
+         "       END PROGRAM INNER.\n"
+         "       END PROGRAM OUTER.\n";
+    return s;
+}
+
+}  // namespace
+
+// A USE GLOBAL section serves the groups of the programs its program
+// contains through a request block of its program, which only a program
+// with a REPORT SECTION writes. Without one the contained program's groups
+// called for a block no program held ("no program holds the block entry"
+// at every GENERATE) and the section never ran: refused (141) at the USE
+// line. A container with a report of its own performs it for each GENERATE.
+TEST_F(StatementErrors, UseGlobalOfAContainerWithoutReportSection) {
+    qvtest::write_file(dir / "noreports.cob", container_use_program(false));
+    auto r = ybrw("noreports");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("noreports.cob:9: error: 141 USE GLOBAL BEFORE REPORTING in a program without REPORT SECTION"),
+              std::string::npos)
+        << r.err;
+
+    qvtest::write_file(dir / "withreport.cob", container_use_program(true));
+    std::filesystem::remove(dir / "report.out");
+    auto accepted = ybrw("withreport");
+    ASSERT_EQ(accepted.exit_code, 0) << accepted.err;
+    ASSERT_EQ(cobc({"-x", "-I", support.string(), "-o", "withreport"}, "withreport.cbl").exit_code, 0);
+    auto ran = qvtest::run({"/usr/bin/timeout", "20", (dir / "withreport").string()},
+                           {{"COB_LIBRARY_PATH", (support / "modules").string()}, {"LD_PRELOAD", "\x01"}},
+                           dir.path());
+    ASSERT_EQ(ran.exit_code, 0) << ran.err.substr(0, 2000);
+    EXPECT_EQ(ran.out, "SEEN 03\n");
+    EXPECT_EQ(printed_lines(report()), (Lines{"  ONE  1", "  ONE  2", "  ONE  3"}));
+}

@@ -139,6 +139,18 @@ void StatementRewriting::read_section_header() {
                         if (fixed != r.page_heading_fixed || heading != r.ch_page) reports.write_back();
                     }
                     if (global_use) {
+                        // A DETAIL group of a containing program's GLOBAL
+                        // report: that program's procedures were written
+                        // before this one was read and perform no USE of
+                        // this program, so the section would never run.
+                        // A program without REPORT SECTION writes no
+                        // GLOBAL request blocks, so a contained program's
+                        // group linked to this section would call for a
+                        // block no program holds.
+                        if (group == 0 && global_detail(group_name, "") != 0)
+                            diagnostic(140);
+                        else if (sw(st::kReportSection) == '0')
+                            diagnostic(141);
                         if (group == 0) {
                             assignments.clear_record();
                             assignments.rec().name.set(group_name);
