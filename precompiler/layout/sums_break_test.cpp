@@ -17,6 +17,7 @@
 // area), the control with its saved length.
 #include <algorithm>
 
+#include "precompiler/common/kept_controls.h"
 #include "precompiler/common/run_time_errors.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/sums.h"
@@ -123,28 +124,69 @@ void SumPhase::control_break_test() {
         // Once the routines hold the values of the last break (%RCKV 1),
         // controls whose bytes all equal the program's copies of them are
         // no break: the routine would set the level and RETURN-CODE to 0
-        // and change nothing else.
+        // and change nothing else. The bytes are seen through %UCKB, so
+        // the control's class does not matter; its length is taken at run
+        // time (a group with OCCURS DEPENDING changes it), and a changed
+        // length is left to the routine. A reference-modified control has
+        // no address to take: its report is always handed to the routine.
         const int16_t first = int16_t(base + 1 + (count - n));
-        area_b("IF %RCKO = 1 AND %RCKV = 1 AND %RCBK NOT < 0");
-        for (int16_t i = 1; i <= n; ++i) {
-            area_b(" AND ");
-            control_bytes(controls_.read(int16_t(first + i - 1)));
-            more(" = %RCK");
-            number(i);
+        bool viewable = true;
+        for (int16_t i = 1; i <= n; ++i)
+            viewable = viewable && controls_.read(int16_t(first + i - 1)).reference_modified == '0';
+        auto view = [&](int16_t i, const char* indent) {
+            area_b(std::string(indent) + "SET ADDRESS OF %UCKB TO ADDRESS OF ");
+            control_name(controls_.read(int16_t(first + i - 1)));
+        };
+        if (viewable) {
+            area_b("IF %RCKO = 1 AND %RCKV = 1 AND %RCBK NOT < 0");
+            for (int16_t i = 1; i <= n; ++i) {
+                view(i, " ");
+                area_b(" IF LENGTH OF ");
+                control_name(controls_.read(int16_t(first + i - 1)));
+                more(" = %RCKL");
+                number(i);
+                area_b("  AND %UCKB(1:%RCKL");
+                number(i);
+                more(") = %RCK");
+                number(i);
+                more("(1:%RCKL");
+                number(i);
+                more(")");
+            }
+            area_b(" MOVE 0 TO %RCBK MOVE 0 TO RETURN-CODE GO TO %RTCBX.");
         }
-        area_b(" MOVE 0 TO %RCBK MOVE 0 TO RETURN-CODE GO TO %RTCBX.");
         break_routine_call("CP", n);
         // A first test, a break or the last test: the routine took the
-        // controls' values as those of the next compare.
-        area_b("IF %RCBK NOT = 0 MOVE 0 TO %RCKV");
-        area_b(" IF RETURN-CODE = 0 MOVE 1 TO %RCKV");
-        for (int16_t i = 1; i <= n; ++i) {
-            area_b("  MOVE ");
-            control_bytes(controls_.read(int16_t(first + i - 1)));
-            more(" TO %RCK");
-            number(i);
+        // controls' values as those of the next compare; the copies hold
+        // them when each control fits its copy.
+        if (viewable) {
+            area_b("IF %RCBK NOT = 0 MOVE 0 TO %RCKV");
+            area_b(" IF RETURN-CODE = 0 AND %RCKO = 1");
+            for (int16_t i = 1; i <= n; ++i) {
+                area_b("  MOVE LENGTH OF ");
+                control_name(controls_.read(int16_t(first + i - 1)));
+                more(" TO %RCKL");
+                number(i);
+            }
+            for (int16_t i = 1; i <= n; ++i) {
+                area_b(i == 1 ? "  IF " : "   AND ");
+                more("%RCKL");
+                number(i);
+                more(" > 0 AND %RCKL");
+                number(i);
+                more(" NOT > ");
+                number(kKeptControlBytes);
+            }
+            area_b("   MOVE 1 TO %RCKV");
+            for (int16_t i = 1; i <= n; ++i) {
+                view(i, "   ");
+                area_b("   MOVE %UCKB(1:%RCKL");
+                number(i);
+                more(") TO %RCK");
+                number(i);
+            }
+            more(".");
         }
-        more(".");
         area_b("IF %RCBK = 0 GO TO %RTCBX.");
     } else {
         for (int16_t i = 1; i <= n; ++i) {

@@ -107,6 +107,10 @@ const char* const kCases[] = {
     // routines: a packed control's sign, a control back at the values of
     // the first test, a second INITIATE.
     "break_copies",
+    // The same compare for controls of any class and length: a national
+    // item, a PIC N item, a group with OCCURS DEPENDING, a group holding
+    // a packed and a display part.
+    "control_kinds",
     // A control in the FILE SECTION of a program without WORKING-STORAGE,
     // compared whole past the default control length.
     "file_section_control",
@@ -536,7 +540,11 @@ protected:
         auto r = ybrw(name, options != nullptr ? *options : options_of(name));
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return "";
-        auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");
+        std::vector<std::string> flags = {"-x", "-debug", "-Wall", "-I", support.string(), "-o", name};
+        // cobc warns of every national item and literal that its handling
+        // of them is unfinished; the program's own, not the generated code.
+        if (name == "control_kinds") flags.push_back("-Wno-unfinished");
+        auto compiled = cobc(flags, name + ".cbl");
         EXPECT_EQ(compiled.exit_code, 0) << compiled.out << compiled.err << qvtest::read_file(dir / (name + ".cbl"));
         EXPECT_EQ(compiled.err, "") << "cobc warns";
         if (compiled.exit_code != 0) return "";

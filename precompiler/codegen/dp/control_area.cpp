@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "precompiler/codegen/dp/report_data.h"
+#include "precompiler/common/kept_controls.h"
 #include "precompiler/common/native_counters.h"
 
 namespace ybrw::data {
@@ -297,21 +298,20 @@ void DataPhase::control_items() {
 }
 
 // The routines' form of the break test keeps the values of the last break in
-// the routines; the program keeps a copy of its own (%RCK<i>, each of its
-// control's length) so that a test that finds every control unchanged, as
-// most tests do, compares the bytes in place instead of calling. %RCKO is 1
-// when every tested control has an area of its own length (else the copies
-// are never used), %RCKV 1 while the copies hold the routines' values.
+// the routines; the program keeps a copy of its own (%RCK<i>, of a fixed size,
+// with %RCKL<i> the control's length in bytes when it was taken) so that a
+// test that finds every control unchanged, as most tests do, compares the
+// bytes in place instead of calling. %RCKO is 1 when every tested control can
+// be compared so (else the copies are never used), %RCKV 1 while the copies
+// hold the routines' values. No item here depends on the control's length or
+// class, so any control the routines take compiles.
 void DataPhase::kept_values(int values, int16_t base, int count) {
     if (values <= 0) return;
-    std::vector<bool> own(static_cast<size_t>(values) + 1, false);
-    bool all_own = true;
+    bool all_plain = true;
     for (int i = 1; i <= values; ++i) {
         int16_t number_of_control = static_cast<int16_t>(base + count - values + i);
-        own[i] = number_of_control <= controls_.count() &&
-                 control_length_constant(controls_.read(number_of_control), i);
-        if (own[i]) sized_controls_.push_back(i);
-        all_own = all_own && own[i];
+        all_plain = all_plain && number_of_control <= controls_.count() &&
+                    plain_control(controls_.read(number_of_control));
     }
     // Under a program collating sequence two different bytes may compare
     // equal; the routines compare bytes.
@@ -319,33 +319,30 @@ void DataPhase::kept_values(int values, int16_t base, int count) {
     control_item(4, "%RCKS", 0);
     // An item, not a constant: cobc warns of a condition on a constant.
     write_level(5);
-    more(all_own && bytes_compare ? "%RCKO%P 9 VALUE 1." : "%RCKO%P 9 VALUE 0.");
+    more(all_plain && bytes_compare ? "%RCKO%P 9 VALUE 1." : "%RCKO%P 9 VALUE 0.");
     write_level(5);
     more("%RCKV%P 9 VALUE 0.");
     running_length_ += 2;
     for (int i = 1; i <= values; ++i) {
         write_level(5);
+        more("%RCKL");
+        number(i);
+        more("%P S9(9) %C VALUE 0.");
+        write_level(5);
         more("%RCK");
         number(i);
-        if (own[i]) {
-            more("%P X(%RCTK");
-            number(i);
-            more(").");
-        } else {
-            more("%P X.");
-            running_length_ += 1;
-        }
+        more("%P X(");
+        number(kKeptControlBytes);
+        more(").");
+        running_length_ += 4 + kKeptControlBytes;
     }
 }
 
-// `78  %RCTK<i> VALUE LENGTH OF <control>.` when cobc can take the length
-// of the control at this place; false otherwise.
-bool DataPhase::control_length_constant(const ControlRecord& control, int i) {
-    int32_t handle = control.control_name.get();
-    // "2": the program supplied no WORKING-STORAGE before its report data,
-    // but every control was declared before it (in the FILE SECTION).
-    if (handle == 0 || control.reference_modified != '0' || state_.past_working_storage == '1') return false;
+// The words of a control's reference; empty when it has none.
+std::vector<std::string> DataPhase::control_words(const ControlRecord& control) {
     std::vector<std::string> words;
+    int32_t handle = control.control_name.get();
+    if (handle == 0) return words;
     int32_t kept = ch_.handle_field();
     ch_.set_handle_field(handle);
     for (int guard = 0; guard < 64; ++guard) {
@@ -354,7 +351,24 @@ bool DataPhase::control_length_constant(const ControlRecord& control, int i) {
         words.push_back(t);
     }
     ch_.set_handle_field(kept);
-    if (words.empty() || std::find(words.begin(), words.end(), "(") != words.end()) return false;
+    return words;
+}
+
+// A control named by a data-name (qualified or not), without subscripts or
+// reference modification.
+bool DataPhase::plain_control(const ControlRecord& control) {
+    if (control.reference_modified != '0') return false;
+    std::vector<std::string> words = control_words(control);
+    return !words.empty() && std::find(words.begin(), words.end(), "(") == words.end();
+}
+
+// `78  %RCTK<i> VALUE LENGTH OF <control>.` when cobc can take the length
+// of the control at this place; false otherwise.
+bool DataPhase::control_length_constant(const ControlRecord& control, int i) {
+    // "2": the program supplied no WORKING-STORAGE before its report data,
+    // but every control was declared before it (in the FILE SECTION).
+    if (state_.past_working_storage == '1' || !plain_control(control)) return false;
+    std::vector<std::string> words = control_words(control);
     area_b("78  %RCTK");
     number(i);
     more(" VALUE LENGTH OF");

@@ -9,6 +9,7 @@
 
 #include "precompiler/codegen/codegen.h"
 #include "precompiler/codegen/dp/report_data.h"
+#include "precompiler/common/kept_controls.h"
 #include "precompiler/common/native_counters.h"
 
 namespace ybrw::data {
@@ -54,6 +55,14 @@ int literal_bytes(const std::string& token, int length) {
 
 void DataPhase::first_half() {
     value_switch_off_ = false;
+    // The view through which the routines' form of the break test compares
+    // a control's bytes with the program's copy of them, whatever the
+    // control's class and length.
+    if (opt_.error_routine != '0' && !(opt_.target_compiler == '1' && opt_.file_print == '0')) {
+        area_a("01  %UCKB%P X(");
+        number(kKeptControlBytes);
+        more(") BASED.");
+    }
     area_a("01  %UWSDA.");
     control_item(2, "%UTMP", 4);
     struct Flagged {

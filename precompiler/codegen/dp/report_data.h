@@ -182,6 +182,8 @@ private:
     void control_items();
     bool control_length_constant(const ControlRecord& control, int i);
     void kept_values(int values, int16_t base, int count);
+    std::vector<std::string> control_words(const ControlRecord& control);
+    bool plain_control(const ControlRecord& control);
     void date_time_items();
     void sum_counters();
     void sum_round(bool second);
