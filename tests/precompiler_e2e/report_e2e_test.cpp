@@ -354,6 +354,8 @@ const char* const kCases[] = {
     // condition (the test in two stages): one advance, then the line below
     // the heading.
     "np_cond_heading", "np_cond_heading_present", "np_cond_heading_absent",
+    // After a DETAIL with NEXT GROUP NEXT PAGE: one advance, not two.
+    "np_present_after_next_group",
     // A WRAP line and a group repeated side by side in reports that follow
     // a report whose control values take an odd number of bytes; the same
     // after the copies of a DUPLICATED report that keep such values.
@@ -473,6 +475,8 @@ const Variant kVariants[] = {
      "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", "next_page_repeated_headings"},
     {"np_cond_heading_absent", "next_page_repeated_headings", "CONTROL HEADING W-C OR PAGE.", "CONTROL HEADING W-C OR PAGE\n           PRESENT WHEN W-A > 0.", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC 99 SOURCE W-A.",
      "LINE NEXT PAGE PRESENT WHEN W-A NOT = 6.\n               03  COLUMN 1 PIC 99 SOURCE W-A.", "np_present_absent_de"},
+    {"np_present_after_next_group", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", "D TYPE DETAIL.\n           02  LINE NEXT PAGE.",
+     "D TYPE DETAIL NEXT GROUP NEXT PAGE.\n           02  LINE PLUS 1.", "next_page_repeated_headings"},
     {"summary_final_footing", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE FINAL W-C", "FOOTING W-C.",
      "FOOTING FINAL."},
     // The first footing suppressed by its USE BEFORE REPORTING procedure:
