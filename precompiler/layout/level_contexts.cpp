@@ -297,6 +297,15 @@ void Phase::close_group_item(int16_t entry_no) {
         if (k == '5' || (k == '1' && ctx.page_fit[1] != '0') || (k == '7' && ctx.page_fit[0] != '0')) {
             e.page_fit_mark = '2';
             group.complex_page_fit = report.page_fit_needed = tcb.page_fit_phase_flag = '1';
+            // A first line on the next page under a condition: whether the
+            // page advanced is known only at run time, so the group's first
+            // printed line, whichever it is, goes by the first-line flag (at
+            // the top of a new page it stays, else it steps), and the lines
+            // after it step from it.
+            if (k == '7') {
+                e.no_counter_advance = '1';
+                report.first_line_flag = '1';
+            }
             // The lines of a WRAP group are counted only as they are built:
             // the group is printed through the waiting area, once.
             if (group.wrap_values != '0' && group.repeated_count.get() == 0) {

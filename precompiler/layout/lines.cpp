@@ -73,6 +73,10 @@ void Phase::line_step(EntryRecord& e, int16_t entry_no) {
     }
     if (!gw.line_closed) {
         if (kind == '4' && (type == kPH || type == kPF || type == kRH)) ch.diagnostic(90);
+        // A control heading repeated on each page is printed by the page
+        // advance itself, beneath the page heading: a page advance of its own
+        // on its first line has no page to begin.
+        if (given_kind == '7' && type == kCH && group.control_level.get() < 0) ch.diagnostic(397);
         group.first_line_value.set(int16_t(value));
     } else if (kind != '1' && kind != '4') {
         int32_t last = ctx.fixed_end;

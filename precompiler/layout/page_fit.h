@@ -153,6 +153,11 @@ private:
     // The unit's first line is LINE NEXT PAGE (its entry's first-line
     // kind); the LINE entries under it carry no kind of their own.
     bool unit_next_page_ = false;
+    // With control headings repeated on each page: the entry whose present
+    // LINE NEXT PAGE took the page into the count (0: none), so the test can
+    // take it out again once the headings' advance has begun the page.
+    int16_t next_page_entry_ = 0;
+    void next_page_condition();
     int32_t pending_lines_ = 0;
     int skip_depth_ = 0;
     struct Depth {

@@ -88,10 +88,8 @@ void FitPhase::unit_test(int16_t unit_no) {
     has_relative_ = has_fixed_absolute_ = false;
     unit_level_ = unit.level.get();
     unit_label_ = unit.next_entry.get();
-    // (With control headings repeated on each page the test's second stage
-    // would take a second page advance after the headings' one; that form
-    // is left as the walk finds it.)
-    unit_next_page_ = unit.first_line_kind == '7' && report_.ch_page == '0';
+    unit_next_page_ = unit.first_line_kind == '7';
+    next_page_entry_ = 0;
     scan_first_line(unit, unit_no);
 
     bool skip_to_test = false;
@@ -141,9 +139,20 @@ void FitPhase::unit_test(int16_t unit_no) {
         number(b);
         more(" TO %UCBL");
     }
-    if (report_.ch_page != '0' && (type == 1 || b > 0)) {
+    const bool headings_advance = report_.ch_page != '0' && (type == 1 || b > 0);
+    if (headings_advance) {
         page_advance('H');
         more(".");
+        // The present NEXT PAGE line has begun its page through the advance
+        // with control headings: the rest of the test asks only whether the
+        // group fits below them, so the page is taken out of the count again
+        // (else a second advance would follow the headings).
+        if (next_page_entry_ != 0) {
+            next_page_condition();
+            more(" ADD ");
+            number(report_.page_limit.get());
+            more(type == 2 ? " TO %UCNT." : " TO %UCND.");
+        }
         line("IF %RPSN = 0 ");
         if (!wrap) more(type == 2 ? "OR %RLCT NOT < %UCNT " : "OR %RLCT NOT < %UCND ");
     }
@@ -162,6 +171,14 @@ void FitPhase::unit_test(int16_t unit_no) {
         }
     }
     more(".");
+    // The NEXT PAGE line itself stands at relative line 0: below the
+    // repeated headings (or below the last line, when a break kept the
+    // page), never over the line last printed.
+    if (headings_advance && next_page_entry_ != 0) {
+        load_entry(next_page_entry_);
+        presence_test(0);
+        more(" ADD 1 TO %RLCT.");
+    }
     tcb_.page_fit_used = '1';
     ch_.call(ybstm::kIssueDiagnostic);
 }
@@ -241,6 +258,16 @@ void FitPhase::entry_walk() {
         load_entry(next);
     }
     while (block_.level != 0) close_block();
+}
+
+// The condition under which a NEXT PAGE line takes the page, with control
+// headings repeated on each page: the line is present and, but in a control
+// footing, no control break came before it (after a break the group stays on
+// the page the break's headings began).
+void FitPhase::next_page_condition() {
+    load_entry(next_page_entry_);
+    if (group_.group_type.get() != 3) line("IF %RCBK = 0");
+    presence_test(0);
 }
 
 void FitPhase::presence_test(int negation) {
@@ -326,7 +353,12 @@ void FitPhase::line_value_step(char kind, int32_t value) {
     if (kind == '1') {
         const bool next_page = (entry_.first_line_kind == '7' || unit_next_page_) && lines_seen_ == 1;
         if (value == 0 && !next_page) return;
-        presence_test(0);
+        if (next_page && report_.ch_page != '0') {
+            next_page_entry_ = entry_no_;
+            next_page_condition();
+        } else {
+            presence_test(0);
+        }
         pending_lines_ = next_page ? report_.page_limit.get() : value;
         pending_adjustment();
         return;

@@ -138,6 +138,27 @@ const DiagnosticCase kCases[] = {
      "SUM W-A",
      {"error: 324 SUM operand without UPON in the only DETAIL group"},
      {}},
+    // LINE NEXT PAGE on the first line of a control heading that the page
+    // advance itself repeats on each page: refused, with and without a
+    // condition, rather than printed over the page heading or a page early.
+    {"repeated_heading_next_page",
+     "REPORT IS R1",
+     {"RD  R1 CONTROL IS W-A PAGE LIMIT 20 HEADING 1 FIRST DETAIL 3.", "01  TYPE CONTROL HEADING W-A OR PAGE.",
+      "    02  LINE NEXT PAGE.", "        03  COLUMN 1 PIC 99 SOURCE W-A.", "01  D1 TYPE DETAIL LINE PLUS 1.",
+      "    02  COLUMN 1 PIC 99 SOURCE W-A."},
+     {"D1"},
+     "LINE NEXT PAGE",
+     {"error: 397 LINE NEXT PAGE on the first line of a CONTROL HEADING repeated on each page (OR PAGE) is not served"},
+     {}},
+    {"repeated_heading_next_page_present",
+     "REPORT IS R1",
+     {"RD  R1 CONTROL IS W-A PAGE LIMIT 20 HEADING 1 FIRST DETAIL 3.", "01  TYPE CONTROL HEADING W-A OR PAGE.",
+      "    02  LINE NEXT PAGE PRESENT WHEN W-A > 0.", "        03  COLUMN 1 PIC 99 SOURCE W-A.",
+      "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A."},
+     {"D1"},
+     "LINE NEXT PAGE",
+     {"error: 397 LINE NEXT PAGE on the first line of a CONTROL HEADING repeated on each page (OR PAGE) is not served"},
+     {}},
 };
 
 class DiagnosticLines : public qvtest::Precompiled, public ::testing::WithParamInterface<DiagnosticCase> {

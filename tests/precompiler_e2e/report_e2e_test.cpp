@@ -355,6 +355,19 @@ const char* const kCases[] = {
     // advances it when no break came before it; each prints below the
     // heading, never on its line.
     "next_page_repeated_headings",
+    // The same under PRESENT WHEN: a present line advances once, beneath the
+    // repeated heading; an absent one neither advances nor prints.
+    "next_page_present_footing", "next_page_present_both", "np_present_absent_cf",
+    "np_present_absent_de",
+    // A footing of two lines whose first is LINE NEXT PAGE PRESENT WHEN: the
+    // second line prints below the first, with and without OR PAGE.
+    "np_present_two_lines", "np_present_two_lines_no_or",
+    // The same beneath a control heading repeated on each page under a
+    // condition (the test in two stages): one advance, then the line below
+    // the heading.
+    "np_cond_heading", "np_cond_heading_present", "np_cond_heading_absent",
+    // After a DETAIL with NEXT GROUP NEXT PAGE: one advance, not two.
+    "np_present_after_next_group",
     // A WRAP line and a group repeated side by side in reports that follow
     // a report whose control values take an odd number of bytes; the same
     // after the copies of a DUPLICATED report that keep such values.
@@ -462,6 +475,30 @@ const Variant kVariants[] = {
      "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
     // One control below FINAL, whose footing has no lines: the first DETAIL
     // begins the page.
+    // LINE NEXT PAGE PRESENT WHEN under control headings repeated on each
+    // page: present, the line prints as without the condition (one advance,
+    // the repeated heading, then the line); absent, as if it were not there.
+    {"next_page_present_footing", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", nullptr, nullptr, "next_page_repeated_headings"},
+    {"next_page_present_both", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC 99 SOURCE W-A.",
+     "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC 99 SOURCE W-A.", "next_page_repeated_headings"},
+    {"np_present_absent_cf", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-C NOT = \"A\".\n               03  COLUMN 1 PIC X(4) VALUE \"END-\"."},
+    {"np_present_absent_de", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC 99 SOURCE W-A.",
+     "LINE NEXT PAGE PRESENT WHEN W-A NOT = 6.\n               03  COLUMN 1 PIC 99 SOURCE W-A."},
+    {"np_present_two_lines", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".\n           02  LINE PLUS 1.\n               03  COLUMN 1 PIC X(3) VALUE \"TWO\"."},
+    {"np_present_two_lines_no_or", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".\n           02  LINE PLUS 1.\n               03  COLUMN 1 PIC X(3) VALUE \"TWO\".", "CONTROL HEADING W-C OR PAGE.", "CONTROL HEADING W-C."},
+    {"np_cond_heading", "next_page_repeated_headings", "CONTROL HEADING W-C OR PAGE.", "CONTROL HEADING W-C OR PAGE\n           PRESENT WHEN W-A > 0.", nullptr, nullptr,
+     "next_page_repeated_headings"},
+    {"np_cond_heading_present", "next_page_repeated_headings", "CONTROL HEADING W-C OR PAGE.", "CONTROL HEADING W-C OR PAGE\n           PRESENT WHEN W-A > 0.", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".",
+     "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", "next_page_repeated_headings"},
+    {"np_cond_heading_absent", "next_page_repeated_headings", "CONTROL HEADING W-C OR PAGE.", "CONTROL HEADING W-C OR PAGE\n           PRESENT WHEN W-A > 0.", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC 99 SOURCE W-A.",
+     "LINE NEXT PAGE PRESENT WHEN W-A NOT = 6.\n               03  COLUMN 1 PIC 99 SOURCE W-A.", "np_present_absent_de"},
+    {"np_present_after_next_group", "next_page_repeated_headings", "LINE NEXT PAGE.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", "LINE NEXT PAGE PRESENT WHEN W-A > 0.\n               03  COLUMN 1 PIC X(4) VALUE \"END-\".", "D TYPE DETAIL.\n           02  LINE NEXT PAGE.",
+     "D TYPE DETAIL NEXT GROUP NEXT PAGE.\n           02  LINE PLUS 1.", "next_page_repeated_headings"},
     {"summary_final_footing", "summary_page_start", "CONTROLS ARE W-C W-D", "CONTROLS ARE FINAL W-C", "FOOTING W-C.",
      "FOOTING FINAL."},
     // The first footing suppressed by its USE BEFORE REPORTING procedure:

@@ -103,7 +103,9 @@ void ReportProcedures::page_fit_test() {
     }
     relative_fit_condition(l, false);
     page_advance_clause();
-    if (g.control_break_advance && two_stage) {
+    // LINE NEXT PAGE has begun its page through the advance with control
+    // headings: a second stage would advance once more.
+    if (g.control_break_advance && two_stage && k != '7') {
         ch.more(".");
         relative_fit_condition(l, false);
         page_advance_call();
@@ -124,7 +126,7 @@ void ReportProcedures::page_fit_test() {
         else
             ch.more(".");
         advance_by(l);
-    } else if (k == '7' && g.control_break_advance && !two_stage) {
+    } else if (k == '7' && g.control_break_advance) {
         // LINE NEXT PAGE through the advance with control headings: the
         // line goes below the headings that advance printed, or below the
         // last line when the break kept the page; it never prints over it.
