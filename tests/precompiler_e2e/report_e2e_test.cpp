@@ -285,6 +285,11 @@ const char* const kCases[] = {
     // Beside it: a group repeated without STEP, groups repeated inside
     // groups, a repeated field with DEPENDING, relative columns after them.
     "across_nested",
+    // Such groups after fields the line's record repeats at fixed places
+    // (a field repeated with STEP, a repeated group, a COLUMN list), on a
+    // line already placed by its column counter: each group starts after
+    // the last occurrence, not the first.
+    "across_after_fixed",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",
