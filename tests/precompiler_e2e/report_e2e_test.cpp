@@ -290,6 +290,9 @@ const char* const kCases[] = {
     // line already placed by its column counter: each group starts after
     // the last occurrence, not the first.
     "across_after_fixed",
+    // Group items after a field present on one GENERATE only: their
+    // relative fields follow it where it printed, not where it may stand.
+    "group_after_conditional",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",
