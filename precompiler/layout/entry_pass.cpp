@@ -502,6 +502,16 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         ew.computed_column = int16_t(computed);
     }
 
+    // A relative field of an item that starts where a conditional or
+    // DEPENDING entry before it ends has no fixed place: the line's fields
+    // are placed at run time from here on (laid out from the fixed end,
+    // the item's fields printed over that entry when it was present).
+    if (inside_line && ctx.run_time_positions == '0' && ctx.floating != '0' && !edi_report() &&
+        (e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {
+        LineRecord& line = lines.read(gw.line_number);
+        run_time_line_positions(line);
+        lines.write_back();
+    }
     if (inside_line && ctx.run_time_positions == '0') {
         if ((e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {
             if (ctx.end == ctx.fixed_end && fits_before_wrap(e, ctx.end + e.column.get(), e.longest_literal.get()))

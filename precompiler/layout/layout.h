@@ -87,6 +87,7 @@ struct LevelContext {
     char page_fit[3] = {'0', '0', '0'};
     char printable = '0';
     char moved = '0';
+    char floating = '0';        // relative columns follow a place known only at run time
     char style_started = '0';   // begin codes were made for the item: end codes are due
 };
 static_assert(sizeof(LevelContext) <= 52, "a level context fits the 52-byte stack record");

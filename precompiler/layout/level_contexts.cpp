@@ -31,6 +31,10 @@ void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
         ctx.variable = outer.variable;
         ctx.column_offset = outer.column_offset;
         if (outer.end != outer.fixed_end) ctx.moved = '1';
+        // An item that starts after a conditional or DEPENDING entry of its
+        // line starts at a column known only at run time: so do its
+        // relative fields until an absolute one places them again.
+        if (gw.open_line_level != 0 && (outer.end != outer.fixed_end || outer.floating != '0')) ctx.floating = '1';
         // Once a line's positions are known only at run time, so are those
         // of the fields of every item opened on it after that point.
         if (gw.open_line_level != 0) ctx.run_time_positions = outer.run_time_positions;
@@ -158,6 +162,7 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
             int32_t used = column - 1 + e.shortest_literal.get() - uncounted;
             accumulate(end, used, group_item ? gw.closed_slack : ew.slack, false, fixed, rep);
         } else if (e.column_kind != '0') {
+            ctx.floating = '0';
             int32_t start = (group_item ? e.column.get() : ew.computed_column) - 1;
             if (ctx.first_child_kind == '0' || (ctx.first_child_kind != '1' && start < ctx.start)) {
                 ctx.start = int16_t(std::max<int32_t>(start, 0));

@@ -303,6 +303,14 @@ const char* const kCases[] = {
     // Fields repeated with STEP from an absolute column on a line whose
     // columns are counted at run time, with and without DEPENDING.
     "absolute_step_run_time",
+    // Such groups after fields the line's record repeats at fixed places
+    // (a field repeated with STEP, a repeated group, a COLUMN list), on a
+    // line already placed by its column counter: each group starts after
+    // the last occurrence, not the first.
+    "across_after_fixed",
+    // Group items after a field present on one GENERATE only: their
+    // relative fields follow it where it printed, not where it may stand.
+    "group_after_conditional",
     // A styled field after repeated fields absent on some lines (GROUP
     // INDICATE, PRESENT WHEN): its codes are counted afresh on each line.
     "styled_after_absent",

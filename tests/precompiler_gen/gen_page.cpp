@@ -266,12 +266,13 @@ private:
             for (int k = 0; k < line.across; ++k)
                 for (const Field& f : line.across_fields) placed.push_back({&f, k});
             int across_base = 0;  // where the group repeated across the line begins
+            int printed_end = 0;  // the end of the last field printed: an absent one takes no columns
             for (const auto& [fp, k] : placed) {
                 const Field& f = *fp;
                 across_ = k;
                 const bool present = !(f.present && current_.f != f.present->value);
                 const bool first_across = !line.across_fields.empty() && &f == &line.across_fields.front();
-                if (first_across && k == 0) across_base = end;
+                if (first_across && k == 0) across_base = printed_end;
                 int start = f.relative ? end + f.column : f.column + k * line.across_step;
                 // A relative first field of the group starts from where the
                 // group's occurrence begins.
@@ -354,6 +355,7 @@ private:
                             cells[size_t(start - 1) + c] = Cell{t.substr(c * each, each), mark};
                     }
                     end = start + f.width - 1;
+                    if (present) printed_end = end;
                 }
             }
             std::string printed;

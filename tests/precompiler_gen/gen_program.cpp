@@ -616,10 +616,13 @@ private:
             first.step = rng_.between(1, 3);
             first.varying = true;
             // Or relative to where the group begins, after a field that
-            // always prints: its occurrences then take fewer columns than
-            // their STEP times OCCURS.
-            const bool after_plain =
-                !line.fields.empty() && !line.fields.back().present && !line.fields.back().indicate;
+            // always prints or one with PRESENT WHEN (the group then starts
+            // where the field before it ends when it is absent): its
+            // occurrences take fewer columns than their STEP times OCCURS.
+            const Field* last = line.fields.empty() ? nullptr : &line.fields.back();
+            const bool after_plain = last != nullptr && !last->indicate &&
+                                     (!last->present || (sw_.across_after_condition && last->occurs == 1 &&
+                                                         last->columns.empty() && last->style < 0));
             if (after_plain && rng_.chance(50)) {
                 first.relative = true;
                 first.column = rng_.between(1, 2);

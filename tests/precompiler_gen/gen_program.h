@@ -71,6 +71,7 @@ struct Switches {
     bool across_values = true;      // ... holding a VALUE field
     bool across_inner = true;       // ... holding a field repeated with its own OCCURS and STEP
     bool across_double_byte = true; // ... holding a double-byte or styled VALUE field, perhaps repeated with STEP
+    bool across_after_condition = true;  // ... its first field relative after a PRESENT WHEN field
     bool group_occurs = true;       // 02 OCCURS n VARYING R-G over a DETAIL group's lines (repeated lines inside)
     bool edi = true;                // a report of FORMAT EDI STANDARD X12 (no PAGE clause)
     bool edi_repeats = true;        // repeated fields in it (occurrences joined by the component separator)

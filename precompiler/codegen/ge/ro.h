@@ -36,6 +36,7 @@ struct Level {
     char kind = '0';
     char line_switch = '0';
     char indicator_kind = '0';
+    bool fixed_place = false;     // a loop across the line at a fixed place of its record
 };
 inline constexpr int kStackLevels = 10;
 
@@ -212,6 +213,7 @@ public:
     void column_setting();
     void open_loop();
     void close_loop(const Level& l);
+    void fixed_loop_end(const Level& l);
     void close_presence_range(const Level& l);
     void close_copy_set();
     void column_save(const Level& l);

@@ -26,6 +26,7 @@ void ReportProcedures::push_level(char kind) {
     l.count = 0;
     l.line_switch = '0';
     l.indicator_kind = e.after_marker;
+    l.fixed_place = line_open() && e.fixed_offset.get() != 0;
 }
 
 Level* ReportProcedures::innermost() {
@@ -248,7 +249,24 @@ void ReportProcedures::close_loop(const Level& l) {
             ch.more(".");
         }
     }
+    fixed_loop_end(l);
     pop_level();
+}
+
+// A loop across the line whose occurrences lie at fixed places of the line's
+// record sets COLUMN-COUNTER only for the place it is at, each occurrence
+// alike (an absolute column moves the counter back to the first one). Once
+// the line is placed by the column counter, what follows the repetition
+// starts after its last occurrence, as the record places it: the counter
+// is set there, the line's right end with all occurrences counted.
+void ReportProcedures::fixed_loop_end(const Level& l) {
+    const RepetitionRecord& r = repetition();
+    if (!l.fixed_place || !line_open() || !g.column_mode || r.variable_step != '0' || r.occurs_maximum.get() == 0 ||
+        g.column_offsets != 0)
+        return;
+    ch.area_b("MOVE ");
+    ch.emit_number(g.line_right_end - g.counted_width);
+    ch.more(" TO COLUMN-COUNTER.");
 }
 
 // The label after the entries a presence condition governs.
