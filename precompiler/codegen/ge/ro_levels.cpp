@@ -261,8 +261,10 @@ void ReportProcedures::close_loop(const Level& l) {
 // is set there, the line's right end with all occurrences counted.
 void ReportProcedures::fixed_loop_end(const Level& l) {
     const RepetitionRecord& r = repetition();
+    // A loop with DEPENDING leaves the counter after the last occurrence it
+    // printed.
     if (!l.fixed_place || !line_open() || !g.column_mode || r.variable_step != '0' || r.occurs_maximum.get() == 0 ||
-        g.column_offsets != 0)
+        r.depending_item.get() != 0 || g.column_offsets != 0)
         return;
     ch.area_b("MOVE ");
     ch.emit_number(g.line_right_end - g.counted_width);
