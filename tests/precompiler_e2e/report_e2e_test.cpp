@@ -111,6 +111,10 @@ const char* const kCases[] = {
     // item, a PIC N item, a group with OCCURS DEPENDING, a group holding
     // a packed and a display part.
     "control_kinds",
+    // A group with OCCURS DEPENDING whose length changes during the run:
+    // each new length is a break at its level, alone and with the level
+    // above at the same row.
+    "control_size_changes",
     // A control in the FILE SECTION of a program without WORKING-STORAGE,
     // compared whole past the default control length.
     "file_section_control",
