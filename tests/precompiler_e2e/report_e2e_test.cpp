@@ -113,8 +113,9 @@ const char* const kCases[] = {
     "control_kinds",
     // A group with OCCURS DEPENDING whose length changes during the run:
     // each new length is a break at its level, alone and with the level
-    // above at the same row.
+    // above at the same row; two reports whose such controls grow in turn.
     "control_size_changes", "control_size_changes_long", "control_size_changes_final",
+    "control_size_reports",
     // A control in the FILE SECTION of a program without WORKING-STORAGE,
     // compared whole past the default control length.
     "file_section_control",
