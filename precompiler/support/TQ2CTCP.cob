@@ -37,13 +37,22 @@
                               OR TQ2-CT-CBK NOT = 0
                        SET ADDRESS OF TQ2-CT-VALUE
                            TO TQ2-CT-ADDR (TQ2-CT-I)
-                       IF TQ2-CT-VALUE (1:TQ2-CT-SIZE (TQ2-CT-I)) NOT =
-                           TQ2-CT-POOL (TQ2-CT-AT:
+      *                A control whose size changed since the last break
+      *                (OCCURS DEPENDING) has changed its value.
+                       IF TQ2-CT-SIZE (TQ2-CT-I) NOT =
+                               TQ2-CT-S-OSIZE (TQ2-CT-CTA, TQ2-CT-I)
+                           MOVE TQ2-CT-F TO TQ2-CT-CBK
+                           ADD TQ2-CT-I TO TQ2-CT-CBK
+                       ELSE
+                         IF TQ2-CT-VALUE (1:TQ2-CT-SIZE (TQ2-CT-I))
+                             NOT = TQ2-CT-POOL (TQ2-CT-AT:
                                TQ2-CT-SIZE (TQ2-CT-I))
                            MOVE TQ2-CT-F TO TQ2-CT-CBK
                            ADD TQ2-CT-I TO TQ2-CT-CBK
+                         END-IF
                        END-IF
-                       ADD TQ2-CT-SIZE (TQ2-CT-I) TO TQ2-CT-AT
+                       ADD TQ2-CT-S-OSIZE (TQ2-CT-CTA, TQ2-CT-I)
+                           TO TQ2-CT-AT
                    END-PERFORM
                    IF TQ2-CT-CBK NOT = 0
                        PERFORM TQ2-CT-TAKE-VALUES

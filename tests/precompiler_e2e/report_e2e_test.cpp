@@ -111,6 +111,11 @@ const char* const kCases[] = {
     // item, a PIC N item, a group with OCCURS DEPENDING, a group holding
     // a packed and a display part.
     "control_kinds",
+    // A group with OCCURS DEPENDING whose length changes during the run:
+    // each new length is a break at its level, alone and with the level
+    // above at the same row; two reports whose such controls grow in turn.
+    "control_size_changes", "control_size_changes_long", "control_size_changes_final",
+    "control_size_reports",
     // A control in the FILE SECTION of a program without WORKING-STORAGE,
     // compared whole past the default control length.
     "file_section_control",
@@ -396,6 +401,13 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    // The same with a major control longer than the program's own copies
+    // of the last break's values: every test goes to the routines.
+    {"control_size_changes_long", "control_size_changes", "W-M      PIC X VALUE", "W-M      PIC X(70) VALUE",
+     nullptr, nullptr, "control_size_changes"},
+    // Under FINAL, which takes break level 1 before the controls.
+    {"control_size_changes_final", "control_size_changes", "CONTROLS ARE W-M", "CONTROLS ARE FINAL W-M", nullptr,
+     nullptr, "control_size_changes"},
     // Under an alphabet whose first character is C (LOW-VALUES is then "C")
     // and which orders the controls' values C, B, A: the same page.
     {"collating_sums_descending", "collating_sums", "\"A\" ALSO \"B\", \"C\"", "\"C\", \"B\", \"A\"", nullptr, nullptr,

@@ -133,6 +133,12 @@
                MOVE TQ2-CT-POOL-USED TO TQ2-CT-S-START (TQ2-CT-CTA)
                ADD 1 TO TQ2-CT-S-START (TQ2-CT-CTA)
                MOVE TQ2-CT-TOTAL TO TQ2-CT-S-LENGTH (TQ2-CT-CTA)
+               MOVE TQ2-CT-TOTAL TO TQ2-CT-S-CAP (TQ2-CT-CTA)
+               PERFORM VARYING TQ2-CT-I FROM 1 BY 1
+                       UNTIL TQ2-CT-I > TQ2-CT-N
+                   MOVE TQ2-CT-SIZE (TQ2-CT-I)
+                       TO TQ2-CT-S-OSIZE (TQ2-CT-CTA, TQ2-CT-I)
+               END-PERFORM
                MOVE TQ2-CT-END TO TQ2-CT-POOL-USED
            END-IF
            IF TQ2-CT-CTA < 1 OR TQ2-CT-CTA > TQ2-CT-SLOTS
@@ -143,17 +149,42 @@
                EXIT PARAGRAPH
            END-IF
            IF TQ2-CT-S-COUNT (TQ2-CT-CTA) NOT = TQ2-CT-N
-                   OR TQ2-CT-S-LENGTH (TQ2-CT-CTA) NOT = TQ2-CT-TOTAL
                MOVE TQ2-CT-CTA TO TQ2-CT-SHOW
                DISPLAY "report control break: the controls handed over"
-                   " differ in number or size from those of slot"
+                   " differ in number from those of slot"
                    TQ2-CT-SHOW UPON SYSERR
                PERFORM TQ2-CT-REFUSE
                EXIT PARAGRAPH
            END-IF
+      *    Controls grown past the slot's areas (a group with OCCURS
+      *    DEPENDING whose count rose): the slot moves to new areas at
+      *    the pool's end, taking the values of the last break along.
+           IF TQ2-CT-TOTAL > TQ2-CT-S-CAP (TQ2-CT-CTA)
+               MOVE TQ2-CT-POOL-USED TO TQ2-CT-END
+               ADD TQ2-CT-TOTAL TO TQ2-CT-END
+               ADD TQ2-CT-TOTAL TO TQ2-CT-END
+               IF TQ2-CT-END > LENGTH OF TQ2-CT-POOL
+                   DISPLAY "report control break: no room is left for"
+                       " the grown control values of a report"
+                       UPON SYSERR
+                   PERFORM TQ2-CT-REFUSE
+                   EXIT PARAGRAPH
+               END-IF
+               MOVE TQ2-CT-S-LENGTH (TQ2-CT-CTA) TO TQ2-CT-MOVED
+               IF TQ2-CT-MOVED > 0
+                   MOVE TQ2-CT-POOL (TQ2-CT-S-START (TQ2-CT-CTA):
+                       TQ2-CT-MOVED)
+                       TO TQ2-CT-POOL (TQ2-CT-POOL-USED + 1:
+                       TQ2-CT-MOVED)
+               END-IF
+               MOVE TQ2-CT-POOL-USED TO TQ2-CT-S-START (TQ2-CT-CTA)
+               ADD 1 TO TQ2-CT-S-START (TQ2-CT-CTA)
+               MOVE TQ2-CT-TOTAL TO TQ2-CT-S-CAP (TQ2-CT-CTA)
+               MOVE TQ2-CT-END TO TQ2-CT-POOL-USED
+           END-IF
            MOVE TQ2-CT-S-START (TQ2-CT-CTA) TO TQ2-CT-OLD
            MOVE TQ2-CT-OLD TO TQ2-CT-NEW
-           ADD TQ2-CT-TOTAL TO TQ2-CT-NEW.
+           ADD TQ2-CT-S-CAP (TQ2-CT-CTA) TO TQ2-CT-NEW.
       *
       * TQ2-CT-REFUSE: the call changes nothing.
        TQ2-CT-REFUSE.
@@ -184,15 +215,28 @@
            END-PERFORM.
       *
       * TQ2-CT-PUT-VALUES: the values of the slot's area starting at
-      * TQ2-CT-FROM into the controls, byte for byte.
+      * TQ2-CT-FROM, laid out in the sizes of the last break, into the
+      * controls, byte for byte; a value shorter than its control's
+      * present size is followed by spaces, a longer one is cut.
        TQ2-CT-PUT-VALUES.
            MOVE TQ2-CT-FROM TO TQ2-CT-AT
            PERFORM VARYING TQ2-CT-I FROM 1 BY 1
                    UNTIL TQ2-CT-I > TQ2-CT-N
                SET ADDRESS OF TQ2-CT-VALUE TO TQ2-CT-ADDR (TQ2-CT-I)
-               MOVE TQ2-CT-POOL (TQ2-CT-AT:TQ2-CT-SIZE (TQ2-CT-I))
-                   TO TQ2-CT-VALUE (1:TQ2-CT-SIZE (TQ2-CT-I))
-               ADD TQ2-CT-SIZE (TQ2-CT-I) TO TQ2-CT-AT
+               MOVE TQ2-CT-S-OSIZE (TQ2-CT-CTA, TQ2-CT-I)
+                   TO TQ2-CT-MOVED
+               IF TQ2-CT-MOVED > TQ2-CT-SIZE (TQ2-CT-I)
+                   MOVE TQ2-CT-SIZE (TQ2-CT-I) TO TQ2-CT-MOVED
+               END-IF
+               IF TQ2-CT-MOVED > 0
+                   MOVE TQ2-CT-POOL (TQ2-CT-AT:TQ2-CT-MOVED)
+                       TO TQ2-CT-VALUE (1:TQ2-CT-MOVED)
+               END-IF
+               IF TQ2-CT-MOVED < TQ2-CT-SIZE (TQ2-CT-I)
+                   MOVE SPACES TO TQ2-CT-VALUE (TQ2-CT-MOVED + 1:
+                       TQ2-CT-SIZE (TQ2-CT-I) - TQ2-CT-MOVED)
+               END-IF
+               ADD TQ2-CT-S-OSIZE (TQ2-CT-CTA, TQ2-CT-I) TO TQ2-CT-AT
            END-PERFORM.
       *
       * TQ2-CT-KEEP-CURRENT: the current values become those of the last
@@ -201,4 +245,10 @@
            IF TQ2-CT-TOTAL > 0
                MOVE TQ2-CT-POOL (TQ2-CT-NEW:TQ2-CT-TOTAL)
                    TO TQ2-CT-POOL (TQ2-CT-OLD:TQ2-CT-TOTAL)
-           END-IF.
+           END-IF
+           MOVE TQ2-CT-TOTAL TO TQ2-CT-S-LENGTH (TQ2-CT-CTA)
+           PERFORM VARYING TQ2-CT-I FROM 1 BY 1
+                   UNTIL TQ2-CT-I > TQ2-CT-N
+               MOVE TQ2-CT-SIZE (TQ2-CT-I)
+                   TO TQ2-CT-S-OSIZE (TQ2-CT-CTA, TQ2-CT-I)
+           END-PERFORM.
