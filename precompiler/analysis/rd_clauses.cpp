@@ -79,6 +79,10 @@ void ReportAnalysis::rd_entry() {
                 }
                 if (word == "GLOBAL") {
                     if (report().global.get() != 0) duplicate("GLOBAL");
+                    // The requests of programs it contains would reach the
+                    // report through an entry point, which a contained
+                    // program cannot have.
+                    if (state_->program_depth.get() > 1) ch_->diagnostic(147);
                     report().global.set(1);
                     tcb_->use_global_switch = '1';
                 } else {

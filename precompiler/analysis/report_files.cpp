@@ -582,6 +582,14 @@ void ReportAnalysis::finish_select(bool batch, bool external) {
         table(tcb_->report_files, ybtab::kWriteBack);
     }
     if (file().global_file != '0' && file().print_call_text.get() != 0) {
+        // Requests of the programs it contains reach the file through an
+        // entry point, which a contained program cannot have.
+        if (state_->program_depth.get() > 1) {
+            const uint32_t line = ch_->line();
+            ch_->set_line(static_cast<uint32_t>(file().fd_line.get()));
+            ch_->diagnostic(147);
+            ch_->set_line(line);
+        }
         AssignmentRecord& a = tcb_->assignments.record;
         std::memset(&a, 0, sizeof a);
         a.name = file().file_name;

@@ -768,7 +768,7 @@ TEST_F(StatementErrors, UseGlobalOfAContainedProgramForTheContainersGroup) {
     qvtest::write_file(dir / "inneruse.cob", use_global_program("", kCountOnes));
     auto r = ybrw("inneruse");
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    const std::string said = "inneruse.cob:36: error: 140 USE GLOBAL BEFORE REPORTING names a DETAIL group";
+    const std::string said = "inneruse.cob:36: error: 140 USE GLOBAL BEFORE REPORTING in a contained program";
     const size_t at = r.err.find(said);
     EXPECT_NE(at, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("error: 140", at + said.size()), std::string::npos) << r.err;

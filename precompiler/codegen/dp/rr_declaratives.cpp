@@ -142,12 +142,17 @@ void StatementRewriting::read_section_header() {
                         // A DETAIL group of a containing program's GLOBAL
                         // report: that program's procedures were written
                         // before this one was read and perform no USE of
-                        // this program, so the section would never run.
+                        // this program, so the section would never run. The
+                        // same holds for the container's groups of the other
+                        // types, which the table does not hold, and in any
+                        // contained program the section's request block
+                        // would need an entry, which cobc allows only in an
+                        // outermost program.
                         // A program without REPORT SECTION writes no
                         // GLOBAL request blocks, so a contained program's
                         // group linked to this section would call for a
                         // block no program holds.
-                        if (group == 0 && global_detail(group_name, "") != 0)
+                        if (state_i16(st::kNestingLevel) > 1 || (group == 0 && global_detail(group_name, "") != 0))
                             diagnostic(140);
                         else if (sw(st::kReportSection) == '0')
                             diagnostic(141);
