@@ -172,6 +172,17 @@ std::string take_steps(const ExampleRun& run, const std::vector<PersonStep>& ste
     return failed;
 }
 
+// The example's panels written into the run's folder by `panels_program`
+// (with `variant` when it has one), then its source under examples/
+// compiled as `name`: the program, or an empty path when a step fails.
+fs::path prepare_example(const ExampleRun& run, const char* panels_program, const char* variant, const char* name,
+                         const char* source) {
+    std::vector<std::string> args = {(binary_dir() / panels_program).string(), run.work.path().string()};
+    if (variant) args.push_back(variant);
+    if (qvtest::run(args, {}, run.work.path()).exit_code != 0) return {};
+    return build_cobol(run.work.path(), name, read_file(fs::path(QV_SOURCE_DIR) / "examples" / source));
+}
+
 // Runs the example `program` (in run.work, where its panels.bin is) while
 // the person takes the steps; its exit status. The program's output goes to
 // out.txt as it comes.
@@ -278,12 +289,8 @@ Ready error_box(int n) { return box_shown("Error!     ENTRY", n); }
 // takes. Every key and click is the person's.
 void fill_the_entry_panel(bool remote) {
     ExampleRun run;
-    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
-                          run.work.path())
-                  .exit_code,
-              0);
-    const fs::path program = build_cobol(run.work.path(), "entryrun",
-                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    const fs::path program =
+        prepare_example(run, "fieldinput_example_panels", nullptr, "entryrun", "fieldinput/entry.cob");
     ASSERT_FALSE(program.empty());
     const std::vector<PersonStep> steps = {
         {"an amount with a refused letter, Tab", typed({"1", "2", "a", "3", "4", "period", "5", "Tab"}),
@@ -348,12 +355,8 @@ void fill_the_entry_panel(bool remote) {
 TEST(FieldInputExamplePerson, TheEntryPanelTakesNothingWhileItsBoxWaits) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     ExampleRun run;
-    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
-                          run.work.path())
-                  .exit_code,
-              0);
-    const fs::path program = build_cobol(run.work.path(), "entryrun",
-                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    const fs::path program =
+        prepare_example(run, "fieldinput_example_panels", nullptr, "entryrun", "fieldinput/entry.cob");
     ASSERT_FALSE(program.empty());
     const Ready beeped = {Source::Windows, {"\tbeep\t"}, 3};
     const std::vector<PersonStep> steps = {
@@ -402,12 +405,8 @@ TEST(FieldInputExampleRemote, FillsTheEntryPanelWithMouseAndKeys) {
 // 130 + 18k; the close box at (540,73)).
 void scroll_select_and_rename(bool remote) {
     ExampleRun run;
-    ASSERT_EQ(qvtest::run({(binary_dir() / "listview_example_panels").string(), run.work.path().string()}, {},
-                          run.work.path())
-                  .exit_code,
-              0);
-    const fs::path program = build_cobol(run.work.path(), "listview",
-                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "listview" / "listview.cob"));
+    const fs::path program =
+        prepare_example(run, "listview_example_panels", nullptr, "listview", "listview/listview.cob");
     ASSERT_FALSE(program.empty());
     const auto row = [](int k) { return 130 + 18 * k; };
     const std::vector<PersonStep> steps = {
@@ -477,12 +476,7 @@ TEST(ListViewExampleRemote, ScrollsSelectsAndRenamesWithMouseAndKeys) {
 // at (668,281). The journal of the windows tells each page made active.
 void page_through_the_sheets(bool remote) {
     ExampleRun run;
-    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string(), "wizard"}, {},
-                          run.work.path())
-                  .exit_code,
-              0);
-    const fs::path program =
-        build_cobol(run.work.path(), "wizard", read_file(fs::path(QV_SOURCE_DIR) / "examples" / "wizard" / "wizard.cob"));
+    const fs::path program = prepare_example(run, "manager_example_panels", "wizard", "wizard", "wizard/wizard.cob");
     ASSERT_FALSE(program.empty());
     const auto active = [](int page, int count) {
         return Ready{Source::Windows, {"\tsheet\t", "\tPSN_SETACTIVE\t" + std::to_string(page) + "\t"}, count};
@@ -532,12 +526,7 @@ TEST(WizardExampleRemote, PagesThroughAndAnswersTheSheetsByMouse) {
 TEST(OrdersExampleRemote, TheTypedNumberAndTheClickReachTheProgram) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     ExampleRun run;
-    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string()}, {},
-                          run.work.path())
-                  .exit_code,
-              0);
-    const fs::path program =
-        build_cobol(run.work.path(), "orders", read_file(fs::path(QV_SOURCE_DIR) / "examples" / "orders" / "orders.cob"));
+    const fs::path program = prepare_example(run, "manager_example_panels", nullptr, "orders", "orders/orders.cob");
     ASSERT_FALSE(program.empty());
     const std::vector<PersonStep> steps = {
         {"4711 typed, Tab, OK clicked", typed({"4", "7", "1", "1", "Tab"}) + click_at(165, 171), output("CLOSED"),
@@ -632,12 +621,8 @@ TEST(OrdersExampleRemote, AMessageBoxIsAnsweredAtTheDisplaySide) {
 TEST(FieldInputExampleRemote, KeysTypedAheadReachTheProgramInOrder) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     ExampleRun run;
-    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
-                          run.work.path())
-                  .exit_code,
-              0);
-    const fs::path program = build_cobol(run.work.path(), "entryrun",
-                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    const fs::path program =
+        prepare_example(run, "fieldinput_example_panels", nullptr, "entryrun", "fieldinput/entry.cob");
     ASSERT_FALSE(program.empty());
     const std::vector<PersonStep> steps = {
         {"amount, date, code and answer, quantity typed with a Tab after each, Ctrl+O",
@@ -670,12 +655,8 @@ TEST(FieldInputExampleRemote, KeysTypedAheadReachTheProgramInOrder) {
 TEST(FieldInputExampleRemote, TheMenuBarAndTheContextMenuByMouseAndKeys) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     ExampleRun run;
-    ASSERT_EQ(qvtest::run({(binary_dir() / "fieldinput_example_panels").string(), run.work.path().string()}, {},
-                          run.work.path())
-                  .exit_code,
-              0);
-    const fs::path program = build_cobol(run.work.path(), "entryrun",
-                                         read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob"));
+    const fs::path program =
+        prepare_example(run, "fieldinput_example_panels", nullptr, "entryrun", "fieldinput/entry.cob");
     ASSERT_FALSE(program.empty());
     const auto menu_shown = [](int n) { return Ready{Source::Windows, {"\tshow\t", "#32768"}, n}; };
     const std::vector<PersonStep> steps = {
