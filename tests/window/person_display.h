@@ -81,16 +81,21 @@ struct DisplayHome {
 
 // xdotool's steps on the display window (named qv32), once it has the
 // desktop's focus; the focusing alone is asked again until it holds (within
-// a minute), so that no step is sent twice.
+// a minute), so that no step is sent twice. Each xdotool run is bounded
+// (its --sync waits have no end of their own: a window that never shows or
+// never takes the focus would hold the person forever).
 inline RunResult on_display(const Steps& steps, const std::filesystem::path& dir) {
     const Steps focus = {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "qv32", "windowfocus",
                          "--sync", "%1"};
     const std::map<std::string, std::string> env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto bounded = [&](const char* seconds, const Steps& xdotool) {
+        return run(Steps{"/usr/bin/timeout", seconds} + xdotool, env, dir);
+    };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    RunResult focused = run(focus, env, dir);
-    while (focused.exit_code != 0 && std::chrono::steady_clock::now() < until) focused = run(focus, env, dir);
+    RunResult focused = bounded("20", focus);
+    while (focused.exit_code != 0 && std::chrono::steady_clock::now() < until) focused = bounded("20", focus);
     if (focused.exit_code != 0) return focused;
-    return run(focus + steps, env, dir);
+    return bounded("120", focus + steps);
 }
 
 // The steps, taken beside the program once the file `ready` exists.
