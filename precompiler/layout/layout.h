@@ -88,7 +88,7 @@ struct LevelContext {
     char printable = '0';
     char moved = '0';
     char floating = '0';        // relative columns follow a place known only at run time
-    char style_started = '0';   // begin codes were made for the item: end codes are due
+    char style_started = '0';   // a style was begun for the item: its end is due
 };
 static_assert(sizeof(LevelContext) <= 52, "a level context fits the 52-byte stack record");
 inline constexpr int16_t kLevelContextRecord = 52;

@@ -302,7 +302,7 @@ void Phase::append_code_entries(const EntryRecord& owner, char kind, int16_t lev
 }
 
 // The begin codes of a styled group item: code entries put in front of its
-// first subordinate. End codes are then due when the item closes.
+// first subordinate. Its end is then due when the item closes.
 void Phase::begin_item_codes(EntryRecord& e) {
     StyleRequest& r = request();
     // The codes of a DEFERRED printer file inside a line are applied when
@@ -316,12 +316,15 @@ void Phase::begin_item_codes(EntryRecord& e) {
     r.transient = '1';
     r.function = '2';
     call_style_service(e.entry_line.bytes);
+    // The service began a style level whether or not it gave codes: the
+    // item's end takes it off again, so that every later end answers the
+    // begin it belongs to.
+    ctx.style_started = '1';
     if (r.code_length.get() <= 0) return;
     const int16_t next = e.next_entry.get(), level = e.next_level.get();
     const int16_t first_code = int16_t(entries.count() + 1);
     e.next_entry.set(first_code);
     append_code_entries(e, '1', level, next, level);
-    ctx.style_started = '1';
     if (gw.open_line_level != 0) move_codes_to_first_field(e, first_code, next);
 }
 

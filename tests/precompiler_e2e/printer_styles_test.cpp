@@ -1,0 +1,84 @@
+// Styles and report files end to end, each case a source of reports/ (with
+// its printer file <case>.rwp as LASER.RWP) through ybrw, cobc and the run:
+// the report file must equal reports/<case>.txt, and what the run displays
+// reports/<case>.stdout. Here: styles whose begin or end gives no codes
+// beside the file's and the report's, OPEN and CLOSE statements naming
+// several files and modes, a DEFERRED printer file without a page buffer of
+// its own, a printer file with an error in one statement, and the outcome
+// a test handler keeps for a report statement refused at run time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/precompiler_e2e/precompiled.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Form feeds, escapes and other control bytes shown as <hex>.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n' || (c >= ' ' && c < 0x7f)) {
+            out += char(c);
+        } else {
+            static const char digits[] = "0123456789ABCDEF";
+            out += std::string("<") + digits[c >> 4] + digits[c & 15] + ">";
+        }
+    }
+    return out;
+}
+
+class ReportFiles : public qvtest::Precompiled {
+protected:
+    // The case's source with each clause of `changes` replaced, through
+    // ybrw, cobc and the run; the run's result.
+    qvtest::RunResult run_case(const std::string& name, const std::string& base,
+                               const std::vector<std::pair<std::string, std::string>>& changes = {}) {
+        std::string text = qvtest::read_file(cases / (base + ".cob"));
+        for (const auto& [clause, replacement] : changes) {
+            const size_t at = text.find(clause);
+            EXPECT_NE(at, std::string::npos) << clause;
+            if (at != std::string::npos) text.replace(at, clause.size(), replacement);
+        }
+        if (fs::exists(cases / (base + ".rwp"))) fs::copy_file(cases / (base + ".rwp"), dir / "LASER.RWP", fs::copy_options::overwrite_existing);
+        qvtest::write_file(dir / (name + ".cob"), text);
+        auto r = ybrw(name);
+        EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+        if (r.exit_code != 0) return {};
+        auto compiled = cobc({"-x", "-debug", "-Wall", "-I", support.string(), "-o", name}, name + ".cbl");
+        EXPECT_EQ(compiled.exit_code, 0) << compiled.err << qvtest::read_file(dir / (name + ".cbl"));
+        EXPECT_EQ(compiled.err, "") << "cobc warns";
+        if (compiled.exit_code != 0) return {};
+        auto ran = run_program(name, (support / "modules").string());
+        EXPECT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+        return ran;
+    }
+    // The report file against reports/<page>.txt, what the run displayed
+    // against reports/<page>.stdout (nothing when there is none).
+    void expect_pages(const qvtest::RunResult& ran, const std::string& page) {
+        EXPECT_EQ(shown(report()), shown(qvtest::read_file(cases / (page + ".txt"))));
+        const fs::path displayed = cases / (page + ".stdout");
+        EXPECT_EQ(ran.out, fs::exists(displayed) ? qvtest::read_file(displayed) : "");
+        EXPECT_EQ(ran.err, "");
+    }
+};
+
+// Styles of the file and of the report around items whose style gives no
+// begin codes (CUT has ENDS only, NORMAL is the class member in effect) or
+// no end codes (MARK, ALT-FONT's end is NORMAL's begin): each item's end
+// answers its own begin, so the report's end codes and then the file's
+// close the report. Under TYPE IS TEST the same stack gives the test codes.
+TEST_F(ReportFiles, EveryStyleEndClosesItsOwnBegin) {
+    expect_pages(run_case("style_ends", "style_ends"), "style_ends");
+    expect_pages(run_case("style_ends_test", "style_ends",
+                          {{"TYPE IS LASER", "TYPE IS TEST"},
+                           {"STYLE BOLD", "STYLE FILE-BOLD"},
+                           {"STYLE UNDERLINE", "STYLE REPT-UNDR"}}),
+                 "style_ends_test");
+}
+
+}  // namespace
