@@ -81,4 +81,10 @@ TEST_F(ReportFiles, EveryStyleEndClosesItsOwnBegin) {
                  "style_ends_test");
 }
 
+// OPEN with several modes and files, report files of their own and handled
+// ones, styled, beside ordinary files; CLOSE with the phrases cobc takes.
+TEST_F(ReportFiles, OpenAndCloseListsKeepEveryFileAndMode) {
+    expect_pages(run_case("open_lists", "open_lists"), "open_lists");
+}
+
 }  // namespace

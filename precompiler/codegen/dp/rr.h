@@ -163,6 +163,7 @@ public:
     // OPEN: false when no mode word follows (the statement stays as written).
     bool open_statement();
     void file_list(bool open);
+    int16_t file_phrase_length(bool open);
     void pass_file_through(bool open);
     void handled_file(bool open, int16_t f);
 

@@ -2,7 +2,9 @@
 // opened or closed by COBOL; its name becomes statements that set the file's
 // generated control items and perform its open/close procedure. The other
 // files of the statement stay in an OPEN or CLOSE of their own, written again
-// around them, so a statement that mixes both kinds is split.
+// around them (the verb and the mode word), so a statement that mixes both
+// kinds is split; each file keeps the phrase written after it (REVERSED, NO
+// REWIND, LOCK, REEL or UNIT), which a handled file has no use for.
 #include <string>
 
 #include "precompiler/codegen/dp/rr.h"
@@ -20,6 +22,30 @@ int mode_of(const std::string& word) {
 }
 
 }  // namespace
+
+// How many words of the phrase that may follow a file operand come next, 0
+// when none: OPEN's REVERSED and [WITH] NO REWIND; CLOSE's [WITH] LOCK,
+// [WITH] NO REWIND and REEL or UNIT [FOR] [REMOVAL].
+int16_t StatementRewriting::file_phrase_length(bool open) {
+    const int32_t kept = ch.handle_field();
+    auto word = [&](int16_t n) {
+        ch.set_handle_field(kept);
+        const std::string w = take(n);
+        ch.set_handle_field(kept);
+        look();
+        return w;
+    };
+    const std::string first = look();
+    const int16_t with = first == "WITH" ? 1 : 0;
+    const std::string after_with = with != 0 ? word(2) : first;
+    if (after_with == "NO" && word(int16_t(with + 2)) == "REWIND") return int16_t(with + 2);
+    if (open) return with == 0 && first == "REVERSED" ? 1 : 0;
+    if (after_with == "LOCK") return int16_t(with + 1);
+    if (with != 0 || (first != "REEL" && first != "UNIT")) return 0;
+    const std::string second = word(2);
+    if (second == "REMOVAL") return 2;
+    return second == "FOR" && word(3) == "REMOVAL" ? 3 : 1;
+}
 
 bool StatementRewriting::open_statement() {
     operand_start = ch.handle_field();
@@ -87,6 +113,14 @@ void StatementRewriting::file_list(bool open) {
             }
         }
         const int16_t current = files.current();
+        // The phrase goes with a file COBOL opens and closes; a file its
+        // handler runs has no use for it.
+        if (const int16_t phrase = file_phrase_length(open); phrase != 0) {
+            if (global == 0 && (current == 0 || files.rec().first_report.get() == 0 || files.rec().print_mode != '0'))
+                copy(phrase);
+            else
+                take(phrase);
+        }
         if (open) {
             const char digit = current == 0 ? '0' : files.rec().file_group_digit;
             if (digit != '0' && digit != '4') {
@@ -94,21 +128,9 @@ void StatementRewriting::file_list(bool open) {
                 if (digit == '2' || digit == '3' || digit == '6' || digit == '7') out(" PERFORM %U" + n + "FN ");
                 if (digit == '1' || digit == '3' || digit == '5' || digit == '7') out(" PERFORM %U" + n + "FH ");
                 verb_written = false;
+                mode_written = false;
             }
             continue;
-        }
-        if (look() == "WITH") {
-            const int32_t kept = ch.handle_field();
-            const std::string after = take(2);
-            ch.set_handle_field(kept);
-            look();
-            if (after == "LOCK") {
-                // A file its handler runs has no lock: the phrase is dropped.
-                if (global == 0 && (current == 0 || files.rec().print_mode != '0'))
-                    copy(2);
-                else
-                    take(2);
-            }
         }
         if (current != 0 && files.rec().first_page_advancing == '1') {
             ch.area_b("MOVE %Q1%Q TO %U" + std::to_string(current) + "SPF ");
