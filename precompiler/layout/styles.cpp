@@ -111,6 +111,13 @@ void Phase::file_style(bool begin) {
             add_file_group_bit(1);
             changed = true;
         }
+        // Escape forms are resolved as the handler prints the lines, by the
+        // style routine of a file with the page buffer mark: deferred styles
+        // give the file that mark, with or without PAGE BUFFER.
+        if (r.deferred == '1' && file.print_call_text.get() != 0 && file.page_buffer_kind == '0') {
+            file.page_buffer_kind = '1';
+            changed = true;
+        }
     } else {
         if (codes && file_group_bits() < 4) {
             add_file_group_bit(4);

@@ -87,4 +87,10 @@ TEST_F(ReportFiles, OpenAndCloseListsKeepEveryFileAndMode) {
     expect_pages(run_case("open_lists", "open_lists"), "open_lists");
 }
 
+// DEFERRED on a file without PAGE BUFFER: the escape forms are resolved as
+// the pages print, never left in the file.
+TEST_F(ReportFiles, DeferredStylesAreResolvedWithoutPageBuffer) {
+    expect_pages(run_case("deferred_plain", "deferred_plain"), "deferred_plain");
+}
+
 }  // namespace
