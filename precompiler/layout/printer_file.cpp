@@ -229,8 +229,13 @@ bool Compiler::code_part(bool last_in_class) {
         if (seen) return false;
         seen = true;
         if (t_.text == "ENDS" && last_in_class) {
+            // A class member is ended by the begin codes of the member put
+            // back: the chain is read and dropped, the statement kept.
             printer_file_error("ENDS invalid for CLASS style");
-            return false;
+            const size_t mark = code_.size();
+            if (!literal_chain()) return false;
+            code_.resize(mark);
+            continue;
         }
         code_ += t_.text + ' ';
         if (!literal_chain()) return false;

@@ -93,4 +93,22 @@ TEST_F(ReportFiles, DeferredStylesAreResolvedWithoutPageBuffer) {
     expect_pages(run_case("deferred_plain", "deferred_plain"), "deferred_plain");
 }
 
+// ENDS on a member of a class is refused once, at its record; the rest of
+// the statement stands, so NORMAL's begin codes still end ALT-FONT.
+TEST_F(ReportFiles, EndsOfAClassMemberIsOneError) {
+    fs::copy_file(cases / "class_styles.cob", dir / "class_ends.cob");
+    qvtest::write_file(dir / "LASER.RWP",
+                       "000010* LASER\n"
+                       "000020 CLASS FONT IS NORMAL ALT-FONT\n"
+                       "000030 STYLE ALT-FONT BEGINS X'0E'\n"
+                       "000040 STYLE NORMAL BEGINS X'0F' ENDS X'11'\n"
+                       "000050 STYLE BOLD BEGINS '<B>' ENDS '</B>'\n");
+    auto r = ybrw("class_ends");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(qvtest::lines_starting(r.err, "LASER.RWP"),
+              std::vector<std::string>{"LASER.RWP:4: error: ENDS invalid for CLASS style"})
+        << r.err;
+    EXPECT_EQ(r.out.find("invalid syntax"), std::string::npos) << r.out;
+}
+
 }  // namespace
