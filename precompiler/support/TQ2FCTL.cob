@@ -11,14 +11,15 @@
       * each non-blank line as a segment of its own, without positions.
       * What a call does, in this order: a pending file action in the
       * block (1 OUTPUT, 2 EXTEND, 5 INPUT or I-O, 9 close), a pending
-      * report action in the control area (6 INITIATE, 8 TERMINATE),
-      * else the line is written (a 4-byte item of binary zero only
-      * moves to LINE-COUNTER). The action is reset to "0" once done;
-      * the file status goes into the block, the line printed on into
-      * the print position. Wrong items, an unknown device or action
-      * are told on standard error with RETURN-CODE 16; a device word
-      * served nowhere here (a site's own device) is told once per run,
-      * with the words that are served.
+      * report action in the control area (6 INITIATE, 8 TERMINATE,
+      * 7 a report statement refused with the report's error: only the
+      * outcome is kept), else the line is written (a 4-byte item of
+      * binary zero only moves to LINE-COUNTER). The action is reset to
+      * "0" once done; the file status goes into the block, the line
+      * printed on into the print position. Wrong items, an unknown
+      * device or action are told on standard error with RETURN-CODE
+      * 16; a device word served nowhere here (a site's own device) is
+      * told once per run, with the words that are served.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2FCTL.
        DATA DIVISION.
@@ -133,6 +134,8 @@
                WHEN TQ2-FR-RAI = "8"
                    PERFORM TQ2-FH-END-PAGE-IMAGE
                    PERFORM TQ2-FH-TERMINATE
+                   MOVE "0" TO TQ2-FR-RAI
+               WHEN TQ2-FR-RAI = "7"
                    MOVE "0" TO TQ2-FR-RAI
                WHEN TQ2-FR-RAI NOT = "0"
                    DISPLAY "report file handler: unknown report action "

@@ -111,4 +111,32 @@ TEST_F(ReportFiles, EndsOfAClassMemberIsOneError) {
     EXPECT_EQ(r.out.find("invalid syntax"), std::string::npos) << r.out;
 }
 
+// On a file the test handler writes, a report statement refused at run
+// time (INITIATE of an active report: 12; GENERATE and TERMINATE after
+// TERMINATE: 13) is the outcome its expected-error entry is compared with.
+TEST_F(ReportFiles, RefusedStatementsAreTheTestHandlersOutcome) {
+    auto ran = build_and_run("refused", qvtest::program_head("REFUSED", "REPORT IS CHECKED", "MODE IS TEST") +
+                                            "       01  W-I          PIC 9 VALUE 7.\n"
+                                            "       REPORT SECTION.\n"
+                                            "       RD  CHECKED.\n"
+                                            "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                                            "           02  COLUMN 1  PIC 9 SOURCE W-I.\n"
+                                            "       PROCEDURE DIVISION.\n"
+                                            "           OPEN OUTPUT PRN.\n"
+                                            "           INITIATE CHECKED.\n"
+                                            "           INITIATE CHECKED ERROR 12.\n"
+                                            "           GENERATE D-LINE ERROR 0.\n"
+                                            "           TERMINATE CHECKED.\n"
+                                            "           GENERATE D-LINE ERROR 13.\n"
+                                            "           TERMINATE CHECKED ERROR 13.\n"
+                                            "           CLOSE PRN.\n"
+                                            "           STOP RUN.\n");
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(qvtest::lines_starting(ran.out, "EXPECTED"),
+              (std::vector<std::string>{"EXPECTED ERROR 12: MATCH", "EXPECTED ERROR 00: MATCH",
+                                        "EXPECTED ERROR 13: MATCH", "EXPECTED ERROR 13: MATCH"}))
+        << ran.out;
+    EXPECT_EQ(qvtest::printed_lines(report()), std::vector<std::string>{"7"});
+}
+
 }  // namespace

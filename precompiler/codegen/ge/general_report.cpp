@@ -202,6 +202,12 @@ void GeneralPhase::refused_statement_report() {
     area_b("MOVE %RERR TO %UPSW");
     area_b("MOVE %UTMP TO %RERR");
     error_report(true);
+    // A test handler keeps the refusal as the statement's outcome, which the
+    // expected-error entries after the statement are compared with.
+    if (files_.current() != 0 && files_.rec().print_call_text.get() != 0) {
+        const std::string device(files_.rec().print_routine_word.view());
+        if (device == "TEST" || device == "TEDI") handler_call(7);
+    }
     area_b("MOVE %UPSW TO %RERR");
     area_b("MOVE 0 TO %UPSW.");
 }
