@@ -323,6 +323,7 @@ public:
     // multiples.cpp
     void check_sum_list(EntryRecord& e);
     int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
+    void measure_place_literal(EntryRecord& e, const PositionRecord& element, bool first);
     int16_t place_alternatives(const EntryRecord& place, int16_t first, int place_index, int places);
     void multiply_entry(EntryRecord& e, int16_t entry_no);
     int16_t deal_sum_operands(EntryRecord& e, int places);
