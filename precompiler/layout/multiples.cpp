@@ -168,9 +168,7 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         step = ew.step;
         if (e.repetition_entry.get() != 0) {
             // Each place prints once: none of them spans the occurrences.
-            clear_repetition(e);
-            ew.has_repetition = ew.depending = false;
-            ew.occurs = ew.occurs_minimum = ew.step = 0;
+            drop_occurrences(e);
         }
     }
     if (places <= 1) return;
@@ -344,8 +342,8 @@ void Phase::insert_separator(EntryRecord& e, int16_t entry_no) {
 
 // A SUM list printed OCCURS n STEP s at an absolute column becomes a list
 // of n columns s apart (the places of the multiplication); its repetition
-// is dropped, but for its VARYING counters. (Relative places keep the STEP:
-// their columns follow the field before them.)
+// is dropped. (Relative places keep the STEP: their columns follow the
+// field before them.)
 void Phase::step_column_list(EntryRecord& e) {
     const int16_t before = positions.count();
     for (int i = 0; i < ew.occurs; ++i) {
@@ -358,11 +356,15 @@ void Phase::step_column_list(EntryRecord& e) {
     }
     e.column.set(before);
     e.column_count.set(ew.occurs);
+    drop_occurrences(e);
+}
+
+// The repetition of an entry made into places is dropped, but for its
+// VARYING counters: the places step them as those of a COLUMN list.
+void Phase::drop_occurrences(EntryRecord& e) {
     const int16_t link = e.repetition_entry.get();
     RepetitionRecord* r = link > 0 && link <= repetitions.count() ? &repetitions.read(link) : nullptr;
     if (r != nullptr && (r->counter_name.get() != 0 || r->varying_text.get() != 0)) {
-        // Its VARYING counters stay: the places step them as those of a
-        // COLUMN list.
         r->occurs_maximum.set(0);
         r->occurs_minimum.set(0);
         r->step.set(0);

@@ -2,7 +2,8 @@
       * over the first or the last digit, a separate sign before or
       * after the digits, and two sign characters (the first before a
       * positive or zero value, the second after a negative one), on a
-      * plain and on an edited picture; positive, negative and zero.
+      * plain and on an edited picture and taken from a group item;
+      * positive, negative and zero.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SIGNKND.
        ENVIRONMENT DIVISION.
@@ -31,6 +32,8 @@
            02  COLUMN 32 PIC SZZ9 SOURCE W-P
                    SIGN LEADING "<" TRAILING ">".
            02  COLUMN 39 PIC X VALUE "|".
+           02  SIGN LEADING "[" TRAILING "]".
+               03  COLUMN 41 PIC S99 SOURCE W-P.
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE SIGNS.
