@@ -417,7 +417,13 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
 
     const PictureCounts& p = ew.picture;
     if (p.sign_at_start) {
-        if (e.sign == '0') e.sign = ctx.sign_kind;
+        if (e.sign == '0') {
+            e.sign = ctx.sign_kind;
+            if (e.sign == '5') {
+                e.leading_sign = ctx.leading_sign;
+                e.trailing_sign = ctx.trailing_sign;
+            }
+        }
         int16_t extra = 0;
         if (e.sign == '5') {
             e.run_time_width = '1';

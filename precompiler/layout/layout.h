@@ -76,6 +76,7 @@ struct LevelContext {
     char first_child_kind = '0';
     char holds_sums = '0';
     char sign_kind = '0';
+    char leading_sign = '0', trailing_sign = '0';  // the sign characters of sign kind "5"
     char blank_when_zero = '0';
     char run_time_positions = '0';
     char enclosing = '0';
@@ -323,6 +324,8 @@ public:
     // multiples.cpp
     void check_sum_list(EntryRecord& e);
     int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
+    void measure_place_literal(EntryRecord& e, const PositionRecord& element, bool first);
+    void drop_occurrences(EntryRecord& e);
     int16_t place_alternatives(const EntryRecord& place, int16_t first, int place_index, int places);
     void multiply_entry(EntryRecord& e, int16_t entry_no);
     int16_t deal_sum_operands(EntryRecord& e, int places);

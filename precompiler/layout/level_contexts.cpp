@@ -42,9 +42,13 @@ void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
     ctx.repetition_mark = outer.repetition_mark;
     if (e.sign != '0') {
         ctx.sign_kind = e.sign;
+        ctx.leading_sign = e.leading_sign;
+        ctx.trailing_sign = e.trailing_sign;
         if (flagging_above('0')) ch.diagnostic(191, "GROUP-LEVEL SIGN", "ZEL");
     } else {
         ctx.sign_kind = outer.sign_kind;
+        ctx.leading_sign = outer.leading_sign;
+        ctx.trailing_sign = outer.trailing_sign;
     }
     if (ew.blank_when_zero_pending) {
         ctx.blank_when_zero = '1';

@@ -59,12 +59,26 @@ void Phase::check_sum_list(EntryRecord& e) {
     e.content.set(first.value.get());
 }
 
+// An entry without PICTURE is as wide as its literal: at a place of a list,
+// as the place's own literals, the widest its size and the narrowest its
+// least size (other operands leave the sizes as they are).
+void Phase::measure_place_literal(EntryRecord& e, const PositionRecord& element, bool first) {
+    if (e.picture.get() != 0 || element.kind != '1') return;
+    ch.fetch_at(element.value.get());
+    const int16_t length = ch.item_length();
+    if (first || length > e.longest_literal.get()) e.longest_literal.set(length);
+    if (first || length < e.shortest_literal.get()) e.shortest_literal.set(length);
+    e.variable_size = e.longest_literal.get() > e.shortest_literal.get() ? '1' : '0';
+}
+
 int32_t Phase::place_operand(EntryRecord& e, int32_t operand, int place, int places) {
     const int16_t start = list_start(operand), n = list_count(operand);
     if (n == places) {
         const PositionRecord& element = positions.read(int16_t(start + place));
         e.content_kind = element.kind;
-        return element.value.get();
+        const int32_t value = element.value.get();
+        measure_place_literal(e, element, true);
+        return value;
     }
     // Every places-th element from this place's on: a list of its own.
     const int16_t first_new = positions.count();
@@ -72,6 +86,7 @@ int32_t Phase::place_operand(EntryRecord& e, int32_t operand, int place, int pla
     for (int16_t k = 0; k < per_place; ++k) {
         PositionRecord element = positions.read(int16_t(start + place + k * places));
         element.place = k == 0 ? '1' : k + 1 == per_place ? '3' : '2';
+        measure_place_literal(e, element, k == 0);
         positions.rec() = element;
         positions.append();
     }
@@ -153,9 +168,7 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         step = ew.step;
         if (e.repetition_entry.get() != 0) {
             // Each place prints once: none of them spans the occurrences.
-            clear_repetition(e);
-            ew.has_repetition = ew.depending = false;
-            ew.occurs = ew.occurs_minimum = ew.step = 0;
+            drop_occurrences(e);
         }
     }
     if (places <= 1) return;
@@ -343,7 +356,22 @@ void Phase::step_column_list(EntryRecord& e) {
     }
     e.column.set(before);
     e.column_count.set(ew.occurs);
-    clear_repetition(e);
+    drop_occurrences(e);
+}
+
+// The repetition of an entry made into places is dropped, but for its
+// VARYING counters: the places step them as those of a COLUMN list.
+void Phase::drop_occurrences(EntryRecord& e) {
+    const int16_t link = e.repetition_entry.get();
+    RepetitionRecord* r = link > 0 && link <= repetitions.count() ? &repetitions.read(link) : nullptr;
+    if (r != nullptr && (r->counter_name.get() != 0 || r->varying_text.get() != 0)) {
+        r->occurs_maximum.set(0);
+        r->occurs_minimum.set(0);
+        r->step.set(0);
+        repetitions.write_back();
+    } else {
+        clear_repetition(e);
+    }
     ew.has_repetition = ew.depending = false;
     ew.occurs = ew.occurs_minimum = ew.step = 0;
 }

@@ -192,8 +192,9 @@ const char* const kCases[] = {
     // A LAST DETAIL data item beyond FOOTING (error 3); optional lines that
     // carry a group past LAST DETAIL (error 6).
     "group_errors",
-    // A final total under PRESENT WHEN (written after the SUM operand)
-    // never printed (error 15); a total that outgrows its counter (error 11).
+    // A control total under PRESENT WHEN (written after the SUM operand)
+    // never printed (error 15), beside a final one (no error); a total that
+    // outgrows its counter (error 11).
     "pending_sums", "sum_size_error",
     // Totals with decimals dropped past their pictures, upwards and
     // downwards: the whole units held before are kept (error 11).
@@ -387,6 +388,20 @@ const char* const kCases[] = {
     "controls_odd_length", "controls_odd_length_copies",
     // A program with LOCAL-STORAGE and no WORKING-STORAGE.
     "local_storage_only",
+    // The SIGN clause in all its kinds, positive, negative and zero.
+    "sign_kinds",
+    // VALUE lists over the places of a COLUMN list or an OCCURS with STEP,
+    // without PICTURE: each place as wide as its own literal.
+    "value_places",
+    // VARYING counters over SOURCE lists and single operands of repeated
+    // and multiplied entries.
+    "varying_sources",
+    // Totals under PRESENT WHEN and ABSENT WHEN at every control level and
+    // FINAL, carried while absent.
+    "present_sums",
+    // EDI: a WHEN choice without a holding alternative, a PRESENT WHEN field
+    // absent.
+    "edi_choices",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -15,7 +15,8 @@ namespace {
 // Column area and edit tables with the generated binary usage of the
 // prefix, as the report data phase writes them: right-aligned
 // LZZ,ZZ9.99; 99'/'99; centred LX(10); two sign characters P and N on
-// +999; LX(25) (a run of 20 and a marked run of 5); an unknown element;
+// S999 (the item edited to +999: P before a positive value, N after a
+// negative one); LX(25) (a run of 20 and a marked run of 5); an unknown element;
 // an element count past the table.
 const char kVariableClient[] = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. VFCLIENT.
@@ -62,13 +63,13 @@ const char kVariableClient[] = R"(       IDENTIFICATION DIVISION.
             03  FILLER PIC S9(4) @U@ SYNC VALUE 30.
            02  FILLER PIC X(2).
            02  R--4PBK.
-            03  FILLER PIC S9(9) @U@ SYNC VALUE 524292.
+            03  FILLER PIC S9(9) @U@ SYNC VALUE 524291.
             03  FILLER PIC X VALUE "P".
             03  FILLER PIC X VALUE X"02".
             03  FILLER PIC X VALUE "N".
             03  FILLER PIC X VALUE X"02".
-            03  FILLER PIC S9(4) @U@ SYNC VALUE 1.
             03  FILLER PIC S9(4) @U@ SYNC VALUE 3.
+           02  FILLER PIC X(2).
            02  R--5PBK.
             03  FILLER PIC S9(9) @U@ SYNC VALUE 524290.
             03  FILLER PIC S9(4) @U@ SYNC VALUE 63.
@@ -133,10 +134,10 @@ TEST(FieldEditRoutines, VariableFieldEditsByTheTableAndAlignsOnTheColumn) {
         "[            1,234.50                    ####] +@Z@0020\n"
         "[12/31       1,234.50                    ####] +@Z@0005\n"
         "[12/31    AB 1,234.50                    ####] +@Z@0011\n"
-        "[12/31    AB 1,234.50 N012               ####] +@Z@0025\n"
-        "[12/31    AB 1,234.50 N012 HELLO WORLD   ####] +@Z@0037\n"
-        "[12/31    AB 1,234.50 N012 HELLO WORLDXYZ####] +@Z@0040\n"
-        "[12/31    AB 1,234.50 N012 HELLO WORLDXYZ####] +@Z@0039\n"
+        "[12/31    AB 1,234.50  012N              ####] +@Z@0026\n"
+        "[12/31    AB 1,234.50  012NHELLO WORLD   ####] +@Z@0037\n"
+        "[12/31    AB 1,234.50  012NHELLO WORLDXYZ####] +@Z@0040\n"
+        "[12/31    AB 1,234.50  012NHELLO WORLDXYZ####] +@Z@0039\n"
         "unknown element: +000000016\n"
         "short table: +000000016\n";
     // COLUMN-COUNTER shows 5 digits as COMP-5, 4 as BINARY.

@@ -333,6 +333,9 @@ void DataPhase::edit_work_fields() {
         previous = entry_no;
         more(".");
         int size = e ? e->longest_literal.get() : 1;
+        // Two sign characters take two places of the printed field and one
+        // of the edited item: its sign, which they stand for.
+        if (e && e->sign == '5') --size;
         int n = e && double_byte(*e) ? 2 * size : size;
         int removed = 0;
         if (e) ch_.set_line_from_record(e->entry_line.bytes);

@@ -121,7 +121,10 @@ void GeneralPhase::terminate() {
             int16_t g = report_.first_group.get();
             for (int guard = 0; g > 0 && g <= groups_.count() && guard <= groups_.count(); ++guard) {
                 GroupRecord group = groups_.read(g);
-                if (group.conditional_reset != '0') {
+                // The first footing's totals may stay unprinted: its
+                // condition decides, and nothing prints after it.
+                const bool first_footing = group.group_type.get() == 3 && group.control_level.get() == 1;
+                if (group.conditional_reset != '0' && !first_footing) {
                     area_b(any ? "OR" : "IF");
                     more(" %U");
                     number(g);

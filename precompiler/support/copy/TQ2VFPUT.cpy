@@ -8,8 +8,9 @@
       * by the edit table's elements: a plain run is copied, a marked
       * A or X run loses its trailing blanks and any other marked run
       * its leading blanks, insertion characters are put in, and the
-      * two sign characters stand for the "+" or "-" of the item. An
-      * edit table without elements takes the item as it stands.
+      * two sign characters stand for the "+" or "-" of the item (see
+      * TQ2-VF-SIGN). An edit table without elements takes the item as
+      * it stands.
       * TQ2-VF-ALIGN: 0 the text starts at COLUMN-COUNTER, 2 it ends
       * there, 4 it is centred on it. A fault is told on standard
       * error, sets RETURN-CODE 16 and TQ2-VF-FAULT "Y".
@@ -72,6 +73,10 @@
                MOVE TQ2-VF-HELD TO TQ2-VF-RUN
                MOVE "N" TO TQ2-VF-MARK
                PERFORM TQ2-VF-COPY-RUN
+           END-IF
+           IF TQ2-VF-SIGNS > 1 AND TQ2-VF-FAULT = "N"
+               ADD 1 TO TQ2-VF-LEN
+               MOVE TQ2-VF-MINUS TO TQ2-VF-TEXT (TQ2-VF-LEN:1)
            END-IF.
       *
       * TQ2-VF-STEP: one element of the edit table.
@@ -122,17 +127,25 @@
                    PERFORM TQ2-VF-REFUSE
            END-EVALUATE.
       *
-      * TQ2-VF-SIGN: the first sign character stands for "+", the
-      * second for "-" in the edited item.
+      * TQ2-VF-SIGN: the two sign characters. The item opens with its
+      * sign ("+" or "-"): a positive or zero item prints the first
+      * sign character before its digits, a negative one the second
+      * after them (TQ2-VF-EDIT puts it there); the other place is
+      * blank.
        TQ2-VF-SIGN.
            ADD 1 TO TQ2-VF-SIGNS
            IF TQ2-VF-SIGNS = 1
                MOVE TQ2-UPBK-CHAR (TQ2-VF-INDEX) TO TQ2-VF-PLUS
            ELSE
                MOVE TQ2-UPBK-CHAR (TQ2-VF-INDEX) TO TQ2-VF-MINUS
-               INSPECT TQ2-VF-VALUE (1:TQ2-VF-ILN)
-                   REPLACING FIRST "+" BY TQ2-VF-PLUS
-                             FIRST "-" BY TQ2-VF-MINUS
+               ADD 1 TO TQ2-VF-LEN
+               IF TQ2-VF-VALUE (TQ2-VF-POS:1) = "-"
+                   MOVE SPACE TO TQ2-VF-TEXT (TQ2-VF-LEN:1)
+               ELSE
+                   MOVE TQ2-VF-PLUS TO TQ2-VF-TEXT (TQ2-VF-LEN:1)
+                   MOVE SPACE TO TQ2-VF-MINUS
+               END-IF
+               ADD 1 TO TQ2-VF-POS
            END-IF.
       *
       * TQ2-VF-COPY-RUN: the next TQ2-VF-RUN positions of the item onto
