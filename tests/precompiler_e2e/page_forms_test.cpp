@@ -33,6 +33,9 @@ const Case kCases[] = {
     // controls): each run for a control skips it at a break of a higher one.
     {"footing_all_next_group", {}},
     {"several_controls_next_group", {}},
+    // Entries taken into a line held by a group item: fields without LINE
+    // after it, a group item whose LINE repeats the line's number.
+    {"lines_taken_in", {"lines_taken_in.cob:23: warning: 72 ", "lines_taken_in.cob:29: warning: 70 "}},
 };
 
 // The report file as a reader sees it: a form feed shown as "<FF>".
