@@ -237,7 +237,13 @@ void Phase::entry_pass() {
             }
         }
     }
-    if (gw.line_size_level != 0 && e.multiple_page != '0' && e.level.get() > gw.line_size_level) ch.diagnostic(355);
+    // A line size inside an item kept on one page contradicts it; inside a
+    // group kept whole (the 01 entry's line size, given or implied) it only
+    // repeats it, and the line-entry step drops it with a warning (351).
+    if (gw.line_size_level > 1 && e.multiple_page != '0' && e.level.get() > gw.line_size_level) {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(355);
+    }
     if (e.line_entry.get() != 0) line_preparation(e);
 
     if (group_item) {

@@ -393,6 +393,7 @@ public:
     // Takes the entries from `first` on into the line of `e`; returns the
     // field level when entries were taken, else 0.
     int16_t take_following_entries(EntryRecord& e, int16_t entry_no, int16_t first);
+    int16_t shift_item(int16_t item, int16_t shift, int16_t& old_next_level);
     void split_line_entry(EntryRecord& e, int16_t entry_no);
     void split_repeated_condition(EntryRecord& e, int16_t entry_no);
     // The older dialect's LINE met inside an open line: closes the line and

@@ -292,7 +292,9 @@ void Phase::close_group_item(int16_t entry_no) {
     if (rep.occurs > 0) count = width16(count * rep.occurs);
     const bool had_lines = ctx.line_count > 0 || holds_line;
     if (had_lines) {
-        e.first_line_kind = ctx.first_line_kind;
+        // An item that holds its own line took that line's kind as it
+        // closed the line; its context counts no lines of its own.
+        if (ctx.line_count > 0) e.first_line_kind = ctx.first_line_kind;
         e.subtract_advance = ctx.page_fit[2];
     }
     int type = group.group_type.get();

@@ -468,6 +468,14 @@ int16_t Phase::take_following_entries(EntryRecord& e, int16_t entry_no, int16_t 
                 break;
             if (noted_line == 0) noted_line = f.entry_line.get();
         }
+        if (merged_line && f.next_level.get() > f.level.get()) {
+            // A group item whose LINE joins the line comes into it with its
+            // subordinates, one level below the line's.
+            entries.read(n) = f;
+            entries.write_back();
+            last_taken = shift_item(n, int16_t(field_level - f.level.get()), last_old_next_level);
+            break;
+        }
         last_taken = n;
         last_old_next_level = f.next_level.get();
         f.level.set(field_level);
@@ -490,8 +498,45 @@ int16_t Phase::take_following_entries(EntryRecord& e, int16_t entry_no, int16_t 
         e.next_level.set(field_level);
         entries.read(entry_no) = e;
         entries.write_back();
+    } else {
+        // The line is a group item: its last subordinate is followed by
+        // the entries taken in, not by the end of the line.
+        int16_t last = entry_no;
+        for (int guard = entries.count(); guard > 0 && last > 0 && last <= entries.count(); --guard) {
+            EntryRecord& sub = entries.read(last);
+            if (sub.next_entry.get() != first) {
+                last = sub.next_entry.get();
+                continue;
+            }
+            sub.next_level.set(field_level);
+            sub.last_in_line = '0';
+            entries.write_back();
+            break;
+        }
     }
     return field_level;
+}
+
+// Moves the item at `item` and its subordinates `shift` levels deeper; the
+// number of its last entry, whose next level (past the item) is kept in
+// `old_next_level`.
+int16_t Phase::shift_item(int16_t item, int16_t shift, int16_t& old_next_level) {
+    const int16_t item_level = entries.read(item).level.get();
+    int16_t n = item;
+    for (int guard = entries.count(); guard > 0; --guard) {
+        EntryRecord& f = entries.read(n);
+        f.level.set(int16_t(f.level.get() + shift));
+        const bool inside = f.next_level.get() > item_level;
+        if (inside) f.next_level.set(int16_t(f.next_level.get() + shift));
+        entries.write_back();
+        if (!inside || f.next_entry.get() <= 0 || f.next_entry.get() > entries.count()) {
+            old_next_level = f.next_level.get();
+            return n;
+        }
+        n = f.next_entry.get();
+    }
+    old_next_level = entries.read(n).next_level.get();
+    return n;
 }
 
 bool Phase::new_line_inside_line(EntryRecord& e, int16_t entry_no) {

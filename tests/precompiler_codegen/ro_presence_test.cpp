@@ -245,7 +245,7 @@ TEST_F(RoLevelsTest, PresenceRangeInsideALoopSetsTheIndicator) {
               (Lines{"R--3PL.", "    MOVE 1 TO R--3GII."}));
 }
 
-TEST_F(RoLevelsTest, ElevenNestedLevelsStayBoundedAndBalanced) {
+TEST_F(RoLevelsTest, ElevenNestedLevelsAreAllGenerated) {
     build->report("SALES");
     build->group(kDE).entry(2).line('1', 1);
     for (int16_t level = 3; level <= 13; ++level) build->entry(level).occurs(2);
@@ -265,11 +265,12 @@ TEST_F(RoLevelsTest, ElevenNestedLevelsStayBoundedAndBalanced) {
     });
     Lines out = generate();
     const std::string text = joined(out);
-    // Ten loops are generated; the eleventh level produces no statements.
-    EXPECT_NE(text.find("R--12OL."), std::string::npos) << text;
-    EXPECT_EQ(text.find("R--13OL."), std::string::npos) << text;
-    EXPECT_EQ(text.find("C11"), std::string::npos) << text;
-    EXPECT_NE(text.find("GO TO R--3OL."), std::string::npos) << text;
+    // Every level gets its loop, opened and closed.
+    for (int e = 3; e <= 13; ++e) {
+        EXPECT_NE(text.find("R--" + std::to_string(e) + "OL."), std::string::npos) << text;
+        EXPECT_NE(text.find("GO TO R--" + std::to_string(e) + "OL."), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("C11"), std::string::npos) << text;
     EXPECT_EQ(blocks->table_control.standard_subscript_level, '9');
 }
 

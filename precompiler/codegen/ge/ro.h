@@ -38,7 +38,11 @@ struct Level {
     char indicator_kind = '0';
     bool fixed_place = false;     // a loop across the line at a fixed place of its record
 };
-inline constexpr int kStackLevels = 10;
+// The level stack holds every level a group the layout accepts can open:
+// at most 23 nested items below the 01 entry (more is refused, 203), each
+// item and its elementary entries opening at most one level of each of the
+// four kinds (occurrence loop, presence range, column save, copy set).
+inline constexpr int kStackLevels = (23 + 2) * 4;
 
 // A name of the report's own: a SUM counter (qualified by the report's name)
 // or a named item of a print line (qualified by its line's record %UFD<n>).
@@ -78,7 +82,7 @@ struct GroupState {
     int32_t pending_fit_depth = 0;
     bool pending_fit = false;
     std::array<Level, kStackLevels> levels{};
-    int open_loops = 0;            // may count past the ten stored levels
+    int open_loops = 0;            // may count past the stored levels
     std::string kinds;             // kind of every open level, stored or not ("C": a copy set with a counter)
     int occurrence_depth = 0;
     std::array<int32_t, kStackLevels + 1> subscripts{};    // counter name per depth (1-based)
@@ -134,6 +138,7 @@ public:
     void occurrence_indicator_setting(char occurrence_copy, int16_t entry);
     void indicator_reset(int control);
     void multiple_footing_code();
+    bool skip_next_group_of_lower_footings();
     void file_status_name();
 
     // ---- entry walk (ro_walk.cpp)

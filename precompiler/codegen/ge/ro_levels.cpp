@@ -1,13 +1,13 @@
 // The level stack of a group procedure (occurrence loops %U<e>OL/%U<e>OM,
-// presence ranges, column saves, copy sets) with its ten stored levels, the
+// presence ranges, column saves, copy sets) with its stored levels, the
 // column setting; and the support routine calls that place variable-length
 // and wrapped fields into the line image.
 #include "precompiler/codegen/ge/ro.h"
 
 namespace ybrw::codegen::ro {
 
-// A level past the ten stored ones is counted, so that its close pops it
-// without statements and the counts stay balanced.
+// A level past the stored ones (in a source already refused) is counted, so
+// that its close pops it without statements and the counts stay balanced.
 void ReportProcedures::push_level(char kind) {
     ++g.open_loops;
     g.kinds.push_back(kind);

@@ -16,6 +16,26 @@ void ReportProcedures::positioning_call() {
     report_changed = true;
 }
 
+// A control footing that serves several controls runs once per control
+// broken, %UCNO naming which: each run skips its NEXT GROUP when the break
+// is of a higher level than the control it runs for.
+bool ReportProcedures::skip_next_group_of_lower_footings() {
+    const int16_t base = report().controls_before.get();
+    const int16_t total = report().control_levels.get();
+    bool written = false;
+    for (int k = 2; k <= total; ++k) {
+        const ControlRecord& c = controls.read(int16_t(base + k));
+        if (c.cf_group.get() != group_number()) continue;
+        ch.area_b("IF %UCNO = ");
+        ch.emit_number(c.multiple_cf_place.get());
+        ch.more(" AND %RCBK < ");
+        ch.emit_number(k);
+        ch.more(" GO TO %LW.");
+        written = true;
+    }
+    return written;
+}
+
 void ReportProcedures::next_group_handling() {
     GroupRecord& gr = group();
     ReportRecord& rr = report();
@@ -27,7 +47,9 @@ void ReportProcedures::next_group_handling() {
     int32_t t = 0;
     bool move_target = true;
     if (n != 0) {
-        if (gr.group_type.get() == 3 && n != 1) {
+        if (gr.group_type.get() == 3 && gr.cf_controls.get() != 0) {
+            paragraph_w = skip_next_group_of_lower_footings();
+        } else if (gr.group_type.get() == 3 && n != 1) {
             ch.area_b("IF %RCBK < ");
             ch.emit_number(n);
             ch.more(" GO TO %LW.");
