@@ -266,6 +266,8 @@ public:
 
     // ------------------------------------------------------- listing
     void list_line(Node& node);
+    bool glued_to_word_before(const Token& t) const;
+    void number_end_record(Node& node);
     void report_diagnostic(const LineHeader& rec);
     void new_page();
     void print(char control_line[265]);

@@ -1286,6 +1286,18 @@ bool open_literal(const LineHeader& r) { return r.continuation == '"' || r.conti
 
 }  // namespace
 
+// A word glued to the one before it by a comma, a semicolon, a period or a
+// quote: statement words are only looked for after a blank or at the start
+// of a line's text, so such a word starts no COPY statement.
+bool InputPass::glued_to_word_before(const Token& t) const {
+    const ChainRecord& r = nodes[t.start.node].rec;
+    return t.start.col > r.start_column && t.start.col >= 2 && r.text[t.start.col - 2] != ' ';
+}
+
+namespace {
+
+}  // namespace
+
 // Moves `p` over whole lines in which neither the statement word nor the
 // first token of an active entry stands: no statement and no match can begin
 // there, and nothing of them needs a token. Lines that continue the one
@@ -1440,7 +1452,7 @@ void InputPass::run_copy_pass() {
             in_pseudo = false;
             replace_pass_needed = true;
         }
-        if (t.kind == TokKind::Word && t.text == "COPY" && !in_pseudo) {
+        if (t.kind == TokKind::Word && t.text == "COPY" && !in_pseudo && !glued_to_word_before(t)) {
             handle_copy(t, p);
             continue;
         }
