@@ -255,6 +255,16 @@ TEST_F(InputPass, PairsNeverAppliedAreReported) {
     EXPECT_TRUE(r.has_diagnostic(75));
 }
 
+// A REPLACE whose pairs are never applied before another REPLACE takes its
+// place: reported at its own line (5), not at the new statement's (7).
+TEST_F(InputPass, ReplaceNeverAppliedIsReportedAtItsOwnLine) {
+    file("P.cob", kHead + fx("REPLACE ==ZZZ== BY ==YYY==.") + fx("01 A PIC X.") + fx("REPLACE ==A== BY ==B==.") +
+                      fx("01 A PIC X."));
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_NE(r.errors.find("P.cob:5: warning: 75 "), std::string::npos) << r.errors;
+    EXPECT_NE(r.code().find("01 B PIC X."), std::string::npos) << r.code();
+}
+
 TEST_F(InputPass, LongReplacementIsLaidOutIntoMoreLines) {
     std::string long_name(24, 'L');
     std::string source = kHead + fx("REPLACE ==S== BY ==" + long_name + "-1") + fx("     " + long_name + "-2 " + long_name + "==.") +

@@ -347,6 +347,7 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
     replace_entries.clear();
     levels.clear();
     replace_applied = true;
+    replace_node = 0;
     member_reader.reset();
     cond.reset();
     skip = '0';

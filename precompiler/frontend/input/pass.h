@@ -210,6 +210,7 @@ public:
     std::vector<Level> levels;
     std::vector<Entry> replace_entries;
     bool replace_applied = true;
+    int replace_node = 0;  // the record where the REPLACE statement in force begins
 
     MainSourceReader main_reader;
     MemberReader member_reader;

@@ -771,6 +771,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
         }
         first = b;
     }
+    replace_node = first;
     ChainRecord& f = nodes[first].rec;
     f.kind = split_flag ? kKindCopyFirstSplit : (f.kind == kKindRead ? kKindCopyFirst : kKindCopyFirstSplit);
     f.statement_column = f.source_column;
@@ -844,8 +845,11 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
     int first = word.start.node;
     int c1 = word.start.col;
     const int8_t diagnostic_before = nodes[first].rec.diagnostic;
-    if (!replace_entries.empty() && !replace_applied && nodes[first].rec.diagnostic == 0)
-        mark_diag(first, -kDiagNeverApplied);
+    // The pairs of the statement this one replaces, never applied: reported
+    // at that statement.
+    const int replaced = replace_node != 0 ? replace_node : first;
+    if (!replace_entries.empty() && !replace_applied && nodes[replaced].rec.diagnostic == 0)
+        mark_diag(replaced, -kDiagNeverApplied);
     replace_entries.clear();
     std::vector<Entry> list;
     bool off_alone = false;
@@ -876,6 +880,7 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
         }
         first = b;
     }
+    replace_node = first;
     for (int id = first;; id = nodes[id].next) {
         ChainRecord& r = nodes[id].rec;
         if (r.exclusion == kExclCode && !hidden_kind(r.kind) && r.kind != kKindEnd && r.kind != kKindMemberEnd) {
