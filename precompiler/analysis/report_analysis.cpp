@@ -59,6 +59,11 @@ void ReportAnalysis::start_up() {
             if (static_cast<void*>(&t) != &tcb_->reports && static_cast<void*>(&t) != &tcb_->assignments)
                 table(t, ybtab::kEmpty);
         });
+    } else {
+        // A further REPORT SECTION of the same program (refused with 17):
+        // the UPON names of the sections before were resolved by their own
+        // sum phase, which left group numbers in place of the names.
+        table(tcb_->upon, ybtab::kEmpty);
     }
     section_state_ = '0';
     in_group_ = false;

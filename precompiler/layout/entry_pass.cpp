@@ -83,6 +83,9 @@ void Phase::entry_pass() {
             line_step(e, no);
         }
     }
+    // The LINE step may have reported at the line's own clause: what
+    // follows is about the entry.
+    ch.set_line_from_record(e.entry_line.bytes);
     if (e.next_level.get() <= e.level.get() && e.style_entry.get() > 0 && e.implicit_entry_kind == '0')
         split_elementary_entry(e, no);
     bool group_item = e.next_level.get() > e.level.get();
@@ -142,6 +145,7 @@ void Phase::entry_pass() {
             e.functions_before.set(0);
             e.function_count.set(0);
             e.leading_sign = '0';
+            ch.set_line_from_record(e.entry_line.bytes);
             ch.diagnostic(20);
         }
     }
@@ -170,6 +174,7 @@ void Phase::entry_pass() {
     if (e.list_content != '0' && e.occurrence_copy == '0') check_sum_list(e);
     if (e.style_entry.get() == 0) {
         if (e.column_count.get() != 0) {
+            ch.set_line_from_record(e.entry_line.bytes);
             if (gw.repetition_depth >= kRepetitionLevels) ch.diagnostic(226);
             if (e.content_kind == '0') ch.diagnostic(301);
             if (ew.has_repetition && ew.occurs != 0) {
@@ -180,6 +185,7 @@ void Phase::entry_pass() {
         if (e.content_kind == '3' && e.occurrence_copy != '2') {
             sum_counter_entry(e, no);
         } else if (ew.reset_control != 0) {
+            ch.set_line_from_record(e.entry_line.bytes);
             ch.diagnostic(168);
             ew.reset_control = 0;
         }
@@ -373,6 +379,7 @@ void Phase::analyse_picture(EntryRecord& e) {
         }
     }
     if (!p.valid) {
+        ch.set_line_from_record(e.entry_line.bytes);
         ch.diagnostic(75);
         e.picture.set(tcb.default_picture.get());
         e.value_form = '0';
@@ -444,8 +451,10 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     }
 
     if (ew.blank_when_zero_pending) {
-        if (e.value_form == '0')
+        if (e.value_form == '0') {
+            ch.set_line_from_record(e.entry_line.bytes);
             ch.diagnostic(172);
+        }
         else
             e.value_form = '2';
     } else if (ctx.blank_when_zero != '0' && e.value_form != '0') {

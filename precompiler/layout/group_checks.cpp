@@ -146,6 +146,7 @@ void Phase::group_indicate_check(EntryRecord& e) {
     bool flag_line = true;
     if (type != kDE) {
         if (type > kPF) {
+            ch.set_line_from_record(e.entry_line.bytes);
             ch.diagnostic(236);
             e.condition_kind = '0';
             e.condition.set(0);

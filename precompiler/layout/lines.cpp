@@ -243,9 +243,18 @@ bool Phase::repeated_beyond_line_size() const {
 }
 
 void Phase::close_line(EntryRecord& e, bool group_item) {
-    I32 source;
-    source.set(gw.line_source);
-    ch.set_line_from_record(source.bytes);
+    // The line's own diagnostics stand at its LINE clause; the entry that
+    // closes it goes on at its own line afterwards.
+    struct LineKept {
+        Channel& ch;
+        uint32_t line;
+        ~LineKept() { ch.set_line(line); }
+    } kept{ch, ch.line()};
+    if (gw.line_source != 0) {
+        I32 source;
+        source.set(gw.line_source);
+        ch.set_line_from_record(source.bytes);
+    }
     LineRecord line = lines.read(gw.line_number);
     const bool wrap = line.wrap_step.get() != 0;
     // A WRAP line reaches its wrap column when that is a number.

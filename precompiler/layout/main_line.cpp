@@ -261,6 +261,7 @@ void Phase::group_pass() {
         if (first.data_name.get() != 0) {
             std::string name = ch.fetch_at(first.data_name.get());
             if (!group_names.insert(name).second) {
+                ch.set_line_from_record(first.entry_line.bytes);
                 ch.diagnostic(42);
                 entries.read(group.first_entry.get()).data_name.set(0);
                 entries.write_back();

@@ -173,6 +173,7 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     }
     if (places <= 1) return;
     if (e.data_name.get() != 0) {
+        ch.set_line_from_record(e.entry_line.bytes);
         ch.diagnostic(204);
         e.data_name.set(0);
     }

@@ -10,6 +10,7 @@
 namespace ybrw::layout {
 
 void Phase::sum_counter_entry(EntryRecord& e, int16_t) {
+    ch.set_line_from_record(e.entry_line.bytes);
     if (e.picture.get() != 0 && e.value_form == '0') {
         ch.diagnostic(122);
         e.content.set(0);

@@ -105,6 +105,36 @@ TEST_F(InputPass, CopyMembersAlongSyslibWithNestingAndSuppress) {
     EXPECT_EQ(copy_lines, 3);
 }
 
+// The end records take the listing number after the last line listed: the
+// end of a member and the end of the source are lines of their files.
+TEST_F(InputPass, EndRecordsStandAtTheEndOfTheirFiles) {
+    file("M1.cpy", fx("01 M1-A PIC X.") + fx("01 M1-B PIC X."));
+    file("P.cob", kHead + fx("COPY M1.") + fx("01 LAST-REC PIC X."));
+    ScopedEnv e("SYSLIB", dir.path().string());
+    PassRun r = run_pass(dir.path(), "P.cob");
+    std::vector<uint32_t> ends;
+    for (const LineRecord& rec : r.chain)
+        if (rec.kind == kKindEnd || rec.kind == kKindMemberEnd) ends.push_back(rec.get_line_number());
+    // Listed: the 4 head lines, the COPY line, the member's 2 lines, the last line.
+    EXPECT_EQ(ends, (std::vector<uint32_t>{8, 9}));
+}
+
+// COPY is a statement only where a word may begin after a blank: glued to
+// the word before it by a comma, a semicolon or a period it is text.
+TEST_F(InputPass, CopyGluedToTheWordBeforeItIsNoStatement) {
+    file("M2.cpy", fx("01 M2-A PIC X."));
+    file("P.cob", kHead + fx("01 A PIC X VALUE SPACES,COPY M2.") + fx("01 B PIC X VALUE SPACES;COPY M2.") +
+                      fx("01 C PIC X VALUE SPACES.COPY M2.") + fx("01 D PIC X VALUE SPACES, COPY M2."));
+    ScopedEnv e("SYSLIB", dir.path().string());
+    PassRun r = run_pass(dir.path(), "P.cob");
+    const std::string code = r.code();
+    for (const char* kept : {"SPACES,COPY M2.", "SPACES;COPY M2.", "SPACES.COPY M2."})
+        EXPECT_NE(code.find(kept), std::string::npos) << kept << "\n" << code;
+    // After a comma and a blank it is a COPY statement: the member's line once.
+    EXPECT_EQ(code.find("01 M2-A PIC X."), code.rfind("01 M2-A PIC X.")) << code;
+    EXPECT_NE(code.find("01 M2-A PIC X."), std::string::npos) << code;
+}
+
 TEST_F(InputPass, TinyNestedMembersKeepTheirLines) {
     // Files of a few bytes, members opened inside each other.
     file("M1.cpy", "COPY M2.\nA.\n");
@@ -225,6 +255,16 @@ TEST_F(InputPass, PairsNeverAppliedAreReported) {
     EXPECT_TRUE(r.has_diagnostic(75));
 }
 
+// A REPLACE whose pairs are never applied before another REPLACE takes its
+// place: reported at its own line (5), not at the new statement's (7).
+TEST_F(InputPass, ReplaceNeverAppliedIsReportedAtItsOwnLine) {
+    file("P.cob", kHead + fx("REPLACE ==ZZZ== BY ==YYY==.") + fx("01 A PIC X.") + fx("REPLACE ==A== BY ==B==.") +
+                      fx("01 A PIC X."));
+    PassRun r = run_pass(dir.path(), "P.cob");
+    EXPECT_NE(r.errors.find("P.cob:5: warning: 75 "), std::string::npos) << r.errors;
+    EXPECT_NE(r.code().find("01 B PIC X."), std::string::npos) << r.code();
+}
+
 TEST_F(InputPass, LongReplacementIsLaidOutIntoMoreLines) {
     std::string long_name(24, 'L');
     std::string source = kHead + fx("REPLACE ==S== BY ==" + long_name + "-1") + fx("     " + long_name + "-2 " + long_name + "==.") +
@@ -342,6 +382,8 @@ TEST_F(InputPass, UnclosedConditionalBlockIsReportedAndNotCarriedOver) {
     o.cc_marker = '>';
     PassRun r1 = run_pass(dir.path(), "P1.cob", o);
     EXPECT_TRUE(r1.has_diagnostic(89));
+    // At the end of the source, its last line (6), not the last line kept (4).
+    EXPECT_NE(r1.errors.find("P1.cob:6: error: 89 "), std::string::npos) << r1.errors;
     EXPECT_EQ(r1.code().find("01 A"), std::string::npos);
     // The next source program of the process starts with no open block.
     PassRun r2 = run_pass(dir.path(), "P2.cob", o);

@@ -65,6 +65,12 @@ int16_t StatementRewriting::group_lookup() {
     const std::string name = ch.text();
     key_operation(ybstb::kFind, &tcb.groups);
     int16_t found = groups.current();
+    // The groups of an RD that repeats a report's name (refused there) were
+    // given to no report: the name finds no group.
+    if (found != 0) {
+        const int16_t owner = groups.read(found).owning_report.get();
+        if (owner < 1 || owner > reports.count()) found = 0;
+    }
     const uint32_t kept_line = line();
     const std::string next = look();
     std::string qualifier;

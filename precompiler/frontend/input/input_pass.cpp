@@ -67,6 +67,9 @@ bool InputPass::pull() {
         LineRecord& r = work;
         r.clear_header();
         if (end) {
+            // An end record stands at the last line of its file.
+            n.file = member ? member_reader.line_file() : zeltq2rt::kMainSourceFile;
+            n.file_line = member ? member_reader.line_number() : main_reader.line_number();
             r.length = kHeaderUnits;
             r.pending = analyser->pending_value;
             if (carried_diag) r.diagnostic = int8_t(carried_diag);
@@ -237,6 +240,7 @@ void InputPass::finish() {
             }
             r.pending = 0;
             if (listed_kind(r.kind)) list_line(n);
+            else if (r.kind == kKindEnd || r.kind == kKindMemberEnd) number_end_record(n);
             if (r.diagnostic) report_diagnostic(r);
             if (r.continuation == '?' && !statement) pending_continuation = &r;
         }
@@ -343,6 +347,7 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
     replace_entries.clear();
     levels.clear();
     replace_applied = true;
+    replace_node = 0;
     member_reader.reset();
     cond.reset();
     skip = '0';

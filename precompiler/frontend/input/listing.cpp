@@ -213,12 +213,22 @@ void InputPass::list_line(Node& node) {
     if (r.exclusion == kExclCode) kept_continuation = r.continuation;
 }
 
+// An end record is not listed: it takes the listing number after the last
+// line listed, which names the last line of its file (the end of a member
+// or of the source) until a later line is listed with that number.
+void InputPass::number_end_record(Node& node) {
+    const uint32_t number = (list_number + 1) & 0xFFFFFF;
+    node.rec.set_line_number(number);
+    if (node.file_line) zeltq2rt::note_source_line(number, node.file, node.file_line);
+}
+
 void InputPass::report_diagnostic(const LineHeader& r) {
     int n = std::abs(int(r.diagnostic));
+    const uint32_t line = r.get_line_number() != 0 ? r.get_line_number() : list_number;
     cb->number_field().set(n);
-    cb->line_number[0] = uint8_t(list_number >> 16);
-    cb->line_number[1] = uint8_t(list_number >> 8);
-    cb->line_number[2] = uint8_t(list_number);
+    cb->line_number[0] = uint8_t(line >> 16);
+    cb->line_number[1] = uint8_t(line >> 8);
+    cb->line_number[2] = uint8_t(line);
     cb->line_number[3] = 0;
     cb->run_state = '3';
     int16_t code = 20;

@@ -210,6 +210,7 @@ public:
     std::vector<Level> levels;
     std::vector<Entry> replace_entries;
     bool replace_applied = true;
+    int replace_node = 0;  // the record where the REPLACE statement in force begins
 
     MainSourceReader main_reader;
     MemberReader member_reader;
@@ -266,6 +267,8 @@ public:
 
     // ------------------------------------------------------- listing
     void list_line(Node& node);
+    bool glued_to_word_before(const Token& t) const;
+    void number_end_record(Node& node);
     void report_diagnostic(const LineHeader& rec);
     void new_page();
     void print(char control_line[265]);

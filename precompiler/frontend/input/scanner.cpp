@@ -771,6 +771,7 @@ void InputPass::handle_copy(const Token& copy_word, Pos& p) {
         }
         first = b;
     }
+    replace_node = first;
     ChainRecord& f = nodes[first].rec;
     f.kind = split_flag ? kKindCopyFirstSplit : (f.kind == kKindRead ? kKindCopyFirst : kKindCopyFirstSplit);
     f.statement_column = f.source_column;
@@ -844,8 +845,11 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
     int first = word.start.node;
     int c1 = word.start.col;
     const int8_t diagnostic_before = nodes[first].rec.diagnostic;
-    if (!replace_entries.empty() && !replace_applied && nodes[first].rec.diagnostic == 0)
-        mark_diag(first, -kDiagNeverApplied);
+    // The pairs of the statement this one replaces, never applied: reported
+    // at that statement.
+    const int replaced = replace_node != 0 ? replace_node : first;
+    if (!replace_entries.empty() && !replace_applied && nodes[replaced].rec.diagnostic == 0)
+        mark_diag(replaced, -kDiagNeverApplied);
     replace_entries.clear();
     std::vector<Entry> list;
     bool off_alone = false;
@@ -876,6 +880,7 @@ void InputPass::handle_replace(const Token& word, Pos& p) {
         }
         first = b;
     }
+    replace_node = first;
     for (int id = first;; id = nodes[id].next) {
         ChainRecord& r = nodes[id].rec;
         if (r.exclusion == kExclCode && !hidden_kind(r.kind) && r.kind != kKindEnd && r.kind != kKindMemberEnd) {
@@ -1286,6 +1291,18 @@ bool open_literal(const LineHeader& r) { return r.continuation == '"' || r.conti
 
 }  // namespace
 
+// A word glued to the one before it by a comma, a semicolon, a period or a
+// quote: statement words are only looked for after a blank or at the start
+// of a line's text, so such a word starts no COPY statement.
+bool InputPass::glued_to_word_before(const Token& t) const {
+    const ChainRecord& r = nodes[t.start.node].rec;
+    return t.start.col > r.start_column && t.start.col >= 2 && r.text[t.start.col - 2] != ' ';
+}
+
+namespace {
+
+}  // namespace
+
 // Moves `p` over whole lines in which neither the statement word nor the
 // first token of an active entry stands: no statement and no match can begin
 // there, and nothing of them needs a token. Lines that continue the one
@@ -1440,7 +1457,7 @@ void InputPass::run_copy_pass() {
             in_pseudo = false;
             replace_pass_needed = true;
         }
-        if (t.kind == TokKind::Word && t.text == "COPY" && !in_pseudo) {
+        if (t.kind == TokKind::Word && t.text == "COPY" && !in_pseudo && !glued_to_word_before(t)) {
             handle_copy(t, p);
             continue;
         }
