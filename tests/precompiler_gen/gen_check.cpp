@@ -9,9 +9,13 @@
 // side) is part of the tests. A longer run is the same binary with an option:
 //
 //   precompiler_gen_tests --programs=5000 [--first-seed=1] [--jobs=8] [--keep=DIR]
+//                         [--pending-forms]
 //
-// prints how many programs were checked and compared, and the seed of every
-// failure; `--programs=1 --first-seed=S --keep=DIR` replays one and leaves its
+// prints how many programs were checked and compared, the seed of every
+// failure, and the table of clause forms (gen_forms.h): how many programs
+// drew each form and how many of those passed. --pending-forms draws the
+// forms that still meet a fault being mended, which the seeded run leaves
+// out; `--programs=1 --first-seed=S --keep=DIR` replays one and leaves its
 // folder (source, generated program, report file) in DIR.
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "tests/precompiler_e2e/precompiled.h"
+#include "tests/precompiler_gen/gen_forms.h"
 #include "tests/precompiler_gen/gen_program.h"
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
@@ -51,6 +56,7 @@ struct Outcome {
     bool compared = false;  // with cobc's own report writer
     std::string not_compared;  // why not
     std::string failure;
+    std::vector<int> forms;  // the clause forms the program drew
 };
 
 qvtest::RunResult cobc(const fs::path& dir, const std::vector<std::string>& args) {
@@ -131,9 +137,76 @@ std::string page_text(const std::vector<std::string>& lines) {
     return text;
 }
 
-Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir) {
+qvtest::RunResult precompile(const fs::path& dir) {
+    return qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", "g.cob", "--output", "g.cbl",
+                        "--listing", "g.lst"},
+                       {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir);
+}
+
+// Whether `text` holds the texts of `sequence` in their order.
+std::string missing_in_order(const std::string& text, const std::vector<std::string>& sequence) {
+    size_t at = 0;
+    for (const std::string& s : sequence) {
+        const size_t found = text.find(s, at);
+        if (found == std::string::npos) return s;
+        at = found + s.size();
+    }
+    return "";
+}
+
+// A form program: a refused form must give its diagnostic at its line; any
+// other must hold to the rule of accepted programs and print its page.
+Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
+    Outcome o;
+    const rwgen::FormCase fc = rwgen::draw_form_case(seed, pending);
+    o.forms = fc.forms;
+    fs::create_directories(dir);
+    qvtest::write_file(dir / "g.cob", fc.source);
+    if (!fc.printer_file.empty()) qvtest::write_file(dir / "GENPRT.RWP", fc.printer_file);
+    auto fail = [&](const std::string& why) {
+        o.ok = false;
+        o.failure = "seed " + std::to_string(seed) + " (form program of";
+        for (int f : fc.forms) o.failure += std::string(" [") + rwgen::clause_forms()[f].name + "]";
+        o.failure += "): " + why;
+        return o;
+    };
+    auto y = precompile(dir);
+    if (y.exit_code < 0 || y.exit_code > 2)
+        return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
+    if (fc.diagnostic) {
+        const std::string at = "g.cob:" + std::to_string(fc.diagnostic_line) + ": error: " +
+                               std::to_string(fc.diagnostic) + " ";
+        if (y.exit_code == 0 || y.err.find(at) == std::string::npos)
+            return fail("ybrw did not refuse the clause with [" + at + "], status " +
+                        std::to_string(y.exit_code) + ":\n" + y.err);
+        return o;
+    }
+    if (y.exit_code != 0) return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
+    const fs::path support = qvtest::library_dir() / "tq2support";
+    auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
+    if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
+    auto run = run_program(dir, "g");
+    if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || !run.err.empty())
+        return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
+    const std::string file = fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : "";
+    if (fc.exact) {
+        const auto got = qvtest::printed_lines(file);
+        if (got != fc.page)
+            return fail("the page differs from the model's, " + first_difference(fc.page, got) + "want:\n" +
+                        page_text(fc.page) + "got:\n" + page_text(got));
+    }
+    const std::string missing = missing_in_order(file, fc.sequence);
+    if (!missing.empty()) return fail("the report file lacks [" + missing + "] where the model puts it:\n" + file);
+    if (fc.pages && std::count(file.begin(), file.end(), '\f') != fc.pages)
+        return fail("the report file has other than " + std::to_string(fc.pages) + " pages:\n" + file);
+    return o;
+}
+
+Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, bool pending = false) {
+    if (rwgen::is_form_seed(seed)) return check_form(seed, pending, dir);
     Outcome o;
     const rwgen::Program program = rwgen::generate(seed, sw);
+    o.forms = rwgen::forms_of(program);
     const std::string source = rwgen::write_source(program);
     fs::create_directories(dir);
     qvtest::write_file(dir / "g.cob", source);
@@ -145,9 +218,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir) {
     };
 
     const fs::path support = qvtest::library_dir() / "tq2support";
-    auto y = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "--input", "g.cob", "--output", "g.cbl",
-                          "--listing", "g.lst"},
-                         {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir);
+    auto y = precompile(dir);
     if (y.exit_code != 0) return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
     auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
     if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
@@ -223,7 +294,7 @@ TEST_P(GeneratedPrograms, HoldToTheRule) {
 INSTANTIATE_TEST_SUITE_P(Seeded, GeneratedPrograms, ::testing::Range(0, kShards));
 
 // The long run: programs from --first-seed on, checked by --jobs threads.
-int long_run(int programs, uint64_t first, int jobs, const std::string& keep) {
+int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending) {
     qvtest::TempDir temp;
     const fs::path base = keep.empty() ? temp.path() : fs::path(keep);
     const rwgen::Switches sw = seeded_switches();
@@ -231,18 +302,24 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep) {
     std::mutex mutex;
     std::vector<uint64_t> failed;
     std::map<std::string, int> reasons;
+    const auto& forms = rwgen::clause_forms();
+    std::vector<int> drew(forms.size()), passed(forms.size());
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t)
         threads.emplace_back([&] {
             for (int i; (i = next++) < programs;) {
                 const uint64_t seed = first + static_cast<uint64_t>(i);
                 const fs::path dir = base / std::to_string(seed);
-                const Outcome o = check(seed, sw, dir);
+                const Outcome o = check(seed, sw, dir, pending);
                 ++checked;
                 compared += o.compared;
                 if (keep.empty()) fs::remove_all(dir);
                 std::lock_guard<std::mutex> lock(mutex);
-                if (o.ok && !o.compared) ++reasons[o.not_compared];
+                if (o.ok && !o.compared && !o.not_compared.empty()) ++reasons[o.not_compared];
+                for (int f : o.forms) {
+                    ++drew[f];
+                    passed[f] += o.ok;
+                }
                 if (!o.ok) {
                     failed.push_back(seed);
                     std::fprintf(stderr, "%s\n", o.failure.c_str());
@@ -254,6 +331,16 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep) {
     std::printf("%d programs checked, %d compared with cobc's report writer, %zu failed\n", checked.load(),
                 compared.load(), failed.size());
     for (const auto& [why, count] : reasons) std::printf("  not compared, %s: %d\n", why.c_str(), count);
+    std::printf("\n%-50s %6s %6s  %s\n", "clause form", "drawn", "passed", "");
+    for (size_t f = 0; f < forms.size(); ++f) {
+        std::string note;
+        if (forms[f].refused) note = "refused on purpose: diagnostic " + std::to_string(forms[f].refused);
+        else if (forms[f].pending_fault)
+            note = (forms[f].pending_fault > 14 ? std::string("pending, found by the generator")
+                                                : "pending fault " + std::to_string(forms[f].pending_fault)) +
+                   (pending ? "" : " (not drawn)");
+        std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
+    }
     if (!failed.empty()) {
         std::printf("failed seeds:");
         for (uint64_t s : failed) std::printf(" %llu", static_cast<unsigned long long>(s));
@@ -268,6 +355,7 @@ int main(int argc, char** argv) {
     int programs = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     uint64_t first = 1;
     std::string keep;
+    bool pending = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* option) -> const char* {
@@ -278,8 +366,9 @@ int main(int argc, char** argv) {
         else if (const char* v = value("--first-seed=")) first = std::strtoull(v, nullptr, 10);
         else if (const char* v = value("--jobs=")) jobs = std::max(1, std::atoi(v));
         else if (const char* v = value("--keep=")) keep = v;
+        else if (arg == "--pending-forms") pending = true;
     }
-    if (programs > 0) return long_run(programs, first, jobs, keep);
+    if (programs > 0) return long_run(programs, first, jobs, keep, pending);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

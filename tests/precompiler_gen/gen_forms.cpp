@@ -1,0 +1,798 @@
+// The clause forms of the report language and the form programs that draw
+// them. A form program is one report on PRN with a DETAIL group whose line
+// holds a few drawn forms beside plain fields, the clauses of each entry in
+// a drawn order; it may add a control with footings, a second line, nested
+// group items, printer codes at the file and report levels, and several
+// files opened and closed together. Its rows (W-I, W-S, W-N, W-F, W-C) are
+// GENERATEd one by one and the page follows from them.
+#include "tests/precompiler_gen/gen_forms.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace rwgen {
+
+namespace {
+
+// Indices of clause_forms(); the table below lists them in this order.
+enum FormId {
+    // Drawn by the random programs (forms_of).
+    kPresentItem, kPresentLine, kIndicate, kOccursStep, kOccursRelative, kOccursVarying, kColumnSourceList,
+    kLineList, kLineOccurs, kGroupOccurs, kAcross, kSum, kSumUpon, kSumReset, kRollingSum, kCrossFooting,
+    kSumList, kSourceWhen, kSourceExpression, kFunction, kWrap, kEdi, kNextGroupNextPage, kLineNextPage,
+    kUseBeforeReporting, kSuppress, kPrintSwitch, kGlobal, kTwoReports, kReportHeading, kPageHeading,
+    kControlHeading, kControlFooting, kControlFootingFinal, kPageFooting, kReportFooting, kDoubleByte,
+    kCollating, kNested, kErrorUse,
+    // Drawn by the form programs.
+    kSignLeading, kSignTrailing, kSignLeadingSeparate, kSignTrailingSeparate, kSignCharacters, kJustified,
+    kBlankWhenZero, kValueListPicture, kValueListNoPicture, kOccursDepending, kOccursDependingVarying,
+    kVaryingSourceList, kStyleItem, kStyleItemBegin, kStyleItemEnd, kStyleItemClass, kStyleGroup, kStyleReport,
+    kStyleFile, kDeferredBuffer, kDeferredNoBuffer, kCode, kNoLineElementary, kNoLineGroup, kNestedGroups,
+    kNestedTooDeep, kMultiplePage, kNoMultiplePageItem, kSumPresentHolds, kSumPresentFails, kSumAbsent,
+    kOpenSeveral, kOpenSeveralStyled, kDeferredConditional, kRefusedRedefines, kRefusedSync, kRefusedUsage, kRefusedDestination,
+    kRefusedAllow,
+    kFormCount
+};
+
+const std::vector<ClauseForm> kTable = {
+    {"PRESENT WHEN (field)"},
+    {"PRESENT WHEN (line)"},
+    {"GROUP INDICATE"},
+    {"OCCURS STEP (field)"},
+    {"OCCURS with COLUMN PLUS (field)"},
+    {"OCCURS VARYING (field)"},
+    {"COLUMN list, SOURCE list"},
+    {"LINES list"},
+    {"LINE OCCURS [VARYING]"},
+    {"OCCURS VARYING (group over lines)"},
+    {"OCCURS STEP (group in a line)"},
+    {"SUM (control footing)"},
+    {"SUM UPON"},
+    {"SUM RESET ON"},
+    {"SUM of a lower footing's counter"},
+    {"SUM of counters of the same footing"},
+    {"SUM list / table OCCURS"},
+    {"SOURCE a WHEN cond SOURCE b"},
+    {"SOURCE (expression)"},
+    {"FUNCTION"},
+    {"WRAP AFTER COLUMN"},
+    {"FORMAT EDI"},
+    {"NEXT GROUP NEXT PAGE"},
+    {"LINE NEXT PAGE"},
+    {"USE BEFORE REPORTING"},
+    {"SUPPRESS PRINTING"},
+    {"MOVE 1 TO PRINT-SWITCH"},
+    {"GLOBAL report, USE GLOBAL"},
+    {"two reports on one file"},
+    {"TYPE REPORT HEADING"},
+    {"TYPE PAGE HEADING"},
+    {"TYPE CONTROL HEADING"},
+    {"TYPE CONTROL FOOTING (control)"},
+    {"TYPE CONTROL FOOTING FINAL"},
+    {"TYPE PAGE FOOTING"},
+    {"TYPE REPORT FOOTING"},
+    {"double-byte fields"},
+    {"PROGRAM COLLATING SEQUENCE"},
+    {"reports in a contained program"},
+    {"USE AFTER STANDARD ERROR"},
+    {"SIGN LEADING"},
+    {"SIGN TRAILING"},
+    {"SIGN LEADING SEPARATE"},
+    {"SIGN TRAILING SEPARATE"},
+    {"SIGN LEADING 'c' TRAILING 'c'", 3},
+    {"JUSTIFIED RIGHT"},
+    {"BLANK WHEN ZERO"},
+    {"COLUMN list, VALUE list, PICTURE"},
+    {"COLUMN list, VALUE list, no PICTURE", 4},
+    {"OCCURS DEPENDING STEP (field)"},
+    {"OCCURS DEPENDING STEP VARYING (field)"},
+    {"OCCURS STEP VARYING, SOURCE list", 5},
+    {"STYLE (field, begin and end codes)"},
+    {"STYLE (field, begin codes only)"},
+    {"STYLE (field, end codes only)", 1},
+    {"STYLE (field, member of a CLASS)"},
+    {"STYLE (group item)"},
+    {"STYLE (RD)"},
+    {"STYLE (FD)"},
+    {"TYPE ... DEFERRED, PAGE BUFFER"},
+    {"TYPE ... DEFERRED, no PAGE BUFFER", 7},
+    {"CODE (RD)"},
+    {"entry without LINE after an elementary line"},
+    {"entry without LINE after a group line", 11},
+    {"nested group items (9 levels)"},
+    {"nested group items (11 levels)", 10},
+    {"MULTIPLE PAGE (01 DETAIL)", 9},
+    {"NO MULTIPLE PAGE (05 field)", 9},
+    {"SUM PRESENT WHEN, holding at every footing"},
+    {"SUM PRESENT WHEN, not holding at a footing", 6},
+    {"SUM ABSENT WHEN", 6},
+    {"OPEN and CLOSE of several files and modes"},
+    {"OPEN of several files, one with a file STYLE", 2},
+    // Found by this table: the field's statements are left out (an empty
+    // IF that cobc refuses).
+    {"TYPE ... DEFERRED, PAGE BUFFER, a conditional field after a styled one", 15},
+    {"REDEFINES (refused)", 0, 13},
+    {"SYNC (refused)", 0, 13},
+    {"USAGE COMP (refused)", 0, 2},
+    {"DESTINATION (refused)", 0, 13},
+    {"ALLOW in a group entry (refused)", 0, 2},
+};
+
+// The forms a form program can be asked to draw.
+const std::vector<int> kDrawnForms = [] {
+    std::vector<int> forms;
+    for (int f = kSignLeading; f < kFormCount; ++f)
+        if (f != kDeferredConditional) forms.push_back(f);
+    return forms;
+}();
+
+const char* kPrinterFile =
+    "000010* GENERATED PRINTER\n"
+    "000020 CLASS G-CLASS IS G-C1 G-C2\n"
+    "000030 STYLE G-C1 BEGINS '<1>'\n"
+    "000040 STYLE G-C2 BEGINS '<2>'\n"
+    "000050 STYLE G-FD BEGINS '<F>' ENDS '</F>'\n"
+    "000060 STYLE G-RD BEGINS '<R>' ENDS '</R>'\n"
+    "000070 STYLE G-BOTH BEGINS '<B>' ENDS '</B>'\n"
+    "000080 STYLE G-BEG BEGINS '<G>'\n"
+    "000090 STYLE G-END ENDS '</E>'\n"
+    "000100 STYLE G-GRP BEGINS '<P>' ENDS '</P>'\n";
+
+struct FormRow {
+    int i = 0, s = 0, n = 0, f = 0;
+    char c = 'A';
+};
+
+// A piece of a printed line: text at a column, and the codes a style puts
+// before and after it (they take no columns).
+struct Piece {
+    int column;
+    std::string text, begins, ends;
+};
+
+// The DETAIL line of one row. The codes of a styled group item holding
+// the line's fields end after its last field and begin in the place of its
+// first, when that one prints at one place without a condition of its own
+// (else where the line begins).
+enum class GroupCodes { None, AtFirstField, AtLineStart };
+std::string render(std::vector<Piece> pieces, GroupCodes group_codes) {
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.column < b.column; });
+    if (group_codes != GroupCodes::None && !pieces.empty()) {
+        if (group_codes == GroupCodes::AtFirstField) pieces.front().begins = "<P>" + pieces.front().begins;
+        pieces.back().ends += "</P>";
+    }
+    std::string start = group_codes == GroupCodes::AtLineStart ? "<P>" : "";
+    std::string visible, out;
+    for (const Piece& p : pieces) {
+        const size_t at = static_cast<size_t>(p.column - 1);
+        const std::string pad(at > visible.size() ? at - visible.size() : 0, ' ');
+        visible += pad + p.text;
+        out += pad + p.begins + p.text + p.ends;
+    }
+    return start + out;
+}
+
+std::string rtrim(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string two(int v) {
+    v = std::abs(v) % 100;
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+}
+
+// An entry: its level and name, and its clauses, written in a drawn order
+// (COLUMN first when it has one, so that the entry reads as a field).
+struct Entry {
+    int level = 2;
+    std::string head;                 // "COLUMN 5", "LINE PLUS 1", or empty
+    std::vector<std::string> clauses;  // the others, in any order
+    std::string last_line;            // a clause written on a line of its own after the others
+};
+
+class FormDrawer {
+public:
+    FormDrawer(uint64_t seed, bool pending) : rng_(seed ^ 0x2545f4914f6cdd1dull), pending_(pending) {}
+
+    FormCase draw() {
+        const int rows = rng_.between(2, 6);
+        char c = 'A';
+        for (int r = 0; r < rows; ++r) {
+            FormRow row;
+            row.i = r + 1;
+            row.s = rng_.chance(20) ? 0 : rng_.between(-99, 99);
+            row.n = rng_.between(0, 4);
+            row.f = rng_.between(0, 1);
+            if (r > 0 && rng_.chance(40)) ++c;
+            row.c = c;
+            rows_.push_back(row);
+        }
+        // One to three forms, each drawn where it can stand beside the
+        // ones before it.
+        const int count = rng_.between(1, 3);
+        for (int k = 0; k < count * 4 && static_cast<int>(case_.forms.size()) < count; ++k) {
+            const int form = kDrawnForms[rng_.below(static_cast<int>(kDrawnForms.size()))];
+            if (clause_forms()[form].pending_fault && !pending_) continue;
+            if (std::find(case_.forms.begin(), case_.forms.end(), form) != case_.forms.end()) continue;
+            if (add(form)) case_.forms.push_back(form);
+        }
+        // Plain neighbours.
+        for (int k = rng_.between(1, 3); k > 0; --k) plain_field();
+        // A line opened by an elementary entry (LINE and COLUMN in one)
+        // opens with "LN" at column 1; the others leave those columns blank.
+        if (shape_ == Shape::NoLineElementary || shape_ == Shape::NoLineGroup)
+            for (size_t r = 0; r < rows_.size(); ++r) put(r, 1, "LN");
+        write();
+        return case_;
+    }
+
+private:
+    Rng rng_;
+    bool pending_;
+    FormCase case_;
+    std::vector<FormRow> rows_;
+    std::vector<Entry> fields_;                 // the DETAIL line's fields
+    std::vector<std::vector<Piece>> pieces_;    // per row
+    int column_ = 4;
+    // Shapes and options that forms choose.
+    enum class Shape { Plain, NoLineElementary, NoLineGroup, Nested } shape_ = Shape::Plain;
+    int nesting_ = 0;
+    bool footings_ = false, final_ = false, styled_ = false, deferred_ = false, buffer_ = false;
+    bool file_style_ = false, report_style_ = false, group_style_ = false, open_several_ = false;
+    bool multiple_page_ = false, second_line_ = false, no_multiple_item_ = false;
+    std::string code_;
+    std::vector<std::string> footing_fields_;  // CF W-C entries
+    std::vector<std::string> final_fields_;    // CF FINAL entries
+    enum class SumCond { None, Holds, MayFail, Absent } sum_cond_ = SumCond::None;
+    std::vector<std::pair<int, std::string>> refused_;  // diagnostic, clause
+
+    Entry& field(int width) {
+        Entry e;
+        e.head = "COLUMN " + std::to_string(column_);
+        fields_.push_back(e);
+        pieces_.resize(rows_.size());
+        column_ += width + rng_.between(1, 2);
+        return fields_.back();
+    }
+    int at() const { return column_; }
+    void put(size_t row, int column, const std::string& text, const std::string& begins = "",
+             const std::string& ends = "") {
+        pieces_.resize(rows_.size());
+        pieces_[row].push_back({column, text, begins, ends});
+    }
+
+    void plain_field() {
+        const int c = at();
+        if (rng_.chance(50)) {
+            std::string v;
+            for (int k = rng_.between(1, 4); k > 0; --k) v += static_cast<char>('A' + rng_.below(26));
+            Entry& e = field(static_cast<int>(v.size()));
+            e.clauses = {"PIC X(" + std::to_string(v.size()) + ")", "VALUE \"" + v + "\""};
+            for (size_t r = 0; r < rows_.size(); ++r) put(r, c, v);
+        } else {
+            Entry& e = field(2);
+            e.clauses = {"PIC 99", "SOURCE W-I"};
+            for (size_t r = 0; r < rows_.size(); ++r) put(r, c, two(rows_[r].i));
+        }
+        neighbour(fields_.back());
+    }
+
+    // A clause that changes nothing of what the field prints.
+    void neighbour(Entry& e) {
+        const int pick = rng_.below(6);
+        if (pick == 0) e.clauses.push_back("PRESENT WHEN W-I > 0");
+        else if (pick == 1) e.clauses.push_back("ABSENT WHEN W-I = 0");
+        else if (pick == 2) e.clauses.push_back("USAGE DISPLAY");
+    }
+
+    // The sign forms: W-S in PIC S99 with the sign where the clause puts it.
+    bool sign(int form) {
+        const int c = at();
+        Entry& e = field(form == kSignLeadingSeparate || form == kSignTrailingSeparate ? 3 : 4);
+        e.clauses = {"PIC S99", "SOURCE W-S"};
+        static const char over_neg[] = "pqrstuvwxy";
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            const int s = rows_[r].s;
+            std::string d = two(s), t;
+            switch (form) {
+            case kSignLeading:
+                t = s < 0 ? std::string(1, over_neg[d[0] - '0']) + d[1] : d;
+                break;
+            case kSignTrailing: t = s < 0 ? std::string(1, d[0]) + over_neg[d[1] - '0'] : d; break;
+            case kSignLeadingSeparate: t = (s < 0 ? "-" : "+") + d; break;
+            case kSignTrailingSeparate: t = d + (s < 0 ? "-" : "+"); break;
+            default: t = s < 0 ? "(" + d + ")" : " " + d; break;
+            }
+            put(r, c, t);
+        }
+        const char* words[] = {"SIGN LEADING", "SIGN IS TRAILING", "SIGN LEADING SEPARATE CHARACTER",
+                               "SIGN TRAILING SEPARATE", "SIGN LEADING \"(\" TRAILING \")\""};
+        e.clauses.push_back(words[form - kSignLeading]);
+        if (form == kSignCharacters) e.clauses[0] = "PIC S999";
+        neighbour(e);
+        return true;
+    }
+
+    bool add(int form) {
+        switch (form) {
+        case kSignLeading:
+        case kSignTrailing:
+        case kSignLeadingSeparate:
+        case kSignTrailingSeparate:
+        case kSignCharacters: return sign(form);
+        case kJustified: {
+            const int w = rng_.between(4, 7), c = at();
+            Entry& e = field(w);
+            e.clauses = {"PIC X(" + std::to_string(w) + ")", rng_.chance(50) ? "JUSTIFIED RIGHT" : "JUST RIGHT",
+                         "SOURCE W-X"};
+            for (size_t r = 0; r < rows_.size(); ++r) put(r, c, std::string(w - 3, ' ') + "ABC");
+            neighbour(e);
+            return true;
+        }
+        case kBlankWhenZero: {
+            const int c = at();
+            Entry& e = field(2);
+            e.clauses = {"PIC 99", rng_.chance(50) ? "BLANK WHEN ZERO" : "BLANK ZERO", "SOURCE W-S"};
+            for (size_t r = 0; r < rows_.size(); ++r) put(r, c, rows_[r].s ? two(rows_[r].s) : "  ");
+            neighbour(e);
+            return true;
+        }
+        case kValueListPicture:
+        case kValueListNoPicture: {
+            const int places = rng_.between(2, 3);
+            const bool picture = form == kValueListPicture;
+            const int width = rng_.between(2, 4);
+            std::string columns, values;
+            int c = at();
+            std::vector<std::pair<int, std::string>> printed;
+            for (int k = 0; k < places; ++k) {
+                std::string v;
+                for (int n = rng_.between(1, width); n > 0; --n) v += static_cast<char>('A' + rng_.below(26));
+                printed.push_back({c, v});
+                columns += (k ? " " : "") + std::to_string(c);
+                values += " \"" + v + "\"";
+                // Without a PICTURE each place is as wide as its literal,
+                // and the next may follow it closely.
+                c += (picture ? width : static_cast<int>(v.size())) + (picture ? 1 : rng_.between(0, 1));
+            }
+            Entry e;
+            e.head = "COLUMN " + columns;
+            e.clauses = {"VALUE" + values};
+            if (picture) e.clauses.push_back("PIC X(" + std::to_string(width) + ")");
+            fields_.push_back(e);
+            column_ = c + 1;
+            for (size_t r = 0; r < rows_.size(); ++r)
+                for (const auto& [col, v] : printed) put(r, col, v);
+            return true;
+        }
+        case kOccursDepending:
+        case kOccursDependingVarying: {
+            const int step = rng_.between(3, 4), c = at();
+            Entry& e = field(3 * step + 2);
+            const bool varying = form == kOccursDependingVarying;
+            e.clauses = {"PIC 99", "OCCURS 4 DEPENDING ON W-N STEP " + std::to_string(step),
+                         varying ? "SOURCE W-T (R-D)" : "SOURCE W-I"};
+            if (varying) e.clauses.push_back("VARYING R-D");
+            for (size_t r = 0; r < rows_.size(); ++r)
+                for (int k = 0; k < rows_[r].n; ++k)
+                    put(r, c + k * step, varying ? two(11 * (k + 1)) : two(rows_[r].i));
+            return true;
+        }
+        case kVaryingSourceList: {
+            const int c = at();
+            Entry& e = field(6);
+            e.clauses = {"PIC 99", "OCCURS 2 STEP 4", "VARYING R-J", "SOURCE W-T (R-J) W-T (R-J + 2)"};
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                put(r, c, "11");
+                put(r, c + 4, "44");
+            }
+            return true;
+        }
+        case kStyleItem:
+        case kStyleItemBegin:
+        case kStyleItemEnd:
+        case kStyleItemClass: {
+            styled_ = true;
+            const int c = at();
+            Entry& e = field(2);
+            const char* names[] = {"G-BOTH", "G-BEG", "G-END", "G-C1"};
+            const char* begins[] = {"<B>", "<G>", "", "<1>"};
+            const char* ends[] = {"</B>", "", "</E>", ""};
+            const int k = form - kStyleItem;
+            e.clauses = {"PIC 99", "SOURCE W-I", std::string("STYLE ") + names[k]};
+            for (size_t r = 0; r < rows_.size(); ++r) put(r, c, two(rows_[r].i), begins[k], ends[k]);
+            neighbour(e);
+            return true;
+        }
+        case kStyleGroup:
+            if (shape_ != Shape::Plain) return false;
+            styled_ = group_style_ = true;
+            return true;
+        case kStyleReport: styled_ = report_style_ = true; return true;
+        case kStyleFile:
+            if (open_several_) return false;
+            styled_ = file_style_ = true;
+            return true;
+        case kDeferredBuffer:
+        case kDeferredNoBuffer:
+            if (deferred_ || (shape_ == Shape::Nested && !pending_)) return false;
+            styled_ = deferred_ = true;
+            buffer_ = form == kDeferredBuffer;
+            // The escape forms of a styled field are what DEFERRED resolves.
+            if (std::find(case_.forms.begin(), case_.forms.end(), kStyleItem) == case_.forms.end() &&
+                add(kStyleItem))
+                case_.forms.push_back(kStyleItem);
+            return true;
+        case kCode:
+            code_ = rng_.chance(50) ? "QQ" : "C1";
+            return true;
+        case kNoLineElementary:
+        case kNoLineGroup:
+        case kNestedGroups:
+        case kNestedTooDeep:
+            if (shape_ != Shape::Plain || group_style_ || (deferred_ && !pending_)) return false;
+            shape_ = form == kNoLineElementary ? Shape::NoLineElementary
+                     : form == kNoLineGroup    ? Shape::NoLineGroup
+                                               : Shape::Nested;
+            nesting_ = form == kNestedGroups ? 9 : form == kNestedTooDeep ? 11 : 0;
+            return true;
+        case kMultiplePage:
+        case kNoMultiplePageItem:
+            if (footings_ || second_line_) return false;
+            multiple_page_ = true;
+            second_line_ = true;
+            no_multiple_item_ = no_multiple_item_ || form == kNoMultiplePageItem;
+            return true;
+        case kSumPresentHolds:
+        case kSumPresentFails:
+        case kSumAbsent:
+            if (footings_ || multiple_page_) return false;
+            footings_ = true;
+            final_ = rng_.chance(50);
+            sum_cond_ = form == kSumPresentHolds ? SumCond::Holds
+                        : form == kSumPresentFails ? SumCond::MayFail
+                                                   : SumCond::Absent;
+            return true;
+        case kOpenSeveral:
+        case kOpenSeveralStyled:
+            if (open_several_ || (form == kOpenSeveral && file_style_)) return false;
+            open_several_ = true;
+            if (form == kOpenSeveralStyled) styled_ = file_style_ = true;
+            return true;
+        case kRefusedRedefines: refused_.push_back({13, "REDEFINES W-I"}); return true;
+        case kRefusedSync: refused_.push_back({13, "SYNC"}); return true;
+        case kRefusedUsage: refused_.push_back({2, "USAGE COMP"}); return true;
+        case kRefusedDestination: refused_.push_back({13, "DESTINATION 1"}); return true;
+        case kRefusedAllow: refused_.push_back({2, "ALLOW"}); return true;
+        }
+        return false;
+    }
+
+    // The writer: source lines, counted, so that a refused clause's line is
+    // known.
+    std::vector<std::string> src_;
+    std::string close_;
+    void line(int indent, const std::string& text) { src_.push_back(std::string(7 + indent, ' ') + text); }
+
+    static std::string level_text(int level) { return (level < 10 ? "0" : "") + std::to_string(level); }
+
+    void entry(const Entry& e, int level) {
+        std::vector<std::string> clauses = e.clauses;
+        for (size_t k = clauses.size(); k > 1; --k) std::swap(clauses[k - 1], clauses[rng_.below(static_cast<int>(k))]);
+        std::string text = level_text(level) + "  " + e.head;
+        for (const std::string& c : clauses) text += (text.back() == ' ' ? "" : " ") + c;
+        // Long entries go on over a second line.
+        const int indent = 4 + 2 * std::min(level - 2, 8);
+        while (text.size() > 40) {
+            const size_t cut = text.rfind(' ', 40);
+            line(indent, text.substr(0, cut));
+            text = "    " + text.substr(cut + 1);
+        }
+        line(indent, text + ".");
+    }
+
+    void write() {
+        FormCase& fc = case_;
+        if (styled_) fc.printer_file = kPrinterFile;
+        line(0, "IDENTIFICATION DIVISION.");
+        line(0, "PROGRAM-ID. GENFRM.");
+        line(0, "ENVIRONMENT DIVISION.");
+        line(0, "INPUT-OUTPUT SECTION.");
+        line(0, "FILE-CONTROL.");
+        line(4, "SELECT PRN ASSIGN TO \"report.out\"");
+        if (buffer_) line(8, "WITH PAGE BUFFER");
+        if (styled_) line(8, deferred_ ? "TYPE IS GENPRT DEFERRED" : "TYPE IS GENPRT");
+        src_.back() += ".";
+        if (open_several_) {
+            line(4, "SELECT PR2 ASSIGN TO \"other.out\" LINE SEQUENTIAL.");
+            line(4, "SELECT PR3 ASSIGN TO \"third.out\" LINE SEQUENTIAL.");
+        }
+        line(0, "DATA DIVISION.");
+        line(0, "FILE SECTION.");
+        line(0, "FD  PRN");
+        if (file_style_) line(4, "STYLE G-FD");
+        line(4, "REPORT IS RPT.");
+        if (open_several_) {
+            line(0, "FD  PR2.");
+            line(0, "01  PR2-REC PIC X(8).");
+            line(0, "FD  PR3.");
+            line(0, "01  PR3-REC PIC X(8).");
+        }
+        line(0, "WORKING-STORAGE SECTION.");
+        line(0, "01  W-STATE.");
+        line(4, "02  W-I PIC 99 VALUE 0.");
+        line(4, "02  W-S PIC S99 VALUE 0.");
+        line(4, "02  W-X PIC X(3) VALUE \"ABC\".");
+        line(4, "02  W-N PIC 9 VALUE 0.");
+        line(4, "02  W-F PIC 9 VALUE 0.");
+        line(4, "02  W-C PIC X VALUE \"A\".");
+        line(4, "02  W-T PIC 99 OCCURS 4.");
+        line(0, "REPORT SECTION.");
+        std::string rd = "RD  RPT";
+        if (footings_) rd += final_ ? " CONTROLS ARE FINAL W-C" : " CONTROL IS W-C";
+        if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
+        if (report_style_) rd += " STYLE G-RD";
+        line(0, rd);
+        line(4, multiple_page_ ? "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 3 LAST DETAIL 10 FOOTING 11."
+                               : "PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
+        const bool multiple_group = multiple_page_ &&
+                                    std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
+        std::string head = "01  D-LINE TYPE DETAIL";
+        if (multiple_group) head += " MULTIPLE PAGE";
+        const bool group_line = shape_ == Shape::Plain || shape_ == Shape::Nested;
+        if (group_line) head += " LINE PLUS 1";
+        line(0, head + ".");
+        int level = 2;
+        if (group_style_) {
+            line(4, "02  STYLE G-GRP.");
+            level = 3;
+        }
+        for (int n = 0; n < nesting_; ++n, ++level)
+            line(4, level_text(level) + "  PRESENT WHEN W-I > 0.");
+        if (shape_ == Shape::NoLineElementary) line(4, "02  LINE PLUS 1 COLUMN 1 PIC XX VALUE \"LN\".");
+        if (shape_ == Shape::NoLineGroup) {
+            line(4, "02  LINE PLUS 1.");
+            line(8, "03  COLUMN 1 PIC XX VALUE \"LN\".");
+        }
+        // The fields of a DEFERRED file after a styled one keep their
+        // conditions only where the pending forms are drawn.
+        bool styled_before = false;
+        for (Entry& e : fields_) {
+            const bool conditional = std::any_of(e.clauses.begin(), e.clauses.end(), [](const std::string& c) {
+                return c.rfind("PRESENT", 0) == 0 || c.rfind("ABSENT", 0) == 0;
+            });
+            if (deferred_ && buffer_ && styled_before && conditional) {
+                if (pending_) {
+                    if (std::find(fc.forms.begin(), fc.forms.end(), kDeferredConditional) == fc.forms.end())
+                        fc.forms.push_back(kDeferredConditional);
+                } else {
+                    e.clauses.erase(std::remove_if(e.clauses.begin(), e.clauses.end(),
+                                                   [](const std::string& c) {
+                                                       return c.rfind("PRESENT", 0) == 0 ||
+                                                              c.rfind("ABSENT", 0) == 0;
+                                                   }),
+                                    e.clauses.end());
+                }
+            }
+            styled_before = styled_before || std::any_of(e.clauses.begin(), e.clauses.end(), [](const std::string& c) {
+                                return c.rfind("STYLE", 0) == 0;
+                            });
+        }
+        // The refused clauses go on a field of their own, each on its own
+        // source line.
+        for (const Entry& e : fields_) entry(e, level);
+        if (!refused_.empty()) {
+            const int c = column_;
+            line(4, level_text(level) + "  COLUMN " + std::to_string(c) + " PIC X VALUE \"Z\"");
+            for (size_t k = 0; k < refused_.size(); ++k) {
+                line(8, refused_[k].second + (k + 1 == refused_.size() ? "." : ""));
+                if (k == 0) {
+                    fc.diagnostic = refused_[k].first;
+                    fc.diagnostic_line = static_cast<int>(src_.size());
+                }
+            }
+        }
+        if (second_line_) {
+            if (no_multiple_item_) {
+                line(4, "02  LINE PLUS 1.");
+                line(8, "05  COLUMN 1 PIC X(4) VALUE \"NEXT\" NO MULTIPLE PAGE.");
+            } else {
+                line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"NEXT\".");
+            }
+            line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
+        }
+        if (footings_) {
+            const std::string cond = sum_cond_ == SumCond::Holds     ? " PRESENT WHEN W-I > 0"
+                                     : sum_cond_ == SumCond::MayFail ? " PRESENT WHEN W-F = 1"
+                                                                     : " ABSENT WHEN W-F = 1";
+            line(0, "01  TYPE CONTROL FOOTING W-C LINE PLUS 1.");
+            line(4, "02  COLUMN 1 PIC X(2) VALUE \"CF\".");
+            line(4, "02  COLUMN 4 PIC 999 SUM W-I" + cond + ".");
+            if (final_) {
+                line(0, "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.");
+                line(4, "02  COLUMN 1 PIC X(2) VALUE \"CT\".");
+                line(4, "02  COLUMN 4 PIC 999 SUM W-I" + cond + ".");
+            }
+        }
+        line(0, "PROCEDURE DIVISION.");
+        line(4, "MOVE 11 TO W-T (1) MOVE 22 TO W-T (2) MOVE 33 TO W-T (3)");
+        line(4, "MOVE 44 TO W-T (4).");
+        if (open_several_) {
+            line(4, "OPEN OUTPUT PR3. CLOSE PR3.");
+            const int pick = rng_.below(3);
+            if (pick == 0) line(4, "OPEN OUTPUT PRN PR2.");
+            else if (pick == 1) line(4, "OPEN OUTPUT PR2 PRN.");
+            else line(4, "OPEN EXTEND PR3 OUTPUT PR2 PRN.");
+            line(4, "MOVE \"PR2-LINE\" TO PR2-REC. WRITE PR2-REC.");
+            if (pick == 2) line(4, "MOVE \"PR3-LINE\" TO PR3-REC. WRITE PR3-REC.");
+            close_ = pick == 2 ? (rng_.chance(50) ? "CLOSE PRN PR2 PR3." : "CLOSE PR3 PR2 PRN.")
+                               : (rng_.chance(50) ? "CLOSE PRN PR2." : "CLOSE PR2 PRN.");
+        } else {
+            line(4, "OPEN OUTPUT PRN.");
+        }
+        line(4, "INITIATE RPT.");
+        for (const FormRow& r : rows_) {
+            line(4, "MOVE " + std::to_string(r.i) + " TO W-I MOVE " + std::to_string(r.s) + " TO W-S MOVE " +
+                        std::to_string(r.n) + " TO W-N");
+            line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C");
+            line(8, "GENERATE D-LINE.");
+        }
+        line(4, "TERMINATE RPT.");
+        line(4, open_several_ ? close_ : "CLOSE PRN.");
+        line(4, "DISPLAY \"GEN-END\".");
+        line(4, "STOP RUN.");
+        for (const std::string& l : src_) fc.source += l + "\n";
+        if (fc.diagnostic) return;
+        page();
+    }
+
+    // The page: a DETAIL line per row (and the lines after it), the
+    // footings at each change of W-C and at the end.
+    void page() {
+        FormCase& fc = case_;
+        auto with_code = [&](const std::string& text) { return code_ + text; };
+        int sum = 0, total = 0;
+        GroupCodes group_codes = GroupCodes::None;
+        if (group_style_) {
+            const Entry& first = fields_.front();
+            const bool simple =
+                first.head.find(' ', 7) == std::string::npos &&
+                std::none_of(first.clauses.begin(), first.clauses.end(), [](const std::string& c) {
+                    return c.rfind("PRESENT", 0) == 0 || c.rfind("ABSENT", 0) == 0 || c.rfind("OCCURS", 0) == 0;
+                });
+            group_codes = simple ? GroupCodes::AtFirstField : GroupCodes::AtLineStart;
+        }
+        auto footing = [&](const FormRow& at, const char* word, int value) {
+            const bool shown = sum_cond_ == SumCond::Holds ? true : sum_cond_ == SumCond::MayFail ? at.f == 1 : at.f != 1;
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%03d", value);
+            fc.page.push_back(with_code(rtrim(std::string(word) + (shown ? std::string(" ") + digits : ""))));
+        };
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            if (footings_ && r > 0 && rows_[r].c != rows_[r - 1].c) {
+                // The break is found at the GENERATE of row r: W-F is row r's.
+                footing(rows_[r], "CF", sum);
+                sum = 0;
+            }
+            std::string text = rtrim(render(pieces_[r], group_codes));
+            fc.page.push_back(with_code(text));
+            if (second_line_) {
+                fc.page.push_back(with_code("NEXT"));
+                fc.page.push_back(with_code("LAST"));
+            }
+            sum += rows_[r].i;
+            total += rows_[r].i;
+        }
+        if (footings_) {
+            footing(rows_.back(), "CF", sum);
+            if (final_) footing(rows_.back(), "CT", total);
+        }
+        fc.sequence = fc.page;
+        if (file_style_) fc.sequence.insert(fc.sequence.begin(), "<F>");
+        if (report_style_) {
+            fc.sequence.insert(fc.sequence.begin() + (file_style_ ? 1 : 0), "<R>");
+            fc.sequence.push_back("</R>");
+        }
+        if (file_style_) fc.sequence.push_back("</F>");
+        fc.exact = code_.empty() && !file_style_ && !report_style_;
+        if (!fc.exact) fc.page.clear();
+        // Pages: each row's lines on a page of eight detail lines; a group
+        // that does not fit goes to the next page unless it is MULTIPLE PAGE.
+        if (multiple_page_) {
+            const bool multiple = std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
+            int pages = 1, used = 0;
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                if (multiple) {
+                    for (int k = 0; k < 3; ++k) {
+                        if (used == 8) ++pages, used = 0;
+                        ++used;
+                    }
+                } else {
+                    if (used + 3 > 8) ++pages, used = 0;
+                    used += 3;
+                }
+            }
+            pages_ = pages;
+        }
+    }
+
+public:
+    int pages_ = 0;
+};
+
+}  // namespace
+
+const std::vector<ClauseForm>& clause_forms() { return kTable; }
+
+bool is_form_seed(uint64_t seed) { return Rng(seed ^ 0x6a09e667f3bcc909ull).chance(25); }
+
+FormCase draw_form_case(uint64_t seed, bool pending) {
+    FormDrawer drawer(seed, pending);
+    FormCase fc = drawer.draw();
+    fc.pages = drawer.pages_;
+    return fc;
+}
+
+std::vector<int> forms_of(const Program& p) {
+    std::vector<bool> drawn(kFormCount, false);
+    drawn[kTwoReports] = p.reports.size() > 1;
+    drawn[kGlobal] = p.global;
+    drawn[kNested] = p.nested;
+    drawn[kErrorUse] = p.error_use;
+    drawn[kCollating] = !p.alphabet.empty();
+    for (const Report& r : p.reports) {
+        drawn[kEdi] = drawn[kEdi] || r.edi;
+        for (const Sum& s : r.sums) {
+            drawn[kSum] = true;
+            drawn[kSumUpon] = drawn[kSumUpon] || (!s.upon.empty() && !s.implicit_upon);
+            drawn[kSumReset] = drawn[kSumReset] || s.reset_level >= 0;
+            for (const Operand& o : s.operands)
+                if (o.counter >= 0) {
+                    const bool same = r.sums[o.counter].group == s.group;
+                    drawn[same ? kCrossFooting : kRollingSum] = true;
+                }
+            drawn[kSumList] = drawn[kSumList] || s.places > 1;
+        }
+        for (const Group& g : r.groups) {
+            static const int types[] = {kReportHeading, kPageHeading, kControlHeading, -1, kControlFooting,
+                                        kPageFooting, kReportFooting};
+            const int t = types[static_cast<int>(g.type)];
+            if (t >= 0) drawn[g.type == GroupType::ControlFooting && g.level == 0 ? kControlFootingFinal : t] = true;
+            drawn[kNextGroupNextPage] = drawn[kNextGroupNextPage] || g.next_page;
+            drawn[kLineNextPage] = drawn[kLineNextPage] || g.line_next_page;
+            drawn[kUseBeforeReporting] = drawn[kUseBeforeReporting] || g.use_before;
+            drawn[kSuppress] = drawn[kSuppress] || (g.suppress && !g.print_switch);
+            drawn[kPrintSwitch] = drawn[kPrintSwitch] || (g.suppress && g.print_switch);
+            drawn[kWrap] = drawn[kWrap] || g.wrap_after > 0;
+            drawn[kGroupOccurs] = drawn[kGroupOccurs] || g.occurs > 1;
+            for (const Line& l : g.lines) {
+                drawn[kPresentLine] = drawn[kPresentLine] || l.present.has_value();
+                drawn[kLineList] = drawn[kLineList] || !l.list.empty();
+                drawn[kLineOccurs] = drawn[kLineOccurs] || (l.occurs > 1 && l.list.empty());
+                drawn[kAcross] = drawn[kAcross] || l.across > 0;
+                for (const Field& f : l.fields) {
+                    drawn[kPresentItem] = drawn[kPresentItem] || f.present.has_value();
+                    drawn[kIndicate] = drawn[kIndicate] || f.indicate;
+                    const bool repeated = f.occurs > 1 && f.columns.empty();
+                    drawn[kOccursStep] = drawn[kOccursStep] || (repeated && f.step > 0);
+                    drawn[kOccursRelative] = drawn[kOccursRelative] || (repeated && f.step == 0);
+                    drawn[kOccursVarying] = drawn[kOccursVarying] || f.varying;
+                    drawn[kColumnSourceList] = drawn[kColumnSourceList] || f.columns.size() > 1;
+                    drawn[kSourceWhen] = drawn[kSourceWhen] || f.when.has_value();
+                    drawn[kSourceExpression] = drawn[kSourceExpression] || f.expression;
+                    drawn[kFunction] = drawn[kFunction] || f.kind == Kind::Function;
+                    drawn[kStyleItem] = drawn[kStyleItem] || f.style >= 0;
+                    drawn[kDoubleByte] = drawn[kDoubleByte] || f.dbcs;
+                }
+            }
+        }
+    }
+    std::vector<int> forms;
+    for (int f = 0; f < kFormCount; ++f)
+        if (drawn[f]) forms.push_back(f);
+    return forms;
+}
+
+}  // namespace rwgen

@@ -1,0 +1,60 @@
+// The table of clause forms the generator draws, and the form programs:
+// small report programs that each put a few forms of the table beside one
+// another and beside the ordinary clauses of their entries, with the page
+// they must print. The random programs of gen_program.cpp name the forms
+// they drew too (forms_of), so that the long run can count, for every form
+// of the language, how many programs drew it and how many of those passed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/precompiler_gen/gen_program.h"
+
+namespace rwgen {
+
+struct ClauseForm {
+    const char* name;
+    // A form that still meets a known fault, not mended yet: drawn only
+    // with --pending-forms, so that the seeded run stays green. The number
+    // is the fault's in the list that is being mended.
+    int pending_fault = 0;
+    // A form that ybrw refuses on purpose: the diagnostic number it gives,
+    // at the line of the clause.
+    int refused = 0;
+};
+
+// Every form, in the order of the printed table.
+const std::vector<ClauseForm>& clause_forms();
+
+// A form program: its source, printer file (when it has one), what its
+// report file must hold, and the forms it drew.
+struct FormCase {
+    std::string source;
+    std::string printer_file;  // GENPRT.RWP, or empty
+    // The printed lines of the report file, exactly (empty when `exact` is
+    // false: printer codes at OPEN and INITIATE share lines with the page
+    // control bytes, so only their order is checked).
+    bool exact = true;
+    std::vector<std::string> page;
+    // Texts the report file must hold in this order (each a line's text,
+    // the codes of styles among them).
+    std::vector<std::string> sequence;
+    int pages = 0;  // the form feeds the file must hold (0: not counted)
+    // For a refused form: the diagnostic number and the source line ybrw
+    // must name; ybrw must end with status 1 or 2 then.
+    int diagnostic = 0;
+    int diagnostic_line = 0;
+    std::vector<int> forms;  // indices in clause_forms()
+};
+
+// Three seeds of four give random programs, the fourth a form program (decided from a stream of its own, so that the random programs
+// keep the seeds they had).
+bool is_form_seed(uint64_t seed);
+FormCase draw_form_case(uint64_t seed, bool pending);
+
+// The forms of the table that a random program drew.
+std::vector<int> forms_of(const Program& program);
+
+}  // namespace rwgen
