@@ -12,7 +12,7 @@
       * What a call does, in this order: a pending file action in the
       * block (1 OUTPUT, 2 EXTEND, 5 INPUT or I-O, 9 close), a pending
       * report action in the control area (6 INITIATE, 8 TERMINATE,
-      * 7 a report statement refused with the report's error: only the
+      * 4 a report statement refused with the report's error: only the
       * outcome is kept), else the line is written (a 4-byte item of
       * binary zero only moves to LINE-COUNTER). The action is reset to
       * "0" once done; the file status goes into the block, the line
@@ -135,7 +135,7 @@
                    PERFORM TQ2-FH-END-PAGE-IMAGE
                    PERFORM TQ2-FH-TERMINATE
                    MOVE "0" TO TQ2-FR-RAI
-               WHEN TQ2-FR-RAI = "7"
+               WHEN TQ2-FR-RAI = "4"
                    MOVE "0" TO TQ2-FR-RAI
                WHEN TQ2-FR-RAI NOT = "0"
                    DISPLAY "report file handler: unknown report action "

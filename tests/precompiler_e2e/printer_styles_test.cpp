@@ -88,9 +88,12 @@ TEST_F(ReportFiles, OpenAndCloseListsKeepEveryFileAndMode) {
 }
 
 // DEFERRED on a file without PAGE BUFFER: the escape forms are resolved as
-// the pages print, never left in the file.
+// the pages print, never left in the file; SET LINE and SET COLUMN lay lines
+// beside others as with PAGE BUFFER.
 TEST_F(ReportFiles, DeferredStylesAreResolvedWithoutPageBuffer) {
     expect_pages(run_case("deferred_plain", "deferred_plain"), "deferred_plain");
+    expect_pages(run_case("deferred_unbuffered", "deferred_styles", {{"               WITH PAGE BUFFER\n", ""}}),
+                 "deferred_styles");
 }
 
 // ENDS on a member of a class is refused once, at its record; the rest of

@@ -209,7 +209,7 @@ void GeneralPhase::refused_statement_report() {
     // expected-error entries after the statement are compared with.
     if (files_.current() != 0 && files_.rec().print_call_text.get() != 0) {
         const std::string device(files_.rec().print_routine_word.view());
-        if (device == "TEST" || device == "TEDI") handler_call(7);
+        if (device == "TEST" || device == "TEDI") handler_call(4);
     }
     area_b("MOVE %UPSW TO %RERR");
     area_b("MOVE 0 TO %UPSW.");
