@@ -36,6 +36,9 @@ const Case kCases[] = {
     // Entries taken into a line held by a group item: fields without LINE
     // after it, a group item whose LINE repeats the line's number.
     {"lines_taken_in", {"lines_taken_in.cob:23: warning: 72 ", "lines_taken_in.cob:29: warning: 70 "}},
+    // Two reports without PAGE on one file that a second FD names too: the
+    // second's first line begins no page.
+    {"shared_fd_no_page", {}},
 };
 
 // The report file as a reader sees it: a form feed shown as "<FF>".
