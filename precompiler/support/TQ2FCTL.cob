@@ -414,6 +414,10 @@
                MOVE 0 TO TQ2-FH-LCT
            END-IF
            MOVE TQ2-FR-PSN TO TQ2-FH-PSN
+           MOVE "Y" TO TQ2-FH-PAGED
+           IF TQ2-FR-PAGE-LIMIT = 0
+               MOVE "N" TO TQ2-FH-PAGED
+           END-IF
            MOVE TQ2-FB-HANDLE TO TQ2-FH-HANDLE
            MOVE TQ2-FB-WRITTEN TO TQ2-FH-WRITTEN
            MOVE TQ2-FB-PAGE-LINE TO TQ2-FH-PAGE-LINE

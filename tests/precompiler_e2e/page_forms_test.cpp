@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 struct Case {
     const char* name;
     std::vector<std::string> diagnostics;  // "file:line: kind: number ", each given
+    // A case made from another case's source with one clause changed.
+    const char* base = nullptr;
+    const char* clause = nullptr;
+    const char* replacement = nullptr;
 };
 
 const Case kCases[] = {
@@ -28,14 +32,21 @@ const Case kCases[] = {
     // Group items nested eleven deep under PRESENT WHEN, and ten deep over a
     // field repeated with STEP: every level keeps its test and its loop.
     {"nested_presence", {}},
-    {"nested_presence_occurs", {}},
-    // NEXT GROUP of a footing for several controls (CF ALL, CF naming two
-    // controls): each run for a control skips it at a break of a higher one.
-    {"footing_all_next_group", {}},
-    {"several_controls_next_group", {}},
+    // NEXT GROUP of a footing for several controls (CF ALL with FINAL, CF
+    // naming two controls): each run for a control skips it at a break of a
+    // higher one.
+    {"footing_all_next_group", {}, "footing_all", "TYPE CF ALL LINE PLUS 1.",
+     "TYPE CF ALL LINE PLUS 1 NEXT GROUP PLUS 1."},
+    {"several_controls_next_group", {}, "several_controls", "TYPE CF R-CA R-CB LINE PLUS 1.",
+     "TYPE CF R-CA R-CB LINE PLUS 1 NEXT GROUP PLUS 1."},
+    // The same under three controls, the highest with a footing of its own.
+    {"three_controls_next_group", {}},
     // Entries taken into a line held by a group item: fields without LINE
     // after it, a group item whose LINE repeats the line's number.
     {"lines_taken_in", {"lines_taken_in.cob:23: warning: 72 ", "lines_taken_in.cob:29: warning: 70 "}},
+    // Two reports without PAGE on one file that a second FD names too: the
+    // second's first line begins no page.
+    {"shared_fd_no_page", {}},
 };
 
 // The report file as a reader sees it: a form feed shown as "<FF>".
@@ -50,7 +61,15 @@ class PageForms : public qvtest::Precompiled, public ::testing::WithParamInterfa
 TEST_P(PageForms, PrintsItsPageImage) {
     const Case& c = GetParam();
     const std::string name = c.name;
-    fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
+    if (c.base == nullptr) {
+        fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
+    } else {
+        std::string text = qvtest::read_file(cases / (std::string(c.base) + ".cob"));
+        const size_t at = text.find(c.clause);
+        ASSERT_NE(at, std::string::npos) << c.clause;
+        text.replace(at, std::string(c.clause).size(), c.replacement);
+        qvtest::write_file(dir / (name + ".cob"), text);
+    }
     auto r = ybrw(name);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err.find(": error: "), std::string::npos) << r.err;

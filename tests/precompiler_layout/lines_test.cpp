@@ -264,7 +264,7 @@ TEST_F(LayoutTest, PageFitMarksOfLinesAndLineSizes) {
         {"MULTIPLE PAGE group", '2', '0', 2, '1', {}},
         {"group on one page", '0', '0', 2, '0', {}},
         {"item kept together", '2', '1', 2, '0', {}},
-        {"item in a group on one page", '0', '1', 2, '0', {355, 351}},
+        {"item in a group on one page", '0', '1', 2, '0', {351}},
         {"item of one line", '2', '1', 1, '0', {351}},
     };
     for (const Case& c : cases) {
@@ -280,6 +280,15 @@ TEST_F(LayoutTest, PageFitMarksOfLinesAndLineSizes) {
             EXPECT_NE(entry(2).page_fit_mark, '0') << c.name;
         }
     }
+    // A line size inside an item kept on one page contradicts it.
+    start();
+    build->report("R").page(60).group(kDE, "DL").multiple_page('2');
+    build->entry(5).multiple_page('1');
+    build->entry(7).multiple_page('1');
+    for (int i = 0; i < 2; ++i) build->entry(9).line('1', 1).column(1).picture("X").source("A");
+    run();
+    ASSERT_FALSE(diagnostics().empty());
+    EXPECT_EQ(diagnostics().front(), 355);
 }
 
 // A line whose fixed part already fills the shortest record of a file

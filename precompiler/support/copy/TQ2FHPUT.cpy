@@ -82,12 +82,16 @@
            PERFORM TQ2-FH-PUT.
       *
       * TQ2-FH-POSITION: a form feed when the report starts a page on
-      * a page with lines, then blank lines up to LINE-COUNTER (at most
-      * 9999 of them; a line already passed goes on the next line).
+      * a page with lines (a report without pages counts its lines on
+      * from the last one written), then blank lines up to LINE-COUNTER
+      * (at most 9999 of them; a line already passed goes on the next
+      * line).
        TQ2-FH-POSITION.
            IF TQ2-FH-PSN = 0 AND TQ2-FH-PAGE-LINE > 0
-               ADD 1 TO TQ2-FH-USED
-               MOVE X"0C" TO TQ2-FH-BUFFER (TQ2-FH-USED:1)
+               IF TQ2-FH-PAGED = "Y"
+                   ADD 1 TO TQ2-FH-USED
+                   MOVE X"0C" TO TQ2-FH-BUFFER (TQ2-FH-USED:1)
+               END-IF
                MOVE 0 TO TQ2-FH-PAGE-LINE
            END-IF
            SUBTRACT TQ2-FH-PAGE-LINE FROM TQ2-FH-LCT

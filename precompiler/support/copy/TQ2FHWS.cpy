@@ -3,10 +3,12 @@
       * hand, the item's text, the output file, and a buffer that holds
       * a form feed, the most blank lines, a CODE value and a line.
       * TQ2-FH-STYLED "Y": the file's styles are resolved as its lines
-      * are written (a DEFERRED printer file).
+      * are written (a DEFERRED printer file). TQ2-FH-PAGED "N": the
+      * report has no PAGE LIMIT, so its lines begin no page.
        01  TQ2-FH-PRINT-WORK.
            05  TQ2-FH-KIND            PIC X.
            05  TQ2-FH-STYLED          PIC X VALUE "N".
+           05  TQ2-FH-PAGED           PIC X VALUE "Y".
            05  TQ2-FH-ROOM            BINARY-LONG.
            05  TQ2-FH-ONLY-POSITION   PIC X.
            05  TQ2-FH-CODE-RECORD     PIC X.
