@@ -321,7 +321,9 @@ public:
     bool escape_noted_ = false; // 358 is issued once per run
 
     // multiples.cpp
+    int32_t places_unfit(const EntryRecord& e, int32_t n);
     void check_sum_list(EntryRecord& e);
+    void check_alternative_lists(EntryRecord& e);
     int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
     int16_t place_alternatives(const EntryRecord& place, int16_t first, int place_index, int places);
     void multiply_entry(EntryRecord& e, int16_t entry_no);
