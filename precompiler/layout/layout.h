@@ -322,7 +322,9 @@ public:
     bool escape_noted_ = false; // 358 is issued once per run
 
     // multiples.cpp
+    int32_t places_unfit(const EntryRecord& e, int32_t n);
     void check_sum_list(EntryRecord& e);
+    void check_alternative_lists(EntryRecord& e);
     int32_t place_operand(EntryRecord& e, int32_t operand, int place, int places);
     void measure_place_literal(EntryRecord& e, const PositionRecord& element, bool first);
     void drop_occurrences(EntryRecord& e);

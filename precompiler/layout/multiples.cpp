@@ -19,10 +19,10 @@ int32_t list_operand(int16_t start, int16_t count) { return int32_t(uint32_t(uin
 
 }  // namespace
 
-void Phase::check_sum_list(EntryRecord& e) {
-    if (e.content_kind != '4' && e.content_kind != '5') return;
-    ew.sum_expanded = true;
-    const int32_t n = list_count(e.content.get());
+// The places the entry prints at when a list of `n` operands does not fit
+// them (each place prints one operand, or the repetitions around the entry
+// deal them out); 0 when it fits.
+int32_t Phase::places_unfit(const EntryRecord& e, int32_t n) {
     int32_t p = 1;
     if (e.column_count.get() != 0)
         p = e.column_count.get();
@@ -31,12 +31,8 @@ void Phase::check_sum_list(EntryRecord& e) {
     bool line_factor = e.line_entry.get() > 0 && e.line_entry.get() <= lines.count() &&
                        lines.read(e.line_entry.get()).value_count.get() != 0;
     int level = gw.repetition_depth;
-    bool fits = false;
     for (int guard = 0; guard < 16; ++guard) {
-        if (n == p) {
-            fits = true;
-            break;
-        }
+        if (n == p) return 0;
         if (n < p) break;
         if (line_factor) {
             p *= lines.read(e.line_entry.get()).value_count.get();
@@ -50,7 +46,18 @@ void Phase::check_sum_list(EntryRecord& e) {
             break;
         }
     }
-    if (fits) return;
+    return p;
+}
+
+void Phase::check_sum_list(EntryRecord& e) {
+    if (e.content_kind == '8') {
+        check_alternative_lists(e);
+        return;
+    }
+    if (e.content_kind != '4' && e.content_kind != '5') return;
+    ew.sum_expanded = true;
+    const int32_t p = places_unfit(e, list_count(e.content.get()));
+    if (p == 0) return;
     ch.set_line_from_record(e.entry_line.bytes);
     ch.diagnostic(p == 1 ? 309 : 302);
     e.list_content = '0';
@@ -69,6 +76,28 @@ void Phase::measure_place_literal(EntryRecord& e, const PositionRecord& element,
     if (first || length > e.longest_literal.get()) e.longest_literal.set(length);
     if (first || length < e.shortest_literal.get()) e.shortest_literal.set(length);
     e.variable_size = e.longest_literal.get() > e.shortest_literal.get() ? '1' : '0';
+}
+
+// A list that is an alternative of a choice (the operands after a PRESENT
+// WHEN) on an entry printed once: each alternative prints one value, so the
+// list keeps its first operand.
+void Phase::check_alternative_lists(EntryRecord& e) {
+    if (e.column_count.get() != 0 || (ew.has_repetition && ew.occurs != 0) || line_values(e) != 0) return;
+    for (int16_t n = int16_t(e.condition.get()); n > 0 && n <= presence.count(); ++n) {
+        PresenceRecord& alternative = presence.read(n);
+        const bool last = alternative.last != '0';
+        if (alternative.source_kind == '4' || alternative.source_kind == '5') {
+            const PositionRecord first = positions.read(int16_t(list_start(alternative.source.get()) + 1));
+            PresenceRecord& kept = presence.read(n);
+            kept.source_kind = first.kind;
+            kept.source.set(first.value.get());
+            presence.write_back();
+            ch.set_line_from_record(e.entry_line.bytes);
+            ch.diagnostic(309);
+        }
+        if (last) break;
+    }
+    e.list_content = '0';
 }
 
 int32_t Phase::place_operand(EntryRecord& e, int32_t operand, int place, int places) {

@@ -213,6 +213,26 @@ const DiagnosticCase kCases[] = {
      "VALUE \"<<\"",
      {"error: 20 content, COLUMN or FORMAT DATE on a group item is dropped"},
      {}},
+    // Operands after the PRESENT WHEN of a SOURCE: a list as the other
+    // alternative of an entry printed once keeps its first operand.
+    {"alternative_list",
+     "REPORT IS R1",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A PRESENT WHEN W-A = 1",
+      "        W-A W-F (2)."},
+     {"D1"},
+     "SOURCE W-A PRESENT",
+     {"error: 309 a list of operands on an entry printed once; the first is kept"},
+     {}},
+    // A clause after the period of a group's entry: read as a clause of the
+    // entry, and said so (not as a clause of the RD).
+    {"clause_after_period",
+     "REPORT IS R1",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.", "        COLUMN 5 PIC 99."},
+     {"D1"},
+     "COLUMN 5 PIC 99.",
+     {"error: 151 words after the period that ends the entry, neither a level number nor the end of the description: "
+      "they are read as clauses of that entry"},
+     {}},
 };
 
 class DiagnosticLines : public qvtest::Precompiled, public ::testing::WithParamInterface<DiagnosticCase> {

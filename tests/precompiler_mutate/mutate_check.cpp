@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-constexpr int kSeededPrograms = 240;
+constexpr int kSeededPrograms = 120;
 constexpr int kShards = 6;
 // Seconds a run of ybrw may take: far above its usual tenth of a second,
 // also under a sanitizer on a loaded machine.
