@@ -277,18 +277,19 @@ class GeneratedPrograms : public ::testing::TestWithParam<int> {};
 TEST_P(GeneratedPrograms, HoldToTheRule) {
     qvtest::TempDir dir;
     const rwgen::Switches sw = seeded_switches();
-    int checked = 0, compared = 0;
+    int checked = 0, random = 0, compared = 0;
     for (int seed = 1 + GetParam(); seed <= kSeededPrograms; seed += kShards) {
         const Outcome o = check(static_cast<uint64_t>(seed), sw, dir / std::to_string(seed));
         ++checked;
+        random += !rwgen::is_form_seed(static_cast<uint64_t>(seed));
         compared += o.compared;
         EXPECT_TRUE(o.ok) << o.failure;
         fs::remove_all(dir / std::to_string(seed));
     }
     std::printf("%d programs checked, %d compared with cobc's report writer\n", checked, compared);
     // The comparison must not fall away unseen (cobc's writer refusing every
-    // program, say).
-    EXPECT_GE(compared, checked / 10);
+    // random program, say; the form programs are not compared).
+    EXPECT_GE(compared, random / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeded, GeneratedPrograms, ::testing::Range(0, kShards));

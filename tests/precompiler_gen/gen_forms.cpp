@@ -30,7 +30,7 @@ enum FormId {
     kVaryingSourceList, kStyleItem, kStyleItemBegin, kStyleItemEnd, kStyleItemClass, kStyleGroup, kStyleReport,
     kStyleFile, kDeferredBuffer, kDeferredNoBuffer, kCode, kNoLineElementary, kNoLineGroup, kNestedGroups,
     kNestedTooDeep, kMultiplePage, kNoMultiplePageItem, kSumPresentHolds, kSumPresentFails, kSumAbsent,
-    kOpenSeveral, kOpenSeveralStyled, kDeferredConditional, kRefusedRedefines, kRefusedSync, kRefusedUsage, kRefusedDestination,
+    kOpenSeveral, kOpenSeveralStyled, kModePrnt, kModeTest, kDeferredConditional, kRefusedRedefines, kRefusedSync, kRefusedUsage, kRefusedDestination,
     kRefusedAllow,
     kFormCount
 };
@@ -109,6 +109,8 @@ const std::vector<ClauseForm> kTable = {
     {"SUM ABSENT WHEN", 6},
     {"OPEN and CLOSE of several files and modes"},
     {"OPEN of several files, one with a file STYLE", 2},
+    {"SELECT ... MODE IS PRNT"},
+    {"SELECT ... MODE IS TEST"},
     // Found by this table: the field's statements are left out (an empty
     // IF that cobc refuses).
     {"TYPE ... DEFERRED, PAGE BUFFER, a conditional field after a styled one", 15},
@@ -243,6 +245,7 @@ private:
     bool file_style_ = false, report_style_ = false, group_style_ = false, open_several_ = false;
     bool multiple_page_ = false, second_line_ = false, no_multiple_item_ = false;
     std::string code_;
+    std::string mode_;  // SELECT ... MODE IS mode_: the print or the test handler writes the file
     std::vector<std::string> footing_fields_;  // CF W-C entries
     std::vector<std::string> final_fields_;    // CF FINAL entries
     enum class SumCond { None, Holds, MayFail, Absent } sum_cond_ = SumCond::None;
@@ -394,6 +397,7 @@ private:
         case kStyleItemBegin:
         case kStyleItemEnd:
         case kStyleItemClass: {
+            if (!mode_.empty()) return false;
             styled_ = true;
             const int c = at();
             Entry& e = field(2);
@@ -407,17 +411,20 @@ private:
             return true;
         }
         case kStyleGroup:
-            if (shape_ != Shape::Plain) return false;
+            if (shape_ != Shape::Plain || !mode_.empty()) return false;
             styled_ = group_style_ = true;
             return true;
-        case kStyleReport: styled_ = report_style_ = true; return true;
+        case kStyleReport:
+            if (!mode_.empty()) return false;
+            styled_ = report_style_ = true;
+            return true;
         case kStyleFile:
-            if (open_several_) return false;
+            if (open_several_ || !mode_.empty()) return false;
             styled_ = file_style_ = true;
             return true;
         case kDeferredBuffer:
         case kDeferredNoBuffer:
-            if (deferred_ || (shape_ == Shape::Nested && !pending_)) return false;
+            if (deferred_ || !mode_.empty() || (shape_ == Shape::Nested && !pending_)) return false;
             styled_ = deferred_ = true;
             buffer_ = form == kDeferredBuffer;
             // The escape forms of a styled field are what DEFERRED resolves.
@@ -440,7 +447,7 @@ private:
             return true;
         case kMultiplePage:
         case kNoMultiplePageItem:
-            if (footings_ || second_line_) return false;
+            if (footings_ || second_line_ || !mode_.empty()) return false;
             multiple_page_ = true;
             second_line_ = true;
             no_multiple_item_ = no_multiple_item_ || form == kNoMultiplePageItem;
@@ -457,9 +464,16 @@ private:
             return true;
         case kOpenSeveral:
         case kOpenSeveralStyled:
-            if (open_several_ || (form == kOpenSeveral && file_style_)) return false;
+            if (open_several_ || (form == kOpenSeveral && file_style_) ||
+                (form == kOpenSeveralStyled && !mode_.empty()))
+                return false;
             open_several_ = true;
             if (form == kOpenSeveralStyled) styled_ = file_style_ = true;
+            return true;
+        case kModePrnt:
+        case kModeTest:
+            if (styled_ || multiple_page_ || !mode_.empty()) return false;
+            mode_ = form == kModePrnt ? "PRNT" : "TEST";
             return true;
         case kRefusedRedefines: refused_.push_back({13, "REDEFINES W-I"}); return true;
         case kRefusedSync: refused_.push_back({13, "SYNC"}); return true;
@@ -504,6 +518,7 @@ private:
         line(4, "SELECT PRN ASSIGN TO \"report.out\"");
         if (buffer_) line(8, "WITH PAGE BUFFER");
         if (styled_) line(8, deferred_ ? "TYPE IS GENPRT DEFERRED" : "TYPE IS GENPRT");
+        if (!mode_.empty()) line(8, "MODE IS " + mode_);
         src_.back() += ".";
         if (open_several_) {
             line(4, "SELECT PR2 ASSIGN TO \"other.out\" LINE SEQUENTIAL.");
