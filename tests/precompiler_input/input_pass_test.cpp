@@ -846,9 +846,9 @@ TEST_F(InputPass, LineDiagnosticsAreReportedOnceAtTheirLine) {
     o.cc_marker = '$';
     EXPECT_EQ(reported(run_pass(dir.path(), "C.cob", o)), (Want{{85, 1}}));
     // Pairs never applied, dropped by a REPLACE statement after other text:
-    // the warning stands on the statement.
+    // the warning stands on the statement whose pairs they were.
     file("R.cob", fx("REPLACE ==A== BY ==B==.") + fx("    DISPLAY 1. REPLACE ==C== BY ==D==."));
-    EXPECT_EQ(reported(run_pass(dir.path(), "R.cob")), (Want{{75, 3}}));
+    EXPECT_EQ(reported(run_pass(dir.path(), "R.cob")), (Want{{75, 1}}));
     // An operand that is not pseudo-text: the warning at the line it is in.
     file("P.cob", fx("REPLACE ==A== BY ==B==") + fx("        C BY ==D==."));
     EXPECT_EQ(reported(run_pass(dir.path(), "P.cob")), (Want{{77, 2}}));

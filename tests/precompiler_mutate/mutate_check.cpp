@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "tests/support/cobol.h"
+#include "tests/support/long_run.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -325,34 +325,16 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep) {
             }
         });
     for (std::thread& t : threads) t.join();
-    std::sort(failed.begin(), failed.end());
     std::printf("%d mutated programs tried, %zu failed\n", tried.load(), failed.size());
-    if (!failed.empty()) {
-        std::printf("failed seeds:");
-        for (uint64_t s : failed) std::printf(" %llu", static_cast<unsigned long long>(s));
-        std::printf("\n");
-    }
+    qvtest::print_failed_seeds(failed);
     return failed.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int programs = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    uint64_t first = 1;
-    std::string keep;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* option) -> const char* {
-            const size_t n = std::strlen(option);
-            return arg.compare(0, n, option) == 0 ? argv[i] + n : nullptr;
-        };
-        if (const char* v = value("--programs=")) programs = std::atoi(v);
-        else if (const char* v = value("--first-seed=")) first = std::strtoull(v, nullptr, 10);
-        else if (const char* v = value("--jobs=")) jobs = std::max(1, std::atoi(v));
-        else if (const char* v = value("--keep=")) keep = v;
-    }
-    if (programs > 0) return long_run(programs, first, jobs, keep);
+    const qvtest::LongRunOptions o = qvtest::long_run_options(argc, argv);
+    if (o.programs > 0) return long_run(o.programs, o.first_seed, o.jobs, o.keep);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
