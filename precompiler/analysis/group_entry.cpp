@@ -224,7 +224,6 @@ bool ReportAnalysis::entry_end() {
     bool description_end = code_ == code::kEnd;
     int16_t next_level = 0;
     if (!description_end) {
-        uint32_t line = ch_->line();
         ch_->look();
         next_level = ch_->literal() ? 0 : static_cast<int16_t>(convert_level(ch_->text()));
         if (next_level == 0) {
@@ -240,7 +239,6 @@ bool ReportAnalysis::entry_end() {
                 }
             }
             if (code_ != code::kEnd) {
-                ch_->set_line(line);
                 ch_->diagnostic(151);
                 return false;
             }
