@@ -44,8 +44,10 @@ protected:
             EXPECT_NE(at, std::string::npos) << clause;
             if (at != std::string::npos) text.replace(at, clause.size(), replacement);
         }
-        if (fs::exists(cases / (base + ".rwp"))) fs::copy_file(cases / (base + ".rwp"), dir / "LASER.RWP", fs::copy_options::overwrite_existing);
+        if (fs::exists(cases / (base + ".rwp")))
+            fs::copy_file(cases / (base + ".rwp"), dir / "LASER.RWP", fs::copy_options::overwrite_existing);
         qvtest::write_file(dir / (name + ".cob"), text);
+        fs::remove(dir / "report.out");
         auto r = ybrw(name);
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return {};
