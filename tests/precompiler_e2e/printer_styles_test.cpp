@@ -44,8 +44,10 @@ protected:
             EXPECT_NE(at, std::string::npos) << clause;
             if (at != std::string::npos) text.replace(at, clause.size(), replacement);
         }
-        if (fs::exists(cases / (base + ".rwp"))) fs::copy_file(cases / (base + ".rwp"), dir / "LASER.RWP", fs::copy_options::overwrite_existing);
+        if (fs::exists(cases / (base + ".rwp")))
+            fs::copy_file(cases / (base + ".rwp"), dir / "LASER.RWP", fs::copy_options::overwrite_existing);
         qvtest::write_file(dir / (name + ".cob"), text);
+        fs::remove(dir / "report.out");
         auto r = ybrw(name);
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         if (r.exit_code != 0) return {};
@@ -71,9 +73,14 @@ protected:
 // begin codes (CUT has ENDS only, NORMAL is the class member in effect) or
 // no end codes (MARK, ALT-FONT's end is NORMAL's begin): each item's end
 // answers its own begin, so the report's end codes and then the file's
-// close the report. Under TYPE IS TEST the same stack gives the test codes.
+// close the report. The file's and the report's styles may be one-sided
+// too (TOP has ENDS only, HEAD BEGINS only). Under TYPE IS TEST the same
+// stack gives the test codes.
 TEST_F(ReportFiles, EveryStyleEndClosesItsOwnBegin) {
     expect_pages(run_case("style_ends", "style_ends"), "style_ends");
+    expect_pages(run_case("style_ends_one_sided", "style_ends",
+                          {{"STYLE BOLD", "STYLE TOP"}, {"STYLE UNDERLINE", "STYLE HEAD"}}),
+                 "style_ends_one_sided");
     expect_pages(run_case("style_ends_test", "style_ends",
                           {{"TYPE IS LASER", "TYPE IS TEST"},
                            {"STYLE BOLD", "STYLE FILE-BOLD"},
@@ -87,11 +94,15 @@ TEST_F(ReportFiles, OpenAndCloseListsKeepEveryFileAndMode) {
     expect_pages(run_case("open_lists", "open_lists"), "open_lists");
 }
 
-// DEFERRED on a file without PAGE BUFFER: the escape forms are resolved as
-// the pages print, never left in the file; SET LINE and SET COLUMN lay lines
-// beside others as with PAGE BUFFER.
+// DEFERRED on a file without PAGE BUFFER, a file of its own: the escape
+// forms are resolved as the pages print, never left in the file; SET LINE
+// and SET COLUMN lay lines beside others as with PAGE BUFFER.
 TEST_F(ReportFiles, DeferredStylesAreResolvedWithoutPageBuffer) {
-    expect_pages(run_case("deferred_plain", "deferred_plain"), "deferred_plain");
+    expect_pages(run_case("deferred_plain", "deferred_styles",
+                          {{"               WITH PAGE BUFFER\n", "               ORGANIZATION IS LINE SEQUENTIAL\n"},
+                           {"           SET LINE UP BY 2.\n           SET COLUMN TO 20.\n", ""},
+                           {"           SET COLUMN LEFT BY 20.\n", ""}}),
+                 "deferred_plain");
     expect_pages(run_case("deferred_unbuffered", "deferred_styles", {{"               WITH PAGE BUFFER\n", ""}}),
                  "deferred_styles");
 }
