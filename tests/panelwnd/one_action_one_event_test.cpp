@@ -18,11 +18,12 @@ using namespace qv::panel;
 // ACTS: a drop-down-list combo box (field 1, id 101, focused when shown), an
 // upper-case code edit with a context menu (2, id 102), a check box (3,
 // 103), a list box with selection events (4, 104), an image that asks for
-// clicks (5, 105), the push buttons OK (77, 106) and Two (78, 107); the
-// menu bar File (Open Ctrl+O, Exit) and Help (F2); Esc gives 88.
+// clicks (5, 105), the push buttons OK (77, 106) and Two (78, 107), a radio
+// button (6, 108), a multi-line edit (7, 109) and a selector button (8,
+// 110); the menu bar File (Open Ctrl+O, Exit) and Help (F2); Esc gives 88.
 Panel acts_panel() {
     PanelBuilder b("ACTS", kPanelPopup);
-    b.title({"Acts"}).working_set(1).window(10, 10, 220, 150).fields(5).own_menu(1);
+    b.title({"Acts"}).working_set(1).window(10, 10, 220, 150).fields(8).own_menu(1);
     b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
     b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
     b.add_menu({.level = 2, .event = 9, .flags = 0x0800}, {"E&xit"});
@@ -51,10 +52,19 @@ Panel acts_panel() {
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 130, .y = 100,
                    .width = 40, .height = 14, .style = kTabStop},
                   {"Two"});
+    b.add_control({.type = kControlRadio, .field_number = 6, .x = 10, .y = 100, .width = 40, .height = 10,
+                   .style = kTabStop | 0x00020000 | 9, .value_length = 1},
+                  {"Air"});
+    b.add_control({.type = kControlMultiLine, .field_number = 7, .x = 150, .y = 70, .width = 60, .height = 24,
+                   .style = kTabStop | kBorder | 0x0004, .value_length = 20, .format_kind = 'A'});
+    b.add_control({.type = kControlSelector, .field_number = 8, .x = 80, .y = 120, .width = 40, .height = 14,
+                   .style = kTabStop, .value_length = 6, .format_kind = 'A'});
     BuiltPanel p = b.build();
     put_list(p, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
     put_list(p, 4, {"Red", "Green", "Blue"}, 8, "");
     std::memcpy(p.panel4.data() + p.values[2], "0", 1);
+    std::memcpy(p.panel4.data() + p.values[7], "0", 1);
+    std::memcpy(p.panel4.data() + p.values[9], "Pick  ", 6);
     return {p};
 }
 
@@ -97,7 +107,12 @@ const ActCase kCases[] = {
     // A push button: a double click is two clicks, quick clicks one each.
     {"push button double click", acts_panel, "dblclick 106\nclick 107\n", {{77}, {77}, {78}}},
     {"push button quick clicks", acts_panel, "click 106\nclick 106\nclick 107\n", {{77}, {77}, {78}}},
-    // A list box's selection change, a check box's state with the next event.
+    // A selector button: its own event for each click.
+    {"selector button double click", acts_panel, "dblclick 110\nclick 106\n", {{6008}, {6008}, {77}}},
+    // A list box's selection change; a check box's and a radio button's
+    // state and a multi-line edit's text with the next event.
+    {"radio button clicked", acts_panel, "click 108\nclick 106\n", {{77, Value{8, "1"}}}},
+    {"multi-line edit typed into", acts_panel, "click 109\ntext \"hi\"\nclick 106\n", {{77, Value{9, "hi"}}}},
     {"list box row clicked", acts_panel, "click 104@10,20\nclick 106\n", {{-4004}, {77}}},
     {"check box clicked", acts_panel, "click 103\nclick 106\n", {{77, Value{3, "1"}}}},
     // Alt+Down drops the combo box's list (nothing chosen yet); Down and
