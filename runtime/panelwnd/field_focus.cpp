@@ -9,6 +9,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
 #include "qvplat/window.h"
+#include "runtime/common/held_events.h"
 #include "runtime/panelwnd/field_subclass.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -19,6 +20,11 @@ namespace {
 constexpr uint32_t kNotify = 0x0100;
 constexpr int32_t kEventEntryBase = 3000;
 constexpr int32_t kEventImageBase = 6000;
+
+// The image whose press gave its click event, until the press is let go:
+// a press on an image reaches the image window and its release the picture
+// inside, whose click notification (STN_CLICKED) is then the same click.
+win::HWND pressed_image = 0;
 
 bool is_button_type(int16_t type) { return type == panel::kControlPushButton || type == panel::kControlSelector; }
 
@@ -145,11 +151,14 @@ void kill_focus(FieldMessage& f) {
 }
 
 void button_down(FieldMessage& f) {
+    pressed_image = 0;
     if (handled(f)) {
         int16_t type = f.c.type();
         if (type == panel::kControlListView) window_state(f.panel.window).list_view_keys[f.c.number].input = 0;
-        if (type == panel::kControlImage && (static_cast<uint32_t>(f.c.entry->style.get()) & kNotify))
+        if (type == panel::kControlImage && (static_cast<uint32_t>(f.c.entry->style.get()) & kNotify)) {
             image_click(f, true);
+            pressed_image = f.control;
+        }
         if (!is_focused(f)) {
             if (is_button_type(type)) {
                 f.cell().hot_state.set("1");
@@ -161,15 +170,24 @@ void button_down(FieldMessage& f) {
     field_default(f);
 }
 
+void button_up(FieldMessage& f) {
+    if (f.control == pressed_image) pressed_image = 0;
+    field_default(f);
+}
+
 void double_click(FieldMessage& f) {
     if (handled(f) && f.c.type() == panel::kControlCheckBox) f.message = win::WM_LBUTTONDOWN;
     field_default(f);
 }
 
-// STN_CLICKED of an image: the same event, by field number, as a press.
+// STN_CLICKED of an image: the same event, by field number, as a press;
+// the person's release of a press that gave it already gives none.
 void static_command(FieldMessage& f) {
     if (handled(f)) {
-        if ((f.wparam >> 16) == 0 && f.c.type() == panel::kControlImage) image_click(f, false);
+        if ((f.wparam >> 16) == 0 && f.c.type() == panel::kControlImage) {
+            if (f.control == pressed_image && wm::person_input()) pressed_image = 0;
+            else image_click(f, false);
+        }
         f.cell().focus_origin.set("M");
     }
     field_default(f);

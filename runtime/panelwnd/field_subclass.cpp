@@ -288,6 +288,7 @@ void dispatch(FieldMessage& f) {
         case win::WM_SYSKEYDOWN: return alt_key(f);
         case 0x0053: return help_key(f);
         case win::WM_LBUTTONDOWN: return button_down(f);
+        case win::WM_LBUTTONUP: return button_up(f);
         case 0x0203: return double_click(f);
         case win::WM_COMMAND: return static_command(f);
         case win::WM_CONTEXTMENU: return context_menu(f);

@@ -78,6 +78,7 @@ void user_set_focus(FieldMessage& f);        // WM_USER_SETFOCUS
 void button_query(FieldMessage& f);          // WM_USER_LBUTTONQUERY
 void kill_focus(FieldMessage& f);            // WM_KILLFOCUS
 void button_down(FieldMessage& f);           // WM_LBUTTONDOWN
+void button_up(FieldMessage& f);             // WM_LBUTTONUP
 void double_click(FieldMessage& f);          // WM_LBUTTONDBLCLK
 void static_command(FieldMessage& f);        // WM_COMMAND (an image's click)
 void set_check(FieldMessage& f);             // BM_SETCHECK

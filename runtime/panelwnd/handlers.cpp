@@ -334,6 +334,12 @@ void accelerator_check(Message& m, uint32_t key, bool alt) {
         trace("Focus change via program   (Accel)");
         record_event(c, m.window, entry->event.get(), wm::kTypeAccelerator);
     }
+    // Alt+letter matched as a key: its character, queued behind it, would
+    // come back as the menu key and match again.
+    if (m.message == win::WM_SYSKEYDOWN) {
+        win::MSG character{};
+        win::PeekMessageA(&character, m.window, win::WM_SYSCHAR, win::WM_SYSCHAR, win::PM_REMOVE);
+    }
     m.result = 0;
 }
 

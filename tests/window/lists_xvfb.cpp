@@ -24,6 +24,7 @@
 #include "qvplat/display.h"
 #include "qvplat/environment.h"
 #include "qvplat/memory.h"
+#include "qvplat/menu.h"
 #include "qvplat/window.h"
 #include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
@@ -31,6 +32,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/window/dialog_template.h"
 #include "tests/window/person_display.h"
+#include "tests/window/scroll_controls.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ struct Home : DisplayHome {
 struct Told {
     std::vector<int> codes;  // WM_COMMAND codes and WM_NOTIFY codes (as int)
     int parent_presses = 0;  // presses that reached the window itself
+    int menu_commands = 0;   // items chosen from the window's menu bar
     fs::path picture;        // taken once when a list or calendar has dropped
     bool pictured = false;
 };
@@ -73,6 +76,7 @@ void take_picture() {
 LRESULT parent_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
         case WM_COMMAND:
+            if (lp == 0) ++g_told.menu_commands;
             g_told.codes.push_back(static_cast<int>(wp >> 16));
             // The list shows once the notification is answered.
             if ((wp >> 16) == CBN_DROPDOWN) PostMessageA(h, kTakePicture, 0, 0);
@@ -501,6 +505,70 @@ TEST(ListsAtDisplay, DatePickerCalendarByKeysAndOutsideClick) {
         EXPECT_EQ(g_told.parent_presses, 0);
         ASSERT_TRUE(g_told.pictured);
         home.open_picture();
+        DestroyWindow(top);
+    }
+}
+
+// With a menu bar on the window, Alt+Down drops the combo box's list or the
+// date picker's calendar and the keys after it are theirs: Down and Enter
+// take the next item, Right and Enter the next day. Letting Alt go after
+// the chord opens no menu.
+TEST(ListsAtDisplay, AltDownLeavesTheNextKeysToTheListNotTheMenuBar) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    auto with_menu = [](HWND top) {
+        HMENU bar = CreateMenu(), file = CreatePopupMenu();
+        AppendMenuA(file, MF_STRING, 40, "&Open");
+        AppendMenuA(bar, MF_POPUP, static_cast<uintptr_t>(file), "&File");
+        AppendMenuA(bar, MF_STRING, 42, "&Help");
+        SetMenu(top, bar);
+    };
+    {
+        Home home("alt-down-combo");
+        HWND top = recording_window(home);
+        with_menu(top);
+        HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 20, 20,
+                                     150, 150, top, 7, 0, nullptr);
+        for (const char* text : {"Alpha", "Beta", "Gamma"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        auto xdotool = person(keys({"alt+Down", "Down", "Return"}), home);
+        run_until(xdotool, [&] {
+            return SendMessageA(combo, CB_GETCURSEL, 0, 0) == 1 && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0;
+        });
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(g_told.menu_commands, 0);
+        DestroyWindow(top);
+    }
+    {
+        Home home("alt-down-calendar");
+        HWND top = recording_window(home);
+        with_menu(top);
+        HWND picker = date_picker(top);
+        auto xdotool = person(keys({"alt+Down", "Right", "Return"}), home);
+        run_until(xdotool, [&] { return picked(picker) == "2024-03-16"; });
+        EXPECT_EQ(picked(picker), "2024-03-16");
+        EXPECT_EQ(SendMessageA(picker, DTM_GETMONTHCAL, 0, 0), 0);
+        EXPECT_EQ(g_told.menu_commands, 0);
+        DestroyWindow(top);
+    }
+}
+
+// Quick clicks on a scroll bar's down arrow each scroll a row, in every
+// control with a bar of its own: a double click, a click and another
+// double click scroll five.
+TEST(ListsAtDisplay, QuickClicksOnAScrollArrowEachScroll) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const scroll_controls::ArrowCase& c : scroll_controls::kArrowCases) {
+        SCOPED_TRACE(c.name);
+        Home home("arrow");
+        HWND top = recording_window(home);
+        HWND control = c.make(top);
+        ASSERT_NE(control, 0u);
+        const RECT r = screen_rect(control);
+        const int x = r.right.get() - 9, y = r.bottom.get() - 9;
+        auto xdotool = person(double_click_at(x, y) + click_at(x, y) + double_click_at(x, y), home);
+        run_until(xdotool, [&] { return c.first_row(control) == 5; });
+        EXPECT_EQ(c.first_row(control), 5);
         DestroyWindow(top);
     }
 }

@@ -134,6 +134,9 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
             return default_hit_test(*w, static_cast<int16_t>(lparam & 0xFFFF), static_cast<int16_t>((lparam >> 16) & 0xFFFF));
         case WM_NCLBUTTONDOWN: return nonclient_button_down(h, wparam, lparam);
         case WM_NCLBUTTONDBLCLK:
+            // The second press of quick clicks on a scroll bar is a press
+            // like the first: each scrolls.
+            if (wparam == HTVSCROLL || wparam == HTHSCROLL) return nonclient_button_down(h, wparam, lparam);
             // A double click on the caption maximizes or restores (a minimized
             // window too); on the system-menu box it closes.
             if (wparam == HTCAPTION && (w->minimized || w->maximized))

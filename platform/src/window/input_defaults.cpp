@@ -31,12 +31,6 @@ LPARAM screen_point(Window& w, LPARAM lparam) {
     return static_cast<LPARAM>((p.x.get() & 0xFFFF) | (static_cast<uint32_t>(p.y.get() & 0xFFFF) << 16));
 }
 
-// True from a press of Alt alone until another key goes down with it.
-bool& alt_alone() {
-    static bool alone = false;
-    return alone;
-}
-
 }  // namespace
 
 LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -56,21 +50,17 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_SYSKEYDOWN:
             // Alt pressed and let go with no other key between enters the
-            // menu bar, as F10 does.
-            if (wparam == VK_MENU) {
-                if (!(lparam & (1 << 30))) alt_alone() = true;
-                return 0;
-            }
-            alt_alone() = false;
+            // menu bar, as F10 does (the queue notes the keys between).
+            if (wparam == VK_MENU) return 0;
             if (wparam == VK_F10 && shift) send(h, WM_CONTEXTMENU, h, -1);
             else if (wparam == VK_F10) send(top_level_of(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
             // Alt+F4 closes the top-level window, whichever of its controls has the focus.
             else if (wparam == VK_F4) send(top_level_of(h), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_SYSKEYUP:
-            if (wparam == VK_MENU && alt_alone() && !shift && !(win::GetKeyState(VK_CONTROL) & 0x80))
+            if (wparam == VK_MENU && sys().alt_alone && !shift && !(win::GetKeyState(VK_CONTROL) & 0x80))
                 send(top_level_of(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
-            alt_alone() = false;
+            sys().alt_alone = false;
             return 0;
         case WM_SYSCHAR:
             if (wparam != '\r' && wparam != 0x1B) {

@@ -306,11 +306,6 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_VSCROLL: scroll_by_bar(*w, s, wp); return 0;
-        case WM_NCLBUTTONDBLCLK:
-            // Quick clicks on the scroll bar each scroll, the second as
-            // much as the first.
-            if (wp == HTVSCROLL || wp == HTHSCROLL) return win::DefWindowProcA(h, WM_NCLBUTTONDOWN, wp, lp);
-            return win::DefWindowProcA(h, m, wp, lp);
         case 0x020A /* WM_MOUSEWHEEL */: scroll_by_wheel(*w, s, wp); return 0;
         case WM_SIZE: sync_scroll(*w, s); return win::DefWindowProcA(h, m, wp, lp);
         case WM_LBUTTONDBLCLK:

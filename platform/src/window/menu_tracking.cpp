@@ -25,7 +25,6 @@
 
 #include "controls.h"
 #include "bars.h"
-#include "person_dialogs.h"
 #include "popup.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/menu.h"
@@ -576,7 +575,6 @@ namespace qvplat::wnd {
 
 void system_key_menu(HWND h, WPARAM, LPARAM key) {
     Guard g(sys().lock);
-    if (!person_at_display()) return;
     const HWND top = top_level_of(h);
     auto w = peek_window(top);
     if (!w) return;

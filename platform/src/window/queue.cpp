@@ -50,6 +50,14 @@ void note_input(const QueuedMessage& m) {
         if (down) keys[vk] = static_cast<unsigned char>(0x80 | ((keys[vk] & 1) ^ ((keys[vk] & 0x80) ? 0 : 1)));
         else keys[vk] &= 0x01;
     };
+    // Any key or button pressed with Alt makes it a chord, whichever window
+    // takes the press (a combo box keeps Alt+Down to itself).
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN || m.message == WM_LBUTTONDOWN ||
+        m.message == WM_RBUTTONDOWN) {
+        bool alt_pressed = (m.message == WM_SYSKEYDOWN || m.message == WM_KEYDOWN) && (m.wparam & 0xFF) == VK_MENU;
+        if (!alt_pressed) sys().alt_alone = false;
+        else if (!(m.lparam & (1 << 30))) sys().alt_alone = true;
+    }
     switch (m.message) {
         case WM_KEYDOWN: case WM_SYSKEYDOWN: press(m.wparam, true); break;
         case WM_KEYUP: case WM_SYSKEYUP: press(m.wparam, false); break;

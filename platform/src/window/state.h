@@ -209,6 +209,8 @@ struct System {
     HCURSOR cursor = 0;
     unsigned char key_state[256] = {};
     unsigned char async_key_state[256] = {};
+    // Alt went down and no other key or button since: letting it go enters the menu bar.
+    bool alt_alone = false;
     ExhaustedHandler exhausted;
     InputSource input_source;
     // Wakes waiting threads: bumped (under `wake_mutex`) whenever something

@@ -187,6 +187,7 @@ void reset_window_system_for_testing() {
     s.cursor_count = 0;
     std::fill(std::begin(s.key_state), std::end(s.key_state), 0);
     std::fill(std::begin(s.async_key_state), std::end(s.async_key_state), 0);
+    s.alt_alone = false;
     s.exhausted = nullptr;
     s.input_source = nullptr;
     reset_scripted_user();
