@@ -380,12 +380,17 @@ void return_to_application() {
     stop_panel_timer();
     p1.language.set(static_cast<int16_t>(g.language.get() + 1));
     int16_t event = p1.event.get();
-    if ((m.action == panel::kActionDisplayReturn || m.action == panel::kActionWizardAsSheet) &&
-        (event == panel::kEventFocus || event == panel::kEventNull || event == 0)) {
+    auto clear_event = [&p1] {
         p1.event.set(0);
         p1.event_panel_name.set("");
         p1.event_working_set.set(0);
-    }
+    };
+    if ((m.action == panel::kActionDisplayReturn || m.action == panel::kActionWizardAsSheet) &&
+        (event == panel::kEventFocus || event == panel::kEventNull || event == 0))
+        clear_event();
+    // The null event is never returned, whatever the request (a Close that
+    // activates its window first may leave it).
+    if (event == panel::kEventNull) clear_event();
     if (m.action == panel::kActionClose && m.current.cell == 1 && !m.second_copy) {
         m.trace.first_call.set("Y");
         p1.action.set(panel::kActionDisplayReturn);

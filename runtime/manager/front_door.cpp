@@ -12,6 +12,7 @@
 #include "runtime/common/export.h"
 #include "runtime/manager/front_door.h"
 #include "runtime/manager/manager.h"
+#include "runtime/panelwnd/panel_window.h"
 #include "runtime/manager/remote_session.h"
 #include "runtime/winfunc/service.h"
 
@@ -123,6 +124,7 @@ void reset_for_testing() {
     f.command_line_for_testing.clear();
     rs::reset_session_for_testing();
     reset_manager_for_testing();
+    panelwnd::reset_trace_for_testing();
 }
 
 void panel_call(void* p1, void* p2, void* p3, void* p4, const Items& sizes) {

@@ -95,7 +95,16 @@ bool items_fit(Items& items) {
 }
 
 void check_items(Items& items) {
-    if (!items_fit(items)) invalid_data();
+    if (items_fit(items)) return;
+    // The fatal box names the panel of this request, not the one before,
+    // when its Panel-1 holds the name and working set; no definition is read.
+    Manager& m = manager();
+    constexpr size_t kNameAndSet = sizeof(panel::Panel1::panel_name) + sizeof(panel::Panel1::working_set);
+    const bool named = items.p1 != nullptr && (items.size1 == 0 || items.size1 >= kNameAndSet);
+    m.current.name = named ? std::string(items.p1->panel_name.view()) : std::string();
+    m.current.working_set = named ? items.p1->working_set.get() : 0;
+    m.panel2 = nullptr;
+    invalid_data();
 }
 
 void list_cells() {

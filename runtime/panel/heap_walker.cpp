@@ -2,15 +2,18 @@
 // through the trace log. The first call records every allocated block in
 // the caller's heap report record; every later call traces the blocks the
 // record does not hold and the change of the total since the first call.
+// The process and its heaps are asked through the traced wrappers, with the
+// module's trace record, so that a traced run shows those calls too.
 #include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
 
 #include "qvplat/memory.h"
-#include "qvplat/process.h"
 #include "runtime/common/cobol_items.h"
 #include "runtime/panel/panel_definition.h"
+#include "runtime/syscall/memory.h"
+#include "runtime/syscall/process.h"
 #include "runtime/trace/trace.h"
 
 namespace qv::panel {
@@ -63,17 +66,29 @@ void heap_walker(std::span<unsigned char> report) {
     auto* blocks = reinterpret_cast<HeapBlock*>(report.data() + sizeof(HeapReportHead));
     // The record holds as many blocks as the caller's item has room for.
     size_t room = std::min(kMaxBlocks, (report.size() - sizeof(HeapReportHead)) / sizeof(HeapBlock));
-    if (win::GetCurrentProcess() == 0) return;
+    int32_t process = 0;
+    entry::QX_GETCURRENTPROCESS(&record, &process);
+    if (process == 0) return;
+    // The object counts are asked as they always were; nothing uses them.
+    for (int32_t kind : {0, 1}) {
+        int32_t count = 0;
+        entry::QX_GETGUIRESOURCES(&record, &process, &kind, &count);
+    }
     const bool first = head.state.bytes[0] == '\0';
     size_t recorded = std::min<size_t>(head.count.get(), room);
-    win::HANDLE heaps[kMaxHeaps] = {};
-    win::DWORD heap_count = std::min<win::DWORD>(win::GetProcessHeaps(kMaxHeaps, heaps), kMaxHeaps);
+    uint32_t heaps[kMaxHeaps] = {};
+    int32_t heap_room = kMaxHeaps, found = 0;
+    entry::QX_GETPROCESSHEAPS(&record, &heap_room, heaps, &found);
+    const int heap_count = std::clamp(found, 0, kMaxHeaps);
     int64_t total = 0, unrecorded = 0;
     bool full_traced = false;
-    for (win::DWORD h = 0; h < heap_count; ++h) {
+    for (int h = 0; h < heap_count; ++h) {
         win::PROCESS_HEAP_ENTRY entry{};
         std::memset(&entry, 0, sizeof entry);
-        while (win::HeapWalk(heaps[h], &entry)) {
+        int32_t heap = static_cast<int32_t>(heaps[h]), walked = 0;
+        for (;;) {
+            entry::QX_HEAPWALK(&record, &heap, &entry, &walked);
+            if (walked == 0) break;
             if (entry.flags.get() != win::PROCESS_HEAP_ENTRY_BUSY) continue;
             uint32_t address = entry.data.get(), size = entry.size.get();
             total += size;

@@ -183,6 +183,7 @@ void button_command(Message& m, Control& c, uint16_t code) {
 }
 
 void list_box_command(Message& m, Control& c, uint16_t code) {
+    trace(list_box_notification_name(code));
     if (code == 1) {
         list_selection_changed(m, c);
     } else if (code == 5 && foreground_is_ours(m)) {
@@ -215,6 +216,7 @@ void combo_selection_changed(Message& m, Control& c) {
 }
 
 void combo_command(Message& m, Control& c, uint16_t code) {
+    trace(combo_box_notification_name(code));
     if (user_code(m, c, code, false)) return;
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     switch (code) {

@@ -220,7 +220,7 @@ bool unchecked_handler(Message& m) {
             if (m.cell != nullptr) tear_down_last(m);
             return true;
         case win::WM_MOVE:
-            if (m.cell != nullptr && !cancelled(*m.cell)) window_moved(m);
+            if (m.cell != nullptr) window_moved(m);
             else default_processing(m);
             return true;
         default:

@@ -53,6 +53,10 @@ void register_trace_program(TraceProgram program) {
     trace::register_program(s.record);
 }
 
+void reset_trace_for_testing() {
+    for (bool& registered : trace_registered) registered = false;
+}
+
 void set_trace_depth(const char digits[2]) { std::memcpy(trace_state().depth, digits, 2); }
 
 namespace {

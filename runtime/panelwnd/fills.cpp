@@ -199,28 +199,30 @@ void fill_combo_box(Message& m, Control& c) {
 }  // namespace
 
 // The repaint test: at creation, while the deferral state repaints
-// everything, without copies, or when the value or the attribute record
-// differs from the copy the window manager made at the last return.
+// everything, without a value copy, or when the value differs from the copy
+// the window manager made at the last return. A colour change alone is the
+// paint test's (the update pass invalidates the control): it refills nothing.
 bool needs_repaint(const Message& m, const Control& c, bool creating) {
     if (c.paint_status() == 'N') return false;
     if (creating) return true;
     const WindowState* state = find_window_state(m.window);
-    if (state != nullptr && state->deferral == '2') return true;
     const Cell& cell = *m.cell;
-    if (cell.panel4_copy.get() == 0) return true;
-    if (!c.value.empty()) {
-        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.panel4_copy.get())));
-        size_t at = static_cast<size_t>(c.entry->data_position.get() - 1);
-        if (copy == nullptr || at + c.value.size() > static_cast<size_t>(cell.panel4_copy_length.get()) ||
-            std::memcmp(copy + at, c.value.data(), c.value.size()) != 0)
-            return true;
+    if ((state != nullptr && state->deferral == '2') || cell.panel4_copy.get() == 0) {
+        trace("Test repaint", {"ON"});
+        return true;
     }
-    if (c.attribute != nullptr && cell.attribute_copy.get() != 0) {
-        auto* copy = static_cast<unsigned char*>(qvplat::address_pointer(win::GlobalLock(cell.attribute_copy.get())));
-        size_t at = static_cast<size_t>(c.field() - 1) * panel::kFieldAttributeSize;
-        if (copy == nullptr || std::memcmp(copy + at, c.attribute, 3) != 0) return true;
+    if (c.value.empty()) return false;
+    auto* copy = static_cast<const char*>(qvplat::address_pointer(win::GlobalLock(cell.panel4_copy.get())));
+    const size_t at = static_cast<size_t>(c.entry->data_position.get() - 1);
+    if (copy == nullptr || at + c.value.size() > static_cast<size_t>(cell.panel4_copy_length.get())) {
+        trace("Test repaint", {"ON"});
+        return true;
     }
-    return false;
+    const std::string_view value(reinterpret_cast<const char*>(c.value.data()), c.value.size());
+    const std::string_view before(copy + at, c.value.size());
+    const bool changed = value != before;
+    trace("Test repaint              (New/Old)", {value, before, changed ? 1 : 0});
+    return changed;
 }
 
 std::string value_text(const Control& c) {

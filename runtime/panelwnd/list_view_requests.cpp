@@ -112,7 +112,7 @@ void keyed_request(ListView& v, Host& host, char request) {
                 v.last_position = kLastPosition;
             }
             host.warn(repeat_warning(request, {}));
-            host.record(8003, 1);
+            host.record(8003, 7);
             return;
         }
         if (!host.event_pending()) ++v.repeat_count;

@@ -50,7 +50,8 @@ public:
                 m_.cell->accelerator_mark.set("A");
                 trace("Setting Accelerators ON");
                 trace("Accelerator:    (Key/Event/ADTDEX) ",
-                      {accelerator_text(e->accelerator.get()), e->event.get(), e->accelerator.get(), name_of(*m_.cell)});
+                      {accelerator_text(e->accelerator.get()), e->event.get(), e->accelerator.get(),
+                       menu_kind_name(e->use_mark.bytes[0]), name_of(*m_.cell)});
             }
             if (e->use_mark.bytes[0] != static_cast<unsigned char>(request_.kind)) continue;
             if (request_.kind == '2' && e->owner_entry.get() != request_.owner) continue;

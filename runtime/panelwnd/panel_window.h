@@ -126,11 +126,23 @@ void trace_labelled(std::string_view text, std::initializer_list<TraceValue> val
 // stage of no name).
 std::string_view system_command_name(uint32_t command);
 std::string_view draw_stage_name(uint32_t stage);
+// A menu entry's kind (its use mark) in words: "Window menu", "Context
+// Deflt", "Context Ctrl", "SysMenuCtrl", "Button", "Blind"; none for the
+// unused kinds.
+std::string_view menu_kind_name(unsigned char kind);
+// A list box's or a combo box's notification code by name ("LBN_OTHER",
+// "CBN_OTHER" for a code of no name).
+std::string_view list_box_notification_name(uint16_t code);
+std::string_view combo_box_notification_name(uint16_t code);
 // The program name of the trace record: "QV_20P" and the nesting digits.
 void set_trace_depth(const char digits[2]);
 // Registers the procedure's trace record (at first use, and again at window
 // creation, so a trace log started afresh finds it).
 void register_trace_program(TraceProgram program);
+// Forgets the registrations (tests that start the trace log afresh): the
+// next use makes each record anew, so that no record keeps a slot of the
+// log before, which now names another program's entry.
+void reset_trace_for_testing();
 class TraceScope {
 public:
     explicit TraceScope(TraceProgram program) : before_(active_trace_program) {

@@ -1,4 +1,5 @@
-// The names of the panel window's system-command and custom-draw trace lines.
+// The names of the panel window's system-command, custom-draw, accelerator
+// and list and combo box notification trace lines.
 #include <array>
 
 #include "runtime/panelwnd/panel_window.h"
@@ -26,6 +27,22 @@ constexpr std::array<Named, 10> kDrawStages{{
     {0x20000, "SUBITEM"},
 }};
 
+constexpr std::array<Named, 6> kMenuKinds{{
+    {'0', "Window menu"}, {'1', "Context Deflt"}, {'2', "Context Ctrl"},
+    {'7', "SysMenuCtrl"}, {'8', "Button"},        {'9', "Blind"},
+}};
+
+constexpr std::array<Named, 5> kListBoxNotifications{{
+    {1, "LBN_SELCHANGE"}, {2, "LBN_DBLCLK"}, {3, "LBN_SELCANCEL"}, {4, "LBN_SETFOCUS"}, {5, "LBN_KILLFOCUS"},
+}};
+
+constexpr std::array<Named, 13> kComboBoxNotifications{{
+    {1, "CBN_SELCHANGE"},   {2, "CBN_DBLCLK"},        {3, "CBN_SETFOCUS"},      {4, "CBN_KILLFOCUS"},
+    {5, "CBN_EDITCHANGE"},  {6, "CBN_EDITUPDATE"},    {7, "CBN_DROPDOWN"},      {8, "CBN_CLOSEUP"},
+    {9, "CBN_SELENDOK"},    {10, "CBN_SELENDCANCEL"}, {0x0201, "CBN_USER-GETTEX"}, {0x0202, "EN_USER-FULL"},
+    {0x0203, "EN_USER-HOT"},
+}};
+
 template <size_t N>
 std::string_view name_in(const std::array<Named, N>& table, uint32_t code, std::string_view none) {
     for (const Named& n : table)
@@ -40,5 +57,15 @@ std::string_view name_in(const std::array<Named, N>& table, uint32_t code, std::
 std::string_view system_command_name(uint32_t command) { return name_in(kSystemCommands, command, "SC_OTHER"); }
 
 std::string_view draw_stage_name(uint32_t stage) { return name_in(kDrawStages, stage, "Unknown"); }
+
+std::string_view menu_kind_name(unsigned char kind) { return name_in(kMenuKinds, kind, ""); }
+
+std::string_view list_box_notification_name(uint16_t code) {
+    return name_in(kListBoxNotifications, code, "LBN_OTHER");
+}
+
+std::string_view combo_box_notification_name(uint16_t code) {
+    return name_in(kComboBoxNotifications, code, "CBN_OTHER");
+}
 
 }  // namespace qv::panelwnd

@@ -156,7 +156,10 @@ constexpr Wrapper kGetFileTime{
 
 // GetFullPathName: the file part goes into item 5 only through a pointer the
 // platform set in this very call; a buffer too short is no failure, and a
-// traced call says so with a line of its own.
+// traced call says so with a line of its own. An item shorter than the room
+// its caller states that cannot hold the path is one: the caller's own test
+// against its stated room would pass, so the error of a buffer too small is
+// captured after the too-short line.
 constexpr Wrapper kGetFullPathName{
     .name = "QX_GETFULLPATHNAME",
     .items = {item::record(), item::area(kName), item::number(), item::area(kPath), item::area(kName),
@@ -183,15 +186,21 @@ constexpr Wrapper kGetFullPathName{
     .capture = Capture::Always,
     .bad = {">GetFullPathName        (Filename)", {val::text(1, 4, 80), val::result(5)}},
     .after = [](Call& c) {
-        if (!c.tracing || c.failure) return;
-        // Too short is judged against the room the item really has.
-        if (static_cast<uint32_t>(c.result) <= OutArea(c.items, 4, 3).room) {
-            c.fill({"GetFullPathName    (FullPath/Size)", {val::text(1, 4, 80), val::result(5)}});
-        } else {
-            c.set_text(">GetFullPathName   (BufSizeNeeded)");
-            c.set_positions(1, std::string("Path buffer supplied is too short!").append(46, ' '));
+        if (c.failure) return;
+        const OutArea path(c.items, 4, 3);
+        const auto needed = static_cast<uint32_t>(c.result);
+        const bool short_item = path.overflows(needed);
+        if (c.tracing) {
+            // Too short is judged against the room the item really has.
+            if (needed <= path.room) {
+                c.fill({"GetFullPathName    (FullPath/Size)", {val::text(1, 4, 80), val::result(5)}});
+            } else {
+                c.set_text(">GetFullPathName   (BufSizeNeeded)");
+                c.set_positions(1, std::string("Path buffer supplied is too short!").append(46, ' '));
+            }
         }
-        c.write();
+        if (short_item) c.capture();
+        else if (c.tracing) c.write();
     },
 };
 

@@ -229,7 +229,8 @@ constexpr Wrapper kWideCharToMultiByte{
             it.u32(2), it.u32(3), in ? reinterpret_cast<const uint16_t*>(wide.c_str()) : nullptr,
             length == -1 ? -1 : static_cast<int>(wide.size()), out, room, fallback, it.present(9) ? &used : nullptr);
         if (rc) it.set_i32(9, used);
-        if (c.tracing) put_slice(c, 21, 4, 15, (length == -1 ? wide.size() + 1 : wide.size()) * 2, true);
+        // The wide text's first 15 bytes as they lie in the item (within it).
+        if (c.tracing) put_slice(c, 21, 4, 15, SIZE_MAX, true);
         return rc;
     },
     .ok = {"WideCharToMulti  (Buf/BufW/Code/n)", {val::text(1, 6, 20), val::hex(3, 2), val::result(4)}},

@@ -6,6 +6,7 @@
 #include "runtime/syscall/kernel_support.h"
 
 #include "qvplat/com.h"
+#include "qvplat/last_error.h"
 
 namespace {
 
@@ -14,20 +15,28 @@ using qv::kernel::keep_returned_code;
 using qv::kernel::RecordArg;
 
 // A path area: the platform writes at most 260 characters; a shorter item
-// gets what fits, always ended by a NUL.
+// gets what fits, always ended by a NUL. A path cut to the item is no path:
+// `cut` says so, with the last error of a buffer too small.
 template <typename F>
-int32_t with_path_area(const Items& it, int k, F&& platform) {
+int32_t with_path_area(const Items& it, int k, bool* cut, F&& platform) {
     char path[260] = {};
     int32_t rc = platform(path);
     size_t got = 0;
     auto* area = reinterpret_cast<char*>(it.bytes(k, sizeof path, &got));
+    *cut = false;
     if (area && got) {
-        size_t n = std::min(strnlen(path, sizeof path), got - 1);
+        const size_t length = strnlen(path, sizeof path);
+        const size_t n = std::min(length, got - 1);
         std::memcpy(area, path, n);
         area[n] = '\0';
+        *cut = n < length;
     }
+    if (*cut) win::SetLastError(win::ERROR_INSUFFICIENT_BUFFER);
     return rc;
 }
+
+// The HRESULT of a Windows error code.
+constexpr int32_t hresult_of(uint32_t code) { return static_cast<int32_t>(0x80070000u | (code & 0xFFFFu)); }
 
 constexpr Wrapper kBrowseForFolder{
     .name = "QX_SHBROWSEFORFOLDER",
@@ -48,9 +57,11 @@ constexpr Wrapper kGetFolderPath{
     .pre_text = "SHGetFolderpathA",
     .call = [](Call& c) {
         const Items& it = c.items;
-        return keep_returned_code(with_path_area(it, 6, [&](char* path) {
+        bool cut = false;
+        int32_t rc = keep_returned_code(with_path_area(it, 6, &cut, [&](char* path) {
             return win::SHGetFolderPathA(it.u32(2), it.i32(3), it.u32(4), it.u32(5), path);
         }));
+        return rc == 0 && cut ? hresult_of(win::ERROR_INSUFFICIENT_BUFFER) : rc;
     },
     .fail = FailTest::NonZero,
     .ok = {"SHGetFolderPathA", {}},
@@ -75,7 +86,10 @@ constexpr Wrapper kGetPathFromIdList{
     .items = {item::record(), item::number(), item::area(1024), item::result()},
     .pre_text = "SHGetPathFromIDList",
     .call = [](Call& c) {
-        return with_path_area(c.items, 3, [&](char* path) { return win::SHGetPathFromIDListA(c.items.u32(2), path); });
+        bool cut = false;
+        int32_t rc = with_path_area(c.items, 3, &cut,
+                                    [&](char* path) { return win::SHGetPathFromIDListA(c.items.u32(2), path); });
+        return cut ? 0 : rc;
     },
     .ok = {"SHGetPathFromIDList", {}},
     .bad = {">SHGetPathFromIDList", {}},

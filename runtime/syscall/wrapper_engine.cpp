@@ -289,6 +289,7 @@ void Call::fill(const Line& spec) {
         case Src::None: break;
         case Src::Number: set_number(v.at, items.i32(v.item), v.flag); break;
         case Src::Number16: set_number(v.at, items.i16(v.item), v.flag); break;
+        case Src::Word16: set_number(v.at, static_cast<uint16_t>(items.i16(v.item)), v.flag); break;
         case Src::Result: set_number(v.at, result, v.flag); break;
         case Src::Before: set_number(v.at, has_before && v.item <= kMaxItems ? before[v.item] : items.i32(v.item), v.flag); break;
         case Src::Field32: set_number(v.at, items.i32_at(v.item, v.offset), v.flag); break;

@@ -269,6 +269,7 @@ enum class Src : uint8_t {
     None,
     Number,     // item value (4 bytes) in the value display form
     Number16,   // item value (2 bytes)
+    Word16,     // item value (2 bytes), unsigned
     Result,     // the platform call's result
     Before,     // item value (4 bytes) as it was before the call
     Field32,    // 4-byte number at `offset` of an area item
@@ -299,6 +300,9 @@ constexpr Value number(int field, int item, char flag = ' ') {
 constexpr Value hex(int field, int item) { return number(field, item, 'H'); }
 constexpr Value number16(int field, int item, char flag = ' ') {
     return {Src::Number16, uint8_t(field), uint8_t(item), 0, 0, flag, nullptr};
+}
+constexpr Value word16(int field, int item, char flag = ' ') {
+    return {Src::Word16, uint8_t(field), uint8_t(item), 0, 0, flag, nullptr};
 }
 constexpr Value result(int field, char flag = ' ') { return {Src::Result, uint8_t(field), 0, 0, 0, flag, nullptr}; }
 constexpr Value before(int field, int item, char flag = ' ') {

@@ -93,10 +93,11 @@ constexpr Wrapper kGetClassInfoExByAtom{
         uintptr_t atom = static_cast<uint16_t>(c.items.i16(3));
         return class_info(c, reinterpret_cast<const char*>(atom));
     },
+    // Field 1: the class-name argument, the atom widened with its high half zero.
     .ok = {"GetClassInfoEx    (Atom/Sty/Ce/We)",
-           {val::number16(1, 3, 'H'), kInfoValues[0], kInfoValues[1], kInfoValues[2]}},
+           {val::word16(1, 3, 'H'), kInfoValues[0], kInfoValues[1], kInfoValues[2]}},
     .bad = {">GetClassInfoEx   (Atom/Sty/Ce/We)",
-            {val::number16(1, 3, 'H'), kInfoValues[0], kInfoValues[1], kInfoValues[2]}},
+            {val::word16(1, 3, 'H'), kInfoValues[0], kInfoValues[1], kInfoValues[2]}},
     .before = [](Call& c) { c.items.set_i32_at(4, 0, 48); },
 };
 

@@ -139,8 +139,9 @@ constexpr Wrapper kScrollWindow{
     .args = {{"ScrollWindow", {}}},
     .call = [](Call& c) {
         const Items& it = c.items;
-        return win::ScrollWindow(it.u32(2), it.i32(3), it.i32(4), record_of<win::RECT>(it, 5),
-                                 record_of<win::RECT>(it, 6));
+        auto scrolled = qv::ui::optional_record<win::RECT>(it, 5), clip = qv::ui::optional_record<win::RECT>(it, 6);
+        if (scrolled.short_item || clip.short_item) return bad_record();
+        return win::ScrollWindow(it.u32(2), it.i32(3), it.i32(4), scrolled.record, clip.record);
     },
     .bad = {">ScrollWindow", {}},
 };
@@ -150,7 +151,8 @@ constexpr Wrapper kInvalidateRect{
     .items = {REC, N, item::area(16), N, R},
     .pre_text = "InvalidateRect",
     .call = [](Call& c) {
-        return win::InvalidateRect(c.items.u32(2), record_of<win::RECT>(c.items, 3), c.items.i32(4));
+        auto area = qv::ui::optional_record<win::RECT>(c.items, 3);
+        return area.short_item ? bad_record() : win::InvalidateRect(c.items.u32(2), area.record, c.items.i32(4));
     },
     .ok = {"InvalidateRect              (hWnd)", {val::hex(1, 2)}},
     .bad = {">InvalidateRect             (hWnd)", {val::hex(1, 2)}},

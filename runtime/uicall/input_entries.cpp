@@ -17,13 +17,8 @@ using qv::ui::REC;
 // refuses (ERROR_NOACCESS); a point item too short for the point is refused
 // here, before anything is written past it.
 int32_t with_point(Call& c, win::BOOL (*fn)(win::POINT*)) {
-    if (!c.items.present(2)) return fn(nullptr);
-    win::POINT* p = qv::ui::record_of<win::POINT>(c.items, 2);
-    if (!p) {
-        win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return fn(p);
+    auto point = qv::ui::optional_record<win::POINT>(c.items, 2);
+    return point.short_item ? qv::ui::invalid_parameter() : fn(point.record);
 }
 
 constexpr Wrapper kGetAsyncKeyState{

@@ -219,7 +219,7 @@ constexpr Wrapper kDragQueryPoint{
     .pre_text = "DragQueryPoint",
     .call = [](Call& c) {
         auto* p = qv::ui::record_of<win::POINT>(c.items, 2);
-        return p ? win::DragQueryPoint(c.items.u32(1), p) : 0;
+        return p ? win::DragQueryPoint(c.items.u32(1), p) : qv::ui::invalid_parameter();
     },
     .fail = FailTest::Never,
 };

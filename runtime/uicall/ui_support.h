@@ -54,6 +54,21 @@ template <typename T>
     return got >= sizeof(T) ? reinterpret_cast<T*>(p) : nullptr;
 }
 
+// A RECT, POINT or SIZE item that the function may go without: an omitted
+// item is no record (null); an item present but shorter than the record is
+// `short_item`, refused like a short item of a record the function needs,
+// never read as an omitted one (which for a rectangle means the whole
+// client area).
+template <typename T>
+struct OptionalRecord {
+    T* record = nullptr;
+    bool short_item = false;
+};
+template <typename T>
+OptionalRecord<T> optional_record(const wrap::Items& items, int k) {
+    return {record_of<T>(items, k), items.present(k) && !record_of<T>(items, k)};
+}
+
 // True for an Edit with ES_PASSWORD, whose text is never traced.
 bool is_password_edit(uint32_t window);
 // A password edit's stand-in for its text in a trace line.

@@ -330,7 +330,8 @@ constexpr Wrapper kValidateRect{
     .items = {REC, N, item::area(16), R},
     .pre_text = "ValidateRect",
     .call = [](Call& c) {
-        return win::ValidateRect(c.items.u32(2), qv::ui::record_of<win::RECT>(c.items, 3));
+        auto area = qv::ui::optional_record<win::RECT>(c.items, 3);
+        return area.short_item ? qv::ui::invalid_parameter() : win::ValidateRect(c.items.u32(2), area.record);
     },
     .ok = {"ValidateRect                (hWnd)", {val::hex(1, 2)}},
     .bad = {">ValidateRect               (hWnd)", {val::hex(1, 2)}},

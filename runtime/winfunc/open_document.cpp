@@ -129,11 +129,21 @@ Ending launch(Call& c, const std::vector<std::string>& arguments) {
     return Ending::Own;
 }
 
+// The document's name as the caller gives it: a name that its caller quoted
+// because it holds blanks is the text within the quotes (the quotes belong to
+// a command line, and the arguments here are passed apart).
+std::string document_name(std::span<const unsigned char> document_field) {
+    std::string name = without_trailing_blanks(document_field, 1);
+    if (name.size() < 2 || name[0] != '"') return name;
+    const size_t close = name.find('"', 1);
+    return name.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+}
+
 // The document's name for the program that opens it: on the display side
 // of a remote session a file is fetched from the application's side first;
 // nothing when that fetch brought no copy.
 std::optional<std::string> local_name(Call& c, std::span<unsigned char> document_field) {
-    std::string name = without_trailing_blanks(document_field, 1);
+    std::string name = document_name(document_field);
     if (c.role() != 'C' || name.empty() || url(name)) return name;
     std::string local = c.fetch(name);
     if (local.empty()) return std::nullopt;

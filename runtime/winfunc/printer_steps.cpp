@@ -103,7 +103,9 @@ PrinterChoice choose_printer(Call& c, uint32_t owner, std::span<unsigned char> s
 void apply_device_settings(Call& c, uint32_t printer, const std::string& name, std::span<unsigned char> settings) {
     // The platform's bounded form, so that the areas' real sizes bound it.
     const int32_t size = qvplat::print::document_properties(printer, name.c_str(), nullptr, 0, nullptr, 0, 0);
-    trace_line(c.record, "DevmodeData DATA Size-needed:", {std::to_string(size), name.substr(0, 32)});
+    // The line stands twice in the log, as it always has.
+    for (int copy = 0; copy < 2; ++copy)
+        trace_line(c.record, "DevmodeData DATA Size-needed:", {size, name.substr(0, 32)});
     if (size <= 0) return;
     std::vector<unsigned char> block(static_cast<size_t>(size), 0);
     if (qvplat::print::document_properties(printer, name.c_str(), block.data(), block.size(), nullptr, 0, 2) < 0)

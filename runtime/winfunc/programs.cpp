@@ -35,8 +35,10 @@ Ending append_menu_function(Call& c) {
 
 Ending run_program_function(Call& c) {
     std::span<unsigned char> line = c.items.area(2, 1024);
-    if (std::memchr(line.data(), '\0', line.size()) == nullptr)
+    if (std::memchr(line.data(), '\0', line.size()) == nullptr) {
+        c.block.status.set(0);
         return refuse(c.block, "FUNC-RUN-PROGRAM: the command line does not end with NUL within 1024 characters.");
+    }
     std::string command = text_item(reinterpret_cast<const char*>(line.data()));
     int32_t show = 0, result = 0;
     std::memcpy(&show, c.items.area(3, 4).data(), 4);

@@ -126,6 +126,8 @@ constexpr const char* kShortItems = R"(
        01 RC               PIC S9(9) COMP-5 VALUE 0.
        01 ERR-CODE         PIC S9(9) COMP-5 VALUE 0.
        01 NUL-CHAR         PIC X VALUE X"00".
+       01 ZERO-VAL         PIC S9(9) COMP-5 VALUE 0.
+       01 WINDOWS-CREATE   PIC S9(9) COMP-5 VALUE 32804.
        PROCEDURE DIVISION.
            MOVE "SHORTBUF" TO QV-TR-PROGRAM
            STRING "a-rather-long-file-name.dat" NUL-CHAR
@@ -133,13 +135,20 @@ constexpr const char* kShortItems = R"(
            MOVE SPACES TO SHORT-AREA
            CALL "QX_GETFULLPATHNAME" USING TRACE-REC FILE-NAME
                STATED-ROOM SHORT-AREA FILE-PART RC
-           DISPLAY "PATH " RC " [" SHORT-AREA "] " AFTER-AREA
+           CALL "QX_GETLASTERROR" USING TRACE-REC ERR-CODE
+           DISPLAY "PATH " RC " ERR " ERR-CODE " [" SHORT-AREA "] "
+               AFTER-AREA
            MOVE SPACES TO SHORT-AREA
            CALL "QX_GETWINDOWSDIRECTORY" USING TRACE-REC SHORT-AREA
                STATED-ROOM RC
            CALL "QX_GETLASTERROR" USING TRACE-REC ERR-CODE
            DISPLAY "WINDIR " RC " ERR " ERR-CODE " [" SHORT-AREA "] "
                AFTER-AREA
+           MOVE SPACES TO SHORT-AREA
+           CALL "QX_SHGETFOLDERPATH" USING TRACE-REC ZERO-VAL
+               WINDOWS-CREATE ZERO-VAL ZERO-VAL SHORT-AREA RC
+           CALL "QX_GETLASTERROR" USING TRACE-REC ERR-CODE
+           DISPLAY "FOLDER " RC " ERR " ERR-CODE " " AFTER-AREA
            STOP RUN.
 )";
 
@@ -199,7 +208,10 @@ TEST_F(CobolE2eTest, ItemShorterThanTheStatedRoomIsJudgedByItsOwnSize) {
     // item has, though less than the 500 the program states.
     std::string path = (home_.path() / "a-rather-long-file-name.dat").string();
     std::string needed = std::to_string(path.size() + 1);
-    EXPECT_NE(r.out.find("PATH +" + std::string(10 - needed.size(), '0') + needed + " [          ] UNTOUCHED"),
+    // The caller's test against its stated room would pass: the error of a
+    // buffer too small says otherwise.
+    EXPECT_NE(r.out.find("PATH +" + std::string(10 - needed.size(), '0') + needed +
+                         " ERR +0000000122 [          ] UNTOUCHED"),
               std::string::npos)
         << r.out;
     std::string log = read_file(qv::trace::event_log_path());
@@ -219,6 +231,9 @@ TEST_F(CobolE2eTest, ItemShorterThanTheStatedRoomIsJudgedByItsOwnSize) {
     size_t pre_call = log.find("|GetWindowsDirectory ");
     ASSERT_NE(pre_call, std::string::npos) << log;
     EXPECT_EQ(log.find("|GetWindowsDirectory ", pre_call + 1), std::string::npos) << log;
+    // A special folder's path cut to the item is no path: a failed HRESULT
+    // of a buffer too small, and nothing written past the item.
+    EXPECT_NE(r.out.find("FOLDER -2147024774 ERR +0000000122 UNTOUCHED"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -166,7 +166,11 @@ TEST_F(LocaleTest, TracedConversionLinesShowWideBytesWithStars) {
     qv::entry::QX_WIDECHARTOMULTIBYTE(&record_, &cp, &flags, abc, &count, out, &out_size, nullptr, nullptr, &rc);
     EXPECT_EQ(rc, 3);
     EXPECT_STREQ(out, "abc");
-    EXPECT_NE(event_log().find("WideCharToMulti  (Buf/BufW/Code/n) abc                 a*b*c*"), std::string::npos);
+    // The wide text's first 15 bytes as they lie in the item, past the
+    // characters converted.
+    EXPECT_NE(event_log().find("WideCharToMulti  (Buf/BufW/Code/n) abc                 a*b*c*********"),
+              std::string::npos)
+        << event_log();
 
     char digit = '5';
     qv::entry::QX_ISCHARALPHA(&record_, &digit, &rc);

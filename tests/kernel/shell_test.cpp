@@ -162,7 +162,7 @@ TEST_F(ShellTest, ComStartsPerThreadAndTheShellLinkWritesAShortcutThatReadsBack)
     ASSERT_EQ(rc, 0);
 
     int32_t show = 7, icon_index = 2;
-    Field<1024> folder("C:\\Ledger"), target("C:\\Ledger\\ledger.exe"), arguments("/company 42"),
+    Field<1024> folder("C:\\Ledger"), target("C:\\Ledger\\ledger.exe"), arguments("/company 42 50% %f \"two words\""),
         icon("C:\\Ledger\\ledger.ico");
     qv::entry::QX_ISHELLLINK____SETSHOWCMD(&record_, &link, &show, &rc);
     qv::entry::QX_ISHELLLINK____SETWORKINGDIR(&record_, &link, folder, &rc);
@@ -181,12 +181,17 @@ TEST_F(ShellTest, ComStartsPerThreadAndTheShellLinkWritesAShortcutThatReadsBack)
     auto shortcut = qvplat::read_shortcut(file);
     ASSERT_TRUE(shortcut);
     EXPECT_EQ(shortcut->target, "C:\\Ledger\\ledger.exe");
-    EXPECT_EQ(shortcut->arguments, "/company 42");
+    EXPECT_EQ(shortcut->arguments, "/company 42 50% %f \"two words\"");
     EXPECT_EQ(shortcut->working_directory, "C:\\Ledger");
     EXPECT_EQ(shortcut->icon, "C:\\Ledger\\ledger.ico");
     EXPECT_EQ(shortcut->icon_index, 2);
     EXPECT_EQ(shortcut->show, 7);
-    EXPECT_NE(read_file((home_.path() / "Ledger.desktop").string()).find("Exec=\"/Ledger/ledger.exe\" /company 42\n"), std::string::npos);
+    // Each argument quoted on the launcher's Exec line: a "%" is no field code
+    // there, and a quoted argument stays one argument.
+    const std::string launcher = read_file((home_.path() / "Ledger.desktop").string());
+    EXPECT_NE(launcher.find("Exec=\"/Ledger/ledger.exe\" \"/company\" \"42\" \"50%%\" \"%%f\" \"two words\"\n"),
+              std::string::npos)
+        << launcher;
 
     // A released or foreign pointer is not followed.
     qv::entry::QX_ISHELLLINK____SETSHOWCMD(&record_, &link, &show, &rc);

@@ -26,7 +26,8 @@ constexpr int kFatalStatus = 86;
 // "return" displays it without waiting, "short" passes a 100-byte Panel-2,
 // "short1" a 100-byte Panel-1 and "short4" a 50-byte Panel-4, each followed
 // by other data; "second" shows it, then asks for a MAIN of another name;
-// then closes it. Prints every event.
+// "later" shows it, then a panel LATER with the 100-byte Panel-2; then
+// closes it. Prints every event.
 const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. ONEPANEL.
        ENVIRONMENT DIVISION.
@@ -82,6 +83,12 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            END-EVALUATE
            MOVE P-EVENT TO SHOWN-EVENT
            DISPLAY "EVENT " SHOWN-EVENT
+           IF MODE-WORD = "later"
+               MOVE "LATER" TO P-NAME
+               MOVE P-2 TO SHORT-2
+               CALL "QV32" USING P-1 SHORT-2 P-3 P-4
+               DISPLAY "LATER SHOWN"
+           END-IF
            IF MODE-WORD = "second"
                MOVE "MAIN2" TO P-NAME
                MOVE 1 TO P-ACTION
@@ -159,6 +166,7 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
         const char* caption;
         const char* text;
         bool first_call_returns = false;
+        const char* panel = nullptr;   // the panel the box names, where the case says
     } cases[] = {
         {"blank header", "return", [](BuiltPanel& p) { std::fill(p.panel2.begin(), p.panel2.begin() + 24, ' '); },
          kFatal, kInvalid},
@@ -181,6 +189,8 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
          kFatal, kInvalid},
         {"Panel-4 shorter than its fixed part", "short4", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 20, 50); },
          kFatal, kInvalid},
+        {"a later panel's Panel-2 shorter than its header", "later", [](BuiltPanel&) {}, kFatal, kInvalid, true,
+         "LATER"},
         {"second MAIN", "second", [](BuiltPanel&) {}, kFatal,
          "You tried to open a second MAIN or a MAIN with an invalid WORKING-SET.", true},
         {"first panel not a MAIN", "return", [](BuiltPanel& p) { put_at<int16_t>(p.panel2, 10, kPanelPopup); },
@@ -203,6 +213,9 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
         EXPECT_EQ(boxes[0].caption, c.caption);
         EXPECT_NE(boxes[0].text.find(c.text), std::string::npos) << boxes[0].text;
         EXPECT_NE(boxes[0].text.find("Runtime:\tQV32.DLL V2.1.326\t(Supports level 0008)"), std::string::npos);
+        if (c.panel) {
+            EXPECT_NE(boxes[0].text.find(std::string("Panel:  \t") + c.panel), std::string::npos) << boxes[0].text;
+        }
     }
 }
 

@@ -14,10 +14,12 @@ constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000;
 
 void write_orders_panels(const std::filesystem::path& file) {
     PanelBuilder main("MAIN", qv::panel::kPanelMain);
-    // Its Panel-3 declares the six sign characters: the first call's
-    // Panel-3 gives them to the run time, also on a remote display side,
-    // where only the declared length travels.
-    main.title({"Orders"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters, std::nullopt);
+    // Its Panel-3 declares the six sign characters and its Panel-4 the whole
+    // application head (the registry names among it): the first call gives
+    // them to the run time, also on a remote display side, where only the
+    // declared lengths travel.
+    main.title({"Orders"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters,
+                                        static_cast<int32_t>(sizeof(qv::panel::Panel4)));
     PanelBuilder order("ORDER", qv::panel::kPanelPopup);
     order.title({"Order"}).working_set(1).window(20, 20, 160, 60);
     order.add_control({.type = qv::panel::kControlStatic, .x = 8, .y = 10, .width = 40, .height = 10}, {"Number:"});

@@ -121,6 +121,19 @@ TEST_F(ManagerTest, ClosingADisabledPanelRecordsNoFocusEvent) {
     EXPECT_EQ(second.event(), kEventFocus) << "a Close returns the focus event";
 }
 
+// Closing MAIN while a popup is shown: the close activates MAIN first and
+// puts the null event into Panel-1, and the program gets no event from it,
+// never the null event.
+TEST_F(ManagerTest, ClosingMainReturnsNoNullEvent) {
+    Panel main = main_panel();
+    Panel pop{popup_builder().build()};
+    call(main, kActionDisplayReturn);
+    call(pop, kActionDisplayReturn);
+    call(main, kActionClose);
+    EXPECT_EQ(main.event(), 0);
+    EXPECT_EQ(main.control().event_working_set.get(), 0);
+}
+
 // Which shown windows a new popup disables: a modal one every window not
 // disabled already, the MAIN window included; a modeless one those of its own
 // working set, and the MAIN window only for working set 1.

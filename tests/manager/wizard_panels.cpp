@@ -29,10 +29,12 @@ PanelBuilder sheet_builder(int32_t flags, int pages, const std::string& name, in
 
 void write_wizard_panels(const std::filesystem::path& file) {
     PanelBuilder main("MAIN", qv::panel::kPanelMain);
-    // Its Panel-3 declares the six sign characters: the first call's
-    // Panel-3 gives them to the run time, also on a remote display side,
-    // where only the declared length travels.
-    main.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters, std::nullopt);
+    // Its Panel-3 declares the six sign characters and its Panel-4 the whole
+    // application head (the registry names among it): the first call gives
+    // them to the run time, also on a remote display side, where only the
+    // declared lengths travel.
+    main.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters,
+                                        static_cast<int32_t>(sizeof(qv::panel::Panel4)));
     write_panel_records(file, {main.build(), sheet_builder(win::PSH_WIZARD).build(), sheet_builder(0, 3, "SHT", 2).build()});
 }
 

@@ -8,6 +8,7 @@
 
 #include "qvplat/memory.h"
 #include "runtime/panel/panel_definition.h"
+#include "runtime/syscall/wrapper_engine.h"
 #include "runtime/trace/trace.h"
 #include "tests/support/tempdir.h"
 
@@ -77,6 +78,24 @@ TEST_F(HeapWalker, ARecordTooSmallKeepsWhatFitsAndSaysSo) {
     EXPECT_NE(lines[0].find("Heap report record full:"), std::string::npos);
     win::GlobalFree(a);
     win::GlobalFree(b);
+}
+
+// Traced throughout, the process and its heaps are asked through the traced
+// wrappers, whose lines stand before the walker's own.
+TEST_F(HeapWalker, ATracedRunShowsTheWrappersItCalls) {
+    setenv("QV", "2F", 1);
+    qv::trace::reset_for_testing();
+    qv::wrap::reset_thread_state_for_testing();
+    qv::panel::util_trace_record().first_call.set("Y");
+    std::vector<unsigned char> report(9 + 8 * 4096, 0);
+    qv::panel::heap_walker(report);
+    unsetenv("QV");
+    const std::string log = read_file(home_ / "Windows" / "EVENT.LOG");
+    const size_t snapshot = log.find("Memory snapshot:");
+    ASSERT_NE(snapshot, std::string::npos) << log;
+    for (const char* text : {"GetCurrentProcess       (hProcess)", "GetGuiResources (hProc/Flag/Count)",
+                             "GetProcessHeaps        (HeapCount)"})
+        EXPECT_LT(log.find(text), snapshot) << text << "\n" << log;
 }
 
 }  // namespace

@@ -78,10 +78,12 @@ inline BuiltPanel entry_panel() {
 // panels.bin: the four items of MAIN, then those of ENTRY, 4,096 bytes each.
 inline void write_entry_panels(const std::filesystem::path& file) {
     PanelBuilder main_builder("MAIN", qv::panel::kPanelMain);
-    // Its Panel-3 declares the six sign characters: the first call's
-    // Panel-3 gives them to the run time, also on a remote display side,
-    // where only the declared length travels.
-    main_builder.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters, std::nullopt);
+    // Its Panel-3 declares the six sign characters and its Panel-4 the whole
+    // application head (the registry names among it): the first call gives
+    // them to the run time, also on a remote display side, where only the
+    // declared lengths travel.
+    main_builder.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters,
+                                        static_cast<int32_t>(sizeof(qv::panel::Panel4)));
     BuiltPanel main = main_builder.build();
     BuiltPanel entry = entry_panel();
     std::ofstream out(file, std::ios::binary);

@@ -609,11 +609,7 @@ TEST_F(FieldInputTest, AMovedWindowReopensWhereItWasLeft) {
 }
 
 TEST_F(FieldInputTest, AProgressBarFollowsItsField) {
-    PanelBuilder b("PROG", kPanelPopup);
-    b.title({"Progress"}).working_set(1).window(10, 10, 160, 40).fields(1);
-    b.add_control({.type = kControlProgress, .field_number = 1, .x = 5, .y = 5, .width = 100, .height = 10,
-                   .value_length = 3});
-    Panel p{b.build()};
+    Panel p{progress_panel()};
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
     for (auto [value, position] : {std::pair{"050", 50}, {"150", 100}, {"abc", 0}}) {

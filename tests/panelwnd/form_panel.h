@@ -77,6 +77,16 @@ inline void put_tree(BuiltPanel& items, int control, const std::vector<std::pair
 
 // FORM: a numeric HOT edit (field 1), a check box (2), a multi-select list
 // box with selection events (3), a combo box (4) and an OK button.
+// A popup with one progress bar (control 1) following its 3-digit field.
+inline BuiltPanel progress_panel() {
+    using namespace qv::panel;
+    PanelBuilder b("PROG", kPanelPopup);
+    b.title({"Progress"}).working_set(1).window(10, 10, 160, 40).fields(1);
+    b.add_control({.type = kControlProgress, .field_number = 1, .x = 5, .y = 5, .width = 100, .height = 10,
+                   .value_length = 3});
+    return b.build();
+}
+
 inline BuiltPanel form_panel() {
     using namespace qv::panel;
     PanelBuilder b("FORM", kPanelPopup);

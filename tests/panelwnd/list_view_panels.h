@@ -57,10 +57,12 @@ inline BuiltPanel lists_panel() {
 // MAIN with the application key ACME\LISTS (where the widths are saved).
 inline BuiltPanel list_main_panel() {
     PanelBuilder b("MAIN", qv::panel::kPanelMain);
-    // Its Panel-3 declares the six sign characters: the first call's
-    // Panel-3 gives them to the run time, also on a remote display side,
-    // where only the declared length travels.
-    b.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters, std::nullopt);
+    // Its Panel-3 declares the six sign characters and its Panel-4 the whole
+    // application head (the registry names among it): the first call gives
+    // them to the run time, also on a remote display side, where only the
+    // declared lengths travel.
+    b.title({"Main"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters,
+                                        static_cast<int32_t>(sizeof(qv::panel::Panel4)));
     BuiltPanel main = b.build();
     auto& p4 = qv::record_at<qv::panel::Panel4>(main.panel4.data());
     p4.registry_name1.set("ACME");

@@ -24,13 +24,15 @@ constexpr int kRecord = 10 + kKey + 8;
 // A host that writes down what the engine asks of the window.
 struct FakeHost final : Host {
     std::vector<int32_t> events;
+    std::vector<int16_t> types;   // the event type of each recorded event
     std::vector<std::string> warnings;
     int32_t pending = 0;   // the event pending, 0 none
     int32_t item_count = -1;
     int32_t top = 0, shown = -1;
     int waits = 0;
-    void record(int32_t event, int16_t) override {
+    void record(int32_t event, int16_t type) override {
         events.push_back(event);
+        types.push_back(type);
         if (pending == 0) pending = event;
     }
     bool event_pending() override { return pending != 0; }
@@ -329,6 +331,7 @@ TEST(ListViewRequests, RepeatsWarnAtTheSeventhGetNextAndTheThirtySecondStartAt) 
               "Your program may hang or abend if you continue.");
     EXPECT_EQ(b.host.take(), 8003);
     EXPECT_EQ(b.v->last_position, 100000000) << "the list counts as complete";
+    EXPECT_EQ(b.host.types, std::vector<int16_t>(b.host.types.size(), 7)) << "every list-view event is of type 7";
 
     std::memset(b.area.data() + b.v->def.layout.start_at(), 0, 4);
     for (int i = 1; i <= 31; ++i) {

@@ -649,6 +649,31 @@ TEST_F(PanelWindowTest, ANameMismatchRecordsTheCancel) {
     std::memset(&global().pending, 0, sizeof global().pending);
 }
 
+// A popup moved while its cell is cancelled or invalid still stores its
+// place: moving takes none of the other handlers' cell checks.
+TEST_F(PanelWindowTest, AMovedPopupStoresItsPlaceWhateverTheCellsState) {
+    Panel main = main_panel();
+    Panel f = form();
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    win::HWND window = static_cast<win::HWND>(f.control().window.get());
+    qv::wm::Cell& c = cell(2);
+    ASSERT_EQ(c.window.get(), static_cast<uint32_t>(window));
+    const std::string kept(c.hot_state.view());
+    int x = 40;
+    for (const char* state : {"C", "I"}) {
+        c.hot_state.set(state);
+        x += 20;
+        win::SetWindowPos(window, 0, x, 70, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
+        win::RECT r{};
+        win::GetWindowRect(window, &r);
+        EXPECT_EQ(f.control().window_x.get(), r.left.get()) << state;
+        EXPECT_EQ(c.window_x.get(), r.left.get()) << state;
+    }
+    c.hot_state.set(kept);
+    call(f, kActionClose);
+}
+
 TEST_F(PanelWindowTest, EnterAndAltFMatchAcceleratorsAfterTheEditIsRead) {
     PanelBuilder b("KEYS", kPanelPopup);
     b.title({"Keys"}).working_set(1).window(10, 10, 120, 60).fields(1);

@@ -4,12 +4,15 @@
 // the status-bar cells by kind, the paint test of the update pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
+#include "runtime/panelwnd/panel_window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
 
@@ -193,6 +196,86 @@ TEST_F(TraceLinesTest, TheStatusBarAssignmentTracesEachCellKindWithItsPart) {
 
 // The update pass tests each control of the page for a repaint: a changed
 // field colour, or no attribute copy at all, invalidates the control.
+// The repaint test looks at the value alone: a colour set since the last
+// display leaves a progress bar as it is (the paint test repaints it), a new
+// value refills it; each test writes its line with both values.
+TEST_F(TraceLinesTest, TheRepaintTestComparesTheValueAloneAndSaysSo) {
+    Panel p{progress_panel()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "050", 3);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    auto count = [](const std::vector<std::string>& lines, std::string_view text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.compare(0, text.size(), text) == 0; });
+    };
+    const std::string test = "Test repaint              (New/Old)";
+
+    new_lines();
+    int16_t colour = 0x1E;
+    std::memcpy(p.items.panel1.data() + p.items.attribute_area + 1, &colour, 2);
+    call(p, kActionDisplayReturn);
+    std::vector<std::string> lines = new_lines();
+    EXPECT_EQ(count(lines, "Progress bar"), 0) << "a colour alone refilled the bar";
+    EXPECT_EQ(count(lines, line(test, {"050", "050", number(0)})), 1) << ::testing::PrintToString(lines);
+
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "070", 3);
+    call(p, kActionDisplayReturn);
+    lines = new_lines();
+    EXPECT_EQ(count(lines, line(test, {"070", "050", number(1)})), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(count(lines, "Progress bar"), 1);
+    EXPECT_EQ(win::SendMessageA(win::GetDlgItem(p.window(), 101), 0x0408, 0, 0), 70);
+    call(p, kActionClose);
+}
+
+// A list box's and a combo box's notifications are traced by name, a code of
+// no name as the other ones.
+TEST_F(TraceLinesTest, ListAndComboNotificationsAreTracedByName) {
+    Panel main = main_panel();
+    Panel f{form_panel()};
+    call(main, kActionDisplayReturn);
+    call(f, kActionDisplayReturn);
+    struct Case {
+        int id;
+        uint16_t code;
+        const char* name;
+    } cases[] = {{103, 2, "LBN_DBLCLK"},   {103, 4, "LBN_SETFOCUS"}, {103, 99, "LBN_OTHER"},
+                 {104, 7, "CBN_DROPDOWN"}, {104, 8, "CBN_CLOSEUP"},  {104, 99, "CBN_OTHER"}};
+    for (const Case& c : cases) {
+        new_lines();
+        win::HWND control = win::GetDlgItem(f.window(), c.id);
+        win::SendMessageA(f.window(), win::WM_COMMAND, static_cast<win::WPARAM>(c.id | (c.code << 16)),
+                          static_cast<win::LPARAM>(control));
+        const std::vector<std::string> lines = new_lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line(c.name)), lines.end())
+            << c.name << "\n" << ::testing::PrintToString(lines);
+    }
+    call(f, kActionClose);
+}
+
+// Each accelerator's line names the kind of its menu entry in words.
+TEST_F(TraceLinesTest, TheAcceleratorLineNamesTheMenuKind) {
+    PanelBuilder b("KEYS", kPanelPopup);
+    b.title({"Keys"}).working_set(1).window(10, 10, 160, 60).own_menu(1);
+    b.add_menu({.level = 1}, {"&File"});
+    b.add_menu({.level = 2, .event = 66, .accelerator = 5}, {"&Open"});
+    b.add_menu({.use_mark = '9', .level = 1, .event = 55, .accelerator = 7});
+    Panel p{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    new_lines();
+    call(p, kActionDisplayReturn);
+    const std::vector<std::string> lines = new_lines();
+    const std::string text = "Accelerator:    (Key/Event/ADTDEX) ";
+    for (auto [key, event, kind] : {std::tuple{5, 66, "Window menu"}, {7, 55, "Blind"}}) {
+        const std::string expected =
+            line(text, {qv::panelwnd::accelerator_text(key), number(event), number(key), kind, "KEYS"});
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << expected << "\n" << ::testing::PrintToString(lines);
+    }
+    call(p, kActionClose);
+}
+
 TEST_F(TraceLinesTest, ThePaintTestInvalidatesAControlWhoseColourChanged) {
     Panel main = main_panel();
     Panel f{form_panel()};

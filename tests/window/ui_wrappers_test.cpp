@@ -7,6 +7,7 @@
 // keeping the earlier failure, password edits' texts kept out of the log,
 // null items traced as empty, WinHelp journalled, creation cells passed by
 // address, class atoms.
+#include <cstdio>
 #include <functional>
 
 #include "dialog_template.h"
@@ -483,6 +484,10 @@ TEST_F(UiWrapperTest, MdiChildLineCarriesTheResultAndAtomsShowAsNumbers) {
     EXPECT_EQ(texts().back(), "GetClassInfoEx    (Atom/Sty/Ce/We)");
     EXPECT_EQ(info.lpszClassName.get(), static_cast<uint16_t>(atom));
     EXPECT_EQ(last_values().substr(65, 5), std::to_string(static_cast<uint16_t>(atom)));  // value field 5
+    // Field 1: the class-name argument, the atom widened with its high half zero.
+    char argument[12];
+    std::snprintf(argument, sizeof argument, " 0000 %04Xh", static_cast<uint16_t>(atom));
+    EXPECT_EQ(last_values().substr(0, 11), argument);
     // Asked by name, the name field holds an address a 32-bit field can carry
     // (the caller's item lies above 4 GiB) of the class's name.
     char by_name[16] = "AtomClass";

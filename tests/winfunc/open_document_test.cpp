@@ -91,6 +91,26 @@ TEST_F(OpenDocumentTest, CommandWithoutPlaceholderGetsTheNameAndParameters) {
     EXPECT_EQ(arguments(), "[--view]\n[/tmp/a b.pdf]\n[ ]\n[second]\n") << "an all-blank parameter is one space";
 }
 
+// A name quoted by its caller because it holds blanks: the quotes belong to
+// the command line, and the program is asked to open the file itself,
+// whether the registered command places %1 or not.
+TEST_F(OpenDocumentTest, QuotedNameReachesTheProgramWithoutItsQuotes) {
+    struct Case {
+        const char* type;
+        std::string expected;
+    } cases[] = {
+        {"", "[/tmp/q x.txt]\n[ ]\n"},
+        {"viewfile", "[--view]\n[/tmp/q x.txt]\n[ ]\n[ ]\n[ ]\n[ ]\n[ ]\n"},
+    };
+    for (const Case& c : cases) {
+        std::memset(type_, 0, sizeof type_);
+        if (*c.type) put(type_, c.type);
+        open("\"/tmp/q x.txt\"");
+        EXPECT_EQ(rc(), 1) << message();
+        EXPECT_EQ(arguments(), c.expected) << c.type;
+    }
+}
+
 // On the display side a URL of any scheme is opened as it is; a file is
 // fetched from the application side first (here there is no session, so no
 // copy comes), and without its copy no program is started.

@@ -253,5 +253,18 @@ TEST_F(ServiceTest, DisplaySideRunsOnlyTheFunctionsTheUserNamed) {
     EXPECT_EQ(rc(), 0);
 }
 
+// A command line without its NUL is refused like any refused call: return
+// code 0 and the status 0, not the status an earlier call left.
+TEST_F(ServiceTest, ACommandLineWithoutItsNulIsRefusedWithStatusZero) {
+    char command[1024];
+    std::memset(command, 'x', sizeof command);
+    int32_t show = 1;
+    block_.status.set(77);
+    call(124, command, &show);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(block_.status.get(), 0);
+    EXPECT_EQ(message(), "FUNC-RUN-PROGRAM: the command line does not end with NUL within 1024 characters.");
+}
+
 }  // namespace
 }  // namespace qvtest

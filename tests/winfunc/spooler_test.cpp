@@ -13,7 +13,9 @@
 #include "qvplat/print.h"
 #include "qvplat/window.h"
 #include "runtime/winfunc/function_records.h"
+#include "tests/support/cobol.h"
 #include "tests/support/png_pixels.h"
+#include "tests/support/tempdir.h"
 #include "tests/winfunc/winfunc_fixture.h"
 
 namespace qvtest {
@@ -300,6 +302,46 @@ TEST_F(ScreenPrintTest, ScreenOnOnePageOrRefusals) {
     EXPECT_EQ(rc(), 0);
     EXPECT_EQ(block_.status.get(), 1001);
     EXPECT_EQ(message(), "NO PRINTER SELECTED");
+}
+
+// A printer opened by a traced program: the device-settings size stands in
+// the log twice, as a number in the value display form, with the printer's
+// name after it.
+TEST(SpoolerCobol, TheDeviceSettingsSizeLineIsWrittenTwiceAsANumber) {
+    TempDir home;
+    auto program = build_cobol(home.path(), "openprn", R"(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. OPENPRN.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY QVAPICB.
+       01 PRINTER-HANDLE    PIC S9(9) COMP-5 VALUE 0.
+       01 PRINTER-RECORD.
+          05 PRINTER-NAME   PIC X(100) VALUE "QV PDF Printer".
+          05 PRINTER-OWNER  PIC S9(9) COMP-5 VALUE 0.
+       01 SETTINGS          PIC X(156) VALUE LOW-VALUES.
+       01 UNUSED            PIC X(4).
+       01 RC-SHOW           PIC -9.
+       PROCEDURE DIVISION.
+           MOVE 130 TO QV-API-FUNCTION
+           CALL "QVWAPI" USING QV-API-CONTROL-BLOCK PRINTER-HANDLE
+               PRINTER-RECORD SETTINGS UNUSED UNUSED UNUSED
+           MOVE QV-API-RC TO RC-SHOW
+           DISPLAY "OPEN " RC-SHOW
+           STOP RUN.
+)");
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QVWAPI", "2F"}, {"QV", "\x01"}},
+                      home.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "OPEN  1\n");
+    std::string size_line = "DevmodeData DATA Size-needed:";
+    size_line.resize(35, ' ');
+    size_line += "+0000000156         QV PDF Printer";
+    int found = 0;
+    for (const std::string& line : read_lines(home.path() / "Windows" / "EVENT.LOG"))
+        if (line.find("|QVWAPI  |" + size_line + " ") != std::string::npos) ++found;
+    EXPECT_EQ(found, 2) << read_file(home.path() / "Windows" / "EVENT.LOG");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "qvplat/locale.h"
 #include "qvplat/memory.h"
 #include "qvplat/paths.h"
+#include "qvplat/process.h"
 #include "qvplat/script.h"
 #include "qvplat/text_escape.h"
 #include "../window/person_dialogs.h"
@@ -163,6 +164,15 @@ std::string exec_quote(std::string_view text) {
         out += c;
     }
     return out + "\"";
+}
+
+// The Exec line of a launcher: the program and each argument of the link's
+// command-line arguments quoted, so that no "%" of theirs is taken for a
+// field code and no blank or quote of theirs splits or joins arguments.
+std::string exec_line(std::string_view program, std::string_view arguments) {
+    std::string line = exec_quote(program);
+    for (const std::string& argument : qvplat::split_command_line(arguments)) line += " " + exec_quote(argument);
+    return line;
 }
 
 // Where a shell link is kept: a ".lnk" name is stored as ".desktop", the
@@ -406,7 +416,7 @@ HRESULT IPersistFile_Save(uint32_t object, const char16_t* file, BOOL) {
          << "Type=Application\n"
          << "Version=1.0\n"
          << "Name=" << qvplat::escape_line(fs::path(path).stem().string()) << "\n"
-         << "Exec=" << qvplat::escape_line(exec_quote(target) + (link->arguments.empty() ? "" : " " + link->arguments)) << "\n";
+         << "Exec=" << qvplat::escape_line(exec_line(target, link->arguments)) << "\n";
     if (!link->folder.empty()) text << "Path=" << qvplat::escape_line(qvplat::native_path(link->folder)) << "\n";
     if (!link->icon.empty()) text << "Icon=" << qvplat::escape_line(qvplat::native_path(link->icon)) << "\n";
     text << "X-QV32-Target=" << qvplat::escape_line(link->path) << "\n"
