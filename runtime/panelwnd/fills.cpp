@@ -147,7 +147,9 @@ void fill_selector(Message& m, Control& c, bool creating) {
 void fill_list_box(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
-    bool multiple = (static_cast<uint32_t>(c.entry->style.get()) & 0x0008) != 0;
+    // An extended-selection list box is one of several selections too: it
+    // takes no LB_SETCURSEL, so the items marked "S" are set one by one.
+    bool multiple = (static_cast<uint32_t>(c.entry->style.get()) & (0x0008 | 0x0800)) != 0;
     ListArea area = list_area(m, c, true);
     trace("Clearing listbox            (hWnd)", {static_cast<int32_t>(window)});
     win::SendMessageA(window, 0x0184, 0, 0);
