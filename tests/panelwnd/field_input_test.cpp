@@ -1138,6 +1138,41 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     call(p, kActionClose);
 }
 
+// An amount keeps as many decimals as its field: a digit typed past them is
+// not stored, and leaving the field then warns that the data was cut, as for
+// too many integer digits. Zeros past the decimals lose nothing.
+TEST_F(FieldInputTest, AnAmountTypedPastItsDecimalsIsCutWithTheWarning) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        bool warned;
+    } cases[] = {
+        {"0.0012", "0000000", true},
+        {"12.345", "0001234", true},
+        {"12.30", "0001230", false},
+        {"12.300", "0001230", false},
+        {"1,234.5", "0123450", false},
+    };
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HWND amount = win::GetDlgItem(p.window(), 101), other = win::GetDlgItem(p.window(), 103);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        win::SetFocus(amount);
+        win::SetWindowTextA(amount, c.typed);
+        qvplat::clear_message_box_journal();
+        win::SetFocus(other);
+        EXPECT_EQ(value(p, 1, 7), c.stored);
+        bool warned = false;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+            warned |= box.text == "Warning:  Data exceeds field length, truncated...";
+        EXPECT_EQ(warned, c.warned);
+    }
+    call(p, kActionClose);
+}
+
 // Where the caret stands when the focus enters an edit: by Tab the text is
 // selected whole, or (field option "no clear first") the caret stands at its
 // start with nothing selected; by a click the caret stands where the click
