@@ -29,7 +29,7 @@ void record_pending(Frame& f, win::HWND window, int16_t event, int16_t type) {
 
 }  // namespace
 
-void emit_event(Frame& f, int32_t event_number, int16_t type) {
+void emit_event(Frame& f, int32_t event_number, int16_t type, Delivery delivery) {
     Cell& c = *f.cell;
     GlobalArea& g = *f.global;
     auto event = static_cast<int16_t>(event_number);
@@ -37,7 +37,7 @@ void emit_event(Frame& f, int32_t event_number, int16_t type) {
     win::HWND window = c.window.get();
     g.last_event_panel.set(c.panel_name.view());
     g.last_event_help.set("0000");
-    bool posts = f.procedure == Procedure::kMdiFrame && event != panel::kEventFocus;
+    bool posts = f.procedure == Procedure::kMdiFrame && event != panel::kEventFocus && delivery == Delivery::kByFrame;
     if (event == panel::kEventFocus && c.returned_mark.bytes[0] == 'C') {
         trace(f, "Suppressed   (hWnd/Cell/Set/Event)", {hex(window), number, set, event});
     } else if (!posts) {

@@ -89,8 +89,11 @@ void nonfatal_box(const Frame& f, win::HWND owner, const char* text);
 // ---- events.cpp ------------------------------------------------------------
 // The event of a frame: posted as WM_USER_RETURN_EVENT (MDI frame; 8901 is
 // recorded as the pending event) or recorded as the pending event (the other
-// frames).
-void emit_event(Frame& f, int32_t event, int16_t type);
+// frames). An event of the request being carried out (a box's answer) is
+// recorded as the pending event by every frame: the purge before the request
+// returns drops posted events.
+enum class Delivery { kByFrame, kThisRequest };
+void emit_event(Frame& f, int32_t event, int16_t type, Delivery delivery = Delivery::kByFrame);
 // The last destruction message of a frame: HTML Help and WinHelp closed (the
 // latter for `help_owner`), the menu bar destroyed.
 void close_help_and_menu(Frame& f, win::HWND help_owner);

@@ -72,7 +72,7 @@ void show_message(Frame& f, std::string_view allocate_trace) {
         int answer = win::MessageBoxA(c.window.get(), message_text(p1).c_str(), caption.c_str(), style);
         int16_t event = box_answer_event(answer);
         trace(f, "Custom MessageBox:         (Event)", {event});
-        emit_event(f, event, wm::kTypeFieldOther);
+        emit_event(f, event, wm::kTypeFieldOther, Delivery::kThisRequest);
         p1.message_kind.fill('\0');
     } else {
         int16_t kind = kind_number(p1);

@@ -377,7 +377,6 @@ void return_to_application() {
     GlobalArea& g = global();
     panel::Panel1& p1 = *m.items.p1;
     trace_line("Current:(EOJ)", {m.current.name, m.current.working_set, m.current.cell, hex(m.current.window)});
-    stop_panel_timer();
     p1.language.set(static_cast<int16_t>(g.language.get() + 1));
     int16_t event = p1.event.get();
     auto clear_event = [&p1] {
@@ -391,6 +390,10 @@ void return_to_application() {
     // The null event is never returned, whatever the request (a Close that
     // activates its window first may leave it).
     if (event == panel::kEventNull) clear_event();
+    // The timer is stopped by the event the application gets: the activation
+    // marks a Display/Return leaves in Panel-1 are cleared first, so that a
+    // mode-3 timer lives on past the request that made its window.
+    stop_panel_timer();
     if (m.action == panel::kActionClose && m.current.cell == 1 && !m.second_copy) {
         m.trace.first_call.set("Y");
         p1.action.set(panel::kActionDisplayReturn);

@@ -253,6 +253,12 @@ void dispatch(Message& m) {
             default_processing(m);
             return;
         case 0x0024: min_max_info(m); return;
+        case 0x0046:
+            if (c.panel_type.get() != panel::kPanelBase && c.panel_type.get() != panel::kPanelEmbedded)
+                keep_within_size_limit(m);
+            else
+                default_processing(m);
+            return;
         case win::WM_SETFONT:
             trace("Saving font                (hFont)", {static_cast<int32_t>(m.wparam)});
             c.panel_font.set(m.wparam);

@@ -24,6 +24,17 @@ bool template_kind(unsigned char kind) {
     return kind == 'A' || kind == 'B' || kind == 'C' || kind == '9' || kind == 'S';
 }
 
+// The digits of a number from its first to its last significant one: what
+// a typed amount and the amount shown for its stored value must share.
+std::string significant_digits(std::string_view number) {
+    std::string digits;
+    for (char ch : number)
+        if (ch >= '0' && ch <= '9') digits += ch;
+    size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return {};
+    return digits.substr(first, digits.find_last_not_of('0') + 1 - first);
+}
+
 }  // namespace
 
 std::span<const unsigned char> mask_text(const Message& m, unsigned char number) {
@@ -147,7 +158,9 @@ void fill_selector(Message& m, Control& c, bool creating) {
 void fill_list_box(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
-    bool multiple = (static_cast<uint32_t>(c.entry->style.get()) & 0x0008) != 0;
+    // An extended-selection list box is one of several selections too: it
+    // takes no LB_SETCURSEL, so the items marked "S" are set one by one.
+    bool multiple = (static_cast<uint32_t>(c.entry->style.get()) & (0x0008 | 0x0800)) != 0;
     ListArea area = list_area(m, c, true);
     trace("Clearing listbox            (hWnd)", {static_cast<int32_t>(window)});
     win::SendMessageA(window, 0x0184, 0, 0);
@@ -323,8 +336,14 @@ int parse_text(Message& m, const Control& c, std::string& text) {
                           .mask = mask,
                           .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
     masks::PreparedMask* prepared = prepared_mask(m, c.mask_number);
+    const std::string typed = text;
     int code = prepared != nullptr ? prepared->parse(call) : masks::parse(call);
     text.assign(area.data(), ::strnlen(area.data(), area.size()));
+    // An amount keeps the decimals of its field: a digit typed past them is
+    // not stored, and the person is told, as for too many integer digits.
+    if (code == masks::kDone && numeric_kind(kind) &&
+        significant_digits(typed) != significant_digits(display_text(m, c, text)))
+        code = masks::kDigitsDropped;
     if (text.empty() && template_kind(kind)) text = " ";
     if (code == masks::kTooManyCharacters || code == masks::kDigitsDropped) mark = 'T';
     if (code == masks::kInvalidDateTime) mark = 'D';

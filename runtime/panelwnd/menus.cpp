@@ -116,12 +116,22 @@ private:
     std::vector<OpenMenu> stack_;
 };
 
+// The field being typed in stores what it shows before a command's event is
+// recorded, so that the event carries the typed text.
+void read_back_edited_field(GlobalArea& g) {
+    if (g.edited_panel_window.get() != 0 && g.edited_control_id.get() != 0)
+        win::SendMessageA(g.edited_panel_window.get(), win::WM_COMMAND,
+                          static_cast<win::WPARAM>(static_cast<uint16_t>(g.edited_control_id.get()) | (kUserGetText << 16)),
+                          static_cast<win::LPARAM>(g.edited_control.get()));
+}
+
 // Tracks `menu` at (x, y) and records the chosen item's event with type 4.
 void track(Message& m, win::HMENU menu, int x, int y, const char* source) {
     auto chosen = static_cast<uint32_t>(win::TrackPopupMenuEx(menu, kTrackFlags, x, y, m.window, nullptr));
     if (chosen != 0) {
         int32_t event = static_cast<int32_t>(chosen & 0xFFFF) - kMenuIdentifierBase;
         trace("Posting event(15)    (Panel/Event) ", {name_of(*m.cell), event, source});
+        read_back_edited_field(*m.global);
         record_event(*m.cell, m.window, event, wm::kTypeInternal);
     }
     win::DestroyMenu(menu);
@@ -202,10 +212,7 @@ void menu_command(Message& m) {
     int32_t event = static_cast<int32_t>(m.wparam & 0xFFFF);
     if (!toolbar || event > kMenuIdentifierBase) event -= kMenuIdentifierBase;
     trace("Posting event(16)    (Panel/Event) ", {name_of(c), event, "Menu"});
-    if (g.edited_panel_window.get() != 0 && g.edited_control_id.get() != 0)
-        win::SendMessageA(g.edited_panel_window.get(), win::WM_COMMAND,
-                          static_cast<win::WPARAM>(static_cast<uint16_t>(g.edited_control_id.get()) | (kUserGetText << 16)),
-                          static_cast<win::LPARAM>(g.edited_control.get()));
+    read_back_edited_field(g);
     record_event(c, m.window, event, toolbar ? wm::kTypeToolbar : wm::kTypeMenu);
 }
 

@@ -422,6 +422,8 @@ void status_edges(std::span<const StatusCellSpec> cells, int char_width, int32_t
 void size_scroll_bars(Message& m);
 void scroll(Message& m, bool vertical);
 void min_max_info(Message& m);
+// WM_WINDOWPOSCHANGING: a new size held to the limit of WM_GETMINMAXINFO.
+void keep_within_size_limit(Message& m);
 // The new scroll position of a step (SB_ codes), clamped to 0..range.
 int32_t scroll_step(int code, int32_t position, int32_t range, int32_t thumb);
 

@@ -1,11 +1,15 @@
 // A panel's own scroll bars (pixels: a line is one pixel, a page a tenth of
 // the range) and the size limit of its window.
+#include <algorithm>
+
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
 
 namespace qv::panelwnd {
 
 namespace {
+
+constexpr uint32_t kNoSize = 0x0001;  // SWP_NOSIZE
 
 struct Axis {
     I32& range;
@@ -70,6 +74,11 @@ void size_scroll_bars(Message& m) {
     bool both_own = w + v == cw && h + b == ch;
     bool vertical_needed = h < ch && !(both_own || (w == cw && h + b == ch));
     fit_bar(m, vertical(c), vertical_needed, ch - h);
+    // Showing or hiding the vertical bar sizes the client again (a nested
+    // WM_SIZE that this adjustment saw through): the horizontal bar follows
+    // the client as it is now.
+    w = c.client_width.get();
+    h = c.client_height.get();
     trace("Size (W/H/ContW/ContH)", {w, h, cw, ch});
     bool horizontal_needed = w < cw && !(both_own || (w + v == cw && h == ch));
     fit_bar(m, horizontal(c), horizontal_needed, cw - w);
@@ -105,21 +114,53 @@ void scroll(Message& m, bool is_vertical) {
     result_by_kind(m);
 }
 
-void min_max_info(Message& m) {
+namespace {
+
+struct TrackLimit {
+    int32_t width, height;
+};
+
+// The largest window the panel allows: the size that shows the whole panel,
+// a scroll bar more where the client is short of the panel. The client size
+// goes into the cell, as at every WM_GETMINMAXINFO.
+TrackLimit track_limit(Message& m) {
     Cell& c = *m.cell;
     win::RECT client{};
     win::GetClientRect(m.window, &client);
     c.client_width.set(client.right.get());
     c.client_height.set(client.bottom.get());
+    TrackLimit limit{c.max_width.get(), c.max_height.get()};
+    if (c.client_width.get() < c.base_width.get()) limit.height += m.global->metrics.hscroll_height.get();
+    if (c.client_height.get() < c.base_height.get()) limit.width += m.global->metrics.vscroll_width.get();
+    return limit;
+}
+
+}  // namespace
+
+void min_max_info(Message& m) {
+    Cell& c = *m.cell;
+    TrackLimit limit = track_limit(m);
     auto& info = *reinterpret_cast<win::MINMAXINFO*>(m.lparam);
     info.ptMaxSize.x.set(c.max_width.get());
     info.ptMaxSize.y.set(c.max_height.get());
-    int32_t track_width = c.max_width.get(), track_height = c.max_height.get();
-    if (c.client_width.get() < c.base_width.get()) track_height += m.global->metrics.hscroll_height.get();
-    if (c.client_height.get() < c.base_height.get()) track_width += m.global->metrics.vscroll_width.get();
-    info.ptMaxTrackSize.x.set(track_width);
-    info.ptMaxTrackSize.y.set(track_height);
+    info.ptMaxTrackSize.x.set(limit.width);
+    info.ptMaxTrackSize.y.set(limit.height);
     result_by_kind(m);
+}
+
+void keep_within_size_limit(Message& m) {
+    Cell& c = *m.cell;
+    auto* pos = reinterpret_cast<win::WINDOWPOS*>(m.lparam);
+    // The window system asks WM_GETMINMAXINFO only when it makes the window:
+    // every later sizing (the frame dragged, maximize, a scripted or a
+    // program's resize) is held to the limit here. The limit is known once
+    // the window was sized to its panel.
+    if (pos != nullptr && !(pos->flags.get() & kNoSize) && c.max_width.get() > 0 && c.max_height.get() > 0) {
+        TrackLimit limit = track_limit(m);
+        pos->cx.set(std::min(pos->cx.get(), limit.width));
+        pos->cy.set(std::min(pos->cy.get(), limit.height));
+    }
+    default_processing(m);
 }
 
 }  // namespace qv::panelwnd

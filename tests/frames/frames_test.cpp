@@ -261,6 +261,38 @@ TEST_F(FrameTest, MessageBoxRequestsBecomeTheAnswersEvents) {
     }
 }
 
+// The answer to a box the application asks for comes back from the request
+// that showed it, whatever the frame and whether the request waits or not.
+TEST_F(FrameTest, ABoxAnswerComesBackFromDisplayAndDisplayReturnOfEveryFrame) {
+    struct Case {
+        int16_t type;
+        int16_t action;
+    } cases[] = {{kPanelMain, kActionDisplay},
+                 {kPanelMain, kActionDisplayReturn},
+                 {kPanelMdiMain, kActionDisplay},
+                 {kPanelMdiMain, kActionDisplayReturn}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.action));
+        TearDown();
+        SetUp();
+        unsetenv("QV_32L");
+        PanelBuilder b("MAIN", c.type);
+        b.title({"Main"}).window(50, 40, 500, 350);
+        Panel main{b.build()};
+        call(main, kActionDisplayReturn);
+        main.control().message.set("Save the order?");
+        main.control().message_kind.set("24");
+        qvplat::queue_box_answers({6});
+        call(main, c.action);
+        EXPECT_EQ(main.event(), kEventBoxYes);
+        ASSERT_FALSE(boxes().empty());
+        EXPECT_EQ(boxes().back().text, "Save the order?");
+        call(main, kActionDisplayReturn);
+        EXPECT_EQ(main.event(), 0) << "the answer came once";
+        call(main, kActionClose);
+    }
+}
+
 TEST_F(FrameTest, ErrorKindAndStatusMessagesWithoutAMessageCellShowTheErrorBox) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);

@@ -217,44 +217,55 @@ TEST_F(ManagerTest, KeyChordsOpenTheVersionBoxAndTheLogDialog) {
     EXPECT_FALSE(qv::trace::log_on()) << "the box's default answer No switched the log off";
 }
 
-TEST_F(ManagerTest, PanelTimerModes) {
+// The panel timer by mode, across the requests: modes "1" and "2" run for one
+// Display (mode "1" starts again after a key), mode "3" from the creation of
+// the window to the first request that returns an event, through returns
+// with event 0. Each step gives the event of the next call; a step that
+// ends in 0 after waiting found nothing to come (no timer left running).
+TEST_F(ManagerTest, PanelTimerModesAcrossRequests) {
+    struct Step {
+        int16_t action;
+        const char* script;
+        int16_t event;
+    };
     struct Case {
+        const char* name;
         char mode;
-        int16_t first_action;
-        int16_t first_event;
-        bool killed_at_first_return;
+        std::vector<Step> steps;
     } cases[] = {
-        {'2', kActionDisplay, kEventTimer, true},
-        {'1', kActionDisplay, kEventTimer, true},
-        // The new window's activation leaves 8900 in Panel-1 when the timer
-        // is looked at: a returned event number, so the creation's timer stops.
-        {'3', kActionDisplayReturn, 0, true},
+        {"mode 3 made by Display/Return fires at the next Display", '3',
+         {{kActionDisplayReturn, "", 0}, {kActionDisplay, "", kEventTimer}, {kActionActivate, "", 0}}},
+        {"mode 3 survives a return with event 0", '3',
+         {{kActionDisplayReturn, "", 0}, {kActionDisplayReturn, "", 0}, {kActionActivate, "", kEventTimer},
+          {kActionActivate, "", 0}}},
+        {"mode 3 made by Display fires in it", '3', {{kActionDisplay, "", kEventTimer}, {kActionDisplay, "", 0}}},
+        {"mode 3 stops at the first returned event", '3',
+         {{kActionDisplayReturn, "", 0}, {kActionActivate, "click \"OK\"\n", 50}, {kActionActivate, "", 0}}},
+        {"mode 1 runs for a Display and again after a key", '1',
+         {{kActionDisplayReturn, "", 0}, {kActionDisplay, "", kEventTimer}, {kActionActivate, "key Tab\n", kEventTimer},
+          {kActionActivate, "", 0}}},
+        {"mode 2 runs for a Display only", '2',
+         {{kActionDisplayReturn, "", 0}, {kActionDisplay, "", kEventTimer}, {kActionActivate, "key Tab\n", 0}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        script("");
         Panel main = main_panel();
         PanelBuilder b = popup_builder();
         b.timer(c.mode, 3);
         Panel pop{b.build()};
-        auto killed = [before = qvplat::read_ui_journal().size()] {
-            std::vector<std::string> j = qvplat::read_ui_journal();
-            return std::count_if(j.begin() + static_cast<std::ptrdiff_t>(before), j.end(),
-                                 [](const std::string& l) { return l.find("\tkilltimer\t") != std::string::npos; });
-        };
         call(main, kActionDisplayReturn);
-        call(pop, c.first_action);
-        EXPECT_EQ(pop.event(), c.first_event);
-        EXPECT_EQ(killed(), c.killed_at_first_return ? 1 : 0);
-        if (c.mode == '3') {
-            size_t before = qvplat::read_ui_journal().size();
-            call(pop, kActionDisplayReturn);
-            std::vector<std::string> j = qvplat::read_ui_journal();
-            EXPECT_EQ(std::count_if(j.begin() + static_cast<std::ptrdiff_t>(before), j.end(),
-                                    [](const std::string& l) { return l.find("\ttimer\t") != std::string::npos; }),
-                      0)
-                << "mode 3 starts only with the window's creation";
+        for (size_t n = 0; n < c.steps.size(); ++n) {
+            const Step& step = c.steps[n];
+            SCOPED_TRACE("step " + std::to_string(n + 1));
+            script(step.script);
+            size_t exhausted = exhausted_.size();
+            call(pop, step.action);
+            EXPECT_EQ(pop.event(), step.event);
+            bool waits = step.action != kActionDisplayReturn;
+            EXPECT_EQ(exhausted_.size(), exhausted + (waits && step.event == 0 ? 1 : 0));
         }
     }
 }

@@ -381,6 +381,61 @@ TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
     call(p, kActionClose);
 }
 
+// A command chosen from a context menu, opened by the right button or from
+// the keyboard (Shift+F10 sends WM_CONTEXTMENU with -1), carries what was
+// typed into the field being edited, as the menu bar and the accelerators do.
+TEST_F(FieldInputTest, AContextMenuCommandReadsTheEditedFieldBackFirst) {
+    {
+        SCOPED_TRACE("right click");
+        Panel main = main_panel();
+        Panel p = entry_panel();
+        start_over_with(main, p);
+        script("click 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 1001) << "the HOT amount left";
+        answer_popup("Clear");
+        script("text \"abc\"\nrclick 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 41);
+        EXPECT_EQ(value(p, 2, 6), "ABC   ");
+        call(p, kActionDisplayReturn);
+        EXPECT_EQ(shown(p, 102), "ABC") << "the next display keeps the typed text";
+    }
+    {
+        SCOPED_TRACE("keyboard");
+        Panel main = main_panel();
+        Panel p = entry_panel();
+        start_over_with(main, p);
+        win::HWND code = win::GetDlgItem(p.window(), 102);
+        win::SetFocus(code);
+        win::SetWindowTextA(code, "XYZ");
+        std::memset(&global().pending, 0, sizeof global().pending);
+        answer_popup("Clear");
+        win::SendMessageA(code, win::WM_CONTEXTMENU, code, -1);
+        EXPECT_EQ(global().pending.event.get(), 41);
+        EXPECT_EQ(value(p, 2, 6), "XYZ   ");
+    }
+    // The panel's default context menu, from a click beside the field.
+    SCOPED_TRACE("the panel's own menu");
+    Panel main = main_panel();
+    PanelBuilder b("POINT", kPanelPopup);
+    b.title({"Point"}).working_set(1).window(10, 10, 160, 80).fields(1);
+    b.add_menu({.use_mark = '1', .level = 1, .event = 33}, {"Bold"});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    cursor_to(p, 1);
+    start_over_with(main, p);
+    win::RECT r{};
+    win::GetWindowRect(p.window(), &r);
+    answer_popup("Bold");
+    script("text \"ab\"\nrclick " + std::to_string(r.left.get() + 120) + "," +
+           std::to_string(r.top.get() + 90) + "\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 33);
+    EXPECT_EQ(value(p, 1, 4), "ab  ");
+}
+
 TEST_F(FieldInputTest, ValidationErrorsKeepTheFieldThenAcceleratorsWork) {
     Panel main = main_panel();
     Panel val = [] {
@@ -1076,6 +1131,41 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
         warned |= box.text == "Warning:  Data exceeds field length, truncated...";
     EXPECT_TRUE(warned);
+    call(p, kActionClose);
+}
+
+// An amount keeps as many decimals as its field: a digit typed past them is
+// not stored, and leaving the field then warns that the data was cut, as for
+// too many integer digits. Zeros past the decimals lose nothing.
+TEST_F(FieldInputTest, AnAmountTypedPastItsDecimalsIsCutWithTheWarning) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        bool warned;
+    } cases[] = {
+        {"0.0012", "0000000", true},
+        {"12.345", "0001234", true},
+        {"12.30", "0001230", false},
+        {"12.300", "0001230", false},
+        {"1,234.5", "0123450", false},
+    };
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HWND amount = win::GetDlgItem(p.window(), 101), other = win::GetDlgItem(p.window(), 103);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        win::SetFocus(amount);
+        win::SetWindowTextA(amount, c.typed);
+        qvplat::clear_message_box_journal();
+        win::SetFocus(other);
+        EXPECT_EQ(value(p, 1, 7), c.stored);
+        bool warned = false;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+            warned |= box.text == "Warning:  Data exceeds field length, truncated...";
+        EXPECT_EQ(warned, c.warned);
+    }
     call(p, kActionClose);
 }
 

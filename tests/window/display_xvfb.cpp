@@ -585,10 +585,11 @@ struct SheetCase {
 const SheetCase kSheetCases[] = {
     // The name field has the focus: typed into, Enter presses OK.
     {"sheet-enter", {"key", "A", "n", "n", "Return"}, 1, {"&Name:Ann", "&City:"}},
-    // A click on the second tab shows its page with its field focused; Alt+A
-    // applies both pages and the sheet stays; Esc cancels it then.
+    // A click on the second tab shows its page and leaves the focus on the
+    // tabs; Tab goes into the page's field; Alt+A applies both pages and the
+    // sheet stays; Esc cancels it then.
     {"sheet-tab-apply",
-     {"mousemove", "--window", "%1", "229", "158", "click", "1", "key", "B", "e", "r", "n", "alt+a", "Escape"},
+     {"mousemove", "--window", "%1", "229", "158", "click", "1", "key", "Tab", "B", "e", "r", "n", "alt+a", "Escape"},
      0,
      {"&Name:", "&City:Bern"}},
     // A click on OK after typing applies; a click on Cancel applies nothing.

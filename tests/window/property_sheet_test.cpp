@@ -418,6 +418,20 @@ TEST_F(PropertySheetTest, AModelessSheetAppliesAndStaysUntilItsOwnerDestroysIt) 
     EXPECT_TRUE(DestroyWindow(sheet));
 }
 
+// A click on a tab turns the page and leaves the focus on the tab control,
+// so that Right turns to the next page rather than moving a field's caret.
+TEST_F(PropertySheetTest, AClickOnATabLeavesTheFocusOnTheTabsForTheArrows) {
+    HWND sheet = static_cast<HWND>(PropertySheetA(header(3, PSH_MODELESS)));
+    ASSERT_TRUE(IsWindow(sheet));
+    HWND tab = static_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    script("tab 1\nkey Right\n");
+    run_loop();
+    HWND page = static_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_EQ(log_.page_of[page], 2);
+    EXPECT_EQ(GetFocus(), tab);
+    DestroyWindow(sheet);
+}
+
 TEST_F(PropertySheetTest, SheetMessagesTurnPagesPressButtonsAndRouteKeys) {
     HWND sheet = static_cast<HWND>(PropertySheetA(header(3, PSH_MODELESS | PSH_HASHELP)));
     ASSERT_TRUE(IsWindow(sheet));

@@ -336,7 +336,14 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case CB_GETEDITSEL: return c.edit ? send(c.edit, EM_GETSEL, wp, lp) : CB_ERR;
         case CB_SETEDITSEL: return c.edit ? send(c.edit, EM_SETSEL, lp & 0xFFFF, static_cast<int16_t>(lp >> 16)) : CB_ERR;
         case WM_SETTEXT:
-            if (c.edit) return send(c.edit, WM_SETTEXT, wp, lp);
+            if (c.edit) {
+                // The program's own text, like a chosen item's, is no typing:
+                // no CBN_EDITUPDATE or CBN_EDITCHANGE.
+                c.setting_edit = true;
+                LRESULT set = send(c.edit, WM_SETTEXT, wp, lp);
+                c.setting_edit = false;
+                return set;
+            }
             return set_text(*w, reinterpret_cast<const char*>(lp));
         case WM_GETTEXT: return c.edit ? send(c.edit, WM_GETTEXT, wp, lp) : get_text(*w, wp, lp);
         case WM_GETTEXTLENGTH: return c.edit ? send(c.edit, WM_GETTEXTLENGTH, wp, lp) : static_cast<LRESULT>(w->text.size());

@@ -165,7 +165,14 @@ void user_selects(Window& w, ListCore& l, int32_t index) {
     if (!l.valid(index)) return;
     if (multiple(w)) {
         ListItem& item = l.items[static_cast<size_t>(index)];
-        item.selected = !item.selected;
+        // An extended-selection list takes a plain click or key as its one
+        // selection; with Ctrl held it toggles, as a multiple-selection list does.
+        if ((w.style & LBS_EXTENDEDSEL) && !(w.style & LBS_MULTIPLESEL) && !(win::GetKeyState(VK_CONTROL) & 0x80)) {
+            for (ListItem& other : l.items) other.selected = false;
+            item.selected = true;
+        } else {
+            item.selected = !item.selected;
+        }
         l.caret = index;
         l.current = index;
         invalidate(w);

@@ -774,13 +774,14 @@ LRESULT sheet_procedure(HWND sheet, UINT m, WPARAM wp, LPARAM lp) {
             if (hdr->code.get() == TCN_SELCHANGING)
                 return answer(sheet, notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0 ? 1 : 0);
             if (hdr->code.get() != TCN_SELCHANGE) return 1;
-            // Arrows on the focused tab control keep the focus there; a click
-            // goes on to the page's first control.
+            // A page turned on the focused tab control, by its arrows or by a
+            // click on a tab (which gives it the focus), leaves the focus
+            // there, so that the arrows go on turning the pages.
             const HWND tab = s->tab;
-            const bool by_keys = sys().focus == tab && !(win::GetKeyState(VK_LBUTTON) & 0x80);
+            const bool on_tab = sys().focus == tab;
             if (!show_page(sheet, k, k > s->current ? 1 : -1) && (s = sheet_of(sheet)) != nullptr)
                 win::SendMessageA(s->tab, TCM_SETCURSEL, static_cast<WPARAM>(s->current), 0);
-            if (by_keys && peek_window(tab)) win::SetFocus(tab);
+            if (on_tab && peek_window(tab)) win::SetFocus(tab);
             return 1;
         }
         default: return m >= PSM_SETCURSEL && m <= PSM_GETCURRENTPAGEHWND ? sheet_message(sheet, *s, m, wp, lp) : 0;
