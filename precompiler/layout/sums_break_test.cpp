@@ -129,6 +129,9 @@ void SumPhase::control_break_test() {
         // time (a group with OCCURS DEPENDING changes it), and a changed
         // length is left to the routine. A reference-modified control has
         // no address to take: its report is always handed to the routine.
+        // The kept length stands first in its compare: cobc then compares
+        // the binary item with the control's length inline, where the
+        // length first is a library call on every GENERATE.
         const int16_t first = int16_t(base + 1 + (count - n));
         bool viewable = true;
         for (int16_t i = 1; i <= n; ++i)
@@ -141,10 +144,10 @@ void SumPhase::control_break_test() {
             area_b("IF %RCKO = 1 AND %RCKV = 1 AND %RCBK NOT < 0");
             for (int16_t i = 1; i <= n; ++i) {
                 view(i, " ");
-                area_b(" IF LENGTH OF ");
-                control_name(controls_.read(int16_t(first + i - 1)));
-                more(" = %RCKL");
+                area_b(" IF %RCKL");
                 number(i);
+                more(" = LENGTH OF ");
+                control_name(controls_.read(int16_t(first + i - 1)));
                 area_b("  AND %UCKB(1:%RCKL");
                 number(i);
                 more(") = %RCK");
