@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "qvplat/scripted_user.h"
 #include "runtime/common/held_events.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
@@ -81,6 +82,49 @@ Panel quiet_panel() {
     return {b.build()};
 }
 
+// MORE: a phone edit through a mask (field 1, id 101, focused when shown), a
+// static that asks for clicks (id 102), a date picker (2, id 103), a tree
+// of three items with click event 900 (3, id 104, item 1 selected), a
+// progress bar (4, id 105) and the push buttons OK (77, id 106) and Two
+// (78, id 107); Ctrl+O (event 5) on the menu bar.
+Panel more_panel() {
+    PanelBuilder b("MORE", kPanelPopup);
+    b.title({"More"}).working_set(1).window(10, 10, 220, 150).fields(4).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
+    int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
+    int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'S',
+                   .mask_number = static_cast<unsigned char>(phone), .options = 0x0080});
+    b.add_control({.type = kControlStatic, .x = 100, .y = 10, .width = 40, .height = 10, .style = 0x0100},
+                  {"Notes"});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 28, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'D',
+                   .mask_number = static_cast<unsigned char>(date)});
+    const int16_t count = 3, text_length = 8;
+    b.add_control({.type = kControlTreeView, .field_number = 3, .x = 10, .y = 46, .width = 100, .height = 50,
+                   .style = kTabStop | kBorder | 0x0007, .value_length = 4,
+                   .data_length = 2 + count * (1 + 3 + text_length),
+                   .extension = tree_descriptor(count, text_length, 900)});
+    b.add_control({.type = kControlProgress, .field_number = 4, .x = 120, .y = 46, .width = 80, .height = 10,
+                   .value_length = 3});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 110,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 130, .y = 110,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Two"});
+    BuiltPanel p = b.build();
+    put_tree(p, 4, {{0, "One"}, {0, "Two"}, {0, "Three"}}, text_length);
+    std::memcpy(p.panel4.data() + p.values[2], "20240101", 8);
+    std::memcpy(p.panel4.data() + p.values[3], "0001", 4);
+    std::memcpy(p.panel4.data() + p.values[4], "050", 3);
+    return {p};
+}
+
 // A field's value as the program gets it with an event.
 struct Value {
     int control;
@@ -98,6 +142,9 @@ struct ActCase {
     const char* script;
     std::vector<Step> steps;
     const char* popup_answer = nullptr;
+    // The script's steps the person takes after the first call, while the
+    // program is busy: they wait in the queue for its next call.
+    int steps_ahead = 0;
 };
 
 const ActCase kCases[] = {
@@ -132,6 +179,25 @@ const ActCase kCases[] = {
     {"typed, then a click", acts_panel, "click 102\ntext \"xyz\"\nclick 106\n", {{77, Value{2, "XYZ   "}}}},
     // The edit's context menu by a right click.
     {"context menu by a right click", acts_panel, "rclick 102\nclick 106\n", {{41}, {77}}, "Clear"},
+    // A phone edit through a mask: its digits with the click and with an
+    // accelerator (a numeric kind, kept right-aligned with zeros).
+    {"masked edit typed, then a click", more_panel, "text \"5551234567\"\nclick 106\n",
+     {{77, Value{1, "5551234567"}}}},
+    {"masked edit typed, then Ctrl+O", more_panel, "text \"555\"\nkey Ctrl+O\nclick 107\n",
+     {{5, Value{1, "0000000555"}}, {78}}},
+    // A static that asks for clicks, a progress bar: no event of their own.
+    {"static that asks for clicks, clicked", more_panel, "click 102\nclick 106\n", {{77}}},
+    {"progress bar clicked", more_panel, "click 105\nclick 106\n", {{77}}},
+    // A date picker: the day the keys set comes with the next event.
+    {"date picker typed, then a click", more_panel, "click 103\ntext \"229\"\nclick 106\n",
+     {{77, Value{3, "20240229"}}}},
+    {"date picker: month clicked, Right, Up, then Ctrl+O", more_panel,
+     "click 103@3,6\nkey Right\nkey Up\nkey Ctrl+O\nclick 107\n",
+     {{5, Value{3, "20240102"}}, {78}}},
+    // A tree reached by Tab: each key that moves the selection gives its
+    // click event once.
+    {"tree Down, Down, then a click", more_panel, "click 103\nkey Tab\nkey Down\nkey Down\nclick 106\n",
+     {{900, Value{4, "0002"}}, {900, Value{4, "0003"}}, {77}}},
     // Keys that reach the panel window itself.
     {"Alt+F and Enter on the window itself", quiet_panel, "key Alt+F\nkey Enter\nkey Alt+F\n", {{66}, {55}, {66}}},
 };
@@ -155,6 +221,11 @@ TEST_F(OneActionOneEventTest, EachActionGivesItsEventOnceInTurn) {
         int call_number = 0;
         for (const Step& s : c.steps) {
             SCOPED_TRACE(testing::Message() << "call " << ++call_number);
+            if (call_number == 2) {
+                for (int step = 0; step < c.steps_ahead; ++step) {
+                    EXPECT_TRUE(qvplat::scripted_user_step());
+                }
+            }
             call(p, kActionDisplay);
             EXPECT_EQ(p.event(), s.event);
             if (s.value) {
