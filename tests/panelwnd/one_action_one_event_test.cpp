@@ -200,6 +200,25 @@ const ActCase kCases[] = {
      {{900, Value{4, "0002"}}, {900, Value{4, "0003"}}, {77}}},
     // Keys that reach the panel window itself.
     {"Alt+F and Enter on the window itself", quiet_panel, "key Alt+F\nkey Enter\nkey Alt+F\n", {{66}, {55}, {66}}},
+    {"image that asks for no clicks clicked, then Enter", quiet_panel, "click 101\nkey Enter\n", {{55}}},
+    // Typed ahead: the person goes on while the program is busy after the
+    // first event; each later action's event comes at its own call, with
+    // what was typed before it.
+    {"check box and a click typed ahead", acts_panel, "click 106\nclick 103\nclick 107\n",
+     {{77}, {78, Value{3, "1"}}}, nullptr, 2},
+    {"image and list box clicks typed ahead", acts_panel, "click 106\nclick 105@5,5\nclick 104@10,20\nclick 107\n",
+     {{77}, {-6005}, {-4004}, {78}}, nullptr, 3},
+    // The next Display enters the edit again with its whole text selected
+    // (the field clears first), so the first key typed ahead replaces it.
+    {"text and the Help key typed ahead", acts_panel,
+     "click 102\ntext \"ab\"\nkey Ctrl+O\ntext \"cd\"\nkey F2\nclick 106\n",
+     {{5, Value{2, "AB    "}}, {20, Value{2, "CD    "}}, {77}}, nullptr, 3},
+    {"menu bar by Alt+F, O typed ahead", acts_panel, "click 102\ntext \"ab\"\nclick 106\nkey Alt+F\nkey O\nclick 107\n",
+     {{77, Value{2, "AB    "}}, {5}, {78}}, nullptr, 3},
+    {"tree key typed ahead", more_panel, "click 103\nkey Tab\nkey Down\nkey Down\nclick 106\n",
+     {{900, Value{4, "0002"}}, {900, Value{4, "0003"}}, {77}}, nullptr, 2},
+    {"Alt+F and Enter on the window itself typed ahead", quiet_panel, "key Alt+F\nkey Enter\nkey Alt+F\n",
+     {{66}, {55}, {66}}, nullptr, 2},
 };
 
 class OneActionOneEventTest : public ManagerTest {
