@@ -3,10 +3,14 @@
 // events the next Display calls return, one per action that gives one, in
 // the order given: never the same action twice, none lost, none late. The
 // fields the program gets with an event carry what was typed before it.
+#include <cctype>
 #include <cstring>
 #include <optional>
+#include <string>
 
+#include "qvplat/controls.h"
 #include "qvplat/scripted_user.h"
+#include "qvplat/window.h"
 #include "runtime/common/held_events.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
@@ -125,6 +129,18 @@ Panel more_panel() {
     return {p};
 }
 
+// OTHER: a second popup of its own working set with one push button (99),
+// shown after the panel of a case and holding the focus when the person acts.
+Panel other_panel() {
+    PanelBuilder b("OTHER", kPanelPopup);
+    b.title({"Other"}).working_set(2).window(250, 10, 80, 40).fields(0);
+    int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 99});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Go"});
+    return {b.build()};
+}
+
 // A field's value as the program gets it with an event.
 struct Value {
     int control;
@@ -145,6 +161,9 @@ struct ActCase {
     // The script's steps the person takes after the first call, while the
     // program is busy: they wait in the queue for its next call.
     int steps_ahead = 0;
+    // A second popup shown after the panel; in the script "#" is a screen
+    // point inside it, "$ID" the one at the middle of the panel's control ID.
+    Panel (*other)() = nullptr;
 };
 
 const ActCase kCases[] = {
@@ -219,10 +238,44 @@ const ActCase kCases[] = {
      {{900, Value{4, "0002"}}, {900, Value{4, "0003"}}, {77}}, nullptr, 2},
     {"Alt+F and Enter on the window itself typed ahead", quiet_panel, "key Alt+F\nkey Enter\nkey Alt+F\n",
      {{66}, {55}, {66}}, nullptr, 2},
+    // The focus taken by another popup, where the person clicked: the panel
+    // gives up the focus (8901) once; the first click back on the panel's
+    // button is its press, a key typed into the other popup before the
+    // program's next Display is none of the panel's, and the keys after a
+    // click on the panel are its own.
+    {"another popup takes the focus: clicks back", acts_panel, "click #\nclick $106\nclick $107\n",
+     {{8901}, {77}, {78}}, nullptr, 0, other_panel},
+    {"another popup takes the focus: Esc there typed ahead, then a click", acts_panel,
+     "click #\nkey Esc\nclick $106\n", {{8901}, {77}}, nullptr, 2, other_panel},
+    {"another popup takes the focus: a click back, then Esc", acts_panel,
+     "click #\nclick $103\nkey Esc\nclick $106\n", {{8901}, {88, Value{3, "1"}}, {77}}, nullptr, 0, other_panel},
 };
 
 class OneActionOneEventTest : public ManagerTest {
 protected:
+    static std::string screen_point(win::HWND window, int x, int y) {
+        win::POINT at{};
+        at.x.set(x);
+        at.y.set(y);
+        win::ClientToScreen(window, &at);
+        return std::to_string(at.x.get()) + "," + std::to_string(at.y.get());
+    }
+
+    static std::string with_screen_points(std::string script, Panel& p, Panel& other) {
+        for (size_t at; (at = script.find('#')) != std::string::npos;) {
+            script.replace(at, 1, screen_point(other.window(), 5, 5));
+        }
+        for (size_t at; (at = script.find('$')) != std::string::npos;) {
+            size_t end = at + 1;
+            while (end < script.size() && std::isdigit(static_cast<unsigned char>(script[end]))) ++end;
+            win::HWND control = win::GetDlgItem(p.window(), std::stoi(script.substr(at + 1, end - at - 1)));
+            win::RECT r{};
+            win::GetClientRect(control, &r);
+            script.replace(at, end - at, screen_point(control, r.right.get() / 2, r.bottom.get() / 2));
+        }
+        return script;
+    }
+
     static std::string value(Panel& p, const Value& v) {
         size_t at = static_cast<size_t>(p.items.values[static_cast<size_t>(v.control - 1)]);
         return std::string(reinterpret_cast<const char*>(p.items.panel4.data() + at), std::strlen(v.text));
@@ -235,7 +288,9 @@ TEST_F(OneActionOneEventTest, EachActionGivesItsEventOnceInTurn) {
         Panel main = main_panel();
         Panel p = c.panel();
         start_over_with(main, p);
-        script(c.script);
+        Panel other = c.other ? c.other() : Panel{};
+        if (c.other) call(other, kActionDisplayReturn);
+        script(with_screen_points(c.script, p, other));
         if (c.popup_answer) write_file(home_ / "script" / "popupmenu", std::string(c.popup_answer) + "\n");
         int call_number = 0;
         for (const Step& s : c.steps) {
@@ -253,6 +308,7 @@ TEST_F(OneActionOneEventTest, EachActionGivesItsEventOnceInTurn) {
         }
         EXPECT_TRUE(global().pending.message.get() == 0 && !qv::wm::events_held()) << "an event left over";
         call(p, kActionClose);
+        if (c.other) call(other, kActionClose);
     }
 }
 
