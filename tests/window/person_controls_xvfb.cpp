@@ -1272,7 +1272,7 @@ TEST(PersonPanelControls, TypedKeysPassTheFieldsMasksAndChecks) {
 // a program busy a third of a second over each event gets the keys typed
 // ahead in turn. Each event line as the program prints it, up to the code
 // (the second control's value).
-TEST(PersonPanelControls, EachActionGivesItsEventOnceInTurn) {
+TEST(PersonActions, EachActionGivesItsEventOnceInTurn) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     struct DisplayCase {
         const char* name;
