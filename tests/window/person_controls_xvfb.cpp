@@ -24,6 +24,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
 #include "qvplat/window.h"
+#include "tests/panelwnd/acts_panels.h"
 #include "tests/panelwnd/form_panel.h"
 #include "tests/support/png_pixels.h"
 #include "tests/window/person_display.h"
@@ -1262,6 +1263,64 @@ TEST(PersonPanelControls, TypedKeysPassTheFieldsMasksAndChecks) {
     size_t beeps = 0;
     for (size_t at = journal.find("\tbeep"); at != std::string::npos; at = journal.find("\tbeep", at + 1)) ++beeps;
     EXPECT_EQ(beeps, 2u) << "the full stop and the hyphen, nothing else";
+}
+
+// The table of a person's actions at the display, the keys where a person's
+// differ from the scripted user's (they come through the display's key
+// events and the queue's note of Alt alone): each group of keys gives its
+// event once, at the program's next call, the code field read before it;
+// a program busy a third of a second over each event gets the keys typed
+// ahead in turn. Each event line as the program prints it, up to the code
+// (the second control's value).
+TEST(PersonActions, EachActionGivesItsEventOnceInTurn) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    struct DisplayCase {
+        const char* name;
+        BuiltPanel (*panel)();
+        std::vector<Steps> groups;
+        bool busy;
+        std::vector<std::string> events;
+    };
+    const DisplayCase cases[] = {
+        {"accelerator, menu bar by Alt+F, Esc and the Help key on the edit", acts_panel,
+         {keys({"Tab", "a", "b", "c", "ctrl+o"}), keys({"alt+f", "o"}), keys({"Escape"}), keys({"F2"})},
+         false,
+         {"EVENT     5 CODE ABC   ", "EVENT     5 CODE ABC   ", "EVENT    88 CODE ABC   ",
+          "EVENT    20 CODE ABC   ", "EVENT  8003 CODE ABC   "}},
+        // The next Display enters the edit with its text selected: the key
+        // typed ahead after Ctrl+O replaces it.
+        {"the same keys typed ahead of a busy program", acts_panel,
+         {keys({"Tab", "a", "b", "ctrl+o", "c", "F2", "Escape"})},
+         true,
+         {"EVENT     5 CODE AB    ", "EVENT    20 CODE C     ", "EVENT    88 CODE C     ",
+          "EVENT  8003 CODE C     "}},
+        {"Alt+F and Enter on the panel window itself", quiet_panel,
+         {keys({"alt+f"}), keys({"Return"}), keys({"alt+f"})},
+         false,
+         {"EVENT    66", "EVENT    55", "EVENT    66", "EVENT  8003"}},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work;
+        BuiltPanel form = c.panel();
+        write_panels(work.path(), form);
+        std::string source = panel_program({
+            {"@EACH@", "\"CODE \" FORM-4(" + std::to_string(form.values[1] + 1) + ":6)"},
+            {"@END@", "\"END\""},
+            {"@S@", "1"},
+        });
+        if (c.busy) {
+            const std::string busy_after = "               IF FORM-EVENT = 8003 OR FORM-EVENT = 0\n";
+            source.insert(source.find(busy_after), "               CALL \"CBL_GC_NANOSLEEP\" USING 333000000\n");
+        }
+        const int returns = static_cast<int>(c.events.size()) - 1;
+        const RunResult r = run_with_person(work.path(), source, c.groups, returns);
+        std::vector<std::string> events;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("EVENT", 0) == 0) events.push_back(line.substr(0, c.events.front().size()));
+        EXPECT_EQ(events, c.events) << r.out;
+    }
 }
 
 }  // namespace
