@@ -117,6 +117,19 @@ int beeps() {
     return n;
 }
 
+// The person clicks into the first field of the window beneath, and the
+// click is handled before anything else happens: the focus starts in the
+// second field, so only the click itself can bring it to the first. (The
+// new window focuses its first field itself; a wait on that alone could end
+// before the click was handled, and the click would then land on the window
+// beneath once a box disabled it, beeping once more.)
+void click_into_the_first_field(const DisplayHome& home) {
+    SetFocus(g_owner.second);
+    ASSERT_EQ(GetFocus(), g_owner.second);
+    ASSERT_TRUE(person_steps(click_at(centre(g_owner.first)), home.dir.path(),
+                             [&] { return GetFocus() == g_owner.first; }));
+}
+
 // ---- the boxes ----
 
 // The modal dialog: an edit (focused) with OK and Cancel, on the right of the screen.
@@ -305,9 +318,7 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         SCOPED_TRACE(c.name);
         DisplayHome home;
         HWND owner = make_owner();
-        // The person clicks into the first field.
-        ASSERT_TRUE(person_steps(click_at(centre(g_owner.first)), home.dir.path(),
-                                 [&] { return GetFocus() == g_owner.first; }));
+        click_into_the_first_field(home);
         WhileUp up;
         up.name = c.name;
         up.answer = c.answer;
@@ -366,8 +377,7 @@ TEST(PersonModal, AClickOnTheWindowBeneathBringsItsBoxBackToTheFront) {
     DisplayHome home;
     g_other = make_other();
     HWND owner = make_owner();
-    ASSERT_TRUE(person_steps(click_at(centre(g_owner.first)), home.dir.path(),
-                             [&] { return GetFocus() == g_owner.first; }));
+    click_into_the_first_field(home);
     WhileUp up;
     up.name = "box-back";
     up.first = away_and_back;

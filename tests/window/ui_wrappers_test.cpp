@@ -266,13 +266,18 @@ TEST_F(UiWrapperTest, TracedPostAndGetKeepTheFailureTheyLog) {
         EXPECT_EQ(result, 0) << level;
         EXPECT_EQ(last_error(), 1400) << level;
     }
-    // GetMessage answers 0 for the quit message, never -1, and its lines
+    // GetMessage filtered on the dead window fails with -1 and captures
+    // 1400 with its error line; the quit message answers 0, and its lines
     // leave the captured failure as it was.
     api_level("2F");
     PostQuitMessage(0);
     MSG m{};
     int32_t dead = static_cast<int32_t>(h), zero = 0, got = 7;
     qv::entry::QX_GETMESSAGE(&record_, &m, &dead, &zero, &zero, &got);
+    EXPECT_EQ(got, -1);
+    EXPECT_EQ(texts().back(), ">GetMessage   -1 (ERROR)");
+    EXPECT_EQ(last_error(), 1400);
+    qv::entry::QX_GETMESSAGE(&record_, &m, &zero, &zero, &zero, &got);
     EXPECT_EQ(got, 0);
     EXPECT_EQ(last_error(), 1400);
 }

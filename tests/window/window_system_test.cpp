@@ -840,15 +840,23 @@ TEST_F(WindowTest, BadStepsAreNamedAndSkipped) {
     EXPECT_FALSE(std::filesystem::exists(home_.path() / "out.png"));
 }
 
-TEST_F(WindowTest, GetMessageNeverAnswersMinusOne) {
+TEST_F(WindowTest, GetMessageFilteredOnAWindowThatIsGoneAnswersMinusOne) {
     register_class("G");
     HWND h = CreateWindowExA(0, "G", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    PostMessageA(h, WM_USER, 0, 0);
     DestroyWindow(h);
     MSG m{};
-    // A dead window as the filter: nothing can come; the wait ends in the
-    // diagnostic and the quit message, not in -1.
-    EXPECT_EQ(GetMessageA(&m, h, 0, 0), 0);
-    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_QUIT));
+    // A dead window as the filter: nothing can ever come for it, so the call
+    // fails at once (its message posted before it died stays queued), while
+    // -1 as the filter still takes the thread's own messages.
+    SetLastError(0);
+    EXPECT_EQ(GetMessageA(&m, h, 0, 0), -1);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    PostMessageA(0, WM_USER + 2, 0, 0);
+    EXPECT_EQ(GetMessageA(&m, static_cast<HWND>(-1), 0, 0), 1);
+    EXPECT_EQ(m.message.get(), WM_USER + 2u);
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), 1);
+    EXPECT_EQ(m.message.get(), static_cast<UINT>(WM_USER));
     EXPECT_EQ(GetMessageA(nullptr, 0, 0, 0), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }

@@ -269,7 +269,8 @@ ThreadQueue g_no_queue{true};
 
 // GetMessage past the first thread's usual case: another thread's posted
 // message without the lock, else under it filters, input, WM_QUIT,
-// painting, timers, and the wait when nothing is there yet.
+// painting, timers, and the wait when nothing is there yet; -1 for a
+// filter window that is gone.
 [[gnu::noinline]] BOOL get_message_waiting(MSG* msg, HWND filter, UINT first, UINT last) {
     if (msg && (filter | first | last) == 0) {
         const int taken = take_posted(thread_context().queue, msg);
@@ -279,6 +280,12 @@ ThreadQueue g_no_queue{true};
     if (!msg) {
         win::SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
+    // A filter naming a window that is gone can never be met: the wait
+    // would have no end, so the call fails instead.
+    if (filter != 0 && filter != static_cast<HWND>(-1) && !peek_window(filter)) {
+        win::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
     }
     if (!retrieve(msg, filter, first, last, true)) {
         wait_for_message(filter, first, last);
