@@ -461,7 +461,8 @@ int16_t Phase::take_following_entries(EntryRecord& e, int16_t entry_no, int16_t 
         EntryRecord f = entries.read(n);
         bool merged_line = false;
         if (f.line_entry.get() != 0) {
-            if (free_entry || f.line_entry.get() > lines.count()) break;
+            // The next group's first entry starts that group's own line.
+            if (free_entry || f.level.get() == 1 || f.line_entry.get() > lines.count()) break;
             const LineRecord& fl = lines.read(f.line_entry.get());
             bool simple_condition = f.condition_kind >= '1' && f.condition_kind <= '6';
             if (!absolute_kind(fl.line_kind) || !absolute_kind(current_kind) || simple_condition ||

@@ -50,7 +50,9 @@ int32_t Phase::places_unfit(const EntryRecord& e, int32_t n) {
 }
 
 void Phase::check_sum_list(EntryRecord& e) {
-    if (e.content_kind == '8') {
+    // The alternatives are what the entry prints whenever its condition
+    // holds them, also after its own content was dropped.
+    if (e.content_kind == '8' || e.condition_kind > '6') {
         check_alternative_lists(e);
         return;
     }

@@ -233,6 +233,17 @@ const DiagnosticCase kCases[] = {
      {"error: 151 words after the period that ends the entry, neither a level number nor the end of the description: "
       "they are read as clauses of that entry"},
      {}},
+    // A second group whose first entry has the LINE of the group before:
+    // a group of its own, never a line taken into the one before, so its
+    // name and its diagnostics are its own.
+    {"second_group_same_line",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE 6.", "01  D1 TYPE IS DETAIL LINE 6."},
+     {"D1"},
+     "TYPE IS DETAIL LINE 6",
+     {"error: 42 group name already used in this report; the name is dropped",
+      "warning: 146 DETAIL group that no GENERATE names"},
+     {}},
 };
 
 class DiagnosticLines : public qvtest::Precompiled, public ::testing::WithParamInterface<DiagnosticCase> {

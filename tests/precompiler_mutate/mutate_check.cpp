@@ -302,6 +302,59 @@ TEST_P(MutatedPrograms, EndWithTheirDiagnostics) {
 
 INSTANTIATE_TEST_SUITE_P(Seeded, MutatedPrograms, ::testing::Range(0, kShards));
 
+// Mutants the long run found, reduced to the lines that still showed the
+// fault: each ends with its diagnostics, every one at a line of the source.
+struct ReducedMutant {
+    const char* name;
+    Lines lines;
+};
+
+const ReducedMutant kReduced[] = {
+    // Cut off in the REPORT SECTION: a PRESENT WHEN and then statements
+    // read as clauses of the entry, whose content is dropped while its
+    // alternatives still hold a list of operands.
+    {"cut_off_alternative_list",
+     {"       RD  R2 PAGE LIMIT 20 HEADING 1 FIRST DETAIL 2.", "       01  DL TYPE DETAIL LINE PLUS 1.",
+      "           02  AMT COLUMN 1 PIC 99 SOURCE W-B OCCURS 3 STEP 3.",
+      "           02  COLUMN 18 PIC X(3) VALUE \"BIG\" PRESENT WHEN AMT(3) > 5.", "           GENERATE DL IN R1.",
+      "           MOVE 9 TO W-A(3)."}},
+    {"cut_off_sum_alternative",
+     {"       RD  R4", "               03  TOT COLUMN 3 PIC ZZ9 SUM AMT.",
+      "               03  CT COLUMN 7 PIC Z9 SOURCE TOT PRESENT WHEN TOT > 5.",
+      "               03  LC COLUMN 10 PIC Z9 SOURCE LINE-COUNTER.",
+      "               03  SC COLUMN 16 PIC Z9 SUM W-A PRESENT WHEN TOT > 0.", "           INITIATE R4.",
+      "           MOVE 7 TO W-A."}},
+    {"cut_off_subscripted_source",
+     {"       RD  RPT PAGE LIMIT 20 HEADING 1 FIRST DETAIL 2 LAST DETAIL 18",
+      "                   04  COLUMN PLUS 1 PIC 9 SOURCE W-T2(R-H, 3).",
+      "               03  COLUMN PLUS 1 PIC X VALUE \"Z\".",
+      "               03  COLUMN PLUS 1 PIC X VALUE \"P\" PRESENT WHEN W-K = 1.", "       FD  PRN REPORT IS RPT.",
+      "                   04  COLUMN PLUS 1 PIC 9 SOURCE W-T2(3, 2)."}},
+    // Two groups with one name and one LINE: the second is a group of its
+    // own, and its diagnostics stand at its line.
+    {"repeated_group_line",
+     {"       RD  PR", "           PAGE LIMIT 8", "       01  D-B TYPE DETAIL LINE 6.",
+      "       01  D-B TYPE DETAIL LINE 6."}},
+};
+
+class ReducedMutants : public ::testing::TestWithParam<ReducedMutant> {};
+
+TEST_P(ReducedMutants, EndWithTheirDiagnostics) {
+    qvtest::TempDir dir;
+    std::string text;
+    for (const std::string& line : GetParam().lines) text += line + "\n";
+    qvtest::write_file(dir / "m.cob", text);
+    const auto r = qvtest::run({"/usr/bin/timeout", std::to_string(kTimeLimit), (qvtest::binary_dir() / "ybrw").string(),
+                                "--input", "m.cob", "--output", "m.cbl", "--listing", "m.lst"},
+                               {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir.path());
+    EXPECT_EQ(finding(r, GetParam().lines.size()), "") << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, ReducedMutants, ::testing::ValuesIn(kReduced),
+                         [](const ::testing::TestParamInfo<ReducedMutant>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // The long run: mutants from --first-seed on, tried by --jobs threads.
 int long_run(int programs, uint64_t first, int jobs, const std::string& keep) {
     qvtest::TempDir temp;
