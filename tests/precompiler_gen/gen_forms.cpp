@@ -659,12 +659,17 @@ private:
         int sum = 0, total = 0;
         GroupCodes group_codes = GroupCodes::None;
         if (group_style_) {
+            // A first field with begin codes of its own is preceded by their
+            // code entry, which prints at the field's place whatever the
+            // field's condition: the group's codes take that place.
             const Entry& first = fields_.front();
-            const bool simple =
-                first.head.find(' ', 7) == std::string::npos &&
-                std::none_of(first.clauses.begin(), first.clauses.end(), [](const std::string& c) {
-                    return c.rfind("PRESENT", 0) == 0 || c.rfind("ABSENT", 0) == 0 || c.rfind("OCCURS", 0) == 0;
-                });
+            const auto has = [&first](const char* prefix) {
+                return std::any_of(first.clauses.begin(), first.clauses.end(),
+                                   [prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+            };
+            const bool own_begin_codes = has("STYLE G-BOTH") || has("STYLE G-BEG") || has("STYLE G-C1");
+            const bool simple = first.head.find(' ', 7) == std::string::npos && !has("OCCURS") &&
+                                (own_begin_codes || (!has("PRESENT") && !has("ABSENT")));
             group_codes = simple ? GroupCodes::AtFirstField : GroupCodes::AtLineStart;
         }
         auto footing = [&](const FormRow& at, const char* word, int value) {
