@@ -4,7 +4,8 @@
 // reports/<case>.stdout. Here: styles whose begin or end gives no codes
 // beside the file's and the report's, OPEN and CLOSE statements naming
 // several files and modes, a DEFERRED printer file without a page buffer of
-// its own, a printer file with an error in one statement, and the outcome
+// its own, a field left out at the end of a styled line, a printer file
+// with an error in one statement, and the outcome
 // a test handler keeps for a report statement refused at run time.
 #include <gtest/gtest.h>
 
@@ -105,6 +106,39 @@ TEST_F(ReportFiles, DeferredStylesAreResolvedWithoutPageBuffer) {
                  "deferred_plain");
     expect_pages(run_case("deferred_unbuffered", "deferred_styles", {{"               WITH PAGE BUFFER\n", ""}}),
                  "deferred_styles");
+}
+
+// A field left out when its condition does not hold, last in a line after
+// a styled field: the line is cut after the styled field's end codes (the
+// line's bytes count the codes, its columns do not), on a file whose styles
+// are resolved as the pages print and on one whose codes are written as
+// the line is built.
+TEST_F(ReportFiles, LeftOutLastFieldAfterAStyledOne) {
+    qvtest::write_file(dir / "LASER.RWP", "000010* LASER\n000020 STYLE BOLD BEGINS '<B>' ENDS '</B>'\n");
+    for (const char* organization : {"WITH PAGE BUFFER TYPE IS LASER DEFERRED", "TYPE IS LASER DEFERRED",
+                                     "WITH PAGE BUFFER TYPE IS LASER", "TYPE IS LASER"}) {
+        SCOPED_TRACE(organization);
+        auto ran = build_and_run("left_out", qvtest::program_head("LEFTOUT", "REPORT IS CUT", organization) +
+                                                 "       01  W-I          PIC 9 VALUE 0.\n"
+                                                 "       REPORT SECTION.\n"
+                                                 "       RD  CUT.\n"
+                                                 "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                                                 "           02  COLUMN 1 PIC 9 SOURCE W-I STYLE BOLD.\n"
+                                                 "           02  COLUMN 3 PIC X VALUE \"Z\" PRESENT WHEN W-I > 0.\n"
+                                                 "       PROCEDURE DIVISION.\n"
+                                                 "           OPEN OUTPUT PRN.\n"
+                                                 "           INITIATE CUT.\n"
+                                                 "           PERFORM VARYING W-I FROM 0 BY 1 UNTIL W-I > 2\n"
+                                                 "               GENERATE D-LINE\n"
+                                                 "           END-PERFORM.\n"
+                                                 "           TERMINATE CUT.\n"
+                                                 "           CLOSE PRN.\n"
+                                                 "           STOP RUN.\n");
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(qvtest::printed_lines(report()),
+                  (std::vector<std::string>{"<B>0</B>", "<B>1</B> Z", "<B>2</B> Z"}))
+            << shown(report());
+    }
 }
 
 // ENDS on a member of a class is refused once, at its record; the rest of

@@ -99,7 +99,7 @@ const std::vector<ClauseForm> kTable = {
     {"TYPE ... DEFERRED, no PAGE BUFFER", 7},
     {"CODE (RD)"},
     {"entry without LINE after an elementary line"},
-    {"entry without LINE after a group line", 11},
+    {"entry without LINE after a group line"},
     {"nested group items (9 levels)"},
     {"nested group items (11 levels)", 10},
     {"MULTIPLE PAGE (01 DETAIL)", 9},
@@ -111,9 +111,7 @@ const std::vector<ClauseForm> kTable = {
     {"OPEN of several files, one with a file STYLE", 2},
     {"SELECT ... MODE IS PRNT"},
     {"SELECT ... MODE IS TEST"},
-    // Found by this table: the field's statements are left out (an empty
-    // IF that cobc refuses).
-    {"TYPE ... DEFERRED, PAGE BUFFER, a conditional field after a styled one", 15},
+    {"TYPE ... DEFERRED, PAGE BUFFER, a conditional field after a styled one"},
     {"REDEFINES (refused)", 0, 13},
     {"SYNC (refused)", 0, 13},
     {"USAGE COMP (refused)", 0, 2},
@@ -571,26 +569,16 @@ private:
             line(4, "02  LINE PLUS 1.");
             line(8, "03  COLUMN 1 PIC XX VALUE \"LN\".");
         }
-        // The fields of a DEFERRED file after a styled one keep their
-        // conditions only where the pending forms are drawn.
+        // A conditional field after a styled one on a DEFERRED file with a
+        // page buffer is a form of its own.
         bool styled_before = false;
         for (Entry& e : fields_) {
             const bool conditional = std::any_of(e.clauses.begin(), e.clauses.end(), [](const std::string& c) {
                 return c.rfind("PRESENT", 0) == 0 || c.rfind("ABSENT", 0) == 0;
             });
-            if (deferred_ && buffer_ && styled_before && conditional) {
-                if (pending_) {
-                    if (std::find(fc.forms.begin(), fc.forms.end(), kDeferredConditional) == fc.forms.end())
-                        fc.forms.push_back(kDeferredConditional);
-                } else {
-                    e.clauses.erase(std::remove_if(e.clauses.begin(), e.clauses.end(),
-                                                   [](const std::string& c) {
-                                                       return c.rfind("PRESENT", 0) == 0 ||
-                                                              c.rfind("ABSENT", 0) == 0;
-                                                   }),
-                                    e.clauses.end());
-                }
-            }
+            if (deferred_ && buffer_ && styled_before && conditional &&
+                std::find(fc.forms.begin(), fc.forms.end(), kDeferredConditional) == fc.forms.end())
+                fc.forms.push_back(kDeferredConditional);
             styled_before = styled_before || std::any_of(e.clauses.begin(), e.clauses.end(), [](const std::string& c) {
                                 return c.rfind("STYLE", 0) == 0;
                             });
@@ -671,12 +659,17 @@ private:
         int sum = 0, total = 0;
         GroupCodes group_codes = GroupCodes::None;
         if (group_style_) {
+            // A first field with begin codes of its own is preceded by their
+            // code entry, which prints at the field's place whatever the
+            // field's condition: the group's codes take that place.
             const Entry& first = fields_.front();
-            const bool simple =
-                first.head.find(' ', 7) == std::string::npos &&
-                std::none_of(first.clauses.begin(), first.clauses.end(), [](const std::string& c) {
-                    return c.rfind("PRESENT", 0) == 0 || c.rfind("ABSENT", 0) == 0 || c.rfind("OCCURS", 0) == 0;
-                });
+            const auto has = [&first](const char* prefix) {
+                return std::any_of(first.clauses.begin(), first.clauses.end(),
+                                   [prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+            };
+            const bool own_begin_codes = has("STYLE G-BOTH") || has("STYLE G-BEG") || has("STYLE G-C1");
+            const bool simple = first.head.find(' ', 7) == std::string::npos && !has("OCCURS") &&
+                                (own_begin_codes || (!has("PRESENT") && !has("ABSENT")));
             group_codes = simple ? GroupCodes::AtFirstField : GroupCodes::AtLineStart;
         }
         auto footing = [&](const FormRow& at, const char* word, int value) {

@@ -105,12 +105,16 @@ void ReportProcedures::condition_test(char kind, int32_t value, bool inverted, i
     }
 }
 
-// The line is shortened when its last field is left out.
+// The line is shortened when its last field is left out. The line's right
+// end counts bytes (the codes of styles and the second bytes of double-byte
+// fields among them), so it is measured against the line's bytes; in
+// column mode both count columns.
 void ReportProcedures::byte_count_adjust(bool choice, int32_t alternative_size) {
     const EntryRecord& e = entry();
     const bool plain_device = file().print_mode != '0';
+    const int32_t line_end = g.column_mode ? line().highest_column.get() : line().line_data_width.get();
     if (!g.column_mode && plain_device && group().repeated_width.get() == 0) {
-        int32_t w = line().highest_column.get() - g.line_right_end;
+        int32_t w = line_end - g.line_right_end;
         if (choice) {
             w -= alternative_size;
             if (e.column_kind > '1')
@@ -126,7 +130,7 @@ void ReportProcedures::byte_count_adjust(bool choice, int32_t alternative_size) 
     } else {
         int32_t w = g.line_right_end;
         if (choice) w = (e.column_kind > '1' ? e.fixed_offset.get() : w + e.column.get()) - 1 + alternative_size;
-        if (w < line().highest_column.get()) {
+        if (w < line_end) {
             if (!g.column_mode && file().print_mode == '0' && file().print_call_text.get() == 0) ++w;
             ch.area_b("MOVE ");
             ch.emit_number(w);
