@@ -101,13 +101,14 @@ protected:
         return fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : std::string();
     }
     // The compiled program `name`, its CALLs served from `modules`, the
-    // clock fixed. A program whose source has DEFERRED styles calls the
-    // STYLE service, a module of ybrw's own (instrumented in a sanitizer
-    // build), so it keeps the sanitizer preload; the others load only
-    // cobc-made modules and run without it.
+    // clock fixed. A program whose source has DEFERRED styles or a page
+    // buffer may call the STYLE service, a module of ybrw's own
+    // (instrumented in a sanitizer build), so it keeps the sanitizer preload;
+    // the others load only cobc-made modules and run without it.
     qvtest::RunResult run_program(const std::string& name, const std::string& modules) {
         const fs::path source = dir / (name + ".cob");
-        const bool styled = fs::exists(source) && qvtest::read_file(source).find("DEFERRED") != std::string::npos;
+        const std::string text = fs::exists(source) ? qvtest::read_file(source) : std::string();
+        const bool styled = text.find("DEFERRED") != std::string::npos || text.find("PAGE BUFFER") != std::string::npos;
         std::map<std::string, std::string> env = {{"COB_LIBRARY_PATH", modules},
                                                   {"COB_CURRENT_DATE", "2026/03/14 09:26:53"}};
         if (!styled) env["LD_PRELOAD"] = "\x01";

@@ -109,11 +109,19 @@ fs::path function_modules() {
     return dir.path();
 }
 
+// A program whose source has DEFERRED styles or a page buffer may call the
+// STYLE service, a module of ybrw's own (instrumented in a sanitizer build),
+// so it keeps the sanitizer preload; the others load only cobc-made modules
+// and run without it.
 qvtest::RunResult run_program(const fs::path& dir, const std::string& name) {
     const fs::path support = qvtest::library_dir() / "tq2support";
     const std::string modules = (support / "modules").string() + ":" + function_modules().string();
+    const std::string text = fs::exists(dir / "g.cob") ? qvtest::read_file(dir / "g.cob") : std::string();
+    const bool styled = text.find("DEFERRED") != std::string::npos || text.find("PAGE BUFFER") != std::string::npos;
+    std::map<std::string, std::string> env = {{"COB_LIBRARY_PATH", modules}};
+    if (!styled) env["LD_PRELOAD"] = "\x01";
     for (;;) {
-        auto r = qvtest::run({(dir / name).string()}, {{"COB_LIBRARY_PATH", modules}, {"LD_PRELOAD", "\x01"}}, dir);
+        auto r = qvtest::run({(dir / name).string()}, env, dir);
         // In the threaded long run another thread's child can hold the
         // program open for writing a moment longer (the kept-compile copy
         // is made in this process); the start is tried again then.
