@@ -81,7 +81,9 @@ TEST_F(RoPresenceTest, LastFieldLeftOutShortensTheLine) {
     line(1, [](ybrw::LineRecord& l) {
         l.repetition_fit = '1';
         l.highest_column.set(30);
+        l.line_data_width.set(30);
     });
+    // No styles, so the layout phase gives the line as many bytes as columns.
     // The test is turned: when the field is left out, the record is shortened.
     EXPECT_EQ(test(), (Lines{"    IF NOT (X = 1)", "    SUBTRACT 30 FROM R--BYC ELSE", "    MOVE A TO R--FD3."}));
 }
