@@ -2,9 +2,12 @@
       * work field is edited by the field's edit table (or taken as it
       * stands with the zero item) and goes into the line image at
       * COLUMN-COUNTER, starting, ending or centred there as the table
-      * says; COLUMN-COUNTER then holds its last column. A text that
-      * would go past either end of the image is not written and
-      * COLUMN-COUNTER stays (this call has no report control area).
+      * says; COLUMN-COUNTER then holds its last column. The uncounted
+      * bytes before it (TQ2-UCCA-FCT: printer codes, shift bytes) take
+      * no columns, so the text goes that many bytes further into the
+      * image. A text that would go past either end of the image is not
+      * written and COLUMN-COUNTER stays (this call has no report
+      * control area).
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2VARF.
        DATA DIVISION.
@@ -30,11 +33,12 @@
                GOBACK
            END-IF
            PERFORM TQ2-VF-PLACE-AT
-           IF TQ2-VF-START < 1 OR TQ2-VF-LAST > TQ2-VF-WIDTH
+           IF TQ2-VF-START < 1
+               OR TQ2-VF-LAST + TQ2-UCCA-FCT > TQ2-VF-WIDTH
                GOBACK
            END-IF
-           MOVE TQ2-VF-TEXT (1:TQ2-VF-LEN)
-               TO TQ2-VF-IMAGE (TQ2-VF-START:TQ2-VF-LEN)
+           MOVE TQ2-VF-TEXT (1:TQ2-VF-LEN) TO
+               TQ2-VF-IMAGE (TQ2-VF-START + TQ2-UCCA-FCT:TQ2-VF-LEN)
            MOVE TQ2-VF-LAST TO TQ2-UCCA-COLUMN
            GOBACK.
        COPY TQ2VFPUT.

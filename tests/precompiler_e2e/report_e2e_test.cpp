@@ -100,6 +100,10 @@ const char* const kCases[] = {
     // A class style on a group item around a field with a style of its
     // own, and on a whole DETAIL group: NORMAL's code ends each.
     "class_styles",
+    // Fields edited at run time (two sign characters) after styled fields:
+    // the codes before them take record bytes, not columns; on a file of
+    // its own, through the print handler, and DEFERRED with a page buffer.
+    "styled_edited_fields", "styled_edited_fields_handler", "styled_edited_fields_deferred",
     // Controls copied by the control move routine (target compiler RL):
     // a control longer than the default control length, a packed one.
     "control_lengths",
@@ -451,6 +455,12 @@ const Variant kVariants[] = {
     {"file_style_handler", "file_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrap_double_byte_handler", "wrap_double_byte", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrap_styles_handler", "wrap_styles", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    // Through the print handler, whose line size counts the codes' bytes;
+    // on a DEFERRED file with a page buffer, the codes resolved as the page
+    // goes out.
+    {"styled_edited_fields_handler", "styled_edited_fields", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"styled_edited_fields_deferred", "styled_edited_fields", "TYPE IS LASER.", "WITH PAGE BUFFER TYPE IS LASER DEFERRED.",
+     nullptr, nullptr, "styled_edited_fields_handler"},
     // Unchanged, precompiled with the routines copied in (options_of).
     {"wrap_double_byte_copies", "wrap_double_byte", "PROGRAM-ID. WRAPDBCS.", "PROGRAM-ID. WRAPDBCS."},
     {"wrap_styles_copies", "wrap_styles", "PROGRAM-ID. WRAPSTY.", "PROGRAM-ID. WRAPSTY."},

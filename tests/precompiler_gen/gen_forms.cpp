@@ -80,23 +80,23 @@ const std::vector<ClauseForm> kTable = {
     {"SIGN TRAILING"},
     {"SIGN LEADING SEPARATE"},
     {"SIGN TRAILING SEPARATE"},
-    {"SIGN LEADING 'c' TRAILING 'c'", 3},
+    {"SIGN LEADING 'c' TRAILING 'c'"},
     {"JUSTIFIED RIGHT"},
     {"BLANK WHEN ZERO"},
     {"COLUMN list, VALUE list, PICTURE"},
-    {"COLUMN list, VALUE list, no PICTURE", 4},
+    {"COLUMN list, VALUE list, no PICTURE"},
     {"OCCURS DEPENDING STEP (field)"},
     {"OCCURS DEPENDING STEP VARYING (field)"},
-    {"OCCURS STEP VARYING, SOURCE list", 5},
+    {"OCCURS STEP VARYING, SOURCE list"},
     {"STYLE (field, begin and end codes)"},
     {"STYLE (field, begin codes only)"},
-    {"STYLE (field, end codes only)", 1},
+    {"STYLE (field, end codes only)"},
     {"STYLE (field, member of a CLASS)"},
     {"STYLE (group item)"},
     {"STYLE (RD)"},
     {"STYLE (FD)"},
     {"TYPE ... DEFERRED, PAGE BUFFER"},
-    {"TYPE ... DEFERRED, no PAGE BUFFER", 7},
+    {"TYPE ... DEFERRED, no PAGE BUFFER"},
     {"CODE (RD)"},
     {"entry without LINE after an elementary line"},
     {"entry without LINE after a group line"},
@@ -108,7 +108,7 @@ const std::vector<ClauseForm> kTable = {
     {"SUM PRESENT WHEN, not holding at a footing", 6},
     {"SUM ABSENT WHEN", 6},
     {"OPEN and CLOSE of several files and modes"},
-    {"OPEN of several files, one with a file STYLE", 2},
+    {"OPEN of several files, one with a file STYLE"},
     {"SELECT ... MODE IS PRNT"},
     {"SELECT ... MODE IS TEST"},
     {"TYPE ... DEFERRED, PAGE BUFFER, a conditional field after a styled one"},
@@ -291,7 +291,7 @@ private:
     // The sign forms: W-S in PIC S99 with the sign where the clause puts it.
     bool sign(int form) {
         const int c = at();
-        Entry& e = field(form == kSignLeadingSeparate || form == kSignTrailingSeparate ? 3 : 4);
+        Entry& e = field(form == kSignCharacters ? 5 : form == kSignLeadingSeparate || form == kSignTrailingSeparate ? 3 : 4);
         e.clauses = {"PIC S99", "SOURCE W-S"};
         static const char over_neg[] = "pqrstuvwxy";
         for (size_t r = 0; r < rows_.size(); ++r) {
@@ -304,7 +304,13 @@ private:
             case kSignTrailing: t = s < 0 ? std::string(1, d[0]) + over_neg[d[1] - '0'] : d; break;
             case kSignLeadingSeparate: t = (s < 0 ? "-" : "+") + d; break;
             case kSignTrailingSeparate: t = d + (s < 0 ? "-" : "+"); break;
-            default: t = s < 0 ? "(" + d + ")" : " " + d; break;
+            default:
+                // Two sign characters take a place each around the digits:
+                // the first before a positive or zero value, the second
+                // after a negative one, a blank in the other place.
+                d = "0" + d;
+                t = s < 0 ? " " + d + ")" : "(" + d + " ";
+                break;
             }
             put(r, c, t);
         }

@@ -76,6 +76,7 @@ struct GroupState {
     char first_line_kind = '0';
     char merge_state_at_first = '0';
     bool column_mode = false;
+    bool codes_counted = false;    // the line placed by the column counter counted codes in %UFCT
     int16_t count_level = 0;
     char waiting_fit = '0';        // page-fit mark of a test still to write
     int16_t pending_fit_level = 0;

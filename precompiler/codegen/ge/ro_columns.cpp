@@ -110,6 +110,7 @@ void ReportProcedures::field_count() {
     ch.area_b("ADD ");
     ch.emit_number(sized ? g.item_size : 1);
     ch.more(" TO %UFCT");
+    g.codes_counted = true;
 }
 
 }  // namespace ybrw::codegen::ro

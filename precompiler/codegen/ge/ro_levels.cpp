@@ -358,6 +358,7 @@ void ReportProcedures::field_move() {
         ch.area_b("ADD ");
         ch.emit_number(size);
         ch.more(" TO %UFCT");
+        g.codes_counted = true;
         ch.area_b("SUBTRACT ");
         ch.emit_number(size);
         ch.more(" FROM COLUMN-COUNTER");

@@ -129,6 +129,7 @@ void ReportProcedures::print_line() {
     // just handed over; a line placed by the column counter adds them up as
     // well, so the next line starts from none.
     if (counted_region || g.column_mode) ch.area_b("MOVE 0 TO %UFCT.");
+    g.codes_counted = false;
     if (ln.variable_line == '0') g.first_line_done = true;
     if (g.line_number_index >= g.line_number_count) {
         g.previous_line_level = g.line_level;
@@ -228,8 +229,12 @@ void ReportProcedures::record_item(int32_t name) {
     }
 }
 
+// The line's size in record bytes: its codes counted in %UFCT take bytes
+// beyond the columns, on a line with counted fields and on any line whose
+// fields the column counter placed after codes.
 void ReportProcedures::column_size() {
-    ch.area_b(line().counted_fields != '0' ? "ADD COLUMN-COUNTER %UFCT GIVING " : "MOVE COLUMN-COUNTER TO ");
+    ch.area_b(line().counted_fields != '0' || g.codes_counted ? "ADD COLUMN-COUNTER %UFCT GIVING "
+                                                               : "MOVE COLUMN-COUNTER TO ");
 }
 
 void ReportProcedures::record_target() {

@@ -162,6 +162,7 @@ void ReportProcedures::value_statement(char kind, int32_t operand) {
         ch.area_b("ADD ");
         ch.emit_number(entry().longest_literal.get());
         ch.more(" TO %UFCT");
+        g.codes_counted = true;
     }
     ch.more(".");
 }
