@@ -496,8 +496,10 @@ private:
 
     static std::string level_text(int level) { return (level < 10 ? "0" : "") + std::to_string(level); }
 
-    void entry(const Entry& e, int level) {
-        std::vector<std::string> clauses = e.clauses;
+    // Writes the entry with its clauses in a drawn order, which the entry
+    // keeps (a condition written right after STYLE is the style's).
+    void entry(Entry& e, int level) {
+        std::vector<std::string>& clauses = e.clauses;
         for (size_t k = clauses.size(); k > 1; --k) std::swap(clauses[k - 1], clauses[rng_.below(static_cast<int>(k))]);
         std::string text = level_text(level) + "  " + e.head;
         for (const std::string& c : clauses) text += (text.back() == ' ' ? "" : " ") + c;
@@ -591,7 +593,7 @@ private:
         }
         // The refused clauses go on a field of their own, each on its own
         // source line.
-        for (const Entry& e : fields_) entry(e, level);
+        for (Entry& e : fields_) entry(e, level);
         if (!refused_.empty()) {
             const int c = column_;
             line(4, level_text(level) + "  COLUMN " + std::to_string(c) + " PIC X VALUE \"Z\"");
@@ -665,17 +667,19 @@ private:
         int sum = 0, total = 0;
         GroupCodes group_codes = GroupCodes::None;
         if (group_style_) {
-            // A first field with begin codes of its own is preceded by their
-            // code entry, which prints at the field's place whatever the
-            // field's condition: the group's codes take that place.
+            // The group's codes take the first field's place when that field
+            // prints at one place whatever holds. A PRESENT or ABSENT written
+            // right after its STYLE chooses the style only, not the field.
             const Entry& first = fields_.front();
-            const auto has = [&first](const char* prefix) {
-                return std::any_of(first.clauses.begin(), first.clauses.end(),
-                                   [prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; });
-            };
-            const bool own_begin_codes = has("STYLE G-BOTH") || has("STYLE G-BEG") || has("STYLE G-C1");
-            const bool simple = first.head.find(' ', 7) == std::string::npos && !has("OCCURS") &&
-                                (own_begin_codes || (!has("PRESENT") && !has("ABSENT")));
+            const auto starts = [](const std::string& c, const char* prefix) { return c.rfind(prefix, 0) == 0; };
+            bool conditional = false, occurs = false;
+            for (size_t k = 0; k < first.clauses.size(); ++k) {
+                const std::string& c = first.clauses[k];
+                occurs = occurs || starts(c, "OCCURS");
+                if ((starts(c, "PRESENT") || starts(c, "ABSENT")) && !(k > 0 && starts(first.clauses[k - 1], "STYLE")))
+                    conditional = true;
+            }
+            const bool simple = first.head.find(' ', 7) == std::string::npos && !occurs && !conditional;
             group_codes = simple ? GroupCodes::AtFirstField : GroupCodes::AtLineStart;
         }
         auto footing = [&](const FormRow& at, const char* word, int value) {
