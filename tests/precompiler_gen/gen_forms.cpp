@@ -291,7 +291,8 @@ private:
     // The sign forms: W-S in PIC S99 with the sign where the clause puts it.
     bool sign(int form) {
         const int c = at();
-        Entry& e = field(form == kSignCharacters ? 5 : form == kSignLeadingSeparate || form == kSignTrailingSeparate ? 3 : 4);
+        const bool separate = form == kSignLeadingSeparate || form == kSignTrailingSeparate;
+        Entry& e = field(form == kSignCharacters ? 5 : separate ? 3 : 4);
         e.clauses = {"PIC S99", "SOURCE W-S"};
         static const char over_neg[] = "pqrstuvwxy";
         for (size_t r = 0; r < rows_.size(); ++r) {
