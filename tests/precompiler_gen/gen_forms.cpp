@@ -548,20 +548,25 @@ private:
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
-        line(4, multiple_page_ ? "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 3 LAST DETAIL 10 FOOTING 11."
-                               : "PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
+        if (multiple_page_) {
+            // Two source lines: the text past column 72 is not read.
+            line(4, "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 3");
+            line(4, "LAST DETAIL 10 FOOTING 11.");
+        } else {
+            line(4, "PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
+        }
         const bool multiple_group = multiple_page_ &&
                                     std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
         std::string head = "01  D-LINE TYPE DETAIL";
         if (multiple_group) head += " MULTIPLE PAGE";
+        // The fields' line is the 01 entry, or, when lines follow it, a
+        // group item of its own (the 01 entry then holds the lines).
         const bool group_line = shape_ == Shape::Plain || shape_ == Shape::Nested;
-        if (group_line) head += " LINE PLUS 1";
+        if (group_line && !second_line_) head += " LINE PLUS 1";
         line(0, head + ".");
         int level = 2;
-        if (group_style_) {
-            line(4, "02  STYLE G-GRP.");
-            level = 3;
-        }
+        if (group_line && second_line_) line(4, level_text(level++) + "  LINE PLUS 1.");
+        if (group_style_) line(4, level_text(level++) + "  STYLE G-GRP.");
         for (int n = 0; n < nesting_; ++n, ++level)
             line(4, level_text(level) + "  PRESENT WHEN W-I > 0.");
         if (shape_ == Shape::NoLineElementary) line(4, "02  LINE PLUS 1 COLUMN 1 PIC XX VALUE \"LN\".");
@@ -706,29 +711,26 @@ private:
         if (file_style_) fc.sequence.push_back("</F>");
         fc.exact = code_.empty() && !file_style_ && !report_style_;
         if (!fc.exact) fc.page.clear();
-        // Pages: each row's lines on a page of eight detail lines; a group
-        // that does not fit goes to the next page unless it is MULTIPLE PAGE.
+        // Pages: each row's three lines on a page of eight body lines (3 to
+        // 10). A group that does not fit goes to the next page whole, unless
+        // it is MULTIPLE PAGE: then each line is tested on its own, and the
+        // lines that do not fit begin the next page.
+        fc.code = code_;
         if (multiple_page_) {
             const bool multiple = std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
-            int pages = 1, used = 0;
+            std::vector<int>& pages = fc.lines_per_page;
+            pages = {0};
             for (size_t r = 0; r < rows_.size(); ++r) {
-                if (multiple) {
-                    for (int k = 0; k < 3; ++k) {
-                        if (used == 8) ++pages, used = 0;
-                        ++used;
-                    }
-                } else {
-                    if (used + 3 > 8) ++pages, used = 0;
-                    used += 3;
+                if (!multiple && pages.back() + 3 > 8) pages.push_back(0);
+                for (int k = 0; k < 3; ++k) {
+                    if (pages.back() == 8) pages.push_back(0);
+                    ++pages.back();
                 }
             }
-            pages_ = pages;
         }
     }
-
-public:
-    int pages_ = 0;
 };
+
 
 }  // namespace
 
@@ -737,10 +739,7 @@ const std::vector<ClauseForm>& clause_forms() { return kTable; }
 bool is_form_seed(uint64_t seed) { return Rng(seed ^ 0x6a09e667f3bcc909ull).chance(25); }
 
 FormCase draw_form_case(uint64_t seed, bool pending) {
-    FormDrawer drawer(seed, pending);
-    FormCase fc = drawer.draw();
-    fc.pages = drawer.pages_;
-    return fc;
+    return FormDrawer(seed, pending).draw();
 }
 
 std::vector<int> forms_of(const Program& p) {
