@@ -101,9 +101,9 @@ const std::vector<ClauseForm> kTable = {
     {"entry without LINE after an elementary line"},
     {"entry without LINE after a group line"},
     {"nested group items (9 levels)"},
-    {"nested group items (11 levels)", 10},
-    {"MULTIPLE PAGE (01 DETAIL)", 9},
-    {"NO MULTIPLE PAGE (05 field)", 9},
+    {"nested group items (11 to 20 levels)"},
+    {"MULTIPLE PAGE (01 DETAIL)"},
+    {"NO MULTIPLE PAGE (05 field)"},
     {"SUM PRESENT WHEN, holding at every footing"},
     {"SUM PRESENT WHEN, not holding at a footing", 6},
     {"SUM ABSENT WHEN", 6},
@@ -441,7 +441,10 @@ private:
             shape_ = form == kNoLineElementary ? Shape::NoLineElementary
                      : form == kNoLineGroup    ? Shape::NoLineGroup
                                                : Shape::Nested;
-            nesting_ = form == kNestedGroups ? 9 : form == kNestedTooDeep ? 11 : 0;
+            // Past ten levels, up to twenty: with the line item above them
+            // and a repeated field below, a group still stays within the 23
+            // levels the layout takes and the level numbers a program has.
+            nesting_ = form == kNestedGroups ? 9 : form == kNestedTooDeep ? rng_.between(11, 20) : 0;
             return true;
         case kMultiplePage:
         case kNoMultiplePageItem:
