@@ -103,7 +103,7 @@ const std::vector<ClauseForm> kTable = {
     {"nested group items (9 levels)"},
     {"nested group items (11 to 20 levels)"},
     {"MULTIPLE PAGE (01 DETAIL)"},
-    {"NO MULTIPLE PAGE (05 field)"},
+    {"NO MULTIPLE PAGE (05 field, item of two lines)"},
     {"SUM PRESENT WHEN, holding at every footing"},
     {"SUM PRESENT WHEN, not holding at a footing", 6},
     {"SUM ABSENT WHEN", 6},
@@ -242,6 +242,7 @@ private:
     bool footings_ = false, final_ = false, styled_ = false, deferred_ = false, buffer_ = false;
     bool file_style_ = false, report_style_ = false, group_style_ = false, open_several_ = false;
     bool multiple_page_ = false, second_line_ = false, no_multiple_item_ = false;
+    bool kept_pair_ = false;  // NO MULTIPLE PAGE on an item that holds the lines after the fields' line
     std::string code_;
     std::string mode_;  // SELECT ... MODE IS mode_: the print or the test handler writes the file
     std::vector<std::string> footing_fields_;  // CF W-C entries
@@ -448,10 +449,13 @@ private:
             return true;
         case kMultiplePage:
         case kNoMultiplePageItem:
-            if (footings_ || second_line_ || !mode_.empty()) return false;
+            if (footings_ || !mode_.empty()) return false;
             multiple_page_ = true;
             second_line_ = true;
-            no_multiple_item_ = no_multiple_item_ || form == kNoMultiplePageItem;
+            if (form == kNoMultiplePageItem) {
+                no_multiple_item_ = true;
+                kept_pair_ = rng_.chance(50);
+            }
             return true;
         case kSumPresentHolds:
         case kSumPresentFails:
@@ -605,7 +609,11 @@ private:
                 }
             }
         }
-        if (second_line_) {
+        if (kept_pair_) {
+            line(4, "02  NO MULTIPLE PAGE.");
+            line(8, "03  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"NEXT\".");
+            line(8, "03  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
+        } else if (second_line_) {
             if (no_multiple_item_) {
                 line(4, "02  LINE PLUS 1.");
                 line(8, "05  COLUMN 1 PIC X(4) VALUE \"NEXT\" NO MULTIPLE PAGE.");
@@ -717,17 +725,22 @@ private:
         // Pages: each row's three lines on a page of eight body lines (3 to
         // 10). A group that does not fit goes to the next page whole, unless
         // it is MULTIPLE PAGE: then each line is tested on its own, and the
-        // lines that do not fit begin the next page.
+        // lines that do not fit begin the next page; an item of NO MULTIPLE
+        // PAGE in it is tested whole. In a group kept whole the item's
+        // clause has no effect, nor on a field of a line.
         fc.code = code_;
         if (multiple_page_) {
             const bool multiple = std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
             std::vector<int>& pages = fc.lines_per_page;
             pages = {0};
             for (size_t r = 0; r < rows_.size(); ++r) {
-                if (!multiple && pages.back() + 3 > 8) pages.push_back(0);
-                for (int k = 0; k < 3; ++k) {
-                    if (pages.back() == 8) pages.push_back(0);
-                    ++pages.back();
+                // The units tested for fit, in lines.
+                const std::vector<int> units = !multiple ? std::vector<int>{3}
+                                               : kept_pair_ ? std::vector<int>{1, 2}
+                                                            : std::vector<int>{1, 1, 1};
+                for (int unit : units) {
+                    if (pages.back() + unit > 8) pages.push_back(0);
+                    pages.back() += unit;
                 }
             }
         }
