@@ -747,7 +747,6 @@ private:
     }
 };
 
-
 }  // namespace
 
 const std::vector<ClauseForm>& clause_forms() { return kTable; }
