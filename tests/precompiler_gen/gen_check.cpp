@@ -162,6 +162,37 @@ std::string missing_in_order(const std::string& text, const std::vector<std::str
     return "";
 }
 
+// The lines each page of a report file prints, from form feed to form feed:
+// a line of printer codes alone is not counted, nor a page that prints
+// nothing (the file may begin with a form feed or not), nor a line that
+// holds only the report's CODE.
+std::vector<int> lines_per_page(const std::string& file, const std::string& code) {
+    std::vector<int> counts;
+    size_t from = 0;
+    for (;;) {
+        const size_t end = std::min(file.find('\f', from), file.size());
+        int printed = 0;
+        for (std::string line : qvtest::printed_lines(file.substr(from, end - from))) {
+            for (size_t open = line.find('<'); open != std::string::npos; open = line.find('<')) {
+                const size_t close = line.find('>', open);
+                if (close == std::string::npos) break;
+                line.erase(open, close - open + 1);
+            }
+            if (!code.empty() && line.rfind(code, 0) == 0) line.erase(0, code.size());
+            if (line.find_first_not_of(' ') != std::string::npos) ++printed;
+        }
+        if (printed > 0) counts.push_back(printed);
+        if (end == file.size()) return counts;
+        from = end + 1;
+    }
+}
+
+std::string counts_text(const std::vector<int>& counts) {
+    std::string text;
+    for (int c : counts) text += (text.empty() ? "" : " ") + std::to_string(c);
+    return "[" + text + "]";
+}
+
 // A form program: a refused form must give its diagnostic at its line; any
 // other must hold to the rule of accepted programs and print its page.
 Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
@@ -205,8 +236,9 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
     }
     const std::string missing = missing_in_order(file, fc.sequence);
     if (!missing.empty()) return fail("the report file lacks [" + missing + "] where the model puts it:\n" + file);
-    if (fc.pages && std::count(file.begin(), file.end(), '\f') != fc.pages)
-        return fail("the report file has other than " + std::to_string(fc.pages) + " pages:\n" + file);
+    if (!fc.lines_per_page.empty() && lines_per_page(file, fc.code) != fc.lines_per_page)
+        return fail("the report file's pages print other than " + counts_text(fc.lines_per_page) + " lines:\n" +
+                    file);
     return o;
 }
 

@@ -101,9 +101,9 @@ const std::vector<ClauseForm> kTable = {
     {"entry without LINE after an elementary line"},
     {"entry without LINE after a group line"},
     {"nested group items (9 levels)"},
-    {"nested group items (11 levels)", 10},
-    {"MULTIPLE PAGE (01 DETAIL)", 9},
-    {"NO MULTIPLE PAGE (05 field)", 9},
+    {"nested group items (11 to 20 levels)"},
+    {"MULTIPLE PAGE (01 DETAIL)"},
+    {"NO MULTIPLE PAGE (05 field, item of two lines)"},
     {"SUM PRESENT WHEN, holding at every footing"},
     {"SUM PRESENT WHEN, not holding at a footing", 6},
     {"SUM ABSENT WHEN", 6},
@@ -242,6 +242,7 @@ private:
     bool footings_ = false, final_ = false, styled_ = false, deferred_ = false, buffer_ = false;
     bool file_style_ = false, report_style_ = false, group_style_ = false, open_several_ = false;
     bool multiple_page_ = false, second_line_ = false, no_multiple_item_ = false;
+    bool kept_pair_ = false;  // NO MULTIPLE PAGE on an item that holds the lines after the fields' line
     std::string code_;
     std::string mode_;  // SELECT ... MODE IS mode_: the print or the test handler writes the file
     std::vector<std::string> footing_fields_;  // CF W-C entries
@@ -448,14 +449,20 @@ private:
             shape_ = form == kNoLineElementary ? Shape::NoLineElementary
                      : form == kNoLineGroup    ? Shape::NoLineGroup
                                                : Shape::Nested;
-            nesting_ = form == kNestedGroups ? 9 : form == kNestedTooDeep ? 11 : 0;
+            // Past ten levels, up to twenty: with the line item above them
+            // and a repeated field below, a group still stays within the 23
+            // levels the layout takes and the level numbers a program has.
+            nesting_ = form == kNestedGroups ? 9 : form == kNestedTooDeep ? rng_.between(11, 20) : 0;
             return true;
         case kMultiplePage:
         case kNoMultiplePageItem:
-            if (footings_ || second_line_ || !mode_.empty()) return false;
+            if (footings_ || !mode_.empty()) return false;
             multiple_page_ = true;
             second_line_ = true;
-            no_multiple_item_ = no_multiple_item_ || form == kNoMultiplePageItem;
+            if (form == kNoMultiplePageItem) {
+                no_multiple_item_ = true;
+                kept_pair_ = rng_.chance(50);
+            }
             return true;
         case kSumPresentHolds:
         case kSumPresentFails:
@@ -557,20 +564,25 @@ private:
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
-        line(4, multiple_page_ ? "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 3 LAST DETAIL 10 FOOTING 11."
-                               : "PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
+        if (multiple_page_) {
+            // Two source lines: the text past column 72 is not read.
+            line(4, "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 3");
+            line(4, "LAST DETAIL 10 FOOTING 11.");
+        } else {
+            line(4, "PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
+        }
         const bool multiple_group = multiple_page_ &&
                                     std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
         std::string head = "01  D-LINE TYPE DETAIL";
         if (multiple_group) head += " MULTIPLE PAGE";
+        // The fields' line is the 01 entry, or, when lines follow it, a
+        // group item of its own (the 01 entry then holds the lines).
         const bool group_line = shape_ == Shape::Plain || shape_ == Shape::Nested;
-        if (group_line) head += " LINE PLUS 1";
+        if (group_line && !second_line_) head += " LINE PLUS 1";
         line(0, head + ".");
         int level = 2;
-        if (group_style_) {
-            line(4, "02  STYLE G-GRP.");
-            level = 3;
-        }
+        if (group_line && second_line_) line(4, level_text(level++) + "  LINE PLUS 1.");
+        if (group_style_) line(4, level_text(level++) + "  STYLE G-GRP.");
         for (int n = 0; n < nesting_; ++n, ++level)
             line(4, level_text(level) + "  PRESENT WHEN W-I > 0.");
         if (shape_ == Shape::NoLineElementary) line(4, "02  LINE PLUS 1 COLUMN 1 PIC XX VALUE \"LN\".");
@@ -606,7 +618,11 @@ private:
                 }
             }
         }
-        if (second_line_) {
+        if (kept_pair_) {
+            line(4, "02  NO MULTIPLE PAGE.");
+            line(8, "03  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"NEXT\".");
+            line(8, "03  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
+        } else if (second_line_) {
             if (no_multiple_item_) {
                 line(4, "02  LINE PLUS 1.");
                 line(8, "05  COLUMN 1 PIC X(4) VALUE \"NEXT\" NO MULTIPLE PAGE.");
@@ -717,28 +733,29 @@ private:
         if (file_style_) fc.sequence.push_back("</F>");
         fc.exact = code_.empty() && !file_style_ && !report_style_;
         if (!fc.exact) fc.page.clear();
-        // Pages: each row's lines on a page of eight detail lines; a group
-        // that does not fit goes to the next page unless it is MULTIPLE PAGE.
+        // Pages: each row's three lines on a page of eight body lines (3 to
+        // 10). A group that does not fit goes to the next page whole, unless
+        // it is MULTIPLE PAGE: then each line is tested on its own, and the
+        // lines that do not fit begin the next page; an item of NO MULTIPLE
+        // PAGE in it is tested whole. In a group kept whole the item's
+        // clause has no effect, nor on a field of a line.
+        fc.code = code_;
         if (multiple_page_) {
             const bool multiple = std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
-            int pages = 1, used = 0;
+            std::vector<int>& pages = fc.lines_per_page;
+            pages = {0};
             for (size_t r = 0; r < rows_.size(); ++r) {
-                if (multiple) {
-                    for (int k = 0; k < 3; ++k) {
-                        if (used == 8) ++pages, used = 0;
-                        ++used;
-                    }
-                } else {
-                    if (used + 3 > 8) ++pages, used = 0;
-                    used += 3;
+                // The units tested for fit, in lines.
+                const std::vector<int> units = !multiple ? std::vector<int>{3}
+                                               : kept_pair_ ? std::vector<int>{1, 2}
+                                                            : std::vector<int>{1, 1, 1};
+                for (int unit : units) {
+                    if (pages.back() + unit > 8) pages.push_back(0);
+                    pages.back() += unit;
                 }
             }
-            pages_ = pages;
         }
     }
-
-public:
-    int pages_ = 0;
 };
 
 }  // namespace
@@ -748,10 +765,7 @@ const std::vector<ClauseForm>& clause_forms() { return kTable; }
 bool is_form_seed(uint64_t seed) { return Rng(seed ^ 0x6a09e667f3bcc909ull).chance(25); }
 
 FormCase draw_form_case(uint64_t seed, bool pending) {
-    FormDrawer drawer(seed, pending);
-    FormCase fc = drawer.draw();
-    fc.pages = drawer.pages_;
-    return fc;
+    return FormDrawer(seed, pending).draw();
 }
 
 std::vector<int> forms_of(const Program& p) {

@@ -41,7 +41,10 @@ struct FormCase {
     // Texts the report file must hold in this order (each a line's text,
     // the codes of styles among them).
     std::vector<std::string> sequence;
-    int pages = 0;  // the form feeds the file must hold (0: not counted)
+    // The lines each page of the report file prints, printer codes not
+    // counted (empty: pages not counted).
+    std::vector<int> lines_per_page;
+    std::string code;  // the report's CODE, which begins every line it writes
     // For a refused form: the diagnostic number and the source line ybrw
     // must name; ybrw must end with status 1 or 2 then.
     int diagnostic = 0;
