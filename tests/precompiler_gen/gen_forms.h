@@ -42,6 +42,9 @@ struct FormCase {
     // the codes of styles among them).
     std::vector<std::string> sequence;
     int pages = 0;  // the form feeds the file must hold (0: not counted)
+    // What the run must write to its error output: the run-time error the
+    // program's data give, or nothing.
+    std::string run_errors;
     // For a refused form: the diagnostic number and the source line ybrw
     // must name; ybrw must end with status 1 or 2 then.
     int diagnostic = 0;
