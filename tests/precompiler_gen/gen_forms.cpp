@@ -36,6 +36,7 @@ enum FormId {
     kRefusedAllow,
     // Marked beside the SUM forms under conditions, by what their footings drew.
     kSumUponCondition, kSumResetCondition, kRollingSumCondition, kCrossFootingCondition, kSumMajorCondition,
+    kRefusedSumResetOperand,
     kFormCount
 };
 
@@ -126,13 +127,14 @@ const std::vector<ClauseForm> kTable = {
     {"SUM of a lower footing's counter, either under a condition"},
     {"SUM of a counter of the same footing, either under a condition"},
     {"SUM under a condition in a major control's footing"},
+    {"SUM of a RESET ON counter (refused)", 0, 165},
 };
 
 // The forms a form program can be asked to draw.
 const std::vector<int> kDrawnForms = [] {
     std::vector<int> forms;
     for (int f = kSignLeading; f < kFormCount; ++f)
-        if (f != kDeferredConditional && f < kSumUponCondition) forms.push_back(f);
+        if (f != kDeferredConditional && (f < kSumUponCondition || f > kSumMajorCondition)) forms.push_back(f);
     return forms;
 }();
 
@@ -460,13 +462,15 @@ private:
         case kSumPresentHolds:
         case kSumPresentFails:
         case kSumAbsent:
-            if (footings_ || multiple_page_) return false;
+        case kRefusedSumResetOperand:
+            if (footings_ || multiple_page_ || (form == kRefusedSumResetOperand && !refused_.empty())) return false;
             footings_ = true;
             sums_.draw(rng_,
                        form == kSumPresentHolds   ? FootingSums::Asked::Holds
                        : form == kSumPresentFails ? FootingSums::Asked::MayFail
-                                                  : FootingSums::Asked::Absent,
-                       rows_.size());
+                       : form == kSumAbsent       ? FootingSums::Asked::Absent
+                                                  : static_cast<FootingSums::Asked>(rng_.below(3)),
+                       rows_.size(), form == kRefusedSumResetOperand);
             return true;
         case kOpenSeveral:
         case kOpenSeveralStyled:
@@ -617,7 +621,12 @@ private:
             line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
         }
         if (footings_) {
-            sums_.write([this](int indent, const std::string& text) { line(indent, text); });
+            const int before = static_cast<int>(src_.size());
+            const int refused_at = sums_.write([this](int indent, const std::string& text) { line(indent, text); });
+            if (refused_at >= 0 && fc.diagnostic == 0) {
+                fc.diagnostic = 165;
+                fc.diagnostic_line = before + refused_at + 1;
+            }
             const std::pair<bool, int> marks[] = {
                 {sums_.conditional_upon, kSumUponCondition},
                 {sums_.conditional_reset, kSumResetCondition},
@@ -625,7 +634,7 @@ private:
                 {sums_.conditional_cross_footing, kCrossFootingCondition},
                 {sums_.conditional_major, kSumMajorCondition}};
             for (const auto& [drawn, form] : marks)
-                if (drawn) fc.forms.push_back(form);
+                if (drawn && refused_at < 0) fc.forms.push_back(form);
         }
         line(0, "PROCEDURE DIVISION.");
         line(4, "MOVE 11 TO W-T (1) MOVE 22 TO W-T (2) MOVE 33 TO W-T (3)");

@@ -17,9 +17,9 @@ FootingSums::Cond FootingSums::draw_condition(Rng& rng, Asked asked, bool must) 
     return static_cast<Cond>(rng.below(6));
 }
 
-void FootingSums::draw(Rng& rng, Asked asked, size_t rows) {
+void FootingSums::draw(Rng& rng, Asked asked, size_t rows, bool reset_operand) {
     const bool two = rng.chance(50);
-    final_ = rng.chance(50);
+    final_ = rng.chance(50) || (reset_operand && !two);
     levels_.push_back({"W-C", "CF", {}});
     if (two) levels_.push_back({"W-B", "CB", {}});
     if (final_) levels_.push_back({"FINAL", "CT", {}});
@@ -43,6 +43,8 @@ void FootingSums::draw(Rng& rng, Asked asked, size_t rows) {
             if (below == Kind::Plain || below == Kind::Upon) kinds.push_back(Kind::Rolling);
         }
         t.kind = kinds[rng.below(static_cast<int>(kinds.size()))];
+        const bool refused = reset_operand && l == 0;
+        if (refused) t.kind = Kind::ResetOn;
         if (t.kind == Kind::ResetOn) t.reset_level = rng.between(l + 1, count - 1);
         if (t.kind == Kind::Rolling) t.source = levels_[l - 1].totals.front();
         t.cond = draw_condition(rng, asked, l == asked_at);
@@ -50,7 +52,7 @@ void FootingSums::draw(Rng& rng, Asked asked, size_t rows) {
         levels_[l].totals.push_back(static_cast<int>(totals_.size()));
         totals_.push_back(t);
         // A RESET ON counter is no operand of another SUM (165).
-        if (t.kind != Kind::ResetOn && rng.chance(40)) {
+        if (refused || (t.kind != Kind::ResetOn && rng.chance(40))) {
             Total y;
             y.level = l;
             y.kind = Kind::CrossFooting;
@@ -101,31 +103,38 @@ std::string FootingSums::condition_text(Cond cond) {
     }
 }
 
-void FootingSums::write(const std::function<void(int, const std::string&)>& line) const {
+int FootingSums::write(const std::function<void(int, const std::string&)>& line) const {
+    int written = 0, refused_at = -1;
+    const auto counted = [&](int indent, const std::string& text) {
+        line(indent, text);
+        ++written;
+    };
     for (const Level& level : levels_) {
-        line(0, "01  TYPE CONTROL FOOTING " + level.control + " LINE PLUS 1.");
-        line(4, "02  COLUMN 1 PIC X(2) VALUE \"" + level.label + "\".");
+        counted(0, "01  TYPE CONTROL FOOTING " + level.control + " LINE PLUS 1.");
+        counted(4, "02  COLUMN 1 PIC X(2) VALUE \"" + level.label + "\".");
         for (int k : level.totals) {
             const Total& t = totals_[static_cast<size_t>(k)];
+            if (t.source >= 0 && totals_[static_cast<size_t>(t.source)].kind == Kind::ResetOn) refused_at = written;
             std::string head = "02  ";
             if (!t.name.empty()) head += t.name + " ";
-            line(4, head + "COLUMN " + std::to_string(t.column) + " PIC " + std::string(t.digits, '9'));
+            counted(4, head + "COLUMN " + std::to_string(t.column) + " PIC " + std::string(t.digits, '9'));
             std::string sum = "SUM ";
             sum += t.source >= 0 ? totals_[static_cast<size_t>(t.source)].name : "W-I";
             if (t.kind == Kind::Upon) sum += " UPON D-LINE";
             if (t.kind == Kind::ResetOn) sum += " RESET ON " + levels_[static_cast<size_t>(t.reset_level)].control;
             const std::string cond = condition_text(t.cond);
             if (cond.empty()) {
-                line(8, sum + ".");
+                counted(8, sum + ".");
             } else if (t.cond_first) {
-                line(8, cond);
-                line(8, sum + ".");
+                counted(8, cond);
+                counted(8, sum + ".");
             } else {
-                line(8, sum);
-                line(8, cond + ".");
+                counted(8, sum);
+                counted(8, cond + ".");
             }
         }
     }
+    return refused_at;
 }
 
 void FootingSums::footings(int top, int f, std::vector<std::string>& page) {

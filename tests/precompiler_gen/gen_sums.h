@@ -26,16 +26,19 @@ public:
     enum class Asked { Holds, MayFail, Absent };
 
     // Draws the footings and, when there are two controls, the major
-    // control's value of each of `rows` rows (W-B, a letter).
-    void draw(Rng& rng, Asked asked, size_t rows);
+    // control's value of each of `rows` rows (W-B, a letter). With
+    // `reset_operand` the lowest footing cross-foots a RESET ON counter,
+    // which ybrw refuses (165).
+    void draw(Rng& rng, Asked asked, size_t rows, bool reset_operand = false);
 
     // CONTROL[S] clause of the RD, the WORKING-STORAGE items of the
     // controls beyond W-C, and the MOVE of a row's major control value.
     std::string controls_clause() const;
     std::vector<std::string> working_items() const;
     std::string row_moves(size_t row) const;
-    // The footing groups, each line through `line(indent, text)`.
-    void write(const std::function<void(int, const std::string&)>& line) const;
+    // The footing groups, each line through `line(indent, text)`; returns
+    // how many lines stand before the refused entry (-1: none).
+    int write(const std::function<void(int, const std::string&)>& line) const;
 
     // The run: the lines of the footings a GENERATE of row `row` (W-C of
     // `minor`, W-F of `f`) prints before its DETAIL line, given the rows
