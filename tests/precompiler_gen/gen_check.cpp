@@ -225,8 +225,9 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
     auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
     if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
     auto run = run_program(dir, "g");
-    if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || !run.err.empty())
-        return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
+    if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || run.err != fc.run_errors)
+        return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err +
+                    (fc.run_errors.empty() ? "" : "the model's error output:\n" + fc.run_errors));
     const std::string file = fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : "";
     if (fc.exact) {
         const auto got = qvtest::printed_lines(file);

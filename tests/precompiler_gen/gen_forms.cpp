@@ -7,6 +7,8 @@
 // GENERATEd one by one and the page follows from them.
 #include "tests/precompiler_gen/gen_forms.h"
 
+#include "tests/precompiler_gen/gen_sums.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -32,6 +34,9 @@ enum FormId {
     kNestedTooDeep, kMultiplePage, kNoMultiplePageItem, kSumPresentHolds, kSumPresentFails, kSumAbsent,
     kOpenSeveral, kOpenSeveralStyled, kModePrnt, kModeTest, kDeferredConditional, kRefusedRedefines, kRefusedSync, kRefusedUsage, kRefusedDestination,
     kRefusedAllow,
+    // Marked beside the SUM forms under conditions, by what their footings drew.
+    kSumUponCondition, kSumResetCondition, kRollingSumCondition, kCrossFootingCondition, kSumMajorCondition,
+    kRefusedSumResetOperand,
     kFormCount
 };
 
@@ -105,8 +110,8 @@ const std::vector<ClauseForm> kTable = {
     {"MULTIPLE PAGE (01 DETAIL)"},
     {"NO MULTIPLE PAGE (05 field, item of two lines)"},
     {"SUM PRESENT WHEN, holding at every footing"},
-    {"SUM PRESENT WHEN, not holding at a footing", 6},
-    {"SUM ABSENT WHEN", 6},
+    {"SUM PRESENT WHEN, not holding at a footing"},
+    {"SUM ABSENT WHEN"},
     {"OPEN and CLOSE of several files and modes"},
     {"OPEN of several files, one with a file STYLE"},
     {"SELECT ... MODE IS PRNT"},
@@ -117,13 +122,19 @@ const std::vector<ClauseForm> kTable = {
     {"USAGE COMP (refused)", 0, 2},
     {"DESTINATION (refused)", 0, 13},
     {"ALLOW in a group entry (refused)", 0, 2},
+    {"SUM UPON under PRESENT WHEN or ABSENT WHEN"},
+    {"SUM RESET ON under PRESENT WHEN or ABSENT WHEN"},
+    {"SUM of a lower footing's counter, either under a condition"},
+    {"SUM of a counter of the same footing, either under a condition"},
+    {"SUM under a condition in a major control's footing"},
+    {"SUM of a RESET ON counter (refused)", 0, 165},
 };
 
 // The forms a form program can be asked to draw.
 const std::vector<int> kDrawnForms = [] {
     std::vector<int> forms;
     for (int f = kSignLeading; f < kFormCount; ++f)
-        if (f != kDeferredConditional) forms.push_back(f);
+        if (f != kDeferredConditional && (f < kSumUponCondition || f > kSumMajorCondition)) forms.push_back(f);
     return forms;
 }();
 
@@ -239,15 +250,13 @@ private:
     // Shapes and options that forms choose.
     enum class Shape { Plain, NoLineElementary, NoLineGroup, Nested } shape_ = Shape::Plain;
     int nesting_ = 0;
-    bool footings_ = false, final_ = false, styled_ = false, deferred_ = false, buffer_ = false;
+    bool footings_ = false, styled_ = false, deferred_ = false, buffer_ = false;
     bool file_style_ = false, report_style_ = false, group_style_ = false, open_several_ = false;
     bool multiple_page_ = false, second_line_ = false, no_multiple_item_ = false;
     bool kept_pair_ = false;  // NO MULTIPLE PAGE on an item that holds the lines after the fields' line
     std::string code_;
     std::string mode_;  // SELECT ... MODE IS mode_: the print or the test handler writes the file
-    std::vector<std::string> footing_fields_;  // CF W-C entries
-    std::vector<std::string> final_fields_;    // CF FINAL entries
-    enum class SumCond { None, Holds, MayFail, Absent } sum_cond_ = SumCond::None;
+    FootingSums sums_;  // the control footings, when footings_
     std::vector<std::pair<int, std::string>> refused_;  // diagnostic, clause
 
     Entry& field(int width) {
@@ -467,12 +476,15 @@ private:
         case kSumPresentHolds:
         case kSumPresentFails:
         case kSumAbsent:
-            if (footings_ || multiple_page_) return false;
+        case kRefusedSumResetOperand:
+            if (footings_ || multiple_page_ || (form == kRefusedSumResetOperand && !refused_.empty())) return false;
             footings_ = true;
-            final_ = rng_.chance(50);
-            sum_cond_ = form == kSumPresentHolds ? SumCond::Holds
-                        : form == kSumPresentFails ? SumCond::MayFail
-                                                   : SumCond::Absent;
+            sums_.draw(rng_,
+                       form == kSumPresentHolds   ? FootingSums::Asked::Holds
+                       : form == kSumPresentFails ? FootingSums::Asked::MayFail
+                       : form == kSumAbsent       ? FootingSums::Asked::Absent
+                                                  : static_cast<FootingSums::Asked>(rng_.below(3)),
+                       rows_.size(), form == kRefusedSumResetOperand);
             return true;
         case kOpenSeveral:
         case kOpenSeveralStyled:
@@ -558,9 +570,11 @@ private:
         line(4, "02  W-F PIC 9 VALUE 0.");
         line(4, "02  W-C PIC X VALUE \"A\".");
         line(4, "02  W-T PIC 99 OCCURS 4.");
+        if (footings_)
+            for (const std::string& item : sums_.working_items()) line(4, item);
         line(0, "REPORT SECTION.");
         std::string rd = "RD  RPT";
-        if (footings_) rd += final_ ? " CONTROLS ARE FINAL W-C" : " CONTROL IS W-C";
+        if (footings_) rd += sums_.controls_clause();
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
@@ -632,17 +646,20 @@ private:
             line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
         }
         if (footings_) {
-            const std::string cond = sum_cond_ == SumCond::Holds     ? " PRESENT WHEN W-I > 0"
-                                     : sum_cond_ == SumCond::MayFail ? " PRESENT WHEN W-F = 1"
-                                                                     : " ABSENT WHEN W-F = 1";
-            line(0, "01  TYPE CONTROL FOOTING W-C LINE PLUS 1.");
-            line(4, "02  COLUMN 1 PIC X(2) VALUE \"CF\".");
-            line(4, "02  COLUMN 4 PIC 999 SUM W-I" + cond + ".");
-            if (final_) {
-                line(0, "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.");
-                line(4, "02  COLUMN 1 PIC X(2) VALUE \"CT\".");
-                line(4, "02  COLUMN 4 PIC 999 SUM W-I" + cond + ".");
+            const int before = static_cast<int>(src_.size());
+            const int refused_at = sums_.write([this](int indent, const std::string& text) { line(indent, text); });
+            if (refused_at >= 0 && fc.diagnostic == 0) {
+                fc.diagnostic = 165;
+                fc.diagnostic_line = before + refused_at + 1;
             }
+            const std::pair<bool, int> marks[] = {
+                {sums_.conditional_upon, kSumUponCondition},
+                {sums_.conditional_reset, kSumResetCondition},
+                {sums_.conditional_rolling, kRollingSumCondition},
+                {sums_.conditional_cross_footing, kCrossFootingCondition},
+                {sums_.conditional_major, kSumMajorCondition}};
+            for (const auto& [drawn, form] : marks)
+                if (drawn && refused_at < 0) fc.forms.push_back(form);
         }
         line(0, "PROCEDURE DIVISION.");
         line(4, "MOVE 11 TO W-T (1) MOVE 22 TO W-T (2) MOVE 33 TO W-T (3)");
@@ -664,7 +681,8 @@ private:
         for (const FormRow& r : rows_) {
             line(4, "MOVE " + std::to_string(r.i) + " TO W-I MOVE " + std::to_string(r.s) + " TO W-S MOVE " +
                         std::to_string(r.n) + " TO W-N");
-            line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C");
+            line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
+                        (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
             line(8, "GENERATE D-LINE.");
         }
         line(4, "TERMINATE RPT.");
@@ -681,7 +699,6 @@ private:
     void page() {
         FormCase& fc = case_;
         auto with_code = [&](const std::string& text) { return code_ + text; };
-        int sum = 0, total = 0;
         GroupCodes group_codes = GroupCodes::None;
         if (group_style_) {
             // The group's codes take the first field's place when that field
@@ -699,17 +716,16 @@ private:
             const bool simple = first.head.find(' ', 7) == std::string::npos && !occurs && !conditional;
             group_codes = simple ? GroupCodes::AtFirstField : GroupCodes::AtLineStart;
         }
-        auto footing = [&](const FormRow& at, const char* word, int value) {
-            const bool shown = sum_cond_ == SumCond::Holds ? true : sum_cond_ == SumCond::MayFail ? at.f == 1 : at.f != 1;
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "%03d", value);
-            fc.page.push_back(with_code(rtrim(std::string(word) + (shown ? std::string(" ") + digits : ""))));
+        std::vector<std::string> footing_lines;
+        auto footings_printed = [&] {
+            for (const std::string& text : footing_lines) fc.page.push_back(with_code(text));
+            footing_lines.clear();
         };
         for (size_t r = 0; r < rows_.size(); ++r) {
-            if (footings_ && r > 0 && rows_[r].c != rows_[r - 1].c) {
+            if (footings_) {
                 // The break is found at the GENERATE of row r: W-F is row r's.
-                footing(rows_[r], "CF", sum);
-                sum = 0;
+                sums_.generate(r, rows_[r].c, r > 0 ? rows_[r - 1].c : rows_[r].c, rows_[r].f, footing_lines);
+                footings_printed();
             }
             std::string text = rtrim(render(pieces_[r], group_codes));
             fc.page.push_back(with_code(text));
@@ -717,12 +733,13 @@ private:
                 fc.page.push_back(with_code("NEXT"));
                 fc.page.push_back(with_code("LAST"));
             }
-            sum += rows_[r].i;
-            total += rows_[r].i;
+            if (footings_) sums_.detail(rows_[r].i);
         }
         if (footings_) {
-            footing(rows_.back(), "CF", sum);
-            if (final_) footing(rows_.back(), "CT", total);
+            sums_.terminate(rows_.back().f, footing_lines);
+            footings_printed();
+            if (sums_.pending())
+                fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
         }
         fc.sequence = fc.page;
         if (file_style_) fc.sequence.insert(fc.sequence.begin(), "<F>");

@@ -45,6 +45,9 @@ struct FormCase {
     // counted (empty: pages not counted).
     std::vector<int> lines_per_page;
     std::string code;  // the report's CODE, which begins every line it writes
+    // What the run must write to its error output: the run-time error the
+    // program's data give, or nothing.
+    std::string run_errors;
     // For a refused form: the diagnostic number and the source line ybrw
     // must name; ybrw must end with status 1 or 2 then.
     int diagnostic = 0;
