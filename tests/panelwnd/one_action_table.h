@@ -207,6 +207,10 @@ struct ActCase {
     // The program's answer to an event before its next call (the list
     // view's record requests).
     void (*answer)(Panel&, int16_t) = nullptr;
+    // The events at a display, where a person's keys typed ahead reach the
+    // window that has the focus when the program next waits, not the one
+    // that had it as they were typed (as the system's typing ahead does).
+    std::vector<Step> at_display = {};
 };
 
 inline const ActCase kCases[] = {
@@ -237,6 +241,7 @@ inline const ActCase kCases[] = {
     {"menu bar by F10, Down, Enter", acts, "click 102\nkey F10\nkey Down\nkey Enter\nclick 106\n",
      {{5}, {77}}},
     {"Esc", acts, "click 102\nkey Esc\nclick 106\n", {{88}, {77}}},
+    {"Esc on the combo box", acts, "key Esc\nclick 106\n", {{88}, {77}}},
     {"Help key", acts, "click 102\nkey F2\nclick 107\n", {{20}, {78}}},
     {"typed, then a click", acts, "click 102\ntext \"xyz\"\nclick 106\n", {{77, Value{2, "XYZ   "}}}},
     // The edit's context menu by a right click.
@@ -283,13 +288,18 @@ inline const ActCase kCases[] = {
      {{66}, {55}, {66}}, nullptr, 2},
     // The focus taken by another popup, where the person clicked: the panel
     // gives up the focus (8901) once; the first click back on the panel's
-    // button is its press, a key typed into the other popup before the
-    // program's next Display is none of the panel's, and the keys after a
-    // click on the panel are its own.
+    // button is its press, a key the scripted user types into the other
+    // popup before the program's next Display is none of the panel's (a
+    // person's key typed then reaches the panel, which that Display gives
+    // the focus back first), and the keys after a click on the panel are
+    // its own.
     {"another popup takes the focus: clicks back", acts, "click #\nclick $106\nclick $107\n",
      {{8901}, {77}, {78}}, nullptr, 0, other_panel},
     {"another popup takes the focus: Esc there typed ahead, then a click", acts,
-     "click #\nkey Esc\nclick $106\n", {{8901}, {77}}, nullptr, 2, other_panel},
+     "click #\nkey Esc\nclick $106\n", {{8901}, {77}}, nullptr, 2, other_panel, nullptr,
+     {{8901}, {88}, {77}}},
+    {"another popup takes the focus: Esc after the next Display", acts, "click #\nkey Esc\nclick $106\n",
+     {{8901}, {88}, {77}}, nullptr, 0, other_panel},
     {"another popup takes the focus: a click back, then Esc", acts,
      "click #\nclick $103\nkey Esc\nclick $106\n", {{8901}, {88, Value{3, "1"}}, {77}}, nullptr, 0, other_panel},
     // A list view: the program's rows and the application's selection. A
@@ -340,6 +350,7 @@ public:
     virtual void take_ahead() = 0;
     // The steps are all taken.
     virtual void finish() {}
+    virtual bool at_display() const { return false; }
 };
 
 class OneActionFixture : public ManagerTest {
@@ -362,7 +373,7 @@ protected:
         if (c.other) call(other, kActionDisplayReturn);
         person.start(with_screen_points(c.script, p, other), c.steps_ahead, p, c.popup_answer);
         int call_number = 0;
-        for (const Step& s : c.steps) {
+        for (const Step& s : person.at_display() && !c.at_display.empty() ? c.at_display : c.steps) {
             SCOPED_TRACE(testing::Message() << "call " << ++call_number);
             if (call_number == 2) person.take_ahead();
             call(p, kActionDisplay);
