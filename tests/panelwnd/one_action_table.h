@@ -222,6 +222,22 @@ inline const ActCase kCases[] = {
     {"push button quick clicks", acts, "click 106\nclick 106\nclick 107\n", {{77}, {77}, {78}}},
     // A selector button: its own event for each click.
     {"selector button double click", acts, "dblclick 110\nclick 106\n", {{6008}, {6008}, {77}}},
+    // Double clicks and right clicks: a double click on a check box toggles
+    // it twice, on a radio button, a list box row or an image it is one
+    // click (their double-click notifications give nothing); a right click
+    // where no context menu is defined gives nothing.
+    {"check box double clicked", acts, "dblclick 103\nclick 106\n", {{77, Value{3, "0"}}}},
+    {"check box quick clicks", acts, "click 103\nclick 103\nclick 103\nclick 106\n", {{77, Value{3, "1"}}}},
+    {"radio button double clicked", acts, "dblclick 108\nclick 106\n", {{77, Value{8, "1"}}}},
+    {"list box row double clicked", acts, "dblclick 104@10,20\nclick 106\n", {{-4004}, {77}}},
+    {"image double clicked at a point of its picture", acts, "dblclick 105@5,5\nclick 106\n", {{-6005}, {77}}},
+    {"image double clicked at the control", acts, "dblclick 105\nclick 106\n", {{-6005}, {77}}},
+    {"push button right clicked", acts, "rclick 106\nclick 107\n", {{78}}},
+    {"check box right clicked", acts, "rclick 103\nclick 106\n", {{77, Value{3, "0"}}}},
+    {"combo box clicked, Down, Enter", acts, "click 101\nkey Down\nkey Enter\nclick 106\n",
+     {{77, Value{1, "Alpha   "}}}},
+    {"multi-line edit: a word double clicked and typed over", acts,
+     "click 109\ntext \"hi yo\"\ndblclick 109@5,5\ntext \"x\"\nclick 106\n", {{77, Value{9, "x yo "}}}},
     // A list box's selection change; a check box's and a radio button's
     // state and a multi-line edit's text with the next event.
     {"radio button clicked", acts, "click 108\nclick 106\n", {{77, Value{8, "1"}}}},
@@ -261,6 +277,13 @@ inline const ActCase kCases[] = {
     {"date picker: month clicked, Right, Up, then Ctrl+O", more_panel,
      "click 103@3,6\nkey Right\nkey Up\nkey Ctrl+O\nclick 107\n",
      {{5, Value{3, "20240102"}}, {78}}},
+    // A tree's item clicked and double clicked: the selection's click
+    // event once (the tree has no double-click event); a double click on a
+    // date picker and on a static that asks for clicks gives nothing.
+    {"tree item clicked", more_panel, "click 104@40,24\nclick 106\n", {{900, Value{4, "0002"}}, {77}}},
+    {"tree item double clicked", more_panel, "dblclick 104@40,24\nclick 106\n", {{900, Value{4, "0002"}}, {77}}},
+    {"date picker double clicked", more_panel, "dblclick 103@3,6\nclick 106\n", {{77, Value{3, "20240101"}}}},
+    {"static that asks for clicks, double clicked", more_panel, "dblclick 102\nclick 107\n", {{78}}},
     // A tree reached by Tab: each key that moves the selection gives its
     // click event once.
     {"tree Down, Down, then a click", more_panel, "click 103\nkey Tab\nkey Down\nkey Down\nclick 106\n",
