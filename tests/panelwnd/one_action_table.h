@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -361,7 +363,6 @@ inline const ActCase kCases[] = {
     {"sheet tab and Apply typed ahead", sheet_panel, "sheet apply\ntab 1\nsheet apply\n",
      {{8022, Value{0, "A..", Source::pages}}, {8022, Value{0, ".A.", Source::pages}}}, nullptr, 2},
 };
-
 
 // How the person's steps reach the panel: the script's steps before the
 // last `ahead` are taken while the program waits in its first call; the
