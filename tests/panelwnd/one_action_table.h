@@ -113,7 +113,7 @@ inline void put_rows(Panel& p, int from, int to) {
         unsigned char* r = buffer + static_cast<size_t>(slot) * layout.record_length;
         r[0] = ' ';
         // Positions run from 0 (the first row) to 100,000,000 (the last).
-        const int32_t position = row * 100000000 / (kRowsCount - 1);
+        const auto position = static_cast<int32_t>(int64_t{row} * 100000000 / (kRowsCount - 1));
         std::memcpy(r + 6, &position, 4);
         char text[24];
         std::snprintf(text, sizeof text, "%06d", row + 1);
