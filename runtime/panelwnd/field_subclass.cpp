@@ -48,6 +48,24 @@ struct Subclasses {
 // Made when the library loads, so a message pays no initialisation guard.
 Subclasses all_subclasses;
 
+// The key whose accelerator event the key wishes of a combo box recorded:
+// the dialog manager then hands the combo box that key's WM_KEYDOWN, whose
+// own lookup with event would record it a second time (held in turn, the
+// one key would give its event at two calls). A key that reaches the combo
+// box without the dialog manager still gives its event at WM_KEYDOWN.
+struct KeyEventGiven {
+    win::HWND control = 0;
+    uint32_t key = 0;
+};
+KeyEventGiven key_event_given;
+
+// Whether the key's event was given by the key wishes; the note is spent.
+bool event_given_by_wishes(win::HWND control, uint32_t key) {
+    const bool given = key_event_given.control == control && key_event_given.key == key;
+    key_event_given = {};
+    return given;
+}
+
 Subclasses& subclasses() { return all_subclasses; }
 
 const Subclassed* subclassed(win::HWND control) {
@@ -119,6 +137,7 @@ void tab_wish(FieldMessage& f) {
 }
 
 void key_wishes(FieldMessage& f) {
+    key_event_given = {};
     if (f.lparam == 0 || !f.usable()) return field_default(f);
     // The dialog manager's record lies in the low arena; anything else is no record.
     auto* msg = static_cast<win::MSG*>(qvplat::arena_span(static_cast<uint32_t>(f.lparam), sizeof(win::MSG)));
@@ -155,6 +174,7 @@ void key_wishes(FieldMessage& f) {
     }
     bool match = is_button_type(type) ? accelerator_match(f, key) : accelerator_event(f, key);
     if (!match) return field_default(f);
+    if (type == panel::kControlComboBox) key_event_given = {f.control, key};
     trace("WantMessage     (Accept key)");
     f.result = kDlgcWantAllKeys;
 }
@@ -173,7 +193,7 @@ void key_down(FieldMessage& f) {
     if (is_button_type(type)) {
         if (!accelerator_event(f, key)) field_default(f);
     } else if (type == panel::kControlComboBox) {
-        accelerator_event(f, key);
+        if (!event_given_by_wishes(f.control, key)) accelerator_event(f, key);
         field_default(f);
     } else if (!accelerator_match(f, key)) {
         field_default(f);

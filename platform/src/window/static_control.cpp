@@ -1,5 +1,6 @@
 // The Static class: texts, frames and pictures; with SS_NOTIFY a click
-// gives STN_CLICKED, a double click STN_DBLCLK. A picture static (SS_BITMAP,
+// gives STN_CLICKED, a double click STN_CLICKED (its first click) and
+// STN_DBLCLK. A picture static (SS_BITMAP,
 // SS_ICON) takes its image with STM_SETIMAGE and sizes itself to it, unless
 // SS_CENTERIMAGE or SS_REALSIZECONTROL keep the control's size.
 #include "control_support.h"
@@ -10,6 +11,9 @@ namespace {
 
 struct StaticState final : ControlState {
     uint32_t image = 0;
+    // The button is down for the second press of a double click, whose
+    // release is no click of its own.
+    bool second_press = false;
 };
 
 constexpr DWORD kSsRealSizeControl = 0x40, kSsCenterImage = 0x200;
@@ -51,11 +55,13 @@ LRESULT static_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case STM_GETIMAGE: return static_cast<LRESULT>(s.image);
         case WM_GETDLGCODE: return DLGC_STATIC;
         case WM_NCHITTEST: return (w->style & SS_NOTIFY) ? HTCLIENT : -1;  // HTTRANSPARENT
-        case WM_LBUTTONDOWN: return 0;
+        case WM_LBUTTONDOWN: s.second_press = false; return 0;
         case WM_LBUTTONUP:
-            if (w->style & SS_NOTIFY) notify_parent(*w, STN_CLICKED);
+            if ((w->style & SS_NOTIFY) && !s.second_press) notify_parent(*w, STN_CLICKED);
+            s.second_press = false;
             return 0;
         case WM_LBUTTONDBLCLK:
+            s.second_press = true;
             if (w->style & SS_NOTIFY) notify_parent(*w, STN_DBLCLK);
             return 0;
         default: return win::DefWindowProcA(h, m, wp, lp);
