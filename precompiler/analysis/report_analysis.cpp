@@ -176,6 +176,7 @@ void ReportAnalysis::report_body() {
     control_counter_ = 1;
     multiple_controls_ = false;
     final_named_ = false;
+    repeated_rd_ = false;
     ch_->look();
     rd_line_ = page_line_ = ch_->line();
     // An RD outside area A is reported and still taken: left unread it would
@@ -251,7 +252,9 @@ void ReportAnalysis::finish_report() {
         table(tcb_->groups, ybtab::kWriteBack);
     }
     if (tcb_->report_files.header.current.get() != 0) {
-        if (tcb_->reports.header.current.get() == file().first_report.get()) kept_style_clause();
+        // The file's STYLE is read with the first description of its first
+        // report; a repeated one finds it read already.
+        if (!repeated_rd_ && tcb_->reports.header.current.get() == file().first_report.get()) kept_style_clause();
         table(tcb_->report_files, ybtab::kWriteBack);
     }
     if (r.page_limit.get() != 0) page_check();

@@ -291,6 +291,7 @@ private:
     int shared_built_ = 0;             // last shared-report entry built
     int usable_width_ = 0;
     uint32_t rd_line_ = 0;
+    bool repeated_rd_ = false;         // the RD names a report described before (15)
     uint32_t page_line_ = 0;
     int16_t functions_at_rd_ = 0;
     int control_counter_ = 1;

@@ -628,6 +628,7 @@ void ReportAnalysis::report_name_step() {
         // Described before: by groups, or by an earlier RD of this program.
         ch_->set_line(rd_line_);
         ch_->diagnostic(15);
+        repeated_rd_ = true;
     }
     read_file(report().file_entry.get());
     if (file().first_report.get() == 0) file().first_report.set(tcb_->reports.header.current.get());

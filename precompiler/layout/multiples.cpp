@@ -81,25 +81,32 @@ void Phase::measure_place_literal(EntryRecord& e, const PositionRecord& element,
 }
 
 // A list that is an alternative of a choice (the operands after a PRESENT
-// WHEN) on an entry printed once: each alternative prints one value, so the
-// list keeps its first operand.
+// WHEN): each alternative prints one value at each place of the entry, so a
+// list on an entry printed once, or one whose length is not the number of
+// the entry's places, keeps its first operand.
 void Phase::check_alternative_lists(EntryRecord& e) {
-    if (e.column_count.get() != 0 || (ew.has_repetition && ew.occurs != 0) || line_values(e) != 0) return;
+    if (line_values(e) != 0) return;
+    int16_t places = 1;
+    if (e.column_count.get() != 0)
+        places = e.column_count.get();
+    else if (ew.has_repetition && ew.occurs != 0)
+        places = ew.occurs;
     for (int16_t n = int16_t(e.condition.get()); n > 0 && n <= presence.count(); ++n) {
         PresenceRecord& alternative = presence.read(n);
         const bool last = alternative.last != '0';
-        if (alternative.source_kind == '4' || alternative.source_kind == '5') {
+        if ((alternative.source_kind == '4' || alternative.source_kind == '5') &&
+            (places == 1 || list_count(alternative.source.get()) != places)) {
             const PositionRecord first = positions.read(int16_t(list_start(alternative.source.get()) + 1));
             PresenceRecord& kept = presence.read(n);
             kept.source_kind = first.kind;
             kept.source.set(first.value.get());
             presence.write_back();
             ch.set_line_from_record(e.entry_line.bytes);
-            ch.diagnostic(309);
+            ch.diagnostic(places == 1 ? 309 : 302);
         }
         if (last) break;
     }
-    e.list_content = '0';
+    if (places == 1) e.list_content = '0';
 }
 
 int32_t Phase::place_operand(EntryRecord& e, int32_t operand, int place, int places) {

@@ -75,6 +75,9 @@ private:
     bool names_report_group(const std::string& name);
     void prepare_function(int16_t function_no, GroupRecord& group, int16_t group_no);
     void not_an_item(int16_t function_no, GroupRecord& group);
+    int16_t rolled_from(int16_t function_no, const GroupRecord& group);
+    bool plain_counter(int16_t counter_no, bool unnamed);
+    void roll_forward(int16_t function_no, int16_t item_no);
     void note_operand_width(int16_t counter_no, bool fits);
     bool source_fits(const SumRecord& item);
     bool find_item(const std::string& name, int16_t in_report, bool qualified, int16_t& item_no);

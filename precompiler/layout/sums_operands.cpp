@@ -105,6 +105,7 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
             return;
         }
         note_operand_width(f.counter_number.get(), data_fits);
+        if (const int16_t lower = rolled_from(function_no, group); lower != 0) return roll_forward(function_no, lower);
         return not_an_item(function_no, group);
     }
 
@@ -296,6 +297,83 @@ void SumPhase::note_operand_width(int16_t counter_no, bool fits) {
     if (fits || counter_no <= 0 || counter_no > sums_.count()) return;
     sums_.read(counter_no).wide_operand = '1';
     sums_.write_back();
+}
+
+// A SUM of one data item in the footing of a control, into a counter that
+// nothing else names, is the total of the same SUM in the footing of the
+// next lower control, added to it as that footing is printed (before its
+// counters are cleared): one addition a DETAIL instead of one for each
+// level, and the same totals on every page. The counter of the next lower
+// footing it takes its total from, or 0 when the footing, the two entries
+// or their operands differ in anything that changes what is added when.
+int16_t SumPhase::rolled_from(int16_t function_no, const GroupRecord& group) {
+    const FunctionRecord f = functions_.read(function_no);
+    const auto plain_operand = [](const FunctionRecord& term) {
+        return term.counter_number.get() != 0 && term.count == '0' && term.operand_kind == '6' &&
+               term.first_upon.get() == 0;
+    };
+    const auto single_footing = [this](const GroupRecord& g) {
+        return g.group_type.get() == kCF && g.cf_controls.get() == 0 && g.control_level.get() > 0 &&
+               g.first_entry.get() > 0 && g.first_entry.get() <= entries_.count() &&
+               entries_.read(g.first_entry.get()).condition_kind == '0';
+    };
+    if (!plain_operand(f) || !single_footing(group) || !plain_counter(f.counter_number.get(), true)) return 0;
+    if (report_.detail_group_count.get() > 1 && report_.allow_source_sum_corr != '0') return 0;
+    const std::vector<std::string> operand = operand_words(f.operand_position.get());
+    int16_t group_no = report_.first_group.get();
+    for (int guard = 0; group_no > 0 && group_no <= groups_.count() && guard <= groups_.count(); ++guard) {
+        const GroupRecord lower = groups_.read(group_no);
+        group_no = lower.next_group.get();
+        if (!single_footing(lower) || lower.control_level.get() != group.control_level.get() + 1) continue;
+        int16_t found = 0;
+        const int16_t first = lower.first_function.get();
+        for (int16_t k = int16_t(first + 1); k > 0 && k <= first + lower.function_count.get() && k <= functions_.count();
+             ++k) {
+            const FunctionRecord term = functions_.read(k);
+            if (!plain_operand(term) || operand_words(term.operand_position.get()) != operand) continue;
+            if (found != 0 || !plain_counter(term.counter_number.get(), false)) return 0;
+            found = term.counter_number.get();
+        }
+        if (found == 0) return 0;
+        const SumRecord taken = sums_.read(found), counter = sums_.read(f.counter_number.get());
+        const bool same_size = taken.integer_digits.get() == counter.integer_digits.get() &&
+                               taken.decimal_digits.get() == counter.decimal_digits.get() &&
+                               taken.wide_operand == counter.wide_operand;
+        return same_size ? found : int16_t(0);
+    }
+    return 0;
+}
+
+// A counter of one operand, cleared when its own group is printed, on an
+// entry printed once and always (and, when `unnamed`, named nowhere).
+bool SumPhase::plain_counter(int16_t counter_no, bool unnamed) {
+    if (counter_no <= 0 || counter_no > sums_.count()) return false;
+    const SumRecord s = sums_.read(counter_no);
+    if (s.function_count.get() != 1 || s.reset_on != '0' || s.rounded != '0' || s.pending_kind != '0' ||
+        s.overflow_kind != '0' || s.content_kind != '3' || s.dimension_count.get() != 0 ||
+        s.extra_dimension_size.get() != 0 || (unnamed && s.counter_name.get() != 0))
+        return false;
+    const int16_t entry_no = s.counter_number.get();
+    if (entry_no <= 0 || entry_no > entries_.count()) return false;
+    const EntryRecord e = entries_.read(entry_no);
+    return e.condition_kind == '0' && e.repetition_entry.get() == 0 && e.occurrence_copy == '0';
+}
+
+// The SUM takes counter `item_no` as its operand, as a SUM naming that
+// counter does: the addition is made when the counter's group is printed.
+void SumPhase::roll_forward(int16_t function_no, int16_t item_no) {
+    functions_.read(function_no).tokens_before.set(item_no);
+    functions_.write_back();
+    SumRecord& linked = sums_.read(item_no);
+    linked.referencing_function_count.set(int16_t(linked.referencing_function_count.get() + 1));
+    if (linked.first_referencing_function.get() == 0 || linked.first_referencing_function.get() >= function_no)
+        linked.first_referencing_function.set(function_no);
+    sums_.write_back();
+    const SumRecord item = sums_.read(item_no);
+    report_.summing_between_switch = '1';
+    groups_.read(item.counter_group.get()).summing_between_switch = '1';
+    groups_.write_back();
+    mark_path(item.counter_number.get(), false);
 }
 
 void SumPhase::not_an_item(int16_t function_no, GroupRecord& group) {

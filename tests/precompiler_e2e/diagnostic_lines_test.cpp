@@ -223,6 +223,16 @@ const DiagnosticCase kCases[] = {
      "SOURCE W-A PRESENT",
      {"error: 309 a list of operands on an entry printed once; the first is kept"},
      {}},
+    // The same at several places: each place prints one operand of the
+    // alternative, so a list of another length keeps its first operand.
+    {"alternative_list_places",
+     "REPORT IS R1",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 6 PIC 99 SOURCE W-A PRESENT WHEN W-A = 1",
+      "        W-A W-F (2) W-F (3) W-F (4)."},
+     {"D1"},
+     "SOURCE W-A PRESENT",
+     {"error: 302 the operands of the list do not fit the repetitions of the entry; the first is kept"},
+     {}},
     // A clause after the period of a group's entry: read as a clause of the
     // entry, and said so (not as a clause of the RD).
     {"clause_after_period",

@@ -406,6 +406,9 @@ const char* const kCases[] = {
     // EDI: a WHEN choice without a holding alternative, a PRESENT WHEN field
     // absent.
     "edi_choices",
+    // Final totals of a data item that a group footing also totals: taken
+    // from the footing's counter only where that gives the same totals.
+    "rolled_totals",
 };
 
 // Cases made from another case's source with one clause changed: the same

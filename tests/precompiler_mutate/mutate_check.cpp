@@ -335,6 +335,11 @@ const ReducedMutant kReduced[] = {
     {"repeated_group_line",
      {"       RD  PR", "           PAGE LIMIT 8", "       01  D-B TYPE DETAIL LINE 6.",
       "       01  D-B TYPE DETAIL LINE 6."}},
+    // A report described twice on a file with a STYLE: the file's STYLE is
+    // read once, with the first description.
+    {"repeated_report_file_style",
+     {"       FD  PRN", "           STYLE UNDERLINE", "           REPORT IS SECOND-R.", "       RD  SECOND-R.",
+      "       RD  SECOND-R."}},
 };
 
 class ReducedMutants : public ::testing::TestWithParam<ReducedMutant> {};
