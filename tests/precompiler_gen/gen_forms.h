@@ -42,6 +42,10 @@ struct FormCase {
     // the codes of styles among them).
     std::vector<std::string> sequence;
     int pages = 0;  // the form feeds the file must hold (0: not counted)
+    // Where the lines stand when it matters (blank lines between them): each
+    // printed line as its line number on the page, a blank and its text
+    // (empty: not checked).
+    std::vector<std::string> positioned;
     // For a refused form: the diagnostic number and the source line ybrw
     // must name; ybrw must end with status 1 or 2 then.
     int diagnostic = 0;
