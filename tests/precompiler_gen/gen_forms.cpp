@@ -364,7 +364,16 @@ private:
         return true;
     }
 
+    // The forms that name a printer or a style. Not drawn with a report that
+    // several FDs name: its printer would be the shared file's, which no
+    // SELECT describes.
+    static bool styles_form(int form) {
+        return (form >= kStyleItem && form <= kDeferredNoBuffer) || form == kOpenSeveralStyled ||
+               form == kTestPrinter || form == kTestPrinterBuffer;
+    }
+
     bool add(int form) {
+        if (shared_ && styles_form(form)) return false;
         switch (form) {
         case kSignLeading:
         case kSignTrailing:
@@ -542,7 +551,7 @@ private:
             next_group_ = rng_.between(1, 2);
             return true;
         case kSharedReport:
-            if (shared_ || open_several_ || file_style_ || deferred_ || test_printer_ || !mode_.empty()) return false;
+            if (shared_ || open_several_ || styled_ || !mode_.empty()) return false;
             shared_ = rng_.between(1, 2);
             return true;
         case kRefusedFormatDate: refused_.push_back({2, "FORMAT DATE YYMMDD"}); return true;
