@@ -707,10 +707,15 @@ private:
             }
         }
         if (several_footing_) {
-            line(0, std::string("01  TYPE ") +
-                        (several_footing_ == kFootingAllNextGroup ? "CF ALL" : "CONTROL FOOTING W-B W-C") +
-                        " LINE PLUS 1");
-            line(4, "NEXT GROUP PLUS " + std::to_string(next_group_) + ".");
+            // The footing entry's clauses in a drawn order.
+            std::vector<std::string> clauses = {
+                several_footing_ == kFootingAllNextGroup ? (rng_.chance(50) ? "TYPE CF ALL" : "TYPE IS CONTROL FOOTING ALL")
+                                                          : (rng_.chance(50) ? "TYPE CF W-B W-C" : "CONTROL FOOTING W-B W-C"),
+                "LINE PLUS 1", "NEXT GROUP PLUS " + std::to_string(next_group_)};
+            for (size_t k = clauses.size(); k > 1; --k)
+                std::swap(clauses[k - 1], clauses[rng_.below(static_cast<int>(k))]);
+            line(0, "01  " + clauses[0] + " " + clauses[1]);
+            line(4, clauses[2] + ".");
             line(4, "02  COLUMN 1 PIC X(2) VALUE \"CF\".");
             // A SUM clause here is refused (287): the total of each run comes
             // from a SOURCE with a SUM term.
