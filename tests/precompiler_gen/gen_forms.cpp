@@ -772,7 +772,9 @@ private:
                 return std::any_of(first.clauses.begin(), first.clauses.end(),
                                    [prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; });
             };
-            const bool own_begin_codes = has("STYLE G-BOTH") || has("STYLE G-BEG") || has("STYLE G-C1");
+            // (Under the printer TEST every style has begin codes.)
+            const bool own_begin_codes = has("STYLE G-BOTH") || has("STYLE G-BEG") || has("STYLE G-C1") ||
+                                         (test_printer_ && has("STYLE G-END"));
             const bool simple = first.head.find(' ', 7) == std::string::npos && !has("OCCURS") &&
                                 (own_begin_codes || (!has("PRESENT") && !has("ABSENT")));
             group_codes = simple ? GroupCodes::AtFirstField : GroupCodes::AtLineStart;
