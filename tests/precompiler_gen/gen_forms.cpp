@@ -372,6 +372,12 @@ private:
                form == kTestPrinter || form == kTestPrinterBuffer;
     }
 
+    // A field styled with begin and end codes, unless the program has one.
+    void add_styled_field() {
+        if (std::find(case_.forms.begin(), case_.forms.end(), kStyleItem) == case_.forms.end() && add(kStyleItem))
+            case_.forms.push_back(kStyleItem);
+    }
+
     bool add(int form) {
         if (shared_ && styles_form(form)) return false;
         switch (form) {
@@ -477,14 +483,11 @@ private:
             return true;
         case kDeferredBuffer:
         case kDeferredNoBuffer:
-            if (deferred_ || test_printer_ || shared_ || !mode_.empty() || (shape_ == Shape::Nested && !pending_))
-                return false;
+            if (deferred_ || test_printer_ || !mode_.empty() || (shape_ == Shape::Nested && !pending_)) return false;
             styled_ = deferred_ = true;
             buffer_ = form == kDeferredBuffer;
             // The escape forms of a styled field are what DEFERRED resolves.
-            if (std::find(case_.forms.begin(), case_.forms.end(), kStyleItem) == case_.forms.end() &&
-                add(kStyleItem))
-                case_.forms.push_back(kStyleItem);
+            add_styled_field();
             return true;
         case kCode:
             code_ = rng_.chance(50) ? "QQ" : "C1";
@@ -536,12 +539,10 @@ private:
             return true;
         case kTestPrinter:
         case kTestPrinterBuffer:
-            if (deferred_ || test_printer_ || shared_ || !mode_.empty()) return false;
+            if (deferred_ || test_printer_ || !mode_.empty()) return false;
             styled_ = test_printer_ = true;
             buffer_ = form == kTestPrinterBuffer;
-            if (std::find(case_.forms.begin(), case_.forms.end(), kStyleItem) == case_.forms.end() &&
-                add(kStyleItem))
-                case_.forms.push_back(kStyleItem);
+            add_styled_field();
             return true;
         case kFootingAllNextGroup:
         case kFootingSeveralNextGroup:
