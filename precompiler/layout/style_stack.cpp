@@ -366,18 +366,24 @@ bool read_requested(StyleRequest& r, Selection& sel) {
     return normal;
 }
 
+// A visible test code: a literal, or in the raw mode the bytes themselves,
+// which the run-time style routine puts in the printed line.
+void test_literal(StyleRequest& r, const std::string& code) {
+    if (raw(r)) return set_literal(r, code, int(code.size()));
+    const char d = delimiter_of(r);
+    set_literal(r, d + code + d, int(code.size()));
+}
+
 void test_begin(StyleRequest& r) {
     ServiceState& s = state();
     const std::vector<std::string> names = names_of(r);
     const std::string first = names.empty() ? std::string() : names.front();
     if (s.level <= kLevels) s.levels[size_t(s.level)] = Level{};
     if (first.empty() || first == "NORMAL") return;
-    const char d = delimiter_of(r);
     const size_t dash = first.find('-');
-    const std::string begin_text = d + ("#" + first.substr(0, std::min<size_t>(dash, 4))) + d;
-    set_literal(r, begin_text, int(begin_text.size()) - 2);
+    test_literal(r, "#" + first.substr(0, std::min<size_t>(dash, 4)));
     if (dash != std::string::npos && s.level <= kLevels)
-        s.levels[size_t(s.level)].test_end = d + ("#" + first.substr(dash + 1, 4)) + d;
+        s.levels[size_t(s.level)].test_end = "#" + first.substr(dash + 1, 4);
 }
 
 }  // namespace
@@ -450,7 +456,7 @@ void end_style(StyleRequest& r) {
     if (s.no_styles || level > kLevels) return;
     Level& l = s.levels[size_t(level)];
     if (s.test_styles) {
-        if (!l.test_end.empty()) set_literal(r, l.test_end, int(l.test_end.size()) - 2);
+        if (!l.test_end.empty()) test_literal(r, l.test_end);
         return;
     }
     if (l.escape_form != '0') return escape_literal(r, std::string(1, kEsc) + ":<", l.escape_form);

@@ -89,6 +89,13 @@ TEST_F(ReportFiles, EveryStyleEndClosesItsOwnBegin) {
                  "style_ends_test");
 }
 
+// The printer TEST on a file with a page buffer, whose styles are resolved
+// as the pages print: the test codes stand in the line as they do on a file
+// without one, bytes without the delimiters of a literal.
+TEST_F(ReportFiles, TestCodesOnAPageBufferAreBytesOfTheLine) {
+    expect_pages(run_case("test_codes_buffer", "test_codes_buffer"), "test_codes_buffer");
+}
+
 // OPEN with several modes and files, report files of their own and handled
 // ones, styled, beside ordinary files; CLOSE with the phrases cobc takes.
 TEST_F(ReportFiles, OpenAndCloseListsKeepEveryFileAndMode) {

@@ -193,6 +193,21 @@ std::string counts_text(const std::vector<int>& counts) {
     return "[" + text + "]";
 }
 
+// The printed lines of a report file, each with its line number on its
+// page (a form feed begins a page at line 1), a blank and its text.
+std::vector<std::string> positioned_lines(const std::string& file) {
+    std::vector<std::string> positioned;
+    int line = 0;
+    for (std::string text : qvtest::lines_of(file)) {
+        for (size_t feed; (feed = text.find('\f')) != std::string::npos; line = 0) text.erase(feed, 1);
+        ++line;
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (!text.empty()) positioned.push_back(std::to_string(line) + " " + text);
+    }
+    return positioned;
+}
+
 // A form program: a refused form must give its diagnostic at its line; any
 // other must hold to the rule of accepted programs and print its page.
 Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
@@ -234,6 +249,13 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
         if (got != fc.page)
             return fail("the page differs from the model's, " + first_difference(fc.page, got) + "want:\n" +
                         page_text(fc.page) + "got:\n" + page_text(got));
+    }
+    if (!fc.positioned.empty()) {
+        const auto got = positioned_lines(file);
+        if (got != fc.positioned)
+            return fail("the lines stand elsewhere than the model puts them, " +
+                        first_difference(fc.positioned, got) + "want:\n" + page_text(fc.positioned) + "got:\n" +
+                        page_text(got));
     }
     const std::string missing = missing_in_order(file, fc.sequence);
     if (!missing.empty()) return fail("the report file lacks [" + missing + "] where the model puts it:\n" + file);

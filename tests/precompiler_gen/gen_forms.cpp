@@ -37,6 +37,8 @@ enum FormId {
     // Marked beside the SUM forms under conditions, by what their footings drew.
     kSumUponCondition, kSumResetCondition, kRollingSumCondition, kCrossFootingCondition, kSumMajorCondition,
     kRefusedSumResetOperand,
+    kFootingAllNextGroup, kFootingSeveralNextGroup, kTestPrinter, kTestPrinterBuffer, kModeTestBuffer,
+    kSharedReport, kRefusedFormatDate,
     kFormCount
 };
 
@@ -128,6 +130,13 @@ const std::vector<ClauseForm> kTable = {
     {"SUM of a counter of the same footing, either under a condition"},
     {"SUM under a condition in a major control's footing"},
     {"SUM of a RESET ON counter (refused)", 0, 165},
+    {"TYPE CF ALL ... NEXT GROUP PLUS n"},
+    {"TYPE CF c1 c2 ... NEXT GROUP PLUS n"},
+    {"TYPE IS TEST (printer file)"},
+    {"TYPE IS TEST, PAGE BUFFER"},
+    {"SELECT ... MODE IS TEST, PAGE BUFFER"},
+    {"one report named by several FDs"},
+    {"FORMAT DATE (refused)", 0, 2},
 };
 
 // The forms a form program can be asked to draw.
@@ -155,25 +164,57 @@ struct FormRow {
     char c = 'A';
 };
 
+// W-B, the control above W-C where a program has both: it changes at every
+// second change of W-C.
+char outer(const FormRow& row) { return static_cast<char>('A' + (row.c - 'A') / 2); }
+
 // A piece of a printed line: text at a column, and the codes a style puts
-// before and after it (they take no columns).
+// before and after it (they take no columns), from the style's name.
 struct Piece {
     int column;
-    std::string text, begins, ends;
+    std::string text;
+    const char* style = nullptr;
+    std::string begins, ends;
 };
+
+// The codes of a style: those GENPRT.RWP gives it, or the visible codes of
+// the printer TEST: "#" and up to four characters of the name before its
+// first "-" to begin, "#" and up to four after it to end.
+struct Codes {
+    std::string begins, ends;
+};
+Codes style_codes(const std::string& name, bool test_printer) {
+    if (test_printer) {
+        const size_t dash = name.find('-');
+        const std::string after = dash == std::string::npos ? "" : name.substr(dash + 1, 4);
+        return {"#" + name.substr(0, std::min<size_t>(dash, 4)), after.empty() ? "" : "#" + after};
+    }
+    static const std::map<std::string, Codes> kPrinted = {
+        {"G-FD", {"<F>", "</F>"}}, {"G-RD", {"<R>", "</R>"}}, {"G-BOTH", {"<B>", "</B>"}}, {"G-BEG", {"<G>", ""}},
+        {"G-END", {"", "</E>"}},   {"G-C1", {"<1>", ""}},     {"G-GRP", {"<P>", "</P>"}},
+    };
+    return kPrinted.at(name);
+}
 
 // The DETAIL line of one row. The codes of a styled group item holding
 // the line's fields end after its last field and begin in the place of its
 // first, when that one prints at one place without a condition of its own
 // (else where the line begins).
 enum class GroupCodes { None, AtFirstField, AtLineStart };
-std::string render(std::vector<Piece> pieces, GroupCodes group_codes) {
+std::string render(std::vector<Piece> pieces, GroupCodes group_codes, bool test_printer) {
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.column < b.column; });
+    for (Piece& p : pieces)
+        if (p.style) {
+            const Codes codes = style_codes(p.style, test_printer);
+            p.begins = codes.begins;
+            p.ends = codes.ends;
+        }
+    const Codes group = style_codes("G-GRP", test_printer);
     if (group_codes != GroupCodes::None && !pieces.empty()) {
-        if (group_codes == GroupCodes::AtFirstField) pieces.front().begins = "<P>" + pieces.front().begins;
-        pieces.back().ends += "</P>";
+        if (group_codes == GroupCodes::AtFirstField) pieces.front().begins = group.begins + pieces.front().begins;
+        pieces.back().ends += group.ends;
     }
-    std::string start = group_codes == GroupCodes::AtLineStart ? "<P>" : "";
+    std::string start = group_codes == GroupCodes::AtLineStart ? group.begins : "";
     std::string visible, out;
     for (const Piece& p : pieces) {
         const size_t at = static_cast<size_t>(p.column - 1);
@@ -257,6 +298,15 @@ private:
     std::string code_;
     std::string mode_;  // SELECT ... MODE IS mode_: the print or the test handler writes the file
     FootingSums sums_;  // the control footings, when footings_
+    bool test_printer_ = false;  // TYPE IS TEST: the styles print their visible test codes
+    // The controls W-B and W-C (W-B changing at every second change of W-C)
+    // with one footing for both, TYPE CF ALL or TYPE CF W-B W-C, NEXT GROUP
+    // PLUS next_group_; 0 without it.
+    int several_footing_ = 0, next_group_ = 0;
+    bool final_ = false;  // that footing's CONTROLS begin with FINAL
+    // The report is named by the FD of PRS too: 1 with PRN's FD first, 2
+    // with PRS's first and INITIATE ... UPON PRN.
+    int shared_ = 0;
     std::vector<std::pair<int, std::string>> refused_;  // diagnostic, clause
 
     Entry& field(int width) {
@@ -268,10 +318,9 @@ private:
         return fields_.back();
     }
     int at() const { return column_; }
-    void put(size_t row, int column, const std::string& text, const std::string& begins = "",
-             const std::string& ends = "") {
+    void put(size_t row, int column, const std::string& text, const char* style = nullptr) {
         pieces_.resize(rows_.size());
-        pieces_[row].push_back({column, text, begins, ends});
+        pieces_[row].push_back({column, text, style, "", ""});
     }
 
     void plain_field() {
@@ -333,7 +382,22 @@ private:
         return true;
     }
 
+    // The forms that name a printer or a style. Not drawn with a report that
+    // several FDs name: its printer would be the shared file's, which no
+    // SELECT describes.
+    static bool styles_form(int form) {
+        return (form >= kStyleItem && form <= kDeferredNoBuffer) || form == kOpenSeveralStyled ||
+               form == kTestPrinter || form == kTestPrinterBuffer;
+    }
+
+    // A field styled with begin and end codes, unless the program has one.
+    void add_styled_field() {
+        if (std::find(case_.forms.begin(), case_.forms.end(), kStyleItem) == case_.forms.end() && add(kStyleItem))
+            case_.forms.push_back(kStyleItem);
+    }
+
     bool add(int form) {
+        if (shared_ && styles_form(form)) return false;
         switch (form) {
         case kSignLeading:
         case kSignTrailing:
@@ -417,11 +481,9 @@ private:
             const int c = at();
             Entry& e = field(2);
             const char* names[] = {"G-BOTH", "G-BEG", "G-END", "G-C1"};
-            const char* begins[] = {"<B>", "<G>", "", "<1>"};
-            const char* ends[] = {"</B>", "", "</E>", ""};
             const int k = form - kStyleItem;
             e.clauses = {"PIC 99", "SOURCE W-I", std::string("STYLE ") + names[k]};
-            for (size_t r = 0; r < rows_.size(); ++r) put(r, c, two(rows_[r].i), begins[k], ends[k]);
+            for (size_t r = 0; r < rows_.size(); ++r) put(r, c, two(rows_[r].i), names[k]);
             neighbour(e);
             return true;
         }
@@ -434,18 +496,16 @@ private:
             styled_ = report_style_ = true;
             return true;
         case kStyleFile:
-            if (open_several_ || !mode_.empty()) return false;
+            if (open_several_ || !mode_.empty() || shared_) return false;
             styled_ = file_style_ = true;
             return true;
         case kDeferredBuffer:
         case kDeferredNoBuffer:
-            if (deferred_ || !mode_.empty() || (shape_ == Shape::Nested && !pending_)) return false;
+            if (deferred_ || test_printer_ || !mode_.empty() || (shape_ == Shape::Nested && !pending_)) return false;
             styled_ = deferred_ = true;
             buffer_ = form == kDeferredBuffer;
             // The escape forms of a styled field are what DEFERRED resolves.
-            if (std::find(case_.forms.begin(), case_.forms.end(), kStyleItem) == case_.forms.end() &&
-                add(kStyleItem))
-                case_.forms.push_back(kStyleItem);
+            add_styled_field();
             return true;
         case kCode:
             code_ = rng_.chance(50) ? "QQ" : "C1";
@@ -465,7 +525,7 @@ private:
             return true;
         case kMultiplePage:
         case kNoMultiplePageItem:
-            if (footings_ || !mode_.empty()) return false;
+            if (footings_ || several_footing_ || !mode_.empty()) return false;
             multiple_page_ = true;
             second_line_ = true;
             if (form == kNoMultiplePageItem) {
@@ -477,7 +537,7 @@ private:
         case kSumPresentFails:
         case kSumAbsent:
         case kRefusedSumResetOperand:
-            if (footings_ || multiple_page_ || (form == kRefusedSumResetOperand && !refused_.empty())) return false;
+            if (footings_ || several_footing_ || multiple_page_ || (form == kRefusedSumResetOperand && !refused_.empty())) return false;
             footings_ = true;
             sums_.draw(rng_,
                        form == kSumPresentHolds   ? FootingSums::Asked::Holds
@@ -488,7 +548,7 @@ private:
             return true;
         case kOpenSeveral:
         case kOpenSeveralStyled:
-            if (open_several_ || (form == kOpenSeveral && file_style_) ||
+            if (open_several_ || shared_ || (form == kOpenSeveral && file_style_) ||
                 (form == kOpenSeveralStyled && !mode_.empty()))
                 return false;
             open_several_ = true;
@@ -496,9 +556,33 @@ private:
             return true;
         case kModePrnt:
         case kModeTest:
-            if (styled_ || multiple_page_ || !mode_.empty()) return false;
+            if (styled_ || multiple_page_ || shared_ || !mode_.empty()) return false;
             mode_ = form == kModePrnt ? "PRNT" : "TEST";
             return true;
+        case kModeTestBuffer:
+            if (styled_ || multiple_page_ || shared_ || !mode_.empty()) return false;
+            mode_ = "TEST";
+            buffer_ = true;
+            return true;
+        case kTestPrinter:
+        case kTestPrinterBuffer:
+            if (deferred_ || test_printer_ || !mode_.empty()) return false;
+            styled_ = test_printer_ = true;
+            buffer_ = form == kTestPrinterBuffer;
+            add_styled_field();
+            return true;
+        case kFootingAllNextGroup:
+        case kFootingSeveralNextGroup:
+            if (footings_ || several_footing_ || multiple_page_) return false;
+            several_footing_ = form;
+            final_ = form == kFootingAllNextGroup && rng_.chance(50);
+            next_group_ = rng_.between(1, 2);
+            return true;
+        case kSharedReport:
+            if (shared_ || open_several_ || styled_ || !mode_.empty()) return false;
+            shared_ = rng_.between(1, 2);
+            return true;
+        case kRefusedFormatDate: refused_.push_back({2, "FORMAT DATE YYMMDD"}); return true;
         case kRefusedRedefines: refused_.push_back({13, "REDEFINES W-I"}); return true;
         case kRefusedSync: refused_.push_back({13, "SYNC"}); return true;
         case kRefusedUsage: refused_.push_back({2, "USAGE COMP"}); return true;
@@ -535,7 +619,7 @@ private:
 
     void write() {
         FormCase& fc = case_;
-        if (styled_) fc.printer_file = kPrinterFile;
+        if (styled_ && !test_printer_) fc.printer_file = kPrinterFile;
         line(0, "IDENTIFICATION DIVISION.");
         line(0, "PROGRAM-ID. GENFRM.");
         line(0, "ENVIRONMENT DIVISION.");
@@ -543,18 +627,21 @@ private:
         line(0, "FILE-CONTROL.");
         line(4, "SELECT PRN ASSIGN TO \"report.out\"");
         if (buffer_) line(8, "WITH PAGE BUFFER");
-        if (styled_) line(8, deferred_ ? "TYPE IS GENPRT DEFERRED" : "TYPE IS GENPRT");
+        if (styled_) line(8, test_printer_ ? "TYPE IS TEST" : deferred_ ? "TYPE IS GENPRT DEFERRED" : "TYPE IS GENPRT");
         if (!mode_.empty()) line(8, "MODE IS " + mode_);
         src_.back() += ".";
         if (open_several_) {
             line(4, "SELECT PR2 ASSIGN TO \"other.out\" LINE SEQUENTIAL.");
             line(4, "SELECT PR3 ASSIGN TO \"third.out\" LINE SEQUENTIAL.");
         }
+        if (shared_) line(4, "SELECT PRS ASSIGN TO \"shared.out\".");
         line(0, "DATA DIVISION.");
         line(0, "FILE SECTION.");
+        if (shared_ == 2) line(0, "FD  PRS REPORT IS RPT.");
         line(0, "FD  PRN");
         if (file_style_) line(4, "STYLE G-FD");
         line(4, "REPORT IS RPT.");
+        if (shared_ == 1) line(0, "FD  PRS REPORT IS RPT.");
         if (open_several_) {
             line(0, "FD  PR2.");
             line(0, "01  PR2-REC PIC X(8).");
@@ -569,12 +656,14 @@ private:
         line(4, "02  W-N PIC 9 VALUE 0.");
         line(4, "02  W-F PIC 9 VALUE 0.");
         line(4, "02  W-C PIC X VALUE \"A\".");
+        if (several_footing_) line(4, "02  W-B PIC X VALUE \"A\".");
         line(4, "02  W-T PIC 99 OCCURS 4.");
         if (footings_)
             for (const std::string& item : sums_.working_items()) line(4, item);
         line(0, "REPORT SECTION.");
         std::string rd = "RD  RPT";
         if (footings_) rd += sums_.controls_clause();
+        if (several_footing_) rd += final_ ? " CONTROLS ARE FINAL W-B W-C" : " CONTROLS ARE W-B W-C";
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
@@ -661,6 +750,21 @@ private:
             for (const auto& [drawn, form] : marks)
                 if (drawn && refused_at < 0) fc.forms.push_back(form);
         }
+        if (several_footing_) {
+            // The footing entry's clauses in a drawn order.
+            std::vector<std::string> clauses = {
+                several_footing_ == kFootingAllNextGroup ? (rng_.chance(50) ? "TYPE CF ALL" : "TYPE IS CONTROL FOOTING ALL")
+                                                          : (rng_.chance(50) ? "TYPE CF W-B W-C" : "CONTROL FOOTING W-B W-C"),
+                "LINE PLUS 1", "NEXT GROUP PLUS " + std::to_string(next_group_)};
+            for (size_t k = clauses.size(); k > 1; --k)
+                std::swap(clauses[k - 1], clauses[rng_.below(static_cast<int>(k))]);
+            line(0, "01  " + clauses[0] + " " + clauses[1]);
+            line(4, clauses[2] + ".");
+            line(4, "02  COLUMN 1 PIC X(2) VALUE \"CF\".");
+            // A SUM clause here is refused (287): the total of each run comes
+            // from a SOURCE with a SUM term.
+            line(4, "02  COLUMN 4 PIC 999 SOURCE SUM OF W-I.");
+        }
         line(0, "PROCEDURE DIVISION.");
         line(4, "MOVE 11 TO W-T (1) MOVE 22 TO W-T (2) MOVE 33 TO W-T (3)");
         line(4, "MOVE 44 TO W-T (4).");
@@ -674,19 +778,22 @@ private:
             if (pick == 2) line(4, "MOVE \"PR3-LINE\" TO PR3-REC. WRITE PR3-REC.");
             close_ = pick == 2 ? (rng_.chance(50) ? "CLOSE PRN PR2 PR3." : "CLOSE PR3 PR2 PRN.")
                                : (rng_.chance(50) ? "CLOSE PRN PR2." : "CLOSE PR2 PRN.");
+        } else if (shared_) {
+            line(4, rng_.chance(50) ? "OPEN OUTPUT PRN PRS." : "OPEN OUTPUT PRS PRN.");
         } else {
             line(4, "OPEN OUTPUT PRN.");
         }
-        line(4, "INITIATE RPT.");
+        line(4, shared_ == 2 ? "INITIATE RPT UPON PRN." : "INITIATE RPT.");
         for (const FormRow& r : rows_) {
             line(4, "MOVE " + std::to_string(r.i) + " TO W-I MOVE " + std::to_string(r.s) + " TO W-S MOVE " +
                         std::to_string(r.n) + " TO W-N");
             line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
+            if (several_footing_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
             line(8, "GENERATE D-LINE.");
         }
         line(4, "TERMINATE RPT.");
-        line(4, open_several_ ? close_ : "CLOSE PRN.");
+        line(4, open_several_ ? close_ : shared_ ? "CLOSE PRS PRN." : "CLOSE PRN.");
         line(4, "DISPLAY \"GEN-END\".");
         line(4, "STOP RUN.");
         for (const std::string& l : src_) fc.source += l + "\n";
@@ -721,19 +828,43 @@ private:
             for (const std::string& text : footing_lines) fc.page.push_back(with_code(text));
             footing_lines.clear();
         };
+        // A footing of W-B and W-C runs for each control broken, from W-C
+        // up, each run with its own total; only the run for the control
+        // whose change was found applies NEXT GROUP (a run for a lower
+        // control at a break of a higher one skips it). The page's lines
+        // are counted from FIRST DETAIL 2 on.
+        int line_no = 1;
+        auto print = [&](const std::string& text) {
+            fc.page.push_back(with_code(text));
+            if (several_footing_) fc.positioned.push_back(std::to_string(++line_no) + " " + with_code(text));
+        };
+        int totals[3] = {0, 0, 0};  // FINAL, W-B, W-C
+        auto several_footings = [&](int level) {
+            for (int k = 2; k >= std::max(level, final_ ? 0 : 1); --k) {
+                char digits[8];
+                std::snprintf(digits, sizeof digits, "%03d", totals[k]);
+                print(std::string("CF ") + digits);
+                totals[k] = 0;
+                if (k == level) line_no += next_group_;
+            }
+        };
         for (size_t r = 0; r < rows_.size(); ++r) {
             if (footings_) {
                 // The break is found at the GENERATE of row r: W-F is row r's.
                 sums_.generate(r, rows_[r].c, r > 0 ? rows_[r - 1].c : rows_[r].c, rows_[r].f, footing_lines);
                 footings_printed();
             }
-            std::string text = rtrim(render(pieces_[r], group_codes));
-            fc.page.push_back(with_code(text));
+            if (several_footing_ && r > 0) {
+                const int level = outer(rows_[r]) != outer(rows_[r - 1]) ? 1 : rows_[r].c != rows_[r - 1].c ? 2 : 0;
+                if (level) several_footings(level);
+            }
+            print(rtrim(render(pieces_[r], group_codes, test_printer_)));
             if (second_line_) {
-                fc.page.push_back(with_code("NEXT"));
-                fc.page.push_back(with_code("LAST"));
+                print("NEXT");
+                print("LAST");
             }
             if (footings_) sums_.detail(rows_[r].i);
+            for (int& t : totals) t += rows_[r].i;
         }
         if (footings_) {
             sums_.terminate(rows_.back().f, footing_lines);
@@ -741,15 +872,20 @@ private:
             if (sums_.pending())
                 fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
         }
+        if (several_footing_) several_footings(0);
         fc.sequence = fc.page;
-        if (file_style_) fc.sequence.insert(fc.sequence.begin(), "<F>");
+        const Codes file = style_codes("G-FD", test_printer_), report = style_codes("G-RD", test_printer_);
+        if (file_style_) fc.sequence.insert(fc.sequence.begin(), file.begins);
         if (report_style_) {
-            fc.sequence.insert(fc.sequence.begin() + (file_style_ ? 1 : 0), "<R>");
-            fc.sequence.push_back("</R>");
+            fc.sequence.insert(fc.sequence.begin() + (file_style_ ? 1 : 0), report.begins);
+            fc.sequence.push_back(report.ends);
         }
-        if (file_style_) fc.sequence.push_back("</F>");
+        if (file_style_) fc.sequence.push_back(file.ends);
         fc.exact = code_.empty() && !file_style_ && !report_style_;
-        if (!fc.exact) fc.page.clear();
+        if (!fc.exact) {
+            fc.page.clear();
+            fc.positioned.clear();
+        }
         // Pages: each row's three lines on a page of eight body lines (3 to
         // 10). A group that does not fit goes to the next page whole, unless
         // it is MULTIPLE PAGE: then each line is tested on its own, and the

@@ -48,6 +48,10 @@ struct FormCase {
     // What the run must write to its error output: the run-time error the
     // program's data give, or nothing.
     std::string run_errors;
+    // Where the lines stand when it matters (blank lines between them): each
+    // printed line as its line number on the page, a blank and its text
+    // (empty: not checked).
+    std::vector<std::string> positioned;
     // For a refused form: the diagnostic number and the source line ybrw
     // must name; ybrw must end with status 1 or 2 then.
     int diagnostic = 0;
