@@ -382,7 +382,7 @@ TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
 }
 
 // A command chosen from a context menu, opened by the right button or from
-// the keyboard (Shift+F10 sends WM_CONTEXTMENU with -1), carries what was
+// the keyboard (Shift+F10), carries what was
 // typed into the field being edited, as the menu bar and the accelerators do.
 TEST_F(FieldInputTest, AContextMenuCommandReadsTheEditedFieldBackFirst) {
     {
@@ -406,13 +406,13 @@ TEST_F(FieldInputTest, AContextMenuCommandReadsTheEditedFieldBackFirst) {
         Panel main = main_panel();
         Panel p = entry_panel();
         start_over_with(main, p);
-        win::HWND code = win::GetDlgItem(p.window(), 102);
-        win::SetFocus(code);
-        win::SetWindowTextA(code, "XYZ");
-        std::memset(&global().pending, 0, sizeof global().pending);
+        script("click 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 1001) << "the HOT amount left";
         answer_popup("Clear");
-        win::SendMessageA(code, win::WM_CONTEXTMENU, code, -1);
-        EXPECT_EQ(global().pending.event.get(), 41);
+        script("text \"xyz\"\nkey Shift+F10\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 41);
         EXPECT_EQ(value(p, 2, 6), "XYZ   ");
     }
     // The panel's default context menu, from a click beside the field.
