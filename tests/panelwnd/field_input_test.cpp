@@ -1169,6 +1169,28 @@ TEST_F(FieldInputTest, AnAmountTypedPastItsDecimalsIsCutWithTheWarning) {
     call(p, kActionClose);
 }
 
+// A person clicks into an amount showing 0.00 behind its last digit and
+// types 12: the field shows 0.0012, and leaving it by Tab warns that the
+// value was cut, where the typed amount was lost without a mark.
+TEST_F(FieldInputTest, AnAmountClickedBehindItsDecimalsAndTypedIntoWarnsAtItsExit) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    start_over_with(main, p);
+    win::HWND amount = win::GetDlgItem(p.window(), 101);
+    ASSERT_EQ(shown(p, 101), "0.00");
+    win::RECT r{};
+    win::GetClientRect(amount, &r);
+    qvplat::clear_message_box_journal();
+    script("click 101@" + std::to_string(r.right.get() - 2) + "," + std::to_string(r.bottom.get() / 2) +
+           "\ntext \"12\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    bool warned = false;
+    for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+        warned |= box.text == "Warning:  Data exceeds field length, truncated...";
+    EXPECT_TRUE(warned) << "event " << p.event() << ", the field shows " << shown(p, 101);
+    call(p, kActionClose);
+}
+
 // Where the caret stands when the focus enters an edit: by Tab the text is
 // selected whole, or (field option "no clear first") the caret stands at its
 // start with nothing selected; by a click the caret stands where the click
