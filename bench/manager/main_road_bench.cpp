@@ -11,11 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "qvplat/environment.h"
-#include "qvplat/scripted_user.h"
-#include "qvplat/window.h"
+#include "bench/support/headless_home.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/panel_call.h"
 
@@ -26,17 +22,11 @@ constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000;
 int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("qvmainroad-" + std::to_string(::getpid()));
-    fs::create_directories(home / "script");
+    const fs::path home = qvbench::headless_home("qvmainroad");
     {
         std::ofstream script(home / "script" / "input");
         for (int i = 0; i < calls; ++i) script << "click 101\ntext \"abc\"\nclick 102\n";
     }
-    qvplat::set_env("QV_HOME", home.string());
-    qvplat::set_env("QV_HEADLESS", "1");
-    qvplat::unset_env("QV");
-    qvplat::unset_env("QV_32L");
-    qvplat::set_input_exhausted_handler([](const std::string&) {});
 
     qvtest::PanelBuilder m("MAIN", qv::panel::kPanelMain);
     m.title({"Main"});

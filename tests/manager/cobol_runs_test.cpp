@@ -85,16 +85,15 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            END-EVALUATE
            MOVE P-EVENT TO SHOWN-EVENT
            DISPLAY "EVENT " SHOWN-EVENT
-           IF MODE-WORD = "later"
+           IF MODE-WORD = "later" OR MODE-WORD = "later20"
                MOVE "LATER" TO P-NAME
-               MOVE P-2 TO SHORT-2
-               CALL "QV32" USING P-1 SHORT-2 P-3 P-4
-               DISPLAY "LATER SHOWN"
-           END-IF
-           IF MODE-WORD = "later20"
-               MOVE "LATER" TO P-NAME
-               MOVE P-2 TO TINY-2
-               CALL "QV32" USING P-1 TINY-2 P-3 P-4
+               IF MODE-WORD = "later"
+                   MOVE P-2 TO SHORT-2
+                   CALL "QV32" USING P-1 SHORT-2 P-3 P-4
+               ELSE
+                   MOVE P-2 TO TINY-2
+                   CALL "QV32" USING P-1 TINY-2 P-3 P-4
+               END-IF
                DISPLAY "LATER SHOWN"
            END-IF
            IF MODE-WORD = "second"
