@@ -15,10 +15,8 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/support/headless_home.h"
 #include "qvplat/controls.h"
-#include "qvplat/environment.h"
 #include "qvplat/scripted_user.h"
 #include "qvplat/window.h"
 #include "runtime/common/window_table.h"
@@ -39,13 +37,7 @@ struct Panel {
 
 struct Setup {
     Setup() {
-        home = std::filesystem::temp_directory_path() / ("qvmanagerbench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home / "script");
-        qvplat::set_env("QV_HOME", home.string());
-        qvplat::set_env("QV_HEADLESS", "1");
-        qvplat::unset_env("QV");
-        qvplat::unset_env("QV_32L");
-        qvplat::set_input_exhausted_handler([](const std::string&) {});
+        home = qvbench::headless_home("qvmanagerbench");
         qvtest::PanelBuilder m("MAIN", qv::panel::kPanelMain);
         m.title({"Main"});
         main.items = m.build();

@@ -26,8 +26,9 @@ constexpr int kFatalStatus = 86;
 // "return" displays it without waiting, "short" passes a 100-byte Panel-2,
 // "short1" a 100-byte Panel-1 and "short4" a 50-byte Panel-4, each followed
 // by other data; "second" shows it, then asks for a MAIN of another name;
-// "later" shows it, then a panel LATER with the 100-byte Panel-2; then
-// closes it. Prints every event.
+// "later" shows it, then a panel LATER with the 100-byte Panel-2, "later20"
+// the same with a 20-byte Panel-2, shorter than any header; then closes it.
+// Prints every event.
 const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. ONEPANEL.
        ENVIRONMENT DIVISION.
@@ -50,6 +51,7 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        01  P-3                       PIC X(4096).
        01  P-4                       PIC X(4096).
        01  SHORT-2                   PIC X(100).
+       01  TINY-2                    PIC X(20).
        01  SHORT-1                   PIC X(100).
        01  AFTER-1                   PIC X(300).
        01  SHORT-4                   PIC X(50).
@@ -83,10 +85,15 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
            END-EVALUATE
            MOVE P-EVENT TO SHOWN-EVENT
            DISPLAY "EVENT " SHOWN-EVENT
-           IF MODE-WORD = "later"
+           IF MODE-WORD = "later" OR MODE-WORD = "later20"
                MOVE "LATER" TO P-NAME
-               MOVE P-2 TO SHORT-2
-               CALL "QV32" USING P-1 SHORT-2 P-3 P-4
+               IF MODE-WORD = "later"
+                   MOVE P-2 TO SHORT-2
+                   CALL "QV32" USING P-1 SHORT-2 P-3 P-4
+               ELSE
+                   MOVE P-2 TO TINY-2
+                   CALL "QV32" USING P-1 TINY-2 P-3 P-4
+               END-IF
                DISPLAY "LATER SHOWN"
            END-IF
            IF MODE-WORD = "second"
@@ -190,6 +197,10 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
         {"Panel-4 shorter than its fixed part", "short4", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 20, 50); },
          kFatal, kInvalid},
         {"a later panel's Panel-2 shorter than its header", "later", [](BuiltPanel&) {}, kFatal, kInvalid, true,
+         "LATER"},
+        // Too short for any header: the item check refuses it before the
+        // definition is read, and the box names the request's panel still.
+        {"a later panel's Panel-2 shorter than any header", "later20", [](BuiltPanel&) {}, kFatal, kInvalid, true,
          "LATER"},
         {"second MAIN", "second", [](BuiltPanel&) {}, kFatal,
          "You tried to open a second MAIN or a MAIN with an invalid WORKING-SET.", true},

@@ -121,15 +121,18 @@ TEST_F(ManagerTest, ClosingADisabledPanelRecordsNoFocusEvent) {
     EXPECT_EQ(second.event(), kEventFocus) << "a Close returns the focus event";
 }
 
-// Closing MAIN while a popup is shown: the close activates MAIN first and
-// puts the null event into Panel-1, and the program gets no event from it,
-// never the null event.
+// Closing MAIN while a popup of another working set is active (so MAIN is
+// not disabled): the close activates MAIN first and puts the null event
+// into Panel-1, and the program gets no event from it, never the null event.
 TEST_F(ManagerTest, ClosingMainReturnsNoNullEvent) {
     Panel main = main_panel();
-    Panel pop{popup_builder().build()};
+    Panel pop{popup_builder("POP", 2).build()};
     call(main, kActionDisplayReturn);
     call(pop, kActionDisplayReturn);
+    ASSERT_EQ(win::GetActiveWindow(), pop.window());
+    ASSERT_TRUE(win::IsWindowEnabled(main.window()));
     call(main, kActionClose);
+    EXPECT_EQ(count_in_log(home_, ">Focus msg set:"), 1u) << "the close activated MAIN";
     EXPECT_EQ(main.event(), 0);
     EXPECT_EQ(main.control().event_working_set.get(), 0);
 }

@@ -382,7 +382,7 @@ TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
 }
 
 // A command chosen from a context menu, opened by the right button or from
-// the keyboard (Shift+F10 sends WM_CONTEXTMENU with -1), carries what was
+// the keyboard (Shift+F10), carries what was
 // typed into the field being edited, as the menu bar and the accelerators do.
 TEST_F(FieldInputTest, AContextMenuCommandReadsTheEditedFieldBackFirst) {
     {
@@ -406,13 +406,13 @@ TEST_F(FieldInputTest, AContextMenuCommandReadsTheEditedFieldBackFirst) {
         Panel main = main_panel();
         Panel p = entry_panel();
         start_over_with(main, p);
-        win::HWND code = win::GetDlgItem(p.window(), 102);
-        win::SetFocus(code);
-        win::SetWindowTextA(code, "XYZ");
-        std::memset(&global().pending, 0, sizeof global().pending);
+        script("click 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 1001) << "the HOT amount left";
         answer_popup("Clear");
-        win::SendMessageA(code, win::WM_CONTEXTMENU, code, -1);
-        EXPECT_EQ(global().pending.event.get(), 41);
+        script("text \"xyz\"\nkey Shift+F10\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 41);
         EXPECT_EQ(value(p, 2, 6), "XYZ   ");
     }
     // The panel's default context menu, from a click beside the field.
@@ -1166,6 +1166,28 @@ TEST_F(FieldInputTest, AnAmountTypedPastItsDecimalsIsCutWithTheWarning) {
             warned |= box.text == "Warning:  Data exceeds field length, truncated...";
         EXPECT_EQ(warned, c.warned);
     }
+    call(p, kActionClose);
+}
+
+// A person clicks into an amount showing 0.00 behind its last digit and
+// types 12: the field shows 0.0012, and leaving it by Tab warns that the
+// value was cut, where the typed amount was lost without a mark.
+TEST_F(FieldInputTest, AnAmountClickedBehindItsDecimalsAndTypedIntoWarnsAtItsExit) {
+    Panel main = main_panel();
+    Panel p = entry_panel();
+    start_over_with(main, p);
+    win::HWND amount = win::GetDlgItem(p.window(), 101);
+    ASSERT_EQ(shown(p, 101), "0.00");
+    win::RECT r{};
+    win::GetClientRect(amount, &r);
+    qvplat::clear_message_box_journal();
+    script("click 101@" + std::to_string(r.right.get() - 2) + "," + std::to_string(r.bottom.get() / 2) +
+           "\ntext \"12\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    bool warned = false;
+    for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
+        warned |= box.text == "Warning:  Data exceeds field length, truncated...";
+    EXPECT_TRUE(warned) << "event " << p.event() << ", the field shows " << shown(p, 101);
     call(p, kActionClose);
 }
 

@@ -264,6 +264,11 @@ inline const ActCase kCases[] = {
     {"typed, then a click", acts, "click 102\ntext \"xyz\"\nclick 106\n", {{77, Value{2, "XYZ   "}}}},
     // The edit's context menu by a right click.
     {"context menu by a right click", acts, "rclick 102\nclick 106\n", {{41}, {77}}, "Clear"},
+    // By the keyboard: Shift+F10 and the Menu key, after typing.
+    {"context menu by Shift+F10 after typing", acts, "click 102\ntext \"abc\"\nkey Shift+F10\nclick 106\n",
+     {{41, Value{2, "ABC   "}}, {77, Value{2, "ABC   "}}}, "Clear"},
+    {"context menu by the Menu key after typing", acts, "click 102\ntext \"abc\"\nkey Apps\nclick 106\n",
+     {{41, Value{2, "ABC   "}}, {77, Value{2, "ABC   "}}}, "Clear"},
     // A phone edit through a mask: its digits with the click and with an
     // accelerator (a numeric kind, kept right-aligned with zeros).
     {"masked edit typed, then a click", more_panel, "text \"5551234567\"\nclick 106\n",

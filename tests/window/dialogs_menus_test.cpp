@@ -487,7 +487,8 @@ TEST_F(WindowTest, SystemMenuShortcutMenusAndMenuCommandsReachTheWindow) {
     EXPECT_FALSE(DrawMenuBar(edit));
     SetFocus(edit);
     ValidateRect(top, nullptr);
-    write_script(home_, "input", "menu File>Open\nrclick 7\nkey Shift+F10\n");
+    HWND button = CreateWindowExA(0, "Button", "Go", WS_CHILD | WS_VISIBLE, 5, 40, 80, 20, top, 8, 0, nullptr);
+    write_script(home_, "input", "menu File>Open\nrclick 7\nkey Shift+F10\nkey Apps\nclick 8\nkey Apps\n");
     seen().clear();
     MSG m{};
     for (int i = 0; i < 200 && GetMessageA(&m, 0, 0, 0); ++i) {
@@ -496,11 +497,18 @@ TEST_F(WindowTest, SystemMenuShortcutMenusAndMenuCommandsReachTheWindow) {
     }
     std::vector<std::pair<UINT, WPARAM>> got;
     for (const Seen& s : seen())
-        if (s.hwnd == top && (s.message == WM_COMMAND || s.message == WM_CONTEXTMENU)) got.push_back({s.message, s.wparam});
-    // The menu command, then the right click and Shift+F10 as shortcut-menu
-    // requests of the edit, passed on to its parent.
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
-                       {WM_COMMAND, 100}, {WM_CONTEXTMENU, edit}, {WM_CONTEXTMENU, edit}}));
+        if (s.hwnd == top && ((s.message == WM_COMMAND && s.wparam >> 16 == 0) || s.message == WM_CONTEXTMENU))
+            got.push_back({s.message, s.wparam});
+    // The menu command, then the right click, Shift+F10 and the Menu key as
+    // shortcut-menu requests of the edit, passed on to its parent; the Menu
+    // key on a push button too (commands other than a menu's or a click's
+    // left out).
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 100},
+                                                         {WM_CONTEXTMENU, edit},
+                                                         {WM_CONTEXTMENU, edit},
+                                                         {WM_CONTEXTMENU, edit},
+                                                         {WM_COMMAND, 8},
+                                                         {WM_CONTEXTMENU, button}}));
     auto keyed = std::find_if(seen().rbegin(), seen().rend(), [](const Seen& s) { return s.message == WM_CONTEXTMENU; });
     ASSERT_NE(keyed, seen().rend());
     EXPECT_EQ(keyed->lparam, -1);  // from the keyboard

@@ -186,6 +186,11 @@ const MenuCase kMenuCases[] = {
     {"context-returned",
      [](const Places& p) { return click_at(p.cx + 60, p.cy + 60, "3") + std::vector<std::string>{"key", "c"}; },
      TPM_RETURNCMD, 0, 302, true, false},
+    // Shift+F10 and the Menu key ask for it from the keyboard alike.
+    {"context-shift-f10", [](const Places&) { return std::vector<std::string>{"key", "shift+F10", "c"}; },
+     TPM_RETURNCMD, 0, 302, true, false},
+    {"context-menu-key", [](const Places&) { return std::vector<std::string>{"key", "Menu", "c"}; }, TPM_RETURNCMD, 0,
+     302, true, false},
     // Without TPM_RETURNCMD a click on Clear (the second item) is posted as WM_COMMAND.
     {"context-posted",
      [](const Places& p) {

@@ -35,7 +35,7 @@ std::pair<int, int> pair_of(const std::string& text) {
 std::string chord_name(const std::string& chord) {
     static const std::pair<const char*, const char*> names[] = {
         {"Alt", "alt"}, {"Ctrl", "ctrl"}, {"Shift", "shift"}, {"Enter", "Return"},
-        {"Esc", "Escape"}, {"PgDn", "Next"}, {"PgUp", "Prior"}, {"Space", "space"}};
+        {"Esc", "Escape"}, {"PgDn", "Next"}, {"PgUp", "Prior"}, {"Space", "space"}, {"Apps", "Menu"}};
     std::string out;
     std::istringstream parts(chord);
     for (std::string part; std::getline(parts, part, '+');) {
@@ -59,6 +59,8 @@ Steps person_steps(const std::vector<std::string>& lines, Panel& p, const char* 
         rest.erase(0, rest.find_first_not_of(' '));
         if (verb == "key") {
             steps = steps + Steps{"key", "--delay", "40", chord_name(rest)};
+            // A context menu opened by the keyboard: its first command.
+            if (popup_answer && (rest == "Shift+F10" || rest == "Apps")) steps = steps + keys({"Down", "Return"});
         } else if (verb == "text") {
             Steps typed{"key", "--delay", "40"};
             for (char c : rest.substr(1, rest.size() - 2)) typed.push_back(c == ' ' ? "space" : std::string(1, c));

@@ -9,7 +9,8 @@
 // goes to the window shown there, e.g. the control's header):
 //   key CHORD           Ctrl+, Shift+, Alt+ then a key: A..Z, 0..9, F1..F12,
 //                       Enter, Tab, Esc, Space, Back, Delete, Insert, Home,
-//                       End, Left, Right, Up, Down, PgUp, PgDn
+//                       End, Left, Right, Up, Down, PgUp, PgDn, Apps (the
+//                       Menu key)
 //   text "STRING"       types the characters
 //   click TARGET        left button; `rclick` right, `dblclick` double;
 //                       Shift+ and Ctrl+ in front hold those keys during

@@ -249,7 +249,7 @@ inline constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT 
                       VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
                       VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F4 = 0x73,
                       VK_F2 = 0x71, VK_F6 = 0x75, VK_F10 = 0x79, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
-                      VK_SUBTRACT = 0x6D, VK_LBUTTON = 0x01, VK_RBUTTON = 0x02;
+                      VK_SUBTRACT = 0x6D, VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_APPS = 0x5D;
 
 // Hit-test codes (WM_NCHITTEST).
 inline constexpr LRESULT HTERROR = -2, HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2,

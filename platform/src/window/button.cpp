@@ -143,8 +143,9 @@ LRESULT button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (wp == VK_SPACE && b.pushed) {
                 b.pushed = false;
                 click(*w);
+                return 0;
             }
-            return 0;
+            return win::DefWindowProcA(h, m, wp, lp);
         case WM_CHAR: return 0;
         case WM_SETFOCUS:
             invalidate(*w);

@@ -13,8 +13,8 @@ void register_builtin_control_classes();
 bool control_hides_text(const Window& w);
 // The window's text as journal lines show it: "<text not logged>" for those.
 std::string journal_text(const Window& w);
-// DefWindowProc's part for keys and menus: F1 -> WM_HELP, Shift+F10 and the
-// right button -> WM_CONTEXTMENU, Alt+letter -> SC_KEYMENU; WM_HELP and
+// DefWindowProc's part for keys and menus: F1 -> WM_HELP, Shift+F10, the
+// Menu key and the right button -> WM_CONTEXTMENU, Alt+letter -> SC_KEYMENU; WM_HELP and
 // WM_CONTEXTMENU of a child go up to its parent.
 LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam);
 // SC_KEYMENU at the real display (menu_tracking.cpp): lParam 0 (F10) highlights

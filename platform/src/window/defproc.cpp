@@ -154,8 +154,8 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
         case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
             return default_control_colours(message, static_cast<HDC>(wparam));
-        case WM_KEYF1: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR: case WM_RBUTTONUP: case WM_CONTEXTMENU:
-        case WM_HELP:
+        case WM_KEYF1: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR: case WM_RBUTTONUP:
+        case WM_CONTEXTMENU: case WM_HELP:
             return default_input(*w, message, wparam, lparam);
         default: return 0;
     }

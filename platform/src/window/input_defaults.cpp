@@ -1,6 +1,7 @@
 // Default handling of help, context-menu and menu keys (DefWindowProc):
 // F10, Alt alone and Alt+letter go to the menu bar (SC_KEYMENU), Alt+Space to the
-// system menu, Shift+F10 asks for the context menu. F1
+// system menu, Shift+F10 and the Menu key (as it comes up) ask for the
+// context menu. F1
 // reaches it as WM_KEYF1, which the queue posts to the window that takes the
 // key down, and becomes WM_HELP to that window; a child leaves WM_HELP to
 // its parent.
@@ -56,6 +57,9 @@ LRESULT default_input(Window& w, UINT message, WPARAM wparam, LPARAM lparam) {
             else if (wparam == VK_F10) send(top_level_of(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
             // Alt+F4 closes the top-level window, whichever of its controls has the focus.
             else if (wparam == VK_F4) send(top_level_of(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_KEYUP:
+            if (wparam == VK_APPS) send(h, WM_CONTEXTMENU, h, -1);
             return 0;
         case WM_SYSKEYUP:
             if (wparam == VK_MENU && sys().alt_alone && !shift && !(win::GetKeyState(VK_CONTROL) & 0x80))

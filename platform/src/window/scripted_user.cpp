@@ -223,7 +223,7 @@ std::optional<UINT> virtual_key(const std::string& name) {
         {"space", VK_SPACE}, {"back", VK_BACK}, {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"del", VK_DELETE},
         {"insert", VK_INSERT}, {"home", VK_HOME}, {"end", VK_END}, {"left", VK_LEFT}, {"right", VK_RIGHT},
         {"up", VK_UP}, {"down", VK_DOWN}, {"pgup", VK_PRIOR}, {"pgdn", VK_NEXT}, {"alt", VK_MENU},
-        {"ctrl", VK_CONTROL}, {"shift", VK_SHIFT}};
+        {"ctrl", VK_CONTROL}, {"shift", VK_SHIFT}, {"apps", VK_APPS}};
     for (const auto& [k, vk] : names)
         if (n == k) return vk;
     return std::nullopt;
