@@ -49,7 +49,7 @@ rwgen::Switches seeded_switches() {
 }
 
 constexpr int kSeededPrograms = 400;
-constexpr int kShards = 16;
+constexpr int kShards = 8;
 
 struct Outcome {
     bool ok = true;
