@@ -284,6 +284,13 @@ inline const ActCase kCases[] = {
     {"date picker: month clicked, Right, Up, then Ctrl+O", more_panel,
      "click 103@3,6\nkey Right\nkey Up\nkey Ctrl+O\nclick 107\n",
      {{5, Value{3, "20240102"}}, {78}}},
+    // The calendar dropped by Alt+Down or F4 takes the keys after it: Right
+    // moves to the next day, Enter chooses it and closes the calendar.
+    {"date picker Alt+Down, Right, Enter", more_panel,
+     "click 103\nkey Alt+Down\nkey Right\nkey Enter\nclick 106\nclick 107\n",
+     {{77, Value{3, "20240102"}}, {78, Value{3, "20240102"}}}},
+    {"date picker F4, Right, Enter", more_panel, "click 103\nkey F4\nkey Right\nkey Enter\nclick 106\nclick 107\n",
+     {{77, Value{3, "20240102"}}, {78, Value{3, "20240102"}}}},
     // A tree's item clicked and double clicked: the selection's click
     // event once (the tree has no double-click event); a double click on a
     // date picker and on a static that asks for clicks gives nothing.

@@ -14,7 +14,6 @@
 #include "bars.h"
 #include "popup.h"
 #include "month_calendar.h"
-#include "person_dialogs.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/locale.h"
 
@@ -389,10 +388,11 @@ bool PickerState::paint(Window& w, paint::Painter& p, const paint::Rect& area) {
 
 // Drops the month calendar under the picker, on the date shown (today when
 // none is): made, then DTN_DROPDOWN (the parent may ask for it with
-// DTM_GETMONTHCAL), then shown holding the mouse. Only a person at the
-// display gets one; without one the drop button does nothing.
+// DTM_GETMONTHCAL), then shown holding the mouse. Headless it is made
+// all the same, so that the scripted user's keys and clicks after Alt+Down,
+// F4 or the drop button work the calendar as a person's do.
 void open_calendar(Window& w, PickerState& s) {
-    if (up_down(w) || s.calendar || !person_at_display()) return;
+    if (up_down(w) || s.calendar) return;
     const HWND h = w.handle;
     finish_typing(w, s);
     const DateTime d = working_value(s);
