@@ -382,11 +382,19 @@ TEST_F(FieldInputTest, ContextMenusOfAControlAndHelp) {
 }
 
 // A command chosen from a context menu, opened by the right button or from
-// the keyboard (Shift+F10), carries what was
-// typed into the field being edited, as the menu bar and the accelerators do.
+// the keyboard (Shift+F10), carries what was typed into the field being
+// edited, as the menu bar and the accelerators do, and the next display
+// keeps it.
 TEST_F(FieldInputTest, AContextMenuCommandReadsTheEditedFieldBackFirst) {
-    {
-        SCOPED_TRACE("right click");
+    struct Opening {
+        const char* name;
+        const char* script;
+        const char* typed;
+    };
+    const Opening openings[] = {{"right click", "text \"abc\"\nrclick 102\n", "ABC"},
+                                {"keyboard", "text \"xyz\"\nkey Shift+F10\n", "XYZ"}};
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.name);
         Panel main = main_panel();
         Panel p = entry_panel();
         start_over_with(main, p);
@@ -394,26 +402,12 @@ TEST_F(FieldInputTest, AContextMenuCommandReadsTheEditedFieldBackFirst) {
         call(p, kActionDisplay);
         EXPECT_EQ(p.event(), 1001) << "the HOT amount left";
         answer_popup("Clear");
-        script("text \"abc\"\nrclick 102\n");
+        script(o.script);
         call(p, kActionDisplay);
         EXPECT_EQ(p.event(), 41);
-        EXPECT_EQ(value(p, 2, 6), "ABC   ");
+        EXPECT_EQ(value(p, 2, 6), std::string(o.typed) + "   ");
         call(p, kActionDisplayReturn);
-        EXPECT_EQ(shown(p, 102), "ABC") << "the next display keeps the typed text";
-    }
-    {
-        SCOPED_TRACE("keyboard");
-        Panel main = main_panel();
-        Panel p = entry_panel();
-        start_over_with(main, p);
-        script("click 102\n");
-        call(p, kActionDisplay);
-        EXPECT_EQ(p.event(), 1001) << "the HOT amount left";
-        answer_popup("Clear");
-        script("text \"xyz\"\nkey Shift+F10\n");
-        call(p, kActionDisplay);
-        EXPECT_EQ(p.event(), 41);
-        EXPECT_EQ(value(p, 2, 6), "XYZ   ");
+        EXPECT_EQ(shown(p, 102), o.typed) << "the next display keeps the typed text";
     }
     // The panel's default context menu, from a click beside the field.
     SCOPED_TRACE("the panel's own menu");
