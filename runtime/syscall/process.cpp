@@ -274,6 +274,13 @@ constexpr Wrapper kTerminateProcess{
     .capture = Capture::Never,
 };
 
+// The twin QK_WINEXEC has no caller's record: none of its lines (the command
+// line, the failure and the system's text) names the program of an earlier
+// traced call. The copy's name is set aside for the call and put back after
+// its lines, so that later twins name that program again. WinExec reaches no
+// entry of the module while it runs.
+thread_local qv::Text<8> t_earlier_caller;
+
 // WinExec: the command line is ended in the caller's field, split by the
 // Windows rules and started without a shell.
 constexpr Wrapper kWinExec{
@@ -289,18 +296,16 @@ constexpr Wrapper kWinExec{
     .bad = {">WinExec", {}},
     .before = [](Call& c) {
         qv::kernel::end_padded_name(c.items, 2);
+        if (c.role == Role::Twin) {
+            t_earlier_caller = c.state.caller.program;
+            c.state.caller.program.fill(' ');
+        }
         if (!c.tracing) return;
         compose(c, "WinExec " + std::string(c.items.text(2, 107)));
-        if (c.role == Role::Traced) {
-            c.write();
-            return;
-        }
-        // The twin has no caller's record: its line names no calling program
-        // rather than the one of an earlier call.
-        qv::TraceControlRecord kept = c.state.caller;
-        c.state.caller.program.fill(' ');
         c.write();
-        c.state.caller = kept;
+    },
+    .after = [](Call& c) {
+        if (c.role == Role::Twin) c.state.caller.program = t_earlier_caller;
     },
 };
 

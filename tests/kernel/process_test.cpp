@@ -5,12 +5,14 @@
 #include "qvplat/last_error.h"
 #include "qvplat/process.h"
 #include "runtime/syscall/files.h"
+#include "runtime/syscall/locale.h"
 #include "runtime/syscall/process.h"
 #include "tests/support/cobol.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -132,6 +134,36 @@ TEST_F(ProcessTest, WinExecEndsItsCommandLineInTheFieldAndNeverUsesAShell) {
     qv::entry::QK_WINEXEC(missing, &show, &rc);
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(last_error(), 2);
+}
+
+// QK_WINEXEC has no caller's record: none of its lines (the command line, the
+// failure and the system's text) names the program of an earlier traced
+// call, while the next twin's lines name it again as every twin's do.
+TEST_F(ProcessTest, WinExecTwinNamesNoEarlierCallerInAnyOfItsLines) {
+    trace_on();
+    qv::TraceControlRecord transfer = record_;
+    transfer.program.set("QV_XFER");
+    transfer.level.set("2");
+    int32_t pid = 0;
+    qv::entry::QX_GETCURRENTPROCESSID(&transfer, &pid);
+    const size_t before = event_log().size();
+
+    Field<1024> missing((home_.path() / "bin" / "nothing").string());
+    int32_t show = 1, rc = 0;
+    qv::entry::QK_WINEXEC(missing, &show, &rc);
+    EXPECT_LT(rc, 32);
+    Field<16> text("abc");
+    int32_t count = 3;
+    qv::entry::QK_CHARUPPERBUFF(text, &count, &rc);
+
+    std::vector<std::string> lines;
+    std::istringstream log(event_log().substr(before));
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << event_log().substr(before);
+    EXPECT_EQ(lines[0].substr(6, 36), "        |QV_API  |WinExec " + missing.str().substr(0, 10));
+    EXPECT_EQ(lines[1].substr(6, 27), "        |QV_API  |>WinExec ");
+    EXPECT_NE(lines[1].find("(Rc)"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].substr(6, 32), "QV_XFER |QV_API  |CharUpperBuff ");
 }
 
 TEST_F(ProcessTest, ProcessIdIsTheChildsOwnAfterFork) {
