@@ -251,6 +251,17 @@ protected:
         WrapperTest::TearDown();
     }
     char* at(uint32_t address) { return static_cast<char*>(qvplat::address_pointer(address)); }
+    // The registry names the HTML Help control's location.
+    void register_html_help_control() {
+        uint32_t key = 0;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32",
+                                  0, nullptr, 0, 0xF003F, nullptr, &key, nullptr),
+                  0);
+        const char path[] = "C:\\Windows\\System32\\hhctrl.ocx";
+        ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const unsigned char*>(path), sizeof path),
+                  0);
+        RegCloseKey(key);
+    }
     qv::ApiControlBlock rc_info() {
         qv::ApiControlBlock cb{};
         qv::entry::QK_GET_RC_INFO(&cb);
@@ -421,12 +432,7 @@ TEST_F(CommonDialogTest, HtmlHelpFailsOnceWithoutTheControlAndStaysFailed) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(rc_info().status.get(), 126);
     // Registered now, but the failed binding is kept.
-    uint32_t key = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32", 0,
-                              nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
-    const char path[] = "C:\\Windows\\System32\\hhctrl.ocx";
-    ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const unsigned char*>(path), sizeof path), 0);
-    RegCloseKey(key);
+    register_html_help_control();
     qv::entry::QX_HTMLHELP(&record_, &window, file, &command, data, &result);
     EXPECT_EQ(result, 0);
     // A fresh process (binding reset) binds through the registry.
@@ -450,12 +456,7 @@ TEST_F(CommonDialogTest, HtmlHelpFailsOnceWithoutTheControlAndStaysFailed) {
 // the window in fields 3 and 4, hexadecimal.
 TEST_F(CommonDialogTest, HtmlHelpResultLineFollowsTheWritersOwnGate) {
     log_on_by_other_module();
-    uint32_t key = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32", 0,
-                              nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
-    const char path[] = "C:\\Windows\\System32\\hhctrl.ocx";
-    ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const unsigned char*>(path), sizeof path), 0);
-    RegCloseKey(key);
+    register_html_help_control();
     qv::TraceControlRecord tracing = caller_record("QV_20P", '3');
     qv::entry::QX_NONFATALMESSAGEBOX(&tracing, nullptr, nullptr, nullptr);
     const size_t before = api_lines().size();
