@@ -158,6 +158,10 @@ constexpr Wrapper kMessageBox{
         },
 };
 
+// The result line goes through the writer's own gate: it is handed to the
+// writer at every level, which writes it when the caller copy traces.
+constexpr Line kHtmlHelpOk{"HtmlHelp (HelpFile/Buf/Flags/hWnd)", {val::hex(3, 4), val::hex(4, 2)}};
+
 constexpr Wrapper kHtmlHelp{
     .name = "QX_HTMLHELP",
     .items = {REC, N, item::area(1024), N, item::area(32767), R},
@@ -168,8 +172,13 @@ constexpr Wrapper kHtmlHelp{
         return win::HtmlHelpA(it.u32(2), it.present(3) ? file.c_str() : nullptr, it.u32(4), it.addr(5), it.size(5));
     },
     .capture = Capture::Always,
-    .ok = {"HtmlHelp (HelpFile/Buf/Flags/hWnd)", {val::hex(3, 4), val::hex(4, 2)}},
+    .ok = kHtmlHelpOk,
     .bad = {">HtmlHelp(HelpFile/Buf/Flags/hWnd)", {val::hex(3, 4), val::hex(4, 2)}},
+    .after = [](Call& c) {
+        if (c.failure || c.tracing) return;
+        c.fill(kHtmlHelpOk);
+        c.write();
+    },
 };
 
 }  // namespace

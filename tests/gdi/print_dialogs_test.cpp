@@ -251,6 +251,17 @@ protected:
         WrapperTest::TearDown();
     }
     char* at(uint32_t address) { return static_cast<char*>(qvplat::address_pointer(address)); }
+    // The registry names the HTML Help control's location.
+    void register_html_help_control() {
+        uint32_t key = 0;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32",
+                                  0, nullptr, 0, 0xF003F, nullptr, &key, nullptr),
+                  0);
+        const char path[] = "C:\\Windows\\System32\\hhctrl.ocx";
+        ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const unsigned char*>(path), sizeof path),
+                  0);
+        RegCloseKey(key);
+    }
     qv::ApiControlBlock rc_info() {
         qv::ApiControlBlock cb{};
         qv::entry::QK_GET_RC_INFO(&cb);
@@ -421,12 +432,7 @@ TEST_F(CommonDialogTest, HtmlHelpFailsOnceWithoutTheControlAndStaysFailed) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(rc_info().status.get(), 126);
     // Registered now, but the failed binding is kept.
-    uint32_t key = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32", 0,
-                              nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
-    const char path[] = "C:\\Windows\\System32\\hhctrl.ocx";
-    ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const unsigned char*>(path), sizeof path), 0);
-    RegCloseKey(key);
+    register_html_help_control();
     qv::entry::QX_HTMLHELP(&record_, &window, file, &command, data, &result);
     EXPECT_EQ(result, 0);
     // A fresh process (binding reset) binds through the registry.
@@ -442,6 +448,30 @@ TEST_F(CommonDialogTest, HtmlHelpFailsOnceWithoutTheControlAndStaysFailed) {
     int journaled = 0;
     for (const std::string& line : qvplat::read_ui_journal()) journaled += line.find("\thtmlhelp\t") != std::string::npos;
     EXPECT_EQ(journaled, 2);
+}
+
+// The result line goes through the writer's own gate: with the wrapper module
+// silent it is still written once a tracing module's record is the caller
+// copy (as a non-fatal box leaves it), naming that module; the command and
+// the window in fields 3 and 4, hexadecimal.
+TEST_F(CommonDialogTest, HtmlHelpResultLineFollowsTheWritersOwnGate) {
+    log_on_by_other_module();
+    register_html_help_control();
+    qv::TraceControlRecord tracing = caller_record("QV_20P", '3');
+    qv::entry::QX_NONFATALMESSAGEBOX(&tracing, nullptr, nullptr, nullptr);
+    const size_t before = api_lines().size();
+    char file[1024] = "app.chm";
+    int32_t window = 0x00012345, command = HH_INITIALIZE, result = -1;
+    unsigned char data[8] = {};
+    qv::TraceControlRecord silent = caller_record("QV32L", '0');
+    qv::entry::QX_HTMLHELP(&silent, &window, file, &command, data, &result);
+    ASSERT_EQ(result, 1);
+    std::vector<std::string> lines = api_lines();
+    ASSERT_EQ(lines.size(), before + 1);
+    char command_hex[16];
+    std::snprintf(command_hex, sizeof command_hex, " %04X %04Xh", 0u, static_cast<unsigned>(HH_INITIALIZE));
+    EXPECT_EQ(lines.back().substr(0, 133),
+              body("QV_20P", "HtmlHelp (HelpFile/Buf/Flags/hWnd)", fields({"", "", command_hex, " 0001 2345h"})));
 }
 
 }  // namespace

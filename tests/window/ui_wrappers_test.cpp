@@ -110,6 +110,45 @@ TEST_F(UiWrapperTest, GetMessageWritesTheQuitMessageThenTheQuitLine) {
     EXPECT_EQ(api_lines()[1].substr(53), std::string(80, ' '));
 }
 
+// The peek names what it found, leaves out frequent input and writes nothing
+// for an empty queue; the send by content shows the value it sent; the quit
+// post and the frame's default processing write their pre-call line alone;
+// the window-data read never writes.
+TEST_F(UiWrapperTest, PeekSendByContentQuitPostAndWindowDataLines) {
+    api_level("2F");
+    HWND h = plain_window();
+    auto peek = [&]() {
+        MSG m{};
+        int32_t zero = 0, remove = PM_REMOVE, result = -1;
+        qv::entry::QX_PEEKMESSAGE(&record_, &m, &zero, &zero, &zero, &remove, &result);
+        return result;
+    };
+    PostMessageA(h, 0x0618, 3, 4);
+    EXPECT_NE(peek(), 0);
+    PostMessageA(h, WM_MOUSEMOVE, 0, 0);
+    EXPECT_NE(peek(), 0);
+    EXPECT_EQ(peek(), 0);
+    int32_t window = static_cast<int32_t>(h), null_message = WM_NULL, zero = 0, five = 5, result = -1;
+    qv::entry::QX_SENDMESSAGEBYCONTENT(&record_, &window, &null_message, &zero, &five, &result);
+    int32_t index = GWL_STYLE;
+    qv::entry::QX_GETWINDOWLONG(&record_, &window, &index, &result);
+    qv::entry::QX_DEFFRAMEPROC(&record_, &window, &zero, &null_message, &zero, &zero, &result);
+    int32_t code = 0;
+    qv::entry::QX_POSTQUITMESSAGE(&record_, &code);
+    std::vector<std::string> lines = api_lines();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"PeekMessage WM_USER_MENU_UPDATE hW_", "SendMessageByContent",
+                                                 "SendMessageByC WM_NULL          hW-", "DefFrameProc",
+                                                 "PostQuitMessage"}));
+    ASSERT_EQ(lines.size(), 5u);
+    char window_hex[16];
+    std::snprintf(window_hex, sizeof window_hex, " %04X %04Xh", static_cast<unsigned>(window) >> 16,
+                  static_cast<unsigned>(window) & 0xFFFF);
+    // Each label stands right before the value it names (value fields at 1, 21, 36, 51 and 66).
+    EXPECT_EQ(lines[0].substr(53), std::string(window_hex) + "      Ms_ 0000 0618h wP_ 0000 0003h lP_ 0000 0004h" +
+                                       std::string(19, ' '));
+    EXPECT_EQ(lines[2].substr(53 + 47), "lP- 0000 0005h Rc: 0000 0000h    ");
+}
+
 // Untraced, the loop's entries run inline: omitted filter items count as
 // none, given ones as their values, and each message reaches its window.
 TEST_F(UiWrapperTest, UntracedLoopTakesOmittedFiltersAsNone) {
