@@ -325,6 +325,8 @@ void FileFetcher::fetch(NetworkRequestBlock& block, char (&name)[1024]) {
         t.values[2] = length;
         std::memcpy(t.type, buf, 2);
         trace_line("FILE-RECV(payload/package/TcpSize) ");
+        // The block keeps the number of bytes after the record type.
+        block.data_length.set(length - 10);
         const bool fd = buf[0] == 'F' && buf[1] == 'D', fe = buf[0] == 'F' && buf[1] == 'E';
         if (fd) {
             copy.write(header_, buf + 2, std::max(length - 10, 0));

@@ -55,6 +55,8 @@ bool tracing(const State& st);
 void trace_data(Request& r, std::string_view text, const unsigned char* data, size_t size,
                 std::initializer_list<int64_t> numbers = {}, std::string_view last = {});
 void trace_text(Request& r, std::string_view text);
+// A trace line: text, value field 1 the start of a message of the transport's own.
+void trace_message(Request& r, std::string_view text, std::string_view message);
 
 // ---- socket calls used by both files ------------------------------------------
 // Sends all `size` bytes; false (error report done) when a send fails.

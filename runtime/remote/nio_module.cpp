@@ -459,6 +459,13 @@ void trace_text(Request& r, std::string_view text) {
     write_trace(r, text);
 }
 
+void trace_message(Request& r, std::string_view text, std::string_view message) {
+    if (!tracing(r.state)) return;
+    r.state.line.blank();
+    trace::set_value_text(r.state.line, 1, message);
+    write_trace(r, text);
+}
+
 void trace_data(Request& r, std::string_view text, const unsigned char* data, size_t size,
                 std::initializer_list<int64_t> numbers, std::string_view last) {
     if (!tracing(r.state)) return;

@@ -62,7 +62,7 @@ int64_t fill(Request& r, HeldBytes& held, unsigned char* into, size_t room) {
     entry::QX_RECV(&r.state.record, &s, into, &length, &flags, &got);
     if (got == -1) {
         error_report(r);
-        trace_text(r, "Cliser Recv Failed " + std::string(r.block.message.bytes, 20));
+        trace_message(r, "Cliser Recv Failed", std::string_view(r.block.message.bytes, 20));
         return -1;
     }
     if (got == 0) {

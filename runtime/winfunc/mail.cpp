@@ -32,12 +32,14 @@ struct Conversation {
     PeerConnection peer;
     std::string pending;  // bytes received after the last complete reply
     std::string reply;    // the last reply (all its lines), at most 593 bytes
+    size_t reply_bytes = 0;  // the bytes the reply came in, its last line end included
     bool lost = false;    // a send, receive or wait failed
     bool timed_out = false;
 
     // True when the whole reply came; `reply` holds it.
     bool await(Wait wait) {
         reply.clear();
+        reply_bytes = 0;
         // The wait bounds the whole reply, however it is cut into pieces.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds(wait));
         for (;;) {
@@ -48,6 +50,7 @@ struct Conversation {
                 from = line_end + 2;
                 if (line.size() >= 4 && line[3] == '-') continue;
                 reply = pending.substr(0, std::min(from - 2, kReplyArea));
+                reply_bytes = from;
                 pending.erase(0, from);
                 return true;
             }
@@ -57,6 +60,7 @@ struct Conversation {
             if (outcome == PeerConnection::Got::Closed && !pending.empty()) {
                 // A reply cut short by the close is judged as it came.
                 reply = pending.substr(0, kReplyArea);
+                reply_bytes = pending.size();
                 pending.clear();
                 return true;
             }
@@ -182,7 +186,7 @@ Ending send_mail_function(Call& c) {
     };
     const std::string server_word = server.text.substr(0, server.text.find(' '));
 
-    if (!talk.await(kGreeting) || talk.reply.size() <= 3 || talk.judged() != '2')
+    if (!talk.await(kGreeting) || talk.reply_bytes <= 3 || talk.judged() != '2')
         return fail("Unexpected response 001 " + talk.reply.substr(0, 3) + " when connecting to " +
                     server.text.substr(0, 208));
     if (!talk.send("EHLO " + domain) || !talk.await(kCommand) || talk.judged() != '2')

@@ -92,11 +92,13 @@ Ending query_value(Call& c, RegistryRecord& r, const KeyPath& where, const std::
     entry::QX_REGQUERYVALUEEX(&c.record, &*key, value_name.data(), reserved, &type, buffer, &size, &result);
     close_key(c, *key);
     if (result != 0) return refuse(c.block, "Value name was not found in the registry.");
+    // The size read is stored before the type is judged, so a refused value
+    // still tells its size.
+    r.data_bytes.set(size);
     if (type == static_cast<int32_t>(win::REG_BINARY)) {
         // REGISTRY-DATA holds 1,023 bytes: a longer value is refused whole.
         if (size > static_cast<int32_t>(sizeof r.data.bytes))
             return refuse(c.block, "Value is longer than REGISTRY-DATA (1023 bytes).");
-        r.data_bytes.set(size);
         r.format.bytes[0] = 'B';
         r.data.fill('\0');
         std::memcpy(r.data.bytes, buffer, static_cast<size_t>(size));

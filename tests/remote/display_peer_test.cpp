@@ -293,6 +293,9 @@ TEST_F(DisplayPeerSession, TheExportedEntryKeepsItsFirstBlock) {
             std::string peer_name = (files_ / "chime.wav").string();
             std::memcpy(name, peer_name.data(), peer_name.size());
             QV_XFER(c, name);
+            // The block's data length is left at the bytes after the last
+            // record's type: the "FE" header without the NULs that did not travel.
+            EXPECT_EQ(nio.b.data_length.get(), static_cast<int32_t>(105 + peer_name.size()));
             std::string local(name, ::strnlen(name, sizeof name));
             std::replace(local.begin(), local.end(), '\\', '/');
             ASSERT_EQ(local.rfind((files_ / "config" / "Temp_Tavolin_Cache").string(), 0), 0u) << local;

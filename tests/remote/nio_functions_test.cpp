@@ -110,6 +110,8 @@ TEST_F(NioFunctions, ListenAcceptAndAdoptDescribeThePeer) {
 
 TEST_F(NioFunctions, TraceLinesShowReceivedBytes) {
     qvplat::set_env("QV_NIO", "5F");
+    // A peer that sends nothing more ends the last receive at the peer limit.
+    qv::remote::set_peer_limit_for_testing(500);
     on_thread([&] {
         Nio nio;
         connect_raw(nio);
@@ -119,14 +121,19 @@ TEST_F(NioFunctions, TraceLinesShowReceivedBytes) {
         write_raw(frame("P1one") + frame("P3two"));
         std::string got;
         ASSERT_EQ(nio.receive(got), 0);
+        ASSERT_EQ(nio.receive(got), 0);
+        EXPECT_EQ(nio.receive(got), -1);
         nio.call(kClose);
     });
+    qv::remote::set_peer_limit_for_testing(qv::remote::kPeerLimitMs);
     qvplat::unset_env("QV_NIO");
     std::string log = read_file(qv::trace::event_log_path());
     EXPECT_NE(log.find("QV_NIO  |Program started"), std::string::npos) << log;
     EXPECT_NE(log.find("Record:       (Buf)                ABCDEFGHIJKL"), std::string::npos) << log;
     EXPECT_NE(log.find("Extracted:   (Buf/Packed/RecLng)   P1one"), std::string::npos) << log;
     EXPECT_NE(log.find("Remaining data: Buffer/Lng/Type"), std::string::npos) << log;
+    // The failed receive's line: the message's first 20 characters in value field 1.
+    EXPECT_NE(log.find("Cliser Recv Failed                 +000010060:WSAETIMED"), std::string::npos) << log;
 }
 
 TEST_F(NioFunctions, AnEncryptedStreamOutOfStepDropsItsBytes) {

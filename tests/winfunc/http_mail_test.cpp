@@ -236,6 +236,14 @@ TEST_F(MailTest, ScriptedServerTranscript) {
     EXPECT_NE(got.find("\r\nDear Ann,\r\n..\r\nYour slip is ready.\r\n\r\n.\r\nQUIT\r\n"), std::string::npos) << got;
 }
 
+// The greeting is judged by the bytes that came, its line end included: a
+// bare "220" line is five bytes and a greeting.
+TEST_F(MailTest, AGreetingOfTheCodeAloneIsAccepted) {
+    scripted("bare220");
+    send();
+    EXPECT_EQ(rc(), 1) << message();
+}
+
 TEST_F(MailTest, SenderWithoutDomainGreetsWithTheHostName) {
     mail_->sender_address.set("payroll");
     scripted("ok");

@@ -121,8 +121,10 @@ TEST_F(RegistryTest, MajorKeysAndValueTypes) {
     win::RegCloseKey(key);
     fill("Vendor\\Tool", "Expand", "keep");
     EXPECT_EQ(run(1105), "Data format is not BINARY or TEXT.");
+    EXPECT_EQ(r_.data_bytes.get(), 7) << "the size read is stored before the type is judged";
     fill("Vendor\\Tool", "Big", "keep");
     EXPECT_EQ(run(1105), "Value is longer than REGISTRY-DATA (1023 bytes).");
+    EXPECT_EQ(r_.data_bytes.get(), 1024);
     EXPECT_EQ(r_.data.view().substr(0, 5), "keep ") << "1105 leaves the data until a value is read";
     major_[0] = '\0';
     fill("Own", "V", "mine");

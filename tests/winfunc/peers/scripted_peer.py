@@ -39,7 +39,7 @@ def smtp(conn):
         conn.sendall(b"220")
         time.sleep(3)
         return
-    conn.sendall(b"220 scripted ESMTP\r\n")
+    conn.sendall(b"220\r\n" if scenario == "bare220" else b"220 scripted ESMTP\r\n")
     in_data = False
     while True:
         line = read_line(conn)
