@@ -14,6 +14,7 @@
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
 #include "runtime/manager/procedures.h"
+#include "runtime/uicall/image_entries.h"
 
 namespace qv::wm {
 
@@ -32,6 +33,37 @@ const char* procedure_name(std::string_view class_name) {
     return class_name == "QV_11P" ? "QV_20P" : nullptr;
 }
 
+constexpr int32_t kApplicationIcon = 32512;
+
+// The icon a class is registered with, loaded from the application's
+// program: the MDI frame's "qv2002", the main window's named like the program
+// file without its extension, the others number 32512. A class of any other
+// name keeps the icon of the registration before it.
+uint32_t class_icon(std::string_view class_name) {
+    Manager& m = manager();
+    static uint32_t previous = 0;
+    std::string name;
+    if (class_name == "QV_01P") {
+        name = "qv2002";
+    } else if (class_name == "QV_02P") {
+        name = m.program_file.substr(0, m.program_file.find('.'));
+    } else if (class_name != "QV_03P" && class_name != "QV_04P" && class_name != "QV_20P") {
+        return previous;
+    }
+    if (name.empty()) {
+        previous = static_cast<uint32_t>(api<qv::entry::QX_LOADICON>(global().instance.get(), kApplicationIcon));
+        return previous;
+    }
+    // The icon's name goes to the wrapper as the address of a text in global memory.
+    win::HANDLE block = win::GlobalAlloc(win::GMEM_ZEROINIT, name.size() + 1);
+    uint32_t text = win::GlobalLock(block);
+    if (text != 0) std::memcpy(qvplat::address_pointer(text), name.c_str(), name.size() + 1);
+    previous = text != 0 ? static_cast<uint32_t>(api<qv::entry::QX_LOADICON>(global().instance.get(), text)) : 0;
+    win::GlobalUnlock(block);
+    win::GlobalFree(block);
+    return previous;
+}
+
 }  // namespace
 
 void register_class(int number) {
@@ -43,12 +75,15 @@ void register_class(int number) {
     win::WindowProcedure procedure = class_procedure(proc_name ? proc_name : name);
     if (procedure == nullptr)
         fatal_exit(kInternalCaption, "GetWinProcPtr failed on RegisterClass!", "Cannot continue...", "");
+    uint32_t icon = class_icon(name);
     m.table->settings[number - 1].window_data.set(0);
     win::WNDCLASSEX description{};
     std::memset(&description, 0, sizeof description);
     description.cbSize.set(sizeof description);
     description.lpfnWndProc.set(qvplat::procedure_token(procedure));
     description.cbWndExtra.set(kWindowExtra);
+    description.hIcon.set(icon);
+    description.hIconSm.set(icon);
     description.hbrBackground.set(row.brush.get() != 0 ? row.brush.get() : row.stock_object.get());
     description.lpszClassName.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(row.name.bytes)));
     if (api16<qv::entry::QX_REGISTERCLASSEX>(&description) == 0)

@@ -52,18 +52,6 @@ std::string toolbar_strip() {
     return bmp;
 }
 
-// The resources of this program (its folder beside the executable), made for
-// one test and removed after it.
-struct OwnResource {
-    std::filesystem::path folder;
-    OwnResource(const std::string& type, const std::string& name, const std::string& bytes) {
-        folder = std::filesystem::read_symlink("/proc/self/exe").string() + ".res";
-        std::filesystem::create_directories(folder / type);
-        write_file(folder / type / name, bytes);
-    }
-    ~OwnResource() { std::filesystem::remove_all(folder); }
-};
-
 class MdiFrameTest : public ManagerTest {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ struct Panel {
     int16_t event() { return control().event.get(); }
     // The window the cell's last call showed.
     win::HWND window() { return static_cast<win::HWND>(control().window.get()); }
+};
+
+// The resources of this program (its folder beside the executable), made for
+// one test and removed after it.
+struct OwnResource {
+    std::filesystem::path folder;
+    OwnResource(const std::string& type, const std::string& name, const std::string& bytes) {
+        folder = std::filesystem::read_symlink("/proc/self/exe").string() + ".res";
+        std::filesystem::create_directories(folder / type);
+        write_file(folder / type / name, bytes);
+    }
+    ~OwnResource() { std::filesystem::remove_all(folder); }
 };
 
 class ManagerTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 // outside Panel-1, a second entry, long titles, help folders and the
 // single-copy atom.
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 
 #include "qvplat/gdi.h"
@@ -669,6 +671,62 @@ TEST_F(ManagerTest, ClosingADisabledPopupRelinksThePanelsItDisabled) {
     EXPECT_FALSE(enabled(main)) << "FIRST itself still holds MAIN";
     call(first, kActionClose);
     EXPECT_TRUE(enabled(main));
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A 4 by 4 icon of 32 bits a pixel, as an ICO file holds it.
+std::string small_icon() {
+    std::string ico(22, '\0');
+    const unsigned char head[] = {0, 0, 1, 0, 1, 0, 4, 4, 0, 0, 1, 0, 32, 0};
+    std::memcpy(ico.data(), head, sizeof head);
+    const uint32_t dib_size = 40 + 64 + 16, offset = 22;
+    std::memcpy(&ico[14], &dib_size, 4);
+    std::memcpy(&ico[18], &offset, 4);
+    std::string dib(40, '\0');
+    const int32_t size[] = {40, 4, 8};
+    const uint16_t planes_bits[] = {1, 32};
+    std::memcpy(dib.data(), size, sizeof size);
+    std::memcpy(dib.data() + 12, planes_bits, sizeof planes_bits);
+    dib.append(64, '\x7F');
+    dib.append(16, '\0');
+    return ico + dib;
+}
+
+// The frame classes take their icons from the application's program: the
+// main window's class the icon named like the program file, the MDI frame's
+// the icon "qv2002"; each is the class's large and small icon.
+TEST_F(ManagerTest, TheFrameClassesTakeTheirIconsFromTheProgram) {
+    // Resource names are kept upper-cased.
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    program = program.substr(0, program.find('.'));
+    std::transform(program.begin(), program.end(), program.begin(), [](unsigned char c) { return std::toupper(c); });
+    OwnResource own("ICON", program, small_icon());
+    std::filesystem::create_directories(own.folder / "ICON");
+    write_file(own.folder / "ICON" / "QV2002", small_icon());
+
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    win::HWND window = main.window();
+    ASSERT_NE(window, 0u);
+    win::WNDCLASSEX description{};
+    description.cbSize.set(sizeof description);
+    ASSERT_TRUE(win::GetClassInfoExA(global().instance.get(), "QV_02P", &description));
+    EXPECT_NE(description.hIcon.get(), 0u) << "QV_02P has the program's icon";
+    EXPECT_EQ(description.hIconSm.get(), description.hIcon.get());
+
+    TearDown();
+    SetUp();
+    PanelBuilder d("DESK", kPanelMdiMain);
+    d.title({"Desk"}).window(0, 0, 400, 300);
+    Panel desk{d.build()};
+    call(desk, kActionDisplayReturn);
+    ASSERT_NE(desk.window(), 0u);
+    EXPECT_NE(win::GetClassLongA(desk.window(), win::GCL_HICON), 0u) << "QV_01P has the icon qv2002";
 }
 
 }  // namespace
