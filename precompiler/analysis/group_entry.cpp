@@ -467,8 +467,14 @@ void ReportAnalysis::group_start() {
     if (trace_level() > '1') {
         std::string text = "RK:GROUP TYPE 0 NAME  ";
         text[14] = static_cast<char>('0' + g.group_type.get() % 10);
-        if (e.data_name.get() == 0) trace(text.substr(0, 15));
-        else trace(text.substr(0, 21) + entry_.name.substr(0, 20));
+        if (e.data_name.get() == 0) {
+            trace(text.substr(0, 15));
+        } else {
+            // The name is shown in a field of 20 characters.
+            std::string name = entry_.name.substr(0, 20);
+            name.resize(20, ' ');
+            trace(text.substr(0, 21) + name);
+        }
     }
     if (g.next_group_kind != '0' && (g.group_type.get() == 4 || g.group_type.get() == 7)) {
         ch_->diagnostic(115);

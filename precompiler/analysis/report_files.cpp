@@ -130,8 +130,10 @@ void ReportAnalysis::fd_entry() {
             if (fd_clause_lookup() != kOther) return;
         }
     };
-    for (long guard = 0; clause != kPeriod && guard < 100000; ++guard) {
+    for (long guard = 0; guard < 100000; ++guard) {
+        // Every clause word is shown as it is dispatched, the period too.
         if (trace_level() > '2') trace("RK:FD KW=" + std::string(common_->text_field.view()));
+        if (clause == kPeriod) break;
         bool error;
         switch (clause) {
             case kData:

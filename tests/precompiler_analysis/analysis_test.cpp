@@ -460,7 +460,10 @@ TEST_F(Analysis, TraceLinesFollowTheTraceLevel) {
     EXPECT_FALSE(has(t.out, "SI:1:IDENTIFICATION" + std::string(18, ' ')));
     Outcome mt = ybrw_dump_with(source, {"--", "/M/T"});
     EXPECT_TRUE(has(mt.out, "SI:1:IDENTIFICATION" + std::string(18, ' '))) << mt.out;
-    EXPECT_TRUE(has(mt.out, "RK:FD KW=REPORT" + std::string(26, ' '))) << mt.out;
+    // Every FD clause word is shown as it is dispatched, the period that
+    // ends the entry too.
+    EXPECT_TRUE(has(mt.out, "RK:FD KW=REPORT" + std::string(26, ' ') + "\nRK:FD KW=." + std::string(31, ' ')))
+        << mt.out;
     EXPECT_TRUE(has(mt.out, "RK:000000007:RD" + std::string(30, ' '))) << mt.out;
 }
 

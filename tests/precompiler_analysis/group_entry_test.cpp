@@ -487,11 +487,12 @@ TEST_F(GroupEntries, AVerbInAreaAEndsTheReportSection) {
     EXPECT_EQ(field_of(r.out, "entries[2].next_entry"), "0");
 }
 
-// With the trace (switch T) each group start shows its type and name.
+// With the trace (switch T) each group start shows its type and name, the
+// name in a field of 20 characters.
 TEST_F(GroupEntries, GroupStartsAreTraced) {
     Outcome r = ybrw_dump_with(group_program({"01 HEAD TYPE PH LINE 3.", kItem, "01 TYPE DE LINE PLUS 1.", kItem}),
                                {"--", "/T"});
-    EXPECT_NE(r.out.find("RK:GROUP TYPE 4 NAME HEAD\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("RK:GROUP TYPE 4 NAME HEAD" + std::string(16, ' ') + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("RK:GROUP TYPE 1\n"), std::string::npos) << r.out;
 }
 
