@@ -164,19 +164,24 @@ inline void answer_rows(Panel& p, int16_t event) {
 
 // SHEET: a property sheet of three pages, each an edit of ten characters
 // (fields 1 to 3, ids 101 to 103) with its label.
-inline Panel sheet_panel() {
+// `first_options`: the option bits of the first page's edit.
+inline Panel sheet_panel_with(uint16_t first_options) {
     PanelBuilder b("SHEET", kPanelSheet);
     b.title({"Setup"}).working_set(1).pages(3).fields(3).style(0).max_size(160, 80);
     for (int16_t page = 1; page <= 3; ++page) {
         b.add_string(kStringPageTitle, {"Step " + std::to_string(page)});
         b.add_control({.type = kControlEdit, .page = page, .field_number = page, .x = 55, .y = 10, .width = 80,
-                       .height = 12, .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+                       .height = 12, .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A',
+                       .options = page == 1 ? first_options : uint16_t{0}});
     }
     for (int16_t page = 1; page <= 3; ++page)
         b.add_control({.type = kControlStatic, .page = page, .x = 10, .y = 12, .width = 40, .height = 10},
                       {"Field:"});
     return {b.build()};
 }
+inline Panel sheet_panel() { return sheet_panel_with(0); }
+// The same sheet whose first page's edit is a HOT field.
+inline Panel hot_sheet_panel() { return sheet_panel_with(0x8000); }
 
 // What the program gets with an event: a control's field in Panel-4, the
 // page states of a sheet in Panel-1 ("." for an inactive page), the
@@ -374,6 +379,13 @@ inline const ActCase kCases[] = {
      "tab 1\nkey Tab\ntext \"bern\"\nsheet ok\n", {{8020, Value{2, "bern      "}}}},
     {"sheet tab and Apply typed ahead", sheet_panel, "sheet apply\ntab 1\nsheet apply\n",
      {{8022, Value{0, "A..", Source::pages}}, {8022, Value{0, ".A.", Source::pages}}}, nullptr, 2},
+    // A HOT field of a page left for another page's tab gives its HOT event
+    // (the tab is a window of the same sheet); left for the sheet's OK, the
+    // sheet's button event alone.
+    {"sheet HOT field typed, then another tab", hot_sheet_panel, "text \"bern\"\ntab 1\nsheet cancel\n",
+     {{1001, Value{1, "bern      "}}, {8021}}},
+    {"sheet HOT field typed, then OK", hot_sheet_panel, "text \"bern\"\nsheet ok\n",
+     {{8020, Value{1, "bern      "}}}},
 };
 
 // How the person's steps reach the panel: the script's steps before the
