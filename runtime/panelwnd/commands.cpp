@@ -346,19 +346,25 @@ void control_notification(Message& m) {
     Control c = resolve(m, id, sender(m, header->hwndFrom.get(), id));
     if (c.number == 0) return;
     if (tracing()) trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});
+    const bool picker = c.format_kind == 'D' || c.format_kind == 'T';
     switch (c.type()) {
         case panel::kControlValidatedEdit:
-            // The edit commands with the notification's wParam, whose high
-            // word names no edit code: default processing.
-            edit_command(m, c, static_cast<uint16_t>(m.wparam >> 16));
-            return;
+            // A validated edit shown as a date picker is read back as one,
+            // else a date chosen in it would be lost; any other validated
+            // edit takes the edit commands with the notification's wParam,
+            // whose high word names no edit code: default processing.
+            if (!picker) {
+                edit_command(m, c, static_cast<uint16_t>(m.wparam >> 16));
+                return;
+            }
+            [[fallthrough]];
         case panel::kControlEdit:
         case panel::kControlMultiLine:
             trace("Edit control notify       (Type)", {c.type()});
             field_contents(m, id);
             // A picker leaving the focus is an edit leaving it.
-            if ((c.format_kind == 'D' || c.format_kind == 'T') && code == kPickerKillFocus) note_focus_target(m);
-            if ((c.format_kind == 'D' || c.format_kind == 'T') && code == -7) {
+            if (picker && code == kPickerKillFocus) note_focus_target(m);
+            if (picker && code == -7) {
                 if (c.option(3)) hot_test(m, c);
             } else {
                 hot_test(m, c);
