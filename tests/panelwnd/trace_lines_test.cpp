@@ -331,7 +331,8 @@ TEST_F(TraceLinesTest, TheSetUpTheFieldDisplayTheFillsAndTheKeyCheckTraceTheirSt
     b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 50, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 5, .format_kind = 'A'});
     b.add_control({.type = kControlListBox, .field_number = 4, .x = 80, .y = 5, .width = 60, .height = 40,
-                   .style = kTabStop | kBorder, .value_length = 4, .extension = list_descriptor(2, 6)});
+                   .style = kTabStop | kBorder, .value_length = 4, .data_length = 2 + 2 + 2 * 6,
+                   .extension = list_descriptor(2, 6)});
     Panel p{b.build()};
     put_list(p.items, 4, {"one", "two"}, 6, "S");
     std::memcpy(p.items.panel4.data() + p.items.values[0], "0012345", 7);
