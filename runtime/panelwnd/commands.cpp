@@ -3,6 +3,7 @@
 // Panel-4, the HOT test and the selection event.
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 #include "qvplat/controls.h"
 #include "qvplat/process.h"
@@ -18,8 +19,39 @@ namespace {
 constexpr uint16_t kUserGetText = 0x0201, kUserFull = 0x0202, kUserHot = 0x0203;
 constexpr int32_t kPickerKillFocus = -8;
 
+// The window whose children count as the panel's own: for a page the whole
+// sheet (its other pages, its tabs and buttons), else the panel window.
+win::HWND panel_frame(const Message& m) {
+    return m.cell->window_kind == wm::kind::kPage ? m.cell->owner_window.get() : m.window;
+}
+
 // Where the focus went when a field lost it: a window of this panel ("S") or another.
-void note_focus_target(Message& m) { m.cell->hot_return.set(win::IsChild(m.window, win::GetFocus()) ? "S" : "D"); }
+void note_focus_target(Message& m) {
+    m.cell->hot_return.set(win::IsChild(panel_frame(m), win::GetFocus()) ? "S" : "D");
+}
+
+// A page's field left by a press of the mouse: on a control of the page the
+// focus moved by the mouse; on a push button of the sheet (OK, Cancel,
+// Apply) the button's own event wins over the field's HOT event.
+void page_mouse_down(Message& m) {
+    win::HWND pressed = m.global->left_button_window.get();
+    if (pressed == 0 || pressed == m.cell->focus_window.get()) return;
+    int number = win::GetDlgCtrlID(pressed) - kFirstId;
+    if (number >= 1 && number <= control_count(items_of(*m.cell))) {
+        m.cell->focus_origin.set("M");
+        trace("Focus change via mouse(1) (ID/     ");
+        return;
+    }
+    char name[16] = {};
+    win::GetClassNameA(pressed, name, sizeof name);
+    auto style = static_cast<uint32_t>(win::GetWindowLongA(pressed, win::GWL_STYLE));
+    if (strcasecmp(name, "button") == 0 && (style & 0x000E) == 0) {
+        m.cell->focus_origin.set("M");
+        m.cell->focus_window.set(0);
+        m.cell->hot_state.set("1");
+        trace("Focus change via mouse(PSbtn)      ");
+    }
+}
 
 // The sender of a command or notification as the control's window when it is
 // the subclassed control of that identifier, else 0 (resolve looks it up).
@@ -314,19 +346,25 @@ void control_notification(Message& m) {
     Control c = resolve(m, id, sender(m, header->hwndFrom.get(), id));
     if (c.number == 0) return;
     if (tracing()) trace("WM_NOTIFY  Control       (ID/Code)", {c.number, code, type_name(c.type())});
+    const bool picker = c.format_kind == 'D' || c.format_kind == 'T';
     switch (c.type()) {
         case panel::kControlValidatedEdit:
-            // The edit commands with the notification's wParam, whose high
-            // word names no edit code: default processing.
-            edit_command(m, c, static_cast<uint16_t>(m.wparam >> 16));
-            return;
+            // A validated edit shown as a date picker is read back as one,
+            // else a date chosen in it would be lost; any other validated
+            // edit takes the edit commands with the notification's wParam,
+            // whose high word names no edit code: default processing.
+            if (!picker) {
+                edit_command(m, c, static_cast<uint16_t>(m.wparam >> 16));
+                return;
+            }
+            [[fallthrough]];
         case panel::kControlEdit:
         case panel::kControlMultiLine:
             trace("Edit control notify       (Type)", {c.type()});
             field_contents(m, id);
             // A picker leaving the focus is an edit leaving it.
-            if ((c.format_kind == 'D' || c.format_kind == 'T') && code == kPickerKillFocus) note_focus_target(m);
-            if ((c.format_kind == 'D' || c.format_kind == 'T') && code == -7) {
+            if (picker && code == kPickerKillFocus) note_focus_target(m);
+            if (picker && code == -7) {
                 if (c.option(3)) hot_test(m, c);
             } else {
                 hot_test(m, c);
@@ -585,6 +623,7 @@ void read_back(Message& m, Control& c) {
 
 void hot_test(Message& m, Control& c) {
     Cell& cell = *m.cell;
+    if (cell.window_kind == wm::kind::kPage) page_mouse_down(m);
     m.global->left_button_window.set(0);
     char status = static_cast<char>(cell.hot_state.bytes[0]);
     if (status != 'H') {

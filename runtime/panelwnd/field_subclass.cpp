@@ -423,7 +423,7 @@ void flush_focused_field(FieldMessage& f) {
 }
 
 bool accelerator_match(FieldMessage& f, uint32_t key) {
-    int entry = accelerator_lookup(f.panel, key, false);
+    int entry = accelerator_lookup(f.panel, key, false, false);
     if (entry != 0 && key == 0x0D && f.c.type() == panel::kControlMultiLine &&
         (static_cast<uint32_t>(win::GetWindowLongA(f.control, win::GWL_STYLE)) & kWantReturn))
         entry = 0;
@@ -438,7 +438,7 @@ bool accelerator_match(FieldMessage& f, uint32_t key) {
 
 bool accelerator_event(FieldMessage& f, uint32_t key) {
     if (!accelerator_match(f, key)) return false;
-    const panel::MenuEntry* e = menu_entry(items_of(f.cell()), accelerator_lookup(f.panel, key, false));
+    const panel::MenuEntry* e = menu_entry(items_of(f.cell()), accelerator_lookup(f.panel, key, false, false));
     int16_t event = e != nullptr ? e->event.get() : 0;
     flush_focused_field(f);
     // A field whose read-back failed validation withholds the event.

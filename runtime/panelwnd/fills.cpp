@@ -180,8 +180,7 @@ void fill_list_box(Message& m, Control& c) {
             win::SendMessageA(window, 0x0185, 0, static_cast<win::LPARAM>(index));
         if (tracing()) trace("Listbox Insert     (String/Select)", {text.substr(0, 20), std::string(1, static_cast<char>(selected))});
     }
-    win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
-    win::InvalidateRect(window, nullptr, 1);
+    redraw_on(window);
 }
 
 void fill_combo_box(Message& m, Control& c) {
@@ -205,8 +204,7 @@ void fill_combo_box(Message& m, Control& c) {
         if (tracing()) trace("COMBOBOX Insert     (String/Select)", {text.substr(0, 20), std::string(1, static_cast<char>(selected))});
     }
     combo_read_back(m, c);
-    win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
-    win::InvalidateRect(window, nullptr, 1);
+    redraw_on(window);
 }
 
 }  // namespace
@@ -271,9 +269,46 @@ void store_value(Control& c, std::string_view text) {
     std::memset(c.value.data() + n, ' ', c.value.size() - n);
 }
 
+void redraw_on(win::HWND window) {
+    trace("FIELD-PAINT-ENABLE");
+    win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
+    win::InvalidateRect(window, nullptr, 1);
+}
+
+namespace {
+
+// The mask number the display fetched last (0 after a field without a
+// mask): the trace lines show it beside the one in hand.
+thread_local unsigned char last_mask_number = 0;
+
+const char* family_in_words(unsigned char kind) {
+    if (numeric_kind(kind)) return "Numeric";
+    if (kind == 'N' || kind == 'D') return "Date";
+    if (kind == 'U' || kind == 'T') return "Time";
+    if (template_kind(kind)) return "Character";
+    if (kind == 'H') return "Hexadecimal";
+    return "Other";
+}
+
+// The mask's first 15 characters, up to its NUL, as the trace shows them.
+std::string mask_head(std::span<const unsigned char> mask) {
+    std::string head;
+    for (size_t i = 0; i < mask.size() && i < 15 && mask[i] != 0; ++i) head += static_cast<char>(mask[i]);
+    return head;
+}
+
+}  // namespace
+
 std::string display_text(const Message& m, const Control& c, std::string_view value) {
     unsigned char kind = c.format_kind;
     auto length = static_cast<int16_t>(std::min<size_t>(value.size(), masks::kMaxDisplay));
+    bool value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0;
+    unsigned char previous_mask = last_mask_number;
+    last_mask_number = c.mask_number;
+    if (tracing())
+        trace("Raw Data-FMT (Data/Pointer/Length) ",
+              {value_traced ? value.substr(0, 20) : std::string_view("<data not logged>"),
+               c.entry->data_position.get(), length, family_in_words(kind)});
     if (kind == 'H') {
         static const char digits[] = "0123456789ABCDEF";
         std::string text;
@@ -288,7 +323,12 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
     bool masked = numeric_kind(kind) || kind == 'N' || kind == 'U' || kind == 'D' || kind == 'T';
     // The mask text read where it lies (the calls read NULs past its end).
     std::span<const unsigned char> mask = mask_text(m, c.mask_number);
-    if (template_kind(kind)) masked = mask.size() > 1 && mask[1] != 0;
+    if (template_kind(kind)) {
+        masked = mask.size() > 1 && mask[1] != 0;
+        if (tracing())
+            trace("Char(Masked/Raw/Current/Prev/Mask) ",
+                  {"", c.mask_number, previous_mask, mask.empty() ? std::string("No Mask!") : mask_head(mask)});
+    }
     if (!masked) return template_kind(kind) ? trimmed(value) : std::string(value);
     std::span<char> text = work_area(value.substr(0, static_cast<size_t>(length)), 1, masks::kMaxDisplay);
     masks::MaskItems call{.text = text,
@@ -296,9 +336,11 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
                           .length = length,
                           .locale = locale_of(m),
                           .mask = mask,
-                          .value_traced = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) == 0};
+                          .value_traced = value_traced};
     if (masks::PreparedMask* prepared = prepared_mask(m, c.mask_number)) prepared->format(call);
     else masks::format(call);
+    if (!template_kind(kind))
+        trace("Num:(Masked/Raw/Current/Prev/Mask) ", {0, c.mask_number, previous_mask, mask_head(mask)});
     return std::string(text.data(), ::strnlen(text.data(), text.size()));
 }
 
@@ -492,7 +534,10 @@ void update_pass(Message& m) {
         unsigned char* a = attribute_record(items, e->field_number.get());
         if (a == nullptr) continue;
         if (a[0] == 'C' || a[0] == 'I' || a[0] == 'X') found = true;
-        else if (a[0] == 'H' && e->field_number.get() == items.control_record().field.get()) hot = true;
+        else if (a[0] == 'H' && e->field_number.get() == items.control_record().field.get()) {
+            hot = true;
+            trace("HOT attrib = PAN-ACTIVE-FIELD-ID");
+        }
     }
     int16_t current = items.control_record().field.get();
     if (!found && !hot && current >= 1 && current <= items.header().field_count.get())

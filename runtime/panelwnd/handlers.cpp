@@ -290,12 +290,15 @@ void note_accelerators(Message& m) {
     }
 }
 
-int accelerator_lookup(Message& m, uint32_t key, bool alt) {
+int accelerator_lookup(Message& m, uint32_t key, bool alt, bool panel_check) {
     Cell& c = *m.cell;
     if (key == 0x10 || key == 0x11 || key == 0x12 || c.accelerator_mark.bytes[0] != 'A') return 0;
     Items items = items_of(c);
     int count = menu_count(items);
-    if (count > 0) trace("Scanning accelerators...", {name_of(c)});
+    if (count > 0) {
+        if (panel_check) trace("Checking menu events...", {name_of(c)});
+        else trace("Scanning accelerators...");
+    }
     for (int n = 1; n <= count; ++n) {
         const panel::MenuEntry* entry = menu_entry(items, n);
         if (entry == nullptr) {
@@ -305,7 +308,7 @@ int accelerator_lookup(Message& m, uint32_t key, bool alt) {
         if (entry->state_position.get() > 0) {
             std::span<unsigned char> state = Items::slice(items.p1, items.size1, entry->state_position.get() - 1, 2);
             if (!state.empty() && state[0] == 'Y') {
-                trace("Menu Item disabled", {n});
+                if (panel_check) trace("Menu Item disabled", {n});
                 continue;
             }
         }
@@ -322,7 +325,7 @@ int accelerator_lookup(Message& m, uint32_t key, bool alt) {
 
 void accelerator_check(Message& m, uint32_t key, bool alt) {
     Cell& c = *m.cell;
-    const panel::MenuEntry* entry = menu_entry(items_of(c), accelerator_lookup(m, key, alt));
+    const panel::MenuEntry* entry = menu_entry(items_of(c), accelerator_lookup(m, key, alt, true));
     if (entry == nullptr) return default_processing(m);
     GlobalArea& g = *m.global;
     trace("Found menu event     (hDlg/CtrlID)", {static_cast<int32_t>(g.edited_panel_window.get()), g.edited_control_id.get()});

@@ -426,8 +426,7 @@ void update(Message& m, Control& c) {
     }
     bool asked = v.follow_up(host, intake, v.first_item + last_changed + 1);
     if (!asked) {
-        win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
-        win::InvalidateRect(window, nullptr, 1);
+        redraw_on(window);
     }
 }
 

@@ -235,6 +235,8 @@ void update_pass(Message& m);
 std::string trimmed(std::string_view text);
 // Value text, formatted for display / parsed back (5.135).
 std::string display_text(const Message& m, const Control& c, std::string_view value);
+// Redraw on again after a fill: the control is drawn afresh, background and all.
+void redraw_on(win::HWND window);
 // The text of an item of a list, tree or combo, formatted by its kind.
 int parse_text(Message& m, const Control& c, std::string& text);
 // Stores `text` into the field's value, blank-padded or cut.
@@ -336,8 +338,9 @@ void dialog_background(Message& m);        // WM_CTLCOLORDLG
 void accelerator_check(Message& m, uint32_t key, bool alt);
 // The first enabled menu entry whose accelerator is `key` with the
 // modifiers now down (Alt also when `alt`): its entry number, 0 for none.
-// Ctrl, Alt and Shift alone are never accelerators.
-int accelerator_lookup(Message& m, uint32_t key, bool alt);
+// Ctrl, Alt and Shift alone are never accelerators. `panel_check`: the
+// panel window's own check (its trace lines), else a control's lookup.
+int accelerator_lookup(Message& m, uint32_t key, bool alt, bool panel_check);
 // Entry `number` of the menu table, or null outside the table or Panel-2.
 const panel::MenuEntry* menu_entry(const Items& items, int number);
 int menu_count(const Items& items);

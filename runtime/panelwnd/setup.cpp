@@ -209,6 +209,10 @@ win::HWND menu_window(const Cell& cell) {
 
 void attach_window(Message& m) {
     const auto& create = *reinterpret_cast<const win::CREATESTRUCT*>(m.lparam);
+    if (tracing()) {
+        const char* title = pointer_at<const char>(create.lpszName.get());
+        trace("Window title", {title != nullptr ? std::string_view(title, ::strnlen(title, 20)) : std::string_view()});
+    }
     Cell* cell = nullptr;
     if (create.dwExStyle.get() & win::WS_EX_MDICHILD) {
         const auto* mdi = pointer_at<win::MDICREATESTRUCT>(create.lpCreateParams.get());
@@ -257,7 +261,11 @@ void set_up_dialog(Message& m) {
     m.global = cell->global_area.get<GlobalArea>();
     Cell& c = *cell;
     bool page = c.window_kind == wm::kind::kPage;  // bound by the page procedure
-    trace(page ? "Property sheet page" : "Dialog box");
+    if (page)
+        trace("PropSheet Page   (hWnd/hProp/Page)",
+              {static_cast<int32_t>(m.window), static_cast<int32_t>(win::GetParent(m.window)), c.page_number.get()});
+    else
+        trace("Dialog box");
     if (!page) {
         c.page_number.set(0);
         c.window_kind = wm::kind::kDialog;

@@ -166,8 +166,7 @@ void fill_tree(Message& m, Control& c) {
         trace("Tree Insert   (String/Level/Mask)", {shown.substr(0, 20), levels[static_cast<size_t>(i - 1)],
                                                     static_cast<int32_t>(r.item.state.get())});
     }
-    win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
-    win::InvalidateRect(window, nullptr, 1);
+    redraw_on(window);
 }
 
 void tree_notification(Message& m, Control& c, int32_t code) {
@@ -235,9 +234,15 @@ void tree_notification(Message& m, Control& c, int32_t code) {
                 text.assign(source, ::strnlen(source, length));
             }
             trace("TVLabelEdit         (DemaskString)", {text.substr(0, 20)});
+            const std::string typed = tracing() ? text : std::string();
             parse_text(m, c, text);
             text = text.substr(0, text.find('\0'));
             std::memcpy(text_field, text.data(), std::min(text.size(), static_cast<size_t>(d.text_length)));
+            if (tracing()) {
+                std::string_view stored(reinterpret_cast<const char*>(text_field), length);
+                trace("ENDLABELEDIT   (Txt/Msk/Max/User)",
+                      {display_text(m, c, stored).substr(0, 20), c.mask_number, d.text_length, typed.substr(0, 15)});
+            }
             m.result = 1;
             win::SetWindowLongA(m.window, win::DWL_MSGRESULT, 1);
             return;

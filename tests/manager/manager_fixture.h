@@ -66,6 +66,20 @@ protected:
         b.title({"Main"});
         return {b.build()};
     }
+    // An MDI frame (DESK) and an editor panel (EDIT, one edit of ten
+    // characters) shown in it as an MDI child window.
+    static Panel desk_panel() {
+        PanelBuilder d("DESK", qv::panel::kPanelMdiMain);
+        d.title({"Desk"}).window(0, 0, 640, 480);
+        return {d.build()};
+    }
+    static Panel editor_panel() {
+        PanelBuilder e("EDIT", qv::panel::kPanelEditor);
+        e.title({"Editor"}).working_set(1).window(10, 10, 120, 60).fields(1);
+        e.add_control({.type = qv::panel::kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60,
+                       .height = 12, .value_length = 10, .format_kind = 'A'});
+        return {e.build()};
+    }
     static PanelBuilder popup_builder(const std::string& name = "POP", int16_t set = 1) {
         PanelBuilder b(name, qv::panel::kPanelPopup);
         b.title({"Popup"}).working_set(set).window(10, 10, 120, 60);

@@ -357,14 +357,8 @@ TEST_F(ManagerTest, AttributeAreaOutsidePanel1IsNotRead) {
 // An editor panel in an MDI frame is an MDI child window: its close frees
 // the panel window's copies as a dialog's close does.
 TEST_F(ManagerTest, AnMdiEditorPanelsCopiesAreFreedAtItsClose) {
-    PanelBuilder d("DESK", kPanelMdiMain);
-    d.title({"Desk"}).window(0, 0, 640, 480);
-    Panel desk{d.build()};
-    PanelBuilder e("EDIT", kPanelEditor);
-    e.title({"Editor"}).working_set(1).window(10, 10, 120, 60).fields(1);
-    e.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12, .value_length = 10,
-                   .format_kind = 'A'});
-    Panel editor{e.build()};
+    Panel desk = desk_panel();
+    Panel editor = editor_panel();
     call(desk, kActionDisplayReturn);
     int16_t blocks = global().objects.memory_blocks.get();
     call(editor, kActionDisplayReturn);

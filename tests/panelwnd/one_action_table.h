@@ -41,7 +41,8 @@ inline Panel quiet() { return {quiet_panel()}; }
 // of three items with click event 900 (3, id 104, item 1 selected), a
 // progress bar (4, id 105) and the push buttons OK (77, id 106) and Two
 // (78, id 107); Ctrl+O (event 5) on the menu bar.
-inline Panel more_panel() {
+// `date_type`: the date picker's control type (an edit, or a validated edit).
+inline Panel more_panel_with(int16_t date_type) {
     PanelBuilder b("MORE", kPanelPopup);
     b.title({"More"}).working_set(1).window(10, 10, 220, 150).fields(4).own_menu(1);
     b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
@@ -55,7 +56,7 @@ inline Panel more_panel() {
                    .mask_number = static_cast<unsigned char>(phone), .options = 0x0080});
     b.add_control({.type = kControlStatic, .x = 100, .y = 10, .width = 40, .height = 10, .style = 0x0100},
                   {"Notes"});
-    b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 28, .width = 80, .height = 12,
+    b.add_control({.type = date_type, .field_number = 2, .x = 10, .y = 28, .width = 80, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'D',
                    .mask_number = static_cast<unsigned char>(date)});
     const int16_t count = 3, text_length = 8;
@@ -78,6 +79,9 @@ inline Panel more_panel() {
     std::memcpy(p.panel4.data() + p.values[4], "050", 3);
     return {p};
 }
+inline Panel more_panel() { return more_panel_with(kControlEdit); }
+// MORE whose date picker is a validated edit.
+inline Panel more_validated_date_panel() { return more_panel_with(kControlValidatedEdit); }
 
 // OTHER: a second popup of its own working set with one push button (99),
 // shown after the panel of a case and holding the focus when the person acts.
@@ -164,19 +168,24 @@ inline void answer_rows(Panel& p, int16_t event) {
 
 // SHEET: a property sheet of three pages, each an edit of ten characters
 // (fields 1 to 3, ids 101 to 103) with its label.
-inline Panel sheet_panel() {
+// `first_options`: the option bits of the first page's edit.
+inline Panel sheet_panel_with(uint16_t first_options) {
     PanelBuilder b("SHEET", kPanelSheet);
     b.title({"Setup"}).working_set(1).pages(3).fields(3).style(0).max_size(160, 80);
     for (int16_t page = 1; page <= 3; ++page) {
         b.add_string(kStringPageTitle, {"Step " + std::to_string(page)});
         b.add_control({.type = kControlEdit, .page = page, .field_number = page, .x = 55, .y = 10, .width = 80,
-                       .height = 12, .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+                       .height = 12, .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A',
+                       .options = page == 1 ? first_options : uint16_t{0}});
     }
     for (int16_t page = 1; page <= 3; ++page)
         b.add_control({.type = kControlStatic, .page = page, .x = 10, .y = 12, .width = 40, .height = 10},
                       {"Field:"});
     return {b.build()};
 }
+inline Panel sheet_panel() { return sheet_panel_with(0); }
+// The same sheet whose first page's edit is a HOT field.
+inline Panel hot_sheet_panel() { return sheet_panel_with(0x8000); }
 
 // What the program gets with an event: a control's field in Panel-4, the
 // page states of a sheet in Panel-1 ("." for an inactive page), the
@@ -289,6 +298,12 @@ inline const ActCase kCases[] = {
     {"date picker Alt+Down, Right, Enter", more_panel,
      "click 103\nkey Alt+Down\nkey Right\nkey Enter\nclick 106\nclick 107\n",
      {{77, Value{3, "20240102"}}, {78, Value{3, "20240102"}}}},
+    // A picker left for another field keeps the day typed, as an edit does,
+    // whether it is an edit or a validated edit.
+    {"date picker typed, then another field, then a click", more_panel,
+     "click 103\ntext \"229\"\nclick 101\nclick 106\n", {{77, Value{3, "20240229"}}}},
+    {"validated date picker typed, then another field, then a click", more_validated_date_panel,
+     "click 103\ntext \"229\"\nclick 101\nclick 106\n", {{77, Value{3, "20240229"}}}},
     {"date picker F4, Right, Enter", more_panel, "click 103\nkey F4\nkey Right\nkey Enter\nclick 106\nclick 107\n",
      {{77, Value{3, "20240102"}}, {78, Value{3, "20240102"}}}},
     // A tree's item clicked and double clicked: the selection's click
@@ -374,6 +389,13 @@ inline const ActCase kCases[] = {
      "tab 1\nkey Tab\ntext \"bern\"\nsheet ok\n", {{8020, Value{2, "bern      "}}}},
     {"sheet tab and Apply typed ahead", sheet_panel, "sheet apply\ntab 1\nsheet apply\n",
      {{8022, Value{0, "A..", Source::pages}}, {8022, Value{0, ".A.", Source::pages}}}, nullptr, 2},
+    // A HOT field of a page left for another page's tab gives its HOT event
+    // (the tab is a window of the same sheet); left for the sheet's OK, the
+    // sheet's button event alone.
+    {"sheet HOT field typed, then another tab", hot_sheet_panel, "text \"bern\"\ntab 1\nsheet cancel\n",
+     {{1001, Value{1, "bern      "}}, {8021}}},
+    {"sheet HOT field typed, then OK", hot_sheet_panel, "text \"bern\"\nsheet ok\n",
+     {{8020, Value{1, "bern      "}}}},
 };
 
 // How the person's steps reach the panel: the script's steps before the

@@ -880,6 +880,7 @@ TEST_F(PanelWindowTest, AClickLeavingAHotFieldGivesBothEventsInTurn) {
 
 TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
     setenv("QV_20T", "1F", 1);
+    setenv("QV_20P00", "1F", 1);
     Panel main = main_panel();
     Panel tree = tree_panel();
     size_t style_at = entry_of(tree.items, 1) + 34;
@@ -901,7 +902,9 @@ TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
         EXPECT_EQ(win::SendMessageA(control, win::TVM_GETEDITCONTROL, 0, 0), 0) << "the edit has ended";
     }
     EXPECT_TRUE(logged("QV_20T01|WM_GETDLGCODE")) << "the label edit's keys went through QV_20T";
+    EXPECT_TRUE(logged("ENDLABELEDIT   (Txt/Msk/Max/User)")) << "the label kept, as the panel window traces it";
     unsetenv("QV_20T");
+    unsetenv("QV_20P00");
     call(tree, kActionClose);
 }
 

@@ -276,6 +276,92 @@ TEST_F(TraceLinesTest, TheAcceleratorLineNamesTheMenuKind) {
     call(p, kActionClose);
 }
 
+// The steps of the window's set-up, the field display, the list fills, the
+// update pass and the panel's own key check each write their line.
+TEST_F(TraceLinesTest, TheSetUpTheFieldDisplayTheFillsAndTheKeyCheckTraceTheirSteps) {
+    // An editor panel in an MDI frame is a window of its own (not a dialog):
+    // its creation names its title.
+    Panel desk = desk_panel();
+    Panel editor = editor_panel();
+    call(desk, kActionDisplayReturn);
+    new_lines();
+    call(editor, kActionDisplayReturn);
+    std::vector<std::string> lines = new_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with(pad("Window title", 35)); }))
+        << ::testing::PrintToString(lines);
+    call(editor, kActionClose);
+    call(desk, kActionClose);
+
+
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+
+    // A page of a property sheet names its window, its sheet and its number.
+    PanelBuilder sb("PAGES", kPanelSheet);
+    sb.title({"Pages"}).working_set(1).pages(1).fields(1).style(0).max_size(160, 80);
+    sb.add_string(kStringPageTitle, {"Only"});
+    sb.add_control({.type = kControlEdit, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60,
+                    .height = 12, .value_length = 4, .format_kind = 'A'});
+    Panel sheet{sb.build()};
+    new_lines();
+    call(sheet, kActionDisplayReturn);
+    lines = new_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("PropSheet Page   (hWnd/hProp/Page) ") && l.find("+0000000001") != std::string::npos;
+    })) << ::testing::PrintToString(lines);
+    call(sheet, kActionClose);
+
+    PanelBuilder b("SHOW", kPanelPopup);
+    b.title({"Show"}).working_set(1).window(10, 10, 200, 100).fields(4).own_menu(1);
+    b.add_menu({.level = 1, .event = 66, .accelerator = 5}, {"&Go"});
+    int first = b.add_mask(std::string(8, '\0'));
+    int second = b.add_mask(std::string(8, '\0'));
+    for (int field = 1; field <= 2; ++field)
+        b.add_control({.type = kControlEdit, .field_number = static_cast<int16_t>(field), .x = 5,
+                       .y = static_cast<int16_t>(5 + 15 * field), .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2,
+                       .mask_number = static_cast<unsigned char>(field == 1 ? first : second)});
+    b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 50, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 5, .format_kind = 'A'});
+    b.add_control({.type = kControlListBox, .field_number = 4, .x = 80, .y = 5, .width = 60, .height = 40,
+                   .style = kTabStop | kBorder, .value_length = 4, .data_length = 2 + 2 + 2 * 6,
+                   .extension = list_descriptor(2, 6)});
+    Panel p{b.build()};
+    put_list(p.items, 4, {"one", "two"}, 6, "S");
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "0012345", 7);
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "0000100", 7);
+    std::memcpy(p.items.panel4.data() + p.items.values[2], "abc  ", 5);
+    new_lines();
+    call(p, kActionDisplayReturn);
+    lines = new_lines();
+    for (const std::string& expected :
+         {line("Raw Data-FMT (Data/Pointer/Length) ",
+               {"0000100", number(p.items.values[1] + 1), number(7), "Numeric"}),
+          line("Num:(Masked/Raw/Current/Prev/Mask) ", {number(0), number(second), number(first), ""}),
+          line("Char(Masked/Raw/Current/Prev/Mask) ", {"", number(0), number(second), "No Mask!"}),
+          line("FIELD-PAINT-ENABLE")})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << expected << "\n" << ::testing::PrintToString(lines);
+
+    // The current field marked for its HOT event keeps the update pass's cursor.
+    put_at<int16_t>(p.items.panel1, 32, 3);
+    p.items.panel1[static_cast<size_t>(p.items.attribute_area) + 2 * 5] = 'H';
+    new_lines();
+    call(p, kActionDisplayReturn);
+    lines = new_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line("HOT attrib = PAN-ACTIVE-FIELD-ID")), lines.end())
+        << ::testing::PrintToString(lines);
+
+    new_lines();
+    win::SendMessageA(p.window(), win::WM_KEYDOWN, qv::panelwnd::accelerator_key(5).key, 0);
+    lines = new_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line("Checking menu events...", {"SHOW"})), lines.end())
+        << ::testing::PrintToString(lines);
+    std::memset(&global().pending, 0, sizeof global().pending);
+    call(p, kActionClose);
+}
+
 TEST_F(TraceLinesTest, ThePaintTestInvalidatesAControlWhoseColourChanged) {
     Panel main = main_panel();
     Panel f{form_panel()};
