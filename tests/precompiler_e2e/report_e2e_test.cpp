@@ -206,6 +206,9 @@ const char* const kCases[] = {
     // An operand wider than a 64-bit word: its addition is a size error,
     // never a wrapped total (error 11).
     "sum_wide_operand", "sum_wide_item",
+    // Totals of one to three digits, whose words are one or two bytes: a
+    // sum past the picture is a size error, never wrapped back into it.
+    "sum_word_wrap",
     // Four control levels below FINAL with four sums each: breaks of one
     // to four levels at once, inside a page and where a page is full.
     "four_levels",
