@@ -2,8 +2,10 @@
 // program alone names and updates (no data-name of its own, an integer of at
 // most 17 digits, no dimensions, no ROUNDED, no size overflow indicator of
 // its own, a size error action) whose every operand is known to hold at most
-// 18 integer digits (so that no addition passes 64 bits) is declared COMP-5, which cobc adds into with
-// machine arithmetic instead of decimal arithmetic. cobc tests a COMP-5
+// 18 integer digits, and whose word holds its largest total plus the largest
+// operand (so that no addition wraps back into the picture's bounds), is
+// declared COMP-5, which cobc adds into with machine arithmetic instead of
+// decimal arithmetic. cobc tests a COMP-5
 // item's size error against its bytes, not its picture, so every addition
 // into such a counter is written as a save, the addition and a test of the
 // picture's bounds that puts the saved value back and runs the size error
@@ -11,6 +13,7 @@
 // usage of the other counters.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "precompiler/common/phase_blocks.h"
@@ -29,6 +32,20 @@ inline int binary_bytes(int digit_count) {
     return 8;
 }
 
+// True when a word of `counter_digits` digits holds the largest total of
+// that many digits plus the largest operand of `operand_digits` digits (at
+// most 18 each), of either sign.
+inline bool addition_fits_word(int counter_digits, int operand_digits) {
+    auto largest = [](int digits) {
+        unsigned long long value = 1;
+        for (int k = 0; k < digits; ++k) value *= 10;
+        return value - 1;
+    };
+    const int bits = binary_bytes(counter_digits) * 8;
+    const unsigned long long word_limit = (1ULL << (bits - 1)) - 1;
+    return largest(counter_digits) + largest(operand_digits) <= word_limit;
+}
+
 // True when the generated program's words are COMP-5 (no switch S).
 inline bool native_words(const PhaseStateBlock& state) { return state.switch_s != '1'; }
 
@@ -37,6 +54,7 @@ inline bool native_counter(const SumRecord& s, const PhaseStateBlock& state) {
            s.integer_digits.get() > 0 && s.integer_digits.get() <= kNativeCounterDigits &&
            s.dimension_count.get() == 0 && s.extra_dimension_size.get() == 0 && s.rounded == '0' &&
            s.overflow_kind == '0' && s.wide_operand != '1' &&
+           addition_fits_word(s.integer_digits.get(), std::max(s.integer_digits.get(), s.operand_digits.get())) &&
            (s.size_error_option == '1' || s.size_error_option == '2');
 }
 

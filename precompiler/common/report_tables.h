@@ -569,7 +569,7 @@ struct SumRecord {
     I16 printed_integer_digits;    // 0x32
     I32 sum_line;                  // 0x34: source line of the counter (native)
     I16 extra_dimension_size;      // 0x38
-    unsigned char r58[2];          // 0x3a
+    I16 operand_digits;            // 0x3a: most integer digits an operand adds (0 = none noted)
     char dimension_identifiers[4]; // 0x3c
     char wide_operand;             // 0x40: "1" when an operand may hold more digits than a native word
     char pending_kind;             // 0x41
@@ -584,6 +584,7 @@ QV_RECORD_SIZE(SumRecord, 72);
 QV_FIELD_AT(SumRecord, counter_name, 0x0c);
 QV_FIELD_AT(SumRecord, dimension_sizes, 0x24);
 QV_FIELD_AT(SumRecord, sum_line, 0x34);
+QV_FIELD_AT(SumRecord, operand_digits, 0x3a);
 QV_FIELD_AT(SumRecord, dimension_identifiers, 0x3c);
 QV_FIELD_AT(SumRecord, size_error_option, 0x47);
 

@@ -120,6 +120,12 @@ void Phase::entry_pass() {
     }
 
     e.reset_level.set(0);
+    // A group item of USAGE DISPLAY-1 asks its fields to be double-byte; a
+    // plain one under it is said so and prints as it is written.
+    if (!group_item && ctx.enclosing != '0' && e.display1 == '0' && e.implicit_entry_kind == '0') {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(174);
+    }
     if (e.display1 != '0') tcb.double_byte_flag = '1';
     if (e.error != '0') {
         group.indicator_data_needed = '1';

@@ -213,6 +213,13 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held
             else
                 ++e.content_kind;
         }
+        // A FUNCTION writes its result into the field at the field's
+        // column: a field with a picture and no COLUMN has none.
+        if (e.column_kind == '0' && e.function != '0' && e.picture.get() != 0) {
+            ch.set_line_from_record(e.entry_line.bytes);
+            ch.diagnostic(228);
+            e.function = '0';
+        }
     }
     lines.write_back();
 }

@@ -83,14 +83,14 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
             name = ch_.fetch();
         }
         if (named) diagnostic(320);
-        note_operand_width(f.counter_number.get(), f.count != '0');
+        note_operand_width(f.counter_number.get(), f.count != '0' ? 1 : 0);
         return not_an_item(function_no, group);
     }
     int16_t item_no = 0;
     const int32_t after_name = ch_.handle_field();
-    const bool data_fits = f.count != '0' || (f.operand_digits.get() > 0 && f.operand_digits.get() <= kDigitLimit);
+    const int16_t data_digits = f.count != '0' ? int16_t(1) : f.operand_digits.get();
     if (f.operand_kind == '1') {
-        note_operand_width(f.counter_number.get(), data_fits);
+        note_operand_width(f.counter_number.get(), data_digits);
         return not_an_item(function_no, group);
     }
     ch_.set_text(name);
@@ -104,7 +104,7 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
             functions_.write_back();
             return;
         }
-        note_operand_width(f.counter_number.get(), data_fits);
+        note_operand_width(f.counter_number.get(), data_digits);
         if (const int16_t lower = rolled_from(function_no, group); lower != 0) return roll_forward(function_no, lower);
         return not_an_item(function_no, group);
     }
@@ -132,9 +132,11 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     }
     if (!find_item(name, in_report, qualified, item_no)) return;
     SumRecord item = sums_.read(item_no);
-    // A counter item holds at most 18 digits; a SOURCE item adds its lone
+    // A counter item holds its own digits; a SOURCE item adds its lone
     // identifier, whose digits the analysis noted, or what is not known here.
-    note_operand_width(f.counter_number.get(), f.count != '0' || item.content_kind == '3' || source_fits(item));
+    note_operand_width(f.counter_number.get(), f.count != '0'             ? int16_t(1)
+                                               : item.content_kind == '3' ? item.integer_digits.get()
+                                                                          : source_digits(item));
 
     if (f.count == '0') {
         if (item.integer_digits.get() == 0 && item.decimal_digits.get() == 0) {
@@ -280,22 +282,28 @@ void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
     sums_.write_back();
 }
 
-// True when `item` prints a lone identifier of at most 18 integer digits.
-bool SumPhase::source_fits(const SumRecord& item) {
+// The integer digits of the lone identifier `item` prints, 0 when it prints
+// anything else.
+int16_t SumPhase::source_digits(const SumRecord& item) {
     const int16_t entry_no = item.counter_number.get();
-    if (entry_no <= 0 || entry_no > entries_.count()) return false;
+    if (entry_no <= 0 || entry_no > entries_.count()) return 0;
     const EntryRecord entry = entries_.read(entry_no);
     const char* d = entry.source_digits;
-    if (entry.content_kind != '6' || d[0] < '0' || d[0] > '9' || d[1] < '0' || d[1] > '9') return false;
-    const int digits = (d[0] - '0') * 10 + (d[1] - '0');
-    return digits > 0 && digits <= kDigitLimit;
+    if (entry.content_kind != '6' || d[0] < '0' || d[0] > '9' || d[1] < '0' || d[1] > '9') return 0;
+    return int16_t((d[0] - '0') * 10 + (d[1] - '0'));
 }
 
-// An operand that may hold more integer digits than a native word keeps its
-// counter in the general form (a native addition would wrap past 64 bits).
-void SumPhase::note_operand_width(int16_t counter_no, bool fits) {
-    if (fits || counter_no <= 0 || counter_no > sums_.count()) return;
-    sums_.read(counter_no).wide_operand = '1';
+// The integer digits an operand adds to its counter (0 = not known): the
+// counter keeps the most, and an operand not known or of more digits than a
+// native word holds keeps the counter in the general form (a native addition
+// would wrap past 64 bits).
+void SumPhase::note_operand_width(int16_t counter_no, int16_t digits) {
+    if (counter_no <= 0 || counter_no > sums_.count()) return;
+    SumRecord& counter = sums_.read(counter_no);
+    if (digits <= 0 || digits > kDigitLimit)
+        counter.wide_operand = '1';
+    else if (digits > counter.operand_digits.get())
+        counter.operand_digits.set(digits);
     sums_.write_back();
 }
 

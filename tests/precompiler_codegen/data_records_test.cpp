@@ -121,8 +121,10 @@ TEST_F(Records, EditTablesDescribeThePictureElementByElement) {
 // routines count for it, or declared plainly. A counter with decimals or of
 // 18 digits is a truncating binary item, so that a total past its picture is
 // a size error; a smaller integer one is a native word (its additions test
-// its picture) with a save word of its size, unless an operand may hold more
-// than 18 integer digits (or its digits are not known).
+// its picture) with a save word of its size, unless its word cannot hold its
+// largest total plus its largest operand (a total of two digits in one byte,
+// of four in two bytes over five-digit operands) or an operand's digits are
+// not known.
 TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
     struct Case {
         const char* picture;
@@ -135,14 +137,16 @@ TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
          {"        06  R--4SMF         PICTURE X(4).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(5)V9(2) BINARY."}},
         {"9(5)V99", '1', {"        06  R--4SUM         PICTURE S9(5)V9(2) BINARY."}},
         {"9(18)", '0', {"        06  R--4SUM         PICTURE S9(18) BINARY."}},
-        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) COMP-5.",
+        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) BINARY.",
                      "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}},
-        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) COMP-5.",
-                     "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}, 18},
-        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) BINARY.",
-                     "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}, 19},
-        {"99", '0', {"        06  R--4SMF         PICTURE X(2).", "        06  R--4SUM REDEFINES R--4SMF PICTURE S9(2) BINARY.",
-                     "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."}, 0},
+        {"9(4)", '0', {"        06  R--4SUM         PICTURE S9(4) COMP-5.", "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."},
+         4},
+        {"9(4)", '0', {"        06  R--4SUM         PICTURE S9(4) BINARY.", "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."},
+         5},
+        {"9(4)", '0', {"        06  R--4SUM         PICTURE S9(4) BINARY.", "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."},
+         19},
+        {"9(4)", '0', {"        06  R--4SUM         PICTURE S9(4) BINARY.", "      04  FILLER            PICTURE X(2) VALUE LOW-VALUES."},
+         0},
     };
     for (const Case& c : cases) {
         start();
@@ -160,7 +164,7 @@ TEST_F(Records, SumCountersTakeTheirMatchingSizes) {
         const bool native = std::any_of(c.expected.begin(), c.expected.end(), [](const std::string& line) {
             return line.find("COMP-5") != std::string::npos;
         });
-        EXPECT_EQ(data_text().find("02  R--SV2              PICTURE S9(2) COMP-5.") != std::string::npos, native)
+        EXPECT_EQ(data_text().find("02  R--SV4              PICTURE S9(4) COMP-5.") != std::string::npos, native)
             << c.picture;
     }
 }

@@ -254,6 +254,27 @@ const DiagnosticCase kCases[] = {
      {"error: 42 group name already used in this report; the name is dropped",
       "warning: 146 DETAIL group that no GENERATE names"},
      {}},
+    // A plain field under a group item of USAGE DISPLAY-1: said at the
+    // field, which prints as it is written; the double-byte field beside it
+    // keeps its shift characters.
+    {"plain_field_double_byte_group",
+     "REPORT IS R1",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  USAGE DISPLAY-1.",
+      "        03  COLUMN 1 PIC XX VALUE \"AB\".", "        03  COLUMN 5 PIC N(2) VALUE N\"xy\"."},
+     {"D1"},
+     "PIC XX VALUE",
+     {"warning: 174 entry not enclosed as its group asks"},
+     {"AB  \x0exy  \x0f"}},
+    // A FUNCTION on a field without COLUMN has no place on the line to
+    // write its result to: refused at the field, not called for nothing.
+    {"function_without_column",
+     "REPORT IS R1",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "    02  F-N PIC X(4) FUNCTION NOW (W-A)."},
+     {"D1"},
+     "FUNCTION NOW",
+     {"error: 228 FUNCTION layout on an entry without COLUMN"},
+     {}},
 };
 
 class DiagnosticLines : public qvtest::Precompiled, public ::testing::WithParamInterface<DiagnosticCase> {

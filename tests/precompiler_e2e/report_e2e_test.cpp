@@ -206,6 +206,9 @@ const char* const kCases[] = {
     // An operand wider than a 64-bit word: its addition is a size error,
     // never a wrapped total (error 11).
     "sum_wide_operand", "sum_wide_item",
+    // Totals whose words are two bytes and one: a sum past the picture is
+    // a size error, never wrapped back into it (kVariants).
+    "sum_size_error_word", "sum_size_error_byte",
     // Four control levels below FINAL with four sums each: breaks of one
     // to four levels at once, inside a page and where a page is full.
     "four_levels",
@@ -560,6 +563,13 @@ const Variant kVariants[] = {
      "           IF W-C = \"A\" SUPPRESS PRINTING.\n"
      "       END DECLARATIVES.\n"
      "       MAIN SECTION.\n"},
+    // Totals past their words: 65000 into a PIC 9(3) total (two bytes),
+    // 90 twice into a PIC 99 one (one byte). Each addition past the picture
+    // keeps the total (000, 90) and TERMINATE reports error 11; the word
+    // wrapped back into the picture's bounds before (536, 76).
+    {"sum_size_error_word", "sum_size_error", "PIC 9(5) VALUE 600.", "PIC 9(5) VALUE 65000."},
+    {"sum_size_error_byte", "sum_size_error", "PIC 9(5) VALUE 600.", "PIC 9(5) VALUE 90.", "PIC 9(3) SUM W-N",
+     "PIC 99 SUM W-N"},
     // Nothing prints before TERMINATE: the page is begun there, with its
     // page heading, before the page and report footings.
     {"summary_nothing_printed", "summary_page_start", "FOOTING W-C.", "FOOTING W-C PRESENT WHEN W-C = \"Z\".",

@@ -497,11 +497,12 @@ TEST_F(SumPhaseTest, PiecesFollowTheReportsAndTheirGroupChains) {
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
-// A SUM of a data-name whose pictures hold at most 18 integer digits adds
-// natively (save, add, bounds test); a wider one, or one whose digits are not
-// known, keeps the general form: a native addition could pass 64 bits.
+// A SUM of a data-name into a 7-digit total (a four-byte word) adds natively
+// (save, add, bounds test) when the word holds the largest total plus the
+// largest operand; a wider operand, or one whose digits are not known, keeps
+// the general form: a native addition could wrap back into the picture.
 TEST_F(SumPhaseTest, OnlyOperandsThatFitAWordAddNatively) {
-    const std::pair<int16_t, bool> cases[] = {{4, true}, {18, true}, {19, false}, {0, false}};
+    const std::pair<int16_t, bool> cases[] = {{4, true}, {9, true}, {10, false}, {18, false}, {19, false}, {0, false}};
     for (const auto& [digits, native] : cases) {
         start();
         analysis_letters();
