@@ -236,7 +236,7 @@ bool ListView::follow_up(Host& host, Intake intake, int32_t last_changed_item) {
     if (mode != 'P' && !(intake == Intake::Append && hint_end >= last_changed_item)) return false;
     if (mode == 'P') {
         hint_end = next_slot + 1000;
-        if (host.pending_is(8901)) host.drop_pending();
+        if (host.focus_event_pending()) host.drop_pending();
     }
     // The positions cannot change inside one update: one request at most.
     if (last_position >= kLastPosition) return false;

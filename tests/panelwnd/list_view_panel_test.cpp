@@ -577,6 +577,35 @@ TEST_F(ListViewPanelTest, AListAskingForRecordsLeavesTheOtherControlsUntilAnswer
     call(o.panel, kActionClose);
 }
 
+// A preload asks on after every answer: a focus event pending from another
+// window (the frame's or a closed panel's) gives way to the next request,
+// and the list is loaded to its last record without input.
+TEST_F(ListViewPanelTest, APreloadAsksOnPastAFocusEventOfAnotherWindow) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o('P');
+    Program program;
+    program.count = 25;
+    program.fill(o, 0, 9);
+    script("");
+    call(o.panel, kActionDisplay);
+    ASSERT_EQ(o.panel.event(), 500);
+    program.answer(o, o.panel.event());
+    qv::wm::PendingEvent& pending = global().pending;
+    pending.window.set(main.control().window.get());
+    pending.message.set(qv::wm::WM_USER_RETURN_EVENT);
+    pending.event.set(qv::panel::kEventFocus);
+    pending.event_type.set(qv::wm::kTypeInternal);
+    pending.cell.set(1);
+    pending.working_set.set(0);
+    script("");
+    call(o.panel, kActionDisplay);
+    EXPECT_EQ(o.panel.event(), 500) << "the next batch is asked for";
+    run(o, program);
+    EXPECT_EQ(win::SendMessageA(control(o), win::LVM_GETITEMCOUNT, 0, 0), 25);
+    call(o.panel, kActionClose);
+}
+
 // Items outside the cache have no record: no colour, no double-click
 // event, no label edit; a label the column's parse refuses (an invalid date)
 // keeps the old label and gives no event.
