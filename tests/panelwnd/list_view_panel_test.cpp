@@ -591,18 +591,34 @@ TEST_F(ListViewPanelTest, APreloadAsksOnPastAFocusEventOfAnotherWindow) {
     call(o.panel, kActionDisplay);
     ASSERT_EQ(o.panel.event(), 500);
     program.answer(o, o.panel.event());
-    qv::wm::PendingEvent& pending = global().pending;
-    pending.window.set(main.control().window.get());
-    pending.message.set(qv::wm::WM_USER_RETURN_EVENT);
-    pending.event.set(qv::panel::kEventFocus);
-    pending.event_type.set(qv::wm::kTypeInternal);
-    pending.cell.set(1);
-    pending.working_set.set(0);
+    auto focus_event_from_main = [&] {
+        qv::wm::PendingEvent& pending = global().pending;
+        pending.window.set(main.control().window.get());
+        pending.message.set(qv::wm::WM_USER_RETURN_EVENT);
+        pending.event.set(qv::panel::kEventFocus);
+        pending.event_type.set(qv::wm::kTypeInternal);
+        pending.cell.set(1);
+        pending.working_set.set(0);
+    };
+    focus_event_from_main();
     script("");
     call(o.panel, kActionDisplay);
     EXPECT_EQ(o.panel.event(), 500) << "the next batch is asked for";
     run(o, program);
     EXPECT_EQ(win::SendMessageA(control(o), win::LVM_GETITEMCOUNT, 0, 0), 25);
+    // Loaded to the end, the list asks for nothing more: the focus event
+    // goes its usual way to the window manager.
+    auto focus_lines = [&] {
+        size_t n = 0;
+        for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
+            n += line.find("KillFocus") != std::string::npos;
+        return n;
+    };
+    const size_t before = focus_lines();
+    focus_event_from_main();
+    script("");
+    call(o.panel, kActionDisplay);
+    EXPECT_GT(focus_lines(), before) << "the focus event is not dropped";
     call(o.panel, kActionClose);
 }
 
