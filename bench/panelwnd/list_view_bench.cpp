@@ -37,6 +37,7 @@ struct QuietHost final : Host {
     void record(int32_t, int16_t) override {}
     bool event_pending() override { return false; }
     bool pending_is(int32_t) override { return false; }
+    bool focus_event_pending() override { return false; }
     void drop_pending() override {}
     void warn(std::string_view) override {}
     void set_item_count(int32_t) override {}

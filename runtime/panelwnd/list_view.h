@@ -62,6 +62,8 @@ public:
     virtual bool event_pending() = 0;
     // The pending event is `event` of this window (type 7).
     virtual bool pending_is(int32_t event) = 0;
+    // The pending event is the focus event 8901, whichever window it came from.
+    virtual bool focus_event_pending() = 0;
     virtual void drop_pending() = 0;
     virtual void warn(std::string_view text) = 0;   // the repeat warning box
     virtual void set_item_count(int32_t count) = 0;

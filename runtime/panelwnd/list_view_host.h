@@ -21,6 +21,9 @@ public:
         const wm::PendingEvent& p = m_.global->pending;
         return event_pending() && p.window.get() == m_.window && p.event.get() == static_cast<int16_t>(event);
     }
+    bool focus_event_pending() override {
+        return event_pending() && m_.global->pending.event.get() == panel::kEventFocus;
+    }
     void drop_pending() override {
         m_.global->pending.message.set(0);
         m_.global->pending.event.set(0);

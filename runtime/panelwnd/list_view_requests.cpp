@@ -234,12 +234,12 @@ void ListView::compute_item_count(Host& host) {
 bool ListView::follow_up(Host& host, Intake intake, int32_t last_changed_item) {
     if (records() == 0) return false;
     if (mode != 'P' && !(intake == Intake::Append && hint_end >= last_changed_item)) return false;
-    if (mode == 'P') {
-        hint_end = next_slot + 1000;
-        if (host.pending_is(8901)) host.drop_pending();
-    }
+    if (mode == 'P') hint_end = next_slot + 1000;
     // The positions cannot change inside one update: one request at most.
     if (last_position >= kLastPosition) return false;
+    // A preload's request goes before a focus event; a list loaded to its
+    // end leaves the focus event to the window manager.
+    if (mode == 'P' && host.focus_event_pending()) host.drop_pending();
     host.trace("Force GET-NEXT           (From/To) ", cached_last, hint_end);
     cache_request(host, cached_last, hint_end);
     return true;

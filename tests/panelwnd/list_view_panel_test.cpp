@@ -208,6 +208,16 @@ protected:
         win::GlobalFree(block);
         return text;
     }
+    // The focus event 8901 pending as the window manager leaves it for `panel`'s window.
+    void focus_event_from(Panel& panel) {
+        qv::wm::PendingEvent& pending = global().pending;
+        pending.window.set(panel.control().window.get());
+        pending.message.set(qv::wm::WM_USER_RETURN_EVENT);
+        pending.event.set(qv::panel::kEventFocus);
+        pending.event_type.set(qv::wm::kTypeInternal);
+        pending.cell.set(1);
+        pending.working_set.set(0);
+    }
     void set_application_key(Panel& main) {
         auto& p4 = qv::record_at<Panel4>(main.items.panel4.data());
         p4.registry_name1.set("ACME");
@@ -510,7 +520,7 @@ TEST_F(ListViewPanelTest, AProgramAnsweringAlikeGetsTheBoxAtTheSeventhGetNext) {
     call(o.panel, kActionClose);
 }
 
-TEST_F(ListViewPanelTest, APreloadListIsLoadedWithoutInputAndAReloadStartsAfresh) {
+TEST_F(ListViewPanelTest, APreloadListIsLoadedWithoutInputPastAFocusEventAndAReloadStartsAfresh) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
     Orders o('P');
@@ -518,12 +528,31 @@ TEST_F(ListViewPanelTest, APreloadListIsLoadedWithoutInputAndAReloadStartsAfresh
     program.count = 95;
     program.fill(o, 0, 9);
     script("");
+    call(o.panel, kActionDisplay);
+    ASSERT_EQ(o.panel.event(), 500);
+    program.answer(o, o.panel.event());
+    // A focus event pending from another window (the frame's, a closed
+    // panel's) gives way to the next request.
+    focus_event_from(main);
     run(o, program);
     ASSERT_FALSE(program.log.empty());
     for (const std::string& line : program.log) EXPECT_EQ(line.substr(0, 9), "GET-NEXT ") << line;
     win::HWND list = control(o);
     EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0), 95) << "the whole list, no input";
     EXPECT_EQ(cell_text(list, 94, 0), "Name 00095");
+    // Loaded to the end, the list asks for nothing more: the focus event goes
+    // its usual way to the window manager.
+    auto focus_lines = [&] {
+        size_t n = 0;
+        for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
+            n += line.find("KillFocus") != std::string::npos;
+        return n;
+    };
+    const size_t focus_before = focus_lines();
+    focus_event_from(main);
+    script("");
+    call(o.panel, kActionDisplay);
+    EXPECT_GT(focus_lines(), focus_before) << "the focus event is not dropped";
 
     // Reload: the program's own batch replaces the list.
     o.at(0)[0] = 'R';

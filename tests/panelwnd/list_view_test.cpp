@@ -37,6 +37,7 @@ struct FakeHost final : Host {
     }
     bool event_pending() override { return pending != 0; }
     bool pending_is(int32_t event) override { return pending == event; }
+    bool focus_event_pending() override { return pending == 8901; }
     void drop_pending() override { pending = 0; }
     void warn(std::string_view text) override { warnings.emplace_back(text); }
     void set_item_count(int32_t count) override { item_count = count; }
