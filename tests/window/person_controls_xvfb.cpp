@@ -706,9 +706,11 @@ TEST(PersonBars, ToolbarButtonsTakeClicks) {
         g_heard.clear();
         auto done = [&] { return std::find(g_heard.begin(), g_heard.end(), Heard{0, kFaceClicked}) != g_heard.end(); };
         ASSERT_TRUE(person_steps(c.steps(bar) + click_at(at(top, 440, 300)), home.dir.path(), done));
+        // The buttons' commands; a tip asking for its text, where the mouse
+        // happened to rest long enough (as it does on a loaded machine), is none.
         std::vector<Heard> commands;
         for (const Heard& h : g_heard)
-            if (h.id >= kNew && h.id <= kSave) commands.push_back(h);
+            if (h.id >= kNew && h.id <= kSave && h.code != static_cast<int>(TTN_NEEDTEXTA)) commands.push_back(h);
         EXPECT_EQ(commands, c.told);
         save_picture(top, c.name);
         DestroyWindow(top);
