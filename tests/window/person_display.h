@@ -165,6 +165,10 @@ inline bool finished(std::future<RunResult>& xdotool) {
 // Longer than any run of on_display (80 s at most to focus, 120 s for the steps).
 inline constexpr std::chrono::seconds kXdotoolBound{240};
 
+// The bound on a program that the person's steps end: only against a
+// hang, so as long as xdotool may take with them.
+inline std::string program_bound() { return std::to_string(kXdotoolBound.count()); }
+
 // How long the program may take to handle what xdotool has done, once it
 // is done: a step that went astray fails the test instead of hanging it.
 inline constexpr std::chrono::seconds kHandledWithin{60};
