@@ -10,6 +10,7 @@
 // xvfb-controls-<case>.png. Run by ctest on a virtual X server
 // (QV_TEST_XVFB=1); skipped anywhere else.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -706,9 +707,11 @@ TEST(PersonBars, ToolbarButtonsTakeClicks) {
         g_heard.clear();
         auto done = [&] { return std::find(g_heard.begin(), g_heard.end(), Heard{0, kFaceClicked}) != g_heard.end(); };
         ASSERT_TRUE(person_steps(c.steps(bar) + click_at(at(top, 440, 300)), home.dir.path(), done));
+        // The buttons' commands; a tip asking for its text, where the mouse
+        // happened to rest long enough (as it does on a loaded machine), is none.
         std::vector<Heard> commands;
         for (const Heard& h : g_heard)
-            if (h.id >= kNew && h.id <= kSave) commands.push_back(h);
+            if (h.id >= kNew && h.id <= kSave && h.code != static_cast<int>(TTN_NEEDTEXTA)) commands.push_back(h);
         EXPECT_EQ(commands, c.told);
         save_picture(top, c.name);
         DestroyWindow(top);
@@ -920,36 +923,48 @@ RunResult run_with_person(const std::filesystem::path& dir, const std::string& s
     const std::filesystem::path program = build_cobol(dir, "ctrlrun", source, {"qv32"});
     EXPECT_FALSE(program.empty());
     if (program.empty()) return {};
-    auto person_run = std::async(std::launch::async, [&home, groups, returns_before_close, first]() mutable {
+    // The person waits for what the program shows before each step, for as
+    // long as xdotool may take, and gives up only once the program has ended.
+    std::atomic<bool> ended{false};
+    const auto waits_for = [&ended](const std::function<bool()>& shown) {
+        const auto until = std::chrono::steady_clock::now() + kXdotoolBound;
+        while (!shown()) {
+            if (ended || std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    };
+    const auto returned = [&home](int times) { return [&home, times] { return panel_returns(home) >= times; }; };
+    auto person_run = std::async(std::launch::async, [&, groups]() mutable {
         RunResult taken;
         if (first) {
             // The picture, once it is written whole.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
             qvplat::image::Image shot;
-            while (shot.width == 0 && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waits_for([&] {
                 if (std::filesystem::exists(home.shown())) shot = read_png(home.shown().string());
-            }
+                return shot.width != 0;
+            });
             groups.insert(groups.begin(), first(shot));
         }
         for (size_t k = 0; k < groups.size(); ++k) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-            while (panel_returns(home) < static_cast<int>(k) && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!waits_for(returned(static_cast<int>(k)))) {
+                taken = {-1, "", "the program did not come back for the next keys"};
+                break;
+            }
             taken = person_when(home.shown(), groups[k], home.dir.path()).get();
             if (taken.exit_code != 0) break;
         }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (panel_returns(home) < returns_before_close && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        on_display(keys({"alt+F4"}), home.dir.path());
+        if (taken.exit_code == 0 && !waits_for(returned(returns_before_close)))
+            taken = {-1, "", "the program did not come back before Alt+F4"};
+        if (!ended) on_display(keys({"alt+F4"}), home.dir.path());
         return taken;
     });
-    const RunResult r = run({"/usr/bin/timeout", "60", program.string()},
+    const RunResult r = run({"/usr/bin/timeout", program_bound(), program.string()},
                             {{"QV_HOME", home.dir.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
                              {"QV", "\x01"}, {"QV_32L", "\x01"}},
                             dir);
-    EXPECT_EQ(person_run.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ended = true;
+    EXPECT_EQ(person_run.wait_for(kXdotoolBound), std::future_status::ready);
     const RunResult xdotool = person_run.get();
     EXPECT_EQ(xdotool.exit_code, 0) << xdotool.err;
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;

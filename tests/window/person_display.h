@@ -162,16 +162,34 @@ inline bool finished(std::future<RunResult>& xdotool) {
     return xdotool.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
 }
 
-// Runs the loop while xdotool takes `steps`, then on until `done()` holds
-// (at most 20 s in all). False when xdotool failed.
+// Longer than any run of on_display (80 s at most to focus, 120 s for the steps).
+inline constexpr std::chrono::seconds kXdotoolBound{240};
+
+// The bound on a program that the person's steps end: only against a
+// hang, so as long as xdotool may take with them.
+inline std::string program_bound() { return std::to_string(kXdotoolBound.count()); }
+
+// How long the program may take to handle what xdotool has done, once it
+// is done: a step that went astray fails the test instead of hanging it.
+inline constexpr std::chrono::seconds kHandledWithin{60};
+
+// Runs the loop while xdotool takes `steps`, then on until `done()` holds.
+// The person's input reaches the program only while its loop reads the
+// display, so the loop turns for as long as xdotool runs (xdotool bounds
+// itself; on a loaded machine it alone can take longer than any fixed
+// bound), and the bound on `done()` counts from there. False, and a
+// failure, when xdotool failed or `done()` never held: a step left unread
+// would otherwise reach whatever the test does next.
 template <typename Done>
 bool person_steps(const Steps& steps, const std::filesystem::path& dir, Done done, win::HWND dialog = 0) {
     auto xdotool = std::async(std::launch::async, [steps, dir] { return on_display(steps, dir); });
-    pump_until([&] { return finished(xdotool) && done(); }, std::chrono::seconds(20), nullptr, dialog);
-    EXPECT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    pump_until([&] { return finished(xdotool); }, kXdotoolBound, nullptr, dialog);
+    pump_until(done, kHandledWithin, nullptr, dialog);
     const RunResult r = xdotool.get();
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    return r.exit_code == 0;
+    const bool handled = done();
+    EXPECT_TRUE(handled) << "the person's steps were taken but never handled as awaited";
+    return r.exit_code == 0 && handled;
 }
 
 // The screen as the person sees it, saved as a PNG at `path`.

@@ -224,10 +224,10 @@ struct WhileUp {
     const char* name = "";
     Steps (*first)() = at_the_window_beneath;  // the person's steps while the box runs
     int clicks = kClicksOnOwner;                // how many of them are presses on the window beneath
-    Steps answer;
+    Steps (*answer)() = nullptr;                // what ends the box
     int stage = 0;
     std::future<RunResult> xdotool;
-    std::chrono::steady_clock::time_point since;
+    std::chrono::steady_clock::time_point taken;  // when xdotool was done with the steps of this stage
     // Seen once the person's clicks and keys on the window beneath were handled.
     HWND box = 0, active = 0, focus = 0;  // the box, and what was active and focused
     std::string focus_text, second_text;
@@ -257,17 +257,23 @@ void while_up(HWND, UINT, uintptr_t, DWORD) {
         const Steps steps = u.first();
         const std::filesystem::path dir = qvplat::get_env("QV_HOME").value_or(".");
         u.xdotool = std::async(std::launch::async, [steps, dir] { return on_display(steps, dir); });
-        u.since = std::chrono::steady_clock::now();
         u.stage = 1;
         return;
     }
+    // The steps reach the box's loop only while it turns: each stage waits
+    // for xdotool to be done with them (it bounds itself), then for them
+    // to be handled, within a bound that counts from there.
+    if (u.taken == std::chrono::steady_clock::time_point{}) {
+        if (!finished(u.xdotool)) return;
+        u.taken = std::chrono::steady_clock::now();
+    }
+    const bool late = std::chrono::steady_clock::now() - u.taken > kHandledWithin;
     if (u.stage == 1) {
-        // Ready when xdotool is done and every click on the window beneath
-        // has been handled (each beeps); the wait is bounded so that a
-        // click that went astray fails the test instead of hanging it.
-        const bool late = std::chrono::steady_clock::now() - u.since > std::chrono::seconds(20);
-        if (!late && !(finished(u.xdotool) && beeps() >= u.clicks)) return;
-        if (finished(u.xdotool)) u.first_steps = u.xdotool.get();
+        // Ready once every click on the window beneath has been handled
+        // (each beeps); a click that went astray fails the test instead
+        // of hanging it.
+        if (!late && beeps() < u.clicks) return;
+        u.first_steps = u.xdotool.get();
         u.beeps = beeps();
         u.active = active;
         u.focus = GetFocus();
@@ -277,16 +283,16 @@ void while_up(HWND, UINT, uintptr_t, DWORD) {
         u.owner_enabled = IsWindowEnabled(g_owner.window) != 0;
         u.box_over_other = g_other && above(u.box, g_other);
         u.pictured = save_screen(std::string("xvfb-modal-") + u.name + ".png");
-        const Steps answer = u.answer;
+        const Steps answer = u.answer();
         const std::filesystem::path dir = qvplat::get_env("QV_HOME").value_or(".");
         u.xdotool = std::async(std::launch::async, [answer, dir] { return on_display(answer, dir); });
-        u.since = std::chrono::steady_clock::now();
+        u.taken = {};
         u.stage = 2;
         return;
     }
     // An answer that went astray ends the box, so that the test fails
     // instead of hanging.
-    if (u.stage == 2 && std::chrono::steady_clock::now() - u.since > std::chrono::seconds(20) && IsWindow(u.box)) {
+    if (u.stage == 2 && late && IsWindow(u.box)) {
         ADD_FAILURE() << "the person's answer did not end the box";
         EndDialog(u.box, -2);
     }
@@ -297,22 +303,22 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
     struct Case {
         const char* name;
         std::function<intptr_t(HWND)> run;
-        Steps answer;               // what ends the box
+        Steps (*answer)();          // what ends the box, once it is up
         intptr_t result;            // what the box answers
         const char* focus_text;     // the text of what has the focus in the box
     };
     const Case cases[] = {
         // Alt+F4 after a click on the window beneath closes the box (as OK).
         {"message-box", [](HWND o) { return MessageBoxA(o, "Saved.", "Box", MB_OK); },
-         click_at(centre(g_owner.first)) + keys({"alt+F4"}), IDOK, "OK"},
+         [] { return click_at(centre(g_owner.first)) + keys({"alt+F4"}); }, IDOK, "OK"},
         // A task-modal box without an owner keeps the person out of every
         // window of its thread; Enter is OK.
         {"task-modal-box", [](HWND) { return MessageBoxA(0, "Saved.", "Box", MB_OK | MB_TASKMODAL); },
-         keys({"Return"}), IDOK, "OK"},
+         [] { return keys({"Return"}); }, IDOK, "OK"},
         // The keys typed went into the dialog's own field; Enter is OK.
-        {"dialog", run_dialog, keys({"Return"}), IDOK, "zz"},
+        {"dialog", run_dialog, [] { return keys({"Return"}); }, IDOK, "zz"},
         // The page's field has the keys; Alt+F4 cancels the sheet.
-        {"sheet", run_sheet, click_at(centre(g_owner.first)) + keys({"alt+F4"}), 0, "zz"},
+        {"sheet", run_sheet, [] { return click_at(centre(g_owner.first)) + keys({"alt+F4"}); }, 0, "zz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,7 +333,7 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         const intptr_t result = c.run(owner);
         KillTimer(0, timer);
         ASSERT_EQ(up.stage, 2);
-        ASSERT_EQ(up.xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        ASSERT_EQ(up.xdotool.wait_for(kXdotoolBound), std::future_status::ready);
         up.answer_steps = up.xdotool.get();
         EXPECT_EQ(up.first_steps.exit_code, 0) << up.first_steps.err;
         EXPECT_EQ(up.answer_steps.exit_code, 0) << up.answer_steps.err;
@@ -382,13 +388,13 @@ TEST(PersonModal, AClickOnTheWindowBeneathBringsItsBoxBackToTheFront) {
     up.name = "box-back";
     up.first = away_and_back;
     up.clicks = 2;
-    up.answer = keys({"Return"});
+    up.answer = [] { return keys({"Return"}); };
     g_up = &up;
     const uintptr_t timer = SetTimer(0, 0, 20, qvplat::timer_procedure_token(while_up));
     EXPECT_EQ(run_dialog(owner), IDOK);
     KillTimer(0, timer);
     ASSERT_EQ(up.stage, 2);
-    ASSERT_EQ(up.xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(up.xdotool.wait_for(kXdotoolBound), std::future_status::ready);
     EXPECT_EQ(up.first_steps.exit_code, 0) << up.first_steps.err;
     EXPECT_EQ(up.xdotool.get().exit_code, 0);
     EXPECT_EQ(up.beeps, 2);

@@ -190,7 +190,7 @@ TEST(PersonWizardExample, ByKeysAlone) {
     ASSERT_FALSE(program.empty());
     auto xdotool = qvtest::person(
         keys({"alt+n", "alt+n", "Return", "H", "i", "ctrl+Tab", "Return", "Escape", "alt+F4"}), home);
-    const qvtest::RunResult r = qvtest::run({"/usr/bin/timeout", "30", program.string()},
+    const qvtest::RunResult r = qvtest::run({"/usr/bin/timeout", qvtest::program_bound(), program.string()},
                                             {{"QV_HOME", home.dir.path().string()}, {"QV_HEADLESS", "\x01"},
                                              {"QV_SCREEN", "\x01"}, {"QV", "\x01"}, {"QV_20P00", "\x01"}},
                                             work.path());
