@@ -101,6 +101,10 @@ void FitPhase::unit_test(int16_t unit_no) {
             if (first_kind_ == '2' || first_kind_ == '4') d += first_value_ - 1;
             if (report_.variable_last_detail == '0' || group_.group_limit_given != '0') {
                 count_setting(group_.group_limit.get() - d, false);
+            } else if (type == 3 && report_.footing_plus == '0') {
+                // A control footing ends at an absolute FOOTING whatever
+                // line the LAST DETAIL item names.
+                count_setting(report_.footing.get() - d, false);
             } else {
                 line("MOVE ");
                 stored_part(report_.last_detail.get());

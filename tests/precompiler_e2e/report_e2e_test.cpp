@@ -241,6 +241,8 @@ const char* const kCases[] = {
     "last_detail_item",
     // The same on a shorter page (below).
     "last_detail_short_page",
+    // The same with a conditional footing line (below).
+    "last_detail_present_footing",
     // The same with a relative PAGE FOOTING, which starts after FOOTING.
     "last_detail_page_footing",
     // A file with a page buffer: SET LINE and SET COLUMN lay lines beside
@@ -494,6 +496,12 @@ const Variant kVariants[] = {
     // new page and the control footing follows it there.
     {"last_detail_short_page", "last_detail_item", "PAGE LIMIT 20\n           HEADING 1\n           FIRST DETAIL 2",
      "PAGE LIMIT 12\n           HEADING 1\n           FIRST DETAIL 3"},
+    // The same page with the control footing's second line under PRESENT
+    // WHEN: the fit test computed at run time still ends the footing at
+    // FOOTING 10, not at the item's line plus FOOTING.
+    {"last_detail_present_footing", "last_detail_item", "LINE PLUS 1.\n             03  COLUMN 1  PIC X(3) VALUE \"TWO\"",
+     "LINE PLUS 1 PRESENT WHEN W-N > 0.\n             03  COLUMN 1  PIC X(3) VALUE \"TWO\"", nullptr, nullptr,
+     "last_detail_item"},
     // No component separator: every occurrence is followed by the element
     // separator, and the OCCURS DEPENDING drops what lies beyond its count.
     {"edi_elements", "edi_segments", "NEWLINE \"*\" \":\"", "NEWLINE \"*\""},
