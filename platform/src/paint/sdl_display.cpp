@@ -27,7 +27,7 @@ struct Sdl {
     X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)                  \
     X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_WaitEventTimeout)   \
     X(SDL_PollEvent) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetMouseState) X(SDL_SetClipboardText)    \
-    X(SDL_GetClipboardText) X(SDL_free) X(SDL_SetHint)
+    X(SDL_GetClipboardText) X(SDL_free) X(SDL_SetHint) X(SDL_PeepEvents)
 #define QV_SDL_POINTER(name) decltype(&::name) name = nullptr;
     QV_SDL_FUNCTIONS(QV_SDL_POINTER)
 #undef QV_SDL_POINTER
@@ -128,6 +128,21 @@ void each_code_page_byte(const char* text, Out out) {
     }
 }
 
+// The modifier state bit of a modifier key, 0 for any other key.
+uint16_t modifier_bit(SDL_Scancode key) {
+    switch (key) {
+    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+    case SDL_SCANCODE_LALT: return KMOD_LALT;
+    case SDL_SCANCODE_RALT: return KMOD_RALT;
+    case SDL_SCANCODE_LGUI: return KMOD_LGUI;
+    case SDL_SCANCODE_RGUI: return KMOD_RGUI;
+    default: return 0;
+    }
+}
+
 MouseButton mouse_button(uint8_t button) {
     if (button == SDL_BUTTON_RIGHT) return MouseButton::Right;
     if (button == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
@@ -188,15 +203,42 @@ private:
         sdl_.SDL_RenderPresent(renderer_);
     }
 
+    // When the window gets the focus, SDL presses every modifier key the
+    // keyboard holds at that moment, ahead of the keys still queued. A
+    // person typing ahead ("a b c" then Ctrl+O) would have Ctrl pressed
+    // before the letters and lose them. Such a press is left out when the
+    // key's own press is still in the queue; that press then counts as the
+    // first, not as a repeat. A modifier held since before the focus came
+    // has no press queued and stays pressed.
+    bool reconciled_press(const SDL_KeyboardEvent& key) {
+        const uint16_t bit = modifier_bit(key.keysym.scancode);
+        if (!focus_gained_ || bit == 0 || key.type != SDL_KEYDOWN || key.repeat) return false;
+        SDL_Event queued[256];
+        const int count = sdl_.SDL_PeepEvents(queued, 256, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+        for (int i = 0; i < count; ++i) {
+            if (queued[i].key.keysym.scancode == key.keysym.scancode) {
+                pressed_later_ |= bit;
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool deliver(const SDL_Event& e) {
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             uint32_t vk = virtual_key(e.key.keysym.sym);
             if (vk == 0) return false;
+            if (reconciled_press(e.key)) return false;
+            const uint16_t bit = modifier_bit(e.key.keysym.scancode);
+            if (bit == 0) focus_gained_ = false;
             bool down = e.type == SDL_KEYDOWN;
-            sink_.key(vk, down, down && e.key.repeat);
-            if (uint8_t ch = down ? control_character(e.key.keysym.sym, e.key.keysym.mod) : 0) sink_.character(ch);
+            bool repeat = down && e.key.repeat && !(pressed_later_ & bit);
+            pressed_later_ &= static_cast<uint16_t>(~bit);
+            sink_.key(vk, down, repeat);
+            const uint16_t mod = e.key.keysym.mod & static_cast<uint16_t>(~pressed_later_);
+            if (uint8_t ch = down ? control_character(e.key.keysym.sym, mod) : 0) sink_.character(ch);
             return true;
         }
         case SDL_TEXTINPUT:
@@ -227,6 +269,7 @@ private:
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_gained_ = true;
             if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
             sink_.close_requested();
             return true;
@@ -242,6 +285,8 @@ private:
     InputSink& sink_;
     std::vector<uint32_t> shown_;   // the pixels last uploaded
     std::optional<Point> pointer_;  // where the events taken so far left the pointer
+    bool focus_gained_ = false;     // no key but modifiers taken since the window got the focus
+    uint16_t pressed_later_ = 0;    // modifiers whose press at the focus was left out for their queued one
 };
 
 }  // namespace
