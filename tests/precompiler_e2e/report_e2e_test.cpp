@@ -1000,7 +1000,7 @@ TEST_F(Precompiled, OverlappingRepeatedValuesAreDiagnosed) {
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
     EXPECT_EQ(r.err.find("internal"), std::string::npos) << r.err;
     const std::string generated = qvtest::read_file(dir / "overlap.cbl");
-    EXPECT_NE(generated.find("R--GR17U2 REDEFINES"), std::string::npos) << generated;
+    EXPECT_NE(generated.find("R--GR000017U2 REDEFINES"), std::string::npos) << generated;
 }
 
 // A second reading of the sums: cobc's own report writer on the original
@@ -1430,6 +1430,16 @@ TEST_F(Precompiled, ReportsOfOneShapeKeepOneCopyOfTheirProcedures) {
         if (line.size() > 12 && line.compare(0, 10, "       R--") == 0 && line.compare(line.size() - 4, 4, "DE1.") == 0)
             ++detail_procedures;
     EXPECT_EQ(detail_procedures, 2);
+}
+
+// A line's redefinition layer is named by the line's source line as six
+// digits (the line entry of source line 56 here) and compiles.
+TEST_F(Precompiled, RedefinitionLayerIsNamedByItsLineAsSixDigits) {
+    fs::copy_file(cases / "relative_occurrences.cob", dir / "relative_occurrences.cob");
+    ASSERT_EQ(ybrw("relative_occurrences").exit_code, 0);
+    const std::string generated = qvtest::read_file(dir / "relative_occurrences.cbl");
+    EXPECT_NE(generated.find("04  R--GR000056U1 REDEFINES R--FDL27."), std::string::npos) << generated;
+    EXPECT_EQ(cobc({"-x", "-I", support.string()}, "relative_occurrences.cbl").exit_code, 0);
 }
 
 TEST_F(Precompiled, RepeatedGroupHandsTheRoutineItsRepeatControl) {

@@ -234,6 +234,14 @@ void DataPhase::named_one_field_line() {
     more("%P X(4) VALUE SPACES.");
 }
 
+// The line's source line as six digits: the redefinition layers of a line
+// are named by it.
+void DataPhase::line_identifier() {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06d", static_cast<int>(line_.identifier));
+    more(digits);
+}
+
 void DataPhase::line_name() {
     if (line_.copy > 1) {
         more("%UFDL%SJ");
@@ -323,13 +331,13 @@ void DataPhase::write_line_items() {
         }
     } else {
         area_b("  04  %UGR");
-        number(line_.identifier);
+        line_identifier();
         more("U");
         number(line_.layer);
         more(" REDEFINES ");
         if (opt_.redefinition_target == '0' && line_.layer > 1) {
             more("%UGR");
-            number(line_.identifier);
+            line_identifier();
             more("U");
             number(line_.layer - 1);
         } else {

@@ -142,6 +142,7 @@ private:
     void open_line_record();
     void control_words();
     void named_one_field_line();
+    void line_identifier();
     void line_name();
     void pad_record(bool between_copies);
     void defer_to_next_layer();
