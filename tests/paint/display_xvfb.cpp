@@ -29,7 +29,7 @@ struct RecordingSink : InputSink {
     void key(uint32_t vk, bool down, bool) override { (down ? keys_down : keys_up).push_back(vk); }
     void character(uint8_t ch) override { characters.push_back(static_cast<char>(ch)); }
     void mouse_move(Point) override {}
-    void mouse_button(MouseButton button, bool down, Point at) override {
+    void mouse_button(MouseButton button, bool down, Point at, uint32_t) override {
         if (down) clicks.push_back({button, at});
     }
     void mouse_wheel(int32_t, Point) override {}

@@ -305,6 +305,62 @@ TEST(WindowDisplay, AClickOnADisabledWindowLeavesTheWaitingDialogOnTop) {
     DestroyWindow(blocked);
 }
 
+// Left presses a window of a class with double clicks (CS_DBLCLKS) took.
+int g_presses = 0, g_double_clicks = 0;
+
+LRESULT counting_window(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONDOWN) ++g_presses;
+    if (m == WM_LBUTTONDBLCLK) ++g_double_clicks;
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+// A double click is two presses the person made in quick succession, however
+// late the program takes them: the program does not wait for input while
+// the person clicks, and takes both presses at once afterwards. Presses made
+// apart stay two clicks; presses made quickly are a double click.
+TEST(WindowDisplay, ADoubleClickIsJudgedByWhenThePersonPressedNotWhenTheProgramTookThePresses) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("click-times");
+    WNDCLASSEX c{};
+    c.cbSize.set(sizeof c);
+    c.style.set(0x0008);
+    c.lpfnWndProc.set(qvplat::procedure_token(counting_window));
+    c.lpszClassName.set(address(low_text("Counted")));
+    ASSERT_NE(RegisterClassExA(&c), 0);
+    HWND counted = CreateWindowExA(0, "Counted", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
+    SetTimer(0, 0, 20, 0);
+    const std::vector<std::string> at = {"mousemove", "--window", "%1", "200", "200"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> clicks;
+        int presses, double_clicks;
+    } cases[] = {
+        {"apart", {"click", "1", "sleep", "1", "click", "1"}, 2, 0},
+        {"quick", {"click", "--repeat", "2", "--delay", "60", "1"}, 1, 1},
+    };
+    MSG m{};
+    auto pump_until = [&](std::chrono::seconds most, auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + most;
+        while (!done() && std::chrono::steady_clock::now() < deadline && GetMessageA(&m, 0, 0, 0)) DispatchMessageA(&m);
+    };
+    const fs::path shown = home.dir.path() / "snapshots" / "click-times.png";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g_presses = g_double_clicks = 0;
+        std::vector<std::string> steps = at;
+        steps.insert(steps.end(), k.clicks.begin(), k.clicks.end());
+        auto xdotool = person(steps, home);
+        pump_until(std::chrono::seconds(20), [&] { return fs::exists(shown); });
+        // Busy while the person clicks: no input is taken until xdotool is done.
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        pump_until(std::chrono::seconds(20), [&] { return g_presses + g_double_clicks >= 2; });
+        EXPECT_EQ(g_presses, k.presses);
+        EXPECT_EQ(g_double_clicks, k.double_clicks);
+    }
+    DestroyWindow(counted);
+}
+
 // The orders example at the display: MAIN, disabled while the ORDER popup
 // waits, is clicked first, on its File menu and in its client area: no menu
 // opens, and ORDER stays above it and takes the next click, on its OK button (at (165,171) on a screen of 1024x768), whose event the

@@ -66,7 +66,9 @@ public:
     // of the system code page; it follows the key-down that typed it.
     virtual void character(uint8_t ch) = 0;
     virtual void mouse_move(Point at) = 0;
-    virtual void mouse_button(MouseButton button, bool down, Point at) = 0;
+    // A button went down or up; `time_ms` is when, in milliseconds of the
+    // display's own clock (only the difference of two presses counts).
+    virtual void mouse_button(MouseButton button, bool down, Point at, uint32_t time_ms) = 0;
     // Wheel turns in notches (positive away from the user).
     virtual void mouse_wheel(int32_t notches, Point at) = 0;
     // The person closed the display window.

@@ -4,6 +4,7 @@
 // loaded when the first display opens, so that headless runs never load it
 // and the many libraries it brings.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ struct Sdl {
     X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)                  \
     X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_WaitEventTimeout)   \
     X(SDL_PollEvent) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetMouseState) X(SDL_SetClipboardText)    \
-    X(SDL_GetClipboardText) X(SDL_free) X(SDL_SetHint) X(SDL_PeepEvents)
+    X(SDL_GetClipboardText) X(SDL_free) X(SDL_SetHint) X(SDL_PeepEvents) X(SDL_EventState)
 #define QV_SDL_POINTER(name) decltype(&::name) name = nullptr;
     QV_SDL_FUNCTIONS(QV_SDL_POINTER)
 #undef QV_SDL_POINTER
@@ -206,22 +207,37 @@ private:
     // When the window gets the focus, SDL presses every modifier key the
     // keyboard holds at that moment, ahead of the keys still queued. A
     // person typing ahead ("a b c" then Ctrl+O) would have Ctrl pressed
-    // before the letters and lose them. Such a press is left out when the
-    // key's own press is still in the queue; that press then counts as the
-    // first, not as a repeat. A modifier held since before the focus came
-    // has no press queued and stays pressed.
+    // before the letters and lose them. Such a press is told by what SDL
+    // makes of the key's own press, still queued: a repeat, since SDL holds
+    // the key down already. It is left out, and that press counts as the
+    // first. A modifier held since before the focus came has no press
+    // queued and stays pressed; a real press is followed by its release.
     bool reconciled_press(const SDL_KeyboardEvent& key) {
         const uint16_t bit = modifier_bit(key.keysym.scancode);
         if (!focus_gained_ || bit == 0 || key.type != SDL_KEYDOWN || key.repeat) return false;
         SDL_Event queued[256];
-        const int count = sdl_.SDL_PeepEvents(queued, 256, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+        const int count = sdl_.SDL_PeepEvents(queued, 256, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP);
         for (int i = 0; i < count; ++i) {
-            if (queued[i].key.keysym.scancode == key.keysym.scancode) {
-                pressed_later_ |= bit;
-                return true;
-            }
+            const SDL_KeyboardEvent& next = queued[i].key;
+            if (next.keysym.scancode != key.keysym.scancode) continue;
+            if (next.type != SDL_KEYDOWN || !next.repeat) return false;
+            pressed_later_ |= bit;
+            return true;
         }
         return false;
+    }
+
+    // SDL stamps an event with the time it read it, which is late when the
+    // program was busy; the X server's own time of a button event (handed on
+    // just before SDL's event for it) is when the person pressed.
+    void note_server_time(const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (message.subsystem != SDL_SYSWM_X11) return;
+        const XEvent& x = message.msg.x11.event;
+        if (x.type == ButtonPress || x.type == ButtonRelease) server_time_ = static_cast<uint32_t>(x.xbutton.time);
+#else
+        (void)message;
+#endif
     }
 
     bool deliver(const SDL_Event& e) {
@@ -248,11 +264,17 @@ private:
             pointer_ = Point{e.motion.x, e.motion.y};
             sink_.mouse_move(*pointer_);
             return true;
+        case SDL_SYSWMEVENT:
+            note_server_time(*e.syswm.msg);
+            return false;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             pointer_ = Point{e.button.x, e.button.y};
-            sink_.mouse_button(mouse_button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, *pointer_);
+            const uint32_t time = server_time_ ? *server_time_ : e.button.timestamp;
+            server_time_.reset();
+            sink_.mouse_button(mouse_button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, *pointer_, time);
             return true;
+        }
         case SDL_MOUSEWHEEL: {
             // The wheel turns where the pointer was when it turned: the
             // mouse state is where the pointer is after every event taken
@@ -287,6 +309,7 @@ private:
     std::optional<Point> pointer_;  // where the events taken so far left the pointer
     bool focus_gained_ = false;     // no key but modifiers taken since the window got the focus
     uint16_t pressed_later_ = 0;    // modifiers whose press at the focus was left out for their queued one
+    std::optional<uint32_t> server_time_;  // the X server's time of the button event SDL hands on next
 };
 
 }  // namespace
@@ -327,6 +350,7 @@ std::unique_ptr<Display> Display::open(const Screen& screen, InputSink& sink, co
         return result;
     }
     f.SDL_StartTextInput();
+    f.SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     auto display = std::make_unique<SdlDisplay>(f, window, renderer, texture, sink);
     display->present(screen);
     return display;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "qvplat/desktop_clipboard.h"
 #include "qvplat/display.h"
@@ -36,13 +37,14 @@ public:
     void mouse_move(paint::Point at) override {
         held_.push_back([this, at] { mouse(at, WM_MOUSEMOVE, keys()); });
     }
-    void mouse_button(paint::MouseButton button, bool down, paint::Point at) override {
+    void mouse_button(paint::MouseButton button, bool down, paint::Point at, uint32_t time_ms) override {
         UINT message = button == paint::MouseButton::Left    ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                        : button == paint::MouseButton::Right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                                                              : (down ? 0x0207u : 0x0208u);
         const bool left_down = down && button == paint::MouseButton::Left;
-        // Two presses are a double click by when they came, not when they are handled.
-        if (left_down && double_click(at)) message = WM_LBUTTONDBLCLK;
+        // Two presses are a double click by when the person made them, not
+        // when they are handled.
+        if (left_down && double_click(at, time_ms)) message = WM_LBUTTONDBLCLK;
         held_.push_back([this, at, message, button, down, left_down] {
             if (button == paint::MouseButton::Left) left_held_ = down;
             if (button == paint::MouseButton::Right) right_held_ = down;
@@ -80,15 +82,14 @@ private:
     bool left_held_ = false, right_held_ = false;  // as the events handed on left them
 
     // A second press soon after the first and near it is a double click.
-    bool double_click(paint::Point at) {
-        auto now = std::chrono::steady_clock::now();
-        bool twice = now - last_press_ < std::chrono::milliseconds(500) && std::abs(at.x - last_at_.x) <= 4 &&
+    bool double_click(paint::Point at, uint32_t time_ms) {
+        bool twice = last_press_ms_ && time_ms - *last_press_ms_ < 500 && std::abs(at.x - last_at_.x) <= 4 &&
                      std::abs(at.y - last_at_.y) <= 4;
-        last_press_ = twice ? std::chrono::steady_clock::time_point{} : now;
+        last_press_ms_ = twice ? std::nullopt : std::optional<uint32_t>(time_ms);
         last_at_ = at;
         return twice;
     }
-    std::chrono::steady_clock::time_point last_press_{};
+    std::optional<uint32_t> last_press_ms_;  // the last press that may begin a double click
     paint::Point last_at_{};
 
     // A press of the left button activates the top-level window under it
