@@ -339,7 +339,7 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
                           .value_traced = value_traced};
     if (masks::PreparedMask* prepared = prepared_mask(m, c.mask_number)) prepared->format(call);
     else masks::format(call);
-    if (!template_kind(kind))
+    if (!template_kind(kind) && tracing())
         trace("Num:(Masked/Raw/Current/Prev/Mask) ", {0, c.mask_number, previous_mask, mask_head(mask)});
     return std::string(text.data(), ::strnlen(text.data(), text.size()));
 }

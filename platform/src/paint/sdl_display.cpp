@@ -229,12 +229,15 @@ private:
 
     // SDL stamps an event with the time it read it, which is late when the
     // program was busy; the X server's own time of a button event (handed on
-    // just before SDL's event for it) is when the person pressed.
+    // just before SDL's event for it) is when the person pressed. Buttons 4
+    // to 7 are the wheel's turns, which SDL hands on as no button event.
     void note_server_time(const SDL_SysWMmsg& message) {
 #if defined(SDL_VIDEO_DRIVER_X11)
         if (message.subsystem != SDL_SYSWM_X11) return;
         const XEvent& x = message.msg.x11.event;
-        if (x.type == ButtonPress || x.type == ButtonRelease) server_time_ = static_cast<uint32_t>(x.xbutton.time);
+        const bool wheel = x.xbutton.button >= 4 && x.xbutton.button <= 7;
+        if ((x.type == ButtonPress || x.type == ButtonRelease) && !wheel)
+            server_time_ = static_cast<uint32_t>(x.xbutton.time);
 #else
         (void)message;
 #endif
