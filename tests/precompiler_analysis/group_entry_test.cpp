@@ -36,7 +36,7 @@ struct Case {
     std::vector<std::string> diagnostics;  // "line:number", in order
     std::string rd = kRd;
     // cobc accepts the source, yet the entry is in error here (noted in
-    // docs/DECISIONS.md).
+    // docs/decisions/09-scanning-and-analysis.md).
     bool cobc_differs = false;
 };
 

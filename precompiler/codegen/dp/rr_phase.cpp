@@ -89,7 +89,8 @@ void StatementRewriting::define_letters() {
     ch.define_letter('U', "R--");
     ch.define_letter('A', "CALL");
     // Support routines are COBOL programs of the run time: their names never
-    // begin with underscores here (see DECISIONS "Report support routines").
+    // begin with underscores here (see docs/decisions/11-code-generation.md,
+    // "Report support routines").
     ch.define_letter('X', standard_prefix ? "%Y" : "YBR");
 }
 
