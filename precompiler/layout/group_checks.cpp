@@ -180,6 +180,7 @@ void Phase::rounded_check(EntryRecord& e) {
     if (e.line_entry.get() > 0 && e.line_entry.get() <= lines.count()) line_kind = lines.read(e.line_entry.get()).line_kind;
     if (printable_kind && e.value_form != '0' && (e.column.get() != 0 || line_kind != '0' || e.data_name.get() == 0))
         return;
+    ch.set_line_from_record(e.entry_line.bytes);
     ch.diagnostic(256);
     e.rounded = '0';
 }

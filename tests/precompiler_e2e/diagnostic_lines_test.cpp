@@ -18,12 +18,16 @@ using Lines = std::vector<std::string>;
 
 // The program `id` with the report files' REPORT clause `reports`, the
 // REPORT SECTION `groups` (one line each, from area A on) and GENERATE of
-// each DETAIL named in `details`. W-A holds 1, the table W-F the numbers 11
-// to 99 by 11.
+// each DETAIL named in `details`, then the `statements` (one line each)
+// before the TERMINATEs. W-A holds 1, the table W-F the numbers 11 to 99 by
+// 11. The report file is LINE SEQUENTIAL unless `organization` says else.
 std::string program(const std::string& reports, const std::vector<std::string>& groups,
-                    const std::vector<std::string>& details) {
-    std::string text = qvtest::program_head("DIAGS", reports, "ORGANIZATION IS LINE SEQUENTIAL") +
+                    const std::vector<std::string>& details, const std::vector<std::string>& statements,
+                    const std::string& organization) {
+    std::string text = qvtest::program_head("DIAGS", reports,
+                                            organization.empty() ? "ORGANIZATION IS LINE SEQUENTIAL" : organization) +
                        "       01  W-A          PIC 99 VALUE 1.\n"
+                       "       01  W-H          PIC 9V9 VALUE 1.6.\n"
                        "       01  W-L          VALUE \"112233445566778899\".\n"
                        "           02  W-F      PIC 99 OCCURS 9.\n"
                        "       REPORT SECTION.\n";
@@ -32,6 +36,7 @@ std::string program(const std::string& reports, const std::vector<std::string>& 
             "           OPEN OUTPUT PRN.\n";
     for (const std::string& d : details) text += "           INITIATE R" + d.substr(1) + ".\n";
     for (const std::string& d : details) text += "           GENERATE " + d + ".\n";
+    for (const std::string& statement : statements) text += "           " + statement + "\n";
     for (const std::string& d : details) text += "           TERMINATE R" + d.substr(1) + ".\n";
     return text +
            "           CLOSE PRN.\n"
@@ -46,6 +51,8 @@ struct DiagnosticCase {
     const char* marker;  // the text of the line the diagnostics belong to
     Lines said;          // each after "<name>.cob:<line>: "
     Lines printed;       // the page, when ybrw ends with warnings only
+    Lines statements = {};          // after the GENERATEs
+    std::string organization = {};  // the report file's, when not LINE SEQUENTIAL
 };
 
 const DiagnosticCase kCases[] = {
@@ -275,6 +282,53 @@ const DiagnosticCase kCases[] = {
      "FUNCTION NOW",
      {"error: 228 FUNCTION layout on an entry without COLUMN"},
      {}},
+    // ROUNDED where it rounds nothing: dropped, said at its own entry (not
+    // at the entry before it), and the page prints.
+    {"rounded_value_item",
+     "REPORT IS R1",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "    02  COLUMN 5 PIC XX VALUE \"AB\" ROUNDED."},
+     {"D1"},
+     "VALUE \"AB\" ROUNDED",
+     {"warning: 256 ROUNDED applies only to a printed numeric item; dropped here, or kept for a SUM of data items"},
+     {"01  AB"}},
+    // A rounded SUM of a data item: said, and the total still added
+    // rounded: 1.6 into the whole-number counter twice gives 2, then 4.
+    {"rounded_sum_data_item",
+     "REPORT IS R1",
+     {"RD  R1 CONTROL IS FINAL.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.", "    02  COLUMN 1 PIC 999 SUM W-H ROUNDED."},
+     {"D1", "D1"},
+     "SUM W-H ROUNDED",
+     {"warning: 256 ROUNDED applies only to a printed numeric item; dropped here, or kept for a SUM of data items"},
+     {"01", "01", "004"}},
+    // SUM of report items that hold no number: each said for what it is.
+    {"sum_without_digits",
+     "REPORT IS R1",
+     {"RD  R1 CONTROL IS FINAL.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  T-N COLUMN 1 PIC XX VALUE \"AB\".",
+      "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.", "    02  COLUMN 1 PIC 999 SUM T-N."},
+     {"D1"},
+     "SUM T-N",
+     {"error: 167 summed item holds no digits: a SUM operand must be numeric"},
+     {}},
+    {"sum_without_content",
+     "REPORT IS R1",
+     {"RD  R1 CONTROL IS FINAL.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "    02  T-V COLUMN 5 PIC 99.", "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.", "    02  COLUMN 1 PIC 999 SUM T-V."},
+     {"D1"},
+     "SUM T-V",
+     {"error: 232 summed item has no SOURCE, SUM or VALUE to total"},
+     {}},
+    // SET COLUMN past the line limit is said as what it is.
+    {"set_column_beyond_limit",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20 LINE LIMIT 40.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A."},
+     {"D1"},
+     "SET COLUMN TO 200",
+     {"error: 283 SET value zero or negative, or beyond the page (LINE) or the line limit (COLUMN)"},
+     {},
+     {"SET COLUMN TO 200."},
+     "WITH PAGE BUFFER"},
 };
 
 class DiagnosticLines : public qvtest::Precompiled, public ::testing::WithParamInterface<DiagnosticCase> {
@@ -289,7 +343,7 @@ protected:
 TEST_P(DiagnosticLines, StandAtTheirEntryAndSayWhatIsWrong) {
     const DiagnosticCase& c = GetParam();
     const std::string name = c.name;
-    const std::string source = program(c.reports, c.groups, c.details);
+    const std::string source = program(c.reports, c.groups, c.details, c.statements, c.organization);
     int line = 0;
     const Lines lines = qvtest::lines_of(source);
     for (size_t i = 0; i < lines.size() && line == 0; ++i)
