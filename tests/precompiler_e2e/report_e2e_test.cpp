@@ -221,6 +221,9 @@ const char* const kCases[] = {
     // entry and on the 01 entry), inside OCCURS VARYING, and a repeated
     // line that is its group's first line.
     "line_lists", "occurs_lines",
+    // LINE and COLUMN lists on one elementary entry: every column of every
+    // line, absolute and relative.
+    "line_column_lists",
     // A LINE clause whose numbers repeat: equal numbers share their
     // positioning, each printing takes its own line.
     "equal_line_numbers",
