@@ -233,6 +233,9 @@ const char* const kCases[] = {
     // Operand lists over the places of a COLUMN clause: SOURCE lists one
     // per place and per occurrence, SUM clauses totalled place by place.
     "column_lists",
+    // SUM lists over a LINE list or a repeated line and a COLUMN list: one
+    // operand per place and per line, spread as a SOURCE list is.
+    "sum_line_lists",
     // The same over the places of an OCCURS with STEP: a SOURCE list one
     // per occurrence, SUM lists of one and of two operands per occurrence.
     "occurs_sums",
