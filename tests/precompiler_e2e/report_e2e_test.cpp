@@ -417,6 +417,9 @@ const char* const kCases[] = {
     // EDI: a WHEN choice without a holding alternative, a PRESENT WHEN field
     // absent.
     "edi_choices",
+    // EDI: a field repeated under PRESENT WHEN: an absent occurrence leaves
+    // with its separator, the next follows the last one printed.
+    "edi_present_occurs",
     // Final totals of a data item that a group footing also totals: taken
     // from the footing's counter only where that gives the same totals.
     "rolled_totals",
