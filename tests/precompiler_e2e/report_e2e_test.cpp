@@ -420,6 +420,9 @@ const char* const kCases[] = {
     // EDI: a field repeated under PRESENT WHEN: an absent occurrence leaves
     // with its separator, the next follows the last one printed.
     "edi_present_occurs",
+    // ERROR on fields of two DETAIL groups and inside a repeated line: each
+    // group declares its indicators, a table over the line's occurrences.
+    "error_groups",
     // Final totals of a data item that a group footing also totals: taken
     // from the footing's counter only where that gives the same totals.
     "rolled_totals",
