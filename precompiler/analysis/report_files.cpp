@@ -114,7 +114,9 @@ void ReportAnalysis::fd_entry() {
     ch_->take(1);
     f.fd_line.set(static_cast<int32_t>(ch_->line()));
     int clause = fd_clause_lookup();
+    long_fd_name_ = false;
     if (clause == kOther) {
+        long_fd_name_ = ch_->length() > 30;
         f.file_name.set(ch_->text().substr(0, 30));
         ch_->skip();
         if (ch_->is("IS")) ch_->skip();
@@ -192,11 +194,17 @@ void ReportAnalysis::fd_entry() {
                 if (dialect_refusal_) dialect_check(word);
                 ch_->set_position(after_);
                 if (f.first_report.get() != 0) duplicate(word);
+                // A report file is kept by its name, of at most 30 characters.
+                if (long_fd_name_) {
+                    long_name(static_cast<uint32_t>(f.fd_line.get()));
+                    long_fd_name_ = false;
+                }
                 ch_->look();
                 if (ch_->is("IS") || ch_->is("ARE")) ch_->take(1);
                 for (long n = 0; n < 100000 && fd_clause_lookup() == kOther; ++n) {
                     ch_->take(1);
                     std::string name(ch_->text());
+                    if (ch_->length() > 30) long_name(ch_->line());
                     if (ch_->length() <= 30 && find_report(name)) {
                         shared_report();
                     } else if (name == "ALL") {
@@ -612,10 +620,26 @@ void ReportAnalysis::read_file(int entry) {
     table(tcb_->report_files, ybtab::kRead);
 }
 
+// A report or report file named by more than 30 characters: the report
+// writer keeps such names in 30 characters, and a name cut short no longer
+// names what the program's own statements name. Refused at the name (the
+// line in hand is kept for what follows).
+void ReportAnalysis::long_name(uint32_t line) {
+    const uint32_t kept = ch_->line();
+    ch_->set_line(line);
+    ch_->diagnostic(421);
+    ch_->set_line(kept);
+}
+
 void ReportAnalysis::report_name_step() {
     if (trace_level() > '1') trace("RK:REPORT " + std::string(common_->text_field.view()));
     consume();
     std::string name = token_;
+    if (name.size() > 30) {
+        long_name(ch_->line());
+        // The FD's REPORT clause filed it under its first 30 characters.
+        name = name.substr(0, 30);
+    }
     if (!find_report(name)) {
         report().report_name.set(name.substr(0, 30));
         clear_report_record();
