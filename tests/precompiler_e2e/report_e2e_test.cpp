@@ -53,6 +53,9 @@ const char* const kCases[] = {
     "nested_global_handler",
     // A GLOBAL report file with a handler, opened by a contained program.
     "global_handler",
+    // The same opened and closed by one OPEN and one CLOSE beside an
+    // ordinary GLOBAL file, which keeps its verb and mode.
+    "global_open_beside",
     // A GLOBAL report's requests from two contained programs: DETAIL
     // groups, a control break, a USE GLOBAL procedure, summary GENERATE.
     "global_requests",
