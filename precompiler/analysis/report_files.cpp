@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -403,7 +404,11 @@ void ReportAnalysis::select_entry(int ordinal) {
                     if (state_->target_kind == '3') external = true;
                 }
                 ch_->take(1);
-            } else if (state_->target_kind == '3') {
+            } else if (state_->target_kind == '3' || condition_names().data_name(ch_->text())) {
+                // A data item of the program (declared before the REPORT
+                // SECTION) holds the file's name, as cobc takes such an
+                // ASSIGN: its handler is given the item, not a DD-style
+                // name made from the item's name.
                 f.assignment_kind = '4';
             }
             ch_->line_kind(0);

@@ -56,6 +56,9 @@ const char* const kCases[] = {
     // The same opened and closed by one OPEN and one CLOSE beside an
     // ordinary GLOBAL file, which keeps its verb and mode.
     "global_open_beside",
+    // Report files assigned to a data item, DEFERRED and through the print
+    // handler: the report goes to the file the item names.
+    "deferred_item_name", "handler_item_name",
     // A GLOBAL report's requests from two contained programs: DETAIL
     // groups, a control break, a USE GLOBAL procedure, summary GENERATE.
     "global_requests",
@@ -470,6 +473,8 @@ const Variant kVariants[] = {
     {"nested_global_handler", "nested_global", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     // A DUPLICATED file without MODE gets the device DOSP, printed as PRNT.
     {"duplicated", "copies", "               MODE IS PRNT\n", ""},
+    {"handler_item_name", "deferred_item_name", "TYPE IS LASER DEFERRED.", "MODE IS PRNT TYPE IS LASER.", nullptr,
+     nullptr, "deferred_item_name"},
     // Through the print handler (MODE IS PRNT) instead of a file of its own.
     {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
