@@ -59,6 +59,9 @@ const char* const kCases[] = {
     // Report files assigned to a data item, DEFERRED and through the print
     // handler: the report goes to the file the item names.
     "deferred_item_name", "handler_item_name",
+    // An ordinary file named after the expected-error entries of an OPEN and
+    // a CLOSE of a handled report file: opened and closed with it.
+    "expected_error_files",
     // A GLOBAL report's requests from two contained programs: DETAIL
     // groups, a control break, a USE GLOBAL procedure, summary GENERATE.
     "global_requests",
