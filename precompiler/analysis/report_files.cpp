@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -114,7 +115,9 @@ void ReportAnalysis::fd_entry() {
     ch_->take(1);
     f.fd_line.set(static_cast<int32_t>(ch_->line()));
     int clause = fd_clause_lookup();
+    long_fd_name_ = false;
     if (clause == kOther) {
+        long_fd_name_ = ch_->length() > 30;
         f.file_name.set(ch_->text().substr(0, 30));
         ch_->skip();
         if (ch_->is("IS")) ch_->skip();
@@ -192,11 +195,17 @@ void ReportAnalysis::fd_entry() {
                 if (dialect_refusal_) dialect_check(word);
                 ch_->set_position(after_);
                 if (f.first_report.get() != 0) duplicate(word);
+                // A report file is kept by its name, of at most 30 characters.
+                if (long_fd_name_) {
+                    long_name(static_cast<uint32_t>(f.fd_line.get()));
+                    long_fd_name_ = false;
+                }
                 ch_->look();
                 if (ch_->is("IS") || ch_->is("ARE")) ch_->take(1);
                 for (long n = 0; n < 100000 && fd_clause_lookup() == kOther; ++n) {
                     ch_->take(1);
                     std::string name(ch_->text());
+                    if (ch_->length() > 30) long_name(ch_->line());
                     if (ch_->length() <= 30 && find_report(name)) {
                         shared_report();
                     } else if (name == "ALL") {
@@ -395,7 +404,11 @@ void ReportAnalysis::select_entry(int ordinal) {
                     if (state_->target_kind == '3') external = true;
                 }
                 ch_->take(1);
-            } else if (state_->target_kind == '3') {
+            } else if (state_->target_kind == '3' || condition_names().data_name(ch_->text())) {
+                // A data item of the program (declared before the REPORT
+                // SECTION) holds the file's name, as cobc takes such an
+                // ASSIGN: its handler is given the item, not a DD-style
+                // name made from the item's name.
                 f.assignment_kind = '4';
             }
             ch_->line_kind(0);
@@ -612,10 +625,26 @@ void ReportAnalysis::read_file(int entry) {
     table(tcb_->report_files, ybtab::kRead);
 }
 
+// A report or report file named by more than 30 characters: the report
+// writer keeps such names in 30 characters, and a name cut short no longer
+// names what the program's own statements name. Refused at the name (the
+// line in hand is kept for what follows).
+void ReportAnalysis::long_name(uint32_t line) {
+    const uint32_t kept = ch_->line();
+    ch_->set_line(line);
+    ch_->diagnostic(421);
+    ch_->set_line(kept);
+}
+
 void ReportAnalysis::report_name_step() {
     if (trace_level() > '1') trace("RK:REPORT " + std::string(common_->text_field.view()));
     consume();
     std::string name = token_;
+    if (name.size() > 30) {
+        long_name(ch_->line());
+        // The FD's REPORT clause filed it under its first 30 characters.
+        name = name.substr(0, 30);
+    }
     if (!find_report(name)) {
         report().report_name.set(name.substr(0, 30));
         clear_report_record();

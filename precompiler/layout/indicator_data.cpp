@@ -83,7 +83,15 @@ void FitPhase::indicator_data(char pass) {
         }
         n = entry_.next_level.get() > 1 ? entry_.next_entry.get() : int16_t(0);
     }
-    end_text(text);
+    if (component) {
+        end_text(text);
+    } else {
+        // The report data copy goes to the insertion point at the start of
+        // WORKING-STORAGE, which places one piece: every group's items are
+        // added to that piece (ending the piece here left the next group's
+        // items in a piece of their own that was never written).
+        text.set(ch_.end_capture());
+    }
 }
 
 void FitPhase::indicator_name_line(int k, int16_t entry_no, int16_t alternative) {

@@ -363,7 +363,21 @@ void Phase::split_line_entry(EntryRecord& e, int16_t entry_no) {
     s.data_name.set(0);
     s.style_entry.set(0);
     s.multiple_page = '0';
-    if (e.column_count.get() == 0) s.repetition_entry.set(0);
+    if (e.column_count.get() == 0) {
+        s.repetition_entry.set(0);
+    } else if (e.repetition_entry.get() > 0 && e.repetition_entry.get() <= repetitions.count() &&
+               e.line_entry.get() > 0 && e.line_entry.get() <= lines.count() &&
+               lines.read(e.line_entry.get()).value_count.get() != 0) {
+        // A LINE list and a COLUMN list on one entry: the line loop keeps
+        // the entry's repetition and its counter; the places get a copy of
+        // their own without counter or VARYING, or they would step the line
+        // loop's counter and end it after one line.
+        RepetitionRecord copy = repetitions.read(e.repetition_entry.get());
+        copy.counter_name.set(0);
+        copy.varying_text.set(0);
+        repetitions.rec() = copy;
+        s.repetition_entry.set(repetitions.append());
+    }
     const bool keep_indicate = compatibility() && e.condition_kind == '3';
     if (e.condition_kind != '0' && e.condition_kind <= '6' && !keep_indicate) {
         s.condition.set(0);

@@ -162,6 +162,7 @@ private:
     void general_subtotalling();
     void upon_subtotalling();
     void subtotal(int16_t function_no, const FunctionRecord& f);
+    int16_t spread_levels(const SumRecord& counter);
     template <typename Visit>
     void functions_naming(int16_t item_no, Visit visit);
     bool in_range(const GroupRecord& group, int16_t function_no) const;

@@ -268,7 +268,56 @@ void SumPhase::subtotal(int16_t function_no, const FunctionRecord& function) {
     const SumRecord counter = sums_.read(counter_no);
     close_loops_above(counter.dimension_count.get());
     if (counter.dimension_count.get() > 0) open_loops_for(counter);
+    const int16_t used = spread_levels(counter);
+    if (used == 0) {
+        add_operand(counter_no, function_no);
+        return;
+    }
+    // The operand's place in the counter's run is the occurrence it belongs
+    // to: the innermost `used` loops numbered as one, innermost fastest.
+    int16_t k = 1;
+    while (function_no - k > 0 && functions_.read(int16_t(function_no - k)).counter_number.get() == counter_no) ++k;
+    const int16_t dims = std::min<int16_t>(counter.dimension_count.get(), int16_t(4));
+    const int32_t skip = sum_labels().label++;
+    area_b("IF ");
+    loop_names(dims, dims);
+    int32_t multiplier = 1;
+    for (int16_t d = int16_t(dims - 1); d > dims - used; --d) {
+        multiplier *= counter.dimension_sizes[size_t(d)].get();
+        more(" + (");
+        loop_names(d, d);
+        more(" - 1) * ");
+        number(multiplier);
+    }
+    more(" NOT = ");
+    number(k);
+    more(" GO TO ");
+    section_label(skip);
+    more(".");
     add_operand(counter_no, function_no);
+    area_a_label(skip);
+    more(".");
+}
+
+// A counter at one place of an entry printed at several places whose run of
+// operands is as long as the occurrences of the innermost loops around it
+// (a LINE list, a repeated line): the run spreads over those occurrences, one
+// operand each, as a SOURCE list does. Returns how many loops it spreads
+// over (0: every operand is added at every occurrence).
+int16_t SumPhase::spread_levels(const SumRecord& counter) {
+    const int16_t n = counter.function_count.get();
+    const int16_t dims = std::min<int16_t>(counter.dimension_count.get(), int16_t(4));
+    const int16_t entry_no = counter.counter_number.get();
+    if (n < 2 || dims <= 0 || counter.content_kind != '3' || entry_no <= 0 || entry_no > entries_.count() ||
+        entries_.read(entry_no).occurrence_copy == '0')
+        return 0;
+    int32_t product = 1;
+    for (int16_t used = 1; used <= dims; ++used) {
+        product *= counter.dimension_sizes[size_t(dims - used)].get();
+        if (product == n) return used;
+        if (product <= 0 || product > n) break;
+    }
+    return 0;
 }
 
 void SumPhase::upon_subtotalling() {

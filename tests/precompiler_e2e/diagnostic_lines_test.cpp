@@ -369,4 +369,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiagnosticLines, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// Names at the report writer's limit: a report file, a report, a DETAIL
+// group and a named item of 30 characters, and of 31 (cobc takes both). The
+// writer keeps file and report names of at most 30 characters: a longer one
+// is refused at the name (421), never cut and left for cobc to refuse. Group
+// and item names are the program's own and pass at 31 as at 30.
+struct NameCase {
+    const char* name;
+    const char* kind;  // file, report, group, item
+    size_t length;
+    const char* refused_at;  // the line of the 421 (its text), or nullptr
+};
+
+const NameCase kNameCases[] = {
+    {"file_30", "file", 30, nullptr},     {"file_31", "file", 31, "FD  "},
+    {"report_30", "report", 30, nullptr}, {"report_31", "report", 31, "RD  "},
+    {"group_30", "group", 30, nullptr},   {"group_31", "group", 31, nullptr},
+    {"item_30", "item", 30, nullptr},     {"item_31", "item", 31, nullptr},
+};
+
+// A report of three DETAIL lines and a final total of the DETAIL's item,
+// with the name of `kind` `length` characters long.
+std::string named_program(const std::string& kind, size_t length) {
+    auto named = [&](const std::string& which, const std::string& prefix, const std::string& plain) {
+        return which == kind ? (prefix + std::string(60, 'N')).substr(0, length) : plain;
+    };
+    const std::string f = named("file", "PRINT-FILE-", "PRN"), r = named("report", "REPORT-", "R"),
+                      g = named("group", "DETAIL-GROUP-", "D"), i = named("item", "ITEM-NAME-", "D-ITEM");
+    return "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. NAMES.\n"
+           "       ENVIRONMENT DIVISION.\n"
+           "       INPUT-OUTPUT SECTION.\n"
+           "       FILE-CONTROL.\n"
+           "           SELECT " + f + " ASSIGN TO \"report.out\"\n"
+           "               ORGANIZATION IS LINE SEQUENTIAL.\n"
+           "       DATA DIVISION.\n"
+           "       FILE SECTION.\n"
+           "       FD  " + f + "\n"
+           "           REPORT IS " + r + ".\n"
+           "       WORKING-STORAGE SECTION.\n"
+           "       01  W-I PIC 99 VALUE 0.\n"
+           "       REPORT SECTION.\n"
+           "       RD  " + r + "\n"
+           "           CONTROL IS FINAL PAGE LIMIT 20 FOOTING 20.\n"
+           "       01  " + g + " TYPE DETAIL LINE PLUS 1.\n"
+           "           02  " + i + "\n"
+           "               COLUMN 1 PIC 99 SOURCE W-I.\n"
+           "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
+           "           02  COLUMN 1 PIC 999 SUM\n"
+           "               " + i + ".\n"
+           "       PROCEDURE DIVISION.\n"
+           "           OPEN OUTPUT " + f + ".\n"
+           "           INITIATE " + r + ".\n"
+           "           PERFORM 3 TIMES\n"
+           "               ADD 1 TO W-I\n"
+           "               GENERATE " + g + "\n"
+           "           END-PERFORM.\n"
+           "           TERMINATE " + r + ".\n"
+           "           CLOSE " + f + ".\n"
+           "           STOP RUN.\n";
+}
+
+class NamesAtTheLimit : public qvtest::Precompiled, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NamesAtTheLimit, WorkOrAreRefusedAtTheName) {
+    const NameCase& c = GetParam();
+    const std::string name = c.name;
+    const std::string source = named_program(c.kind, c.length);
+    qvtest::write_file(dir / (name + ".cob"), source);
+    auto r = ybrw(name);
+    if (c.refused_at != nullptr) {
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        const Lines lines = qvtest::lines_of(source);
+        int line = 0;
+        for (size_t n = 0; n < lines.size() && line == 0; ++n)
+            if (lines[n].find(c.refused_at) != std::string::npos) line = int(n) + 1;
+        const std::string said = name + ".cob:" + std::to_string(line) + ": error: 421 ";
+        EXPECT_NE(r.err.find(said), std::string::npos) << said << r.err;
+        return;
+    }
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", name}, name + ".cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    auto ran = run_program(name, (support / "modules").string());
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_EQ(printed_lines(report()), (Lines{"01", "02", "03", "006"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, NamesAtTheLimit, ::testing::ValuesIn(kNameCases),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

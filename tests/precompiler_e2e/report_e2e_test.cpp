@@ -53,6 +53,15 @@ const char* const kCases[] = {
     "nested_global_handler",
     // A GLOBAL report file with a handler, opened by a contained program.
     "global_handler",
+    // The same opened and closed by one OPEN and one CLOSE beside an
+    // ordinary GLOBAL file, which keeps its verb and mode.
+    "global_open_beside",
+    // Report files assigned to a data item, DEFERRED and through the print
+    // handler: the report goes to the file the item names.
+    "deferred_item_name", "handler_item_name",
+    // An ordinary file named after the expected-error entries of an OPEN and
+    // a CLOSE of a handled report file: opened and closed with it.
+    "expected_error_files",
     // A GLOBAL report's requests from two contained programs: DETAIL
     // groups, a control break, a USE GLOBAL procedure, summary GENERATE.
     "global_requests",
@@ -221,6 +230,9 @@ const char* const kCases[] = {
     // entry and on the 01 entry), inside OCCURS VARYING, and a repeated
     // line that is its group's first line.
     "line_lists", "occurs_lines",
+    // LINE and COLUMN lists on one elementary entry: every column of every
+    // line, absolute and relative.
+    "line_column_lists",
     // A LINE clause whose numbers repeat: equal numbers share their
     // positioning, each printing takes its own line.
     "equal_line_numbers",
@@ -230,6 +242,9 @@ const char* const kCases[] = {
     // Operand lists over the places of a COLUMN clause: SOURCE lists one
     // per place and per occurrence, SUM clauses totalled place by place.
     "column_lists",
+    // SUM lists over a LINE list or a repeated line and a COLUMN list: one
+    // operand per place and per line, spread as a SOURCE list is.
+    "sum_line_lists",
     // The same over the places of an OCCURS with STEP: a SOURCE list one
     // per occurrence, SUM lists of one and of two operands per occurrence.
     "occurs_sums",
@@ -411,6 +426,12 @@ const char* const kCases[] = {
     // EDI: a WHEN choice without a holding alternative, a PRESENT WHEN field
     // absent.
     "edi_choices",
+    // EDI: a field repeated under PRESENT WHEN: an absent occurrence leaves
+    // with its separator, the next follows the last one printed.
+    "edi_present_occurs",
+    // ERROR on fields of two DETAIL groups and inside a repeated line: each
+    // group declares its indicators, a table over the line's occurrences.
+    "error_groups",
     // Final totals of a data item that a group footing also totals: taken
     // from the footing's counter only where that gives the same totals.
     "rolled_totals",
@@ -455,6 +476,8 @@ const Variant kVariants[] = {
     {"nested_global_handler", "nested_global", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     // A DUPLICATED file without MODE gets the device DOSP, printed as PRNT.
     {"duplicated", "copies", "               MODE IS PRNT\n", ""},
+    {"handler_item_name", "deferred_item_name", "TYPE IS LASER DEFERRED.", "MODE IS PRNT TYPE IS LASER.", nullptr,
+     nullptr, "deferred_item_name"},
     // Through the print handler (MODE IS PRNT) instead of a file of its own.
     {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},

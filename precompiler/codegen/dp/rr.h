@@ -165,6 +165,8 @@ public:
     void file_list(bool open);
     int16_t file_phrase_length(bool open);
     void pass_file_through(bool open);
+    void write_verb_and_mode(bool open);
+    bool files_after_errors();
     void handled_file(bool open, int16_t f);
 
     // --- the channel, as this phase calls it

@@ -89,6 +89,11 @@ void StatementRewriting::file_list(bool open) {
             mode_written = false;
         } else if (f == 0) {
             if (sw(st::kDoubleByte) != '0' && operand_count > 1) {
+                // A word that is no file of this program (a GLOBAL file of a
+                // containing program among them) ends the list: the rest is
+                // copied as written, so after generated statements it needs
+                // its verb and mode word again.
+                write_verb_and_mode(open);
                 ch.set_handle_field(operand_start);
                 look();
                 return;
@@ -143,6 +148,12 @@ void StatementRewriting::file_list(bool open) {
 // The file stays in a COBOL OPEN or CLOSE: the verb and the mode word are
 // written again when generated statements came between.
 void StatementRewriting::pass_file_through(bool open) {
+    write_verb_and_mode(open);
+    ch.set_handle_field(operand_start);
+    copy();
+}
+
+void StatementRewriting::write_verb_and_mode(bool open) {
     if (!verb_written) {
         ch.set_handle_field(statement_handle);
         copy();
@@ -154,8 +165,6 @@ void StatementRewriting::pass_file_through(bool open) {
         copy();
         mode_written = true;
     }
-    ch.set_handle_field(operand_start);
-    copy();
 }
 
 // A report file written through its handler (file entry f).

@@ -222,12 +222,27 @@ void StatementRewriting::statement_loop(bool handed_over) {
                 print_switch();
                 break;
             case kOpen:
-                if (open_statement()) statement_end('b');
+                if (open_statement()) {
+                    bool errors = look() == "ERROR";
+                    statement_end('b');
+                    while (errors && files_after_errors()) {
+                        file_list(true);
+                        errors = look() == "ERROR";
+                        statement_end('b');
+                    }
+                }
                 break;
-            case kClose:
+            case kClose: {
                 file_list(false);
+                bool errors = look() == "ERROR";
                 statement_end('b');
+                while (errors && files_after_errors()) {
+                    file_list(false);
+                    errors = look() == "ERROR";
+                    statement_end('b');
+                }
                 break;
+            }
             default:
                 // The words of other components stay as written.
                 ch.set_handle_field(statement_handle);
@@ -262,6 +277,19 @@ bool StatementRewriting::read_operand() {
         return false;
     }
     ++operand_count;
+    return true;
+}
+
+// File names after the expected-error entries of an OPEN or CLOSE belong to
+// the same statement (they were left behind the generated statements,
+// without their verb): true when a file name comes next, which the file
+// list then reads.
+bool StatementRewriting::files_after_errors() {
+    const int32_t kept = ch.handle_field();
+    if (!read_operand()) return false;
+    --operand_count;
+    ch.set_handle_field(kept);
+    look();
     return true;
 }
 

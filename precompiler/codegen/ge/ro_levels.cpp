@@ -199,7 +199,14 @@ void ReportProcedures::close_loop(const Level& l) {
             }
         }
     }
-    if (r.variable_step != '0') {
+    const char format = report().format_letter;
+    const bool edi = format != ' ' && format != '0' && format != '\0';
+    if (r.variable_step != '0' && edi && step == 0 && l.column_kind == '1') {
+        // An EDI element has no width of its own: the next occurrence
+        // follows what this one printed (nothing when it was absent).
+        ch.area_b("MOVE COLUMN-COUNTER TO %UCMD");
+        ch.emit_number(g.column_offsets);
+    } else if (r.variable_step != '0') {
         ch.area_b("ADD ");
         ch.emit_number(step != 0 ? step : l.extent);
         ch.more(" TO %UCMD");

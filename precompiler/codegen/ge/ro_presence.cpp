@@ -99,7 +99,15 @@ void ReportProcedures::condition_test(char kind, int32_t value, bool inverted, i
             ch.more("M");
             ch.emit_number(alternative);
         }
-        if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);
+        // The indicators are a table over every repetition around the
+        // entry (also a line repeated without print fields of its own per
+        // occurrence), without a control number.
+        const int depth = std::min(g.occurrence_depth, kStackLevels);
+        for (int k = 1; k <= depth; ++k) {
+            ch.more(k == 1 ? " (" : " ");
+            ch.item(g.subscripts[size_t(k)]);
+        }
+        if (depth > 0) ch.more(")");
         if (inverted) ch.more(" NOT");
         ch.more(" ZERO");
     }
