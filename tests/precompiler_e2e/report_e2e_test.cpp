@@ -414,6 +414,11 @@ const char* const kCases[] = {
     // Final totals of a data item that a group footing also totals: taken
     // from the footing's counter only where that gives the same totals.
     "rolled_totals",
+    // A control heading repeated on each page (CH ... OR PAGE) over footings
+    // of higher levels that do not fit: each footing above the repeated
+    // heading's level begins the next page without the heading, never
+    // printing past FOOTING or over the line before it.
+    "footings_below_repeated_heading",
 };
 
 // Cases made from another case's source with one clause changed: the same
