@@ -419,6 +419,10 @@ const char* const kCases[] = {
     // heading's level begins the next page without the heading, never
     // printing past FOOTING or over the line before it.
     "footings_below_repeated_heading",
+    // Totals of one DETAIL printed AFTER NEW PAGE, JUST AFTER NEW PAGE and
+    // ABSENT JUST AFTER NEW PAGE: each is set back to zero after it printed
+    // and carried on while it was absent.
+    "sums_just_after_new_page", "sums_just_after_new_page_use",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -433,6 +437,18 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    // The same DETAIL with a USE BEFORE REPORTING procedure that never
+    // suppresses it: the same totals.
+    {"sums_just_after_new_page_use", "sums_just_after_new_page", "       PROCEDURE DIVISION.\n",
+     "       PROCEDURE DIVISION.\n"
+     "       DECLARATIVES.\n"
+     "       U-SUM SECTION.\n"
+     "           USE BEFORE REPORTING D-SUM.\n"
+     "       U-SUM-1.\n"
+     "           IF W-N = 99 SUPPRESS PRINTING.\n"
+     "       END DECLARATIVES.\n"
+     "       MAIN SECTION.\n",
+     nullptr, nullptr, "sums_just_after_new_page"},
     // The same with a major control longer than the program's own copies
     // of the last break's values: every test goes to the routines.
     {"control_size_changes_long", "control_size_changes", "W-M      PIC X VALUE", "W-M      PIC X(70) VALUE",

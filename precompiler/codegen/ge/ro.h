@@ -59,6 +59,7 @@ struct GroupState {
     int switch_tests = 0;          // +1 USE procedure, +2 presence condition of the first entry
     bool resume_at_y = false;
     bool first_line_positioned = false;
+    bool first_line_flag_after_reset = false;  // "MOVE 2 TO %RFLP" follows the conditional resets
     // walk
     int16_t next_to_fetch = 0;
     int32_t item_size = 0;

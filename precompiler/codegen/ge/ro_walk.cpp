@@ -248,8 +248,18 @@ void ReportProcedures::after_last_entry() {
         ch.emit_number(gr.group_limit.get());
         ch.more(" MOVE 6 TO %RERR.");
     }
-    if (report().first_line_flag != '0' && gr.group_type.get() < 4 && gr.line_count.get() != 0)
-        ch.area_b("MOVE 2 TO %RFLP.");
+    if (report().first_line_flag != '0' && gr.group_type.get() < 4 && gr.line_count.get() != 0) {
+        if (gr.conditional_reset == '0') {
+            ch.area_b("MOVE 2 TO %RFLP.");
+        } else {
+            // The conditional resets test the counters' presence (JUST AFTER
+            // NEW PAGE reads %RFLP) as the body saw it: the flag is set after
+            // them. Past a suppressed group (resumed at %LY) it must stay as
+            // it was, so a printed group leaves 3 in %UPSW to ask for it.
+            g.first_line_flag_after_reset = true;
+            if (g.resume_at_y) ch.area_b("MOVE 3 TO %UPSW.");
+        }
+    }
 }
 
 // The end of a repeated set: when the set no longer fits, the page advance,
