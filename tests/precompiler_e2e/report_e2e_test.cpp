@@ -423,6 +423,9 @@ const char* const kCases[] = {
     // ABSENT JUST AFTER NEW PAGE: each is set back to zero after it printed
     // and carried on while it was absent.
     "sums_just_after_new_page", "sums_just_after_new_page_use",
+    // A WRAP line whose field reaches past LINE LIMIT: it wraps there, so
+    // no part passes the limit and no run-time error is given.
+    "wrap_within_line_limit",
 };
 
 // Cases made from another case's source with one clause changed: the same
