@@ -426,6 +426,10 @@ const char* const kCases[] = {
     // A WRAP line whose field reaches past LINE LIMIT: it wraps there, so
     // no part passes the limit and no run-time error is given.
     "wrap_within_line_limit",
+    // Relative fields after OCCURS DEPENDING at fixed places (with STEP and
+    // without, the count within and past the maximum): each follows the
+    // last occurrence printed.
+    "relative_after_depending",
 };
 
 // Cases made from another case's source with one clause changed: the same

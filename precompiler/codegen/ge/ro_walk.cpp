@@ -91,11 +91,20 @@ void ReportProcedures::walk() {
 void ReportProcedures::walk_entry() {
     EntryRecord& e = entry();
     if (e.occurrence_copy != '0') copy_counter_setting();
+    // Right after a repetition with DEPENDING the column counter already
+    // holds the end of its last occurrence printed: the entry placed by it
+    // goes on from there.
+    const bool depending_end = g.depending_end_set;
+    g.depending_end_set = false;
     if (!g.column_mode &&
         (e.complex_fit != '0' || repetition().variable_step != '0' ||
          (e.conditional_entry != '0' && line().region_kind != '0') || e.run_time_width != '0' ||
-         e.column_counter_used != '0'))
-        column_setting();
+         e.column_counter_used != '0')) {
+        if (depending_end)
+            g.column_mode = true;
+        else
+            column_setting();
+    }
     if (e.content_kind == '4' && !(g.unsubscripted == 1 && g.occurrence_depth == 1 && g.line_number_count > 1 &&
                                    line().repeat_by_occurrence != '0'))
         e.content_kind = '5';
