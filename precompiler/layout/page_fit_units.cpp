@@ -127,10 +127,10 @@ void FitPhase::unit_test(int16_t unit_no) {
         }
         if (report_.ch_page != '0') {
             if (type == 3) b = group_.control_level.get();
-            if (type == 2) b = int16_t(-1 - group_.control_level.get());
-            // A footing above the highest repeated heading gets no heading
-            // from %RH, and so no page from it: it advances plainly.
-            if (report_.page_control_level.get() > b) b = 0;
+            if (type == 2) {
+                b = int16_t(-1 - group_.control_level.get());
+                if (report_.page_control_level.get() > b) b = 0;
+            }
             if (type != 2) line("MOVE %UCNT TO %UCND");
         }
     }

@@ -418,7 +418,7 @@ const char* const kCases[] = {
     // of higher levels that do not fit: each footing above the repeated
     // heading's level begins the next page without the heading, never
     // printing past FOOTING or over the line before it.
-    "footings_below_repeated_heading",
+    "footings_below_repeated_heading", "or_page_footings_present",
     // Totals of one DETAIL printed AFTER NEW PAGE, JUST AFTER NEW PAGE and
     // ABSENT JUST AFTER NEW PAGE: each is set back to zero after it printed
     // and carried on while it was absent.
@@ -444,6 +444,11 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    // The footing above the repeated heading with a conditional line (always
+    // present): its page fit computed at run time advances the same way.
+    {"or_page_footings_present", "footings_below_repeated_heading",
+     "FOOTING W-A.\n           02  LINE PLUS 1.", "FOOTING W-A.\n           02  LINE PLUS 1 PRESENT WHEN W-N > 0.",
+     nullptr, nullptr, "footings_below_repeated_heading"},
     // The same DETAIL with a USE BEFORE REPORTING procedure that never
     // suppresses it: the same totals.
     {"sums_just_after_new_page_use", "sums_just_after_new_page", "       PROCEDURE DIVISION.\n",
