@@ -143,7 +143,8 @@ void ReportProcedures::close_loop(const Level& l) {
     // and the columns from one to the next, for the end of the last one
     // printed (the line's right end counts them all).
     const bool depending_end = r.occurs_maximum.get() != 0 && r.depending_kind != '0' && line_open() &&
-                               !g.column_mode && l.fixed_place && r.variable_step == '0' && l.column_kind <= '1' &&
+                               !g.column_mode && l.fixed_place && r.variable_step == '0' &&
+                               (l.column_kind == '1' || l.column_kind == '2') &&
                                g.counted_width == l.counted_width && r.counter_name.get() != 0;
     const int32_t first_end = g.line_right_end - g.counted_width;
     const int32_t per_occurrence = step == 0 ? l.extent : step + r.step_extra.get();
