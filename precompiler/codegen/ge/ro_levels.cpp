@@ -260,12 +260,12 @@ void ReportProcedures::close_loop(const Level& l) {
                 ch.more(" TO COLUMN-COUNTER ELSE");
             }
             ch.area_b("COMPUTE COLUMN-COUNTER = ");
-            ch.emit_number(first_end - per_occurrence);
+            ch.emit_number(first_end);
             ch.more(" + ");
             ch.emit_number(per_occurrence);
-            ch.more(" * ");
+            ch.more(" * (");
             ch.item(r.counter_name.get());
-            ch.more(".");
+            ch.more(" - 1).");
             g.depending_end_set = true;
         }
         if (r.variable_step != '0') {
