@@ -422,7 +422,7 @@ const char* const kCases[] = {
     // Totals of one DETAIL printed AFTER NEW PAGE, JUST AFTER NEW PAGE and
     // ABSENT JUST AFTER NEW PAGE: each is set back to zero after it printed
     // and carried on while it was absent.
-    "sums_just_after_new_page", "sums_just_after_new_page_use",
+    "sums_just_after_new_page", "sums_just_after_new_page_use", "just_after_page_first_group",
     // A WRAP line whose field reaches past LINE LIMIT: it wraps there, so
     // no part passes the limit and no run-time error is given.
     "wrap_within_line_limit",
@@ -461,6 +461,15 @@ const Variant kVariants[] = {
      "       END DECLARATIVES.\n"
      "       MAIN SECTION.\n",
      nullptr, nullptr, "sums_just_after_new_page"},
+    // The same DETAIL with a second line present JUST AFTER NEW PAGE on a
+    // longer page: JUST holds only for the first group printed on a page, so
+    // the counters are printed (and set back to zero) on other GENERATEs.
+    {"just_after_page_first_group", "sums_just_after_new_page", "PAGE LIMIT 6 HEADING 1 FIRST DETAIL 2 LAST DETAIL 6.",
+     "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 2 LAST DETAIL 12.", "ABSENT JUST AFTER NEW PAGE.\n",
+     "ABSENT JUST AFTER NEW PAGE.\n"
+     "           02  LINE PLUS 1 PRESENT JUST AFTER NEW PAGE.\n"
+     "               03  COLUMN 1 PIC X VALUE \"J\".\n"
+     "               03  COLUMN 3 PIC 999 SUM W-N UPON D-ROW.\n"},
     // The same with a major control longer than the program's own copies
     // of the last break's values: every test goes to the routines.
     {"control_size_changes_long", "control_size_changes", "W-M      PIC X VALUE", "W-M      PIC X(70) VALUE",
