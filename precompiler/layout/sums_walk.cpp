@@ -210,10 +210,14 @@ void SumPhase::open_condition(char kind, int32_t handle, const EntryRecord& entr
     } else if (kind == '3') {
         // The number's first two digits of six: a page flag test, and
         // whether the group indicator is tested for being set or clear.
+        // The test leaves out what is absent: JUST AFTER NEW PAGE (present
+        // while %RFLP is not 2 and the indicator clear) is absent when the
+        // flag is 2 or the indicator set; ABSENT JUST AFTER NEW PAGE when
+        // neither holds.
         const int32_t digits = std::clamp(handle, 0, 999999);
         const int first = digits / 100000, second = digits / 10000 % 10;
         define_letter('G', std::to_string(entry_no));
-        if (second != 0) more(first == 0 ? "%RFLP NOT = 2 AND " : "%RFLP = 2 OR ");
+        if (second != 0) more(first == 0 ? "%RFLP = 2 OR " : "%RFLP NOT = 2 AND ");
         more("%U%GGII");
         if (first == 0) more(" NOT");
         more(" = 0");

@@ -88,7 +88,8 @@ TEST_F(RoOutputTest, WidthCheckAndWrappingLine) {
     Lines out = generate();
     EXPECT_EQ(between(out, "MOVE 2 TO R--OFN", "GO TO R--1OV."),
               (Lines{"    MOVE 2 TO R--OFN", "    MOVE 60 TO R--ECN", "    MOVE 5 TO R--SCN.", "    MOVE 4 TO R--1LCT.",
-                     "    MOVE 0 TO COLUMN-COUNTER.", "    MOVE 5 TO COLUMN-COUNTER.", "    MOVE A TO R--FD3.", "    IF COLUMN-COUNTER > 80 MOVE 2 TO R--1ERR.",
+                     "    MOVE 0 TO COLUMN-COUNTER.", "    MOVE 5 TO COLUMN-COUNTER.", "    MOVE A TO R--FD3.", "    IF COLUMN-COUNTER > 80",
+                     "     AND R--ECN > 80 MOVE 2 TO R--1ERR.",
                      "    MOVE 1 TO R--CID.", "R--1OV.", "    CALL \"TQ2LWRP\" USING R--CCA R--OVA R--ZRO R--FD2 R--1RCA",
                      "    IF R--CID = 1", "    MOVE R--FDL2 TO R--1REC", "    PERFORM R--1L THRU R--1LX", "    GO TO R--1OV."}))
         << joined(out);

@@ -435,6 +435,22 @@ const char* const kCases[] = {
     // Final totals of a data item that a group footing also totals: taken
     // from the footing's counter only where that gives the same totals.
     "rolled_totals",
+    // A control heading repeated on each page (CH ... OR PAGE) over footings
+    // of higher levels that do not fit: each footing above the repeated
+    // heading's level begins the next page without the heading, never
+    // printing past FOOTING or over the line before it.
+    "footings_below_repeated_heading", "or_page_footings_present",
+    // Totals of one DETAIL printed AFTER NEW PAGE, JUST AFTER NEW PAGE and
+    // ABSENT JUST AFTER NEW PAGE: each is set back to zero after it printed
+    // and carried on while it was absent.
+    "sums_just_after_new_page", "sums_just_after_new_page_use", "just_after_page_first_group",
+    // A WRAP line whose field reaches past LINE LIMIT: it wraps there, so
+    // no part passes the limit and no run-time error is given.
+    "wrap_within_line_limit",
+    // Relative fields after OCCURS DEPENDING at fixed places (with STEP and
+    // without, the count within and past the maximum): each follows the
+    // last occurrence printed.
+    "relative_after_depending",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -449,6 +465,32 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    // The footing above the repeated heading with a conditional line (always
+    // present): its page fit computed at run time advances the same way.
+    {"or_page_footings_present", "footings_below_repeated_heading",
+     "FOOTING W-A.\n           02  LINE PLUS 1.", "FOOTING W-A.\n           02  LINE PLUS 1 PRESENT WHEN W-N > 0.",
+     nullptr, nullptr, "footings_below_repeated_heading"},
+    // The same DETAIL with a USE BEFORE REPORTING procedure that never
+    // suppresses it: the same totals.
+    {"sums_just_after_new_page_use", "sums_just_after_new_page", "       PROCEDURE DIVISION.\n",
+     "       PROCEDURE DIVISION.\n"
+     "       DECLARATIVES.\n"
+     "       U-SUM SECTION.\n"
+     "           USE BEFORE REPORTING D-SUM.\n"
+     "       U-SUM-1.\n"
+     "           IF W-N = 99 SUPPRESS PRINTING.\n"
+     "       END DECLARATIVES.\n"
+     "       MAIN SECTION.\n",
+     nullptr, nullptr, "sums_just_after_new_page"},
+    // The same DETAIL with a second line present JUST AFTER NEW PAGE on a
+    // longer page: JUST holds only for the first group printed on a page, so
+    // the counters are printed (and set back to zero) on other GENERATEs.
+    {"just_after_page_first_group", "sums_just_after_new_page", "PAGE LIMIT 6 HEADING 1 FIRST DETAIL 2 LAST DETAIL 6.",
+     "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 2 LAST DETAIL 12.", "ABSENT JUST AFTER NEW PAGE.\n",
+     "ABSENT JUST AFTER NEW PAGE.\n"
+     "           02  LINE PLUS 1 PRESENT JUST AFTER NEW PAGE.\n"
+     "               03  COLUMN 1 PIC X VALUE \"J\".\n"
+     "               03  COLUMN 3 PIC 999 SUM W-N UPON D-ROW.\n"},
     // The same with a major control longer than the program's own copies
     // of the last break's values: every test goes to the routines.
     {"control_size_changes_long", "control_size_changes", "W-M      PIC X VALUE", "W-M      PIC X(70) VALUE",

@@ -363,6 +363,10 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
             ON SIZE ERROR MOVE 0 TO R--1SZE.
        R--1SST1X.
 )"},
+        // Each test skips the addition where the item is absent: ABSENT JUST
+        // AFTER NEW PAGE (110000) when the flag is not 2 and the indicator
+        // clear, JUST AFTER NEW PAGE (010000) when the flag is 2 or the
+        // indicator set.
         {"GROUP INDICATE conditions (items summed while pending: 293); ROUNDED on an expression: 256, COMPUTE",
          [](qvtest::ReportTablesBuilder& b, SumPhaseTest& t) {
              b.report("R").controls({"C1"});
@@ -380,11 +384,11 @@ TEST_F(SumPhaseTest, GeneratedSumCode) {
          {293, 293, 293, 256},
          R"(-- summing between
       *>SUMMING BETWEEN GROUPS
-           IF R--1FLP = 2 OR R--2GII = 0 GO TO R--SR1.
+           IF R--1FLP NOT = 2 AND R--2GII = 0 GO TO R--SR1.
            ADD WS-X TO T IN R
             ON SIZE ERROR MOVE 0 TO R--1SZE.
        R--SR1.
-           IF R--1FLP NOT = 2 AND R--3GII NOT = 0 GO TO R--SR2.
+           IF R--1FLP = 2 OR R--3GII NOT = 0 GO TO R--SR2.
            ADD WS-Y TO T IN R
             ON SIZE ERROR MOVE 0 TO R--1SZE.
        R--SR2.

@@ -59,6 +59,7 @@ struct GroupState {
     int switch_tests = 0;          // +1 USE procedure, +2 presence condition of the first entry
     bool resume_at_y = false;
     bool first_line_positioned = false;
+    bool first_line_flag_after_reset = false;  // "MOVE 2 TO %RFLP" follows the conditional resets
     // walk
     int16_t next_to_fetch = 0;
     int32_t item_size = 0;
@@ -76,6 +77,7 @@ struct GroupState {
     char first_line_kind = '0';
     char merge_state_at_first = '0';
     bool column_mode = false;
+    bool depending_end_set = false;  // COLUMN-COUNTER holds the end of the DEPENDING occurrences just printed
     bool codes_counted = false;    // the line placed by the column counter counted codes in %UFCT
     int16_t count_level = 0;
     char waiting_fit = '0';        // page-fit mark of a test still to write

@@ -252,6 +252,14 @@ void ReportProcedures::closing_paragraphs() {
     GroupRecord& gr = group();
     if (g.resume_at_y) ch.area_a("%LY.");
     if (gr.conditional_reset != '0') ch.play_piece(tcb.conditional_reset_text);
+    if (g.first_line_flag_after_reset) {
+        if (g.resume_at_y) {
+            ch.area_b("IF %UPSW = 3 MOVE 0 TO %UPSW");
+            ch.area_b(" MOVE 2 TO %RFLP.");
+        } else {
+            ch.area_b("MOVE 2 TO %RFLP.");
+        }
+    }
     // The FINAL footing's counters are never summed again; a footing that
     // also serves other controls (CF ALL) starts their next round from zero.
     const bool final_only = gr.group_type.get() == 3 && gr.control_level.get() == 1 && gr.cf_controls.get() == 0;

@@ -138,6 +138,16 @@ void ReportProcedures::close_loop(const Level& l) {
     if (repetitions.current() != l.repetition && l.repetition != 0) repetitions.read(l.repetition);
     const RepetitionRecord r = repetition();
     const int32_t step = r.step.get();
+    // A repetition with DEPENDING at fixed places of the line's record, each
+    // occurrence as many bytes as columns: the end of its first occurrence
+    // and the columns from one to the next, for the end of the last one
+    // printed (the line's right end counts them all).
+    const bool depending_end = r.occurs_maximum.get() != 0 && r.depending_kind != '0' && line_open() &&
+                               !g.column_mode && l.fixed_place && r.variable_step == '0' &&
+                               (l.column_kind == '1' || l.column_kind == '2') &&
+                               g.counted_width == l.counted_width && r.counter_name.get() != 0;
+    const int32_t first_end = g.line_right_end - g.counted_width;
+    const int32_t per_occurrence = step == 0 ? l.extent : step + r.step_extra.get();
     if (r.occurs_maximum.get() != 0 && line_open()) {
         const int32_t n = r.occurs_maximum.get() - 1;
         // An occurrence's bytes: its columns (the STEP, or its width without
@@ -245,6 +255,25 @@ void ReportProcedures::close_loop(const Level& l) {
             ch.area_b("MOVE %UCEN");
             ch.emit_number(g.column_offsets);
             ch.more(" TO COLUMN-COUNTER.");
+        }
+        if (depending_end) {
+            // The counter holds the occurrences printed; none leaves the
+            // column counter at the end of what came before them.
+            if (r.occurs_minimum.get() == 0) {
+                ch.area_b("IF ");
+                ch.item(r.counter_name.get());
+                ch.more(" = 0 MOVE ");
+                ch.emit_number(first_end - l.extent);
+                ch.more(" TO COLUMN-COUNTER ELSE");
+            }
+            ch.area_b("COMPUTE COLUMN-COUNTER = ");
+            ch.emit_number(first_end);
+            ch.more(" + ");
+            ch.emit_number(per_occurrence);
+            ch.more(" * (");
+            ch.item(r.counter_name.get());
+            ch.more(" - 1).");
+            g.depending_end_set = true;
         }
         if (r.variable_step != '0') {
             ch.area_b("MOVE 0 TO %UCMD");

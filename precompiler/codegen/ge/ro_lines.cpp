@@ -18,8 +18,12 @@ void ReportProcedures::page_advance_clause() {
             c = group().control_level.get();
         } else if (type == 2) {
             c = -1 - group().control_level.get();
-            if (rr.page_control_level.get() > c) c = 0;
         }
+        // %RH produces only the repeated headings at or below the level it
+        // is given; a group above the highest of them (a footing of a
+        // control that is itself breaking) would get no heading and so no
+        // new page from it: such a group advances the page plainly.
+        if (rr.page_control_level.get() > c) c = 0;
     }
     if (type == 2 && c > 0 && rr.ch_page == '2') ch.area_b("IF %UCBL = 0");
     if (c > 0) {

@@ -29,6 +29,13 @@ void ReportProcedures::print_line() {
         if (counted) ch.more(" + %UFCT");
         ch.more(" > ");
         ch.emit_number(rr.line_limit.get());
+        // A WRAP line's text goes on at %UECN: its parts pass the limit
+        // only when that column does (COLUMN-COUNTER holds the unwrapped
+        // end here).
+        if (ln.wrap_step.get() != 0) {
+            ch.area_b(" AND %UECN > ");
+            ch.emit_number(rr.line_limit.get());
+        }
         ch.more(" MOVE 2 TO %RERR.");
     }
     bool printed = false;

@@ -91,11 +91,20 @@ void ReportProcedures::walk() {
 void ReportProcedures::walk_entry() {
     EntryRecord& e = entry();
     if (e.occurrence_copy != '0') copy_counter_setting();
+    // Right after a repetition with DEPENDING the column counter already
+    // holds the end of its last occurrence printed: the entry placed by it
+    // goes on from there.
+    const bool depending_end = g.depending_end_set;
+    g.depending_end_set = false;
     if (!g.column_mode &&
         (e.complex_fit != '0' || repetition().variable_step != '0' ||
          (e.conditional_entry != '0' && line().region_kind != '0') || e.run_time_width != '0' ||
-         e.column_counter_used != '0'))
-        column_setting();
+         e.column_counter_used != '0')) {
+        if (depending_end)
+            g.column_mode = true;
+        else
+            column_setting();
+    }
     if (e.content_kind == '4' && !(g.unsubscripted == 1 && g.occurrence_depth == 1 && g.line_number_count > 1 &&
                                    line().repeat_by_occurrence != '0'))
         e.content_kind = '5';
@@ -248,8 +257,18 @@ void ReportProcedures::after_last_entry() {
         ch.emit_number(gr.group_limit.get());
         ch.more(" MOVE 6 TO %RERR.");
     }
-    if (report().first_line_flag != '0' && gr.group_type.get() < 4 && gr.line_count.get() != 0)
-        ch.area_b("MOVE 2 TO %RFLP.");
+    if (report().first_line_flag != '0' && gr.group_type.get() < 4 && gr.line_count.get() != 0) {
+        if (gr.conditional_reset == '0') {
+            ch.area_b("MOVE 2 TO %RFLP.");
+        } else {
+            // The conditional resets test the counters' presence (JUST AFTER
+            // NEW PAGE reads %RFLP) as the body saw it: the flag is set after
+            // them. Past a suppressed group (resumed at %LY) it must stay as
+            // it was, so a printed group leaves 3 in %UPSW to ask for it.
+            g.first_line_flag_after_reset = true;
+            if (g.resume_at_y) ch.area_b("MOVE 3 TO %UPSW.");
+        }
+    }
 }
 
 // The end of a repeated set: when the set no longer fits, the page advance,

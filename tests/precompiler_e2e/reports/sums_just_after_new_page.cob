@@ -1,0 +1,42 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. JUSTPAGE.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PRN ASSIGN TO "report.out"
+               ORGANIZATION IS LINE SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PRN REPORT IS RPT.
+       WORKING-STORAGE SECTION.
+       01  W-N          PIC 99.
+       REPORT SECTION.
+       RD  RPT PAGE LIMIT 6 HEADING 1 FIRST DETAIL 2 LAST DETAIL 6.
+       01  TYPE PAGE HEADING.
+           02  LINE 1.
+               03  COLUMN 1 PIC X(4) VALUE "PAGE".
+               03  COLUMN 6 PIC 9 SOURCE PAGE-COUNTER.
+       01  D-ROW TYPE DETAIL.
+           02  LINE PLUS 1.
+               03  COLUMN 1 PIC 99 SOURCE W-N.
+       01  D-SUM TYPE DETAIL.
+           02  LINE PLUS 1.
+               03  COLUMN 1 PIC X VALUE "S".
+               03  COLUMN 3 PIC 999 SUM W-N UPON D-ROW.
+               03  COLUMN 7 PIC 999 SUM W-N UPON D-ROW
+                   PRESENT AFTER NEW PAGE.
+               03  COLUMN 11 PIC 999 SUM W-N UPON D-ROW
+                   PRESENT JUST AFTER NEW PAGE.
+               03  COLUMN 15 PIC 999 SUM W-N UPON D-ROW
+                   ABSENT JUST AFTER NEW PAGE.
+       PROCEDURE DIVISION.
+           OPEN OUTPUT PRN.
+           INITIATE RPT.
+           PERFORM VARYING W-N FROM 1 BY 1 UNTIL W-N > 6
+               GENERATE D-ROW
+               GENERATE D-SUM
+           END-PERFORM.
+           GENERATE D-SUM.
+           TERMINATE RPT.
+           CLOSE PRN.
+           STOP RUN.
