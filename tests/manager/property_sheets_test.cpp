@@ -254,6 +254,56 @@ TEST_F(PropertySheetTest, AChangedFieldEnablesApplyAndAGoneSheetIsNotAskedForeve
     cell.owner_window.set(owner);
 }
 
+// A sheet the program displays again after OK without closing it: its tabs
+// turn its pages (the page left is hidden) and each of its buttons, Enter and
+// the close box give their event again.
+TEST_F(PropertySheetTest, ASheetDisplayedAgainAfterOkCanBeFinished) {
+    struct Case {
+        const char* steps;
+        int16_t event;
+    };
+    const Case cases[] = {
+        {"sheet ok\n", kEventSheetOk},
+        {"key enter\n", kEventSheetOk},
+        {"sheet apply\n", kEventSheetApply},
+        {"sheet cancel\n", kEventSheetCancel},
+        {"syscommand close\n", kEventClose},
+    };
+    for (const Case& c : cases) {
+        Panel& sheet = keep(sheet_builder(0).build());
+        script("sheet ok\n");
+        call(sheet, kActionDisplay);
+        ASSERT_EQ(sheet.event(), kEventSheetOk) << c.steps;
+        script(std::string("tab 1\n") + c.steps);
+        call(sheet, kActionDisplay);
+        EXPECT_EQ(sheet.event(), c.event) << c.steps;
+        EXPECT_TRUE(exhausted_.empty()) << c.steps;
+        exhausted_.clear();
+        call(sheet, kActionClose);
+    }
+}
+
+// After OK the sheet shown again turns its pages: the page left is hidden.
+TEST_F(PropertySheetTest, ATabOfASheetDisplayedAgainShowsOnlyItsPage) {
+    Panel& sheet = keep(sheet_builder(0).build());
+    script("sheet ok\n");
+    call(sheet, kActionDisplay);
+    ASSERT_EQ(sheet.event(), kEventSheetOk);
+    win::HWND window = sheet.window();
+    script("tab 1\nsheet apply\n");
+    call(sheet, kActionDisplay);
+    EXPECT_EQ(sheet.event(), kEventSheetApply);
+    auto page = static_cast<win::HWND>(win::SendMessageA(window, win::PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, 0u) << "the sheet in use again has a current page";
+    EXPECT_EQ(win::GetDlgCtrlID(win::GetDlgItem(page, 102)), 102) << "page 2 is current";
+    int shown = 0;
+    for (win::HWND c = win::GetWindow(window, win::GW_CHILD); c; c = win::GetWindow(c, win::GW_HWNDNEXT))
+        if (win::GetDlgItem(c, 101) || win::GetDlgItem(c, 102) || win::GetDlgItem(c, 103))
+            shown += win::IsWindowVisible(c) ? 1 : 0;
+    EXPECT_EQ(shown, 1) << "only the current page shows";
+    EXPECT_TRUE(exhausted_.empty());
+}
+
 TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
     Panel& sheet = keep(sheet_builder(0).build());
     sheet.items.panel1[kPanel1PageStates] = 'L';
