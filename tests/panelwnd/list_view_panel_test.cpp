@@ -747,6 +747,39 @@ TEST_F(ListViewPanelTest, ARangeSurvivesPaging) {
     call(o.panel, kActionClose);
 }
 
+// End goes to the last record whether it has to load the last batch or the
+// list already holds it: the focus on that record, Space selects it and the
+// program reads its key as the selection.
+TEST_F(ListViewPanelTest, EndFocusesTheLastRecordWhetherItLoadsTheLastBatchOrNot) {
+    struct Case {
+        int records;
+        const char* last_key;
+    };
+    for (const Case& c : {Case{1000, "001000"}, Case{10, "000010"}}) {
+        SCOPED_TRACE(c.records);
+        Panel main = main_panel();
+        call(main, kActionDisplayReturn);
+        Orders o;
+        Program program;
+        program.count = c.records;
+        program.fill(o, 0, 9);
+        script("");
+        run(o, program);
+        win::HWND list = control(o);
+        script("key End\nkey Space\n");
+        run(o, program);
+        auto focused = static_cast<int>(win::SendMessageA(list, win::LVM_GETNEXTITEM, static_cast<win::WPARAM>(-1),
+                                                          win::LVNI_FOCUSED));
+        ASSERT_GE(focused, 0);
+        EXPECT_EQ(cell_text(list, focused, 0), "Name " + std::string(c.last_key).substr(1));
+        EXPECT_EQ(focused, static_cast<int>(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0)) - 1);
+        EXPECT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey), std::string(c.last_key) + c.last_key);
+        call(o.panel, kActionClose);
+        TearDown();
+        SetUp();
+    }
+}
+
 // Two windows of one definition (working set 2, Panel-2 and Panel-3 shared)
 // each keep their own cache: closing one frees its own blocks and the other
 // still shows its records. Without an application key no widths are saved;
