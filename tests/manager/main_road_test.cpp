@@ -154,6 +154,9 @@ TEST(MainRoad, WrapperLinesOfTheManagersCallsFollowTheWrapperLevel) {
                                  "DispatchMessage", "EnableWindow      (hWnd/Flag/Bool)", "DestroyWindow          (hWnd/Bool)",
                                  "UnregisterClass"})
             EXPECT_GE(count_with(log, kCall + text), 1u) << text;
+        // The common controls initialised once at start-up: the plain call, then the extended one.
+        EXPECT_EQ(count_with(log, kCall + "InitCommonControls "), 1u);
+        EXPECT_EQ(count_with(log, kCall + "InitCommonControlsEx "), 1u);
         EXPECT_EQ(count_with(log, kCall + "CreateSolidBrush    (Color/hBrush)"), 216u);
         // Every brush and the panel font deleted at shutdown.
         EXPECT_EQ(count_with(log, kCall + "DeleteObject           (hObj/BOOL)"), 217u);
