@@ -603,6 +603,7 @@ TEST_F(HandedOverTest, FailedKeyExchangeClosesTheConnectionAndShowsTheNetworkBox
     auto boxes = qvplat::message_box_journal();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().caption, "Tavolin:  Network Error");
+    EXPECT_EQ(boxes.back().style, static_cast<uint32_t>(win::MB_OK | win::MB_ICONSTOP)) << "no owner, not system-modal";
     call(p);
     EXPECT_EQ(p.event(), rs::kShutdownEvent);
 }
