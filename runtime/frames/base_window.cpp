@@ -49,9 +49,8 @@ void set_direction(Frame& f, bool vertical, const ScrollSizes& s) {
 }
 
 void set_scroll_state(Frame& f) {
-    ScrollSizes s = sizes(f);
-    set_direction(f, true, s);
-    set_direction(f, false, s);
+    fit_vertical_then_horizontal([&] { return sizes(f); },
+                                 [&](bool vertical, const ScrollSizes& s) { set_direction(f, vertical, s); });
 }
 
 void scroll(Frame& f, bool vertical) {

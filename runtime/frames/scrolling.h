@@ -37,6 +37,19 @@ int32_t apply_step(Axis& axis, int32_t step);
 // Returns the amount to scroll the window by.
 int32_t clamp_to_maximum(Axis& axis);
 
+// The one order every window that scrolls a panel sets its two bars in:
+// the vertical bar first, from the client size as it is; then the
+// horizontal bar from the client size read again. Turning the vertical bar
+// on or off sizes the client anew (the WM_SIZE sent from inside the first
+// step stores the new size), and a horizontal range worked out from the size
+// before would fall short of the panel's right edge by the bar's width.
+// `client_sizes()` reads the sizes; `fit(vertical, sizes)` sets one bar.
+template <typename ClientSizes, typename Fit>
+void fit_vertical_then_horizontal(ClientSizes client_sizes, Fit fit) {
+    fit(true, client_sizes());
+    fit(false, client_sizes());
+}
+
 // The window's bar `bar` (SB_VERT, SB_HORZ) set from the axis.
 void set_bar(win::HWND window, int bar, const Axis& axis);
 // Scrolls the window's client area by `d` pixels along the bar's direction

@@ -188,15 +188,37 @@ void hand_over(const wm::SessionMode& mode) {
 
 // ---- QV32_API -------------------------------------------------------------------
 
+// After the shutdown the display side may stay inside the panel it was
+// showing and answer a forwarded function only once a person ends that
+// panel: the answer is awaited this long, then the function fails.
+constexpr int64_t kShutdownAnswerWaitMs = 30'000;
+
 // The answer record of a forwarded function that is not a file request
-// (served on the way); false when the session went down.
-bool function_answer_record() {
+// (served on the way); false when the session went down or the deadline
+// (0: none) passed.
+bool function_answer_record(int64_t deadline) {
     Session& s = session();
     for (;;) {
-        if (!receive_record()) return false;
+        if (!receive_record(false, deadline)) return false;
         if (s.data.type() != type::kFileRequest) return true;
         serve_file_request();
     }
+}
+
+// The owed answers of functions given up, skipped: each is the records up
+// to its block, then its six item records. False when the wait ends first.
+bool skip_owed_answers(int64_t deadline) {
+    Session& s = session();
+    while (s.owed_items > 0 || s.owed_answers > 0) {
+        if (!function_answer_record(deadline)) return false;
+        if (s.owed_items > 0) {
+            --s.owed_items;
+        } else if (s.data.type() == type::kFunctionBlock) {
+            --s.owed_answers;
+            s.owed_items = 6;
+        }
+    }
+    return true;
 }
 
 class ApiForwarder : public winfunc::Forwarder {
@@ -219,13 +241,25 @@ public:
             offer_names(call.items[k].data(), call.items[k].size());
         }
         write_report(status::kApiSubject);
+        const int64_t deadline = s.shutdown ? now_ms() + kShutdownAnswerWaitMs : 0;
+        // Given up while the session stays: what is still to come of this
+        // answer is owed and skipped before the next one.
+        auto given_up = [&](bool block_came, int items_came) {
+            if (s.up && deadline != 0) {
+                trace("API answer overdue after shutdown", {"Given up"});
+                if (block_came) s.owed_items += 6 - items_came;
+                else ++s.owed_answers;
+            }
+            return winfunc::ForwardOutcome::Failed;
+        };
+        if (!skip_owed_answers(deadline)) return given_up(false, 0);
         do {
-            if (!function_answer_record()) return winfunc::ForwardOutcome::Failed;
+            if (!function_answer_record(deadline)) return given_up(false, 0);
         } while (s.data.type() != type::kFunctionBlock);
         s.data.copy_to(call.items[0].data(), call.items[0].size());
         // The six item records in arrival order, whatever their types.
         for (int k = 1; k < 7; ++k) {
-            if (!function_answer_record()) return winfunc::ForwardOutcome::Failed;
+            if (!function_answer_record(deadline)) return given_up(true, k - 1);
             s.data.copy_to(call.items[k].data(), call.items[k].size());
         }
         return winfunc::ForwardOutcome::Answered;
@@ -407,7 +441,7 @@ bool send_record(std::string_view type, const void* data, size_t length) {
     return true;
 }
 
-bool receive_record(bool return_keep_alive) {
+bool receive_record(bool return_keep_alive, int64_t deadline) {
     Session& s = session();
     if (s.receive_stamp) s.receive_stamp = now_ms();
     if (!s.up) return false;
@@ -417,6 +451,7 @@ bool receive_record(bool return_keep_alive) {
                 case Channel::Wait::kReady: ready = true; break;
                 case Channel::Wait::kFailed: receive_error(); return false;
                 case Channel::Wait::kIdle:
+                    if (deadline != 0 && now_ms() > deadline) return false;
                     if (!keep_alive_check()) {
                         receive_error();
                         return false;

@@ -37,6 +37,13 @@ struct Session {
     std::string last_panel = std::string(8, ' ');
     int16_t action = 0;
 
+    // Forwarded functions given up after the shutdown: the answers the
+    // display side still owes for them (it sends them once the panel it
+    // stayed in is over), and the item records still to come of an owed
+    // answer whose block came. They are skipped before the next answer.
+    int32_t owed_answers = 0;
+    int32_t owed_items = 0;
+
     // Shutdown answer.
     bool shutdown = false;
     std::string last_shutdown_panel = std::string(8, ' ');
@@ -99,7 +106,9 @@ void transmission_error();
 bool send_record(std::string_view type, const void* data, size_t length);
 // Receives one record (a KA only when `return_keep_alive`); false after a receive error (steps run)
 // or when the session is down.
-bool receive_record(bool return_keep_alive = false);
+// With a `deadline` (monotonic milliseconds, 0 for none) the wait ends
+// false there, the session left up.
+bool receive_record(bool return_keep_alive = false, int64_t deadline = 0);
 // Serves the display side's "FI" held in the record buffer.
 void serve_file_request();
 

@@ -47,7 +47,9 @@ void fill_report(std::string_view subject) {
 
 void network_box(const std::string& text) {
     int32_t owner = 0, answer = 0;
-    auto style = static_cast<int32_t>(win::MB_OK | win::MB_ICONSTOP | win::MB_SYSTEMMODAL);
+    // An OK button and the stop icon, no owner; an ordinary (not
+    // system-modal) box.
+    auto style = static_cast<int32_t>(win::MB_OK | win::MB_ICONSTOP);
     std::string box_text = text, caption = "Tavolin:  Network Error";
     entry::QX_MESSAGEBOX(&wm::qv32_trace_record(), &owner, box_text.data(), caption.data(), &style, &answer);
 }

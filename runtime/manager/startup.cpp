@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/common_dialogs.h"
 #include "qvplat/gdi.h"
 #include "qvplat/last_error.h"
 #include "qvplat/locale.h"
@@ -17,6 +18,7 @@
 #include "runtime/manager/gdi_seam.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/procedures.h"
+#include "runtime/uicall/common_dialog_entries.h"
 #include "runtime/syscall/api.h"
 #include "runtime/winfunc/service.h"
 
@@ -260,6 +262,14 @@ bool start_run_time() {
             location.size() < g.help_location.size())
             g.help_location.bytes[location.size()] = location.find('/') != std::string_view::npos ? '/' : '\\';
     }
+    // The common controls' classes: the plain call, then the extended one
+    // for the bar, date, list-view, tab, tree-view and extended combo box
+    // classes.
+    api_items<qv::entry::QX_INITCOMMONCONTROLS>();
+    win::INITCOMMONCONTROLSEX controls{};
+    controls.dwSize.set(sizeof controls);
+    controls.dwICC.set(0x4 | 0x100 | 0x1 | 0x8 | 0x2 | 0x200);
+    api<qv::entry::QX_INITCOMMONCONTROLSEX>(&controls);
     g.wait_cursor.set(static_cast<uint32_t>(api<qv::entry::QX_LOADCURSOR>(0, 32514)));
     g.start_cursor.set(static_cast<uint32_t>(api<qv::entry::QX_LOADCURSOR>(0, 32650)));
     create_main_window();

@@ -428,6 +428,13 @@ void update(Message& m, Control& c) {
     if (!asked) {
         redraw_on(window);
     }
+    // The records End asked for are in: End again, now that the list holds
+    // its end, focuses the last record as a person's End does (an answer
+    // that did not reach the end is not asked again).
+    if (v.end_asked && intake != Intake::Nothing && intake != Intake::Update) {
+        v.end_asked = false;
+        if (v.last_position == kLastPosition && v.records() > 0) win::SendMessageA(window, win::WM_KEYDOWN, win::VK_END, 0);
+    }
 }
 
 void destroyed(Message& m, const Control& c, win::HWND window) {

@@ -119,6 +119,10 @@ public:
     bool answering_text = false;
     // A scroll-to key not cached has been asked for once.
     bool scroll_asked = false;
+    // End asked the program for the records at the end: once they are in,
+    // the control is given End again, so that it goes to the last record
+    // as it does when the list already holds it.
+    bool end_asked = false;
     // The mask record of each column, read once at creation, and the mask
     // made ready for its cell texts.
     std::vector<unsigned char> column_masks[listview::kMaxColumns];

@@ -170,6 +170,7 @@ void ListView::start_at_item(Host& host, int32_t item) {
 
 bool ListView::home_or_end(Host& host, bool home) {
     std::span<unsigned char> field_bytes = field(def.layout.start_at(), 4);
+    end_asked = false;
     if (home) {
         if (first_position == 0) return false;
         std::memset(field_bytes.data(), 0, 4);
@@ -177,6 +178,7 @@ bool ListView::home_or_end(Host& host, bool home) {
         return true;
     }
     if (last_position == kLastPosition) return false;
+    end_asked = true;
     if (growing(mode)) {
         cache_request(host, cached_first, cached_last + 5);
     } else {

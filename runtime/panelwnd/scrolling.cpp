@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qvplat/window.h"
+#include "runtime/frames/scrolling.h"
 #include "runtime/panelwnd/panel_window.h"
 
 namespace qv::panelwnd {
@@ -64,24 +65,23 @@ int32_t scroll_step(int code, int32_t position, int32_t range, int32_t thumb) {
 
 void size_scroll_bars(Message& m) {
     Cell& c = *m.cell;
-    auto w = static_cast<int32_t>(static_cast<int16_t>(m.lparam & 0xFFFF));
-    auto h = static_cast<int32_t>(static_cast<int16_t>((m.lparam >> 16) & 0xFFFF));
-    int32_t cw = c.content_width.get(), ch = c.content_height.get();
-    int32_t v = m.global->metrics.vscroll_width.get(), b = m.global->metrics.hscroll_height.get();
-    c.client_width.set(w);
-    c.client_height.set(h);
-    trace("Size (W/H/ContW/ContH)", {w, h, cw, ch});
-    bool both_own = w + v == cw && h + b == ch;
-    bool vertical_needed = h < ch && !(both_own || (w == cw && h + b == ch));
-    fit_bar(m, vertical(c), vertical_needed, ch - h);
-    // Showing or hiding the vertical bar sizes the client again (a nested
-    // WM_SIZE that this adjustment saw through): the horizontal bar follows
-    // the client as it is now.
-    w = c.client_width.get();
-    h = c.client_height.get();
-    trace("Size (W/H/ContW/ContH)", {w, h, cw, ch});
-    bool horizontal_needed = w < cw && !(both_own || (w + v == cw && h == ch));
-    fit_bar(m, horizontal(c), horizontal_needed, cw - w);
+    c.client_width.set(static_cast<int16_t>(m.lparam & 0xFFFF));
+    c.client_height.set(static_cast<int16_t>((m.lparam >> 16) & 0xFFFF));
+    const int32_t v = m.global->metrics.vscroll_width.get(), b = m.global->metrics.hscroll_height.get();
+    // The client size as the cell holds it: showing or hiding the vertical
+    // bar sizes the client again, and the nested WM_SIZE stores it there.
+    auto client_sizes = [&] {
+        frames::ScrollSizes s{c.client_width.get(), c.client_height.get(), c.content_width.get(),
+                              c.content_height.get(), v, b};
+        trace("Size (W/H/ContW/ContH)", {s.view_width, s.view_height, s.content_width, s.content_height});
+        return s;
+    };
+    frames::fit_vertical_then_horizontal(client_sizes, [&](bool is_vertical, const frames::ScrollSizes& s) {
+        if (is_vertical)
+            fit_bar(m, vertical(c), !frames::vertical_off(s), s.content_height - s.view_height);
+        else
+            fit_bar(m, horizontal(c), !frames::horizontal_off(s), s.content_width - s.view_width);
+    });
 }
 
 void scroll(Message& m, bool is_vertical) {

@@ -293,12 +293,15 @@ void set_up_dialog(Message& m) {
     if (win::IsWindow(m.window)) {
         win::SetWindowLongA(m.window, win::DWL_USER,
                             static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cell))));
+        // The position the program asked for, read before the sizing: a
+        // popup's WM_MOVE stores where the window stands into Panel-1, and
+        // the dialog stands where the template put it until it is moved.
+        const panel::Panel1& p1 = items.control_record();
+        const int32_t asked_x = p1.window_x.get(), asked_y = p1.window_y.get();
         if (!page) size_window(m, items);
         auto designed = static_cast<uint32_t>(items.header().style.get());
-        if (c.panel_type.get() == panel::kPanelPopup && !(designed & kDsCenter)) {
-            const panel::Panel1& p1 = items.control_record();
-            win::SetWindowPos(m.window, 0, p1.window_x.get(), p1.window_y.get(), 0, 0, 0x0001 | 0x0004 | 0x0010);
-        }
+        if (c.panel_type.get() == panel::kPanelPopup && !(designed & kDsCenter))
+            win::SetWindowPos(m.window, 0, asked_x, asked_y, 0, 0, 0x0001 | 0x0004 | 0x0010);
         restore_placement(m);
         create_fonts(m);
         create_controls(m);

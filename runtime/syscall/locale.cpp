@@ -211,13 +211,18 @@ constexpr Wrapper kWideCharToMultiByte{
         std::u16string wide;
         if (in) {
             size_t units = got_in / 2;
-            if (length >= 0) units = std::min(units, static_cast<size_t>(length));
+            if (length >= 0) {
+                units = std::min(units, static_cast<size_t>(length));
+            } else {
+                // A text ended by NUL: its NUL is looked for unit by unit
+                // inside the item, so that nothing after it is read (the
+                // caller's text may be far shorter than the item's size).
+                size_t nul = 0;
+                while (nul < units && (in[2 * nul] | in[2 * nul + 1]) != 0) ++nul;
+                units = nul;
+            }
             wide.resize(units);
             std::memcpy(wide.data(), in, units * 2);
-            if (length == -1) {
-                size_t nul = wide.find(u'\0');
-                wide.resize(nul == std::u16string::npos ? units : nul);
-            }
         }
         int size = std::max(it.i32(7), 0);
         size_t got_out = 0;
@@ -229,8 +234,9 @@ constexpr Wrapper kWideCharToMultiByte{
             it.u32(2), it.u32(3), in ? reinterpret_cast<const uint16_t*>(wide.c_str()) : nullptr,
             length == -1 ? -1 : static_cast<int>(wide.size()), out, room, fallback, it.present(9) ? &used : nullptr);
         if (rc) it.set_i32(9, used);
-        // The wide text's first 15 bytes as they lie in the item (within it).
-        if (c.tracing) put_slice(c, 21, 4, 15, SIZE_MAX, true);
+        // The wide text's first 15 bytes as they lie in the item (within it;
+        // a text ended by NUL, within the text and its NUL).
+        if (c.tracing) put_slice(c, 21, 4, 15, length == -1 ? (wide.size() + 1) * 2 : SIZE_MAX, true);
         return rc;
     },
     .ok = {"WideCharToMulti  (Buf/BufW/Code/n)", {val::text(1, 6, 20), val::hex(3, 2), val::result(4)}},

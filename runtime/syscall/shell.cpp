@@ -58,9 +58,13 @@ constexpr Wrapper kGetFolderPath{
     .call = [](Call& c) {
         const Items& it = c.items;
         bool cut = false;
-        int32_t rc = keep_returned_code(with_path_area(it, 6, &cut, [&](char* path) {
+        int32_t rc = with_path_area(it, 6, &cut, [&](char* path) {
             return win::SHGetFolderPathA(it.u32(2), it.i32(3), it.u32(4), it.u32(5), path);
-        }));
+        });
+        // S_FALSE (a folder that does not exist) is a success code, no error
+        // code: the last error stays the platform's (path not found) rather
+        // than 1, which would read "Incorrect function.".
+        if (rc != win::S_FALSE) keep_returned_code(rc);
         return rc == 0 && cut ? hresult_of(win::ERROR_INSUFFICIENT_BUFFER) : rc;
     },
     .fail = FailTest::NonZero,

@@ -1,6 +1,7 @@
 // Functions 3, 4 and 1012 of the Windows function service: copy a file (on
 // the display side after fetching the source), create a directory with its
 // missing parents, and copy a file of the display machine to this one.
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -72,14 +73,21 @@ Ending copy_local_function(Call& c) {
 }
 
 // Positions are counted from 1 as in a 255-character path: P[1] .. P[255].
-// The first two (a drive letter and its colon) are never removed; the
-// folder separators are "\" and "/".
+// A drive (a letter and its colon) is never removed, nor the root of an
+// absolute path; a relative path may be climbed to its first folder, whose
+// one-letter name is no drive. The folder separators are "\" and "/".
+size_t kept_prefix(const char* p) {
+    const auto first = static_cast<unsigned char>(p[1]);
+    if (std::isalpha(first) && p[2] == ':') return 2;
+    return separator(p[1]) ? 1 : 0;
+}
+
 Ending create_directory_function(Call& c) {
     char p[kPathRoom + 2] = {};
     std::memcpy(p + 1, c.items.area(2, kPathRoom).data(), kPathRoom);
+    const size_t base = kept_prefix(p);
     size_t end = kPathRoom;
-    while (end >= 3 && (static_cast<unsigned char>(p[end]) <= 32 || separator(p[end]))) p[end--] = '\0';
-    if (end < 3) end = 2;
+    while (end > base && (static_cast<unsigned char>(p[end]) <= 32 || separator(p[end]))) p[end--] = '\0';
     char full[kPathRoom + 2];
     std::memcpy(full, p, sizeof full);
 
@@ -88,17 +96,14 @@ Ending create_directory_function(Call& c) {
         c.block.return_code.set(kDirectoryMade);
         return Ending::Common;
     }
-    while (!made(error) && end >= 3) {
-        while (end >= 3 && !separator(p[end])) p[end--] = '\0';
-        if (end >= 3) {
-            p[end] = '\0';
-        } else {
-            end = 2;
-            p[2] = '\0';
-        }
+    while (!made(error) && end > base) {
+        while (end > base && !separator(p[end])) p[end--] = '\0';
+        if (end > base) p[end] = '\0';
+        else if (base == 2) p[2] = '\0';  // past the last folder of a drive: its letter alone is tried
+        else break;                         // the root or the current directory: nothing more to make
         error = create(p);
     }
-    if (end <= 2) {
+    if (end <= base) {
         c.block.return_code.set(0);
         c.block.status.set(error);
         return Ending::Own;

@@ -412,6 +412,63 @@ TEST_F(ScrollTest, BaseWindowBarsFollowTheBasePanelAndMoveItsWindow) {
     call(main, kActionClose);
 }
 
+// The base window's ranges come from its client area as the bars leave it:
+// scrolled to its ends, a Base panel shows its far corner's control whole,
+// also when a change of the main window's size turns one bar on while the
+// other stays (a wide panel, then the main window made shorter; a tall one,
+// then the main window made narrower).
+TEST_F(ScrollTest, ABasePanelScrollsToItsRightAndBottomEdges) {
+    struct Case {
+        const char* what;
+        int16_t x, y;            // the far control of the Base panel
+        int32_t narrower, shorter;  // the main window made smaller by these
+    };
+    const Case cases[] = {
+        {"larger both ways", 400, 300, 0, 0},
+        {"wide, then shorter", 400, 100, 0, 150},
+        {"tall, then narrower", 200, 300, 150, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        PanelBuilder mb("MAIN", kPanelMain);
+        mb.title({"Main"}).window(0, 0, 500, 350).max_size(1000, 760);
+        Panel main{mb.build()};
+        call(main, kActionDisplayReturn);
+        PanelBuilder bb("BASE", kPanelBase);
+        bb.title({"Base"}).working_set(1);
+        bb.add_control({.type = kControlEdit, .x = k.x, .y = k.y, .width = 60, .height = 12, .value_length = 4});
+        Panel base{bb.build()};
+        call(base, kActionDisplayReturn);
+        win::RECT frame = rect_of(main.window());
+        win::MoveWindow(main.window(), frame.left.get(), frame.top.get(),
+                        frame.right.get() - frame.left.get() - k.narrower,
+                        frame.bottom.get() - frame.top.get() - k.shorter, 1);
+        qv::wm::Cell& c = cell(1);
+        qv::wm::GlobalArea& g = global();
+        win::HWND scroller = g.base_window.get();
+        win::RECT client{};
+        win::GetClientRect(scroller, &client);
+        ASSERT_GT(g.base_panel_width.get(), client.right.get());
+        ASSERT_GT(g.base_panel_height.get(), client.bottom.get());
+        EXPECT_EQ(c.hscroll_max.get(), g.base_panel_width.get() - client.right.get());
+        EXPECT_EQ(c.vscroll_max.get(), g.base_panel_height.get() - client.bottom.get());
+        int low = 0, high = 0;
+        win::GetScrollRange(scroller, win::SB_HORZ, &low, &high);
+        EXPECT_EQ(high, c.hscroll_max.get());
+        win::SendMessageA(scroller, win::WM_HSCROLL, 4 | (c.hscroll_max.get() << 16), 0);
+        win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (c.vscroll_max.get() << 16), 0);
+        win::HWND edit = win::GetDlgItem(base.window(), 101);
+        win::POINT corner = client_in(scroller, edit);
+        win::RECT box = rect_of(edit);
+        EXPECT_LE(corner.x.get() + box.right.get() - box.left.get(), client.right.get()) << "the edit shows whole";
+        EXPECT_LE(corner.y.get() + box.bottom.get() - box.top.get(), client.bottom.get());
+        call(base, kActionClose);
+        call(main, kActionClose);
+    }
+}
+
 // The image window raises its class's nesting count before it checks its
 // panel items, so a failed check is traced under the raised name.
 TEST_F(ScrollTest, ImageWindowTracesAFailedItemCheckUnderTheRaisedNestingName) {

@@ -373,6 +373,14 @@ TEST_F(CommonDialogTest, PrintDlgReturnsTheDefaultPrinterWithoutAUser) {
     pd.lStructSize.set(84);
     EXPECT_FALSE(PrintDlgA(&pd));
     EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+    // The default asked for with a device mode of the caller's: refused with
+    // the code of that fault (0x1003), not the one of a mismatch (0x1009).
+    pd = {};
+    pd.lStructSize.set(66);
+    pd.Flags.set(PD_RETURNDEFAULT);
+    pd.hDevMode.set(block(64));
+    EXPECT_FALSE(PrintDlgA(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), 0x1003u);
 }
 
 // The printer named in the caller's device names is the dialog's choice

@@ -187,5 +187,25 @@ TEST_F(LocaleTest, TracedConversionLinesShowWideBytesWithStars) {
     EXPECT_EQ(rc, 11);
 }
 
+// A count of -1: the text ends at its NUL, and nothing past the NUL is read
+// (the caller's text may be far shorter than the item's declared size), with
+// the trace on or off.
+TEST_F(LocaleTest, AWideTextEndedByNulIsReadOnlyToItsNul) {
+    for (bool tracing : {false, true}) {
+        SCOPED_TRACE(tracing);
+        if (tracing) trace_on();
+        auto text = std::make_unique<char[]>(10);   // four characters and the NUL, no more
+        const char wide[10] = {'W', 0, 'x', 0, 'y', 0, 'z', 0, 0, 0};
+        std::memcpy(text.get(), wide, sizeof wide);
+        char out[32767] = {};
+        int32_t cp = 0, flags = 0, count = -1, out_size = 50, rc = 0;
+        qv::entry::QX_WIDECHARTOMULTIBYTE(&record_, &cp, &flags, text.get(), &count, out, &out_size, nullptr, nullptr,
+                                          &rc);
+        EXPECT_EQ(rc, 5) << "four characters and the NUL";
+        EXPECT_STREQ(out, "Wxyz");
+    }
+    EXPECT_NE(event_log().find("WideCharToMulti  (Buf/BufW/Code/n) Wxyz"), std::string::npos) << event_log();
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -232,6 +232,16 @@ TEST_F(ShellTest, SpecialFoldersFollowTheUsersXdgFolders) {
     int32_t windows = CSIDL_WINDOWS;
     qv::entry::QX_SHGETFOLDERPATH(&record_, &owner, &windows, &token, &flags, path, &rc);
     EXPECT_EQ(path.str(), qvplat::windows_dir().string());
+    // A folder that does not exist: S_FALSE (1) with its path, and, traced,
+    // the kept error is that of a path not found, not 1 ("Incorrect function.").
+    write_file(home_.path() / "cfg" / "user-dirs.dirs",
+               "XDG_DOCUMENTS_DIR=\"" + (home_.path() / "Dokumente").string() + "\"\n");
+    trace_on();
+    int32_t documents = CSIDL_PERSONAL;
+    qv::entry::QX_SHGETFOLDERPATH(&record_, &owner, &documents, &token, &flags, path, &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(path.str(), (home_.path() / "Dokumente").string());
+    EXPECT_EQ(last_error(), ERROR_PATH_NOT_FOUND);
 }
 
 TEST_F(ShellTest, FolderBrowserTakesTheScriptedAnswer) {

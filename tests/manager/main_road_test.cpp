@@ -154,12 +154,90 @@ TEST(MainRoad, WrapperLinesOfTheManagersCallsFollowTheWrapperLevel) {
                                  "DispatchMessage", "EnableWindow      (hWnd/Flag/Bool)", "DestroyWindow          (hWnd/Bool)",
                                  "UnregisterClass"})
             EXPECT_GE(count_with(log, kCall + text), 1u) << text;
+        // The common controls initialised once at start-up: the plain call, then the extended one.
+        EXPECT_EQ(count_with(log, kCall + "InitCommonControls "), 1u);
+        EXPECT_EQ(count_with(log, kCall + "InitCommonControlsEx "), 1u);
         EXPECT_EQ(count_with(log, kCall + "CreateSolidBrush    (Color/hBrush)"), 216u);
         // Every brush and the panel font deleted at shutdown.
         EXPECT_EQ(count_with(log, kCall + "DeleteObject           (hObj/BOOL)"), 217u);
         EXPECT_EQ(count_with(log, kCall + "RegisterClassEx                    Pre-Call"),
                   count_with(log, kCall + "RegisterClassEx       (Class/Atom)"));
     }
+}
+
+// The ORDER popup (Panel-1 asks for 39,80 in screen pixels, no DS_CENTER)
+// shown with Display/Return and closed three times by a COBOL program: each
+// time it stands at its Panel-1 position, which the program reads back
+// unchanged after the Close.
+TEST(MainRoad, APopupShownAndClosedThreeTimesStaysAtItsPanel1Position) {
+    TempDir work, home;
+    write_orders_panels(work / "panels.bin");
+    const char* const source = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PLACED.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  MAIN-1.
+           05 MAIN-NAME              PIC X(8).
+           05 MAIN-SET               PIC S9(4) COMP-5.
+           05 MAIN-EVENT             PIC S9(4) COMP-5.
+           05 MAIN-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  MAIN-2                    PIC X(4096).
+       01  MAIN-3                    PIC X(4096).
+       01  MAIN-4                    PIC X(4096).
+       01  ORDER-1.
+           05 ORDER-NAME             PIC X(8).
+           05 ORDER-SET              PIC S9(4) COMP-5.
+           05 ORDER-EVENT            PIC S9(4) COMP-5.
+           05 ORDER-ACTION           PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(144).
+           05 ORDER-X                PIC S9(9) COMP-5.
+           05 ORDER-Y                PIC S9(9) COMP-5.
+           05 FILLER                 PIC X(3930).
+       01  ORDER-2                   PIC X(4096).
+       01  ORDER-3                   PIC X(4096).
+       01  ORDER-4                   PIC X(4096).
+       01  SHOWN-X                   PIC -(5)9.
+       01  SHOWN-Y                   PIC -(5)9.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO MAIN-1
+           READ PANELS INTO MAIN-2
+           READ PANELS INTO MAIN-3
+           READ PANELS INTO MAIN-4
+           READ PANELS INTO ORDER-1
+           READ PANELS INTO ORDER-2
+           READ PANELS INTO ORDER-3
+           READ PANELS INTO ORDER-4
+           CLOSE PANELS
+           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           PERFORM 3 TIMES
+               MOVE 1 TO ORDER-ACTION
+               CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
+               MOVE 2 TO ORDER-ACTION
+               CALL "QV32" USING ORDER-1 ORDER-2 ORDER-3 ORDER-4
+               MOVE ORDER-X TO SHOWN-X
+               MOVE ORDER-Y TO SHOWN-Y
+               DISPLAY "AT" SHOWN-X SHOWN-Y
+           END-PERFORM
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+)";
+    fs::path program = build_cobol(work.path(), "placed", source, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}}, work.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "AT    39    80\nAT    39    80\nAT    39    80\n") << r.err;
 }
 
 }  // namespace

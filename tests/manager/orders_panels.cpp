@@ -21,7 +21,8 @@ void write_orders_panels(const std::filesystem::path& file) {
     main.title({"Orders"}).item_lengths(std::nullopt, qv::panel::kPanel3SignCharacters,
                                         static_cast<int32_t>(sizeof(qv::panel::Panel4)));
     PanelBuilder order("ORDER", qv::panel::kPanelPopup);
-    order.title({"Order"}).working_set(1).window(20, 20, 160, 60);
+    // A popup's place is in screen pixels: inside MAIN's client area.
+    order.title({"Order"}).working_set(1).window(39, 80, 160, 60);
     order.add_control({.type = qv::panel::kControlStatic, .x = 8, .y = 10, .width = 40, .height = 10}, {"Number:"});
     order.add_control({.type = qv::panel::kControlEdit, .x = 50, .y = 8, .width = 60, .height = 12,
                        .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});

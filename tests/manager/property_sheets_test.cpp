@@ -254,6 +254,56 @@ TEST_F(PropertySheetTest, AChangedFieldEnablesApplyAndAGoneSheetIsNotAskedForeve
     cell.owner_window.set(owner);
 }
 
+// A sheet the program displays again after OK without closing it: its tabs
+// turn its pages (the page left is hidden) and each of its buttons, Enter and
+// the close box give their event again.
+TEST_F(PropertySheetTest, ASheetDisplayedAgainAfterOkCanBeFinished) {
+    struct Case {
+        const char* steps;
+        int16_t event;
+    };
+    const Case cases[] = {
+        {"sheet ok\n", kEventSheetOk},
+        {"key enter\n", kEventSheetOk},
+        {"sheet apply\n", kEventSheetApply},
+        {"sheet cancel\n", kEventSheetCancel},
+        {"syscommand close\n", kEventClose},
+    };
+    for (const Case& c : cases) {
+        Panel& sheet = keep(sheet_builder(0).build());
+        script("sheet ok\n");
+        call(sheet, kActionDisplay);
+        ASSERT_EQ(sheet.event(), kEventSheetOk) << c.steps;
+        script(std::string("tab 1\n") + c.steps);
+        call(sheet, kActionDisplay);
+        EXPECT_EQ(sheet.event(), c.event) << c.steps;
+        EXPECT_TRUE(exhausted_.empty()) << c.steps;
+        exhausted_.clear();
+        call(sheet, kActionClose);
+    }
+}
+
+// After OK the sheet shown again turns its pages: the page left is hidden.
+TEST_F(PropertySheetTest, ATabOfASheetDisplayedAgainShowsOnlyItsPage) {
+    Panel& sheet = keep(sheet_builder(0).build());
+    script("sheet ok\n");
+    call(sheet, kActionDisplay);
+    ASSERT_EQ(sheet.event(), kEventSheetOk);
+    win::HWND window = sheet.window();
+    script("tab 1\nsheet apply\n");
+    call(sheet, kActionDisplay);
+    EXPECT_EQ(sheet.event(), kEventSheetApply);
+    auto page = static_cast<win::HWND>(win::SendMessageA(window, win::PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, 0u) << "the sheet in use again has a current page";
+    EXPECT_EQ(win::GetDlgCtrlID(win::GetDlgItem(page, 102)), 102) << "page 2 is current";
+    int shown = 0;
+    for (win::HWND c = win::GetWindow(window, win::GW_CHILD); c; c = win::GetWindow(c, win::GW_HWNDNEXT))
+        if (win::GetDlgItem(c, 101) || win::GetDlgItem(c, 102) || win::GetDlgItem(c, 103))
+            shown += win::IsWindowVisible(c) ? 1 : 0;
+    EXPECT_EQ(shown, 1) << "only the current page shows";
+    EXPECT_TRUE(exhausted_.empty());
+}
+
 TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
     Panel& sheet = keep(sheet_builder(0).build());
     sheet.items.panel1[kPanel1PageStates] = 'L';
@@ -485,6 +535,83 @@ TEST(PropertySheetCallback, TakesTheVisibleStyleOffBothTemplateLayouts) {
 // and a property sheet (OK while typing, Cancel, the close box), printing
 // each event with the page states and the typed value.
 
+
+// A COBOL program that displays its property sheet again after each event,
+// closing it only at the end: OK, a tab and Apply, Enter, Cancel each give
+// their event to the next Display.
+TEST(PropertySheetCobol, ASheetDisplayedAgainWithoutClosingGivesEachEvent) {
+    TempDir work, home;
+    write_wizard_panels(work / "panels.bin");
+    const char* const source = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SHTAGAIN.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  MAIN-1.
+           05 MAIN-NAME              PIC X(8).
+           05 MAIN-SET               PIC S9(4) COMP-5.
+           05 MAIN-EVENT             PIC S9(4) COMP-5.
+           05 MAIN-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  MAIN-2                    PIC X(4096).
+       01  MAIN-3                    PIC X(4096).
+       01  MAIN-4                    PIC X(4096).
+       01  SKIPPED                   PIC X(4096).
+       01  SHT-1.
+           05 SHT-NAME               PIC X(8).
+           05 SHT-SET                PIC S9(4) COMP-5.
+           05 SHT-EVENT              PIC S9(4) COMP-5.
+           05 SHT-ACTION             PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  SHT-2                     PIC X(4096).
+       01  SHT-3                     PIC X(4096).
+       01  SHT-4                     PIC X(4096).
+       01  SHOWN                     PIC -(4)9.
+       01  SHOWN-COUNT               PIC 9 VALUE 0.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO MAIN-1
+           READ PANELS INTO MAIN-2
+           READ PANELS INTO MAIN-3
+           READ PANELS INTO MAIN-4
+           PERFORM 4 TIMES
+               READ PANELS INTO SKIPPED
+           END-PERFORM
+           READ PANELS INTO SHT-1
+           READ PANELS INTO SHT-2
+           READ PANELS INTO SHT-3
+           READ PANELS INTO SHT-4
+           CLOSE PANELS
+           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           PERFORM UNTIL SHOWN-COUNT = 4
+               MOVE 0 TO SHT-ACTION
+               CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
+               MOVE SHT-EVENT TO SHOWN
+               DISPLAY "SHEET " SHOWN
+               ADD 1 TO SHOWN-COUNT
+           END-PERFORM
+           MOVE 2 TO SHT-ACTION
+           CALL "QV32" USING SHT-1 SHT-2 SHT-3 SHT-4
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+)";
+    std::filesystem::path program = build_cobol(work.path(), "shtagain", source, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    std::filesystem::create_directories(home / "script");
+    write_file(home / "script" / "input", "sheet ok\ntab 1\nsheet apply\nkey enter\nsheet cancel\n");
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}}, work.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "SHEET  8020\nSHEET  8022\nSHEET  8020\nSHEET  8021\n") << r.err;
+}
 
 TEST(PropertySheetCobol, AWizardAndASheetDrivenByTheScript) {
     // examples/wizard: the program, its script and its panels.

@@ -488,6 +488,59 @@ TEST_F(HandedOverTest, EncryptedSessionReportsItselfAndObeysTheServersCommands) 
     display.release();
 }
 
+// After the server's shutdown command the display side may stay inside the
+// panel it shows: a forwarded function waits a bounded time for its answer
+// and then fails; the late answer, once the panel is over, is skipped, so
+// that the next function gets its own answer.
+TEST_F(HandedOverTest, AFunctionAfterTheShutdownWaitsBoundedAndItsLateAnswerIsSkipped) {
+    qvtest::SessionServer server;
+    qvtest::Panel p = order_panel();
+    std::atomic<bool> first_given_up{false};
+    std::atomic<int64_t> now{1'000'000};
+    // The session's clock: each reading ten seconds on, once the first
+    // function waits.
+    std::atomic<bool> running{false};
+    rs::set_clock_for_testing([&] { return running ? now += 10'000 : now.load(); });
+    Display display(server.display_port(), [&](Display& d) {
+        d.panel_call();
+        server.command('S');
+        // The first function comes and is left unanswered while "the panel" stays.
+        for (int i = 0; i < 8; ++i) d.next();
+        running = true;
+        for (int i = 0; i < 3000 && !first_given_up; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The panel over: the late answer of the first function, then the
+        // second function's own.
+        for (const char* text : {"late", "own!"}) {
+            qv::ApiControlBlock answered{};
+            answered.return_code.set(text[0] == 'l' ? 11 : 22);
+            if (text[0] == 'o')
+                for (int i = 0; i < 8; ++i) d.next();
+            d.send("WP", std::string(reinterpret_cast<const char*>(&answered), sizeof answered));
+            d.send(std::string(qv::rs::type::kFunctionItems[0]), std::string(text) + std::string(1020, ' '));
+            for (size_t k = 1; k < std::size(qv::rs::type::kFunctionItems); ++k)
+                d.send(std::string(qv::rs::type::kFunctionItems[k]));
+        }
+        d.hold();
+    });
+    hand_over(server);
+    call(p);
+    EXPECT_EQ(p.event(), rs::kShutdownEvent);
+    qv::ApiControlBlock block{};
+    block.function_code.set(80);
+    std::string box(1024, ' ');
+    qv::entry::QX_WINAPI(&block, box.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    first_given_up = true;
+    EXPECT_EQ(block.return_code.get(), 0) << "no answer came: the function failed";
+    EXPECT_EQ(box.substr(0, 4), "    ");
+    block = {};
+    block.function_code.set(80);
+    qv::entry::QX_WINAPI(&block, box.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(block.return_code.get(), 22) << "its own answer, not the late one";
+    EXPECT_EQ(box.substr(0, 4), "own!");
+    display.release();
+    rs::set_clock_for_testing(nullptr);
+}
+
 TEST_F(HandedOverTest, LostStatusConnectionOrDisplayEndTheWait) {
     for (bool status_lost : {true, false}) {
         SCOPED_TRACE(status_lost ? "status connection lost" : "display gone");
@@ -603,6 +656,7 @@ TEST_F(HandedOverTest, FailedKeyExchangeClosesTheConnectionAndShowsTheNetworkBox
     auto boxes = qvplat::message_box_journal();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().caption, "Tavolin:  Network Error");
+    EXPECT_EQ(boxes.back().style, static_cast<uint32_t>(win::MB_OK | win::MB_ICONSTOP)) << "no owner, not system-modal";
     call(p);
     EXPECT_EQ(p.event(), rs::kShutdownEvent);
 }

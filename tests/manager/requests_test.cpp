@@ -180,7 +180,8 @@ TEST_F(ManagerTest, ANewPopupDisablesByModalityAndWorkingSet) {
     }
 }
 
-// Dialog positions and sizes are taken modulo 10000: 10050 gives 50.
+// Dialog sizes are taken modulo 10000: 10050 gives 50. A popup then stands
+// at its Panel-1 position as the program gave it.
 TEST_F(ManagerTest, DialogPositionAndSizeAreTakenModulo10000) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
@@ -196,8 +197,31 @@ TEST_F(ManagerTest, DialogPositionAndSizeAreTakenModulo10000) {
         ASSERT_TRUE(win::IsWindow(pop.window()));
         win::GetWindowRect(pop.window(), &rects[add == 0 ? 0 : 1]);
     }
-    for (auto field : {&win::RECT::left, &win::RECT::top, &win::RECT::right, &win::RECT::bottom})
-        EXPECT_EQ((rects[0].*field).get(), (rects[1].*field).get());
+    EXPECT_EQ(rects[0].right.get() - rects[0].left.get(), rects[1].right.get() - rects[1].left.get());
+    EXPECT_EQ(rects[0].bottom.get() - rects[0].top.get(), rects[1].bottom.get() - rects[1].top.get());
+    EXPECT_EQ(std::make_pair(rects[0].left.get(), rects[0].top.get()), std::make_pair(20, 30));
+    EXPECT_EQ(std::make_pair(rects[1].left.get(), rects[1].top.get()), std::make_pair(10020, 10030));
+}
+
+// A popup without DS_CENTER stands at its Panel-1 position (screen pixels)
+// each time it is shown, and that position stays what it was after a Close.
+TEST_F(ManagerTest, APopupShownAgainStandsAtItsPanel1Position) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b = popup_builder("PLACED", 2);
+    b.window(300, 250, 120, 60);
+    Panel pop{b.build()};
+    for (int round = 1; round <= 3; ++round) {
+        call(pop, kActionDisplayReturn);
+        ASSERT_TRUE(win::IsWindow(pop.window())) << round;
+        win::RECT r{};
+        win::GetWindowRect(pop.window(), &r);
+        EXPECT_EQ(r.left.get(), 300) << round;
+        EXPECT_EQ(r.top.get(), 250) << round;
+        call(pop, kActionClose);
+        EXPECT_EQ(pop.control().window_x.get(), 300) << round;
+        EXPECT_EQ(pop.control().window_y.get(), 250) << round;
+    }
 }
 
 // Showing a Base panel closes every other window of its working set and

@@ -30,7 +30,8 @@ inline std::vector<unsigned char> value_table(int16_t count, int16_t length) {
 inline BuiltPanel entry_panel() {
     using namespace qv::panel;
     PanelBuilder b("ENTRY", kPanelPopup);
-    b.title({"Entry"}).working_set(1).window(10, 10, 240, 160).fields(6).own_menu(1);
+    // A popup's place is in screen pixels: inside MAIN's client area.
+    b.title({"Entry"}).working_set(1).window(22, 61, 240, 160).fields(6).own_menu(1);
     b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
     b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
     b.add_menu({.level = 2, .event = 9}, {"E&xit"});

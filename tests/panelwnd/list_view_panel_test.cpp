@@ -747,6 +747,78 @@ TEST_F(ListViewPanelTest, ARangeSurvivesPaging) {
     call(o.panel, kActionClose);
 }
 
+// End goes to the last record whether it has to load the last batch or the
+// list already holds it: the focus on that record, Space selects it and the
+// program reads its key as the selection.
+TEST_F(ListViewPanelTest, EndFocusesTheLastRecordWhetherItLoadsTheLastBatchOrNot) {
+    struct Case {
+        int records;
+        const char* last_key;
+    };
+    for (const Case& c : {Case{1000, "001000"}, Case{10, "000010"}}) {
+        SCOPED_TRACE(c.records);
+        Panel main = main_panel();
+        call(main, kActionDisplayReturn);
+        Orders o;
+        Program program;
+        program.count = c.records;
+        program.fill(o, 0, 9);
+        script("");
+        run(o, program);
+        win::HWND list = control(o);
+        script("key End\nkey Space\n");
+        run(o, program);
+        auto focused = static_cast<int>(win::SendMessageA(list, win::LVM_GETNEXTITEM, static_cast<win::WPARAM>(-1),
+                                                          win::LVNI_FOCUSED));
+        ASSERT_GE(focused, 0);
+        EXPECT_EQ(cell_text(list, focused, 0), "Name " + std::string(c.last_key).substr(1));
+        EXPECT_EQ(focused, static_cast<int>(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0)) - 1);
+        EXPECT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey), std::string(c.last_key) + c.last_key);
+        call(o.panel, kActionClose);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A record's background number 0 names no colour, whatever the colour
+// table's leading number: a record with a text colour alone changes only
+// its text colour; a background number b takes colour b + the leading number.
+TEST_F(ListViewPanelTest, ABackgroundNumberOfZeroKeepsTheControlsBackground) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o;
+    auto& header = *reinterpret_cast<Panel2Header*>(o.panel.items.panel2.data());
+    put_at<int16_t>(o.panel.items.panel2, static_cast<size_t>(header.colour_table.get()), 1);   // the leading number
+    Program program;
+    program.fill(o, 0, 9);
+    script("");
+    run(o, program);
+    win::HWND list = control(o);
+    qv::panelwnd::lv::ListView* view = qv::panelwnd::lv::find(list);
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        unsigned char background, text;
+        win::LRESULT result;
+        uint32_t text_back, text_colour;   // 0x123456: left as the control had it
+    };
+    const Case cases[] = {
+        {0, 2, win::CDRF_NEWFONT, 0x123456, 0x00FFFF},   // text colour 2 (yellow), no background
+        {1, 0, win::CDRF_NEWFONT, 0x00FFFF, 0x123456},   // background 1 + 1: colour 2 (yellow)
+        {0, 0, win::CDRF_DODEFAULT, 0x123456, 0x123456},
+    };
+    for (const Case& c : cases) {
+        view->entry_of_item(4)[1] = c.background;
+        view->entry_of_item(4)[2] = c.text;
+        win::NMLVCUSTOMDRAW draw = item_draw(4);
+        draw.clrTextBk.set(0x123456);
+        draw.clrText.set(0x123456);
+        EXPECT_EQ(o.notify(draw, win::NM_CUSTOMDRAW, list), c.result) << int{c.background} << "/" << int{c.text};
+        EXPECT_EQ(draw.clrTextBk.get(), c.text_back) << int{c.background} << "/" << int{c.text};
+        EXPECT_EQ(draw.clrText.get(), c.text_colour) << int{c.background} << "/" << int{c.text};
+    }
+    call(o.panel, kActionClose);
+}
+
 // Two windows of one definition (working set 2, Panel-2 and Panel-3 shared)
 // each keep their own cache: closing one frees its own blocks and the other
 // still shows its records. Without an application key no widths are saved;

@@ -29,7 +29,8 @@ inline BuiltPanel lists_panel() {
     using namespace qv::panel;
     ListViewLayout layout = list_view_layout(lists_spec());
     PanelBuilder b("LISTS", kPanelPopup);
-    b.title({"Records"}).working_set(1).window(10, 10, 300, 212).fields(1).flags(kFlagSavePlacement);
+    // A popup's place is in screen pixels: inside MAIN's client area.
+    b.title({"Records"}).working_set(1).window(22, 61, 300, 212).fields(1).flags(kFlagSavePlacement);
     b.add_string(6, {"Name"});
     b.add_string(6, {"Amount"});
     b.add_string(6, {"Date"});

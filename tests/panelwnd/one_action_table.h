@@ -84,10 +84,11 @@ inline Panel more_panel() { return more_panel_with(kControlEdit); }
 inline Panel more_validated_date_panel() { return more_panel_with(kControlValidatedEdit); }
 
 // OTHER: a second popup of its own working set with one push button (99),
-// shown after the panel of a case and holding the focus when the person acts.
+// shown after the panel of a case and holding the focus when the person acts;
+// it stands clear of the case's panel (a popup stands at its Panel-1 pixels).
 inline Panel other_panel() {
     PanelBuilder b("OTHER", kPanelPopup);
-    b.title({"Other"}).working_set(2).window(250, 10, 80, 40).fields(0);
+    b.title({"Other"}).working_set(2).window(600, 10, 80, 40).fields(0);
     int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 99});
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
                    .width = 40, .height = 14, .style = kTabStop},

@@ -738,6 +738,31 @@ TEST_F(WindowTest, OwnedWindowsStayAboveTheirOwner) {
 
 // The steps the window manager and frames need: each reaches the active
 // window as a person's action would.
+// WM_MOVE tells of a new place only: a change of size alone sends none.
+TEST_F(WindowTest, OnlyAMoveSendsWmMove) {
+    register_class("Top");
+    HWND top = CreateWindowExA(0, "Top", "Top", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200, 0, 0, 0, nullptr);
+    ASSERT_NE(top, 0u);
+    struct Case {
+        const char* what;
+        int x, y, cx, cy;
+        UINT flags;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"size only", 0, 0, 320, 220, SWP_NOMOVE | SWP_NOZORDER, false},
+        {"move only", 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER, true},
+        {"both", 60, 70, 250, 150, SWP_NOZORDER, true},
+    };
+    for (const Case& c : cases) {
+        seen().clear();
+        SetWindowPos(top, 0, c.x, c.y, c.cx, c.cy, c.flags);
+        std::vector<UINT> got = messages_to(top);
+        EXPECT_EQ(std::count(got.begin(), got.end(), WM_MOVE), c.moved ? 1 : 0) << c.what;
+    }
+    DestroyWindow(top);
+}
+
 TEST_F(WindowTest, ScriptedStepsReachTheActiveWindowAsAPersonsActionsWould) {
     std::filesystem::path file = home_.path() / "dropped.txt";
     std::ofstream(file) << "x";

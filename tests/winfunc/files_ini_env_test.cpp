@@ -50,6 +50,18 @@ TEST_F(FilesTest, CreateDirectoryWithItsParents) {
     call(4, path);
     EXPECT_EQ(rc(), 100);
     EXPECT_TRUE(fs::is_directory(longer.substr(0, 255)));
+    // A relative path whose first folder has a one-letter name is no drive
+    // letter: every folder of it is made, from the current directory.
+    const fs::path before = fs::current_path();
+    fs::create_directories(home() / "here");
+    fs::current_path(home() / "here");
+    for (const char* relative : {"q/r/s", "q\\t", "x/y"}) {
+        put(path, relative);
+        call(4, path);
+        EXPECT_EQ(rc(), 100) << relative;
+    }
+    fs::current_path(before);
+    for (const char* made : {"q/r/s", "q/t", "x/y"}) EXPECT_TRUE(fs::is_directory(home() / "here" / made)) << made;
 }
 
 TEST_F(FilesTest, CopyFileHereAndInTheRoles) {

@@ -581,6 +581,9 @@ HRESULT SHGetFolderPathA(HWND, int folder, uint32_t, DWORD, char* path) {
     std::error_code ec;
     if (fs::is_directory(*found, ec)) return S_OK;
     if (folder & CSIDL_FLAG_CREATE) return fs::create_directories(*found, ec) || fs::is_directory(*found, ec) ? S_OK : E_FAIL;
+    // The folder is not there: its path all the same, and the thread's last
+    // error says why.
+    SetLastError(ERROR_PATH_NOT_FOUND);
     return S_FALSE;
 }
 

@@ -102,7 +102,13 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
             GetClientRect(h, &r);
             Insets in = nonclient_insets(*w);
             int32_t x = w->x + in.left, y = w->y + in.top;
-            SendMessageA(h, WM_MOVE, 0, static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16)));
+            // A change of size alone leaves the client area's origin where it
+            // was: no WM_MOVE (a window that stores its place on WM_MOVE would
+            // store a place nobody asked for). A new frame may move it.
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(lparam);
+            const UINT flags = pos ? pos->flags.get() : 0;
+            if (!(flags & SWP_NOMOVE) || (flags & SWP_FRAMECHANGED))
+                SendMessageA(h, WM_MOVE, 0, static_cast<LPARAM>((x & 0xFFFF) | (static_cast<uint32_t>(y & 0xFFFF) << 16)));
             WPARAM kind = w->maximized ? SIZE_MAXIMIZED : w->minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
             // A minimized window has no client area to tell of.
             LPARAM size = w->minimized ? 0 : static_cast<LPARAM>((r.right.get() & 0xFFFF) | (static_cast<uint32_t>(r.bottom.get()) << 16));

@@ -248,7 +248,10 @@ struct Page {
 struct SheetState final : ControlState {
     DWORD flags = 0;
     bool wizard = false, modeless = false;
-    bool closed = false;  // a modeless sheet after OK, Cancel or Finish
+    // A modeless sheet after OK, Cancel or Finish: it reports no current
+    // page until it is used again (its owner may show it again instead of
+    // destroying it); `current` keeps the page it still shows.
+    bool closed = false;
     WNDPROC callback = 0;
     std::vector<Page> pages;
     int32_t current = -1;
@@ -379,9 +382,11 @@ bool show_page(HWND sheet, int32_t k, int step) {
 
 // Leaves the current page for page `k`: false when the page keeps the
 // user (PSN_KILLACTIVE answered non-zero) or no page takes the activation.
+// A closed sheet turned to a page is in use again.
 bool turn_to(HWND sheet, int32_t k) {
     SheetState* s = sheet_of(sheet);
-    if (!s || k < 0 || k >= static_cast<int32_t>(s->pages.size()) || s->closed) return false;
+    if (!s || k < 0 || k >= static_cast<int32_t>(s->pages.size())) return false;
+    s->closed = false;
     if (k == s->current) return true;
     int step = k > s->current ? 1 : -1;
     if (s->current >= 0 && notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0) return false;
@@ -393,7 +398,6 @@ void close_sheet(HWND sheet, intptr_t result) {
     if (!s) return;
     if (s->modeless) {
         s->closed = true;
-        s->current = -1;
         return;
     }
     win::EndDialog(sheet, result);
@@ -510,9 +514,10 @@ void tab_across(HWND sheet, SheetState& s, bool previous) {
 
 bool sheet_key(HWND sheet, MSG* msg) {
     SheetState* s = msg ? sheet_of(sheet) : nullptr;
-    if (!s || s->closed) return false;
+    if (!s) return false;
     const HWND target = msg->hwnd.get();
     if (target != sheet && !win::IsChild(sheet, target)) return false;
+    s->closed = false;  // a key at a closed sheet still shown: the sheet is in use again
     const UINT m = msg->message.get();
     const WPARAM key = msg->wParam.get();
     const bool ctrl = win::GetKeyState(VK_CONTROL) & 0x80, shift = win::GetKeyState(VK_SHIFT) & 0x80;
@@ -758,6 +763,9 @@ LRESULT sheet_procedure(HWND sheet, UINT m, WPARAM wp, LPARAM lp) {
     }
     SheetState* s = sheet_of(sheet);
     if (!s) return 0;
+    // A closed sheet that its owner kept and shows again is in use again at
+    // the next button, close box or tab the user works.
+    if (m == WM_COMMAND || m == WM_CLOSE) s->closed = false;
     switch (m) {
         case WM_COMMAND:
             if ((wp >> 16) == BN_CLICKED) command(sheet, static_cast<int>(wp & 0xFFFF));
@@ -770,6 +778,7 @@ LRESULT sheet_procedure(HWND sheet, UINT m, WPARAM wp, LPARAM lp) {
         case WM_NOTIFY: {
             const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
             if (!hdr || !s->tab || hdr->hwndFrom.get() != s->tab) return 0;
+            s->closed = false;
             int32_t k = static_cast<int32_t>(win::SendMessageA(s->tab, TCM_GETCURSEL, 0, 0));
             if (hdr->code.get() == TCN_SELCHANGING)
                 return answer(sheet, notify_page(sheet, s->current, PSN_KILLACTIVE, 0) != 0 ? 1 : 0);
