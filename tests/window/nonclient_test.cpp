@@ -11,6 +11,7 @@
 #include "qvplat/menu.h"
 #include "qvplat/scripted_user.h"
 #include "window_fixture.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -261,6 +262,38 @@ TEST_F(NonClientTest, MenuBarOpensThePopupClickedOrChoosesTheCommand) {
         if (s.hwnd == h && s.message == WM_COMMAND) commands.push_back(s.wparam);
     const std::vector<WPARAM> want = {11, 12};
     EXPECT_EQ(commands, want);
+}
+
+// A minimized window is its caption alone: a menu bar shows nothing of
+// itself there. Minimized, a window with a menu looks as one without.
+TEST_F(NonClientTest, MinimizedWindowShowsNoMenuBar) {
+    register_class("NcPlain");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "&File");
+    HWND with_menu = CreateWindowExA(0, "NcPlain", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0,
+                                     bar, 0, nullptr);
+    HWND without = CreateWindowExA(0, "NcPlain", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 320, 300, 200, 0, 0,
+                                   0, nullptr);
+    for (HWND h : {with_menu, without}) {
+        SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(IsIconic(h));
+    }
+    // Both inactive, so that their captions are painted alike.
+    HWND other = CreateWindowExA(0, "NcPlain", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0,
+                                 nullptr);
+    SetActiveWindow(other);
+    qvtest::WindowPicture a, b;
+    ASSERT_TRUE(a.take(with_menu, home_.path()));
+    ASSERT_TRUE(b.take(without, home_.path()));
+    const int width = a.frame.right.get() - a.frame.left.get(), height = a.frame.bottom.get() - a.frame.top.get();
+    ASSERT_EQ(width, b.frame.right.get() - b.frame.left.get());
+    ASSERT_EQ(height, b.frame.bottom.get() - b.frame.top.get());
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (a.at(a.frame.left.get() + x, a.frame.top.get() + y) != b.at(b.frame.left.get() + x, b.frame.top.get() + y))
+                ++differ;
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
