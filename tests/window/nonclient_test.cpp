@@ -296,4 +296,44 @@ TEST_F(NonClientTest, MinimizedWindowShowsNoMenuBar) {
     EXPECT_EQ(differ, 0);
 }
 
+// Move and Size from the system menu work by the keys, as on the desktop:
+// each arrow moves the window a step of 8 pixels (sizing: the first arrow
+// picks the side it names, the next ones move that side), Enter keeps the
+// place, Esc puts the window back.
+TEST_F(NonClientTest, MoveAndSizeFromTheSystemMenuByTheKeys) {
+    struct Case {
+        const char* command;
+        const char* keys;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"Move", "key Right\nkey Right\nkey Down\nkey Enter\n", 116, 108, 416, 308},
+        {"Move", "key Left\nkey Up\nkey Esc\n", 100, 100, 400, 300},
+        {"Size", "key Right\nkey Right\nkey Right\nkey Enter\n", 100, 100, 416, 300},
+        {"Size", "key Down\nkey Up\nkey Enter\n", 100, 100, 400, 292},
+        {"Size", "key Left\nkey Left\nkey Esc\n", 100, 100, 400, 300},
+    };
+    register_class("NcKeys");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + ": " + c.keys);
+        qvplat::reset_scripted_user();
+        qvtest::seen().clear();
+        HWND h = CreateWindowExA(0, "NcKeys", "Keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0,
+                                 nullptr);
+        write_popup_answer(c.command);
+        script(std::string("click 112,112\n") + c.keys);
+        run_loop();
+        ASSERT_TRUE(IsWindow(h));
+        RECT r{};
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.left.get(), c.left);
+        EXPECT_EQ(r.top.get(), c.top);
+        EXPECT_EQ(r.right.get(), c.right);
+        EXPECT_EQ(r.bottom.get(), c.bottom);
+        std::vector<UINT> got = messages_to(h);
+        EXPECT_EQ(std::count(got.begin(), got.end(), WM_EXITSIZEMOVE), 1);
+        DestroyWindow(h);
+    }
+}
+
 }  // namespace
