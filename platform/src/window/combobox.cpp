@@ -428,7 +428,16 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (c.dropped) close_up(*w, c, Close::Cancel);
             else drop_down(*w, c);
             return 0;
-        case WM_LBUTTONDBLCLK: notify_parent(*w, CBN_DBLCLK); return 0;
+        case WM_LBUTTONDBLCLK:
+            // A quick second press on a drop-down box is a press like the
+            // first (press_on_arrow): it closes the list the first opened.
+            // On a simple box's list it chooses the item, then tells the
+            // parent of the double click.
+            if (kind(*w) != CBS_SIMPLE) return combobox_proc(h, WM_LBUTTONDOWN, wp, lp);
+            if (simple_item_at(*w, c, static_cast<int16_t>((lp >> 16) & 0xFFFF)) < 0) return 0;
+            combobox_proc(h, WM_LBUTTONDOWN, wp, lp);
+            if ((w = peek_window(h))) notify_parent(*w, CBN_DBLCLK);
+            return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (combo_key(*w, c, m, wp)) return 0;
