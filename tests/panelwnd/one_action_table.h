@@ -188,10 +188,43 @@ inline Panel sheet_panel() { return sheet_panel_with(0); }
 // The same sheet whose first page's edit is a HOT field.
 inline Panel hot_sheet_panel() { return sheet_panel_with(0x8000); }
 
+// PICKS: a drop-down combo box with an edit (field 1, id 101, focused when
+// shown; Gamma marked), a simple combo box (2, id 102), an extended-selection
+// list box (3, id 103: Red, Green, Blue, Black), a date picker with up-down
+// arrows (4, id 104) and the push button OK (77, id 105).
+inline Panel picks_panel() {
+    PanelBuilder b("PICKS", kPanelPopup);
+    b.title({"Picks"}).working_set(1).window(10, 10, 220, 150).fields(4);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int date = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));
+    b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                   .style = kTabStop | 2, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .format_kind = 'A'});
+    b.add_control({.type = kControlComboBox, .field_number = 2, .x = 80, .y = 10, .width = 60, .height = 60,
+                   .style = kTabStop | 1, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .format_kind = 'A'});
+    b.add_control({.type = kControlListBox, .field_number = 3, .x = 150, .y = 10, .width = 60, .height = 50,
+                   .style = kTabStop | kBorder | 0x0001 | 0x0800, .value_length = 4, .data_length = 2 + 4 + 4 * 8,
+                   .extension = list_descriptor(4, 8)});
+    b.add_control({.type = kControlEdit, .field_number = 4, .x = 10, .y = 80, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'D',
+                   .mask_number = static_cast<unsigned char>(date)});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 150, .y = 110,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    BuiltPanel p = b.build();
+    put_list(p, 1, {"Alpha", "Beta", "Gamma"}, 8, std::string("\0\0S", 3));
+    put_list(p, 2, {"Alpha", "Beta", "Gamma"}, 8, "");
+    put_list(p, 3, {"Red", "Green", "Blue", "Black"}, 8, "");
+    std::memcpy(p.panel4.data() + p.values[3], "20240101", 8);
+    return {p};
+}
+
 // What the program gets with an event: a control's field in Panel-4, the
 // page states of a sheet in Panel-1 ("." for an inactive page), the
-// selection's from-key and to-key of the list view in its exchange area.
-enum class Source { field, pages, selection };
+// selection's from-key and to-key of the list view in its exchange area, the
+// selection marks of a list's items ("." for none).
+enum class Source { field, pages, selection, marks };
 
 struct Value {
     int control;
@@ -397,6 +430,38 @@ inline const ActCase kCases[] = {
      {{1001, Value{1, "bern      "}}, {8021}}},
     {"sheet HOT field typed, then OK", hot_sheet_panel, "text \"bern\"\nsheet ok\n",
      {{8020, Value{1, "bern      "}}}},
+    // Combo boxes with an edit take typing in their edit, Home and End
+    // moving in the text; the typed text comes with the next event. A
+    // click on an item of a simple combo box's list chooses it.
+    {"combo box with an edit typed into", picks_panel, "text \"Zeta\"\nclick 105\n",
+     {{77, Value{1, "Zeta    "}}}},
+    {"combo box with an edit: Home and End in its text", picks_panel,
+     "text \"et\"\nkey Home\ntext \"Z\"\nkey End\ntext \"a\"\nclick 105\n", {{77, Value{1, "Zeta    "}}}},
+    {"combo box with an edit: Backspace, Left, Delete, Home, Right", picks_panel,
+     "text \"Zxetaqw\"\nkey BackSpace\nkey Left\nkey Delete\nkey Home\nkey Right\nkey Delete\nclick 105\n",
+     {{77, Value{1, "Zeta    "}}}},
+    {"simple combo box's edit clicked and typed into", picks_panel, "click 102@10,5\ntext \"Yak\"\nclick 105\n",
+     {{77, Value{2, "Yak     "}}}},
+    {"simple combo box's list item clicked", picks_panel, "click %102.1\nclick 105\n",
+     {{77, Value{2, "Beta    "}}}},
+    {"simple combo box's list: Down", picks_panel, "click %102.0\nkey Down\nclick 105\n",
+     {{77, Value{2, "Beta    "}}}},
+    // An extended-selection list box: a click or an arrow key selects one
+    // item and sets the anchor, Shift takes the range from the anchor,
+    // Ctrl+click toggles one item.
+    {"extended list box Down, Shift+Down", picks_panel, "click %103.0\nkey Down\nkey Shift+Down\nclick 105\n",
+     {{77, Value{3, ".SS.", Source::marks}}}},
+    {"extended list box click, Shift+click", picks_panel, "click %103.0\nShift+click %103.2\nclick 105\n",
+     {{77, Value{3, "SSS.", Source::marks}}}},
+    {"extended list box click, Ctrl+click", picks_panel, "click %103.0\nCtrl+click %103.2\nclick 105\n",
+     {{77, Value{3, "S.S.", Source::marks}}}},
+    {"extended list box Shift+click, then Shift+Up", picks_panel,
+     "click %103.1\nShift+click %103.3\nkey Shift+Up\nclick 105\n", {{77, Value{3, ".SS.", Source::marks}}}},
+    // A date picker's up-down arrows: every press steps, quick ones too.
+    {"date picker's up arrow clicked quickly", picks_panel,
+     "click 104@3,6\nkey Right\ndblclick %104.0\ndblclick %104.0\nclick 105\n", {{77, Value{4, "20240105"}}}},
+    {"date picker's down arrow clicked quickly", picks_panel,
+     "click 104@3,6\nkey Right\nkey Right\ndblclick %104.1\nclick 105\n", {{77, Value{4, "20220101"}}}},
 };
 
 // How the person's steps reach the panel: the script's steps before the
@@ -458,16 +523,25 @@ protected:
 
     // The marks of a script as screen points: "#" inside the other popup,
     // "$ID" the middle of the panel's control ID, "~N" inside row N of the
-    // list view (id 101), "^" inside its first heading.
+    // list view (id 101), "^" inside its first heading, "%ID.N" inside row N
+    // of the list box or simple combo box ID, or a date picker's up (0) or
+    // down (1) arrow.
     static std::string with_screen_points(std::string script, Panel& p, Panel& other) {
         win::HWND list = win::GetDlgItem(p.window(), 101);
-        for (size_t at; (at = script.find_first_of("#$~^")) != std::string::npos;) {
+        for (size_t at; (at = script.find_first_of("#$~^%")) != std::string::npos;) {
             size_t end = at + 1;
             while (end < script.size() && std::isdigit(static_cast<unsigned char>(script[end]))) ++end;
             const int number = end > at + 1 ? std::stoi(script.substr(at + 1, end - at - 1)) : 0;
             std::string point;
             win::RECT r{};
-            if (script[at] == '#') {
+            if (script[at] == '%') {
+                win::HWND control = win::GetDlgItem(p.window(), number);
+                const size_t dot = end;
+                end = dot + 1;
+                while (end < script.size() && std::isdigit(static_cast<unsigned char>(script[end]))) ++end;
+                const int part = std::stoi(script.substr(dot + 1, end - dot - 1));
+                point = part_point(control, part);
+            } else if (script[at] == '#') {
                 point = screen_point(other.window(), 5, 5);
             } else if (script[at] == '$') {
                 win::HWND control = win::GetDlgItem(p.window(), number);
@@ -488,15 +562,39 @@ protected:
         return script;
     }
 
+    // A point of a list's row or of a date picker's arrow on the screen.
+    static std::string part_point(win::HWND control, int part) {
+        char name[32] = {};
+        win::GetClassNameA(control, name, sizeof name);
+        win::RECT r{};
+        win::GetClientRect(control, &r);
+        if (std::strcmp(name, "SysDateTimePick32") == 0)
+            return screen_point(control, r.right.get() - 4, part == 0 ? r.bottom.get() / 4 : r.bottom.get() * 3 / 4);
+        const bool combo = std::strcmp(name, "ComboBox") == 0;
+        const auto row = static_cast<int>(win::SendMessageA(control, combo ? win::CB_GETITEMHEIGHT : win::LB_GETITEMHEIGHT, 0, 0));
+        int top = 0;
+        if (combo) {
+            // A simple combo box's list lies under its edit, inside a border.
+            win::RECT e{};
+            win::GetWindowRect(win::GetWindow(control, win::GW_CHILD), &e);
+            win::POINT corner{};
+            corner.y.set(e.bottom.get());
+            win::ScreenToClient(control, &corner);
+            top = corner.y.get() + 2;
+        }
+        return screen_point(control, 10, top + part * row + row / 2);
+    }
+
     static std::string value(Panel& p, const Value& v) {
         const unsigned char* at = nullptr;
         switch (v.source) {
             case Source::field: at = p.items.panel4.data() + p.items.values[static_cast<size_t>(v.control - 1)]; break;
             case Source::pages: at = p.items.panel1.data() + kPanel1PageStates; break;
             case Source::selection: at = p.items.panel3.data() + p.items.data_areas[0] + kRowsExchange.from_key(); break;
+            case Source::marks: at = p.items.panel3.data() + p.items.data_areas[static_cast<size_t>(v.control - 1)] + 2; break;
         }
         std::string text(reinterpret_cast<const char*>(at), std::strlen(v.text));
-        if (v.source == Source::pages)
+        if (v.source == Source::pages || v.source == Source::marks)
             for (char& c : text) c = c == 0 ? '.' : c;
         return text;
     }

@@ -188,6 +188,38 @@ TEST_F(WindowTest, DialogManagerUsesTheMessageTheControlChanged) {
     EXPECT_FALSE(IsDialogMessageA(dlg, &m));
 }
 
+// A top-level window that is no dialog, with controls in it, keyed through
+// IsDialogMessage: Tab and Shift+Tab move the focus between its tab stops
+// (with the edit's text selected on entering it), as in a dialog.
+TEST_F(WindowTest, DialogKeysInAWindowThatIsNoDialog) {
+    register_class("PlainTop");
+    HWND top = CreateWindowExA(0, "PlainTop", "Plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0,
+                               nullptr);
+    HWND first = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100, 20, top, 10, 0,
+                                 nullptr);
+    HWND second = CreateWindowExA(0, "Edit", "abc", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 40, 100, 20, top, 11, 0,
+                                  nullptr);
+    SetFocus(first);
+    MSG m{};
+    m.hwnd.set(first);
+    m.message.set(WM_KEYDOWN);
+    m.wParam.set(VK_TAB);
+    EXPECT_TRUE(IsDialogMessageA(top, &m));
+    EXPECT_EQ(GetFocus(), second);
+    DWORD to = 0;
+    SendMessageA(second, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(to, 3u);
+    // Tab from the last tab stop comes round to the first; the Tab's
+    // character goes nowhere.
+    m.hwnd.set(second);
+    EXPECT_TRUE(IsDialogMessageA(top, &m));
+    EXPECT_EQ(GetFocus(), first);
+    m.message.set(WM_CHAR);
+    m.wParam.set('\t');
+    EXPECT_TRUE(IsDialogMessageA(top, &m));
+    EXPECT_EQ(GetWindowTextLengthA(first), 0);
+}
+
 TEST_F(WindowTest, ModalDialogIsAnsweredByTheScript) {
     write_script(home_, "dialog", "CANCEL\n");
     std::vector<unsigned char> bytes = two_fields().bytes();

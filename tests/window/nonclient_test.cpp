@@ -11,6 +11,7 @@
 #include "qvplat/menu.h"
 #include "qvplat/scripted_user.h"
 #include "window_fixture.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -261,6 +262,78 @@ TEST_F(NonClientTest, MenuBarOpensThePopupClickedOrChoosesTheCommand) {
         if (s.hwnd == h && s.message == WM_COMMAND) commands.push_back(s.wparam);
     const std::vector<WPARAM> want = {11, 12};
     EXPECT_EQ(commands, want);
+}
+
+// A minimized window is its caption alone: a menu bar shows nothing of
+// itself there. Minimized, a window with a menu looks as one without.
+TEST_F(NonClientTest, MinimizedWindowShowsNoMenuBar) {
+    register_class("NcPlain");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "&File");
+    HWND with_menu = CreateWindowExA(0, "NcPlain", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0,
+                                     bar, 0, nullptr);
+    HWND without = CreateWindowExA(0, "NcPlain", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 320, 300, 200, 0, 0,
+                                   0, nullptr);
+    for (HWND h : {with_menu, without}) {
+        SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(IsIconic(h));
+    }
+    // Both inactive, so that their captions are painted alike.
+    HWND other = CreateWindowExA(0, "NcPlain", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0,
+                                 nullptr);
+    SetActiveWindow(other);
+    qvtest::WindowPicture a, b;
+    ASSERT_TRUE(a.take(with_menu, home_.path()));
+    ASSERT_TRUE(b.take(without, home_.path()));
+    const int width = a.frame.right.get() - a.frame.left.get(), height = a.frame.bottom.get() - a.frame.top.get();
+    ASSERT_EQ(width, b.frame.right.get() - b.frame.left.get());
+    ASSERT_EQ(height, b.frame.bottom.get() - b.frame.top.get());
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (a.at(a.frame.left.get() + x, a.frame.top.get() + y) != b.at(b.frame.left.get() + x, b.frame.top.get() + y))
+                ++differ;
+    EXPECT_EQ(differ, 0);
+}
+
+// Move and Size from the system menu work by the keys, as on the desktop:
+// each arrow moves the window a step of 8 pixels (sizing: the first arrow
+// picks the side it names, the next ones move that side), Enter keeps the
+// place, Esc puts the window back.
+TEST_F(NonClientTest, MoveAndSizeFromTheSystemMenuByTheKeys) {
+    struct Case {
+        const char* command;
+        const char* keys;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"Move", "key Right\nkey Right\nkey Down\nkey Enter\n", 116, 108, 416, 308},
+        {"Move", "key Left\nkey Up\nkey Esc\n", 100, 100, 400, 300},
+        {"Size", "key Right\nkey Right\nkey Right\nkey Enter\n", 100, 100, 416, 300},
+        {"Size", "key Down\nkey Up\nkey Enter\n", 100, 100, 400, 292},
+        {"Size", "key Left\nkey Left\nkey Esc\n", 100, 100, 400, 300},
+    };
+    register_class("NcKeys");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + ": " + c.keys);
+        qvplat::reset_scripted_user();
+        qvtest::seen().clear();
+        HWND h = CreateWindowExA(0, "NcKeys", "Keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0,
+                                 nullptr);
+        write_popup_answer(c.command);
+        script(std::string("click 112,112\n") + c.keys);
+        run_loop();
+        ASSERT_TRUE(IsWindow(h));
+        RECT r{};
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.left.get(), c.left);
+        EXPECT_EQ(r.top.get(), c.top);
+        EXPECT_EQ(r.right.get(), c.right);
+        EXPECT_EQ(r.bottom.get(), c.bottom);
+        std::vector<UINT> got = messages_to(h);
+        EXPECT_EQ(std::count(got.begin(), got.end(), WM_EXITSIZEMOVE), 1);
+        DestroyWindow(h);
+    }
 }
 
 }  // namespace

@@ -85,7 +85,12 @@ Steps person_steps(const std::vector<std::string>& lines, Panel& p, const char* 
                 win::HWND control = win::GetDlgItem(p.window(), std::stoi(rest.substr(0, mark)));
                 at = mark == std::string::npos ? on_screen(control) : on_screen(control, pair_of(rest.substr(mark + 1)));
             }
-            if (verb == "dblclick") {
+            // "Shift+click", "Ctrl+click": the key held down over the click.
+            const size_t plus = verb.find('+');
+            const std::string held = plus == std::string::npos ? "" : chord_name(verb.substr(0, plus));
+            if (!held.empty()) {
+                steps = steps + move_to(at.first, at.second) + Steps{"keydown", held, "click", "1", "keyup", held};
+            } else if (verb == "dblclick") {
                 steps = steps + double_click_at(at);
             } else if (verb == "rclick") {
                 steps = steps + click_at(at.first, at.second, "3");

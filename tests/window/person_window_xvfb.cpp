@@ -2,7 +2,8 @@
 // the window iconic (WM_SIZE SIZE_MINIMIZED, a caption bar at the bottom of
 // the screen) and a double click on that caption restores it; a double
 // click on a caption maximizes and restores; Alt+F4 closes the window while
-// one of its controls has the focus (WM_SYSCOMMAND SC_CLOSE); a message box
+// one of its controls has the focus (WM_SYSCOMMAND SC_CLOSE); Move and Size
+// from the system menu go by the arrow keys, Enter and Esc; a message box
 // asking a question shows the question icon. The pictures are kept as
 // xvfb-window-<case>.png. Run by ctest through xvfb-run (QV_TEST_XVFB=1);
 // skipped anywhere else.
@@ -27,6 +28,7 @@ std::vector<std::pair<UINT, WPARAM>> g_heard;
 LRESULT top_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_SIZE || m == WM_CLOSE) g_heard.emplace_back(m, wp);
     if (m == WM_SYSCOMMAND) g_heard.emplace_back(m, wp & 0xFFF0);
+    if (m == WM_EXITSIZEMOVE) g_heard.emplace_back(m, 0);
     return DefWindowProcA(h, m, wp, lp);
 }
 
@@ -153,6 +155,39 @@ TEST(PersonWindowCommands, AltF4ClosesTheWindowWhileAControlHasTheFocus) {
     EXPECT_FALSE(IsWindow(top));
     EXPECT_TRUE(heard(WM_SYSCOMMAND, SC_CLOSE));
     EXPECT_TRUE(heard(WM_CLOSE, 0));
+}
+
+TEST(PersonWindowCommands, MoveAndSizeFromTheSystemMenuByTheKeys) {
+    if (!qvtest::under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    qvtest::DisplayHome home;
+    HWND top = make_top();
+    RECT r{};
+    // Alt+Space, M: Move; two steps right and one down, kept by Enter.
+    g_heard.clear();
+    ASSERT_TRUE(qvtest::person_steps({"key", "--delay", "60", "alt+space", "m", "Right", "Right", "Down", "Return"},
+                                     home.dir.path(), [&] { return heard(WM_EXITSIZEMOVE, 0); }));
+    EXPECT_TRUE(heard(WM_SYSCOMMAND, SC_MOVE));
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left.get(), 116);
+    EXPECT_EQ(r.top.get(), 88);
+    EXPECT_EQ(r.right.get() - r.left.get(), 300);
+    // Alt+Space, S: Size; Right picks the right side and widens it, Esc
+    // puts the window back.
+    g_heard.clear();
+    ASSERT_TRUE(qvtest::person_steps({"key", "--delay", "60", "alt+space", "s", "Right", "Right", "Escape"},
+                                     home.dir.path(), [&] { return heard(WM_EXITSIZEMOVE, 0); }));
+    EXPECT_TRUE(heard(WM_SYSCOMMAND, SC_SIZE));
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left.get(), 116);
+    EXPECT_EQ(r.right.get() - r.left.get(), 300);
+    // Again, kept by Enter: one step wider.
+    g_heard.clear();
+    ASSERT_TRUE(qvtest::person_steps({"key", "--delay", "60", "alt+space", "s", "Right", "Right", "Return"},
+                                     home.dir.path(), [&] { return heard(WM_EXITSIZEMOVE, 0); }));
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left.get(), 116);
+    EXPECT_EQ(r.right.get() - r.left.get(), 308);
+    DestroyWindow(top);
 }
 
 TEST(PersonWindowCommands, AQuestionShowsTheQuestionIcon) {

@@ -34,5 +34,24 @@ TEST_F(ScrollArrowTest, EveryClickOnTheDownArrowScrollsOneRow) {
     }
 }
 
+// A combo box's drop button takes each press, a quick second one too: a
+// double click opens the list and closes it again, a third press opens it.
+TEST_F(ScrollArrowTest, QuickPressesOnAComboBoxButtonOpenAndCloseItsList) {
+    HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 10, 10,
+                                 120, 100, top_, 0, 0, nullptr);
+    for (const char* text : {"Alpha", "Beta", "Gamma"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    RECT r{};
+    GetWindowRect(combo, &r);
+    const std::string button =
+        std::to_string(r.right.get() - 6) + "," + std::to_string((r.top.get() + r.bottom.get()) / 2);
+    script("dblclick " + button + "\n");
+    run_loop();
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 0) << "the second press closed the list";
+    script("dblclick " + button + "\nclick " + button + "\n");
+    run_loop();
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 1) << "three presses: open, close, open";
+    DestroyWindow(combo);
+}
+
 }  // namespace
 }  // namespace qvtest

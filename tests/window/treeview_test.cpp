@@ -201,6 +201,39 @@ TEST_F(TreeViewTest, UserClicksKeysAndDoubleClicksNotifyInOrder) {
     EXPECT_EQ(static_cast<uint32_t>(send(TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, static_cast<LPARAM>(orders_))), customers_);
 }
 
+// Quick presses on an item's button each open or close it, as slow ones do:
+// a double click there closes the item and opens it again, with no double
+// click told (the item is not chosen by it).
+TEST_F(TreeViewTest, QuickPressesOnAnItemsButtonEachToggleIt) {
+    build();
+    send(TVM_EXPAND, TVE_COLLAPSE, static_cast<LPARAM>(orders_));  // expanded once: later toggles by program are silent
+    send(TVM_EXPAND, TVE_EXPAND, static_cast<LPARAM>(orders_));
+    // The button: the point left of the label that the hit test names so.
+    auto* r = low<RECT>();
+    r->left.set(static_cast<int32_t>(orders_));
+    ASSERT_EQ(send(TVM_GETITEMRECT, 1, lp(r)), 1);
+    const int y = (r->top.get() + r->bottom.get()) / 2;
+    int button_x = -1;
+    for (int x = r->left.get() - 1; x >= 0 && button_x < 0; --x) {
+        auto* hit = low<TVHITTESTINFO>();
+        hit->pt.x.set(x);
+        hit->pt.y.set(y);
+        if (send(TVM_HITTEST, 0, lp(hit)) == static_cast<LRESULT>(orders_) && hit->flags.get() == TVHT_ONITEMBUTTON)
+            button_x = x;
+    }
+    ASSERT_GE(button_x, 0);
+    parent_.notes.clear();
+    script("dblclick " + std::to_string(10 + button_x) + "," + std::to_string(10 + y) + "\n");
+    run_loop();
+    std::vector<UINT> codes;
+    for (const Note& n : parent_.notes) codes.push_back(n.code);
+    const std::vector<UINT> expected{TVN_ITEMEXPANDINGA, TVN_ITEMEXPANDEDA, NM_CLICK,
+                                     TVN_ITEMEXPANDINGA, TVN_ITEMEXPANDEDA, NM_CLICK};
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(static_cast<uint32_t>(send(TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, static_cast<LPARAM>(orders_))), first_)
+        << "the item is open again";
+}
+
 TEST_F(TreeViewTest, LabelEditsEndNowEitherWayByEscAndByAClickElsewhere) {
     build();
     static HWND tree_for_subclass = 0;

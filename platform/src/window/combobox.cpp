@@ -150,9 +150,10 @@ void user_selects(Window& w, ComboState& c, int32_t index) {
 }
 
 // The keys a combo box takes (from its edit too): F4 and Alt+Down or
-// Alt+Up open and close the list; Up, Down, Page Up, Page Down, Home and
-// End step the selection (in the open list too, which follows); with the
-// list open Enter takes the highlighted item and Esc closes it.
+// Alt+Up open and close the list; Up, Down, Page Up and Page Down step the
+// selection (in the open list too, which follows), Home and End too when
+// the box has no edit (in an edit they move in the text); with the list
+// open Enter takes the highlighted item and Esc closes it.
 bool combo_key(Window& w, ComboState& c, UINT m, WPARAM vk) {
     const bool alt = m == WM_SYSKEYDOWN;
     if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
@@ -180,12 +181,27 @@ bool combo_key(Window& w, ComboState& c, UINT m, WPARAM vk) {
         case VK_DOWN: to = from + 1; break;
         case VK_PRIOR: to = from - std::max(rows - 1, 1); break;
         case VK_NEXT: to = from + std::max(rows - 1, 1); break;
-        case VK_HOME: to = 0; break;
-        case VK_END: to = n - 1; break;
+        case VK_HOME: if (c.edit) return false; to = 0; break;
+        case VK_END: if (c.edit) return false; to = n - 1; break;
         default: return false;
     }
     if (n > 0) user_selects(w, c, std::clamp(to, 0, n - 1));
     return true;
+}
+
+// The item of a simple box's list at `y` of the box's client area (-1 for
+// none): the list lies under the edit, inside a sunken edge, a row an item
+// from the first row shown.
+int32_t simple_item_at(const Window& w, const ComboState& c, int32_t y) {
+    const int32_t row = std::max<int32_t>(control_font(w).metrics().height, 1);
+    RECT r{};
+    win::GetClientRect(w.handle, &r);
+    const paint::ComboLayout l = paint::combo_layout({0, 0, r.right.get(), r.bottom.get()}, w.style, row,
+                                                     static_cast<int32_t>(c.list.items.size()));
+    const int32_t top = l.list.top + paint::classic_metrics().edge;
+    if (y < top || y >= l.list.bottom - paint::classic_metrics().edge) return -1;
+    const int32_t index = c.list.top + (y - top) / row;
+    return c.list.valid(index) ? index : -1;
 }
 
 // The combo box of an edit inside one.
@@ -399,7 +415,10 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return win::DefWindowProcA(h, m, wp, lp);
         case WM_LBUTTONDOWN:
             if (kind(*w) == CBS_SIMPLE) {
+                // A press on the list under the edit chooses the item there.
+                const int32_t item = simple_item_at(*w, c, static_cast<int16_t>((lp >> 16) & 0xFFFF));
                 win::SetFocus(h);
+                if (item >= 0 && (w = peek_window(h))) user_selects(*w, c, item);
                 return 0;
             }
             win::SetFocus(h);
@@ -409,14 +428,33 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (c.dropped) close_up(*w, c, Close::Cancel);
             else drop_down(*w, c);
             return 0;
-        case WM_LBUTTONDBLCLK: notify_parent(*w, CBN_DBLCLK); return 0;
+        case WM_LBUTTONDBLCLK:
+            // A quick second press on a drop-down box is a press like the
+            // first (press_on_arrow): it closes the list the first opened.
+            // On a simple box's list it chooses the item, then tells the
+            // parent of the double click.
+            if (kind(*w) != CBS_SIMPLE) return combobox_proc(h, WM_LBUTTONDOWN, wp, lp);
+            if (simple_item_at(*w, c, static_cast<int16_t>((lp >> 16) & 0xFFFF)) < 0) return 0;
+            combobox_proc(h, WM_LBUTTONDOWN, wp, lp);
+            if ((w = peek_window(h))) notify_parent(*w, CBN_DBLCLK);
+            return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (combo_key(*w, c, m, wp)) return 0;
-            return m == WM_SYSKEYDOWN ? win::DefWindowProcA(h, m, wp, lp) : 0;
+            if (m == WM_SYSKEYDOWN) return win::DefWindowProcA(h, m, wp, lp);
+            // A box with an edit hands the other keys to it (Home, End, the
+            // arrows across, Delete, ...). F4 of a simple box goes no
+            // further: the edit would hand it back.
+            if (c.edit && wp != VK_F4) return send(c.edit, m, wp, lp);
+            return 0;
         case WM_CHAR:
-            // A letter chooses the next item starting with it (the box's
-            // own edit takes the letters of the other kinds); Enter and Esc
+            // A box with an edit hands the characters typed to it, but for
+            // Enter, Esc and Tab, which are the dialog's or closed the list.
+            if (c.edit) {
+                if (wp == '\r' || wp == '\n' || wp == 0x1B || wp == '\t') return 0;
+                return send(c.edit, m, wp, lp);
+            }
+            // A letter chooses the next item starting with it; Enter and Esc
             // that closed the list go no further.
             if (kind(*w) == CBS_DROPDOWNLIST && static_cast<unsigned char>(wp) > ' ') {
                 const int32_t to = c.list.next_starting(c.dropped ? highlighted(c) : c.list.current, static_cast<char>(wp));

@@ -533,6 +533,13 @@ LRESULT datetime_picker_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             win::SetFocus(h);
             if (!destroyed(*w)) click(*w, s, static_cast<int16_t>(lp & 0xFFFF), static_cast<int16_t>((lp >> 16) & 0xFFFF));
             return 0;
+        case WM_LBUTTONDBLCLK:
+            // On the up-down arrows a quick second press steps again
+            // (press_on_arrow); on the text it is no more than the first.
+            if (up_down(*w) && press_on_arrow(m) &&
+                button_area(*w).contains({static_cast<int16_t>(lp & 0xFFFF), static_cast<int16_t>((lp >> 16) & 0xFFFF)}))
+                return datetime_picker_proc(h, WM_LBUTTONDOWN, wp, lp);
+            return 0;
         case WM_SETFOCUS:
             invalidate(*w);
             notify_focus(*w, NM_SETFOCUS);

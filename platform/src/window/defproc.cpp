@@ -142,7 +142,8 @@ LRESULT DefWindowProcA(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_NCLBUTTONDBLCLK:
             // The second press of quick clicks on a scroll bar is a press
             // like the first: each scrolls.
-            if (wparam == HTVSCROLL || wparam == HTHSCROLL) return nonclient_button_down(h, wparam, lparam);
+            if (press_on_arrow(message) && (wparam == HTVSCROLL || wparam == HTHSCROLL))
+                return nonclient_button_down(h, wparam, lparam);
             // A double click on the caption maximizes or restores (a minimized
             // window too); on the system-menu box it closes.
             if (wparam == HTCAPTION && (w->minimized || w->maximized))

@@ -46,6 +46,13 @@ void focus_control(HWND dialog, HWND control) {
     if (auto d = peek_window(dialog)) d->dialog_focus = control;
 }
 
+// A dialog: a window with the dialog manager's window bytes, whose
+// procedure (DefDlgProc) answers WM_NEXTDLGCTL.
+bool is_dialog(HWND h) {
+    auto d = peek_window(h);
+    return d && d->extra.size() >= static_cast<size_t>(DLGWINDOWEXTRA);
+}
+
 void set_default(Window& d, int32_t id) {
     for (HWND c : d.children) {
         auto w = peek_window(c);
@@ -249,7 +256,11 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
             switch (vk) {
                 case VK_TAB:
                     if (code & DLGC_WANTTAB) break;
-                    SendMessageA(dialog, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+                    // A dialog moves the focus by WM_NEXTDLGCTL (its procedure
+                    // may take it); any other window holding controls has no
+                    // dialog procedure to answer that, so the focus moves here.
+                    if (is_dialog(dialog)) SendMessageA(dialog, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+                    else focus_control(dialog, GetNextDlgTabItem(dialog, GetFocus(), shift));
                     return 1;
                 case VK_RETURN: {
                     auto d = peek_window(dialog);

@@ -77,9 +77,11 @@ namespace {
 struct ListBoxState final : ControlState {
     ListCore list;
     bool vscroll = false;  // made with WS_VSCROLL: the bar shows while the items overflow
+    int32_t anchor = 0;    // an extended selection's fixed end: Shift selects from it
 };
 
 bool multiple(const Window& w) { return w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+bool extended(const Window& w) { return (w.style & LBS_EXTENDEDSEL) && !(w.style & LBS_MULTIPLESEL); }
 
 int32_t item_height(const Window& w) { return std::max<int32_t>(control_font(w).metrics().height, 1); }
 
@@ -182,6 +184,43 @@ void user_selects(Window& w, ListCore& l, int32_t index) {
     }
 }
 
+// An extended-selection list's choice of `index` by a click or a key, as
+// on the desktop: with Shift the items from the anchor to it, and them
+// alone unless Ctrl is held too; with Ctrl alone the item toggled; plain,
+// the item alone. All but Shift move the anchor to the item. `move_only`:
+// Ctrl with an arrow key moves the focus rectangle and selects nothing.
+void extended_selects(Window& w, ListBoxState& s, int32_t index, bool shift, bool control, bool move_only = false) {
+    ListCore& l = s.list;
+    if (!l.valid(index)) return;
+    l.caret = index;
+    l.current = index;
+    if (move_only) {
+        invalidate(w);
+        return;
+    }
+    if (shift) {
+        const int32_t anchor = l.valid(s.anchor) ? s.anchor : index;
+        const int32_t low = std::min(anchor, index), high = std::max(anchor, index);
+        for (int32_t i = 0; i < static_cast<int32_t>(l.items.size()); ++i) {
+            ListItem& item = l.items[static_cast<size_t>(i)];
+            if (i >= low && i <= high) item.selected = true;
+            else if (!control) item.selected = false;
+        }
+    } else if (control) {
+        ListItem& item = l.items[static_cast<size_t>(index)];
+        item.selected = !item.selected;
+        s.anchor = index;
+    } else {
+        for (ListItem& other : l.items) other.selected = false;
+        l.items[static_cast<size_t>(index)].selected = true;
+        s.anchor = index;
+    }
+    invalidate(w);
+    if (w.style & LBS_NOTIFY) notify_parent(w, LBN_SELCHANGE);
+}
+
+bool held(int vk) { return (win::GetKeyState(vk) & 0x80) != 0; }
+
 LRESULT copy_item(const ListCore& l, int32_t index, LPARAM buffer) {
     if (!l.valid(index)) return LB_ERR;
     const std::string& text = l.items[static_cast<size_t>(index)].text;
@@ -273,9 +312,10 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             } else {
                 if (!l.valid(target)) return LB_ERR;
                 l.items[static_cast<size_t>(target)].selected = wp != 0;
-                // Selecting moves the focus rectangle to the item; taking an
-                // item out of the selection leaves it where it is.
-                if (wp) l.caret = target;
+                // Selecting moves the focus rectangle (and an extended
+                // selection's anchor) to the item; taking an item out of the
+                // selection leaves them where they are.
+                if (wp) l.caret = s.anchor = target;
             }
             invalidate(*w);
             return 0;
@@ -309,7 +349,8 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             win::SetFocus(h);
             if (!(w = peek_window(h))) return 0;
             int32_t at = l.top + static_cast<int16_t>((lp >> 16) & 0xFFFF) / item_height(*w);
-            user_selects(*w, l, at);
+            if (extended(*w)) extended_selects(*w, s, at, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0);
+            else user_selects(*w, l, at);
             return 0;
         }
         case WM_VSCROLL: scroll_by_bar(*w, s, wp); return 0;
@@ -329,10 +370,21 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 case VK_END: to = n - 1; break;
                 case VK_PRIOR: to = from - std::max(rows_shown(*w) - 1, 1); break;
                 case VK_NEXT: to = from + std::max(rows_shown(*w) - 1, 1); break;
-                case VK_SPACE: if (multiple(*w)) user_selects(*w, l, from); return 0;
+                case VK_SPACE:
+                    if (extended(*w)) extended_selects(*w, s, from, held(VK_SHIFT), held(VK_CONTROL));
+                    else if (multiple(*w)) user_selects(*w, l, from);
+                    return 0;
                 default: return 0;
             }
             to = std::clamp(to, 0, n - 1);
+            // An extended list's arrow keys select where they go (from the
+            // anchor with Shift); Ctrl alone only moves the focus rectangle.
+            if (n > 0 && extended(*w) && (to != from || !l.items[static_cast<size_t>(to)].selected)) {
+                keep_in_view(*w, s, to);
+                if ((w = peek_window(h)))
+                    extended_selects(*w, s, to, held(VK_SHIFT), held(VK_CONTROL), held(VK_CONTROL) && !held(VK_SHIFT));
+                return 0;
+            }
             if (n > 0 && to != from) {
                 // The item the keys reach is scrolled into view first, so
                 // that the parent, told of the change, sees it shown.

@@ -144,6 +144,101 @@ void track_frame(HWND h, WPARAM command, int32_t sx, int32_t sy) {
     if (peek_window(h)) send(h, WM_EXITSIZEMOVE, 0, 0);
 }
 
+// SC_MOVE and SC_SIZE from the system menu (no mouse part in the command):
+// the keys move or size the window, as on the desktop. Each arrow moves it
+// a step; sizing, the first arrow picks the side it names (Left the left
+// side, Up the top, ...) and the next ones move that side. The mouse moved
+// meanwhile moves the window (or the side picked) too. Enter or a click
+// keeps the place, Esc puts the window back.
+constexpr int32_t kKeyStep = 8;
+
+void track_frame_by_keys(HWND h, bool move) {
+    auto w = peek_window(h);
+    if (!w || w->maximized || w->minimized) return;
+    const int32_t x0 = w->x, y0 = w->y, cx0 = w->cx, cy0 = w->cy;
+    const int32_t min_cx = win::GetSystemMetrics(SM_CXMINTRACK), min_cy = win::GetSystemMetrics(SM_CYMINTRACK);
+    int32_t x = x0, y = y0, cx = cx0, cy = cy0;
+    bool left = false, right = false, top = false, bottom = false;  // the sides picked for sizing
+    // Moves the window, or the sides picked, by (dx, dy).
+    const auto shift = [&](int32_t dx, int32_t dy) {
+        if (move) {
+            x += dx;
+            y += dy;
+        }
+        if (right) cx = std::max(min_cx, cx + dx);
+        if (bottom) cy = std::max(min_cy, cy + dy);
+        if (left) {
+            const int32_t ncx = std::max(min_cx, cx - dx);
+            x += cx - ncx;
+            cx = ncx;
+        }
+        if (top) {
+            const int32_t ncy = std::max(min_cy, cy - dy);
+            y += cy - ncy;
+            cy = ncy;
+        }
+        win::MoveWindow(h, x, y, cx, cy, 1);
+    };
+    POINT last{};
+    win::GetCursorPos(&last);
+    win::SetCapture(h);
+    send(h, WM_ENTERSIZEMOVE, 0, 0);
+    bool keep = false;
+    MSG m{};
+    while (peek_window(h)) {
+        if (!win::GetMessageA(&m, 0, 0, 0)) {
+            win::PostQuitMessage(static_cast<int>(m.wParam.get()));
+            break;
+        }
+        const UINT message = m.message.get();
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+            const WPARAM vk = m.wParam.get();
+            if (vk == VK_RETURN || vk == VK_ESCAPE) {
+                keep = vk == VK_RETURN;
+                break;
+            }
+            int32_t dx = 0, dy = 0;
+            if (vk == VK_LEFT) dx = -kKeyStep;
+            else if (vk == VK_RIGHT) dx = kKeyStep;
+            else if (vk == VK_UP) dy = -kKeyStep;
+            else if (vk == VK_DOWN) dy = kKeyStep;
+            else continue;
+            if (!move && !(left || right || top || bottom)) {
+                left = vk == VK_LEFT;
+                right = vk == VK_RIGHT;
+                top = vk == VK_UP;
+                bottom = vk == VK_DOWN;
+                continue;
+            }
+            // Sizing, an arrow across the side picked picks that side too.
+            if (!move && dx != 0 && !left && !right) (dx < 0 ? left : right) = true;
+            if (!move && dy != 0 && !top && !bottom) (dy < 0 ? top : bottom) = true;
+            shift(dx, dy);
+            continue;
+        }
+        if (message >= WM_KEYFIRST && message <= WM_KEYLAST) continue;
+        if (message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE) {
+            const int32_t mx = m.pt_x.get(), my = m.pt_y.get();
+            shift(mx - last.x.get(), my - last.y.get());
+            last.x.set(mx);
+            last.y.set(my);
+            continue;
+        }
+        // A press keeps the place (the release of the click that chose the
+        // command may still come first: it is passed over).
+        if (message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN || message == WM_RBUTTONDOWN) {
+            keep = true;
+            break;
+        }
+        if (message == WM_LBUTTONUP || message == WM_NCLBUTTONUP || message == WM_RBUTTONUP) continue;
+        win::TranslateMessage(&m);
+        win::DispatchMessageA(&m);
+    }
+    if (sys().capture == h) win::ReleaseCapture();
+    if (!keep && peek_window(h)) win::MoveWindow(h, x0, y0, cx0, cy0, 1);
+    if (peek_window(h)) send(h, WM_EXITSIZEMOVE, 0, 0);
+}
+
 // The bar of a window's scroll bar on the screen and its box as the
 // current range and position place it.
 struct BarPlace {
@@ -373,7 +468,11 @@ LRESULT nonclient_button_down(HWND h, WPARAM part, LPARAM at) {
 bool frame_command(HWND h, WPARAM command, LPARAM at) {
     switch (command & 0xFFF0) {
         case SC_MOVE:
-        case SC_SIZE: track_frame(h, command, signed_x(at), signed_y(at)); return true;
+        case SC_SIZE:
+            // From the system menu the keys move or size it; from the frame, the mouse.
+            if ((command & 0xF) == 0) track_frame_by_keys(h, (command & 0xFFF0) == SC_MOVE);
+            else track_frame(h, command, signed_x(at), signed_y(at));
+            return true;
         case SC_VSCROLL:
         case SC_HSCROLL: track_scroll(h, (command & 0xFFF0) == SC_VSCROLL, signed_x(at), signed_y(at)); return true;
         case SC_MOUSEMENU: open_menu(h, (command & 0xF) == HTSYSMENU, signed_x(at), signed_y(at)); return true;

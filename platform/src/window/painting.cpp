@@ -132,7 +132,8 @@ void paint_tree(paint::Surface& surface, HWND h, const Rect& visible, int32_t ox
     Rect wrect{ox, oy, ox + w->cx, oy + w->cy};
     // Nothing of the window or its children (inside its client area) shows.
     if (wrect.intersect(visible).empty()) return;
-    std::vector<MenuItemView> menu = top && w->menu ? menu_items(w->menu) : std::vector<MenuItemView>{};
+    // A minimized window is its caption alone: no menu bar.
+    std::vector<MenuItemView> menu = top && w->menu && !w->minimized ? menu_items(w->menu) : std::vector<MenuItemView>{};
     paint::FrameDesc frame;
     frame.width = w->cx;
     frame.height = w->cy;

@@ -393,6 +393,15 @@ inline LPARAM client_lparam(int32_t x, int32_t y) {
 // The non-client area (nonclient.cpp). WM_NCHITTEST's default answer at a
 // screen point (HTCLIENT, HTCAPTION, HTVSCROLL, ...).
 LRESULT default_hit_test(const Window& w, int32_t x, int32_t y);
+// A press of the left button on an arrow or a button that a control draws
+// itself (a scroll bar's arrows, a date picker's up-down arrows, tabs,
+// toolbar buttons, a calendar's month arrows), client or non-client. The
+// display makes a quick second press a double click; on these it is a
+// press like the first, so that quick clicks step once each, as slow ones do.
+inline bool press_on_arrow(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_NCLBUTTONDOWN ||
+           message == WM_NCLBUTTONDBLCLK;
+}
 // Mouse input at a screen point over `under`: to the capture window, else
 // by the hit test as a client message (client coordinates) or a non-client
 // one (the part in wParam, the screen point in lParam).

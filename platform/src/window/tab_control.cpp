@@ -153,7 +153,7 @@ LRESULT tab_control_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS: invalidate(*w); return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {  // a second quick press is a press like the first
+        case WM_LBUTTONDBLCLK: {  // press_on_arrow: a second quick press is a press like the first
             // A click gives the control the focus (then the arrow keys move
             // between the tabs), unless it never takes it.
             if (!(w->style & TCS_FOCUSNEVER)) win::SetFocus(h);

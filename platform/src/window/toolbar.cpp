@@ -259,7 +259,7 @@ LRESULT toolbar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {  // a second quick press on a button is a press like the first
+        case WM_LBUTTONDBLCLK: {  // press_on_arrow: a second quick press on a button is a press like the first
             if (s.tooltip) tooltip_relay(s.tooltip, h, WM_LBUTTONDOWN, lp);
             int at = s.hit(point_of(lp));
             if (at < 0 || !s.buttons[static_cast<size_t>(at)].enabled()) return 0;

@@ -634,6 +634,9 @@ LRESULT treeview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             s.edit_timer = 0;
             UINT flags = 0;
             uint32_t at = hit(*w, s, static_cast<int16_t>(lp & 0xFFFF), static_cast<int16_t>((lp >> 16) & 0xFFFF), flags);
+            // On an item's button a quick second press is a press like the
+            // first (press_on_arrow): it toggles the item again.
+            if (flags == TVHT_ONITEMBUTTON && press_on_arrow(m)) return treeview_proc(h, WM_LBUTTONDOWN, wp, lp);
             Notification<NMHDR> n;
             // The parent answering 0 lets the double click open or close the item.
             if (!n.send(*w, NM_DBLCLK) && !destroyed(*w) && at && (flags & TVHT_ONITEMLABEL)) expand(*w, s, at, TVE_TOGGLE, true);
