@@ -32,6 +32,7 @@
 
 #include "tests/precompiler_e2e/precompiled.h"
 #include "tests/precompiler_gen/gen_forms.h"
+#include "tests/precompiler_gen/gen_layout.h"
 #include "tests/precompiler_gen/gen_program.h"
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
@@ -57,7 +58,28 @@ struct Outcome {
     std::string not_compared;  // why not
     std::string failure;
     std::vector<int> forms;  // the clause forms the program drew
+    // Run after layout changes (gen_layout.h): which ones (empty: as
+    // written, or a refused form program, which is not changed).
+    std::vector<rwgen::Layout> layouts;
 };
+
+// The program's source as written, or after layout changes: the source
+// goes to g.cob, a copy member beside it.
+std::string laid_out(uint64_t seed, bool layout, bool pending, const std::string& source, const fs::path& dir,
+                     Outcome& o) {
+    if (!layout) return source;
+    rwgen::LayoutCase lc = rwgen::change_layout(source, seed, pending);
+    for (const auto& [name, text] : lc.members) qvtest::write_file(dir / name, text);
+    o.layouts = lc.applied;
+    return lc.source;
+}
+
+std::string layouts_text(const std::vector<rwgen::Layout>& layouts) {
+    if (layouts.empty()) return "";
+    std::string text = " after layout changes (";
+    for (size_t k = 0; k < layouts.size(); ++k) text += (k ? ", " : "") + std::string(rwgen::layout_name(layouts[k]));
+    return text + ")";
+}
 
 qvtest::RunResult cobc(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"/usr/bin/cobc"};
@@ -210,18 +232,20 @@ std::vector<std::string> positioned_lines(const std::string& file) {
 
 // A form program: a refused form must give its diagnostic at its line; any
 // other must hold to the rule of accepted programs and print its page.
-Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
+Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout) {
     Outcome o;
     const rwgen::FormCase fc = rwgen::draw_form_case(seed, pending);
     o.forms = fc.forms;
+    // A refused form's diagnostic is checked at its line as written.
+    if (layout && fc.diagnostic) return o;
     fs::create_directories(dir);
-    qvtest::write_file(dir / "g.cob", fc.source);
+    qvtest::write_file(dir / "g.cob", laid_out(seed, layout, pending, fc.source, dir, o));
     if (!fc.printer_file.empty()) qvtest::write_file(dir / "GENPRT.RWP", fc.printer_file);
     auto fail = [&](const std::string& why) {
         o.ok = false;
         o.failure = "seed " + std::to_string(seed) + " (form program of";
         for (int f : fc.forms) o.failure += std::string(" [") + rwgen::clause_forms()[f].name + "]";
-        o.failure += "): " + why;
+        o.failure += ")" + layouts_text(o.layouts) + ": " + why;
         return o;
     };
     auto y = precompile(dir);
@@ -265,18 +289,19 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
     return o;
 }
 
-Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, bool pending = false) {
-    if (rwgen::is_form_seed(seed)) return check_form(seed, pending, dir);
+Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, bool pending = false,
+              bool layout = false) {
+    if (rwgen::is_form_seed(seed)) return check_form(seed, pending, dir, layout);
     Outcome o;
     const rwgen::Program program = rwgen::generate(seed, sw);
     o.forms = rwgen::forms_of(program);
-    const std::string source = rwgen::write_source(program);
     fs::create_directories(dir);
+    const std::string source = laid_out(seed, layout, pending, rwgen::write_source(program), dir, o);
     qvtest::write_file(dir / "g.cob", source);
     if (program.styled) qvtest::write_file(dir / "GENPRT.RWP", program.printer_file);
     auto fail = [&](const std::string& why) {
         o.ok = false;
-        o.failure = "seed " + std::to_string(seed) + ": " + why;
+        o.failure = "seed " + std::to_string(seed) + layouts_text(o.layouts) + ": " + why;
         return o;
     };
 
@@ -314,7 +339,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
                     page_text(want) + "got:\n" + page_text(got));
 
     o.not_compared = program.not_comparable;
-    if (!o.not_compared.empty()) return o;
+    if (!o.not_compared.empty() || layout) return o;
     const fs::path theirs = dir / "cobc-writer";
     fs::create_directories(theirs);
     qvtest::write_file(theirs / "g.cob", source);
@@ -348,6 +373,13 @@ TEST_P(GeneratedPrograms, HoldToTheRule) {
         compared += o.compared;
         EXPECT_TRUE(o.ok) << o.failure;
         fs::remove_all(dir / std::to_string(seed));
+        // Every fourth program is run again after layout changes.
+        if (seed % 4 == 0) {
+            const fs::path laid = dir / (std::to_string(seed) + "-layout");
+            const Outcome l = check(static_cast<uint64_t>(seed), sw, laid, false, true);
+            EXPECT_TRUE(l.ok) << l.failure;
+            fs::remove_all(laid);
+        }
     }
     std::printf("%d programs checked, %d compared with cobc's report writer\n", checked, compared);
     // The comparison must not fall away unseen (cobc's writer refusing every
@@ -358,7 +390,7 @@ TEST_P(GeneratedPrograms, HoldToTheRule) {
 INSTANTIATE_TEST_SUITE_P(Seeded, GeneratedPrograms, ::testing::Range(0, kShards));
 
 // The long run: programs from --first-seed on, checked by --jobs threads.
-int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending) {
+int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending, bool layout) {
     qvtest::TempDir temp;
     const fs::path base = keep.empty() ? temp.path() : fs::path(keep);
     const rwgen::Switches sw = seeded_switches();
@@ -368,6 +400,10 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
     std::map<std::string, int> reasons;
     const auto& forms = rwgen::clause_forms();
     std::vector<int> drew(forms.size()), passed(forms.size());
+    int layouts_tried = 0, layouts_passed = 0;
+    const size_t layout_kinds = static_cast<size_t>(rwgen::Layout::kCount);
+    std::vector<int> layout_drew(layout_kinds), layout_passed(layout_kinds);
+    std::vector<uint64_t> layout_failed;
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t)
         threads.emplace_back([&] {
@@ -378,7 +414,26 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                 ++checked;
                 compared += o.compared;
                 if (keep.empty()) fs::remove_all(dir);
+                // The same program after layout changes.
+                Outcome l;
+                if (layout) {
+                    const fs::path laid = base / (std::to_string(seed) + "-layout");
+                    l = check(seed, sw, laid, pending, true);
+                    if (keep.empty()) fs::remove_all(laid);
+                }
                 std::lock_guard<std::mutex> lock(mutex);
+                if (!l.layouts.empty()) {
+                    ++layouts_tried;
+                    layouts_passed += l.ok;
+                    for (rwgen::Layout k : l.layouts) {
+                        ++layout_drew[static_cast<size_t>(k)];
+                        layout_passed[static_cast<size_t>(k)] += l.ok;
+                    }
+                }
+                if (!l.ok) {
+                    layout_failed.push_back(seed);
+                    std::fprintf(stderr, "%s\n", l.failure.c_str());
+                }
                 if (o.ok && !o.compared && !o.not_compared.empty()) ++reasons[o.not_compared];
                 for (int f : o.forms) {
                     ++drew[f];
@@ -405,12 +460,29 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                    (pending ? "" : " (not drawn)");
         std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
     }
+    if (layout) {
+        std::printf("\n%d programs run again after layout changes, %d passed\n", layouts_tried, layouts_passed);
+        std::printf("%-50s %6s %6s  %s\n", "layout change", "drawn", "passed", "");
+        for (size_t k = 0; k < layout_kinds; ++k) {
+            const int fault = rwgen::layout_pending_fault(static_cast<rwgen::Layout>(k));
+            const std::string note =
+                fault ? "pending fault " + std::to_string(fault) + (pending ? "" : " (not drawn)") : "";
+            std::printf("%-50s %6d %6d  %s\n", rwgen::layout_name(static_cast<rwgen::Layout>(k)), layout_drew[k],
+                        layout_passed[k], note.c_str());
+        }
+    }
     if (!failed.empty()) {
         std::printf("failed seeds:");
         for (uint64_t s : failed) std::printf(" %llu", static_cast<unsigned long long>(s));
         std::printf("\n");
     }
-    return failed.empty() ? 0 : 1;
+    if (!layout_failed.empty()) {
+        std::sort(layout_failed.begin(), layout_failed.end());
+        std::printf("failed seeds after layout changes:");
+        for (uint64_t s : layout_failed) std::printf(" %llu", static_cast<unsigned long long>(s));
+        std::printf("\n");
+    }
+    return failed.empty() && layout_failed.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -419,7 +491,7 @@ int main(int argc, char** argv) {
     int programs = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     uint64_t first = 1;
     std::string keep;
-    bool pending = false;
+    bool pending = false, layout = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* option) -> const char* {
@@ -431,8 +503,9 @@ int main(int argc, char** argv) {
         else if (const char* v = value("--jobs=")) jobs = std::max(1, std::atoi(v));
         else if (const char* v = value("--keep=")) keep = v;
         else if (arg == "--pending-forms") pending = true;
+        else if (arg == "--no-layout") layout = false;
     }
-    if (programs > 0) return long_run(programs, first, jobs, keep, pending);
+    if (programs > 0) return long_run(programs, first, jobs, keep, pending, layout);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
