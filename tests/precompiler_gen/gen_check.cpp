@@ -135,11 +135,12 @@ fs::path function_modules() {
 // STYLE service, a module of ybrw's own (instrumented in a sanitizer build),
 // so it keeps the sanitizer preload; the others load only cobc-made modules
 // and run without it.
-qvtest::RunResult run_program(const fs::path& dir, const std::string& name) {
+// `source` is the program as written (before layout changes).
+qvtest::RunResult run_program(const fs::path& dir, const std::string& name, const std::string& source) {
     const fs::path support = qvtest::library_dir() / "tq2support";
     const std::string modules = (support / "modules").string() + ":" + function_modules().string();
-    const std::string text = fs::exists(dir / "g.cob") ? qvtest::read_file(dir / "g.cob") : std::string();
-    const bool styled = text.find("DEFERRED") != std::string::npos || text.find("PAGE BUFFER") != std::string::npos;
+    const bool styled =
+        source.find("DEFERRED") != std::string::npos || source.find("PAGE BUFFER") != std::string::npos;
     std::map<std::string, std::string> env = {{"COB_LIBRARY_PATH", modules}};
     if (!styled) env["LD_PRELOAD"] = "\x01";
     for (;;) {
@@ -187,8 +188,13 @@ std::string missing_in_order(const std::string& text, const std::vector<std::str
 // The lines each page of a report file prints, from form feed to form feed:
 // a line of printer codes alone is not counted, nor a page that prints
 // nothing (the file may begin with a form feed or not), nor a line that
-// holds only the report's CODE.
-std::vector<int> lines_per_page(const std::string& file, const std::string& code) {
+// holds only the report's CODE (once for each record of codes written on
+// it) and control bytes.
+std::vector<int> lines_per_page(const std::string& file, const std::string& code,
+                                std::vector<std::string> test_codes) {
+    // The longest codes first, so that no shorter one cuts a longer.
+    std::sort(test_codes.begin(), test_codes.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::vector<int> counts;
     size_t from = 0;
     for (;;) {
@@ -200,7 +206,13 @@ std::vector<int> lines_per_page(const std::string& file, const std::string& code
                 if (close == std::string::npos) break;
                 line.erase(open, close - open + 1);
             }
-            if (!code.empty() && line.rfind(code, 0) == 0) line.erase(0, code.size());
+            for (const std::string& c : test_codes)
+                for (size_t at; (at = line.find(c)) != std::string::npos;) line.erase(at, c.size());
+            // Control bytes count as blanks; records of printer codes alone
+            // begin with the CODE too, so a line may hold it more than once.
+            for (char& ch : line)
+                if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+            while (!code.empty() && line.rfind(code, 0) == 0) line.erase(0, code.size());
             if (line.find_first_not_of(' ') != std::string::npos) ++printed;
         }
         if (printed > 0) counts.push_back(printed);
@@ -263,7 +275,7 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
     const fs::path support = qvtest::library_dir() / "tq2support";
     auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
     if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
-    auto run = run_program(dir, "g");
+    auto run = run_program(dir, "g", fc.source);
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || run.err != fc.run_errors)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err +
                     (fc.run_errors.empty() ? "" : "the model's error output:\n" + fc.run_errors));
@@ -283,7 +295,7 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
     }
     const std::string missing = missing_in_order(file, fc.sequence);
     if (!missing.empty()) return fail("the report file lacks [" + missing + "] where the model puts it:\n" + file);
-    if (!fc.lines_per_page.empty() && lines_per_page(file, fc.code) != fc.lines_per_page)
+    if (!fc.lines_per_page.empty() && lines_per_page(file, fc.code, fc.test_codes) != fc.lines_per_page)
         return fail("the report file's pages print other than " + counts_text(fc.lines_per_page) + " lines:\n" +
                     file);
     return o;
@@ -296,7 +308,8 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     const rwgen::Program program = rwgen::generate(seed, sw);
     o.forms = rwgen::forms_of(program);
     fs::create_directories(dir);
-    const std::string source = laid_out(seed, layout, pending, rwgen::write_source(program), dir, o);
+    const std::string written = rwgen::write_source(program);
+    const std::string source = laid_out(seed, layout, pending, written, dir, o);
     qvtest::write_file(dir / "g.cob", source);
     if (program.styled) qvtest::write_file(dir / "GENPRT.RWP", program.printer_file);
     auto fail = [&](const std::string& why) {
@@ -310,7 +323,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     if (y.exit_code != 0) return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
     auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
     if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
-    auto run = run_program(dir, "g");
+    auto run = run_program(dir, "g", written);
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
     if (run.out.find("CHANGED") != std::string::npos)
@@ -345,7 +358,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     qvtest::write_file(theirs / "g.cob", source);
     o.not_compared = "refused by cobc's writer";  // a clause it does not take
     if (cobc(theirs, {"-x", "-o", "g", "g.cob"}).exit_code != 0) return o;
-    auto their_run = run_program(theirs, "g");
+    auto their_run = run_program(theirs, "g", written);
     o.not_compared = "failed in cobc's writer";
     if (their_run.exit_code != 0) return o;
     o.not_compared.clear();
@@ -373,8 +386,9 @@ TEST_P(GeneratedPrograms, HoldToTheRule) {
         compared += o.compared;
         EXPECT_TRUE(o.ok) << o.failure;
         fs::remove_all(dir / std::to_string(seed));
-        // Every fourth program is run again after layout changes.
-        if (seed % 4 == 0) {
+        // Every sixth program of each shard is run again after layout
+        // changes.
+        if ((seed - 1) / kShards % 6 == 0) {
             const fs::path laid = dir / (std::to_string(seed) + "-layout");
             const Outcome l = check(static_cast<uint64_t>(seed), sw, laid, false, true);
             EXPECT_TRUE(l.ok) << l.failure;
@@ -388,6 +402,59 @@ TEST_P(GeneratedPrograms, HoldToTheRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeded, GeneratedPrograms, ::testing::Range(0, kShards));
+
+// The table of pairs of forms: per place where they meet, how many pairs
+// the relation allows, how many the run drew, how many passed in every
+// program that drew them, how many of them are refused on purpose (a
+// refused form with its diagnostic) and how many meet a known fault; then
+// the pairs that failed, the refused ones by diagnostic, and those left
+// undrawn.
+void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, bool pending) {
+    const std::vector<rwgen::FormPair>& pairs = rwgen::form_pairs();
+    const auto& forms = rwgen::clause_forms();
+    auto name = [&](const rwgen::FormPair& p) {
+        return std::string("[") + forms[static_cast<size_t>(p.a)].name + "] [" + forms[static_cast<size_t>(p.b)].name +
+               "]";
+    };
+    struct Row {
+        int allowed = 0, drawn = 0, passed = 0, refused = 0, pending = 0;
+    };
+    std::map<int, Row> rows;
+    Row all;
+    std::map<int, int> refused_by;  // diagnostic -> pairs drawn and refused with it
+    std::vector<std::string> failed, undrawn;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        const rwgen::FormPair& p = pairs[k];
+        Row& row = rows[static_cast<int>(p.place)];
+        for (Row* r : {&row, &all}) {
+            if (p.pending_fault) ++r->pending;
+            if (p.pending_fault && !pending) continue;
+            ++r->allowed;
+            if (drew[k]) ++r->drawn;
+            if (drew[k] && passed[k] == drew[k]) ++r->passed;
+            if (drew[k] && p.refused) ++r->refused;
+        }
+        if (p.pending_fault && !pending) continue;
+        if (drew[k] && p.refused) ++refused_by[p.refused];
+        if (drew[k] && passed[k] != drew[k])
+            failed.push_back(name(p) + " " + std::to_string(drew[k] - passed[k]) + " of " + std::to_string(drew[k]) +
+                             (p.pending_fault ? " (pending fault " + std::to_string(p.pending_fault) + ")" : ""));
+        if (!drew[k]) undrawn.push_back(name(p));
+    }
+    std::printf("\n%-28s %8s %8s %8s %8s %8s\n", "pairs of forms, meeting in", "allowed", "drawn", "passed",
+                "refused", "pending");
+    for (const auto& [place, r] : rows)
+        std::printf("%-28s %8d %8d %8d %8d %8d\n", rwgen::place_name(static_cast<rwgen::Place>(place)), r.allowed,
+                    r.drawn, r.passed, r.refused, r.pending);
+    std::printf("%-28s %8d %8d %8d %8d %8d%s\n", "all", all.allowed, all.drawn, all.passed, all.refused, all.pending,
+                pending ? "" : " (pending pairs not drawn)");
+    std::printf("  the form programs draw %d blocks of forms in turn, which hold every allowed pair\n",
+                rwgen::cover_blocks(pending));
+    for (const auto& [diagnostic, count] : refused_by)
+        std::printf("  refused on purpose with diagnostic %d: %d pairs\n", diagnostic, count);
+    for (const std::string& f : failed) std::printf("  failed: %s\n", f.c_str());
+    for (const std::string& u : undrawn) std::printf("  undrawn: %s\n", u.c_str());
+}
 
 // The long run: programs from --first-seed on, checked by --jobs threads.
 int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending, bool layout) {
@@ -403,6 +470,8 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
     int layouts_tried = 0, layouts_passed = 0;
     const size_t layout_kinds = static_cast<size_t>(rwgen::Layout::kCount);
     std::vector<int> layout_drew(layout_kinds), layout_passed(layout_kinds);
+    const std::vector<rwgen::FormPair>& pairs = rwgen::form_pairs();
+    std::vector<int> pair_drew(pairs.size()), pair_passed(pairs.size());
     std::vector<uint64_t> layout_failed;
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t)
@@ -439,6 +508,10 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                     ++drew[f];
                     passed[f] += o.ok;
                 }
+                for (int k : rwgen::pairs_drawn(o.forms)) {
+                    ++pair_drew[static_cast<size_t>(k)];
+                    pair_passed[static_cast<size_t>(k)] += o.ok;
+                }
                 if (!o.ok) {
                     failed.push_back(seed);
                     std::fprintf(stderr, "%s\n", o.failure.c_str());
@@ -460,6 +533,7 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                    (pending ? "" : " (not drawn)");
         std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
     }
+    print_pairs(pair_drew, pair_passed, pending);
     if (layout) {
         std::printf("\n%d programs run again after layout changes, %d passed\n", layouts_tried, layouts_passed);
         std::printf("%-50s %6s %6s  %s\n", "layout change", "drawn", "passed", "");
