@@ -295,6 +295,13 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
     }
     const std::string missing = missing_in_order(file, fc.sequence);
     if (!missing.empty()) return fail("the report file lacks [" + missing + "] where the model puts it:\n" + file);
+    if (!fc.second_file.empty()) {
+        const std::string second =
+            fs::exists(dir / fc.second_file) ? qvtest::read_file(dir / fc.second_file) : std::string();
+        const std::string lacking = missing_in_order(second, fc.second_sequence);
+        if (!lacking.empty())
+            return fail(fc.second_file + " lacks [" + lacking + "] where the model puts it:\n" + second);
+    }
     if (!fc.lines_per_page.empty() && lines_per_page(file, fc.code, fc.test_codes) != fc.lines_per_page)
         return fail("the report file's pages print other than " + counts_text(fc.lines_per_page) + " lines:\n" +
                     file);

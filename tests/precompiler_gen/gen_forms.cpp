@@ -43,7 +43,7 @@ enum FormId {
     // Drawn by the random programs.
     kGenerateReport,
     // Drawn by the form programs.
-    kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns,
+    kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo,
     kFormCount
 };
 
@@ -148,6 +148,8 @@ const std::vector<ClauseForm> kTable = {
     {"names of 30 characters (file, report, group, item)"},
     {"names of 31 characters (file, report, group, item)", 8},
     {"LINES list and COLUMNS list on one entry", 5},
+    {"two DEFERRED printer files, a report on each", 3},
+    {"two TEST printer files, a report on each"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -168,6 +170,8 @@ enum Trait : unsigned {
     tLinesColumns = 1u << 13, // a second line entry of the DETAIL group
     tDepending = 1u << 14,    // a field repeated with OCCURS ... DEPENDING
     tSignCharacters = 1u << 15,  // a field with SIGN LEADING 'c' TRAILING 'c'
+    tSecondFile = 1u << 16,   // a second printer file with a report of its own
+    tNames = 1u << 17,        // the program's names at a length limit
 };
 
 // Where a form stands: its own entry of the DETAIL line, the line, the
@@ -211,8 +215,10 @@ const std::vector<Placed> kPlaced = {
     {kRefusedFormatDate, Place::Line, 0},
     {kStyleWhen, Place::Line, tPrinter | tStyleWhen},
     {kDependingRelative, Place::Line, tDepending},
-    {kName30, Place::Program, 0}, {kName31, Place::Program, 0},
+    {kName30, Place::Program, tNames}, {kName31, Place::Program, tNames},
     {kLinesColumns, Place::Group, tLinesColumns},
+    {kDeferredTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
+    {kTestTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -233,7 +239,7 @@ const std::vector<Rule> kRules = {
     {tPrinterKind, tPrinterKind, 0},
     {tOpenSeveral, tOpenSeveral, 0}, {tFileStyle, tFileStyle, 0}, {tFileStyle, tOpenSeveral, 0},
     {tStyleWhen, tStyledField, 1},  // a conditional style beside another styled field of the line
-    {tStyleWhen, tStyleWhen, 0},
+    {tStyleWhen, tStyleWhen, 0}, {tNames, tNames, 0}, {tSecondFile, tSecondFile, 0},
     // A two-character sign field after a DEPENDING field that follows
     // another: ybrw accepts it, cobc refuses the record it writes (a
     // fault found by the generator).
@@ -545,6 +551,9 @@ private:
     int shared_ = 0;
     std::vector<std::pair<int, std::string>> refused_;  // diagnostic, clause
     bool lines_columns_ = false;  // a LINES and COLUMNS entry after the fields' line
+    // The TYPE of a second printer file PRD ("second.out") with a report
+    // RP2 of its own, one styled line per row (empty: none).
+    std::string second_;
     // Names of files, reports, groups and items at their length limit:
     // each name of the program, as a whole word, and the one written.
     std::vector<std::pair<std::string, std::string>> names_;
@@ -875,6 +884,15 @@ private:
             }
             return true;
         }
+        case kDeferredTwo:
+        case kTestTwo:
+            if (deferred_ || test_printer_ || !mode_.empty()) return false;
+            styled_ = true;
+            if (form == kDeferredTwo) deferred_ = true;
+            else test_printer_ = true;
+            second_ = form == kDeferredTwo ? "GENPRT DEFERRED" : "TEST";
+            add_styled_field();
+            return true;
         case kLinesColumns:
             if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
             lines_columns_ = true;
@@ -966,6 +984,7 @@ private:
             line(4, "SELECT PR3 ASSIGN TO \"third.out\" LINE SEQUENTIAL.");
         }
         if (shared_) line(4, "SELECT PRS ASSIGN TO \"shared.out\".");
+        if (!second_.empty()) line(4, "SELECT PRD ASSIGN TO \"second.out\" TYPE IS " + second_ + ".");
         line(0, "DATA DIVISION.");
         line(0, "FILE SECTION.");
         if (shared_ == 2) line(0, "FD  PRS REPORT IS RPT.");
@@ -973,6 +992,7 @@ private:
         if (file_style_) line(4, "STYLE G-FD");
         line(4, "REPORT IS RPT.");
         if (shared_ == 1) line(0, "FD  PRS REPORT IS RPT.");
+        if (!second_.empty()) line(0, "FD  PRD REPORT IS RP2.");
         if (open_several_) {
             line(0, "FD  PR2.");
             line(0, "01  PR2-REC PIC X(8).");
@@ -1099,6 +1119,11 @@ private:
             // from a SOURCE with a SUM term.
             line(4, "02  COLUMN 4 PIC 999 SOURCE SUM OF W-I.");
         }
+        if (!second_.empty()) {
+            line(0, "RD  RP2 PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
+            line(0, "01  D-TWO TYPE DETAIL LINE PLUS 1.");
+            line(4, "02  COLUMN 1 PIC 99 SOURCE W-I STYLE G-BOTH.");
+        }
         line(0, "PROCEDURE DIVISION.");
         line(4, "MOVE 11 TO W-T (1) MOVE 22 TO W-T (2) MOVE 33 TO W-T (3)");
         line(4, "MOVE 44 TO W-T (4).");
@@ -1118,6 +1143,7 @@ private:
             line(4, "OPEN OUTPUT PRN.");
         }
         line(4, shared_ == 2 ? "INITIATE RPT UPON PRN." : "INITIATE RPT.");
+        if (!second_.empty()) line(4, "OPEN OUTPUT PRD. INITIATE RP2.");
         for (const FormRow& r : rows_) {
             line(4, "MOVE " + std::to_string(r.i) + " TO W-I MOVE " + std::to_string(r.s) + " TO W-S MOVE " +
                         std::to_string(r.n) + " TO W-N");
@@ -1126,7 +1152,9 @@ private:
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
             if (several_footing_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
             line(8, "GENERATE D-LINE.");
+            if (!second_.empty()) line(8, "GENERATE D-TWO.");
         }
+        if (!second_.empty()) line(4, "TERMINATE RP2. CLOSE PRD.");
         line(4, "TERMINATE RPT.");
         line(4, open_several_ ? close_ : shared_ ? "CLOSE PRS PRN." : "CLOSE PRN.");
         line(4, "DISPLAY \"GEN-END\".");
@@ -1237,6 +1265,11 @@ private:
         // PAGE in it is tested whole. In a group kept whole the item's
         // clause has no effect, nor on a field of a line.
         fc.code = code_;
+        if (!second_.empty()) {
+            fc.second_file = "second.out";
+            const Codes both = style_codes("G-BOTH", test_printer_);
+            for (const FormRow& r : rows_) fc.second_sequence.push_back(both.begins + two(r.i) + both.ends);
+        }
         if (test_printer_)
             for (const char* style : {"G-FD", "G-RD", "G-BOTH", "G-BEG", "G-END", "G-C1", "G-GRP"}) {
                 const Codes codes = style_codes(style, true);

@@ -66,6 +66,9 @@ struct FormCase {
     // The visible codes of the TEST printer the file may hold, which a
     // line's count leaves out like the codes of GENPRT.RWP.
     std::vector<std::string> test_codes;
+    // A second report file and the texts it must hold in this order.
+    std::string second_file;
+    std::vector<std::string> second_sequence;
     std::string code;  // the report's CODE, which begins every line it writes
     // What the run must write to its error output: the run-time error the
     // program's data give, or nothing.
