@@ -43,7 +43,7 @@ enum FormId {
     // Drawn by the random programs.
     kGenerateReport,
     // Drawn by the form programs.
-    kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo,
+    kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo, kSumLineList,
     kFormCount
 };
 
@@ -150,6 +150,7 @@ const std::vector<ClauseForm> kTable = {
     {"LINES list and COLUMNS list on one entry", 5},
     {"two DEFERRED printer files, a report on each", 3},
     {"two TEST printer files, a report on each"},
+    {"SUM list over a LINE list and a COLUMN list (CF FINAL)", 9},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -172,6 +173,7 @@ enum Trait : unsigned {
     tSignCharacters = 1u << 15,  // a field with SIGN LEADING 'c' TRAILING 'c'
     tSecondFile = 1u << 16,   // a second printer file with a report of its own
     tNames = 1u << 17,        // the program's names at a length limit
+    tFinalFooting = 1u << 18, // CONTROL FINAL and a footing of its own
 };
 
 // Where a form stands: its own entry of the DETAIL line, the line, the
@@ -219,6 +221,7 @@ const std::vector<Placed> kPlaced = {
     {kLinesColumns, Place::Group, tLinesColumns},
     {kDeferredTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
     {kTestTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
+    {kSumLineList, Place::Report, tFinalFooting},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -240,6 +243,8 @@ const std::vector<Rule> kRules = {
     {tOpenSeveral, tOpenSeveral, 0}, {tFileStyle, tFileStyle, 0}, {tFileStyle, tOpenSeveral, 0},
     {tStyleWhen, tStyledField, 1},  // a conditional style beside another styled field of the line
     {tStyleWhen, tStyleWhen, 0}, {tNames, tNames, 0}, {tSecondFile, tSecondFile, 0},
+    {tFinalFooting, tFinalFooting, 0}, {tFinalFooting, tFootings, 0}, {tFinalFooting, tSeveralFooting, 0},
+    {tFinalFooting, tMultiplePage, 0},
     // A two-character sign field after a DEPENDING field that follows
     // another: ybrw accepts it, cobc refuses the record it writes (a
     // fault found by the generator).
@@ -554,6 +559,9 @@ private:
     // The TYPE of a second printer file PRD ("second.out") with a report
     // RP2 of its own, one styled line per row (empty: none).
     std::string second_;
+    // A CF FINAL whose SUM list of W-I, 2, 3 and 4 times W-I spreads over
+    // two lines of two columns each.
+    bool sum_line_list_ = false;
     // Names of files, reports, groups and items at their length limit:
     // each name of the program, as a whole word, and the one written.
     std::vector<std::pair<std::string, std::string>> names_;
@@ -893,6 +901,10 @@ private:
             second_ = form == kDeferredTwo ? "GENPRT DEFERRED" : "TEST";
             add_styled_field();
             return true;
+        case kSumLineList:
+            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_) return false;
+            sum_line_list_ = true;
+            return true;
         case kLinesColumns:
             if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
             lines_columns_ = true;
@@ -1007,6 +1019,8 @@ private:
         line(4, "02  W-N PIC 9 VALUE 0.");
         line(4, "02  W-F PIC 9 VALUE 0.");
         line(4, "02  W-M PIC 9 VALUE 1.");
+        if (sum_line_list_)
+            for (int k = 2; k <= 4; ++k) line(4, "02  W-I" + std::to_string(k) + " PIC 99 VALUE 0.");
         line(4, "02  W-C PIC X VALUE \"A\".");
         if (several_footing_) line(4, "02  W-B PIC X VALUE \"A\".");
         line(4, "02  W-T PIC 99 OCCURS 4.");
@@ -1016,6 +1030,7 @@ private:
         std::string rd = "RD  RPT";
         if (footings_) rd += sums_.controls_clause();
         if (several_footing_) rd += final_ ? " CONTROLS ARE FINAL W-B W-C" : " CONTROLS ARE W-B W-C";
+        if (sum_line_list_) rd += " CONTROL FINAL";
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
@@ -1088,6 +1103,11 @@ private:
             line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
         }
         if (lines_columns_) line(4, "02  LINES PLUS 1 PLUS 2 COLUMNS 1 5 PIC 99 SOURCE W-I.");
+        if (sum_line_list_) {
+            line(0, "01  TYPE CONTROL FOOTING FINAL.");
+            line(4, "02  LINES PLUS 1 PLUS 2.");
+            line(8, "03  COLUMN 6 13 PIC ZZZ9 SUM W-I W-I2 W-I3 W-I4.");
+        }
         if (footings_) {
             const int before = static_cast<int>(src_.size());
             const int refused_at = sums_.write([this](int indent, const std::string& text) { line(indent, text); });
@@ -1148,6 +1168,9 @@ private:
             line(4, "MOVE " + std::to_string(r.i) + " TO W-I MOVE " + std::to_string(r.s) + " TO W-S MOVE " +
                         std::to_string(r.n) + " TO W-N");
             line(8, "MOVE " + std::to_string(r.m) + " TO W-M");
+            if (sum_line_list_)
+                line(8, "MOVE " + std::to_string(2 * r.i) + " TO W-I2 MOVE " + std::to_string(3 * r.i) +
+                            " TO W-I3 MOVE " + std::to_string(4 * r.i) + " TO W-I4");
             line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
             if (several_footing_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
@@ -1245,6 +1268,17 @@ private:
                 fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
         }
         if (several_footing_) several_footings(0);
+        if (sum_line_list_) {
+            // The operands in the order of the places: line by line, and
+            // column by column in a line.
+            int total = 0;
+            for (const FormRow& r : rows_) total += r.i;
+            char text[64];
+            std::snprintf(text, sizeof text, "     %4d   %4d", total, 2 * total);
+            print(text);
+            std::snprintf(text, sizeof text, "     %4d   %4d", 3 * total, 4 * total);
+            print(text);
+        }
         fc.sequence = fc.page;
         const Codes file = style_codes("G-FD", test_printer_), report = style_codes("G-RD", test_printer_);
         if (file_style_) fc.sequence.insert(fc.sequence.begin(), file.begins);
