@@ -58,6 +58,7 @@ struct Outcome {
     std::string not_compared;  // why not
     std::string failure;
     std::vector<int> forms;  // the clause forms the program drew
+    std::vector<int> same_entry;  // pairs of them drawn in one entry (indices in form_pairs())
     // Run after layout changes (gen_layout.h): which ones (empty: as
     // written, or a refused form program, which is not changed).
     std::vector<rwgen::Layout> layouts;
@@ -248,6 +249,8 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
     Outcome o;
     const rwgen::FormCase fc = rwgen::draw_form_case(seed, pending);
     o.forms = fc.forms;
+    for (const auto& [a, b] : fc.same_entry)
+        if (const int k = rwgen::pair_index(a, b); k >= 0) o.same_entry.push_back(k);
     // A refused form's diagnostic is checked at its line as written.
     if (layout && fc.diagnostic) return o;
     fs::create_directories(dir);
@@ -479,6 +482,7 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
     std::vector<int> layout_drew(layout_kinds), layout_passed(layout_kinds);
     const std::vector<rwgen::FormPair>& pairs = rwgen::form_pairs();
     std::vector<int> pair_drew(pairs.size()), pair_passed(pairs.size());
+    std::vector<int> entry_drew(pairs.size()), entry_passed(pairs.size());
     std::vector<uint64_t> layout_failed;
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t)
@@ -519,6 +523,10 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                     ++pair_drew[static_cast<size_t>(k)];
                     pair_passed[static_cast<size_t>(k)] += o.ok;
                 }
+                for (int k : o.same_entry) {
+                    ++entry_drew[static_cast<size_t>(k)];
+                    entry_passed[static_cast<size_t>(k)] += o.ok;
+                }
                 if (!o.ok) {
                     failed.push_back(seed);
                     std::fprintf(stderr, "%s\n", o.failure.c_str());
@@ -541,6 +549,11 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
         std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
     }
     print_pairs(pair_drew, pair_passed, pending);
+    std::printf("  drawn in one entry (a condition or a STYLE joined to another form's field):\n");
+    for (size_t k = 0; k < pairs.size(); ++k)
+        if (entry_drew[k])
+            std::printf("    [%s] [%s]: %d drawn, %d passed\n", forms[static_cast<size_t>(pairs[k].a)].name,
+                        forms[static_cast<size_t>(pairs[k].b)].name, entry_drew[k], entry_passed[k]);
     if (layout) {
         std::printf("\n%d programs run again after layout changes, %d passed\n", layouts_tried, layouts_passed);
         std::printf("%-50s %6s %6s  %s\n", "layout change", "drawn", "passed", "");

@@ -402,6 +402,7 @@ struct Piece {
     std::string text;
     const char* style = nullptr;
     std::string begins, ends;
+    int entry = -1;  // index of its entry in the line's fields
 };
 
 // The codes of a style: those GENPRT.RWP gives it, or the visible codes of
@@ -469,6 +470,11 @@ struct Entry {
     std::string head;                 // "COLUMN 5", "LINE PLUS 1", or empty
     std::vector<std::string> clauses;  // the others, in any order
     std::string last_line;            // a clause written on a line of its own after the others
+    // The form that wrote the entry, and whether a condition (and a
+    // STYLE) of another form can join its clauses: an entry that prints
+    // one piece a row and has no condition or style of its own.
+    int form = -1;
+    bool takes_condition = false, takes_style = false;
 };
 
 class FormDrawer {
@@ -577,7 +583,7 @@ private:
     int at() const { return column_; }
     void put(size_t row, int column, const std::string& text, const char* style = nullptr) {
         pieces_.resize(rows_.size());
-        pieces_[row].push_back({column, text, style, "", ""});
+        pieces_[row].push_back({column, text, style, "", "", static_cast<int>(fields_.size()) - 1});
     }
 
     void plain_field() {
@@ -636,6 +642,8 @@ private:
         e.clauses.push_back(words[form - kSignLeading]);
         if (form == kSignCharacters) e.clauses[0] = "PIC S999";
         neighbour(e);
+        e.form = form;
+        e.takes_condition = e.takes_style = true;
         return true;
     }
 
@@ -645,6 +653,20 @@ private:
     static bool styles_form(int form) {
         return (form >= kStyleItem && form <= kDeferredNoBuffer) || form == kOpenSeveralStyled ||
                form == kTestPrinter || form == kTestPrinterBuffer;
+    }
+
+    // An entry of another form that a condition (or a STYLE) can join:
+    // one with neither of its own (-1: none).
+    int host(bool style) {
+        std::vector<int> hosts;
+        for (size_t k = 0; k < fields_.size(); ++k) {
+            const Entry& e = fields_[k];
+            const bool has = std::any_of(e.clauses.begin(), e.clauses.end(), [](const std::string& c) {
+                return c.rfind("PRESENT", 0) == 0 || c.rfind("ABSENT", 0) == 0 || c.rfind("STYLE", 0) == 0;
+            });
+            if (e.takes_condition && (!style || e.takes_style) && !has) hosts.push_back(static_cast<int>(k));
+        }
+        return hosts.empty() ? -1 : hosts[static_cast<size_t>(rng_.below(static_cast<int>(hosts.size())))];
     }
 
     // A field styled with begin and end codes, unless the program has one.
@@ -668,6 +690,8 @@ private:
                          "SOURCE W-X"};
             for (size_t r = 0; r < rows_.size(); ++r) put(r, c, std::string(w - 3, ' ') + "ABC");
             neighbour(e);
+            e.form = form;
+            e.takes_condition = e.takes_style = true;
             return true;
         }
         case kBlankWhenZero: {
@@ -676,6 +700,8 @@ private:
             e.clauses = {"PIC 99", rng_.chance(50) ? "BLANK WHEN ZERO" : "BLANK ZERO", "SOURCE W-S"};
             for (size_t r = 0; r < rows_.size(); ++r) put(r, c, rows_[r].s ? two(rows_[r].s) : "  ");
             neighbour(e);
+            e.form = form;
+            e.takes_condition = true;
             return true;
         }
         case kValueListPicture:
@@ -841,9 +867,21 @@ private:
             return true;
         case kRefusedFormatDate: refused_.push_back({2, "FORMAT DATE YYMMDD"}); return true;
         case kPresentItem: {
-            // Printed in the rows whose W-F is 1.
-            const int c = at();
+            // Printed in the rows whose W-F is 1: an entry of another form,
+            // or a field of its own.
             const bool absent = rng_.chance(50);
+            const char* condition = absent ? "ABSENT WHEN W-F = 0" : "PRESENT WHEN W-F = 1";
+            if (const int h = host(false); h >= 0 && rng_.chance(60)) {
+                fields_[static_cast<size_t>(h)].clauses.push_back(condition);
+                for (size_t r = 0; r < rows_.size(); ++r)
+                    if (rows_[r].f != 1)
+                        pieces_[r].erase(std::remove_if(pieces_[r].begin(), pieces_[r].end(),
+                                                        [h](const Piece& p) { return p.entry == h; }),
+                                         pieces_[r].end());
+                case_.same_entry.push_back({form, fields_[static_cast<size_t>(h)].form});
+                return true;
+            }
+            const int c = at();
             Entry& e = field(2);
             e.clauses = {"PIC 99", "SOURCE W-I", absent ? "ABSENT WHEN W-F = 0" : "PRESENT WHEN W-F = 1"};
             for (size_t r = 0; r < rows_.size(); ++r)
@@ -851,14 +889,25 @@ private:
             return true;
         }
         case kStyleWhen: {
-            // Styled in the rows whose W-F is 1; a PRESENT or ABSENT right
-            // after the STYLE is the style's condition, not the field's.
+            // Styled in the rows whose W-F is 1 (an entry of another form,
+            // or a field of its own); a PRESENT or ABSENT right after the
+            // STYLE is the style's condition, not the field's.
             if (!mode_.empty()) return false;
             styled_ = true;
-            const int c = at();
-            Entry& e = field(2);
             static const char* kConditions[] = {"WHEN W-F = 1", "UNLESS W-F = 0", "PRESENT WHEN W-F = 1",
                                                 "ABSENT WHEN W-F = 0"};
+            if (const int h = host(true); h >= 0 && rng_.chance(60)) {
+                fields_[static_cast<size_t>(h)].clauses.push_back(std::string("STYLE G-BOTH ") +
+                                                                  kConditions[rng_.below(4)]);
+                for (size_t r = 0; r < rows_.size(); ++r)
+                    if (rows_[r].f == 1)
+                        for (Piece& p : pieces_[r])
+                            if (p.entry == h) p.style = "G-BOTH";
+                case_.same_entry.push_back({form, fields_[static_cast<size_t>(h)].form});
+                return true;
+            }
+            const int c = at();
+            Entry& e = field(2);
             e.clauses = {"PIC 99", "SOURCE W-I", std::string("STYLE G-BOTH ") + kConditions[rng_.below(4)]};
             for (size_t r = 0; r < rows_.size(); ++r)
                 put(r, c, two(rows_[r].i), rows_[r].f == 1 ? "G-BOTH" : nullptr);

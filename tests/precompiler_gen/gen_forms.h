@@ -82,6 +82,9 @@ struct FormCase {
     int diagnostic = 0;
     int diagnostic_line = 0;
     std::vector<int> forms;  // indices in clause_forms()
+    // Pairs of forms written in one entry (a condition or a STYLE joined to
+    // another form's field).
+    std::vector<std::pair<int, int>> same_entry;
 };
 
 // How many blocks the cover of the allowed pairs has: form programs draw
