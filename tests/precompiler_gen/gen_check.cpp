@@ -6,17 +6,21 @@
 // report writer takes the same source, its page must be the same too.
 //
 // The seeded run (a few hundred programs, in shards that ctest runs side by
-// side) is part of the tests. A longer run is the same binary with an option:
+// side, every sixth also run after layout changes, gen_layout.h) is part of
+// the tests. A longer run is the same binary with an option:
 //
 //   precompiler_gen_tests --programs=5000 [--first-seed=1] [--jobs=8] [--keep=DIR]
-//                         [--pending-forms]
+//                         [--pending-forms] [--no-layout]
 //
-// prints how many programs were checked and compared, the seed of every
-// failure, and the table of clause forms (gen_forms.h): how many programs
-// drew each form and how many of those passed. --pending-forms draws the
-// forms that still meet a fault being mended, which the seeded run leaves
-// out; `--programs=1 --first-seed=S --keep=DIR` replays one and leaves its
-// folder (source, generated program, report file) in DIR.
+// runs every program as written and after layout changes, and prints how
+// many programs were checked and compared, the seed of every failure, the
+// table of clause forms (gen_forms.h): how many programs drew each form and
+// how many of those passed, the table of pairs of forms (allowed, drawn,
+// passed, refused on purpose, pending; the failed and the undrawn ones), and
+// the table of layout changes. --pending-forms draws the forms, pairs and
+// layout changes that still meet a fault being mended, which the seeded run
+// leaves out; `--programs=1 --first-seed=S --keep=DIR` replays one and
+// leaves its folder (source, generated program, report file) in DIR.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -460,6 +464,11 @@ void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, b
                 pending ? "" : " (pending pairs not drawn)");
     std::printf("  the form programs draw %d blocks of forms in turn, which hold every allowed pair\n",
                 rwgen::cover_blocks(pending));
+    std::map<int, int> pending_by;  // fault -> pairs that meet it
+    for (const rwgen::FormPair& p : pairs)
+        if (p.pending_fault) ++pending_by[p.pending_fault];
+    for (const auto& [fault, count] : pending_by)
+        std::printf("  pending, fault %d: %d pairs%s\n", fault, count, pending ? "" : " (not drawn)");
     for (const auto& [diagnostic, count] : refused_by)
         std::printf("  refused on purpose with diagnostic %d: %d pairs\n", diagnostic, count);
     for (const std::string& f : failed) std::printf("  failed: %s\n", f.c_str());
