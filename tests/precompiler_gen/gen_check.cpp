@@ -421,9 +421,11 @@ INSTANTIATE_TEST_SUITE_P(Seeded, GeneratedPrograms, ::testing::Range(0, kShards)
 // the relation allows, how many the run drew, how many passed in every
 // program that drew them, how many of them are refused on purpose (a
 // refused form with its diagnostic) and how many meet a known fault; then
-// the pairs that failed, the refused ones by diagnostic, and those left
-// undrawn.
-void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, bool pending) {
+// the pairs that failed in a program that meets no known fault (the failures
+// of a program with a pending form or pair are counted, not listed), the
+// refused ones by diagnostic, and those left undrawn.
+void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, const std::vector<int>& clean_failed,
+                 bool pending) {
     const std::vector<rwgen::FormPair>& pairs = rwgen::form_pairs();
     const auto& forms = rwgen::clause_forms();
     auto name = [&](const rwgen::FormPair& p) {
@@ -450,9 +452,8 @@ void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, b
         }
         if (p.pending_fault && !pending) continue;
         if (drew[k] && p.refused) ++refused_by[p.refused];
-        if (drew[k] && passed[k] != drew[k])
-            failed.push_back(name(p) + " " + std::to_string(drew[k] - passed[k]) + " of " + std::to_string(drew[k]) +
-                             (p.pending_fault ? " (pending fault " + std::to_string(p.pending_fault) + ")" : ""));
+        if (clean_failed[k])
+            failed.push_back(name(p) + " " + std::to_string(clean_failed[k]) + " of " + std::to_string(drew[k]));
         if (!drew[k]) undrawn.push_back(name(p));
     }
     std::printf("\n%-28s %8s %8s %8s %8s %8s\n", "pairs of forms, meeting in", "allowed", "drawn", "passed",
@@ -492,6 +493,8 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
     const std::vector<rwgen::FormPair>& pairs = rwgen::form_pairs();
     std::vector<int> pair_drew(pairs.size()), pair_passed(pairs.size());
     std::vector<int> entry_drew(pairs.size()), entry_passed(pairs.size());
+    // Failures of programs that meet no known fault, by pair.
+    std::vector<int> pair_clean_failed(pairs.size());
     std::vector<uint64_t> layout_failed;
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t)
@@ -528,9 +531,11 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                     ++drew[f];
                     passed[f] += o.ok;
                 }
+                const bool known = rwgen::meets_pending(o.forms);
                 for (int k : rwgen::pairs_drawn(o.forms)) {
                     ++pair_drew[static_cast<size_t>(k)];
                     pair_passed[static_cast<size_t>(k)] += o.ok;
+                    pair_clean_failed[static_cast<size_t>(k)] += !o.ok && !known;
                 }
                 for (int k : o.same_entry) {
                     ++entry_drew[static_cast<size_t>(k)];
@@ -557,7 +562,7 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                    (pending ? "" : " (not drawn)");
         std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
     }
-    print_pairs(pair_drew, pair_passed, pending);
+    print_pairs(pair_drew, pair_passed, pair_clean_failed, pending);
     std::printf("  drawn in one entry (a condition or a STYLE joined to another form's field):\n");
     for (size_t k = 0; k < pairs.size(); ++k)
         if (entry_drew[k])

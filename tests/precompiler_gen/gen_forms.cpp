@@ -1407,6 +1407,15 @@ int pair_index(int a, int b) {
     return it == index.end() ? -1 : it->second;
 }
 
+bool meets_pending(const std::vector<int>& forms) {
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (kTable[static_cast<size_t>(forms[i])].pending_fault) return true;
+        for (size_t j = i + 1; j < forms.size(); ++j)
+            if (relation(forms[i], forms[j]) > 0) return true;
+    }
+    return false;
+}
+
 int cover_blocks(bool pending) { return static_cast<int>(cover(pending).size()); }
 
 std::vector<int> pairs_drawn(const std::vector<int>& forms) {

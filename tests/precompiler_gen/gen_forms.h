@@ -92,6 +92,10 @@ struct FormCase {
 // its programs) to draw every pair.
 int cover_blocks(bool pending);
 
+// Whether a program with these forms meets a known fault: a pending form,
+// or a pair of them that is pending.
+bool meets_pending(const std::vector<int>& forms);
+
 // The pairs a program with these forms drew (indices in form_pairs()).
 std::vector<int> pairs_drawn(const std::vector<int>& forms);
 
