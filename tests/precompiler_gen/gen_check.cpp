@@ -48,8 +48,9 @@ namespace fs = std::filesystem;
 // The seeded run's switches: every clause combination on, except those that
 // meet a fault not mended yet (each named in the report of the run that
 // found it).
-rwgen::Switches seeded_switches() {
+rwgen::Switches seeded_switches(bool pending = false) {
     rwgen::Switches sw;
+    sw.wrap_past_line_limit = pending;  // a WRAP text past LINE LIMIT: a false run-time error 2
     return sw;
 }
 
@@ -340,6 +341,8 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     auto run = run_program(dir, "g", written);
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
+    if (run.err.find("RUN-TIME ERROR") != std::string::npos)
+        return fail("the run reported an error where nothing failed:\n" + run.out + run.err);
     if (run.out.find("CHANGED") != std::string::npos)
         return fail("a report statement changed the program's items:\n" + run.out);
     const int used = rwgen::expected_use_count(program);
@@ -480,7 +483,7 @@ void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, c
 int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending, bool layout) {
     qvtest::TempDir temp;
     const fs::path base = keep.empty() ? temp.path() : fs::path(keep);
-    const rwgen::Switches sw = seeded_switches();
+    const rwgen::Switches sw = seeded_switches(pending);
     std::atomic<int> next{0}, checked{0}, compared{0};
     std::mutex mutex;
     std::vector<uint64_t> failed;

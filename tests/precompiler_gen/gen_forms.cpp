@@ -41,7 +41,7 @@ enum FormId {
     kFootingAllNextGroup, kFootingSeveralNextGroup, kTestPrinter, kTestPrinterBuffer, kModeTestBuffer,
     kSharedReport, kRefusedFormatDate,
     // Drawn by the random programs.
-    kGenerateReport,
+    kGenerateReport, kWrapLineLimit, kWrapPastLineLimit,
     // Drawn by the form programs.
     kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo, kSumLineList,
     kFormCount
@@ -143,6 +143,8 @@ const std::vector<ClauseForm> kTable = {
     {"one report named by several FDs"},
     {"FORMAT DATE (refused)", 0, 2},
     {"GENERATE report-name"},
+    {"WRAP beside LINE LIMIT, the text within it"},
+    {"WRAP beside LINE LIMIT, the text written whole past it", 13},
     {"STYLE ... WHEN (field)"},
     {"COLUMN PLUS after OCCURS DEPENDING", 11},
     {"names of 30 characters (file, report, group, item)"},
@@ -1444,6 +1446,7 @@ std::vector<int> forms_of(const Program& p) {
     drawn[kCollating] = !p.alphabet.empty();
     for (const Report& r : p.reports) {
         drawn[kEdi] = drawn[kEdi] || r.edi;
+        if (r.line_limit) drawn[r.wrap_past_limit ? kWrapPastLineLimit : kWrapLineLimit] = true;
         for (const Row& row : p.rows) drawn[kGenerateReport] = drawn[kGenerateReport] || generated_group(r, row) < 0;
         for (const Sum& s : r.sums) {
             drawn[kSum] = true;

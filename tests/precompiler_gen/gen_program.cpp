@@ -125,9 +125,44 @@ public:
             return;
         }
         lay_out_page();
+        if (sw_.wrap_line_limit && wraps && rng_.chance(50)) line_limit();
     }
 
 private:
+    // The column where a line's last field can end: relative fields placed
+    // after the one before, a group repeated across the line after them.
+    static int line_end(const Line& l, bool with_wrapped_text) {
+        int end = 0, last = 0;
+        for (size_t k = 0; k < l.fields.size(); ++k) {
+            const Field& f = l.fields[k];
+            last = field_end(f, f.relative ? last + f.column : f.column);
+            const bool text = !f.sources.empty() && (f.sources[0].var == Var::TX || f.sources[0].var == Var::TD) &&
+                              f.kind == Kind::Source;
+            if (with_wrapped_text || !text) end = std::max(end, last);
+        }
+        if (l.across > 0 && !l.across_fields.empty()) {
+            const Field& first = l.across_fields.front();
+            const int start = first.relative ? last + first.column : first.column;
+            end = std::max(end, start + l.across * l.across_step);
+        }
+        return end;
+    }
+
+    // LINE LIMIT for a report with WRAP lines: past every line's end and
+    // the WRAP columns; the wrapped texts as written within it too, or (a
+    // form of its own) reaching past it.
+    void line_limit() {
+        int fixed = 0, whole = 0;
+        for (const Group& g : r_.groups)
+            for (const Line& l : g.lines) {
+                fixed = std::max({fixed, line_end(l, false), g.wrap_after});
+                whole = std::max(whole, line_end(l, true));
+            }
+        const bool past = sw_.wrap_past_line_limit && fixed + 3 < whole && rng_.chance(60);
+        r_.line_limit = (past ? fixed : whole) + rng_.between(1, 3);
+        r_.wrap_past_limit = past;
+    }
+
     Rng& rng_;
     const Switches& sw_;
     Report& r_;
@@ -1432,7 +1467,8 @@ void write_report(Writer& w, const Report& r, bool global) {
         rd += r.edi_components ? " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\" \":\"."
                                : " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\".";
     else
-        rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
+        rd += (r.line_limit ? " LINE LIMIT " + std::to_string(r.line_limit) : std::string()) + " PAGE LIMIT " +
+              std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
               " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
               " FOOTING " + std::to_string(r.footing) + ".";
     w.line(0, rd);
