@@ -51,6 +51,7 @@ namespace fs = std::filesystem;
 rwgen::Switches seeded_switches(bool pending = false) {
     rwgen::Switches sw;
     sw.wrap_past_line_limit = pending;  // a WRAP text past LINE LIMIT: a false run-time error 2
+    sw.global_report_file_first = pending;  // OPEN of a GLOBAL report file then a plain one: the plain one lost
     return sw;
 }
 
@@ -341,6 +342,9 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     auto run = run_program(dir, "g", written);
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
+    if (program.global_files &&
+        (!fs::exists(dir / "plain.out") || qvtest::read_file(dir / "plain.out").find("PLAIN-LINE") == std::string::npos))
+        return fail("the plain file opened beside the GLOBAL report file lacks its record:\n" + run.out + run.err);
     if (run.err.find("RUN-TIME ERROR") != std::string::npos)
         return fail("the run reported an error where nothing failed:\n" + run.out + run.err);
     if (run.out.find("CHANGED") != std::string::npos)

@@ -41,7 +41,7 @@ enum FormId {
     kFootingAllNextGroup, kFootingSeveralNextGroup, kTestPrinter, kTestPrinterBuffer, kModeTestBuffer,
     kSharedReport, kRefusedFormatDate,
     // Drawn by the random programs.
-    kGenerateReport, kWrapLineLimit, kWrapPastLineLimit,
+    kGenerateReport, kWrapLineLimit, kWrapPastLineLimit, kGlobalFiles, kGlobalFilesReportFirst,
     // Drawn by the form programs.
     kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo, kSumLineList,
     kFormCount
@@ -145,6 +145,8 @@ const std::vector<ClauseForm> kTable = {
     {"GENERATE report-name"},
     {"WRAP beside LINE LIMIT, the text within it"},
     {"WRAP beside LINE LIMIT, the text written whole past it", 13},
+    {"GLOBAL report file and plain file opened in a contained program"},
+    {"... the report file first in the OPEN and CLOSE", 12},
     {"STYLE ... WHEN (field)"},
     {"COLUMN PLUS after OCCURS DEPENDING", 11},
     {"names of 30 characters (file, report, group, item)"},
@@ -1441,6 +1443,7 @@ std::vector<int> forms_of(const Program& p) {
     std::vector<bool> drawn(kFormCount, false);
     drawn[kTwoReports] = p.reports.size() > 1;
     drawn[kGlobal] = p.global;
+    if (p.global_files) drawn[p.global_files == 1 ? kGlobalFilesReportFirst : kGlobalFiles] = true;
     drawn[kNested] = p.nested;
     drawn[kErrorUse] = p.error_use;
     drawn[kCollating] = !p.alphabet.empty();

@@ -1202,6 +1202,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         p.global = true;
         for (Report& r : p.reports)
             for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
+        if (sw.global_files && rng.chance(50)) p.global_files = sw.global_report_file_first && rng.chance(50) ? 1 : 2;
     }
     p.nested = sw.nested_reports && !p.global && rng.chance(12);
     // cobc 3.1.2 writes C that does not compile for a COMPUTE in a contained
@@ -1596,11 +1597,14 @@ std::string write_source(const Program& p) {
     // each segment as a line.
     if (!p.reports.empty() && p.reports[0].edi)
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" MODE IS TEDI.");
+    else if (p.global_files == 1 && !p.styled)
+        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" MODE IS PRNT.");
     else
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
                       std::string(p.styled ? " TYPE IS GENPRT." : "."));
     if (errors)
         w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
+    if (p.global_files) w.line(4, "SELECT GEN-PLAIN ASSIGN TO \"plain.out\" ORGANIZATION IS LINE SEQUENTIAL.");
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
     if (errors) {
@@ -1609,7 +1613,12 @@ std::string write_source(const Program& p) {
     }
     std::string names;
     for (const Report& r : p.reports) names += " " + r.name;
-    w.line(0, "FD  PRN " + std::string(p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
+    w.line(0, "FD  PRN " + std::string(p.global_files ? "IS GLOBAL " : "") +
+                  (p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
+    if (p.global_files) {
+        w.line(0, "FD  GEN-PLAIN IS GLOBAL.");
+        w.line(0, "01  GEN-PLAIN-REC PIC X(10).");
+    }
     w.line(0, "WORKING-STORAGE SECTION.");
     // A contained program runs the reports of a program with GLOBAL ones.
     const std::string global = p.global ? " GLOBAL" : "";
@@ -1748,11 +1757,11 @@ std::string write_source(const Program& p) {
     if (!p.paragraphs) w.line(0, "MAIN SECTION.");
     w.line(0, "M-START.");
     if (errors) w.line(4, "OPEN INPUT W-IN.");
-    w.line(4, "OPEN OUTPUT PRN.");
+    if (!p.global_files) w.line(4, "OPEN OUTPUT PRN.");
     const std::string runner = p.id + "R";
     if (p.global) w.line(4, "CALL \"" + runner + "\".");
     else report_statements(w, p, "W-I");
-    w.line(4, "CLOSE PRN.");
+    if (!p.global_files) w.line(4, "CLOSE PRN.");
     if (counted) w.line(4, "DISPLAY \"GEN-USED \" W-USED.");
     if (paged) w.line(4, "DISPLAY \"GEN-PAGES \" W-PAGES.");
     if (errors) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
@@ -1766,7 +1775,13 @@ std::string write_source(const Program& p) {
         w.line(0, "01  R-I PIC 99.");
         w.line(0, "PROCEDURE DIVISION.");
         w.line(0, "R-START.");
+        const std::string files = p.global_files == 1 ? "PRN GEN-PLAIN" : "GEN-PLAIN PRN";
+        if (p.global_files) w.line(4, "OPEN OUTPUT " + files + ".");
         report_statements(w, p, "R-I");
+        if (p.global_files) {
+            w.line(4, "MOVE \"PLAIN-LINE\" TO GEN-PLAIN-REC WRITE GEN-PLAIN-REC.");
+            w.line(4, "CLOSE " + files + ".");
+        }
         w.line(4, "GOBACK.");
     }
     w.line(0, "SAVE-STATE.");
