@@ -730,6 +730,8 @@ private:
             e.head = "COLUMN " + columns;
             e.clauses = {"VALUE" + values};
             if (picture) e.clauses.push_back("PIC X(" + std::to_string(width) + ")");
+            e.form = form;
+            e.takes_condition = true;
             fields_.push_back(e);
             column_ = c + 1;
             for (size_t r = 0; r < rows_.size(); ++r)
@@ -744,6 +746,8 @@ private:
             e.clauses = {"PIC 99", "OCCURS 4 DEPENDING ON W-N STEP " + std::to_string(step),
                          varying ? "SOURCE W-T (R-D)" : "SOURCE W-I"};
             if (varying) e.clauses.push_back("VARYING R-D");
+            e.form = form;
+            e.takes_condition = true;
             for (size_t r = 0; r < rows_.size(); ++r)
                 for (int k = 0; k < rows_[r].n; ++k)
                     put(r, c + k * step, varying ? two(11 * (k + 1)) : two(rows_[r].i));
@@ -753,6 +757,8 @@ private:
             const int c = at();
             Entry& e = field(6);
             e.clauses = {"PIC 99", "OCCURS 2 STEP 4", "VARYING R-J", "SOURCE W-T (R-J) W-T (R-J + 2)"};
+            e.form = form;
+            e.takes_condition = true;
             for (size_t r = 0; r < rows_.size(); ++r) {
                 put(r, c, "11");
                 put(r, c + 4, "44");
@@ -875,7 +881,7 @@ private:
             // or a field of its own.
             const bool absent = rng_.chance(50);
             const char* condition = absent ? "ABSENT WHEN W-F = 0" : "PRESENT WHEN W-F = 1";
-            if (const int h = host(false); h >= 0 && rng_.chance(60)) {
+            if (const int h = host(false); h >= 0 && rng_.chance(70)) {
                 fields_[static_cast<size_t>(h)].clauses.push_back(condition);
                 for (size_t r = 0; r < rows_.size(); ++r)
                     if (rows_[r].f != 1)
@@ -900,7 +906,7 @@ private:
             styled_ = true;
             static const char* kConditions[] = {"WHEN W-F = 1", "UNLESS W-F = 0", "PRESENT WHEN W-F = 1",
                                                 "ABSENT WHEN W-F = 0"};
-            if (const int h = host(true); h >= 0 && rng_.chance(60)) {
+            if (const int h = host(true); h >= 0 && rng_.chance(70)) {
                 fields_[static_cast<size_t>(h)].clauses.push_back(std::string("STYLE G-BOTH ") +
                                                                   kConditions[rng_.below(4)]);
                 for (size_t r = 0; r < rows_.size(); ++r)
