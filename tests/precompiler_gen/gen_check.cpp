@@ -6,17 +6,21 @@
 // report writer takes the same source, its page must be the same too.
 //
 // The seeded run (a few hundred programs, in shards that ctest runs side by
-// side) is part of the tests. A longer run is the same binary with an option:
+// side, every sixth also run after layout changes, gen_layout.h) is part of
+// the tests. A longer run is the same binary with an option:
 //
 //   precompiler_gen_tests --programs=5000 [--first-seed=1] [--jobs=8] [--keep=DIR]
-//                         [--pending-forms]
+//                         [--pending-forms] [--no-layout]
 //
-// prints how many programs were checked and compared, the seed of every
-// failure, and the table of clause forms (gen_forms.h): how many programs
-// drew each form and how many of those passed. --pending-forms draws the
-// forms that still meet a fault being mended, which the seeded run leaves
-// out; `--programs=1 --first-seed=S --keep=DIR` replays one and leaves its
-// folder (source, generated program, report file) in DIR.
+// runs every program as written and after layout changes, and prints how
+// many programs were checked and compared, the seed of every failure, the
+// table of clause forms (gen_forms.h): how many programs drew each form and
+// how many of those passed, the table of pairs of forms (allowed, drawn,
+// passed, refused on purpose, pending; the failed and the undrawn ones), and
+// the table of layout changes. --pending-forms draws the forms, pairs and
+// layout changes that still meet a fault being mended, which the seeded run
+// leaves out; `--programs=1 --first-seed=S --keep=DIR` replays one and
+// leaves its folder (source, generated program, report file) in DIR.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +36,7 @@
 
 #include "tests/precompiler_e2e/precompiled.h"
 #include "tests/precompiler_gen/gen_forms.h"
+#include "tests/precompiler_gen/gen_layout.h"
 #include "tests/precompiler_gen/gen_program.h"
 #include "tests/support/cobol.h"
 #include "tests/support/tempdir.h"
@@ -43,8 +48,10 @@ namespace fs = std::filesystem;
 // The seeded run's switches: every clause combination on, except those that
 // meet a fault not mended yet (each named in the report of the run that
 // found it).
-rwgen::Switches seeded_switches() {
+rwgen::Switches seeded_switches(bool pending = false) {
     rwgen::Switches sw;
+    sw.wrap_past_line_limit = pending;  // a WRAP text past LINE LIMIT: a false run-time error 2
+    sw.global_report_file_first = pending;  // OPEN of a GLOBAL report file then a plain one: the plain one lost
     return sw;
 }
 
@@ -57,7 +64,29 @@ struct Outcome {
     std::string not_compared;  // why not
     std::string failure;
     std::vector<int> forms;  // the clause forms the program drew
+    std::vector<int> same_entry;  // pairs of them drawn in one entry (indices in form_pairs())
+    // Run after layout changes (gen_layout.h): which ones (empty: as
+    // written, or a refused form program, which is not changed).
+    std::vector<rwgen::Layout> layouts;
 };
+
+// The program's source as written, or after layout changes: the source
+// goes to g.cob, a copy member beside it.
+std::string laid_out(uint64_t seed, bool layout, bool pending, const std::string& source, const fs::path& dir,
+                     Outcome& o) {
+    if (!layout) return source;
+    rwgen::LayoutCase lc = rwgen::change_layout(source, seed, pending);
+    for (const auto& [name, text] : lc.members) qvtest::write_file(dir / name, text);
+    o.layouts = lc.applied;
+    return lc.source;
+}
+
+std::string layouts_text(const std::vector<rwgen::Layout>& layouts) {
+    if (layouts.empty()) return "";
+    std::string text = " after layout changes (";
+    for (size_t k = 0; k < layouts.size(); ++k) text += (k ? ", " : "") + std::string(rwgen::layout_name(layouts[k]));
+    return text + ")";
+}
 
 qvtest::RunResult cobc(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"/usr/bin/cobc"};
@@ -113,11 +142,12 @@ fs::path function_modules() {
 // STYLE service, a module of ybrw's own (instrumented in a sanitizer build),
 // so it keeps the sanitizer preload; the others load only cobc-made modules
 // and run without it.
-qvtest::RunResult run_program(const fs::path& dir, const std::string& name) {
+// `source` is the program as written (before layout changes).
+qvtest::RunResult run_program(const fs::path& dir, const std::string& name, const std::string& source) {
     const fs::path support = qvtest::library_dir() / "tq2support";
     const std::string modules = (support / "modules").string() + ":" + function_modules().string();
-    const std::string text = fs::exists(dir / "g.cob") ? qvtest::read_file(dir / "g.cob") : std::string();
-    const bool styled = text.find("DEFERRED") != std::string::npos || text.find("PAGE BUFFER") != std::string::npos;
+    const bool styled =
+        source.find("DEFERRED") != std::string::npos || source.find("PAGE BUFFER") != std::string::npos;
     std::map<std::string, std::string> env = {{"COB_LIBRARY_PATH", modules}};
     if (!styled) env["LD_PRELOAD"] = "\x01";
     for (;;) {
@@ -165,8 +195,13 @@ std::string missing_in_order(const std::string& text, const std::vector<std::str
 // The lines each page of a report file prints, from form feed to form feed:
 // a line of printer codes alone is not counted, nor a page that prints
 // nothing (the file may begin with a form feed or not), nor a line that
-// holds only the report's CODE.
-std::vector<int> lines_per_page(const std::string& file, const std::string& code) {
+// holds only the report's CODE (once for each record of codes written on
+// it) and control bytes.
+std::vector<int> lines_per_page(const std::string& file, const std::string& code,
+                                std::vector<std::string> test_codes) {
+    // The longest codes first, so that no shorter one cuts a longer.
+    std::sort(test_codes.begin(), test_codes.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::vector<int> counts;
     size_t from = 0;
     for (;;) {
@@ -178,7 +213,13 @@ std::vector<int> lines_per_page(const std::string& file, const std::string& code
                 if (close == std::string::npos) break;
                 line.erase(open, close - open + 1);
             }
-            if (!code.empty() && line.rfind(code, 0) == 0) line.erase(0, code.size());
+            for (const std::string& c : test_codes)
+                for (size_t at; (at = line.find(c)) != std::string::npos;) line.erase(at, c.size());
+            // Control bytes count as blanks; records of printer codes alone
+            // begin with the CODE too, so a line may hold it more than once.
+            for (char& ch : line)
+                if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+            while (!code.empty() && line.rfind(code, 0) == 0) line.erase(0, code.size());
             if (line.find_first_not_of(' ') != std::string::npos) ++printed;
         }
         if (printed > 0) counts.push_back(printed);
@@ -210,18 +251,22 @@ std::vector<std::string> positioned_lines(const std::string& file) {
 
 // A form program: a refused form must give its diagnostic at its line; any
 // other must hold to the rule of accepted programs and print its page.
-Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
+Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout) {
     Outcome o;
     const rwgen::FormCase fc = rwgen::draw_form_case(seed, pending);
     o.forms = fc.forms;
+    for (const auto& [a, b] : fc.same_entry)
+        if (const int k = rwgen::pair_index(a, b); k >= 0) o.same_entry.push_back(k);
+    // A refused form's diagnostic is checked at its line as written.
+    if (layout && fc.diagnostic) return o;
     fs::create_directories(dir);
-    qvtest::write_file(dir / "g.cob", fc.source);
+    qvtest::write_file(dir / "g.cob", laid_out(seed, layout, pending, fc.source, dir, o));
     if (!fc.printer_file.empty()) qvtest::write_file(dir / "GENPRT.RWP", fc.printer_file);
     auto fail = [&](const std::string& why) {
         o.ok = false;
         o.failure = "seed " + std::to_string(seed) + " (form program of";
         for (int f : fc.forms) o.failure += std::string(" [") + rwgen::clause_forms()[f].name + "]";
-        o.failure += "): " + why;
+        o.failure += ")" + layouts_text(o.layouts) + ": " + why;
         return o;
     };
     auto y = precompile(dir);
@@ -239,7 +284,7 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
     const fs::path support = qvtest::library_dir() / "tq2support";
     auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
     if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
-    auto run = run_program(dir, "g");
+    auto run = run_program(dir, "g", fc.source);
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || run.err != fc.run_errors)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err +
                     (fc.run_errors.empty() ? "" : "the model's error output:\n" + fc.run_errors));
@@ -259,24 +304,33 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir) {
     }
     const std::string missing = missing_in_order(file, fc.sequence);
     if (!missing.empty()) return fail("the report file lacks [" + missing + "] where the model puts it:\n" + file);
-    if (!fc.lines_per_page.empty() && lines_per_page(file, fc.code) != fc.lines_per_page)
+    if (!fc.second_file.empty()) {
+        const std::string second =
+            fs::exists(dir / fc.second_file) ? qvtest::read_file(dir / fc.second_file) : std::string();
+        const std::string lacking = missing_in_order(second, fc.second_sequence);
+        if (!lacking.empty())
+            return fail(fc.second_file + " lacks [" + lacking + "] where the model puts it:\n" + second);
+    }
+    if (!fc.lines_per_page.empty() && lines_per_page(file, fc.code, fc.test_codes) != fc.lines_per_page)
         return fail("the report file's pages print other than " + counts_text(fc.lines_per_page) + " lines:\n" +
                     file);
     return o;
 }
 
-Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, bool pending = false) {
-    if (rwgen::is_form_seed(seed)) return check_form(seed, pending, dir);
+Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, bool pending = false,
+              bool layout = false) {
+    if (rwgen::is_form_seed(seed)) return check_form(seed, pending, dir, layout);
     Outcome o;
     const rwgen::Program program = rwgen::generate(seed, sw);
     o.forms = rwgen::forms_of(program);
-    const std::string source = rwgen::write_source(program);
     fs::create_directories(dir);
+    const std::string written = rwgen::write_source(program);
+    const std::string source = laid_out(seed, layout, pending, written, dir, o);
     qvtest::write_file(dir / "g.cob", source);
     if (program.styled) qvtest::write_file(dir / "GENPRT.RWP", program.printer_file);
     auto fail = [&](const std::string& why) {
         o.ok = false;
-        o.failure = "seed " + std::to_string(seed) + ": " + why;
+        o.failure = "seed " + std::to_string(seed) + layouts_text(o.layouts) + ": " + why;
         return o;
     };
 
@@ -285,9 +339,14 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     if (y.exit_code != 0) return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
     auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
     if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
-    auto run = run_program(dir, "g");
+    auto run = run_program(dir, "g", written);
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
+    if (program.global_files &&
+        (!fs::exists(dir / "plain.out") || qvtest::read_file(dir / "plain.out").find("PLAIN-LINE") == std::string::npos))
+        return fail("the plain file opened beside the GLOBAL report file lacks its record:\n" + run.out + run.err);
+    if (run.err.find("RUN-TIME ERROR") != std::string::npos)
+        return fail("the run reported an error where nothing failed:\n" + run.out + run.err);
     if (run.out.find("CHANGED") != std::string::npos)
         return fail("a report statement changed the program's items:\n" + run.out);
     const int used = rwgen::expected_use_count(program);
@@ -314,13 +373,13 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
                     page_text(want) + "got:\n" + page_text(got));
 
     o.not_compared = program.not_comparable;
-    if (!o.not_compared.empty()) return o;
+    if (!o.not_compared.empty() || layout) return o;
     const fs::path theirs = dir / "cobc-writer";
     fs::create_directories(theirs);
     qvtest::write_file(theirs / "g.cob", source);
     o.not_compared = "refused by cobc's writer";  // a clause it does not take
     if (cobc(theirs, {"-x", "-o", "g", "g.cob"}).exit_code != 0) return o;
-    auto their_run = run_program(theirs, "g");
+    auto their_run = run_program(theirs, "g", written);
     o.not_compared = "failed in cobc's writer";
     if (their_run.exit_code != 0) return o;
     o.not_compared.clear();
@@ -348,6 +407,14 @@ TEST_P(GeneratedPrograms, HoldToTheRule) {
         compared += o.compared;
         EXPECT_TRUE(o.ok) << o.failure;
         fs::remove_all(dir / std::to_string(seed));
+        // Every sixth program of each shard is run again after layout
+        // changes.
+        if ((seed - 1) / kShards % 6 == 0) {
+            const fs::path laid = dir / (std::to_string(seed) + "-layout");
+            const Outcome l = check(static_cast<uint64_t>(seed), sw, laid, false, true);
+            EXPECT_TRUE(l.ok) << l.failure;
+            fs::remove_all(laid);
+        }
     }
     std::printf("%d programs checked, %d compared with cobc's report writer\n", checked, compared);
     // The comparison must not fall away unseen (cobc's writer refusing every
@@ -357,17 +424,85 @@ TEST_P(GeneratedPrograms, HoldToTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(Seeded, GeneratedPrograms, ::testing::Range(0, kShards));
 
+// The table of pairs of forms: per place where they meet, how many pairs
+// the relation allows, how many the run drew, how many passed in every
+// program that drew them, how many of them are refused on purpose (a
+// refused form with its diagnostic) and how many meet a known fault; then
+// the pairs that failed in a program that meets no known fault (the failures
+// of a program with a pending form or pair are counted, not listed), the
+// refused ones by diagnostic, and those left undrawn.
+void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, const std::vector<int>& clean_failed,
+                 bool pending) {
+    const std::vector<rwgen::FormPair>& pairs = rwgen::form_pairs();
+    const auto& forms = rwgen::clause_forms();
+    auto name = [&](const rwgen::FormPair& p) {
+        return std::string("[") + forms[static_cast<size_t>(p.a)].name + "] [" + forms[static_cast<size_t>(p.b)].name +
+               "]";
+    };
+    struct Row {
+        int allowed = 0, drawn = 0, passed = 0, refused = 0, pending = 0;
+    };
+    std::map<int, Row> rows;
+    Row all;
+    std::map<int, int> refused_by;  // diagnostic -> pairs drawn and refused with it
+    std::vector<std::string> failed, undrawn;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        const rwgen::FormPair& p = pairs[k];
+        Row& row = rows[static_cast<int>(p.place)];
+        for (Row* r : {&row, &all}) {
+            if (p.pending_fault) ++r->pending;
+            if (p.pending_fault && !pending) continue;
+            ++r->allowed;
+            if (drew[k]) ++r->drawn;
+            if (drew[k] && passed[k] == drew[k]) ++r->passed;
+            if (drew[k] && p.refused) ++r->refused;
+        }
+        if (p.pending_fault && !pending) continue;
+        if (drew[k] && p.refused) ++refused_by[p.refused];
+        if (clean_failed[k])
+            failed.push_back(name(p) + " " + std::to_string(clean_failed[k]) + " of " + std::to_string(drew[k]));
+        if (!drew[k]) undrawn.push_back(name(p));
+    }
+    std::printf("\n%-28s %8s %8s %8s %8s %8s\n", "pairs of forms, meeting in", "allowed", "drawn", "passed",
+                "refused", "pending");
+    for (const auto& [place, r] : rows)
+        std::printf("%-28s %8d %8d %8d %8d %8d\n", rwgen::place_name(static_cast<rwgen::Place>(place)), r.allowed,
+                    r.drawn, r.passed, r.refused, r.pending);
+    std::printf("%-28s %8d %8d %8d %8d %8d%s\n", "all", all.allowed, all.drawn, all.passed, all.refused, all.pending,
+                pending ? "" : " (pending pairs not drawn)");
+    std::printf("  the form programs draw %d blocks of forms in turn, which hold every allowed pair\n",
+                rwgen::cover_blocks(pending));
+    std::map<int, int> pending_by;  // fault -> pairs that meet it
+    for (const rwgen::FormPair& p : pairs)
+        if (p.pending_fault) ++pending_by[p.pending_fault];
+    for (const auto& [fault, count] : pending_by)
+        std::printf("  pending, fault %d: %d pairs%s\n", fault, count, pending ? "" : " (not drawn)");
+    for (const auto& [diagnostic, count] : refused_by)
+        std::printf("  refused on purpose with diagnostic %d: %d pairs\n", diagnostic, count);
+    for (const std::string& f : failed) std::printf("  failed: %s\n", f.c_str());
+    for (const std::string& u : undrawn) std::printf("  undrawn: %s\n", u.c_str());
+}
+
 // The long run: programs from --first-seed on, checked by --jobs threads.
-int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending) {
+int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending, bool layout) {
     qvtest::TempDir temp;
     const fs::path base = keep.empty() ? temp.path() : fs::path(keep);
-    const rwgen::Switches sw = seeded_switches();
+    const rwgen::Switches sw = seeded_switches(pending);
     std::atomic<int> next{0}, checked{0}, compared{0};
     std::mutex mutex;
     std::vector<uint64_t> failed;
     std::map<std::string, int> reasons;
     const auto& forms = rwgen::clause_forms();
     std::vector<int> drew(forms.size()), passed(forms.size());
+    int layouts_tried = 0, layouts_passed = 0;
+    const size_t layout_kinds = static_cast<size_t>(rwgen::Layout::kCount);
+    std::vector<int> layout_drew(layout_kinds), layout_passed(layout_kinds);
+    const std::vector<rwgen::FormPair>& pairs = rwgen::form_pairs();
+    std::vector<int> pair_drew(pairs.size()), pair_passed(pairs.size());
+    std::vector<int> entry_drew(pairs.size()), entry_passed(pairs.size());
+    // Failures of programs that meet no known fault, by pair.
+    std::vector<int> pair_clean_failed(pairs.size());
+    std::vector<uint64_t> layout_failed;
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t)
         threads.emplace_back([&] {
@@ -378,11 +513,40 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                 ++checked;
                 compared += o.compared;
                 if (keep.empty()) fs::remove_all(dir);
+                // The same program after layout changes.
+                Outcome l;
+                if (layout) {
+                    const fs::path laid = base / (std::to_string(seed) + "-layout");
+                    l = check(seed, sw, laid, pending, true);
+                    if (keep.empty()) fs::remove_all(laid);
+                }
                 std::lock_guard<std::mutex> lock(mutex);
+                if (!l.layouts.empty()) {
+                    ++layouts_tried;
+                    layouts_passed += l.ok;
+                    for (rwgen::Layout k : l.layouts) {
+                        ++layout_drew[static_cast<size_t>(k)];
+                        layout_passed[static_cast<size_t>(k)] += l.ok;
+                    }
+                }
+                if (!l.ok) {
+                    layout_failed.push_back(seed);
+                    std::fprintf(stderr, "%s\n", l.failure.c_str());
+                }
                 if (o.ok && !o.compared && !o.not_compared.empty()) ++reasons[o.not_compared];
                 for (int f : o.forms) {
                     ++drew[f];
                     passed[f] += o.ok;
+                }
+                const bool known = rwgen::meets_pending(o.forms);
+                for (int k : rwgen::pairs_drawn(o.forms)) {
+                    ++pair_drew[static_cast<size_t>(k)];
+                    pair_passed[static_cast<size_t>(k)] += o.ok;
+                    pair_clean_failed[static_cast<size_t>(k)] += !o.ok && !known;
+                }
+                for (int k : o.same_entry) {
+                    ++entry_drew[static_cast<size_t>(k)];
+                    entry_passed[static_cast<size_t>(k)] += o.ok;
                 }
                 if (!o.ok) {
                     failed.push_back(seed);
@@ -405,12 +569,35 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                    (pending ? "" : " (not drawn)");
         std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
     }
+    print_pairs(pair_drew, pair_passed, pair_clean_failed, pending);
+    std::printf("  drawn in one entry (a condition or a STYLE joined to another form's field):\n");
+    for (size_t k = 0; k < pairs.size(); ++k)
+        if (entry_drew[k])
+            std::printf("    [%s] [%s]: %d drawn, %d passed\n", forms[static_cast<size_t>(pairs[k].a)].name,
+                        forms[static_cast<size_t>(pairs[k].b)].name, entry_drew[k], entry_passed[k]);
+    if (layout) {
+        std::printf("\n%d programs run again after layout changes, %d passed\n", layouts_tried, layouts_passed);
+        std::printf("%-50s %6s %6s  %s\n", "layout change", "drawn", "passed", "");
+        for (size_t k = 0; k < layout_kinds; ++k) {
+            const int fault = rwgen::layout_pending_fault(static_cast<rwgen::Layout>(k));
+            const std::string note =
+                fault ? "pending fault " + std::to_string(fault) + (pending ? "" : " (not drawn)") : "";
+            std::printf("%-50s %6d %6d  %s\n", rwgen::layout_name(static_cast<rwgen::Layout>(k)), layout_drew[k],
+                        layout_passed[k], note.c_str());
+        }
+    }
     if (!failed.empty()) {
         std::printf("failed seeds:");
         for (uint64_t s : failed) std::printf(" %llu", static_cast<unsigned long long>(s));
         std::printf("\n");
     }
-    return failed.empty() ? 0 : 1;
+    if (!layout_failed.empty()) {
+        std::sort(layout_failed.begin(), layout_failed.end());
+        std::printf("failed seeds after layout changes:");
+        for (uint64_t s : layout_failed) std::printf(" %llu", static_cast<unsigned long long>(s));
+        std::printf("\n");
+    }
+    return failed.empty() && layout_failed.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -419,7 +606,7 @@ int main(int argc, char** argv) {
     int programs = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     uint64_t first = 1;
     std::string keep;
-    bool pending = false;
+    bool pending = false, layout = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* option) -> const char* {
@@ -431,8 +618,9 @@ int main(int argc, char** argv) {
         else if (const char* v = value("--jobs=")) jobs = std::max(1, std::atoi(v));
         else if (const char* v = value("--keep=")) keep = v;
         else if (arg == "--pending-forms") pending = true;
+        else if (arg == "--no-layout") layout = false;
     }
-    if (programs > 0) return long_run(programs, first, jobs, keep, pending);
+    if (programs > 0) return long_run(programs, first, jobs, keep, pending, layout);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

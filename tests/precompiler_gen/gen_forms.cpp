@@ -10,6 +10,7 @@
 #include "tests/precompiler_gen/gen_sums.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 
@@ -39,6 +40,10 @@ enum FormId {
     kRefusedSumResetOperand,
     kFootingAllNextGroup, kFootingSeveralNextGroup, kTestPrinter, kTestPrinterBuffer, kModeTestBuffer,
     kSharedReport, kRefusedFormatDate,
+    // Drawn by the random programs.
+    kGenerateReport, kWrapLineLimit, kWrapPastLineLimit, kGlobalFiles, kGlobalFilesReportFirst,
+    // Drawn by the form programs.
+    kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo, kSumLineList,
     kFormCount
 };
 
@@ -137,15 +142,241 @@ const std::vector<ClauseForm> kTable = {
     {"SELECT ... MODE IS TEST, PAGE BUFFER"},
     {"one report named by several FDs"},
     {"FORMAT DATE (refused)", 0, 2},
+    {"GENERATE report-name"},
+    {"WRAP beside LINE LIMIT, the text within it"},
+    {"WRAP beside LINE LIMIT, the text written whole past it", 13},
+    {"GLOBAL report file and plain file opened in a contained program"},
+    {"... the report file first in the OPEN and CLOSE", 12},
+    {"STYLE ... WHEN (field)"},
+    {"COLUMN PLUS after OCCURS DEPENDING", 11},
+    {"names of 30 characters (file, report, group, item)"},
+    {"names of 31 characters (file, report, group, item)", 8},
+    {"LINES list and COLUMNS list on one entry", 5},
+    {"two DEFERRED printer files, a report on each", 3},
+    {"two TEST printer files, a report on each"},
+    {"SUM list over a LINE list and a COLUMN list (CF FINAL)", 9},
 };
 
-// The forms a form program can be asked to draw.
+// What a form of the form programs uses, for the relation below.
+enum Trait : unsigned {
+    tPrinter = 1u << 0,       // a printer file or a style: the file's TYPE
+    tMode = 1u << 1,          // SELECT ... MODE IS
+    tShared = 1u << 2,        // the report named by a second FD
+    tFootings = 1u << 3,      // control footings with totals under conditions
+    tSeveralFooting = 1u << 4,  // one footing for several controls
+    tMultiplePage = 1u << 5,  // a page of 8 body lines, a group of 3 lines
+    tShape = 1u << 6,         // the DETAIL line's shape (no LINE, nesting)
+    tGroupStyle = 1u << 7,    // a styled group item around the line's fields
+    tPrinterKind = 1u << 8,   // DEFERRED or the TEST printer
+    tOpenSeveral = 1u << 9,   // several files opened and closed together
+    tFileStyle = 1u << 10,    // STYLE in the FD
+    tStyledField = 1u << 11,  // a styled field on the line
+    tStyleWhen = 1u << 12,    // a field styled under a condition
+    tLinesColumns = 1u << 13, // a second line entry of the DETAIL group
+    tDepending = 1u << 14,    // a field repeated with OCCURS ... DEPENDING
+    tSignCharacters = 1u << 15,  // a field with SIGN LEADING 'c' TRAILING 'c'
+    tSecondFile = 1u << 16,   // a second printer file with a report of its own
+    tNames = 1u << 17,        // the program's names at a length limit
+    tFinalFooting = 1u << 18, // CONTROL FINAL and a footing of its own
+};
+
+// Where a form stands: its own entry of the DETAIL line, the line, the
+// group, the report, the program. Two forms meet in the wider of their
+// places, at least in the line.
+struct Placed {
+    int form;
+    Place place;
+    unsigned traits;
+};
+const std::vector<Placed> kPlaced = {
+    {kPresentItem, Place::Line, 0},
+    {kSignLeading, Place::Line, 0}, {kSignTrailing, Place::Line, 0}, {kSignLeadingSeparate, Place::Line, 0},
+    {kSignTrailingSeparate, Place::Line, 0}, {kSignCharacters, Place::Line, tSignCharacters}, {kJustified, Place::Line, 0},
+    {kBlankWhenZero, Place::Line, 0}, {kValueListPicture, Place::Line, 0}, {kValueListNoPicture, Place::Line, 0},
+    {kOccursDepending, Place::Line, tDepending}, {kOccursDependingVarying, Place::Line, tDepending},
+    {kVaryingSourceList, Place::Line, 0},
+    {kStyleItem, Place::Line, tPrinter | tStyledField}, {kStyleItemBegin, Place::Line, tPrinter | tStyledField},
+    {kStyleItemEnd, Place::Line, tPrinter | tStyledField}, {kStyleItemClass, Place::Line, tPrinter | tStyledField},
+    {kStyleGroup, Place::Line, tPrinter | tGroupStyle | tStyledField}, {kStyleReport, Place::Report, tPrinter},
+    {kStyleFile, Place::Program, tPrinter | tFileStyle},
+    {kDeferredBuffer, Place::Program, tPrinter | tPrinterKind | tStyledField},
+    {kDeferredNoBuffer, Place::Program, tPrinter | tPrinterKind | tStyledField},
+    {kCode, Place::Report, 0},
+    {kNoLineElementary, Place::Group, tShape}, {kNoLineGroup, Place::Group, tShape},
+    {kNestedGroups, Place::Group, tShape}, {kNestedTooDeep, Place::Group, tShape},
+    {kMultiplePage, Place::Group, tMultiplePage}, {kNoMultiplePageItem, Place::Group, tMultiplePage},
+    {kSumPresentHolds, Place::Report, tFootings}, {kSumPresentFails, Place::Report, tFootings},
+    {kSumAbsent, Place::Report, tFootings},
+    {kOpenSeveral, Place::Program, tOpenSeveral},
+    {kOpenSeveralStyled, Place::Program, tOpenSeveral | tFileStyle | tPrinter},
+    {kModePrnt, Place::Program, tMode}, {kModeTest, Place::Program, tMode},
+    {kRefusedRedefines, Place::Line, 0}, {kRefusedSync, Place::Line, 0}, {kRefusedUsage, Place::Line, 0},
+    {kRefusedDestination, Place::Line, 0}, {kRefusedAllow, Place::Line, 0},
+    {kRefusedSumResetOperand, Place::Report, tFootings},
+    {kFootingAllNextGroup, Place::Report, tSeveralFooting}, {kFootingSeveralNextGroup, Place::Report, tSeveralFooting},
+    {kTestPrinter, Place::Program, tPrinter | tPrinterKind | tStyledField},
+    {kTestPrinterBuffer, Place::Program, tPrinter | tPrinterKind | tStyledField},
+    {kModeTestBuffer, Place::Program, tMode},
+    {kSharedReport, Place::Program, tShared},
+    {kRefusedFormatDate, Place::Line, 0},
+    {kStyleWhen, Place::Line, tPrinter | tStyleWhen},
+    {kDependingRelative, Place::Line, tDepending},
+    {kName30, Place::Program, tNames}, {kName31, Place::Program, tNames},
+    {kLinesColumns, Place::Group, tLinesColumns},
+    {kDeferredTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
+    {kTestTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
+    {kSumLineList, Place::Report, tFinalFooting},
+};
+
+// The relation: forms that use these two things exclude each other in one
+// program (fault 0), or meet a known fault there (its number: the pair is
+// drawn only with the pending forms).
+struct Rule {
+    unsigned a, b;
+    int fault;
+};
+const std::vector<Rule> kRules = {
+    {tPrinter, tMode, 0},  // the print and test handlers take no printer file
+    {tPrinter, tShared, 0},  // the shared file's printer would be one no SELECT describes
+    {tMode, tMode, 0},   {tMode, tMultiplePage, 0}, {tMode, tShared, 0},
+    {tShared, tShared, 0}, {tShared, tOpenSeveral, 0},
+    {tFootings, tFootings, 0}, {tFootings, tSeveralFooting, 0}, {tSeveralFooting, tSeveralFooting, 0},
+    {tMultiplePage, tFootings, 0}, {tMultiplePage, tSeveralFooting, 0},
+    {tShape, tShape, 0}, {tShape, tGroupStyle, 0},
+    {tPrinterKind, tPrinterKind, 0},
+    {tOpenSeveral, tOpenSeveral, 0}, {tFileStyle, tFileStyle, 0}, {tFileStyle, tOpenSeveral, 0},
+    {tStyleWhen, tStyledField, 1},  // a conditional style beside another styled field of the line
+    {tStyleWhen, tStyleWhen, 0}, {tNames, tNames, 0}, {tSecondFile, tSecondFile, 0},
+    {tFinalFooting, tFinalFooting, 0}, {tFinalFooting, tFootings, 0}, {tFinalFooting, tSeveralFooting, 0},
+    {tFinalFooting, tMultiplePage, 0},
+    // A two-character sign field after a DEPENDING field that follows
+    // another: ybrw accepts it, cobc refuses the record it writes (a
+    // fault found by the generator).
+    {tDepending, tSignCharacters, 17},
+    {tLinesColumns, tMultiplePage, 0}, {tLinesColumns, tShape, 0}, {tLinesColumns, tGroupStyle, 0},
+    {tLinesColumns, tSeveralFooting, 0}, {tLinesColumns, tLinesColumns, 0},
+};
+
+const Placed* placed(int form) {
+    for (const Placed& p : kPlaced)
+        if (p.form == form) return &p;
+    return nullptr;
+}
+
+// -1: the two exclude each other; else the fault they meet together (0:
+// none).
+int relation(int a, int b) {
+    const Placed *pa = placed(a), *pb = placed(b);
+    if (!pa || !pb || a == b) return -1;
+    int fault = std::max(kTable[static_cast<size_t>(a)].pending_fault, kTable[static_cast<size_t>(b)].pending_fault);
+    for (const Rule& r : kRules)
+        if (((pa->traits & r.a) && (pb->traits & r.b)) || ((pa->traits & r.b) && (pb->traits & r.a))) {
+            if (r.fault == 0) return -1;
+            fault = std::max(fault, r.fault);
+        }
+    return fault;
+}
+
+// A refused form stops the program at its diagnostic: of its pairs only
+// those with the refused form are drawn.
+bool refused_form(int form) { return kTable[static_cast<size_t>(form)].refused != 0; }
+
+std::vector<FormPair> make_pairs() {
+    std::vector<FormPair> pairs;
+    for (size_t i = 0; i < kPlaced.size(); ++i)
+        for (size_t j = i + 1; j < kPlaced.size(); ++j) {
+            const int a = std::min(kPlaced[i].form, kPlaced[j].form), b = std::max(kPlaced[i].form, kPlaced[j].form);
+            const int fault = relation(a, b);
+            if (fault < 0) continue;
+            FormPair p;
+            p.a = a;
+            p.b = b;
+            p.place = std::max({Place::Line, kPlaced[i].place, kPlaced[j].place});
+            p.pending_fault = fault;
+            p.refused = refused_form(a) ? kTable[static_cast<size_t>(a)].refused
+                        : refused_form(b) ? kTable[static_cast<size_t>(b)].refused
+                                          : 0;
+            pairs.push_back(p);
+        }
+    std::sort(pairs.begin(), pairs.end(), [](const FormPair& x, const FormPair& y) {
+        return std::make_pair(x.a, x.b) < std::make_pair(y.a, y.b);
+    });
+    return pairs;
+}
+
+// Form programs in turn draw the blocks of a cover: sets of up to eight
+// forms, pairwise allowed, that together hold every allowed pair (pending
+// ones too when `pending`). Each block is grown greedily from the first
+// pair not yet held by the form that holds most new pairs with it.
+std::vector<std::vector<int>> make_cover(bool pending) {
+    const std::vector<FormPair>& pairs = form_pairs();
+    std::map<std::pair<int, int>, bool> open;
+    for (const FormPair& p : pairs)
+        if (pending || !p.pending_fault) open[{p.a, p.b}] = true;
+    auto allowed = [&](int a, int b) {
+        const int r = relation(a, b);
+        return r >= 0 && (pending || r == 0);
+    };
+    auto holds = [&](int a, int b) {
+        const auto it = open.find({std::min(a, b), std::max(a, b)});
+        return it != open.end() && it->second;
+    };
+    std::vector<std::vector<int>> cover;
+    for (const FormPair& p : pairs) {
+        if (!holds(p.a, p.b)) continue;
+        std::vector<int> block = {p.a, p.b};
+        const bool refused = refused_form(p.a) || refused_form(p.b);
+        while (block.size() < 8) {
+            int best = -1, gain = 0;
+            for (const Placed& c : kPlaced) {
+                const int f = c.form;
+                if (std::find(block.begin(), block.end(), f) != block.end()) continue;
+                if (kTable[static_cast<size_t>(f)].pending_fault && !pending) continue;
+                // A refused form would stop a program of allowed pairs at
+                // its diagnostic.
+                if (!refused && refused_form(f)) continue;
+                int g = 0;
+                bool fits = true;
+                for (int b : block) {
+                    fits = fits && allowed(f, b);
+                    // In a refused program only the pairs of the refused
+                    // form count.
+                    if (holds(f, b) && (!refused || refused_form(f) || refused_form(b))) ++g;
+                }
+                if (fits && g > gain) best = f, gain = g;
+            }
+            if (best < 0) break;
+            block.push_back(best);
+        }
+        for (size_t i = 0; i < block.size(); ++i)
+            for (size_t j = i + 1; j < block.size(); ++j)
+                if (!refused || refused_form(block[i]) || refused_form(block[j]))
+                    open[{std::min(block[i], block[j]), std::max(block[i], block[j])}] = false;
+        cover.push_back(block);
+    }
+    return cover;
+}
+
+const std::vector<std::vector<int>>& cover(bool pending) {
+    static const std::vector<std::vector<int>> plain = make_cover(false), with_pending = make_cover(true);
+    return pending ? with_pending : plain;
+}
+
+// How many form programs the seeds before `seed` give: the form programs
+// of a run from seed 1 on draw the blocks of the cover in turn.
+int form_ordinal(uint64_t seed) {
+    int n = 0;
+    for (uint64_t s = 1; s < seed; ++s) n += is_form_seed(s);
+    return n;
+}
+
+// The forms a form program may draw beside its block.
 const std::vector<int> kDrawnForms = [] {
     std::vector<int> forms;
-    for (int f = kSignLeading; f < kFormCount; ++f)
-        if (f != kDeferredConditional && (f < kSumUponCondition || f > kSumMajorCondition)) forms.push_back(f);
+    for (const Placed& p : kPlaced) forms.push_back(p.form);
     return forms;
 }();
+
 
 const char* kPrinterFile =
     "000010* GENERATED PRINTER\n"
@@ -160,7 +391,7 @@ const char* kPrinterFile =
     "000100 STYLE G-GRP BEGINS '<P>' ENDS '</P>'\n";
 
 struct FormRow {
-    int i = 0, s = 0, n = 0, f = 0;
+    int i = 0, s = 0, n = 0, f = 0, m = 1;
     char c = 'A';
 };
 
@@ -175,6 +406,7 @@ struct Piece {
     std::string text;
     const char* style = nullptr;
     std::string begins, ends;
+    int entry = -1;  // index of its entry in the line's fields
 };
 
 // The codes of a style: those GENPRT.RWP gives it, or the visible codes of
@@ -242,11 +474,16 @@ struct Entry {
     std::string head;                 // "COLUMN 5", "LINE PLUS 1", or empty
     std::vector<std::string> clauses;  // the others, in any order
     std::string last_line;            // a clause written on a line of its own after the others
+    // The form that wrote the entry, and whether a condition (and a
+    // STYLE) of another form can join its clauses: an entry that prints
+    // one piece a row and has no condition or style of its own.
+    int form = -1;
+    bool takes_condition = false, takes_style = false;
 };
 
 class FormDrawer {
 public:
-    FormDrawer(uint64_t seed, bool pending) : rng_(seed ^ 0x2545f4914f6cdd1dull), pending_(pending) {}
+    FormDrawer(uint64_t seed, bool pending) : seed_(seed), rng_(seed ^ 0x2545f4914f6cdd1dull), pending_(pending) {}
 
     FormCase draw() {
         const int rows = rng_.between(2, 6);
@@ -257,21 +494,40 @@ public:
             row.s = rng_.chance(20) ? 0 : rng_.between(-99, 99);
             row.n = rng_.between(0, 4);
             row.f = rng_.between(0, 1);
+            row.m = rng_.between(1, 4);
             if (r > 0 && rng_.chance(40)) ++c;
             row.c = c;
             rows_.push_back(row);
         }
-        // One to three forms, each drawn where it can stand beside the
-        // ones before it.
-        const int count = rng_.between(1, 3);
-        for (int k = 0; k < count * 4 && static_cast<int>(case_.forms.size()) < count; ++k) {
-            const int form = kDrawnForms[rng_.below(static_cast<int>(kDrawnForms.size()))];
+        // Each condition both holds and fails in the report: the first two
+        // rows have W-F 0 and 1, and other counts of W-N and W-M.
+        rows_[0].f = 0;
+        rows_[1].f = 1;
+        if (rows_[1].n == rows_[0].n) rows_[1].n = (rows_[0].n + 1) % 5;
+        if (rows_[1].m == rows_[0].m) rows_[1].m = rows_[0].m % 4 + 1;
+        // The forms: a block of the cover of allowed pairs, in a drawn
+        // order, and perhaps one more drawn at random; each added where the
+        // relation lets it stand beside the ones before it.
+        const std::vector<std::vector<int>>& blocks = cover(pending_);
+        std::vector<int> wanted = blocks[static_cast<size_t>(form_ordinal(seed_)) % blocks.size()];
+        for (size_t k = wanted.size(); k > 1; --k)
+            std::swap(wanted[k - 1], wanted[static_cast<size_t>(rng_.below(static_cast<int>(k)))]);
+        if (rng_.chance(30)) {
+            const int extra = kDrawnForms[static_cast<size_t>(rng_.below(static_cast<int>(kDrawnForms.size())))];
+            if (!refused_form(extra)) wanted.push_back(extra);
+        }
+        for (int form : wanted) {
             if (clause_forms()[form].pending_fault && !pending_) continue;
             if (std::find(case_.forms.begin(), case_.forms.end(), form) != case_.forms.end()) continue;
-            if (add(form)) case_.forms.push_back(form);
+            bool fits = true;
+            for (int drawn : case_.forms) {
+                const int r = relation(drawn, form);
+                fits = fits && r >= 0 && (r == 0 || pending_);
+            }
+            if (fits && add(form)) case_.forms.push_back(form);
         }
         // Plain neighbours.
-        for (int k = rng_.between(1, 3); k > 0; --k) plain_field();
+        for (int k = rng_.between(1, 2); k > 0; --k) plain_field();
         // A line opened by an elementary entry (LINE and COLUMN in one)
         // opens with "LN" at column 1; the others leave those columns blank.
         if (shape_ == Shape::NoLineElementary || shape_ == Shape::NoLineGroup)
@@ -281,6 +537,7 @@ public:
     }
 
 private:
+    uint64_t seed_;
     Rng rng_;
     bool pending_;
     FormCase case_;
@@ -308,6 +565,16 @@ private:
     // with PRS's first and INITIATE ... UPON PRN.
     int shared_ = 0;
     std::vector<std::pair<int, std::string>> refused_;  // diagnostic, clause
+    bool lines_columns_ = false;  // a LINES and COLUMNS entry after the fields' line
+    // The TYPE of a second printer file PRD ("second.out") with a report
+    // RP2 of its own, one styled line per row (empty: none).
+    std::string second_;
+    // A CF FINAL whose SUM list of W-I, 2, 3 and 4 times W-I spreads over
+    // two lines of two columns each.
+    bool sum_line_list_ = false;
+    // Names of files, reports, groups and items at their length limit:
+    // each name of the program, as a whole word, and the one written.
+    std::vector<std::pair<std::string, std::string>> names_;
 
     Entry& field(int width) {
         Entry e;
@@ -320,7 +587,7 @@ private:
     int at() const { return column_; }
     void put(size_t row, int column, const std::string& text, const char* style = nullptr) {
         pieces_.resize(rows_.size());
-        pieces_[row].push_back({column, text, style, "", ""});
+        pieces_[row].push_back({column, text, style, "", "", static_cast<int>(fields_.size()) - 1});
     }
 
     void plain_field() {
@@ -379,6 +646,8 @@ private:
         e.clauses.push_back(words[form - kSignLeading]);
         if (form == kSignCharacters) e.clauses[0] = "PIC S999";
         neighbour(e);
+        e.form = form;
+        e.takes_condition = e.takes_style = true;
         return true;
     }
 
@@ -388,6 +657,20 @@ private:
     static bool styles_form(int form) {
         return (form >= kStyleItem && form <= kDeferredNoBuffer) || form == kOpenSeveralStyled ||
                form == kTestPrinter || form == kTestPrinterBuffer;
+    }
+
+    // An entry of another form that a condition (or a STYLE) can join:
+    // one with neither of its own (-1: none).
+    int host(bool style) {
+        std::vector<int> hosts;
+        for (size_t k = 0; k < fields_.size(); ++k) {
+            const Entry& e = fields_[k];
+            const bool has = std::any_of(e.clauses.begin(), e.clauses.end(), [](const std::string& c) {
+                return c.rfind("PRESENT", 0) == 0 || c.rfind("ABSENT", 0) == 0 || c.rfind("STYLE", 0) == 0;
+            });
+            if (e.takes_condition && (!style || e.takes_style) && !has) hosts.push_back(static_cast<int>(k));
+        }
+        return hosts.empty() ? -1 : hosts[static_cast<size_t>(rng_.below(static_cast<int>(hosts.size())))];
     }
 
     // A field styled with begin and end codes, unless the program has one.
@@ -411,6 +694,8 @@ private:
                          "SOURCE W-X"};
             for (size_t r = 0; r < rows_.size(); ++r) put(r, c, std::string(w - 3, ' ') + "ABC");
             neighbour(e);
+            e.form = form;
+            e.takes_condition = e.takes_style = true;
             return true;
         }
         case kBlankWhenZero: {
@@ -419,6 +704,8 @@ private:
             e.clauses = {"PIC 99", rng_.chance(50) ? "BLANK WHEN ZERO" : "BLANK ZERO", "SOURCE W-S"};
             for (size_t r = 0; r < rows_.size(); ++r) put(r, c, rows_[r].s ? two(rows_[r].s) : "  ");
             neighbour(e);
+            e.form = form;
+            e.takes_condition = true;
             return true;
         }
         case kValueListPicture:
@@ -443,6 +730,8 @@ private:
             e.head = "COLUMN " + columns;
             e.clauses = {"VALUE" + values};
             if (picture) e.clauses.push_back("PIC X(" + std::to_string(width) + ")");
+            e.form = form;
+            e.takes_condition = true;
             fields_.push_back(e);
             column_ = c + 1;
             for (size_t r = 0; r < rows_.size(); ++r)
@@ -457,6 +746,8 @@ private:
             e.clauses = {"PIC 99", "OCCURS 4 DEPENDING ON W-N STEP " + std::to_string(step),
                          varying ? "SOURCE W-T (R-D)" : "SOURCE W-I"};
             if (varying) e.clauses.push_back("VARYING R-D");
+            e.form = form;
+            e.takes_condition = true;
             for (size_t r = 0; r < rows_.size(); ++r)
                 for (int k = 0; k < rows_[r].n; ++k)
                     put(r, c + k * step, varying ? two(11 * (k + 1)) : two(rows_[r].i));
@@ -466,6 +757,8 @@ private:
             const int c = at();
             Entry& e = field(6);
             e.clauses = {"PIC 99", "OCCURS 2 STEP 4", "VARYING R-J", "SOURCE W-T (R-J) W-T (R-J + 2)"};
+            e.form = form;
+            e.takes_condition = true;
             for (size_t r = 0; r < rows_.size(); ++r) {
                 put(r, c, "11");
                 put(r, c + 4, "44");
@@ -501,7 +794,7 @@ private:
             return true;
         case kDeferredBuffer:
         case kDeferredNoBuffer:
-            if (deferred_ || test_printer_ || !mode_.empty() || (shape_ == Shape::Nested && !pending_)) return false;
+            if (deferred_ || test_printer_ || !mode_.empty()) return false;
             styled_ = deferred_ = true;
             buffer_ = form == kDeferredBuffer;
             // The escape forms of a styled field are what DEFERRED resolves.
@@ -514,7 +807,7 @@ private:
         case kNoLineGroup:
         case kNestedGroups:
         case kNestedTooDeep:
-            if (shape_ != Shape::Plain || group_style_ || (deferred_ && !pending_)) return false;
+            if (shape_ != Shape::Plain || group_style_) return false;
             shape_ = form == kNoLineElementary ? Shape::NoLineElementary
                      : form == kNoLineGroup    ? Shape::NoLineGroup
                                                : Shape::Nested;
@@ -537,7 +830,7 @@ private:
         case kSumPresentFails:
         case kSumAbsent:
         case kRefusedSumResetOperand:
-            if (footings_ || several_footing_ || multiple_page_ || (form == kRefusedSumResetOperand && !refused_.empty())) return false;
+            if (footings_ || several_footing_ || multiple_page_) return false;
             footings_ = true;
             sums_.draw(rng_,
                        form == kSumPresentHolds   ? FootingSums::Asked::Holds
@@ -583,6 +876,98 @@ private:
             shared_ = rng_.between(1, 2);
             return true;
         case kRefusedFormatDate: refused_.push_back({2, "FORMAT DATE YYMMDD"}); return true;
+        case kPresentItem: {
+            // Printed in the rows whose W-F is 1: an entry of another form,
+            // or a field of its own.
+            const bool absent = rng_.chance(50);
+            const char* condition = absent ? "ABSENT WHEN W-F = 0" : "PRESENT WHEN W-F = 1";
+            if (const int h = host(false); h >= 0 && rng_.chance(70)) {
+                fields_[static_cast<size_t>(h)].clauses.push_back(condition);
+                for (size_t r = 0; r < rows_.size(); ++r)
+                    if (rows_[r].f != 1)
+                        pieces_[r].erase(std::remove_if(pieces_[r].begin(), pieces_[r].end(),
+                                                        [h](const Piece& p) { return p.entry == h; }),
+                                         pieces_[r].end());
+                case_.same_entry.push_back({form, fields_[static_cast<size_t>(h)].form});
+                return true;
+            }
+            const int c = at();
+            Entry& e = field(2);
+            e.clauses = {"PIC 99", "SOURCE W-I", absent ? "ABSENT WHEN W-F = 0" : "PRESENT WHEN W-F = 1"};
+            for (size_t r = 0; r < rows_.size(); ++r)
+                if (rows_[r].f == 1) put(r, c, two(rows_[r].i));
+            return true;
+        }
+        case kStyleWhen: {
+            // Styled in the rows whose W-F is 1 (an entry of another form,
+            // or a field of its own); a PRESENT or ABSENT right after the
+            // STYLE is the style's condition, not the field's.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            static const char* kConditions[] = {"WHEN W-F = 1", "UNLESS W-F = 0", "PRESENT WHEN W-F = 1",
+                                                "ABSENT WHEN W-F = 0"};
+            if (const int h = host(true); h >= 0 && rng_.chance(70)) {
+                fields_[static_cast<size_t>(h)].clauses.push_back(std::string("STYLE G-BOTH ") +
+                                                                  kConditions[rng_.below(4)]);
+                for (size_t r = 0; r < rows_.size(); ++r)
+                    if (rows_[r].f == 1)
+                        for (Piece& p : pieces_[r])
+                            if (p.entry == h) p.style = "G-BOTH";
+                case_.same_entry.push_back({form, fields_[static_cast<size_t>(h)].form});
+                return true;
+            }
+            const int c = at();
+            Entry& e = field(2);
+            e.clauses = {"PIC 99", "SOURCE W-I", std::string("STYLE G-BOTH ") + kConditions[rng_.below(4)]};
+            for (size_t r = 0; r < rows_.size(); ++r)
+                put(r, c, two(rows_[r].i), rows_[r].f == 1 ? "G-BOTH" : nullptr);
+            return true;
+        }
+        case kDependingRelative: {
+            // W-M occurrences (1 to 4), then a bar one column after the
+            // last of them.
+            const int step = rng_.between(3, 4), c = at();
+            Entry& e = field(3 * step + 4);
+            e.clauses = {"PIC 99", "OCCURS 4 DEPENDING ON W-M STEP " + std::to_string(step), "SOURCE W-I"};
+            Entry bar;
+            bar.head = "COLUMN PLUS 1";
+            bar.clauses = {"PIC X", "VALUE \"|\""};
+            fields_.push_back(bar);
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                for (int k = 0; k < rows_[r].m; ++k) put(r, c + k * step, two(rows_[r].i));
+                put(r, c + (rows_[r].m - 1) * step + 2, "|");
+            }
+            return true;
+        }
+        case kName30:
+        case kName31: {
+            if (!names_.empty()) return false;
+            const size_t length = form == kName30 ? 30 : 31;
+            for (const char* name : {"PRN", "RPT", "D-LINE", "W-I"}) {
+                std::string long_name = std::string(name) + "-WITH-A-NAME-AT-ITS-LIMIT-";
+                for (char d = '1'; long_name.size() < length; d = d == '9' ? '1' : static_cast<char>(d + 1))
+                    long_name += d;
+                names_.push_back({name, long_name.substr(0, length)});
+            }
+            return true;
+        }
+        case kDeferredTwo:
+        case kTestTwo:
+            if (deferred_ || test_printer_ || !mode_.empty()) return false;
+            styled_ = true;
+            if (form == kDeferredTwo) deferred_ = true;
+            else test_printer_ = true;
+            second_ = form == kDeferredTwo ? "GENPRT DEFERRED" : "TEST";
+            add_styled_field();
+            return true;
+        case kSumLineList:
+            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_) return false;
+            sum_line_list_ = true;
+            return true;
+        case kLinesColumns:
+            if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
+            lines_columns_ = true;
+            return true;
         case kRefusedRedefines: refused_.push_back({13, "REDEFINES W-I"}); return true;
         case kRefusedSync: refused_.push_back({13, "SYNC"}); return true;
         case kRefusedUsage: refused_.push_back({2, "USAGE COMP"}); return true;
@@ -596,7 +981,42 @@ private:
     // known.
     std::vector<std::string> src_;
     std::string close_;
-    void line(int indent, const std::string& text) { src_.push_back(std::string(7 + indent, ' ') + text); }
+    void line(int indent, const std::string& text) {
+        std::string t = text;
+        for (const auto& [name, long_name] : names_) t = renamed(t, name, long_name);
+        // A line that the long names take past column 72 goes on in the
+        // next, broken at a blank outside a literal.
+        std::string l = std::string(7 + indent, ' ') + t;
+        while (l.size() > 72) {
+            size_t cut = std::string::npos;
+            bool quoted = false;
+            for (size_t k = 0; k < 72; ++k) {
+                if (l[k] == '"') quoted = !quoted;
+                if (l[k] == ' ' && !quoted && k > static_cast<size_t>(7 + indent)) cut = k;
+            }
+            if (cut == std::string::npos) break;
+            src_.push_back(l.substr(0, cut));
+            l = std::string(11 + indent, ' ') + l.substr(cut + 1);
+        }
+        src_.push_back(l);
+    }
+    // `text` with the word `name` (outside literals) written as `by`.
+    static std::string renamed(const std::string& text, const std::string& name, const std::string& by) {
+        auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+        std::string out;
+        bool quoted = false;
+        for (size_t k = 0; k < text.size();) {
+            if (text[k] == '"') quoted = !quoted;
+            if (!quoted && text.compare(k, name.size(), name) == 0 && (k == 0 || !word_char(text[k - 1])) &&
+                (k + name.size() == text.size() || !word_char(text[k + name.size()]))) {
+                out += by;
+                k += name.size();
+                continue;
+            }
+            out += text[k++];
+        }
+        return out;
+    }
 
     static std::string level_text(int level) { return (level < 10 ? "0" : "") + std::to_string(level); }
 
@@ -635,6 +1055,7 @@ private:
             line(4, "SELECT PR3 ASSIGN TO \"third.out\" LINE SEQUENTIAL.");
         }
         if (shared_) line(4, "SELECT PRS ASSIGN TO \"shared.out\".");
+        if (!second_.empty()) line(4, "SELECT PRD ASSIGN TO \"second.out\" TYPE IS " + second_ + ".");
         line(0, "DATA DIVISION.");
         line(0, "FILE SECTION.");
         if (shared_ == 2) line(0, "FD  PRS REPORT IS RPT.");
@@ -642,6 +1063,7 @@ private:
         if (file_style_) line(4, "STYLE G-FD");
         line(4, "REPORT IS RPT.");
         if (shared_ == 1) line(0, "FD  PRS REPORT IS RPT.");
+        if (!second_.empty()) line(0, "FD  PRD REPORT IS RP2.");
         if (open_several_) {
             line(0, "FD  PR2.");
             line(0, "01  PR2-REC PIC X(8).");
@@ -655,6 +1077,9 @@ private:
         line(4, "02  W-X PIC X(3) VALUE \"ABC\".");
         line(4, "02  W-N PIC 9 VALUE 0.");
         line(4, "02  W-F PIC 9 VALUE 0.");
+        line(4, "02  W-M PIC 9 VALUE 1.");
+        if (sum_line_list_)
+            for (int k = 2; k <= 4; ++k) line(4, "02  W-I" + std::to_string(k) + " PIC 99 VALUE 0.");
         line(4, "02  W-C PIC X VALUE \"A\".");
         if (several_footing_) line(4, "02  W-B PIC X VALUE \"A\".");
         line(4, "02  W-T PIC 99 OCCURS 4.");
@@ -664,6 +1089,7 @@ private:
         std::string rd = "RD  RPT";
         if (footings_) rd += sums_.controls_clause();
         if (several_footing_) rd += final_ ? " CONTROLS ARE FINAL W-B W-C" : " CONTROLS ARE W-B W-C";
+        if (sum_line_list_) rd += " CONTROL FINAL";
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
@@ -681,10 +1107,11 @@ private:
         // The fields' line is the 01 entry, or, when lines follow it, a
         // group item of its own (the 01 entry then holds the lines).
         const bool group_line = shape_ == Shape::Plain || shape_ == Shape::Nested;
-        if (group_line && !second_line_) head += " LINE PLUS 1";
+        const bool line_item = group_line && (second_line_ || lines_columns_);
+        if (group_line && !line_item) head += " LINE PLUS 1";
         line(0, head + ".");
         int level = 2;
-        if (group_line && second_line_) line(4, level_text(level++) + "  LINE PLUS 1.");
+        if (line_item) line(4, level_text(level++) + "  LINE PLUS 1.");
         if (group_style_) line(4, level_text(level++) + "  STYLE G-GRP.");
         for (int n = 0; n < nesting_; ++n, ++level)
             line(4, level_text(level) + "  PRESENT WHEN W-I > 0.");
@@ -734,6 +1161,12 @@ private:
             }
             line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
         }
+        if (lines_columns_) line(4, "02  LINES PLUS 1 PLUS 2 COLUMNS 1 5 PIC 99 SOURCE W-I.");
+        if (sum_line_list_) {
+            line(0, "01  TYPE CONTROL FOOTING FINAL.");
+            line(4, "02  LINES PLUS 1 PLUS 2.");
+            line(8, "03  COLUMN 6 13 PIC ZZZ9 SUM W-I W-I2 W-I3 W-I4.");
+        }
         if (footings_) {
             const int before = static_cast<int>(src_.size());
             const int refused_at = sums_.write([this](int indent, const std::string& text) { line(indent, text); });
@@ -765,6 +1198,11 @@ private:
             // from a SOURCE with a SUM term.
             line(4, "02  COLUMN 4 PIC 999 SOURCE SUM OF W-I.");
         }
+        if (!second_.empty()) {
+            line(0, "RD  RP2 PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
+            line(0, "01  D-TWO TYPE DETAIL LINE PLUS 1.");
+            line(4, "02  COLUMN 1 PIC 99 SOURCE W-I STYLE G-BOTH.");
+        }
         line(0, "PROCEDURE DIVISION.");
         line(4, "MOVE 11 TO W-T (1) MOVE 22 TO W-T (2) MOVE 33 TO W-T (3)");
         line(4, "MOVE 44 TO W-T (4).");
@@ -784,14 +1222,21 @@ private:
             line(4, "OPEN OUTPUT PRN.");
         }
         line(4, shared_ == 2 ? "INITIATE RPT UPON PRN." : "INITIATE RPT.");
+        if (!second_.empty()) line(4, "OPEN OUTPUT PRD. INITIATE RP2.");
         for (const FormRow& r : rows_) {
             line(4, "MOVE " + std::to_string(r.i) + " TO W-I MOVE " + std::to_string(r.s) + " TO W-S MOVE " +
                         std::to_string(r.n) + " TO W-N");
+            line(8, "MOVE " + std::to_string(r.m) + " TO W-M");
+            if (sum_line_list_)
+                line(8, "MOVE " + std::to_string(2 * r.i) + " TO W-I2 MOVE " + std::to_string(3 * r.i) +
+                            " TO W-I3 MOVE " + std::to_string(4 * r.i) + " TO W-I4");
             line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
             if (several_footing_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
             line(8, "GENERATE D-LINE.");
+            if (!second_.empty()) line(8, "GENERATE D-TWO.");
         }
+        if (!second_.empty()) line(4, "TERMINATE RP2. CLOSE PRD.");
         line(4, "TERMINATE RPT.");
         line(4, open_several_ ? close_ : shared_ ? "CLOSE PRS PRN." : "CLOSE PRN.");
         line(4, "DISPLAY \"GEN-END\".");
@@ -863,6 +1308,13 @@ private:
                 print("NEXT");
                 print("LAST");
             }
+            if (lines_columns_) {
+                // W-I at columns 1 and 5 of the next line and of the one
+                // two lines on.
+                const std::string i = two(rows_[r].i);
+                print(i + "  " + i);
+                print(i + "  " + i);
+            }
             if (footings_) sums_.detail(rows_[r].i);
             for (int& t : totals) t += rows_[r].i;
         }
@@ -875,6 +1327,17 @@ private:
                 fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
         }
         if (several_footing_) several_footings(0);
+        if (sum_line_list_) {
+            // The operands in the order of the places: line by line, and
+            // column by column in a line.
+            int total = 0;
+            for (const FormRow& r : rows_) total += r.i;
+            char text[64];
+            std::snprintf(text, sizeof text, "     %4d   %4d", total, 2 * total);
+            print(text);
+            std::snprintf(text, sizeof text, "     %4d   %4d", 3 * total, 4 * total);
+            print(text);
+        }
         fc.sequence = fc.page;
         const Codes file = style_codes("G-FD", test_printer_), report = style_codes("G-RD", test_printer_);
         if (file_style_) fc.sequence.insert(fc.sequence.begin(), file.begins);
@@ -895,6 +1358,17 @@ private:
         // PAGE in it is tested whole. In a group kept whole the item's
         // clause has no effect, nor on a field of a line.
         fc.code = code_;
+        if (!second_.empty()) {
+            fc.second_file = "second.out";
+            const Codes both = style_codes("G-BOTH", test_printer_);
+            for (const FormRow& r : rows_) fc.second_sequence.push_back(both.begins + two(r.i) + both.ends);
+        }
+        if (test_printer_)
+            for (const char* style : {"G-FD", "G-RD", "G-BOTH", "G-BEG", "G-END", "G-C1", "G-GRP"}) {
+                const Codes codes = style_codes(style, true);
+                for (const std::string& c : {codes.begins, codes.ends})
+                    if (!c.empty()) fc.test_codes.push_back(c);
+            }
         if (multiple_page_) {
             const bool multiple = std::find(fc.forms.begin(), fc.forms.end(), kMultiplePage) != fc.forms.end();
             std::vector<int>& pages = fc.lines_per_page;
@@ -917,6 +1391,54 @@ private:
 
 const std::vector<ClauseForm>& clause_forms() { return kTable; }
 
+const char* place_name(Place place) {
+    switch (place) {
+    case Place::Line: return "line";
+    case Place::Group: return "group";
+    case Place::Report: return "report";
+    case Place::Program: return "program";
+    }
+    return "?";
+}
+
+const std::vector<FormPair>& form_pairs() {
+    static const std::vector<FormPair> pairs = make_pairs();
+    return pairs;
+}
+
+int pair_index(int a, int b) {
+    static const std::map<std::pair<int, int>, int> index = [] {
+        std::map<std::pair<int, int>, int> m;
+        const std::vector<FormPair>& pairs = form_pairs();
+        for (size_t k = 0; k < pairs.size(); ++k) m[{pairs[k].a, pairs[k].b}] = static_cast<int>(k);
+        return m;
+    }();
+    const auto it = index.find({std::min(a, b), std::max(a, b)});
+    return it == index.end() ? -1 : it->second;
+}
+
+bool meets_pending(const std::vector<int>& forms) {
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (kTable[static_cast<size_t>(forms[i])].pending_fault) return true;
+        for (size_t j = i + 1; j < forms.size(); ++j)
+            if (relation(forms[i], forms[j]) > 0) return true;
+    }
+    return false;
+}
+
+int cover_blocks(bool pending) { return static_cast<int>(cover(pending).size()); }
+
+std::vector<int> pairs_drawn(const std::vector<int>& forms) {
+    const bool refused = std::any_of(forms.begin(), forms.end(), refused_form);
+    std::vector<int> drawn;
+    for (size_t i = 0; i < forms.size(); ++i)
+        for (size_t j = i + 1; j < forms.size(); ++j) {
+            const int k = pair_index(forms[i], forms[j]);
+            if (k >= 0 && (!refused || refused_form(forms[i]) || refused_form(forms[j]))) drawn.push_back(k);
+        }
+    return drawn;
+}
+
 bool is_form_seed(uint64_t seed) { return Rng(seed ^ 0x6a09e667f3bcc909ull).chance(25); }
 
 FormCase draw_form_case(uint64_t seed, bool pending) {
@@ -927,11 +1449,14 @@ std::vector<int> forms_of(const Program& p) {
     std::vector<bool> drawn(kFormCount, false);
     drawn[kTwoReports] = p.reports.size() > 1;
     drawn[kGlobal] = p.global;
+    if (p.global_files) drawn[p.global_files == 1 ? kGlobalFilesReportFirst : kGlobalFiles] = true;
     drawn[kNested] = p.nested;
     drawn[kErrorUse] = p.error_use;
     drawn[kCollating] = !p.alphabet.empty();
     for (const Report& r : p.reports) {
         drawn[kEdi] = drawn[kEdi] || r.edi;
+        if (r.line_limit) drawn[r.wrap_past_limit ? kWrapPastLineLimit : kWrapLineLimit] = true;
+        for (const Row& row : p.rows) drawn[kGenerateReport] = drawn[kGenerateReport] || generated_group(r, row) < 0;
         for (const Sum& s : r.sums) {
             drawn[kSum] = true;
             drawn[kSumUpon] = drawn[kSumUpon] || (!s.upon.empty() && !s.implicit_upon);

@@ -125,9 +125,44 @@ public:
             return;
         }
         lay_out_page();
+        if (sw_.wrap_line_limit && wraps && rng_.chance(50)) line_limit();
     }
 
 private:
+    // The column where a line's last field can end: relative fields placed
+    // after the one before, a group repeated across the line after them.
+    static int line_end(const Line& l, bool with_wrapped_text) {
+        int end = 0, last = 0;
+        for (size_t k = 0; k < l.fields.size(); ++k) {
+            const Field& f = l.fields[k];
+            last = field_end(f, f.relative ? last + f.column : f.column);
+            const bool text = !f.sources.empty() && (f.sources[0].var == Var::TX || f.sources[0].var == Var::TD) &&
+                              f.kind == Kind::Source;
+            if (with_wrapped_text || !text) end = std::max(end, last);
+        }
+        if (l.across > 0 && !l.across_fields.empty()) {
+            const Field& first = l.across_fields.front();
+            const int start = first.relative ? last + first.column : first.column;
+            end = std::max(end, start + l.across * l.across_step);
+        }
+        return end;
+    }
+
+    // LINE LIMIT for a report with WRAP lines: past every line's end and
+    // the WRAP columns; the wrapped texts as written within it too, or (a
+    // form of its own) reaching past it.
+    void line_limit() {
+        int fixed = 0, whole = 0;
+        for (const Group& g : r_.groups)
+            for (const Line& l : g.lines) {
+                fixed = std::max({fixed, line_end(l, false), g.wrap_after});
+                whole = std::max(whole, line_end(l, true));
+            }
+        const bool past = sw_.wrap_past_line_limit && fixed + 3 < whole && rng_.chance(60);
+        r_.line_limit = (past ? fixed : whole) + rng_.between(1, 3);
+        r_.wrap_past_limit = past;
+    }
+
     Rng& rng_;
     const Switches& sw_;
     Report& r_;
@@ -1167,6 +1202,7 @@ Program generate(uint64_t seed, const Switches& switches) {
         p.global = true;
         for (Report& r : p.reports)
             for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
+        if (sw.global_files && rng.chance(50)) p.global_files = sw.global_report_file_first && rng.chance(50) ? 1 : 2;
     }
     p.nested = sw.nested_reports && !p.global && rng.chance(12);
     // cobc 3.1.2 writes C that does not compile for a COMPUTE in a contained
@@ -1432,7 +1468,8 @@ void write_report(Writer& w, const Report& r, bool global) {
         rd += r.edi_components ? " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\" \":\"."
                                : " FORMAT EDI STANDARD X12 DELIMITED BY NEWLINE \"*\".";
     else
-        rd += " PAGE LIMIT " + std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
+        rd += (r.line_limit ? " LINE LIMIT " + std::to_string(r.line_limit) : std::string()) + " PAGE LIMIT " +
+              std::to_string(r.page_limit) + " HEADING " + std::to_string(r.heading) +
               " FIRST DETAIL " + std::to_string(r.first_detail) + " LAST DETAIL " + std::to_string(r.last_detail) +
               " FOOTING " + std::to_string(r.footing) + ".";
     w.line(0, rd);
@@ -1560,11 +1597,14 @@ std::string write_source(const Program& p) {
     // each segment as a line.
     if (!p.reports.empty() && p.reports[0].edi)
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" MODE IS TEDI.");
+    else if (p.global_files == 1 && !p.styled)
+        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" MODE IS PRNT.");
     else
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
                       std::string(p.styled ? " TYPE IS GENPRT." : "."));
     if (errors)
         w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
+    if (p.global_files) w.line(4, "SELECT GEN-PLAIN ASSIGN TO \"plain.out\" ORGANIZATION IS LINE SEQUENTIAL.");
     w.line(0, "DATA DIVISION.");
     w.line(0, "FILE SECTION.");
     if (errors) {
@@ -1573,7 +1613,12 @@ std::string write_source(const Program& p) {
     }
     std::string names;
     for (const Report& r : p.reports) names += " " + r.name;
-    w.line(0, "FD  PRN " + std::string(p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
+    w.line(0, "FD  PRN " + std::string(p.global_files ? "IS GLOBAL " : "") +
+                  (p.reports.size() > 1 ? "REPORTS ARE" : "REPORT IS") + names + ".");
+    if (p.global_files) {
+        w.line(0, "FD  GEN-PLAIN IS GLOBAL.");
+        w.line(0, "01  GEN-PLAIN-REC PIC X(10).");
+    }
     w.line(0, "WORKING-STORAGE SECTION.");
     // A contained program runs the reports of a program with GLOBAL ones.
     const std::string global = p.global ? " GLOBAL" : "";
@@ -1712,11 +1757,11 @@ std::string write_source(const Program& p) {
     if (!p.paragraphs) w.line(0, "MAIN SECTION.");
     w.line(0, "M-START.");
     if (errors) w.line(4, "OPEN INPUT W-IN.");
-    w.line(4, "OPEN OUTPUT PRN.");
+    if (!p.global_files) w.line(4, "OPEN OUTPUT PRN.");
     const std::string runner = p.id + "R";
     if (p.global) w.line(4, "CALL \"" + runner + "\".");
     else report_statements(w, p, "W-I");
-    w.line(4, "CLOSE PRN.");
+    if (!p.global_files) w.line(4, "CLOSE PRN.");
     if (counted) w.line(4, "DISPLAY \"GEN-USED \" W-USED.");
     if (paged) w.line(4, "DISPLAY \"GEN-PAGES \" W-PAGES.");
     if (errors) w.line(4, "DISPLAY \"GEN-ERR \" W-ERR.");
@@ -1730,7 +1775,13 @@ std::string write_source(const Program& p) {
         w.line(0, "01  R-I PIC 99.");
         w.line(0, "PROCEDURE DIVISION.");
         w.line(0, "R-START.");
+        const std::string files = p.global_files == 1 ? "PRN GEN-PLAIN" : "GEN-PLAIN PRN";
+        if (p.global_files) w.line(4, "OPEN OUTPUT " + files + ".");
         report_statements(w, p, "R-I");
+        if (p.global_files) {
+            w.line(4, "MOVE \"PLAIN-LINE\" TO GEN-PLAIN-REC WRITE GEN-PLAIN-REC.");
+            w.line(4, "CLOSE " + files + ".");
+        }
         w.line(4, "GOBACK.");
     }
     w.line(0, "SAVE-STATE.");

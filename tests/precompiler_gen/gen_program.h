@@ -91,6 +91,10 @@ struct Switches {
     bool paragraph_start = true;    // a PROCEDURE DIVISION without DECLARATIVES that begins with a paragraph
     bool nested_reports = true;     // the reports in a contained program, the error procedure in the containing one
     bool collating = true;          // a PROGRAM COLLATING SEQUENCE (LOW-VALUES then the alphabet's first character)
+    bool wrap_line_limit = true;    // LINE LIMIT in a report with WRAP lines, the wrapped texts within it
+    bool wrap_past_line_limit = true;  // ... a wrapped text (unwrapped) reaching past it
+    bool global_files = true;       // GLOBAL report file and a GLOBAL plain file, opened in the contained program
+    bool global_report_file_first = true;  // ... the report file first in its OPEN and CLOSE
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -252,6 +256,10 @@ struct Report {
     bool heading_page = false;  // its REPORT HEADING has NEXT GROUP NEXT PAGE
     bool final = false;
     int page_limit = 60, heading = 1, first_detail = 3, last_detail = 50, footing = 55;
+    // LINE LIMIT (0: none), and whether a wrapped text written whole would
+    // reach past it (its lines wrap inside the limit).
+    int line_limit = 0;
+    bool wrap_past_limit = false;
     std::vector<Group> groups;
     std::vector<Sum> sums;
 };
@@ -292,6 +300,10 @@ struct Program {
     // The reports are GLOBAL and a contained program runs their statements
     // (the DECLARATIVES stay in the containing one).
     bool global = false;
+    // The report file and a plain file GEN-PLAIN are GLOBAL too, and the
+    // contained program opens, writes and closes both in one OPEN and one
+    // CLOSE: 1 with the report file first, 2 with the plain file first.
+    int global_files = 0;
     bool paragraphs = false;  // no section header before the first paragraph (no DECLARATIVES)
     // The whole program is contained in one that holds only the missing
     // input file and its error procedure.
