@@ -397,6 +397,10 @@ const char* const kCases[] = {
     "controls_odd_length", "controls_odd_length_copies",
     // A program with LOCAL-STORAGE and no WORKING-STORAGE.
     "local_storage_only",
+    // A STYLE with WHEN, UNLESS or PRESENT WHEN beside later styled fields
+    // of its line: whether its codes print or not, the later fields and
+    // their codes stand at their own columns.
+    "style_condition_later_fields",
     // The SIGN clause in all its kinds, positive, negative and zero.
     "sign_kinds",
     // VALUE lists over the places of a COLUMN list or an OCCURS with STEP,
