@@ -401,6 +401,9 @@ const char* const kCases[] = {
     // of its line: whether its codes print or not, the later fields and
     // their codes stand at their own columns.
     "style_condition_later_fields",
+    // A literal continued past a comment line, a blank line and a page
+    // eject line: the continuation goes on with the literal's line.
+    "continuation_past_comments",
     // The SIGN clause in all its kinds, positive, negative and zero.
     "sign_kinds",
     // VALUE lists over the places of a COLUMN list or an OCCURS with STEP,
