@@ -404,6 +404,10 @@ const char* const kCases[] = {
     // A literal continued past a comment line, a blank line and a page
     // eject line: the continuation goes on with the literal's line.
     "continuation_past_comments",
+    // REPLACE meeting the source format: a replacement that lengthens a
+    // line whose literal the next line continues, a "-" line continuing a
+    // word inside pseudo-text, "??" inside a literal of pseudo-text.
+    "replace_source_format",
     // The SIGN clause in all its kinds, positive, negative and zero.
     "sign_kinds",
     // VALUE lists over the places of a COLUMN list or an OCCURS with STEP,
