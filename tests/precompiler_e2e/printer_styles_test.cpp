@@ -124,6 +124,18 @@ TEST_F(ReportFiles, TwoDeferredFilesKeepTheirOwnStyles) {
     EXPECT_EQ(qvtest::read_file(dir / "second.out"), "<B>TWO</B> 1\n<B>TWO</B> 2\n");
 }
 
+// A DETAIL group in a class style around an item of the same style: the
+// item's style is noted as in force already (331), its end gives no codes,
+// so the rest of the line stays in the group's style, and the group's end
+// gives NORMAL's code.
+TEST_F(ReportFiles, SameClassStyleInsideAStyledGroupKeepsTheGroupsStyle) {
+    expect_pages(run_case("nested_class_styles", "nested_class_styles"), "nested_class_styles");
+    auto r = ybrw("nested_class_styles");
+    EXPECT_EQ(qvtest::lines_starting(r.err, "nested_class_styles.cob:23:"),
+              std::vector<std::string>{"nested_class_styles.cob:23: warning: 331 style ALT-FONT is already in effect"})
+        << r.err;
+}
+
 // A field left out when its condition does not hold, last in a line after
 // a styled field: the line is cut after the styled field's end codes (the
 // line's bytes count the codes, its columns do not), on a file whose styles
