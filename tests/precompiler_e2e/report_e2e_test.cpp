@@ -873,6 +873,35 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
 }
 
+// PAGE and its number on lines of their own, the next clause on a third:
+// each omission is flagged at the line of the word it belongs after (the
+// number), not at the line of the word read to find it missing.
+TEST_F(Flagging, OmittedPageWordsAreFlaggedAtTheNumbersLine) {
+    std::string source = qvtest::program_head("OMIT", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+                         "       01  W-N          PIC 99 VALUE 7.\n"
+                         "       REPORT SECTION.\n"
+                         "       RD  RPT\n"
+                         "           PAGE\n"
+                         "           3\n"
+                         "           HEADING 1.\n"
+                         "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                         "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                         "       PROCEDURE DIVISION.\n"
+                         "           OPEN OUTPUT PRN.\n"
+                         "           INITIATE RPT.\n"
+                         "           GENERATE D-LINE.\n"
+                         "           TERMINATE RPT.\n"
+                         "           CLOSE PRN.\n"
+                         "           STOP RUN.\n";
+    qvtest::write_file(dir / "omit.cob", source);
+    auto r = ybrw("omit", {"--", "/FG:5"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(qvtest::lines_starting(r.err, "omit.cob:17: note: 193"),
+              (std::vector<std::string>{"omit.cob:17: note: 193 flagged: OMISSION OF LIMIT(S)",
+                                        "omit.cob:17: note: 193 flagged: OMISSION OF LINE(S)"}))
+        << r.err;
+}
+
 // PAGE 3 without LIMIT and LINES: flagging level "3" (/FG:5, and no other
 // value) flags both omissions with 193 and the clause still gives a page of
 // three lines, so four DETAIL lines take two pages as without flagging.
