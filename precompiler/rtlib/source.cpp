@@ -68,18 +68,29 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
     // pages are taken only as line starts are written.
     text_at(text).lines.reserve(store.size() / 24);
     TextAppender out(text);
-    // Comment, blank and page lines after a program line wait until the
-    // next program line: a continuation line after them goes on with the
-    // program line (they are passed over), and they follow it.
-    struct HeldComment {
+    // Comment, blank, page and debugging lines after a program line wait
+    // until the next program line: a continuation line after them goes on
+    // with the program line (they are passed over, a debugging line being
+    // continued only by debugging lines), and they follow it.
+    struct HeldLine {
+        char kind;
+        int column;
         uint32_t line;
         std::string body;
     };
-    std::vector<HeldComment> held;
+    std::vector<HeldLine> held;
     size_t held_count = 0;
+    auto hold = [&](char kind, int column, uint32_t line, std::string_view body) {
+        if (held_count == held.size()) held.emplace_back();
+        HeldLine& h = held[held_count++];
+        h.kind = kind;
+        h.column = column;
+        h.line = line;
+        h.body.assign(body);
+    };
     auto write_held = [&] {
         for (size_t i = 0; i < held_count; ++i) {
-            out.line_start(kLineSourceComment, 7, held[i].line);
+            out.line_start(held[i].kind, held[i].column, held[i].line);
             out.chars(held[i].body);
         }
         held_count = 0;
@@ -124,10 +135,12 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
                 out.chars(body);
                 continue;
             }
-            if (held_count == held.size()) held.emplace_back();
-            held[held_count].line = line;
-            held[held_count].body.assign(body);
-            ++held_count;
+            hold(kLineSourceComment, 7, line, body);
+            continue;
+        }
+        const bool debug = indicator == 'D' || indicator == 'd';
+        if (debug && have_program_line) {
+            hold(kLineSourceDebug, column, line, program);
             continue;
         }
         if (indicator == '-' && have_program_line) {
@@ -143,7 +156,6 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             last_column += static_cast<int>(rest.size());
         } else {
             write_held();
-            bool debug = indicator == 'D' || indicator == 'd';
             out.line_start(debug ? kLineSourceDebug : kLineSource, column, line);
             out.chars(program);
             last_column = column + static_cast<int>(program.size());

@@ -1,5 +1,6 @@
-      * A literal continued past a comment line, a blank line and a page
-      * eject line: those lines are passed over, the literal is whole.
+      * A literal continued past a comment line, a blank line, a page
+      * eject line and a debugging line (no WITH DEBUGGING MODE): those
+      * lines are passed over, the literal is whole.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. CONTCMT.
        ENVIRONMENT DIVISION.
@@ -20,12 +21,16 @@
        01  X PIC X(80) VALUE "PAGE-
       /
       -    "EJECT".
+       01  Y PIC X(80) VALUE "DEBUG-
+      D    DISPLAY "NOT SHOWN".
+      -    "LINE".
        REPORT SECTION.
        RD  RPT.
        01  D TYPE DETAIL.
            02  LINE PLUS 1 COLUMN 1 PIC X(70) SOURCE V.
            02  LINE PLUS 1 COLUMN 1 PIC X(70) SOURCE W.
            02  LINE PLUS 1 COLUMN 1 PIC X(70) SOURCE X.
+           02  LINE PLUS 1 COLUMN 1 PIC X(70) SOURCE Y.
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE RPT.
