@@ -1,7 +1,8 @@
       * REPLACE meeting the source format: a replacement that lengthens
-      * a line holding a continued literal, a continuation line inside
-      * pseudo-text, and "??" inside a literal of pseudo-text. Each means
-      * what the source means to the compiler alone.
+      * a line holding a continued literal (a match on that line alone,
+      * and one that ends there), a continuation line inside pseudo-text,
+      * and "??" inside a literal of pseudo-text. Each means what the
+      * source means to the compiler alone.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. REPFMT.
        ENVIRONMENT DIVISION.
@@ -27,6 +28,10 @@
            INITIATE RPT.
        REPLACE =="x"== BY =="xyz"==.
            DISPLAY "x" "AB
+      -    "CD" "|".
+       REPLACE ==SHOW IT== BY ==DISPLAY "long replacement text"==.
+           SHOW
+           IT "AB
       -    "CD" "|".
        REPLACE ==BUMP== BY ==ADD 1 TO CNT
       -    R==.
