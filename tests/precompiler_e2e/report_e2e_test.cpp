@@ -408,6 +408,9 @@ const char* const kCases[] = {
     // line whose literal the next line continues, a "-" line continuing a
     // word inside pseudo-text, "??" inside a literal of pseudo-text.
     "replace_source_format",
+    // Debugging lines without WITH DEBUGGING MODE: comment lines in the
+    // REPORT SECTION, inside a continued literal and among the statements.
+    "debugging_lines",
     // The SIGN clause in all its kinds, positive, negative and zero.
     "sign_kinds",
     // VALUE lists over the places of a COLUMN list or an OCCURS with STEP,
