@@ -223,6 +223,8 @@ ClauseExit ReportAnalysis::refused_clause() {
 bool ReportAnalysis::entry_end() {
     bool description_end = code_ == code::kEnd;
     int16_t next_level = 0;
+    // The line of the period: a period followed by stray words is told there.
+    const uint32_t period_line = ch_->line();
     if (!description_end) {
         ch_->look();
         next_level = ch_->literal() ? 0 : static_cast<int16_t>(convert_level(ch_->text()));
@@ -239,7 +241,10 @@ bool ReportAnalysis::entry_end() {
                 }
             }
             if (code_ != code::kEnd) {
+                const uint32_t words_line = ch_->line();
+                ch_->set_line(period_line);
                 ch_->diagnostic(151);
+                ch_->set_line(words_line);
                 return false;
             }
             description_end = true;

@@ -243,6 +243,9 @@ void ReportAnalysis::page_clause(int sub, int previous) {
             }
         }
         r.page_limit.set(static_cast<int16_t>(value));
+        // LINES left out is told at the number's line, wherever the next
+        // word stands.
+        const uint32_t number_line = ch_->line();
         ch_->look();
         if (ch_->is("LINES")) {
             ch_->take(1);
@@ -251,7 +254,10 @@ void ReportAnalysis::page_clause(int sub, int previous) {
             ch_->skip();
             if (ch_->is("LIMIT")) ch_->set_position(kept);
         } else if (flagging() == '3') {
+            const uint32_t next_line = ch_->line();
+            ch_->set_line(number_line);
             diagnostic_with(193, "OMISSION OF LINE(S)");
+            ch_->set_line(next_line);
         }
     }
     // The flag lasts until the next PAGE word: every later sub-phrase of the

@@ -90,6 +90,7 @@ struct LevelContext {
     char moved = '0';
     char floating = '0';        // relative columns follow a place known only at run time
     char style_started = '0';   // a style was begun for the item: its end is due
+    char varying_bytes = '0';   // some uncounted bytes (codes) in it may be left out at run time
 };
 static_assert(sizeof(LevelContext) <= 52, "a level context fits the 52-byte stack record");
 inline constexpr int16_t kLevelContextRecord = 52;
@@ -143,6 +144,7 @@ struct GroupWork {
     int16_t region_end = 0;        // last line a body group may use
     int16_t closed_slack = 0;      // size slack of the group item closed last
     int16_t closed_enclosing = 0;  // its bytes that take no print column
+    bool closed_varying_bytes = false;  // some of them may be left out at run time
     bool conditional_items = false;  // an entry of the group has a presence condition
     int16_t last_separator = 0;    // the EDI element separator entry inserted last
     bool first_line_next_page = false, first_line_added = false;

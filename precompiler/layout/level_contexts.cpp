@@ -143,10 +143,15 @@ void Phase::add_to_context(EntryRecord& e, bool group_item) {
         const int16_t moved = int16_t(enclosing + (!group_item && e.display1 != '0' ? e.longest_literal.get() : 0));
         if (moved != 0) {
             ctx.column_offset = width16(ctx.column_offset + moved * std::max<int32_t>(rep.occurs, 1));
+            // A closed item whose own codes are conditional (a STYLE with
+            // WHEN or UNLESS) leaves a varying count of bytes too, though
+            // the item itself is always printed.
             const bool same_bytes = fixed && rep.minimum >= rep.occurs &&
                                     ctx.conditional_level <= gw.open_line_level &&
-                                    ctx.depending_level <= gw.open_line_level;
+                                    ctx.depending_level <= gw.open_line_level &&
+                                    !(group_item && gw.closed_varying_bytes);
             if (!same_bytes) {
+                ctx.varying_bytes = '1';
                 // The group procedures then keep the uncounted bytes placed
                 // so far in %UFCT, beside COLUMN-COUNTER.
                 LineRecord& line = lines.read(gw.line_number);
@@ -271,6 +276,7 @@ void Phase::close_group_item(int16_t entry_no) {
     e.shortest_literal.set(width16(ctx.fixed_end - ctx.start));
     gw.closed_slack = ctx.variable;
     gw.closed_enclosing = ctx.column_offset;
+    gw.closed_varying_bytes = ctx.varying_bytes != '0';
     if (ctx.printable == '0') e.empty_group = '1';
     if (e.line_entry.get() == 0 && e.shortest_literal.get() < e.longest_literal.get()) e.variable_size = '1';
 

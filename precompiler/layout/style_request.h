@@ -16,7 +16,9 @@ struct StyleRequest {
     char deferred;               // 4
     char escape_form;            // 5: out: "1" run-time escape form, "2" PRIVATE statement
     char more_output;            // 6: out: "1" call again for the next piece
-    char r7[3];
+    char stack_slot;             // 7: "1" to "9": the run-time style routine's report file whose
+                                 //    printer and style stack serve the request; else the phase's own
+    char r8[2];
     char printer_file_state;     // 10: out
     char special_kind;           // 11: out
     qv::I16 name_count;          // 12
@@ -29,6 +31,7 @@ struct StyleRequest {
     qv::Text<30> diagnostic_name;  // 282: out
 };
 QV_RECORD_SIZE(StyleRequest, 312);
+QV_FIELD_AT(StyleRequest, stack_slot, 7);
 QV_FIELD_AT(StyleRequest, printer_file_state, 10);
 QV_FIELD_AT(StyleRequest, name_count, 12);
 QV_FIELD_AT(StyleRequest, statement, 16);

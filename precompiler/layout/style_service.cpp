@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -18,10 +19,17 @@
 
 namespace ybrw::style {
 
-ServiceState& state() {
-    static ServiceState s;
+namespace {
+std::array<ServiceState, kStackSlots>& states() {
+    static std::array<ServiceState, kStackSlots> s;
     return s;
 }
+int current_slot = 0;
+}  // namespace
+
+ServiceState& state() { return states()[size_t(current_slot)]; }
+
+void use_state(int slot) { current_slot = slot >= 0 && slot < kStackSlots ? slot : 0; }
 
 namespace {
 
@@ -266,6 +274,7 @@ void finish(StyleRequest& r) {
 extern "C" int YBPHSTY(void* request) {
     using namespace ybrw::style;
     auto& r = qv::record_at<ybrw::layout::StyleRequest>(request);
+    use_state(r.stack_slot >= '1' && r.stack_slot <= '9' ? r.stack_slot - '0' : 0);
     ServiceState& s = state();
     s.errors_in_call = false;
     r.diagnostic.set(0);

@@ -110,7 +110,13 @@ struct ServiceState {
     bool errors_in_call = false;
 };
 
+// The state of the printer and style stack in use: the layout phase's own,
+// or at run time that of the report file the style routine names. Each
+// file of a run keeps its own, so that lines of two files written in turn
+// neither mix their styles nor end each other's.
 ServiceState& state();
+inline constexpr int kStackSlots = 10;
+void use_state(int slot);
 
 // Shows a printer-file error: the three console lines, and one line on
 // standard error naming the file and line.

@@ -436,10 +436,16 @@ void begin_style(StyleRequest& r) {
         l.requested = sel.requested;
         l.escape_form = r.escape_form;
         l.special = r.special_kind;
-        l.transient = r.transient != '0';
+        // The styles of one item are in force for what the item holds: an
+        // item printed whenever its codes are records its states too, so
+        // that an item inside it of the same class is known to be in that
+        // style already and its end switches back to the outer item's, not
+        // to the class's first member. Codes that a condition may leave out
+        // record nothing, as the states they set may not hold.
+        l.transient = r.transient != '0' && r.negate != '0';
         for (size_t i = 0; i < sel.names.size(); ++i) {
             l.names[i] = sel.names[i];
-            if (r.escape_form != '0' || r.transient != '0') continue;
+            if (r.escape_form != '0' || l.transient) continue;
             int& current = s.current[size_t(sel.names[i].cls)];
             l.kept[i] = current;
             current = r.negate != '0' ? -sel.names[i].member : sel.names[i].member;

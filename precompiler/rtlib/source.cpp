@@ -68,6 +68,33 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
     // pages are taken only as line starts are written.
     text_at(text).lines.reserve(store.size() / 24);
     TextAppender out(text);
+    // Comment, blank, page and debugging lines after a program line wait
+    // until the next program line: a continuation line after them goes on
+    // with the program line (they are passed over, a debugging line being
+    // continued only by debugging lines), and they follow it.
+    struct HeldLine {
+        char kind;
+        int column;
+        uint32_t line;
+        std::string body;
+    };
+    std::vector<HeldLine> held;
+    size_t held_count = 0;
+    auto hold = [&](char kind, int column, uint32_t line, std::string_view body) {
+        if (held_count == held.size()) held.emplace_back();
+        HeldLine& h = held[held_count++];
+        h.kind = kind;
+        h.column = column;
+        h.line = line;
+        h.body.assign(body);
+    };
+    auto write_held = [&] {
+        for (size_t i = 0; i < held_count; ++i) {
+            out.line_start(held[i].kind, held[i].column, held[i].line);
+            out.chars(held[i].body);
+        }
+        held_count = 0;
+    };
     for (size_t guard = 0; position != 0 && guard < store.size(); ++guard) {
         size_t at = position * 4;
         if (at + kText > store.size()) fail("the expanded source chain leaves its work store at unit " + std::to_string(position));
@@ -100,11 +127,20 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
             char mark = indicator == '/' ? '/' : '*';
             if (comment.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
-            out.line_start(kLineSourceComment, 7, line);
             body.assign(1, mark);
             if (!comment.empty()) body.append(column > 8 ? size_t(column - 8) : 0, ' ').append(comment);
             if (mark == ' ' && comment.empty()) body.clear();
-            out.chars(body);
+            if (!have_program_line) {
+                out.line_start(kLineSourceComment, 7, line);
+                out.chars(body);
+                continue;
+            }
+            hold(kLineSourceComment, 7, line, body);
+            continue;
+        }
+        const bool debug = indicator == 'D' || indicator == 'd';
+        if (debug && have_program_line) {
+            hold(kLineSourceDebug, column, line, program);
             continue;
         }
         if (indicator == '-' && have_program_line) {
@@ -119,7 +155,7 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             out.chars(rest);
             last_column += static_cast<int>(rest.size());
         } else {
-            bool debug = indicator == 'D' || indicator == 'd';
+            write_held();
             out.line_start(debug ? kLineSourceDebug : kLineSource, column, line);
             out.chars(program);
             last_column = column + static_cast<int>(program.size());
@@ -147,6 +183,7 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             }
         }
     }
+    write_held();
 }
 
 }  // namespace

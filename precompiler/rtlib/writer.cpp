@@ -243,6 +243,12 @@ private:
             for (size_t i = 7; i < line.size(); ++i) {
                 if (i == kRightMargin) {
                     quote_at_margin = q;
+                    // With no blank to break at before it, a blank just past
+                    // the margin ends the line there (the text before it
+                    // fills the line to column 72): the next word is no
+                    // continuation of it.
+                    if (!q && line[i] == ' ' && (cut == std::string::npos || cut <= kContinuationColumn - 1))
+                        cut = i;
                     break;
                 }
                 char c = line[i];

@@ -11,7 +11,10 @@
       * service takes the default printer file (TQ2PFPRC) at the first
       * begin. A printer that is not found is told, and a service that
       * cannot be called once; the escape forms are then left out. A
-      * call without the four items does nothing.
+      * call without the four items does nothing. A fifth item, the
+      * handle of the file the line goes to, gives each file (up to
+      * nine at a time) a printer and a style stack of its own, so that
+      * the lines of two files written in turn keep their styles apart.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TQ2STYLE.
        DATA DIVISION.
@@ -24,7 +27,8 @@
            05  TQ2-SY-DEFERRED        PIC X.
            05  TQ2-SY-ESCAPE-FORM     PIC X.
            05  TQ2-SY-MORE            PIC X.
-           05  FILLER                 PIC X(3).
+           05  TQ2-SY-SLOT            PIC X.
+           05  FILLER                 PIC X(2).
            05  TQ2-SY-PRINTER-STATE   PIC X.
            05  TQ2-SY-SPECIAL         PIC X.
            05  TQ2-SY-NAME-COUNT      PIC S9(4) COMP-5.
@@ -43,19 +47,30 @@
            05  TQ2-SY-OUT             BINARY-LONG.
            05  TQ2-SY-BYTE            PIC X.
            05  TQ2-SY-SERVICE         PIC X VALUE "Y".
+           05  TQ2-SY-FILE-SLOT       PIC 9 VALUE 0.
+           05  TQ2-SY-NEXT-SLOT       PIC 9 VALUE 0.
+       01  TQ2-SY-FILES.
+           05  TQ2-SY-FILE-ENTRY OCCURS 9.
+               10  TQ2-SY-FILE-USED   PIC X VALUE "N".
+               10  TQ2-SY-FILE-KEY    PIC X(4).
        LINKAGE SECTION.
        COPY TQ2EFLNK.
        01  TQ2-SY-TEXT                PIC X(65535).
        01  TQ2-SY-LENGTH              BINARY-LONG.
        01  TQ2-SY-TARGET              PIC X(85536).
        01  TQ2-SY-ROOM                BINARY-LONG.
+       01  TQ2-SY-HANDLE              PIC X(4).
        PROCEDURE DIVISION USING TQ2-SY-TEXT TQ2-SY-LENGTH TQ2-SY-TARGET
-               TQ2-SY-ROOM.
+               TQ2-SY-ROOM TQ2-SY-HANDLE.
        TQ2-SY-MAIN.
            CALL "C$NARG" USING TQ2-SY-NARG
            IF TQ2-SY-NARG < 4
                MOVE 0 TO RETURN-CODE
                GOBACK
+           END-IF
+           MOVE 0 TO TQ2-SY-FILE-SLOT
+           IF TQ2-SY-NARG > 4
+               PERFORM TQ2-SY-FIND-SLOT
            END-IF
            MOVE 0 TO TQ2-SY-OUT
            SET ADDRESS OF TQ2-EF-TEXT TO ADDRESS OF TQ2-SY-TEXT
@@ -76,6 +91,36 @@
            MOVE 0 TO RETURN-CODE
            GOBACK.
       *
+      * TQ2-SY-FIND-SLOT: the slot of the file's handle, taken at its
+      * first line; with nine files in hand the slots are used again in
+      * turn (a file begins with its printer escape, which sets the
+      * slot's printer and style stack afresh).
+       TQ2-SY-FIND-SLOT.
+           PERFORM VARYING TQ2-SY-SCAN FROM 1 BY 1
+                   UNTIL TQ2-SY-SCAN > 9
+               IF TQ2-SY-FILE-USED (TQ2-SY-SCAN) = "Y"
+                   AND TQ2-SY-FILE-KEY (TQ2-SY-SCAN) = TQ2-SY-HANDLE
+                   MOVE TQ2-SY-SCAN TO TQ2-SY-FILE-SLOT
+                   EXIT PARAGRAPH
+               END-IF
+           END-PERFORM
+           PERFORM VARYING TQ2-SY-SCAN FROM 1 BY 1
+                   UNTIL TQ2-SY-SCAN > 9
+               IF TQ2-SY-FILE-USED (TQ2-SY-SCAN) = "N"
+                   MOVE TQ2-SY-SCAN TO TQ2-SY-FILE-SLOT
+                   EXIT PERFORM
+               END-IF
+           END-PERFORM
+           IF TQ2-SY-FILE-SLOT = 0
+               IF TQ2-SY-NEXT-SLOT = 9
+                   MOVE 0 TO TQ2-SY-NEXT-SLOT
+               END-IF
+               ADD 1 TO TQ2-SY-NEXT-SLOT
+               MOVE TQ2-SY-NEXT-SLOT TO TQ2-SY-FILE-SLOT
+           END-IF
+           MOVE "Y" TO TQ2-SY-FILE-USED (TQ2-SY-FILE-SLOT)
+           MOVE TQ2-SY-HANDLE TO TQ2-SY-FILE-KEY (TQ2-SY-FILE-SLOT).
+      *
       * TQ2-SY-FORM: the request for the escape form found: the printer
       * escape's name, or the begin form itself (no text for ESC ":>",
       * which begins the implicit style of the file or the report), or
@@ -85,6 +130,7 @@
            MOVE "0" TO TQ2-SY-NEGATE TQ2-SY-TRANSIENT TQ2-SY-DELIMITER
                TQ2-SY-DEFERRED
            MOVE SPACES TO TQ2-SY-STATEMENT
+           MOVE TQ2-SY-FILE-SLOT TO TQ2-SY-SLOT
            COMPUTE TQ2-SY-FORM-LENGTH = TQ2-EF-END - TQ2-EF-AT + 1
            EVALUATE TQ2-EF-KIND
                WHEN "1"

@@ -241,12 +241,12 @@ const DiagnosticCase kCases[] = {
      {"error: 302 the operands of the list do not fit the repetitions of the entry; the first is kept"},
      {}},
     // A clause after the period of a group's entry: read as a clause of the
-    // entry, and said so (not as a clause of the RD).
+    // entry, and said so (not as a clause of the RD), at the period's line.
     {"clause_after_period",
      "REPORT IS R1",
      {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.", "        COLUMN 5 PIC 99."},
      {"D1"},
-     "COLUMN 5 PIC 99.",
+     "PIC 99 SOURCE W-A.",
      {"error: 151 words after the period that ends the entry, neither a level number nor the end of the description: "
       "they are read as clauses of that entry"},
      {}},

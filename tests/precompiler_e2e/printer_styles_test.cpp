@@ -4,7 +4,7 @@
 // reports/<case>.stdout. Here: styles whose begin or end gives no codes
 // beside the file's and the report's, OPEN and CLOSE statements naming
 // several files and modes, a DEFERRED printer file without a page buffer of
-// its own, a field left out at the end of a styled line, a printer file
+// its own, two DEFERRED files, a field left out at the end of a styled line, a printer file
 // with an error in one statement, and the outcome
 // a test handler keeps for a report statement refused at run time.
 #include <gtest/gtest.h>
@@ -113,6 +113,27 @@ TEST_F(ReportFiles, DeferredStylesAreResolvedWithoutPageBuffer) {
                  "deferred_plain");
     expect_pages(run_case("deferred_unbuffered", "deferred_styles", {{"               WITH PAGE BUFFER\n", ""}}),
                  "deferred_styles");
+}
+
+// Two report files with DEFERRED styles written in turn: each resolves its
+// escape forms against a printer and style stack of its own, so neither
+// ends the other's styles (no "style stack exhausted") and each prints
+// its codes.
+TEST_F(ReportFiles, TwoDeferredFilesKeepTheirOwnStyles) {
+    expect_pages(run_case("deferred_two_files", "deferred_two_files"), "deferred_two_files");
+    EXPECT_EQ(qvtest::read_file(dir / "second.out"), "<B>TWO</B> 1\n<B>TWO</B> 2\n");
+}
+
+// A DETAIL group in a class style around an item of the same style: the
+// item's style is noted as in force already (331), its end gives no codes,
+// so the rest of the line stays in the group's style, and the group's end
+// gives NORMAL's code.
+TEST_F(ReportFiles, SameClassStyleInsideAStyledGroupKeepsTheGroupsStyle) {
+    expect_pages(run_case("nested_class_styles", "nested_class_styles"), "nested_class_styles");
+    auto r = ybrw("nested_class_styles");
+    EXPECT_EQ(qvtest::lines_starting(r.err, "nested_class_styles.cob:23:"),
+              std::vector<std::string>{"nested_class_styles.cob:23: warning: 331 style ALT-FONT is already in effect"})
+        << r.err;
 }
 
 // A field left out when its condition does not hold, last in a line after

@@ -412,6 +412,20 @@ const char* const kCases[] = {
     "controls_odd_length", "controls_odd_length_copies",
     // A program with LOCAL-STORAGE and no WORKING-STORAGE.
     "local_storage_only",
+    // A STYLE with WHEN, UNLESS or PRESENT WHEN beside later styled fields
+    // of its line: whether its codes print or not, the later fields and
+    // their codes stand at their own columns.
+    "style_condition_later_fields",
+    // A literal continued past a comment line, a blank line and a page
+    // eject line: the continuation goes on with the literal's line.
+    "continuation_past_comments",
+    // REPLACE meeting the source format: a replacement that lengthens a
+    // line whose literal the next line continues, a "-" line continuing a
+    // word inside pseudo-text, "??" inside a literal of pseudo-text.
+    "replace_source_format",
+    // Debugging lines without WITH DEBUGGING MODE: comment lines in the
+    // REPORT SECTION, inside a continued literal and among the statements.
+    "debugging_lines",
     // The SIGN clause in all its kinds, positive, negative and zero.
     "sign_kinds",
     // VALUE lists over the places of a COLUMN list or an OCCURS with STEP,
@@ -925,6 +939,35 @@ TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
     fs::remove(dir / "line_lists.cob");
     const std::vector<std::string> flagged = {"--", "/FG:1"};
     expect_page_image("line_lists", report_of("line_lists", &flagged), cases);
+}
+
+// PAGE and its number on lines of their own, the next clause on a third:
+// each omission is flagged at the line of the word it belongs after (the
+// number), not at the line of the word read to find it missing.
+TEST_F(Flagging, OmittedPageWordsAreFlaggedAtTheNumbersLine) {
+    std::string source = qvtest::program_head("OMIT", "REPORT IS RPT", "ORGANIZATION IS LINE SEQUENTIAL") +
+                         "       01  W-N          PIC 99 VALUE 7.\n"
+                         "       REPORT SECTION.\n"
+                         "       RD  RPT\n"
+                         "           PAGE\n"
+                         "           3\n"
+                         "           HEADING 1.\n"
+                         "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                         "           02  COLUMN 1  PIC 99 SOURCE W-N.\n"
+                         "       PROCEDURE DIVISION.\n"
+                         "           OPEN OUTPUT PRN.\n"
+                         "           INITIATE RPT.\n"
+                         "           GENERATE D-LINE.\n"
+                         "           TERMINATE RPT.\n"
+                         "           CLOSE PRN.\n"
+                         "           STOP RUN.\n";
+    qvtest::write_file(dir / "omit.cob", source);
+    auto r = ybrw("omit", {"--", "/FG:5"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(qvtest::lines_starting(r.err, "omit.cob:17: note: 193"),
+              (std::vector<std::string>{"omit.cob:17: note: 193 flagged: OMISSION OF LIMIT(S)",
+                                        "omit.cob:17: note: 193 flagged: OMISSION OF LINE(S)"}))
+        << r.err;
 }
 
 // PAGE 3 without LIMIT and LINES: flagging level "3" (/FG:5, and no other

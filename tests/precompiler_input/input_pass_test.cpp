@@ -105,8 +105,9 @@ TEST_F(InputPass, CopyMembersAlongSyslibWithNestingAndSuppress) {
     EXPECT_EQ(copy_lines, 3);
 }
 
-// The end records take the listing number after the last line listed: the
-// end of a member and the end of the source are lines of their files.
+// The end records take the number of the last line listed: the end of a
+// member stands at the member's last listed line, the end of the source at
+// the source's (a diagnostic they carry is listed there).
 TEST_F(InputPass, EndRecordsStandAtTheEndOfTheirFiles) {
     file("M1.cpy", fx("01 M1-A PIC X.") + fx("01 M1-B PIC X."));
     file("P.cob", kHead + fx("COPY M1.") + fx("01 LAST-REC PIC X."));
@@ -116,7 +117,7 @@ TEST_F(InputPass, EndRecordsStandAtTheEndOfTheirFiles) {
     for (const LineRecord& rec : r.chain)
         if (rec.kind == kKindEnd || rec.kind == kKindMemberEnd) ends.push_back(rec.get_line_number());
     // Listed: the 4 head lines, the COPY line, the member's 2 lines, the last line.
-    EXPECT_EQ(ends, (std::vector<uint32_t>{8, 9}));
+    EXPECT_EQ(ends, (std::vector<uint32_t>{7, 8}));
 }
 
 // COPY is a statement only where a word may begin after a blank: glued to
@@ -845,6 +846,14 @@ TEST_F(InputPass, LineDiagnosticsAreReportedOnceAtTheirLine) {
     PassOptions o;
     o.cc_marker = '$';
     EXPECT_EQ(reported(run_pass(dir.path(), "C.cob", o)), (Want{{85, 1}}));
+    // A directive rejected at the end of the source, and at the end of a
+    // member: its end record carries the diagnostic, listed at the last line
+    // listed from that source or member (not at the line listed after it).
+    file("E.cob", fx("01 X PIC X.") + fx("01 Y PIC X.") + "      $END-IF\n");
+    EXPECT_EQ(reported(run_pass(dir.path(), "E.cob", o)), (Want{{85, 2}}));
+    file("N.cpy", fx("01 N PIC X.") + "      $END-IF\n");
+    file("F.cob", fx("COPY N.") + fx("01 Z PIC X."));
+    EXPECT_EQ(reported(run_pass(dir.path(), "F.cob", o)), (Want{{85, 2}}));
     // Pairs never applied, dropped by a REPLACE statement after other text:
     // the warning stands on the statement whose pairs they were.
     file("R.cob", fx("REPLACE ==A== BY ==B==.") + fx("    DISPLAY 1. REPLACE ==C== BY ==D==."));

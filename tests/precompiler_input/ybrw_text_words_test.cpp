@@ -72,6 +72,40 @@ TEST_F(TextWords, WildcardsAndTokensAsTheMatcherReadsThem) {
     EXPECT_EQ(compile_and_run(), "ABC\nAB\nABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ\n");
 }
 
+TEST_F(TextWords, DirectiveRejectedAtAMembersEndIsToldAtItsOwnLine) {
+    // The member's end record carries the diagnostic: the listing shows it at
+    // the member's last listed line, standard error at the directive's line.
+    fs::create_directories(dir / "lib");
+    write_file(dir / "lib" / "MEM.cpy", fx("    DISPLAY 'M'.") + fx(">>END-IF"));
+    write_file(dir / "P.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P.") + fx("PROCEDURE DIVISION.") +
+                                  fx("    COPY MEM.") + fx("    DISPLAY 'A'.") + fx("    STOP RUN."));
+    qvtest::RunResult y = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "P.cob,OUT.cob,OUT.lst;/CC:>"},
+                                      {{"SYSLIB", (dir / "lib").string()}}, dir.path());
+    EXPECT_NE(y.err.find("MEM.cpy:2: error: 85 "), std::string::npos) << y.err;
+    const std::string listing = qvtest::read_file(dir / "OUT.lst");
+    EXPECT_NE(listing.find("      5  E   85 "), std::string::npos) << listing;
+}
+
+TEST_F(TextWords, CopyReplacingKeepsContinuedLiteralsAndWords) {
+    // A replacement that lengthens a line whose literal the next line
+    // continues, a word continued on a "-" line of the replacement, and "??"
+    // inside a literal of the replacement: the program means what it means
+    // to the compiler alone.
+    fs::create_directories(dir / "lib");
+    write_file(dir / "lib" / "MEM.cpy",
+               fx("    DISPLAY \"x\" \"AB") + "      -    \"CD\" \"|\".\n" + fx("    BUMP.") + fx("    ASK."));
+    write_file(dir / "P.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P.") + fx("DATA DIVISION.") +
+                                  fx("WORKING-STORAGE SECTION.") + fx("01 CNT PIC 9 VALUE 0.") +
+                                  fx("01 CNTR PIC 9 VALUE 0.") + fx("01 R PIC 9 VALUE 0.") + fx("PROCEDURE DIVISION.") +
+                                  fx("    COPY MEM REPLACING ==\"x\"== BY ==\"xyz\"==") +
+                                  fx("         ==BUMP== BY ==ADD 1 TO CNT") + "      -    R==\n" +
+                                  fx("         ==ASK== BY ==DISPLAY \"Really??\"==.") +
+                                  fx("    DISPLAY CNT \" \" CNTR \" \" R.") + fx("    STOP RUN."));
+    qvtest::RunResult y = ybrw("P.cob", {{"SYSLIB", (dir / "lib").string()}});
+    EXPECT_EQ(y.exit_code, 0) << y.err;
+    EXPECT_EQ(compile_and_run(), "xyzAB" + std::string(46, ' ') + "CD|\nReally??\n0 1 0\n");
+}
+
 TEST_F(TextWords, OnlySkipWordsMakeASkipLine) {
     // SKIP-COUNT beginning a line is code; SKIP1 to SKIP3 and SKIP are not.
     write_file(dir / "P.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P.") + fx("DATA DIVISION.") +

@@ -192,6 +192,21 @@ TEST_F(Channel, LongLinesAndLiteralsWrapAtColumn72) {
     EXPECT_EQ(z, 80u);
 }
 
+// A word or literal that ends exactly at column 72 with a blank after it:
+// the line ends there and the next word starts a line of its own in column
+// 12, never a "-" line (which would continue the word or literal).
+TEST_F(Channel, TextEndingAtColumn72BreaksAtTheBlankAfterIt) {
+    // Each first token fills columns 12 to 72, with no blank before it to
+    // break at.
+    const std::string literal = "\"" + std::string(59, 'Y') + "\"", word(61, 'W');
+    tmpl(literal + " \"|\".", 0);
+    tmpl(word + " \"|\".", 0);
+    std::vector<std::string> out = output();
+    EXPECT_EQ(out, (std::vector<std::string>{"           " + literal, "           \"|\".", "           " + word,
+                                             "           \"|\"."}));
+    for (const std::string& l : out) EXPECT_LE(l.size(), 72u) << l;
+}
+
 TEST_F(Channel, CapturesStoreItemsThatReadBackByHandle) {
     set32(cb::kNumber, 0);
     call(ybstm::kCapture);

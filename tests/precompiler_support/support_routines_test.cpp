@@ -155,8 +155,9 @@ TEST(SupportRoutines, EveryLibraryHoldsTheCopyOnlyMembersUnderBothPrefixes) {
             "       WORKING-STORAGE SECTION.\n       01  R--1ERR PIC S9(4) COMP-5 SYNC VALUE 14.\n"
             "       01  W-TEXT PIC X(4) VALUE \"AB\".\n       01  W-LENGTH BINARY-LONG VALUE 2.\n"
             "       01  W-OUT PIC X(8).\n       01  W-ROOM BINARY-LONG VALUE 8.\n"
+            "       01  W-HANDLE PIC X(4) VALUE LOW-VALUES.\n"
             "       PROCEDURE DIVISION.\n"
-            "           CALL \"TQ2STYLE\" USING W-TEXT W-LENGTH W-OUT W-ROOM\n"
+            "           CALL \"TQ2STYLE\" USING W-TEXT W-LENGTH W-OUT W-ROOM W-HANDLE\n"
             "           DISPLAY \"[\" W-OUT (1:W-ROOM) \"]\"\n           CALL \"TQ2PBF99\"\n"
             "           CALL \"TQ2ERNF\" USING R--1ERR\n           STOP RUN.\n" +
             copy_statement("TQ2STYLE", library) + copy_statement("TQ2PBF01", library) +

@@ -239,9 +239,14 @@ void InputPass::finish() {
                 else if (!r.fixed() && end_col > 256) r.source_column = uint8_t(255 - (r.end_column - r.start_column));
             }
             r.pending = 0;
-            if (listed_kind(r.kind)) list_line(n);
-            else if (r.kind == kKindEnd || r.kind == kKindMemberEnd) number_end_record(n);
-            if (r.diagnostic) report_diagnostic(r);
+            if (listed_kind(r.kind)) {
+                list_line(n);
+                if (r.diagnostic) report_diagnostic(r);
+            } else if (r.kind == kKindEnd || r.kind == kKindMemberEnd) {
+                number_end_record(n);
+            } else if (r.diagnostic) {
+                report_diagnostic(r);
+            }
             if (r.continuation == '?' && !statement) pending_continuation = &r;
         }
         units += uint32_t(stored_units(r));
@@ -377,6 +382,7 @@ void InputPass::entry(PhaseCommonBlock& common, OptionBlock& option, FileRunBloc
     last_printed = 0;
     extra_spacing = option.listing_spacing >= '1' && option.listing_spacing <= '9' ? option.listing_spacing - '1' : 0;
     list_number = 0;
+    listed_file = listed_file_line = 0;
     listing_opened = false;
     title_set = false;
     source_depth = 0;

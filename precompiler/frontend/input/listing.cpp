@@ -78,6 +78,8 @@ void InputPass::list_line(Node& node) {
         ++list_number;
         r.set_line_number(list_number & 0xFFFFFF);
         if (node.file_line) zeltq2rt::note_source_line(list_number & 0xFFFFFF, node.file, node.file_line);
+        listed_file = node.file;
+        listed_file_line = node.file_line;
     }
     bool print_it = true;
     switch (r.exclusion) {
@@ -213,13 +215,21 @@ void InputPass::list_line(Node& node) {
     if (r.exclusion == kExclCode) kept_continuation = r.continuation;
 }
 
-// An end record is not listed: it takes the listing number after the last
-// line listed, which names the last line of its file (the end of a member
-// or of the source) until a later line is listed with that number.
+// An end record is not listed: it takes the number of the last line listed,
+// so that the listing shows a diagnostic it carries (a directive rejected at
+// the end of a member or of the source) at the last line of that member or
+// source, not at a line listed after it. On standard error the diagnostic
+// names the last line read from its file (the directive's own line): that
+// place is noted for the number while the diagnostic is issued, and the
+// last listed line's place is noted again after it.
 void InputPass::number_end_record(Node& node) {
-    const uint32_t number = (list_number + 1) & 0xFFFFFF;
+    const uint32_t number = list_number & 0xFFFFFF;
     node.rec.set_line_number(number);
-    if (node.file_line) zeltq2rt::note_source_line(number, node.file, node.file_line);
+    if (node.rec.diagnostic == 0) return;
+    const bool moved = number != 0 && node.file_line != 0;
+    if (moved) zeltq2rt::note_source_line(number, node.file, node.file_line);
+    report_diagnostic(node.rec);
+    if (moved) zeltq2rt::note_source_line(number, listed_file, listed_file_line);
 }
 
 void InputPass::report_diagnostic(const LineHeader& r) {

@@ -273,6 +273,7 @@ public:
     void new_page();
     void print(char control_line[265]);
     uint32_t list_number = 0;
+    uint32_t listed_file = 0, listed_file_line = 0;  // where the line listed last was read
     int page_length = 60;
     int page_break_line = 62;
     int extra_spacing = 0;

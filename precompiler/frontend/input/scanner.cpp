@@ -1044,15 +1044,35 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         }
     }
     // The replacement with the captured runs in place of its wildcards.
+    // Inside a literal "??" is text: only outside one does it put back
+    // what a wildcard matched. A literal left open at a line's end goes on
+    // in a continuation line after that line's quote.
     size_t cap = 0;
-    auto expand = [&](const std::string& s) {
+    char quote = 0;
+    auto expand = [&](const std::string& s, char indicator) {
         std::string out;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '?' && i + 1 < s.size() && s[i + 1] == '?') {
+        size_t i = 0;
+        if (indicator != '-') {
+            quote = 0;
+        } else if (quote) {
+            i = s.find_first_not_of(' ');
+            if (i == std::string::npos) return s;
+            if (s[i] == quote) ++i;
+            out.assign(s, 0, i);
+        }
+        for (; i < s.size(); ++i) {
+            const char ch = s[i];
+            if (quote) {
+                if (ch == quote) quote = 0;
+                out.push_back(ch);
+            } else if (ch == '"' || ch == '\'') {
+                quote = ch;
+                out.push_back(ch);
+            } else if (ch == '?' && i + 1 < s.size() && s[i + 1] == '?') {
                 if (cap < caps.size()) out += caps[cap++];
                 ++i;
             } else {
-                out.push_back(s[i]);
+                out.push_back(ch);
             }
         }
         return out;
@@ -1062,7 +1082,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
     std::vector<std::string> content;
     std::vector<const ReplLine*> info;
     for (size_t i = 0; i < repl.size(); ++i) {
-        content.push_back(repl[i].comment ? repl[i].text : expand(repl[i].text));
+        content.push_back(repl[i].comment ? repl[i].text : expand(repl[i].text, i == 0 ? ' ' : repl[i].indicator));
         info.push_back(&repl[i]);
     }
     if (content.empty()) {
@@ -1085,9 +1105,42 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
             if (blanks != std::string::npos && blanks > grew) suffix.erase(0, grew);
         }
     }
+    // A literal on the match's last line that the next line continues ends
+    // at the margin: its blanks there are part of it. When the replacement
+    // would move it, the words glued to the match follow the replacement and
+    // the rest of the line goes into a new line at its own columns.
+    const bool literal_continues = last_cont == '"' || last_cont == '\'';
+    bool suffix_in_place = suffix.find_first_not_of(' ') == std::string::npos;
+    if (n1 == n2 && content.size() == 1 && !suffix_in_place) {
+        const int repl_last = start.col - 1 + int(repl_end);
+        suffix_in_place = repl_last <= end.col || suffix.find_first_not_of(' ') > size_t(repl_last - end.col);
+    }
+    ReplLine rest_line;
+    std::string rest_text;
+    if (literal_continues && !suffix_in_place) {
+        const ChainRecord& r2 = nodes[n2].rec;
+        size_t glued = std::min(suffix.find(' '), suffix.size());
+        rest_text.assign(size_t(std::max(0, end.col + int(glued) + 1 - r2.start_column)), ' ');
+        rest_text += suffix.substr(glued);
+        suffix.resize(glued);
+        rest_line.source_column = r2.source_column;
+        if (r2.fixed()) {
+            const char* area = r2.text + 1;
+            if (r2.format & kFmtIdArea) {
+                rest_line.id_area.assign(area, 8);
+                area += 8;
+            }
+            if (r2.format & kFmtSeqArea) rest_line.sequence_area.assign(area, 6);
+        }
+    }
     content.front() = prefix + content.front();
     if (content.size() == 1) repl_end += prefix.size();
     content.back() += suffix;
+    const size_t repl_line = content.size() - 1;  // the line where the replacement ends
+    if (!rest_text.empty()) {
+        content.push_back(rest_text);
+        info.push_back(&rest_line);
+    }
 
     Pos resume{n1, start.col - 1};
     bool resume_set = false;
@@ -1102,14 +1155,22 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         if (!last_line && info[li + 1] && !info[li + 1]->comment && info[li + 1]->indicator == '-' &&
             nodes[n1].rec.fixed())
             open_end = open_quote_at_end(content[li], open_before);
+        if (last_line && literal_continues && nodes[n1].rec.fixed())
+            open_end = open_quote_at_end(content[li], open_before);
         if (li > 0) {
+            const int before_node = node;
             node = insert_after(node);
             LineRecord& r = work;
             nodes[node].rec.expand(r);
             const ReplLine* rl = info[li];
             if (r.fixed()) {
                 r.text[0] = rl ? rl->indicator : ' ';
-                if (r.text[0] == '-' && !open_before) r.text[0] = ' ';
+                // A "-" line goes on with the line before it: in a literal
+                // after its quote, else with the word it ends.
+                if (r.text[0] == '-' && !open_before) {
+                    ChainRecord& before = nodes[before_node].rec;
+                    if (before.continuation == '0') before.continuation = 'X';
+                }
                 if (rl && rl->source_column >= 8) r.source_column = uint8_t(std::min(rl->source_column, 72));
                 if (rl) {
                     // The prefix fields of the line the replacement text was written in.
@@ -1145,11 +1206,11 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         // not fit to further lines. rest[synth..] is content[li][base..]; a
         // synthetic character (the quote that reopens a continued literal)
         // may stand before it.
-        if (last_line && repl_end == 0) resume = Pos{node, nodes[node].rec.start_column - 1};
+        if (li == repl_line && repl_end == 0) resume = Pos{node, nodes[node].rec.start_column - 1};
         std::string rest = content[li];
         size_t base = 0, synth = 0;
         // The last character of the replacement: the scan resumes after it.
-        bool track = last_line && repl_end > 0;
+        bool track = li == repl_line && repl_end > 0;
         size_t target = repl_end - 1;
         for (int guard = 0;; ++guard) {
             if (guard > 256) abort_pass(7);
@@ -1268,7 +1329,7 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
         }
         open_before = open_end;
     }
-    nodes[node].rec.continuation = last_cont == '?' ? '?' : nodes[node].rec.continuation;
+    if (last_cont == '?' || literal_continues) nodes[node].rec.continuation = last_cont;
     if (!resume_set && repl_end > 0) resume = Pos{node, nodes[node].rec.end_column};
     return resume;
 }

@@ -129,7 +129,7 @@
                    TQ2-FH-ITEM (TQ2-FH-TEXT-AT:TQ2-FH-TEXT-LENGTH)
                    TQ2-FH-TEXT-LENGTH
                    TQ2-FH-BUFFER (TQ2-FH-USED + 1:TQ2-FH-ROOM)
-                   TQ2-FH-ROOM
+                   TQ2-FH-ROOM TQ2-FH-HANDLE
                ADD TQ2-FH-ROOM TO TQ2-FH-USED
                IF TQ2-FH-ROOM = 0 AND TQ2-FH-CODE-RECORD = "Y"
                    EXIT PARAGRAPH
