@@ -600,11 +600,12 @@ void read_back(Message& m, Control& c) {
     }
     std::string text = typed;
     int mark = parse_text(m, c, text);
-    if (mark == 'D') {
+    if (mark == 'D' || mark == 'X') {
         // The field keeps its previous value: a button pressed next must not
-        // hand the program a zero date.
-        trace("Invalid date");
-        show_field_message(m, "Invalid date or time");
+        // hand the program a zero date, or zero bytes for hexadecimal
+        // digits it could not read.
+        trace(mark == 'D' ? "Invalid date" : "Invalid hexadecimal");
+        show_field_message(m, mark == 'D' ? "Invalid date or time" : "Hexadecimal digits only, two for each byte");
         win::PostMessageA(m.window, 0x0028, window, 1);
         return;
     }

@@ -349,17 +349,35 @@ int parse_text(Message& m, const Control& c, std::string& text) {
     int length = c.entry->data_length.get();
     char mark = 0;
     if (kind == 'H') {
+        // Two digits of either case a byte, blanks anywhere. A text that is
+        // not whole pairs of digits cannot be stored as typed: it is
+        // refused (mark "X") and the field keeps its value; pairs past the
+        // field's length are cut, with the warning of every cut.
         std::string digits;
         for (char ch : text)
             if (ch != ' ') digits += ch;
-        std::string value(static_cast<size_t>(std::max(length, 0)), '\0');
-        auto hex = [](char ch) { return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1; };
-        for (size_t i = 0; i < value.size() && 2 * i + 1 < digits.size(); ++i) {
-            int hi = hex(digits[2 * i]), lo = hex(digits[2 * i + 1]);
-            value[i] = hi < 0 || lo < 0 ? '\0' : static_cast<char>(hi * 16 + lo);
+        auto hex = [](char ch) {
+            return ch >= '0' && ch <= '9' ? ch - '0'
+                   : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                   : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                            : -1;
+        };
+        bool whole = digits.size() % 2 == 0;
+        for (char ch : digits) whole = whole && hex(ch) >= 0;
+        if (!whole) {
+            mark = 'X';
+        } else {
+            std::string value(static_cast<size_t>(std::max(length, 0)), '\0');
+            for (size_t i = 0; i < value.size() && 2 * i + 1 < digits.size(); ++i)
+                value[i] = static_cast<char>(hex(digits[2 * i]) * 16 + hex(digits[2 * i + 1]));
+            if (digits.size() / 2 > value.size()) mark = 'T';
+            text = value;
         }
-        text = value;
-        return 0;
+        if (mark != 0) {
+            m.cell->hot_state.set("2");
+            m.cell->validation_error.set(c.window);
+        }
+        return mark;
     }
     std::span<const unsigned char> mask = mask_text(m, c.mask_number);
     bool has_placeholder = mask.size() > 1 && mask[1] != 0;

@@ -237,7 +237,9 @@ std::string trimmed(std::string_view text);
 std::string display_text(const Message& m, const Control& c, std::string_view value);
 // Redraw on again after a fill: the control is drawn afresh, background and all.
 void redraw_on(win::HWND window);
-// The text of an item of a list, tree or combo, formatted by its kind.
+// The typed text of a field turned into its value by its kind; the mark:
+// 0, "T" cut to the field's length, "D" invalid date or time, "X" not
+// hexadecimal digits in whole pairs (the text is left as typed).
 int parse_text(Message& m, const Control& c, std::string& text);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);

@@ -7,7 +7,9 @@
 
 #include <cstring>
 
+#include "qvplat/clipboard.h"
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
 #include "qvplat/registry.h"
@@ -43,6 +45,7 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
         {'N', "09/-.", "a:", "Date characters only (0-9,/,-)"},
         {'B', "aZ", "1 -", "Alphabetic characters only (A-Z)"},
         {'C', "aZ09", " -.", "AlphaNumeric characters only (A-Z and 0-9)"},
+        {'H', "09AFaf ", "gG-x.", "Hexadecimal characters only (0-9, A-F)"},
         {'A', "a1 -.~", "", ""},
     };
     for (const Case& c : cases) {
@@ -78,7 +81,7 @@ TEST(TypedCharacters, SignificantCharactersByKind) {
         int count;
     };
     const Case cases[] = {{2, "-12.50", 4}, {'S', "(555) 123", 6}, {'N', "12/31/05", 6}, {'B', "ab1 c", 3},
-                          {'C', "ab1 -c", 4}, {'A', "ab 1", 4}};
+                          {'C', "ab1 -c", 4}, {'A', "ab 1", 4}, {'H', "0A 1b 2", 2}};
     for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text), c.count) << c.text;
 }
 
@@ -1109,13 +1112,28 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     win::SetFocus(win::GetDlgItem(p.window(), 102));
     EXPECT_EQ(value(p, 1, 2), "AB");
     // A zero byte is a byte like any other: it and the bytes after it are
-    // kept; a pair that is not two upper-case digits gives a zero byte.
-    for (const auto& [typed, stored] : {std::pair<const char*, std::string>{"00 42", std::string("\0B", 2)},
-                                        {"41 0a", std::string("A\0", 2)}}) {
+    // kept; digits are read in either case. A text that is not whole pairs
+    // of digits is never stored as zero bytes: the field keeps its value
+    // and the person is told; pairs past the field are cut with the warning.
+    struct HexCase {
+        const char* typed;
+        std::string stored;
+        const char* message;
+    };
+    const HexCase hex_cases[] = {{"00 42", std::string("\0B", 2), nullptr},
+                                 {"41 0a", "A\n", nullptr},
+                                 {"4", "A\n", "Hexadecimal digits only, two for each byte"},
+                                 {"41 zz", "A\n", "Hexadecimal digits only, two for each byte"},
+                                 {"41 42 43", "AB", "Warning:  Data exceeds field length, truncated..."}};
+    for (const HexCase& c : hex_cases) {
         win::SetFocus(win::GetDlgItem(p.window(), 101));
-        win::SetWindowTextA(win::GetDlgItem(p.window(), 101), typed);
+        win::SetWindowTextA(win::GetDlgItem(p.window(), 101), c.typed);
+        qvplat::clear_message_box_journal();
         win::SetFocus(win::GetDlgItem(p.window(), 102));
-        EXPECT_EQ(value(p, 1, 2), stored) << typed;
+        EXPECT_EQ(value(p, 1, 2), c.stored) << c.typed;
+        std::string told;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) told = box.text;
+        EXPECT_EQ(told, c.message ? c.message : "") << c.typed;
     }
     win::SetWindowTextA(win::GetDlgItem(p.window(), 102), "abcdefgh");
     qvplat::clear_message_box_journal();
@@ -1125,6 +1143,44 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
         warned |= box.text == "Warning:  Data exceeds field length, truncated...";
     EXPECT_TRUE(warned);
+    call(p, kActionClose);
+}
+
+// A paste passes the check of typed characters: a text with one character
+// the field refuses is refused whole, with the refusal text and a beep, and
+// the field keeps what it held; a text the field takes goes in.
+TEST_F(FieldInputTest, APasteIsCheckedAsTypingIs) {
+    auto put_clipboard = [](const std::string& text) {
+        ASSERT_TRUE(win::OpenClipboard(0));
+        win::EmptyClipboard();
+        win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<uint32_t>(text.size() + 1));
+        std::memcpy(qvplat::address_pointer(block), text.c_str(), text.size() + 1);
+        win::SetClipboardData(win::CF_TEXT, block);
+        win::CloseClipboard();
+    };
+    PanelBuilder b("PASTE", kPanelPopup);
+    b.title({"Paste"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'B'});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "old   ", 6);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HWND alpha = win::GetDlgItem(p.window(), 101);
+    put_clipboard("x1y2");
+    win::SetFocus(alpha);
+    const int before = beeps();
+    win::SendMessageA(alpha, win::WM_CHAR, 0x16, 0);
+    EXPECT_EQ(shown(p, 101), "old") << "nothing of a refused paste reaches the field";
+    EXPECT_EQ(beeps(), before + 1);
+    put_clipboard("xy");
+    win::SendMessageA(alpha, win::WM_CHAR, 0x16, 0);
+    EXPECT_EQ(shown(p, 101), "xy");
+    win::SetFocus(win::GetDlgItem(p.window(), 102));
+    EXPECT_EQ(value(p, 1, 6), "xy    ");
     call(p, kActionClose);
 }
 
