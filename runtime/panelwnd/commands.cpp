@@ -519,7 +519,7 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
         trace("Validation refused: more than 18 digits", {c.entry->data_length.get()});
         show_field_message(m, "Value table check not possible: the field has more than 18 digits");
         m.cell->validation_error.set(window);
-        win::PostMessageA(m.window, 0x0028, window, 1);
+        return_focus(m, window);
         return false;
     }
     std::string value = parsed(m, c, typed);
@@ -556,7 +556,7 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
     trace("VALIDATION FAILED");
     beep(0x40);
     m.cell->validation_error.set(window);
-    win::PostMessageA(m.window, 0x0028, window, 1);
+    return_focus(m, window);
     return false;
 }
 
@@ -606,7 +606,7 @@ void read_back(Message& m, Control& c) {
         // digits it could not read.
         trace(mark == 'D' ? "Invalid date" : "Invalid hexadecimal");
         show_field_message(m, mark == 'D' ? "Invalid date or time" : "Hexadecimal digits only, two for each byte");
-        win::PostMessageA(m.window, 0x0028, window, 1);
+        return_focus(m, window);
         return;
     }
     mark_modified(m, c);
@@ -637,6 +637,12 @@ void hot_test(Message& m, Control& c) {
     if (cell.hot_return.bytes[0] != 'S') return;
     trace("Hot-test         (Focus hwnd same) ");
     if (cell.focus_origin.bytes[0] == 'P') return;
+    if (WindowState* state = find_window_state(m.window);
+        state != nullptr && state->focus_undone != 0 && state->focus_undone == c.window) {
+        state->focus_undone = 0;
+        trace("Hot-test       (Focus move undone) ");
+        return;
+    }
     trace("Hot-test            (User changed) ");
     if (!(c.option(0) || (c.option(1) && c.paint_status() == 'M'))) return;
     set_action(c, 'H');

@@ -415,6 +415,13 @@ void set_status_part(Message& m, int part, const std::string& text);
 void show_field_message(Message& m, std::string_view text);
 // A run-time message box; returns its answer.
 int message_box(const Message& m, std::string_view text, std::string_view caption, uint32_t style);
+// Sends the focus back to `field` (a posted WM_NEXTDLGCTL) after a warning
+// or a refusal. The move is the run time's, not the person's: the field the
+// focus leaves for it gives no HOT event (see focus_returned).
+void return_focus(const Message& m, win::HWND field);
+// WM_NEXTDLGCTL at the panel window: a move that return_focus asked for is
+// marked as the program's while it is carried out.
+void focus_returned(Message& m);
 void beep(uint32_t type);
 // The status-bar part edges for `widths` (average characters, kind 0 = -1).
 struct StatusCellSpec {

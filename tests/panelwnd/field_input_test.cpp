@@ -1184,6 +1184,52 @@ TEST_F(FieldInputTest, APasteIsCheckedAsTypingIs) {
     call(p, kActionClose);
 }
 
+// A warning shown in a box sends the focus back to the field just left (HOT
+// fields without autoskip, a popup without a status bar). The
+// Tab that was on its way to the next field is undone by the run time, not
+// by the person: the next field gives no HOT event for it, and the next
+// event is the person's next action. Cut values of a masked and of a plain
+// field alike.
+TEST_F(FieldInputTest, AWarningBoxSendsTheFocusBackWithoutAnEventOfTheNextField) {
+    struct Case {
+        const char* name;
+        unsigned char kind;
+        bool masked;
+        const char* stored;
+    };
+    const Case cases[] = {{"digits through a mask", '9', true, "1234"}, {"characters without a mask", 'A', false, "1234"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PanelBuilder b("WARN", kPanelPopup);
+        b.title({"Warn"}).working_set(1).window(10, 10, 160, 80).fields(2);
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        int mask = k.masked ? b.add_mask(std::string("\0" "###-##", 7)) : 0;
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = k.kind,
+                       .mask_number = static_cast<unsigned char>(mask), .options = 0x8000 | 0x0080});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000 | 0x0080});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel p{b.build()};
+        Panel main = main_panel();
+        start_over_with(main, p);
+        script("text \"123456\"\nkey Tab\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 1001);
+        EXPECT_EQ(value(p, 1, 4), k.stored);
+        bool warned = false;
+        for (const qvplat::MessageBoxEntry& box : qvplat::read_box_journal())
+            warned |= box.text == "Warning:  Data exceeds field length, truncated...";
+        EXPECT_TRUE(warned);
+        script("click 103\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77) << "the click on OK, not a HOT event of the field the Tab was undone for";
+        call(p, kActionClose);
+    }
+}
+
 // An amount keeps as many decimals as its field: a digit typed past them is
 // not stored, and leaving the field then warns that the data was cut, as for
 // too many integer digits. Zeros past the decimals lose nothing.
