@@ -574,6 +574,15 @@ void note_insert_offset(Message& m, win::HWND window) {
 
 }  // namespace
 
+std::string_view refusal_message(int mark) {
+    switch (mark) {
+        case 'D': return "Invalid date or time";
+        case 'X': return "Hexadecimal digits only, two for each byte";
+        case 'N': return "Negative values are not allowed in this field";
+        default: return "Warning:  Data exceeds field length, truncated...";
+    }
+}
+
 void read_back(Message& m, Control& c) {
     if (c.option(12) || c.value.empty()) return;
     if (c.format_kind == 'D' || c.format_kind == 'T') {
@@ -600,12 +609,12 @@ void read_back(Message& m, Control& c) {
     }
     std::string text = typed;
     int mark = parse_text(m, c, text);
-    if (mark == 'D' || mark == 'X') {
+    if (mark == 'D' || mark == 'X' || mark == 'N') {
         // The field keeps its previous value: a button pressed next must not
-        // hand the program a zero date, or zero bytes for hexadecimal
-        // digits it could not read.
-        trace(mark == 'D' ? "Invalid date" : "Invalid hexadecimal");
-        show_field_message(m, mark == 'D' ? "Invalid date or time" : "Hexadecimal digits only, two for each byte");
+        // hand the program a zero date, zero bytes for hexadecimal digits
+        // it could not read, or a negative amount made positive.
+        trace(mark == 'D' ? "Invalid date" : mark == 'X' ? "Invalid hexadecimal" : "Sign refused");
+        show_field_message(m, refusal_message(mark));
         return_focus(m, window);
         return;
     }

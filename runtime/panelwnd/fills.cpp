@@ -381,7 +381,12 @@ int parse_text(Message& m, const Control& c, std::string& text) {
     }
     std::span<const unsigned char> mask = mask_text(m, c.mask_number);
     bool has_placeholder = mask.size() > 1 && mask[1] != 0;
-    if (template_kind(kind) && !has_placeholder) {
+    // A kind without a conversion of its own ("X" and the like) keeps the
+    // typed text as a template field without a mask does: cleared, it is
+    // blank; longer than the field, it is cut with the warning.
+    const bool unformatted = !template_kind(kind) && !numeric_kind(kind) && kind != 'N' && kind != 'U' &&
+                             kind != 'D' && kind != 'T';
+    if ((template_kind(kind) && !has_placeholder) || unformatted) {
         if (text.empty()) text = " ";
         if (static_cast<int>(text.size()) > length) mark = 'T';
         return mark;
@@ -404,6 +409,18 @@ int parse_text(Message& m, const Control& c, std::string& text) {
     if (code == masks::kDone && numeric_kind(kind) &&
         significant_digits(typed) != significant_digits(display_text(m, c, text)))
         code = masks::kDigitsDropped;
+    // A field that keeps no sign, given a negative amount whose digits all
+    // fit: nothing was cut, the sign cannot be kept. The field refuses it
+    // (mark "N") rather than store the amount positive.
+    if (code == masks::kDigitsDropped && numeric_kind(kind) && mask.size() > 1 &&
+        (((mask[0] << 8) | mask[1]) & numeric_option::kUnsigned) != 0 &&
+        (((mask[0] << 8) | mask[1]) & numeric_option::kShowPlus) == 0 &&
+        significant_digits(typed) == significant_digits(display_text(m, c, text))) {
+        text = typed;
+        m.cell->hot_state.set("2");
+        m.cell->validation_error.set(c.window);
+        return 'N';
+    }
     if (text.empty() && template_kind(kind)) text = " ";
     if (code == masks::kTooManyCharacters || code == masks::kDigitsDropped) mark = 'T';
     if (code == masks::kInvalidDateTime) mark = 'D';

@@ -248,13 +248,13 @@ void end_label_edit(Message& m, Control& c, ListView& v) {
     if (mark != 0 && mark != 'T') {
         // A label the column cannot read is refused, and the person is told.
         trace("LVLabelEdit refused      (Mark)", {std::string(1, static_cast<char>(mark))});
-        show_field_message(m, mark == 'D' ? "Invalid date or time" : "Hexadecimal digits only, two for each byte");
+        show_field_message(m, refusal_message(mark));
         answer(m, 0);
         return;
     }
     // A label longer than its column keeps what fits, with the warning of
     // every cut value.
-    if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
+    if (mark == 'T') show_field_message(m, refusal_message(mark));
     text = text.substr(0, text.find('\0'));
     put_key(v, x.from_key(), v.key_of(record));
     put_key(v, x.to_key(), v.key_of(record));

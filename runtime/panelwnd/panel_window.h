@@ -239,8 +239,11 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
 void redraw_on(win::HWND window);
 // The typed text of a field turned into its value by its kind; the mark:
 // 0, "T" cut to the field's length, "D" invalid date or time, "X" not
-// hexadecimal digits in whole pairs (the text is left as typed).
+// hexadecimal digits in whole pairs, "N" a negative amount for a field that
+// keeps no sign (with "X" and "N" the text is left as typed).
 int parse_text(Message& m, const Control& c, std::string& text);
+// The words the person is given for a parse mark.
+std::string_view refusal_message(int mark);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);
 std::string value_text(const Control& c);

@@ -52,6 +52,16 @@ std::string_view field_text(FieldMessage& f) {
     return {buffer.data(), std::min(length, buffer.size() - 1)};
 }
 
+// A numeric field whose mask stores no sign (unsigned without a shown
+// plus) cannot keep a minus: it is refused as it is typed.
+bool minus_refused(FieldMessage& f, unsigned char ch) {
+    if (ch != '-' || !numeric_kind(f.c.format_kind) || f.c.mask_number == 0) return false;
+    std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
+    if (mask.size() < 2) return false;
+    const auto options = static_cast<uint16_t>((mask[0] << 8) | mask[1]);
+    return (options & numeric_option::kUnsigned) != 0 && (options & numeric_option::kShowPlus) == 0;
+}
+
 }  // namespace
 
 bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& locale, std::string_view templates,
@@ -159,7 +169,9 @@ void character_check(FieldMessage& f) {
     std::string templates;
     if (f.c.format_kind == 'S' && f.c.mask_number != 0)
         templates = template_characters(mask_text(f.panel, f.c.mask_number));
-    if (ch >= 0x20 && !character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal)) {
+    if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal) ||
+                       minus_refused(f, ch))) {
+        if (refusal.empty()) refusal = kNumericRefusal;
         f.result = 0;
         set_error_text(f, refusal);
         beep(0);
@@ -208,7 +220,9 @@ void paste_check(FieldMessage& f) {
     std::string_view refusal;
     for (char c : text) {
         auto ch = static_cast<unsigned char>(c);
-        if (ch >= 0x20 && !character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal)) {
+        if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal) ||
+                           minus_refused(f, ch))) {
+            if (refusal.empty()) refusal = kNumericRefusal;
             // The paste is refused whole, as each of its characters would
             // be refused when typed: nothing of it reaches the field.
             trace("Paste refused      (Character)", {static_cast<int32_t>(ch)});

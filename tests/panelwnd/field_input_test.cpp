@@ -696,7 +696,64 @@ TEST_F(FieldInputTest, AClearedFieldStoresBlanksOrZerosByKind) {
     call(p, kActionDisplay);
     EXPECT_EQ(value(p, 1, 4), "    ");
     EXPECT_EQ(value(p, 2, 5), "00000");
-    EXPECT_EQ(value(p, 4, 4), "0   ");
+    EXPECT_EQ(value(p, 4, 4), "    ") << "an unformatted kind keeps a cleared field blank, as a template kind does";
+    call(p, kActionClose);
+}
+
+// Every value cut to its field is stored cut with the one warning, whatever
+// the kind; a minus the field cannot keep is refused as it is typed, and a
+// negative amount that reaches the field otherwise is refused with its own
+// words: the field keeps its value, never the amount made positive.
+TEST_F(FieldInputTest, OneRuleForEveryCutAndForASignTheFieldCannotKeep) {
+    PanelBuilder b("CUTS", kPanelPopup);
+    b.title({"Cuts"}).working_set(1).window(10, 10, 160, 90).fields(4);
+    int plain = b.add_mask(std::string("\x20\0\0\0\0\0\0\0", 8));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'X'});
+    b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 45, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 5, .format_kind = 2,
+                   .mask_number = static_cast<unsigned char>(plain)});
+    b.add_control({.type = kControlEdit, .field_number = 4, .x = 5, .y = 65, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[2], "00700", 5);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    struct Case {
+        int id;
+        const char* typed;
+        const char* stored;
+        const char* told;
+    };
+    const Case cases[] = {
+        {101, "abcdefgh", "abcd", "Warning:  Data exceeds field length, truncated..."},
+        {102, "abcdefgh", "abcd", "Warning:  Data exceeds field length, truncated..."},
+        {103, "-5", "00700", "Negative values are not allowed in this field"},
+        {103, "5", "00500", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        win::HWND field = win::GetDlgItem(p.window(), c.id);
+        win::SetFocus(field);
+        win::SetWindowTextA(field, c.typed);
+        qvplat::clear_message_box_journal();
+        win::SetFocus(win::GetDlgItem(p.window(), 104));
+        EXPECT_EQ(value(p, c.id - 100, std::strlen(c.stored)), c.stored);
+        std::string told;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) told = box.text;
+        EXPECT_EQ(told, c.told);
+    }
+    win::HWND amount = win::GetDlgItem(p.window(), 103);
+    win::SetFocus(amount);
+    win::SetWindowTextA(amount, "");
+    const int before = beeps();
+    win::SendMessageA(amount, win::WM_CHAR, '-', 0);
+    win::SendMessageA(amount, win::WM_CHAR, '8', 0);
+    EXPECT_EQ(shown(p, 103), "8") << "the minus is refused as it is typed";
+    EXPECT_EQ(beeps(), before + 1);
     call(p, kActionClose);
 }
 
