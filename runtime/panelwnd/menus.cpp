@@ -208,9 +208,10 @@ void menu_command(Message& m) {
     trace("WM_COMMAND   (Menu/Toolbar item)   ", {static_cast<int32_t>(m.wparam & 0xFFFF)});
     trace("Focus change               (Via)   ", {"Program", name_of(c)});
     // Menu items carry their event + 10,000 (a negative event comes back as
-    // itself); toolbar buttons carry their event, reduced only above 10,000.
+    // itself); toolbar buttons carry their event, reduced only above 10,000;
+    // an identifier of 100 or less is the event of its own number.
     int32_t event = static_cast<int32_t>(m.wparam & 0xFFFF);
-    if (!toolbar || event > kMenuIdentifierBase) event -= kMenuIdentifierBase;
+    if (event > kMenuIdentifierBase || (!toolbar && event > kFirstId)) event -= kMenuIdentifierBase;
     trace("Posting event(16)    (Panel/Event) ", {name_of(c), event, "Menu"});
     read_back_edited_field(g);
     record_event(c, m.window, event, toolbar ? wm::kTypeToolbar : wm::kTypeMenu);

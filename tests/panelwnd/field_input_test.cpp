@@ -12,6 +12,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
+#include "qvplat/property_sheet.h"
 #include "qvplat/registry.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
@@ -759,6 +760,42 @@ TEST_F(FieldInputTest, OneRuleForEveryCutAndForASignTheFieldCannotKeep) {
 
 // Negative events of the window menu and of a control's context menu come
 // back as themselves, by the one rule of menu identifiers.
+// A command of identifier 100 or less without a window (no menu item of the
+// panel's, whose identifiers are their events + 10,000): on a popup it is
+// the event of that number; on a page of a property sheet it is the page's
+// own business and gives no event.
+TEST_F(FieldInputTest, ALowCommandIdentifierIsItsOwnEventAndNoneOnAPage) {
+    PanelBuilder b("LOW", kPanelPopup);
+    b.title({"Low"}).working_set(1).window(10, 10, 160, 60).fields(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    PanelBuilder s("PAGES", kPanelSheet);
+    s.title({"Pages"}).working_set(2).pages(1).fields(1).style(0).max_size(160, 80);
+    s.add_string(kStringPageTitle, {"Step 1"});
+    s.add_control({.type = kControlEdit, .page = 1, .field_number = 1, .x = 55, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+    Panel sheet{s.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    call(sheet, kActionDisplayReturn);
+    auto page = static_cast<win::HWND>(win::SendMessageA(sheet.window(), win::PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, 0u);
+    struct Case {
+        win::HWND window;
+        int16_t event;
+    };
+    for (const Case& c : {Case{p.window(), 50}, Case{page, 0}}) {
+        std::memset(&global().pending, 0, sizeof global().pending);
+        win::SendMessageA(c.window, win::WM_COMMAND, 50, 0);
+        EXPECT_EQ(global().pending.event.get(), c.event) << (c.window == page ? "page" : "popup");
+    }
+    std::memset(&global().pending, 0, sizeof global().pending);
+    call(sheet, kActionClose);
+    call(p, kActionClose);
+}
+
 TEST_F(FieldInputTest, NegativeMenuEventsComeBackAsThemselves) {
     PanelBuilder b("NEG", kPanelPopup);
     b.title({"Neg"}).working_set(1).window(10, 10, 160, 60).fields(1).own_menu(1);
