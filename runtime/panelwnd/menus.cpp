@@ -88,8 +88,12 @@ private:
             if (!keys.empty())
                 text += level == 1 && request_.kind != '2' ? " (" + keys + ")" : "     \t" + keys;
         }
+        // The window menu and the panel's context menu leave out an item
+        // without a text; a control's context menu shows every item it is
+        // given, and the separator after it.
         size_t first = text.find_first_not_of(' ');
-        if (first == std::string::npos || static_cast<unsigned char>(text[first]) < ' ') return;
+        if (request_.kind != '2' && (first == std::string::npos || static_cast<unsigned char>(text[first]) < ' '))
+            return;
         uint32_t id = static_cast<uint32_t>(e.event.get() + kMenuIdentifierBase);
         win::HMENU menu = stack_.back().menu;
         win::AppendMenuA(menu, flags & ~win::MF_SEPARATOR, id, text.c_str());

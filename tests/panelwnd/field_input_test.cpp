@@ -822,6 +822,29 @@ TEST_F(FieldInputTest, NegativeMenuEventsComeBackAsThemselves) {
     call(p, kActionClose);
 }
 
+// A control's context menu shows every item it is given: one without a
+// text, followed by its separator, is there to be chosen (by its
+// identifier, the event + 10,000).
+TEST_F(FieldInputTest, AControlContextMenuKeepsAnItemWithoutText) {
+    PanelBuilder b("BLANK", kPanelPopup);
+    b.title({"Blank"}).working_set(1).window(10, 10, 160, 60).fields(1);
+    int first = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = 1}, {"Cut"});
+    b.add_menu({.use_mark = '2', .level = 1, .event = 43, .flags = 0x0800, .owner_entry = 1}, {""});
+    b.add_menu({.use_mark = '2', .level = 1, .event = 42, .owner_entry = 1}, {"Paste"});
+    b.add_control({.type = kControlEdit, .field_number = 1, .menu_number = static_cast<int16_t>(first), .x = 5,
+                   .y = 5, .width = 60, .height = 12, .style = kTabStop | kBorder, .value_length = 4,
+                   .format_kind = 'A'});
+    Panel p{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    answer_popup("10043");
+    script("rclick 101\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 43);
+    call(p, kActionClose);
+}
+
 // A validated numeric edit of more than 18 digits cannot be compared against
 // its table: its check fails with a message instead of passing any value.
 TEST_F(FieldInputTest, ANumericValidatedEditOfMoreThanEighteenDigitsIsRefused) {
