@@ -224,8 +224,9 @@ void paste_check(FieldMessage& f) {
                            minus_refused(f, ch))) {
             if (refusal.empty()) refusal = kNumericRefusal;
             // The paste is refused whole, as each of its characters would
-            // be refused when typed: nothing of it reaches the field.
-            trace("Paste refused      (Character)", {static_cast<int32_t>(ch)});
+            // be refused when typed: nothing of it reaches the field. (The
+            // character is not traced: the field may be a password's.)
+            trace("Paste refused");
             f.result = 0;
             set_error_text(f, refusal);
             beep(0);
