@@ -132,7 +132,11 @@ void edit_command(Message& m, Control& c, uint16_t code) {
                 m.global->edited_panel_window.set(0);
                 m.global->edited_control.set(0);
                 m.global->edited_control_id.set(0);
+                // A warning box of the read-back takes the focus itself and
+                // gives it back: where the person sent it is what counts.
+                const unsigned char left_for = m.cell->hot_return.bytes[0];
                 field_contents(m, c);
+                m.cell->hot_return.bytes[0] = left_for;
                 hot_test(m, c);
             }
             break;
