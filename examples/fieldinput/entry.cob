@@ -40,7 +40,10 @@
        01  ENTRY-3                   PIC X(4096).
        01  ENTRY-4                   PIC X(4096).
        01  AMOUNT-TEXT               PIC X(7).
-       01  AMOUNT REDEFINES AMOUNT-TEXT PIC 9(5)V99.
+      * The amount field takes a sign as typed, and the run time keeps
+      * it in the last digit as the sign characters of MAIN's Panel-3
+      * give it (those of a signed DISPLAY item): the item is signed.
+       01  AMOUNT REDEFINES AMOUNT-TEXT PIC S9(5)V99.
        01  AMOUNT-SHOWN              PIC +9(5).99.
        01  SHOWN                     PIC -(4)9.
        01  MARKS                     PIC X(30).

@@ -117,7 +117,11 @@ void control_colour(Message& m, uint32_t default_brush, int system_colour) {
     trace("Control colors (CtrlID/FG/BG/Flag) ",
           {id, static_cast<int32_t>(colours.text.value_or(0)), static_cast<int32_t>(colours.background.value_or(0)),
            colours.text ? "F" : "", colours.background ? "B" : ""});
-    if (c.option(12) && !colours.background) {
+    // Check boxes, radio buttons, statics and group boxes have no input
+    // field's look to keep: output only, they are drawn as any of them.
+    const bool field_look = type != panel::kControlCheckBox && type != panel::kControlRadio &&
+                            type != panel::kControlStatic && type != panel::kControlGroupBox;
+    if (c.option(12) && !colours.background && field_look) {
         // Output only: the look of an input field, in its text colour.
         win::SetBkColor(dc, win::GetSysColor(5));
         if (colours.text) win::SetTextColor(dc, *colours.text);

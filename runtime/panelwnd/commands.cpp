@@ -132,7 +132,11 @@ void edit_command(Message& m, Control& c, uint16_t code) {
                 m.global->edited_panel_window.set(0);
                 m.global->edited_control.set(0);
                 m.global->edited_control_id.set(0);
+                // A warning box of the read-back takes the focus itself and
+                // gives it back: where the person sent it is what counts.
+                const unsigned char left_for = m.cell->hot_return.bytes[0];
                 field_contents(m, c);
+                m.cell->hot_return.bytes[0] = left_for;
                 hot_test(m, c);
             }
             break;
@@ -519,7 +523,7 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
         trace("Validation refused: more than 18 digits", {c.entry->data_length.get()});
         show_field_message(m, "Value table check not possible: the field has more than 18 digits");
         m.cell->validation_error.set(window);
-        win::PostMessageA(m.window, 0x0028, window, 1);
+        return_focus(m, window);
         return false;
     }
     std::string value = parsed(m, c, typed);
@@ -556,7 +560,7 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
     trace("VALIDATION FAILED");
     beep(0x40);
     m.cell->validation_error.set(window);
-    win::PostMessageA(m.window, 0x0028, window, 1);
+    return_focus(m, window);
     return false;
 }
 
@@ -573,6 +577,15 @@ void note_insert_offset(Message& m, win::HWND window) {
 }
 
 }  // namespace
+
+std::string_view refusal_message(int mark) {
+    switch (mark) {
+        case 'D': return "Invalid date or time";
+        case 'X': return "Hexadecimal digits only, two for each byte";
+        case 'N': return "Negative values are not allowed in this field";
+        default: return "Warning:  Data exceeds field length, truncated...";
+    }
+}
 
 void read_back(Message& m, Control& c) {
     if (c.option(12) || c.value.empty()) return;
@@ -600,12 +613,13 @@ void read_back(Message& m, Control& c) {
     }
     std::string text = typed;
     int mark = parse_text(m, c, text);
-    if (mark == 'D') {
+    if (mark == 'D' || mark == 'X' || mark == 'N') {
         // The field keeps its previous value: a button pressed next must not
-        // hand the program a zero date.
-        trace("Invalid date");
-        show_field_message(m, "Invalid date or time");
-        win::PostMessageA(m.window, 0x0028, window, 1);
+        // hand the program a zero date, zero bytes for hexadecimal digits
+        // it could not read, or a negative amount made positive.
+        trace(mark == 'D' ? "Invalid date" : mark == 'X' ? "Invalid hexadecimal" : "Sign refused");
+        show_field_message(m, refusal_message(mark));
+        return_focus(m, window);
         return;
     }
     mark_modified(m, c);
@@ -636,6 +650,12 @@ void hot_test(Message& m, Control& c) {
     if (cell.hot_return.bytes[0] != 'S') return;
     trace("Hot-test         (Focus hwnd same) ");
     if (cell.focus_origin.bytes[0] == 'P') return;
+    if (WindowState* state = find_window_state(m.window);
+        state != nullptr && state->focus_undone != 0 && state->focus_undone == c.window) {
+        state->focus_undone = 0;
+        trace("Hot-test       (Focus move undone) ");
+        return;
+    }
     trace("Hot-test            (User changed) ");
     if (!(c.option(0) || (c.option(1) && c.paint_status() == 'M'))) return;
     set_action(c, 'H');

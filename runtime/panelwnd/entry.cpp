@@ -247,6 +247,7 @@ void dispatch(Message& m) {
             return;
         case 0x0136: dialog_background(m); return;
         case win::WM_CONTEXTMENU: context_menu(m); return;
+        case 0x0028: focus_returned(m); return;
         case 0x0222: mdi_activate(m); return;
         case 0x0022:
             if (c.menu.get() != 0 && win::IsMenu(c.menu.get())) mdi_set_menu(m, c.menu.get(), c.window_menu.get());

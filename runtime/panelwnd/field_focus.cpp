@@ -78,6 +78,8 @@ void focus_change(FieldMessage& f) {
             record_field_event(f, f.c.field() + kEventEntryBase, wm::kTypeFieldHot);
         }
     }
+    if (WindowState* state = find_window_state(f.panel.window); state != nullptr && state->focus_undone == f.control)
+        state->focus_undone = 0;
     cell.focus_window.set(f.control);
     f.global().edited_control.set(f.control);
     if (cell.validation_error.get() == f.control) cell.validation_error.set(0);

@@ -302,6 +302,7 @@ void context_menu(FieldMessage& f) {
 void dispatch(FieldMessage& f) {
     switch (f.message) {
         case win::WM_CHAR: return character_check(f);
+        case win::WM_PASTE: return paste_check(f);
         case 0x0087: return key_wishes(f);
         case win::WM_KEYDOWN: return key_down(f);
         case win::WM_KEYUP: return key_up(f);

@@ -68,6 +68,9 @@ std::string template_characters(std::span<const unsigned char> record);
 // Significant characters of `text` for the field-full test.
 int significant_characters(unsigned char kind, std::string_view text);
 void character_check(FieldMessage& f);       // WM_CHAR
+// WM_PASTE: the clipboard's text passes the character check of the field's
+// kind; a text with a refused character is refused whole (status text, beep).
+void paste_check(FieldMessage& f);
 void field_full_test(FieldMessage& f);
 void set_error_text(FieldMessage& f, std::string_view text);
 void restore_status_text(FieldMessage& f);

@@ -349,21 +349,44 @@ int parse_text(Message& m, const Control& c, std::string& text) {
     int length = c.entry->data_length.get();
     char mark = 0;
     if (kind == 'H') {
+        // Two digits of either case a byte, blanks anywhere. A text that is
+        // not whole pairs of digits cannot be stored as typed: it is
+        // refused (mark "X") and the field keeps its value; pairs past the
+        // field's length are cut, with the warning of every cut.
         std::string digits;
         for (char ch : text)
             if (ch != ' ') digits += ch;
-        std::string value(static_cast<size_t>(std::max(length, 0)), '\0');
-        auto hex = [](char ch) { return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1; };
-        for (size_t i = 0; i < value.size() && 2 * i + 1 < digits.size(); ++i) {
-            int hi = hex(digits[2 * i]), lo = hex(digits[2 * i + 1]);
-            value[i] = hi < 0 || lo < 0 ? '\0' : static_cast<char>(hi * 16 + lo);
+        auto hex = [](char ch) {
+            return ch >= '0' && ch <= '9' ? ch - '0'
+                   : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                   : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                            : -1;
+        };
+        bool whole = digits.size() % 2 == 0;
+        for (char ch : digits) whole = whole && hex(ch) >= 0;
+        if (!whole) {
+            mark = 'X';
+        } else {
+            std::string value(static_cast<size_t>(std::max(length, 0)), '\0');
+            for (size_t i = 0; i < value.size() && 2 * i + 1 < digits.size(); ++i)
+                value[i] = static_cast<char>(hex(digits[2 * i]) * 16 + hex(digits[2 * i + 1]));
+            if (digits.size() / 2 > value.size()) mark = 'T';
+            text = value;
         }
-        text = value;
-        return 0;
+        if (mark != 0) {
+            m.cell->hot_state.set("2");
+            m.cell->validation_error.set(c.window);
+        }
+        return mark;
     }
     std::span<const unsigned char> mask = mask_text(m, c.mask_number);
     bool has_placeholder = mask.size() > 1 && mask[1] != 0;
-    if (template_kind(kind) && !has_placeholder) {
+    // A kind without a conversion of its own ("X" and the like) keeps the
+    // typed text as a template field without a mask does: cleared, it is
+    // blank; longer than the field, it is cut with the warning.
+    const bool unformatted = !template_kind(kind) && !numeric_kind(kind) && kind != 'N' && kind != 'U' &&
+                             kind != 'D' && kind != 'T';
+    if ((template_kind(kind) && !has_placeholder) || unformatted) {
         if (text.empty()) text = " ";
         if (static_cast<int>(text.size()) > length) mark = 'T';
         return mark;
@@ -386,6 +409,18 @@ int parse_text(Message& m, const Control& c, std::string& text) {
     if (code == masks::kDone && numeric_kind(kind) &&
         significant_digits(typed) != significant_digits(display_text(m, c, text)))
         code = masks::kDigitsDropped;
+    // A field that keeps no sign, given a negative amount whose digits all
+    // fit: nothing was cut, the sign cannot be kept. The field refuses it
+    // (mark "N") rather than store the amount positive.
+    if (code == masks::kDigitsDropped && numeric_kind(kind) && mask.size() > 1 &&
+        (((mask[0] << 8) | mask[1]) & numeric_option::kUnsigned) != 0 &&
+        (((mask[0] << 8) | mask[1]) & numeric_option::kShowPlus) == 0 &&
+        significant_digits(typed) == significant_digits(display_text(m, c, text))) {
+        text = typed;
+        m.cell->hot_state.set("2");
+        m.cell->validation_error.set(c.window);
+        return 'N';
+    }
     if (text.empty() && template_kind(kind)) text = " ";
     if (code == masks::kTooManyCharacters || code == masks::kDigitsDropped) mark = 'T';
     if (code == masks::kInvalidDateTime) mark = 'D';

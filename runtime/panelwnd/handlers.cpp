@@ -95,6 +95,12 @@ void command(Message& m) {
         // IDOK and IDCANCEL, from a menu or from a control, are the keys
         // Enter and Escape.
         accelerator_check(m, id == 1 ? 0x0D : 0x1B, false);
+    } else if (from == 0 && id >= 0 && id <= kFirstId) {
+        // No menu item of the panel's (those are their events + 10,000): a
+        // page of a property sheet leaves it to the dialog; any other window
+        // takes it as the event of that number, and the dialog sees it too.
+        if (m.cell->window_kind != wm::kind::kPage && m.cell->window_kind != wm::kind::kSheet) menu_command(m);
+        default_processing(m);
     } else if (from == 0 || toolbar) {
         menu_command(m);
     } else {

@@ -209,6 +209,19 @@ void double_click(Message& m, Control& c, ListView& v) {
     record_event(*m.cell, m.window, -v.def.select_event, wm::kTypeFieldOther);
 }
 
+// A label stored as typed (a character column without a display mask) can
+// hold no more characters than its column: the edit takes no more, as a
+// field's edit cannot be typed past what its value keeps.
+void limit_label_edit(Message& m, const ListView& v, win::HWND edit) {
+    const listview::ColumnDefinition& col = v.def.column[0];
+    const unsigned char kind = col.format_kind;
+    const bool character = kind == 'A' || kind == 'B' || kind == 'C' || kind == '9' || kind == 'S' || kind == 'X';
+    std::span<const unsigned char> mask = mask_text(m, col.mask_number);
+    const bool masked = mask.size() > 1 && mask[1] != 0;
+    if (edit == 0 || !character || masked || col.text_length.get() <= 0) return;
+    win::SendMessageA(edit, win::EM_LIMITTEXT, static_cast<win::WPARAM>(col.text_length.get()), 0);
+}
+
 void end_label_edit(Message& m, Control& c, ListView& v) {
     const auto& info = *reinterpret_cast<const win::NMLVDISPINFOA*>(m.lparam);
     const listview::ExchangeLayout& x = v.def.layout;
@@ -232,11 +245,16 @@ void end_label_edit(Message& m, Control& c, ListView& v) {
     int mark = parse_text(m, cc.control, text);
     m.cell->hot_state.set(hot_state);
     m.cell->validation_error.set(validation);
-    if (mark != 0) {
+    if (mark != 0 && mark != 'T') {
+        // A label the column cannot read is refused, and the person is told.
         trace("LVLabelEdit refused      (Mark)", {std::string(1, static_cast<char>(mark))});
+        show_field_message(m, refusal_message(mark));
         answer(m, 0);
         return;
     }
+    // A label longer than its column keeps what fits, with the warning of
+    // every cut value.
+    if (mark == 'T') show_field_message(m, refusal_message(mark));
     text = text.substr(0, text.find('\0'));
     put_key(v, x.from_key(), v.key_of(record));
     put_key(v, x.to_key(), v.key_of(record));
@@ -339,9 +357,12 @@ void display_info(Message& m, Control& c, ListView& v, win::HWND window) {
             const auto& info = *reinterpret_cast<const win::NMLVDISPINFOA*>(m.lparam);
             // Only a cached record's label can be edited and stored back.
             bool refused = v.entry_of_item(info.item.iItem.get()) == nullptr;
-            if (!refused)
-                subclass_label_edit(*m.cell, static_cast<win::HWND>(win::SendMessageA(
-                                                 static_cast<win::HWND>(info.hdr.hwndFrom.get()), win::LVM_GETEDITCONTROL, 0, 0)));
+            if (!refused) {
+                auto edit = static_cast<win::HWND>(win::SendMessageA(static_cast<win::HWND>(info.hdr.hwndFrom.get()),
+                                                                     win::LVM_GETEDITCONTROL, 0, 0));
+                subclass_label_edit(*m.cell, edit);
+                limit_label_edit(m, v, edit);
+            }
             answer(m, refused ? 1 : 0);
             break;
         }

@@ -88,8 +88,12 @@ private:
             if (!keys.empty())
                 text += level == 1 && request_.kind != '2' ? " (" + keys + ")" : "     \t" + keys;
         }
+        // The window menu and the panel's context menu leave out an item
+        // without a text; a control's context menu shows every item it is
+        // given, and the separator after it.
         size_t first = text.find_first_not_of(' ');
-        if (first == std::string::npos || static_cast<unsigned char>(text[first]) < ' ') return;
+        if (request_.kind != '2' && (first == std::string::npos || static_cast<unsigned char>(text[first]) < ' '))
+            return;
         uint32_t id = static_cast<uint32_t>(e.event.get() + kMenuIdentifierBase);
         win::HMENU menu = stack_.back().menu;
         win::AppendMenuA(menu, flags & ~win::MF_SEPARATOR, id, text.c_str());
@@ -208,9 +212,10 @@ void menu_command(Message& m) {
     trace("WM_COMMAND   (Menu/Toolbar item)   ", {static_cast<int32_t>(m.wparam & 0xFFFF)});
     trace("Focus change               (Via)   ", {"Program", name_of(c)});
     // Menu items carry their event + 10,000 (a negative event comes back as
-    // itself); toolbar buttons carry their event, reduced only above 10,000.
+    // itself); toolbar buttons carry their event, reduced only above 10,000;
+    // an identifier of 100 or less is the event of its own number.
     int32_t event = static_cast<int32_t>(m.wparam & 0xFFFF);
-    if (!toolbar || event > kMenuIdentifierBase) event -= kMenuIdentifierBase;
+    if (event > kMenuIdentifierBase || (!toolbar && event > kFirstId)) event -= kMenuIdentifierBase;
     trace("Posting event(16)    (Panel/Event) ", {name_of(c), event, "Menu"});
     read_back_edited_field(g);
     record_event(c, m.window, event, toolbar ? wm::kTypeToolbar : wm::kTypeMenu);

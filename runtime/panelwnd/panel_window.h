@@ -237,8 +237,13 @@ std::string trimmed(std::string_view text);
 std::string display_text(const Message& m, const Control& c, std::string_view value);
 // Redraw on again after a fill: the control is drawn afresh, background and all.
 void redraw_on(win::HWND window);
-// The text of an item of a list, tree or combo, formatted by its kind.
+// The typed text of a field turned into its value by its kind; the mark:
+// 0, "T" cut to the field's length, "D" invalid date or time, "X" not
+// hexadecimal digits in whole pairs, "N" a negative amount for a field that
+// keeps no sign (with "X" and "N" the text is left as typed).
 int parse_text(Message& m, const Control& c, std::string& text);
+// The words the person is given for a parse mark.
+std::string_view refusal_message(int mark);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);
 std::string value_text(const Control& c);
@@ -413,6 +418,13 @@ void set_status_part(Message& m, int part, const std::string& text);
 void show_field_message(Message& m, std::string_view text);
 // A run-time message box; returns its answer.
 int message_box(const Message& m, std::string_view text, std::string_view caption, uint32_t style);
+// Sends the focus back to `field` (a posted WM_NEXTDLGCTL) after a warning
+// or a refusal. The move is the run time's, not the person's: the field the
+// focus leaves for it gives no HOT event (see focus_returned).
+void return_focus(const Message& m, win::HWND field);
+// WM_NEXTDLGCTL at the panel window: a move that return_focus asked for is
+// marked as the program's while it is carried out.
+void focus_returned(Message& m);
 void beep(uint32_t type);
 // The status-bar part edges for `widths` (average characters, kind 0 = -1).
 struct StatusCellSpec {

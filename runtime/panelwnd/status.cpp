@@ -275,8 +275,36 @@ int message_box(const Message& m, std::string_view text, std::string_view captio
     const win::HWND active = c.focus_window.get();
     std::string t(text.substr(0, 1023)), cap(caption.substr(0, 1023));
     int answer = win::MessageBoxA(m.window, t.c_str(), cap.c_str(), style);
-    if (c.window_kind == wm::kind::kDialog && active != 0) win::PostMessageA(m.window, 0x0028, active, 1);
+    if (c.window_kind == wm::kind::kDialog && active != 0) return_focus(m, active);
     return answer;
+}
+
+void return_focus(const Message& m, win::HWND field) {
+    window_state(m.window).focus_returning = field;
+    win::PostMessageA(m.window, 0x0028, field, 1);
+}
+
+void focus_returned(Message& m) {
+    WindowState* state = find_window_state(m.window);
+    const auto target = static_cast<win::HWND>(m.wparam);
+    if (state == nullptr || state->focus_returning == 0 || (m.lparam & 0xFFFF) == 0 ||
+        state->focus_returning != target) {
+        default_processing(m);
+        return;
+    }
+    state->focus_returning = 0;
+    if (win::GetFocus() == target) {
+        default_processing(m);
+        return;
+    }
+    // The control the focus leaves now was entered by a move the person
+    // made and the run time undid (the Tab out of a refused or warned
+    // field): leaving it is no act of the person's, so it gives no HOT
+    // event. Its loss of the focus is told after this move; the mark ends
+    // at its HOT test, or when the person enters it again.
+    state->focus_undone = win::GetFocus();
+    trace("Focus back to field      (hWnd)", {static_cast<int32_t>(target)});
+    default_processing(m);
 }
 
 void beep(uint32_t type) { win::MessageBeep(type); }

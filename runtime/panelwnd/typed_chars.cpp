@@ -1,13 +1,16 @@
 // Typed characters in QV_20S: the check of each character against the
 // field's format kind (refused ones dropped with a status-bar text and a
-// beep), first-letter capitals, overtype, the field-full test with autoskip
-// and the HOT and full requests, and the error texts of the status bar.
+// beep), the same check for a paste, first-letter capitals, overtype, the
+// field-full test with autoskip and the HOT and full requests, and the
+// error texts of the status bar.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "qvplat/clipboard.h"
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/field_subclass.h"
 
@@ -17,10 +20,12 @@ namespace {
 
 constexpr size_t kTemplateCopy = 257;
 constexpr const char* kNumericRefusal = "Invalid character in numeric field";
+constexpr const char* kHexRefusal = "Hexadecimal characters only (0-9, A-F)";
 
 bool numeric_kind(unsigned char kind) { return kind <= 0x12; }
 bool digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
 bool alpha(unsigned char ch) { return std::isalpha(ch) != 0 || ch >= 0xC0; }
+bool hex_digit(unsigned char ch) { return digit(ch) || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); }
 bool edit_type(int16_t type) {
     return type == panel::kControlEdit || type == panel::kControlMultiLine || type == panel::kControlValidatedEdit;
 }
@@ -47,6 +52,16 @@ std::string_view field_text(FieldMessage& f) {
     return {buffer.data(), std::min(length, buffer.size() - 1)};
 }
 
+// A numeric field whose mask stores no sign (unsigned without a shown
+// plus) cannot keep a minus: it is refused as it is typed.
+bool minus_refused(FieldMessage& f, unsigned char ch) {
+    if (ch != '-' || !numeric_kind(f.c.format_kind) || f.c.mask_number == 0) return false;
+    std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
+    if (mask.size() < 2) return false;
+    const auto options = static_cast<uint16_t>((mask[0] << 8) | mask[1]);
+    return (options & numeric_option::kUnsigned) != 0 && (options & numeric_option::kShowPlus) == 0;
+}
+
 }  // namespace
 
 bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& locale, std::string_view templates,
@@ -71,6 +86,10 @@ bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& lo
     } else if (kind == 'C') {
         valid = alpha(ch) || digit(ch);
         refusal = "AlphaNumeric characters only (A-Z and 0-9)";
+    } else if (kind == 'H') {
+        // Two digits a byte, pairs set apart by blanks as the field shows them.
+        valid = hex_digit(ch) || ch == ' ';
+        refusal = kHexRefusal;
     }
     if (valid) refusal = {};
     return valid;
@@ -93,6 +112,11 @@ std::string template_characters(std::span<const unsigned char> record) {
 
 int significant_characters(unsigned char kind, std::string_view text) {
     int count = 0;
+    if (kind == 'H') {
+        // A hexadecimal field's length is in bytes, two digits each.
+        for (char c : text) count += hex_digit(static_cast<unsigned char>(c));
+        return count / 2;
+    }
     for (char c : text) {
         auto ch = static_cast<unsigned char>(c);
         if (kind == 'B') count += alpha(ch);
@@ -145,7 +169,9 @@ void character_check(FieldMessage& f) {
     std::string templates;
     if (f.c.format_kind == 'S' && f.c.mask_number != 0)
         templates = template_characters(mask_text(f.panel, f.c.mask_number));
-    if (ch >= 0x20 && !character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal)) {
+    if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal) ||
+                       minus_refused(f, ch))) {
+        if (refusal.empty()) refusal = kNumericRefusal;
         f.result = 0;
         set_error_text(f, refusal);
         beep(0);
@@ -155,6 +181,12 @@ void character_check(FieldMessage& f) {
         f.result = 0;
         return;
     }
+    // A hexadecimal field shows its digits in upper case: a lower-case
+    // digit is taken as the same digit.
+    if (f.c.format_kind == 'H' && ch >= 'a' && ch <= 'f') {
+        ch = static_cast<unsigned char>(upper(ch));
+        f.wparam = ch;
+    }
     if (f.global().typing_mode.bytes[0] == 'O' && ch != 0x08) overtype_step(f);
     field_default(f);
     if (f.c.option(11)) {
@@ -163,6 +195,50 @@ void character_check(FieldMessage& f) {
     }
     if (ch != 0x08 && ch != '\t' && ch != '\r' && (f.c.option(2) || !f.c.option(8) || f.c.option(9)))
         field_full_test(f);
+}
+
+void paste_check(FieldMessage& f) {
+    if (!f.usable() || !f.defined()) return field_default(f);
+    locate(f);
+    if (f.c.number == 0 || !edit_type(f.c.type()) ||
+        (static_cast<uint32_t>(win::GetWindowLongA(f.control, win::GWL_STYLE)) & win::ES_READONLY) != 0)
+        return field_default(f);
+    std::string text;
+    if (win::OpenClipboard(f.control)) {
+        if (win::HANDLE block = win::GetClipboardData(win::CF_TEXT)) {
+            const char* bytes = static_cast<const char*>(qvplat::address_pointer(win::GlobalLock(block)));
+            if (bytes != nullptr) text.assign(bytes, ::strnlen(bytes, win::GlobalSize(block)));
+            win::GlobalUnlock(block);
+        }
+        win::CloseClipboard();
+    }
+    // A single-line edit takes the first line only.
+    if (f.c.type() != panel::kControlMultiLine) text.resize(std::min(text.size(), text.find_first_of("\r\n")));
+    std::string templates;
+    if (f.c.format_kind == 'S' && f.c.mask_number != 0)
+        templates = template_characters(mask_text(f.panel, f.c.mask_number));
+    std::string_view refusal;
+    for (char c : text) {
+        auto ch = static_cast<unsigned char>(c);
+        if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal) ||
+                           minus_refused(f, ch))) {
+            if (refusal.empty()) refusal = kNumericRefusal;
+            // The paste is refused whole, as each of its characters would
+            // be refused when typed: nothing of it reaches the field. (The
+            // character is not traced: the field may be a password's.)
+            trace("Paste refused");
+            f.result = 0;
+            set_error_text(f, refusal);
+            beep(0);
+            return;
+        }
+    }
+    if (f.c.format_kind == 'H' && text.find_first_of("abcdef") != std::string::npos) {
+        for (char& c : text) c = upper(static_cast<unsigned char>(c));
+        f.result = ask_control(f, win::EM_REPLACESEL, 1, reinterpret_cast<win::LPARAM>(text.c_str()));
+        return;
+    }
+    field_default(f);
 }
 
 void field_full_test(FieldMessage& f) {

@@ -40,6 +40,11 @@ struct WindowState {
     char deferral = 0;
     std::map<int, ListViewKeys> list_view_keys;   // by entry number
     std::map<int, ImageRecord> images;            // by entry number
+    // The field a warning or refusal sends the focus back to, until the
+    // posted move arrives (0 none).
+    win::HWND focus_returning = 0;
+    // While that move is carried out: the control it takes the focus from.
+    win::HWND focus_undone = 0;
     // The masks of the mask table made ready for the fields' displays and
     // parses, by mask number (each checks the definition in use per call).
     masks::PreparedMask prepared_masks[256];

@@ -82,6 +82,25 @@ TEST(CobolEntry, TypedInputBecomesEventsValuesAndMarks) {
     EXPECT_NE(journal.find("\tbeep"), std::string::npos) << "the refused \"a\"";
 }
 
+// The amount takes a sign as typed (a numeric field of the panel is signed):
+// the example's item for it is signed, so a negative amount reaches the
+// program negative, never as its digits alone.
+TEST(CobolEntry, ANegativeAmountReachesTheProgramNegative) {
+    TempDir work, home;
+    write_entry_panels(work / "panels.bin");
+    std::string source = read_file(fs::path(QV_SOURCE_DIR) / "examples" / "fieldinput" / "entry.cob");
+    fs::path program = build_cobol(work.path(), "entryrun", source, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    fs::create_directories(home / "script");
+    write_file(home / "script" / "input", "text \"-5\"\nkey Tab\nsyscommand close\n");
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV", "\x01"}, {"QV_HEADLESS", "1"}},
+                      work.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::vector<std::string> lines = lines_starting(r.out, "EVENT ");
+    ASSERT_GE(lines.size(), 1u) << r.out;
+    EXPECT_EQ(lines[0].substr(0, 29), "EVENT  1001 AMOUNT -00005.00 ") << lines[0];
+}
+
 }  // namespace
 }  // namespace qvtest
 

@@ -1,5 +1,6 @@
 // The ENTRY panel of the field-input example (examples/fieldinput): a
-// masked numeric HOT amount (field 1), a date HOT when modified (2), an
+// numeric HOT amount with two decimals that takes a sign (field 1; the
+// program's item for it is signed), a date HOT when modified (2), an
 // upper-case code with autoskip and a context menu (3), a Y/N answer (4)
 // and a quantity 1-10 (5) checked against their value tables, a check box
 // (6), OK (event 77), and the menu File > Open (Ctrl+O, event 5) and Exit.

@@ -7,9 +7,12 @@
 
 #include <cstring>
 
+#include "qvplat/clipboard.h"
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
+#include "qvplat/property_sheet.h"
 #include "qvplat/registry.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
@@ -43,6 +46,7 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
         {'N', "09/-.", "a:", "Date characters only (0-9,/,-)"},
         {'B', "aZ", "1 -", "Alphabetic characters only (A-Z)"},
         {'C', "aZ09", " -.", "AlphaNumeric characters only (A-Z and 0-9)"},
+        {'H', "09AFaf ", "gG-x.", "Hexadecimal characters only (0-9, A-F)"},
         {'A', "a1 -.~", "", ""},
     };
     for (const Case& c : cases) {
@@ -78,7 +82,7 @@ TEST(TypedCharacters, SignificantCharactersByKind) {
         int count;
     };
     const Case cases[] = {{2, "-12.50", 4}, {'S', "(555) 123", 6}, {'N', "12/31/05", 6}, {'B', "ab1 c", 3},
-                          {'C', "ab1 -c", 4}, {'A', "ab 1", 4}};
+                          {'C', "ab1 -c", 4}, {'A', "ab 1", 4}, {'H', "0A 1b 2", 2}};
     for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text), c.count) << c.text;
 }
 
@@ -693,12 +697,105 @@ TEST_F(FieldInputTest, AClearedFieldStoresBlanksOrZerosByKind) {
     call(p, kActionDisplay);
     EXPECT_EQ(value(p, 1, 4), "    ");
     EXPECT_EQ(value(p, 2, 5), "00000");
-    EXPECT_EQ(value(p, 4, 4), "0   ");
+    EXPECT_EQ(value(p, 4, 4), "    ") << "an unformatted kind keeps a cleared field blank, as a template kind does";
+    call(p, kActionClose);
+}
+
+// Every value cut to its field is stored cut with the one warning, whatever
+// the kind; a minus the field cannot keep is refused as it is typed, and a
+// negative amount that reaches the field otherwise is refused with its own
+// words: the field keeps its value, never the amount made positive.
+TEST_F(FieldInputTest, OneRuleForEveryCutAndForASignTheFieldCannotKeep) {
+    PanelBuilder b("CUTS", kPanelPopup);
+    b.title({"Cuts"}).working_set(1).window(10, 10, 160, 90).fields(4);
+    int plain = b.add_mask(std::string("\x20\0\0\0\0\0\0\0", 8));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'X'});
+    b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 45, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 5, .format_kind = 2,
+                   .mask_number = static_cast<unsigned char>(plain)});
+    b.add_control({.type = kControlEdit, .field_number = 4, .x = 5, .y = 65, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[2], "00700", 5);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    struct Case {
+        int id;
+        const char* typed;
+        const char* stored;
+        const char* told;
+    };
+    const Case cases[] = {
+        {101, "abcdefgh", "abcd", "Warning:  Data exceeds field length, truncated..."},
+        {102, "abcdefgh", "abcd", "Warning:  Data exceeds field length, truncated..."},
+        {103, "-5", "00700", "Negative values are not allowed in this field"},
+        {103, "5", "00500", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        win::HWND field = win::GetDlgItem(p.window(), c.id);
+        win::SetFocus(field);
+        win::SetWindowTextA(field, c.typed);
+        qvplat::clear_message_box_journal();
+        win::SetFocus(win::GetDlgItem(p.window(), 104));
+        EXPECT_EQ(value(p, c.id - 100, std::strlen(c.stored)), c.stored);
+        std::string told;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) told = box.text;
+        EXPECT_EQ(told, c.told);
+    }
+    win::HWND amount = win::GetDlgItem(p.window(), 103);
+    win::SetFocus(amount);
+    win::SetWindowTextA(amount, "");
+    const int before = beeps();
+    win::SendMessageA(amount, win::WM_CHAR, '-', 0);
+    win::SendMessageA(amount, win::WM_CHAR, '8', 0);
+    EXPECT_EQ(shown(p, 103), "8") << "the minus is refused as it is typed";
+    EXPECT_EQ(beeps(), before + 1);
     call(p, kActionClose);
 }
 
 // Negative events of the window menu and of a control's context menu come
 // back as themselves, by the one rule of menu identifiers.
+// A command of identifier 100 or less without a window (no menu item of the
+// panel's, whose identifiers are their events + 10,000): on a popup it is
+// the event of that number; on a page of a property sheet it is the page's
+// own business and gives no event.
+TEST_F(FieldInputTest, ALowCommandIdentifierIsItsOwnEventAndNoneOnAPage) {
+    PanelBuilder b("LOW", kPanelPopup);
+    b.title({"Low"}).working_set(1).window(10, 10, 160, 60).fields(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    PanelBuilder s("PAGES", kPanelSheet);
+    s.title({"Pages"}).working_set(2).pages(1).fields(1).style(0).max_size(160, 80);
+    s.add_string(kStringPageTitle, {"Step 1"});
+    s.add_control({.type = kControlEdit, .page = 1, .field_number = 1, .x = 55, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+    Panel sheet{s.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    call(sheet, kActionDisplayReturn);
+    auto page = static_cast<win::HWND>(win::SendMessageA(sheet.window(), win::PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, 0u);
+    struct Case {
+        win::HWND window;
+        int16_t event;
+    };
+    for (const Case& c : {Case{p.window(), 50}, Case{page, 0}}) {
+        std::memset(&global().pending, 0, sizeof global().pending);
+        win::SendMessageA(c.window, win::WM_COMMAND, 50, 0);
+        EXPECT_EQ(global().pending.event.get(), c.event) << (c.window == page ? "page" : "popup");
+    }
+    std::memset(&global().pending, 0, sizeof global().pending);
+    call(sheet, kActionClose);
+    call(p, kActionClose);
+}
+
 TEST_F(FieldInputTest, NegativeMenuEventsComeBackAsThemselves) {
     PanelBuilder b("NEG", kPanelPopup);
     b.title({"Neg"}).working_set(1).window(10, 10, 160, 60).fields(1).own_menu(1);
@@ -722,6 +819,29 @@ TEST_F(FieldInputTest, NegativeMenuEventsComeBackAsThemselves) {
         call(p, kActionDisplay);
         EXPECT_EQ(p.event(), c.event) << c.steps;
     }
+    call(p, kActionClose);
+}
+
+// A control's context menu shows every item it is given: one without a
+// text, followed by its separator, is there to be chosen (by its
+// identifier, the event + 10,000).
+TEST_F(FieldInputTest, AControlContextMenuKeepsAnItemWithoutText) {
+    PanelBuilder b("BLANK", kPanelPopup);
+    b.title({"Blank"}).working_set(1).window(10, 10, 160, 60).fields(1);
+    int first = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = 1}, {"Cut"});
+    b.add_menu({.use_mark = '2', .level = 1, .event = 43, .flags = 0x0800, .owner_entry = 1}, {""});
+    b.add_menu({.use_mark = '2', .level = 1, .event = 42, .owner_entry = 1}, {"Paste"});
+    b.add_control({.type = kControlEdit, .field_number = 1, .menu_number = static_cast<int16_t>(first), .x = 5,
+                   .y = 5, .width = 60, .height = 12, .style = kTabStop | kBorder, .value_length = 4,
+                   .format_kind = 'A'});
+    Panel p{b.build()};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    answer_popup("10043");
+    script("rclick 101\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 43);
     call(p, kActionClose);
 }
 
@@ -1109,13 +1229,28 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
     win::SetFocus(win::GetDlgItem(p.window(), 102));
     EXPECT_EQ(value(p, 1, 2), "AB");
     // A zero byte is a byte like any other: it and the bytes after it are
-    // kept; a pair that is not two upper-case digits gives a zero byte.
-    for (const auto& [typed, stored] : {std::pair<const char*, std::string>{"00 42", std::string("\0B", 2)},
-                                        {"41 0a", std::string("A\0", 2)}}) {
+    // kept; digits are read in either case. A text that is not whole pairs
+    // of digits is never stored as zero bytes: the field keeps its value
+    // and the person is told; pairs past the field are cut with the warning.
+    struct HexCase {
+        const char* typed;
+        std::string stored;
+        const char* message;
+    };
+    const HexCase hex_cases[] = {{"00 42", std::string("\0B", 2), nullptr},
+                                 {"41 0a", "A\n", nullptr},
+                                 {"4", "A\n", "Hexadecimal digits only, two for each byte"},
+                                 {"41 zz", "A\n", "Hexadecimal digits only, two for each byte"},
+                                 {"41 42 43", "AB", "Warning:  Data exceeds field length, truncated..."}};
+    for (const HexCase& c : hex_cases) {
         win::SetFocus(win::GetDlgItem(p.window(), 101));
-        win::SetWindowTextA(win::GetDlgItem(p.window(), 101), typed);
+        win::SetWindowTextA(win::GetDlgItem(p.window(), 101), c.typed);
+        qvplat::clear_message_box_journal();
         win::SetFocus(win::GetDlgItem(p.window(), 102));
-        EXPECT_EQ(value(p, 1, 2), stored) << typed;
+        EXPECT_EQ(value(p, 1, 2), c.stored) << c.typed;
+        std::string told;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) told = box.text;
+        EXPECT_EQ(told, c.message ? c.message : "") << c.typed;
     }
     win::SetWindowTextA(win::GetDlgItem(p.window(), 102), "abcdefgh");
     qvplat::clear_message_box_journal();
@@ -1126,6 +1261,90 @@ TEST_F(FieldInputTest, HexFieldsAndTheTruncationWarning) {
         warned |= box.text == "Warning:  Data exceeds field length, truncated...";
     EXPECT_TRUE(warned);
     call(p, kActionClose);
+}
+
+// A paste passes the check of typed characters: a text with one character
+// the field refuses is refused whole, with the refusal text and a beep, and
+// the field keeps what it held; a text the field takes goes in.
+TEST_F(FieldInputTest, APasteIsCheckedAsTypingIs) {
+    auto put_clipboard = [](const std::string& text) {
+        ASSERT_TRUE(win::OpenClipboard(0));
+        win::EmptyClipboard();
+        win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<uint32_t>(text.size() + 1));
+        std::memcpy(qvplat::address_pointer(block), text.c_str(), text.size() + 1);
+        win::SetClipboardData(win::CF_TEXT, block);
+        win::CloseClipboard();
+    };
+    PanelBuilder b("PASTE", kPanelPopup);
+    b.title({"Paste"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'B'});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "old   ", 6);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HWND alpha = win::GetDlgItem(p.window(), 101);
+    put_clipboard("x1y2");
+    win::SetFocus(alpha);
+    const int before = beeps();
+    win::SendMessageA(alpha, win::WM_CHAR, 0x16, 0);
+    EXPECT_EQ(shown(p, 101), "old") << "nothing of a refused paste reaches the field";
+    EXPECT_EQ(beeps(), before + 1);
+    put_clipboard("xy");
+    win::SendMessageA(alpha, win::WM_CHAR, 0x16, 0);
+    EXPECT_EQ(shown(p, 101), "xy");
+    win::SetFocus(win::GetDlgItem(p.window(), 102));
+    EXPECT_EQ(value(p, 1, 6), "xy    ");
+    call(p, kActionClose);
+}
+
+// A warning shown in a box sends the focus back to the field just left (HOT
+// fields without autoskip, a popup without a status bar). The
+// Tab that was on its way to the next field is undone by the run time, not
+// by the person: the next field gives no HOT event for it, and the next
+// event is the person's next action. Cut values of a masked and of a plain
+// field alike.
+TEST_F(FieldInputTest, AWarningBoxSendsTheFocusBackWithoutAnEventOfTheNextField) {
+    struct Case {
+        const char* name;
+        unsigned char kind;
+        bool masked;
+        const char* stored;
+    };
+    const Case cases[] = {{"digits through a mask", '9', true, "1234"}, {"characters without a mask", 'A', false, "1234"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PanelBuilder b("WARN", kPanelPopup);
+        b.title({"Warn"}).working_set(1).window(10, 10, 160, 80).fields(2);
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        int mask = k.masked ? b.add_mask(std::string("\0" "###-##", 7)) : 0;
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = k.kind,
+                       .mask_number = static_cast<unsigned char>(mask), .options = 0x8000 | 0x0080});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000 | 0x0080});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel p{b.build()};
+        Panel main = main_panel();
+        start_over_with(main, p);
+        script("text \"123456\"\nkey Tab\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 1001);
+        EXPECT_EQ(value(p, 1, 4), k.stored);
+        bool warned = false;
+        for (const qvplat::MessageBoxEntry& box : qvplat::read_box_journal())
+            warned |= box.text == "Warning:  Data exceeds field length, truncated...";
+        EXPECT_TRUE(warned);
+        script("click 103\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77) << "the click on OK, not a HOT event of the field the Tab was undone for";
+        call(p, kActionClose);
+    }
 }
 
 // An amount keeps as many decimals as its field: a digit typed past them is

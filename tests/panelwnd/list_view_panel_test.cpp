@@ -367,9 +367,13 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     script("click " + item_point(list, 4) + "\nwait 600\ntext \"Dropped\"\nkey Esc\n");
     run(o, program);
     EXPECT_EQ(cell_text(list, 4, 0), "Renamed") << "Escape keeps the old label";
+    // The label's edit takes no more than its column holds: what fits is
+    // kept and given to the program, never the whole label thrown away.
     script("click " + item_point(list, 4) + "\nwait 600\ntext \"Far too long for it\"\nkey Enter\n");
-    run(o, program);
-    EXPECT_EQ(cell_text(list, 4, 0), "Renamed") << "a label the column cannot hold is refused";
+    call(o.panel, kActionDisplay);
+    EXPECT_EQ(o.panel.event(), 502);
+    EXPECT_EQ(o.text(x.selected_value(), kName), "Far too lo");
+    EXPECT_EQ(cell_text(list, 4, 0), "Far too lo");
     for (int n = 1; n <= 2; ++n) EXPECT_EQ(cell(n).validation_error.get(), 0u) << "no validation error left behind";
 
     // A header click gives the column's event.
@@ -681,6 +685,9 @@ TEST_F(ListViewPanelTest, UncachedItemsAndRefusedLabelsGiveNoEvent) {
             << c.text;
     }
     EXPECT_EQ(cell(1).validation_error.get(), 0u) << "a refused label leaves no validation error";
+    bool told = false;
+    for (const qvplat::MessageBoxEntry& box : qvplat::read_box_journal()) told |= box.text == "Invalid date or time";
+    EXPECT_TRUE(told) << "a refused label is refused with a word";
     win::GlobalFree(block);
 
     // An uncached item at the top of the list: the top-of-list key is NUL.

@@ -220,6 +220,28 @@ inline Panel picks_panel() {
     return {p};
 }
 
+// KINDS: fields a person types and pastes into: a plain text (field 1, id
+// 101, focused when shown), an alphabetic field (2, id 102), an amount with
+// two decimals (3, id 103), a hexadecimal field of three bytes (4, id 104)
+// and the push button OK (77, id 105).
+inline Panel kinds_panel() {
+    PanelBuilder b("KINDS", kPanelPopup);
+    b.title({"Kinds"}).working_set(1).window(10, 10, 220, 110).fields(4);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 28, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'B'});
+    b.add_control({.type = kControlEdit, .field_number = 3, .x = 10, .y = 46, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2});
+    b.add_control({.type = kControlEdit, .field_number = 4, .x = 10, .y = 64, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 3, .format_kind = 'H'});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 110, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    return {b.build()};
+}
+
 // What the program gets with an event: a control's field in Panel-4, the
 // page states of a sheet in Panel-1 ("." for an inactive page), the
 // selection's from-key and to-key of the list view in its exchange area, the
@@ -462,6 +484,23 @@ inline const ActCase kCases[] = {
      "click 104@3,6\nkey Right\ndblclick %104.0\ndblclick %104.0\nclick 105\n", {{77, Value{4, "20240105"}}}},
     {"date picker's down arrow clicked quickly", picks_panel,
      "click 104@3,6\nkey Right\nkey Right\ndblclick %104.1\nclick 105\n", {{77, Value{4, "20220101"}}}},
+    // Typing and pasting into fields of every checking kind: what a field
+    // refuses is refused as it comes (a paste whole), never dropped or
+    // turned into something else when the field is left; a hexadecimal
+    // field takes its digits in either case, as upper-case digits.
+    {"hexadecimal field typed: other characters refused, lower-case digits taken", kinds_panel,
+     "key Tab\nkey Tab\nkey Tab\ntext \"0a 1Bzz 2c\"\nclick 105\n", {{77, Value{4, "\x0A\x1B\x2C"}}}},
+    {"alphabetic field: a paste with digits refused, then typed", kinds_panel,
+     "text \"x1y2\"\nkey Shift+Home\nkey Ctrl+C\nkey Tab\nkey Ctrl+V\ntext \"ab\"\nclick 105\n",
+     {{77, Value{2, "ab    "}}}},
+    {"alphabetic field: a paste of letters taken", kinds_panel,
+     "text \"xy\"\nkey Shift+Home\nkey Ctrl+C\nkey Tab\nkey Ctrl+V\nclick 105\n", {{77, Value{2, "xy    "}}}},
+    {"amount: a paste with a letter refused, then typed", kinds_panel,
+     "text \"1x\"\nkey Shift+Home\nkey Ctrl+C\nkey Tab\nkey Tab\nkey Ctrl+V\ntext \"5\"\nclick 105\n",
+     {{77, Value{3, "0000500"}}}},
+    {"hexadecimal field: a paste of lower-case digits taken", kinds_panel,
+     "text \"0a ff\"\nkey Shift+Home\nkey Ctrl+C\nkey Tab\nkey Tab\nkey Tab\nkey Ctrl+V\nclick 105\n",
+     {{77, Value{4, "\x0A\xFF"}}}},
 };
 
 // How the person's steps reach the panel: the script's steps before the

@@ -543,7 +543,8 @@ TEST_F(PanelWindowTest, FieldColoursAnswerTheControlColourMessages) {
 
 // Controls with only a designed foreground colour keep their system look
 // behind it: an edit and an output-only field (the look of an input field)
-// the window colour, a push button the button face; each in its text colour.
+// the window colour, a push button the button face, an output-only check
+// box the panel itself; each in its text colour.
 TEST_F(PanelWindowTest, ControlsWithOnlyAForegroundColourKeepTheirSystemBackground) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
@@ -554,7 +555,11 @@ TEST_F(PanelWindowTest, ControlsWithOnlyAForegroundColourKeepTheirSystemBackgrou
     b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 20, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 6, .colour1 = 61, .format_kind = 'A'});
     b.add_control({.type = kControlPushButton, .x = 5, .y = 35, .width = 40, .height = 14, .colour1 = 61}, {"Go"});
+    b.add_control({.type = kControlCheckBox, .field_number = 3, .x = 5, .y = 50, .width = 60, .height = 12,
+                   .style = 3, .value_length = 1, .colour1 = 61, .options = 0x0008},
+                  {"Shown"});
     Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[3], "1", 1);
     call(p, kActionDisplayReturn);
     struct Case {
         int id;
@@ -575,6 +580,15 @@ TEST_F(PanelWindowTest, ControlsWithOnlyAForegroundColourKeepTheirSystemBackgrou
         EXPECT_EQ(win::SetTextColor(dc, 1), 0x000000FFu) << c.id << ": palette colour 61, red";
         win::DeleteDC(dc);
     }
+    // An output-only check box has no input field's look to keep: its text
+    // stands on the panel behind it (hollow brush, transparent), in its colour.
+    win::HDC dc = win::CreateCompatibleDC(0);
+    auto brush = static_cast<uint32_t>(
+        win::SendMessageA(p.window(), 0x0138, dc, static_cast<win::LPARAM>(win::GetDlgItem(p.window(), 104))));
+    EXPECT_EQ(brush, static_cast<uint32_t>(win::GetStockObject(5)));
+    EXPECT_EQ(win::SetBkMode(dc, 2), 1) << "transparent";
+    EXPECT_EQ(win::SetTextColor(dc, 1), 0x000000FFu);
+    win::DeleteDC(dc);
     call(p, kActionClose);
 }
 

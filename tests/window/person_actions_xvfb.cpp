@@ -4,10 +4,15 @@
 // last ones typed ahead are taken while the program waits in its first
 // call; those typed ahead while it is busy after it, before its next. Run
 // by ctest on a virtual X server (QV_TEST_XVFB=1); skipped anywhere else.
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "qvplat/ui_journal.h"
 
 #include "tests/panelwnd/one_action_table.h"
 #include "tests/window/person_display.h"
@@ -152,6 +157,69 @@ TEST_F(PersonActionTable, EachActionGivesItsEventOnceInTurn) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     PersonAtDisplay person(home_.path());
     run_table(person);
+}
+
+// A cut value warned in a box: the person answers the box, and the focus
+// goes back to the field the Tab left. The click that follows is the next
+// event, not a HOT event of the field the Tab had reached (whose focus the
+// run time took back, not the person).
+TEST_F(PersonActionTable, AWarningBoxAnsweredThenAClickGivesTheClicksEvent) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    PanelBuilder b("WARN", kPanelPopup);
+    b.title({"Warn"}).working_set(1).window(10, 10, 160, 80).fields(2);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int mask = b.add_mask(std::string("\0" "###-##", 7));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = '9',
+                   .mask_number = static_cast<unsigned char>(mask), .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel main = main_panel();
+    Panel p{b.build()};
+    start_over_with(main, p);
+    const std::filesystem::path home = home_.path();
+    // The box comes up inside the program's call; the person answers it once it shows.
+    auto box_shown = [] {
+        for (const std::string& line : qvplat::read_ui_journal())
+            if (line.find("\tshow\t") != std::string::npos && line.find("#32770\tError!") != std::string::npos)
+                return true;
+        return false;
+    };
+    // The call that the Tab ends: once the box is answered its event is
+    // due; should none come, a click on OK ends the call (and the test fails
+    // on the event) rather than leave the program waiting.
+    std::atomic<bool> returned{false};
+    const Steps click = click_at(on_screen(win::GetDlgItem(p.window(), 103)));
+    auto typing = std::async(std::launch::async, [home, box_shown, click, &returned] {
+        RunResult typed = on_display(keys({"1", "2", "3", "4", "5", "6", "Tab"}), home);
+        if (typed.exit_code != 0) return typed;
+        auto until = std::chrono::steady_clock::now() + kHandledWithin;
+        while (!box_shown() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunResult answered = on_display(keys({"Return"}), home);
+        until = std::chrono::steady_clock::now() + kHandledWithin;
+        while (!returned && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!returned) on_display(click, home);
+        return answered;
+    });
+    call(p, kActionDisplay);
+    returned = true;
+    ASSERT_EQ(typing.wait_for(kXdotoolBound), std::future_status::ready);
+    const RunResult typed = typing.get();
+    EXPECT_EQ(typed.exit_code, 0) << typed.err;
+    EXPECT_TRUE(box_shown());
+    EXPECT_EQ(p.event(), 1001) << "the HOT event of the field the person left";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 4), "1234");
+    auto clicking = std::async(std::launch::async, [home, click] { return on_display(click, home); });
+    call(p, kActionDisplay);
+    ASSERT_EQ(clicking.wait_for(kXdotoolBound), std::future_status::ready);
+    EXPECT_EQ(clicking.get().exit_code, 0);
+    EXPECT_EQ(p.event(), 77) << "the click on OK, not a HOT event of the field the Tab was undone for";
+    call(p, kActionClose);
 }
 
 }  // namespace
