@@ -414,6 +414,12 @@ const char* const kCases[] = {
     // Final totals of a data item that a group footing also totals: taken
     // from the footing's counter only where that gives the same totals.
     "rolled_totals",
+    // Debugging lines in the RD, in a group and holding a GENERATE: comments
+    // without WITH DEBUGGING MODE, source lines with it (kVariants).
+    "debug_lines", "debug_lines_mode",
+    // LINE-COUNTER and PAGE-COUNTER in SUM terms (of the report itself and
+    // of another report), in subscripts and among FUNCTION arguments.
+    "register_operands",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -428,6 +434,7 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    {"debug_lines_mode", "debug_lines", "SOURCE-COMPUTER. LINUX.", "SOURCE-COMPUTER. LINUX WITH DEBUGGING MODE."},
     // The same with a major control longer than the program's own copies
     // of the last break's values: every test goes to the routines.
     {"control_size_changes_long", "control_size_changes", "W-M      PIC X VALUE", "W-M      PIC X(70) VALUE",
