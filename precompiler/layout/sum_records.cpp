@@ -56,8 +56,9 @@ void Phase::fill_common_sum_fields(SumRecord& s, const EntryRecord& e, int16_t e
 void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
     e.entry_code_switch = '1';
     SumRecord s{};
-    s.integer_digits.set(e.value_form != '0' ? int16_t(ew.picture.integer_digits) : int16_t(0));
-    s.decimal_digits.set(e.value_form != '0' ? int16_t(ew.picture.decimal_digits) : int16_t(0));
+    // The counter holds the value the picture holds, its P scaling included.
+    s.integer_digits.set(e.value_form != '0' ? int16_t(ew.picture.value_integer_digits) : int16_t(0));
+    s.decimal_digits.set(e.value_form != '0' ? int16_t(ew.picture.value_decimal_digits) : int16_t(0));
     s.function_count.set(e.function_count.get());
     fill_common_sum_fields(s, e, entry_no);
     s.content_kind = ew.sum_counter ? '3' : e.content_kind;

@@ -420,6 +420,8 @@ const char* const kCases[] = {
     // LINE-COUNTER and PAGE-COUNTER in SUM terms (of the report itself and
     // of another report), in subscripts and among FUNCTION arguments.
     "register_operands",
+    // SUM entries whose PICTURE scales with P, at either end.
+    "scaled_sums",
 };
 
 // Cases made from another case's source with one clause changed: the same
