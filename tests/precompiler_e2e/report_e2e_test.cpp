@@ -415,8 +415,9 @@ const char* const kCases[] = {
     // from the footing's counter only where that gives the same totals.
     "rolled_totals",
     // Debugging lines in the RD, in a group and holding a GENERATE: comments
-    // without WITH DEBUGGING MODE, source lines with it (kVariants).
-    "debug_lines", "debug_lines_mode",
+    // without WITH DEBUGGING MODE (also beside a literal holding those
+    // words), source lines with it (kVariants).
+    "debug_lines", "debug_lines_mode", "debug_lines_literal",
     // LINE-COUNTER and PAGE-COUNTER in SUM terms (of the report itself and
     // of another report), in subscripts and among FUNCTION arguments.
     "register_operands",
@@ -437,6 +438,8 @@ struct Variant {
 };
 const Variant kVariants[] = {
     {"debug_lines_mode", "debug_lines", "SOURCE-COMPUTER. LINUX.", "SOURCE-COMPUTER. LINUX WITH DEBUGGING MODE."},
+    {"debug_lines_literal", "debug_lines", "PIC 9 VALUE 0.\n",
+     "PIC 9 VALUE 0.\n       01  W-NOTE       PIC X(14) VALUE \"DEBUGGING MODE\".\n", nullptr, nullptr, "debug_lines"},
     // The same with a major control longer than the program's own copies
     // of the last break's values: every test goes to the routines.
     {"control_size_changes_long", "control_size_changes", "W-M      PIC X VALUE", "W-M      PIC X(70) VALUE",

@@ -23,11 +23,13 @@ constexpr char kBlankLine[257] =
     "                                                                                                                                ";
 
 // Whether the program text of columns `from` to `to` holds the word
-// DEBUGGING outside literals, not after FOR: the WITH DEBUGGING MODE of the
-// SOURCE-COMPUTER paragraph, not a USE FOR DEBUGGING.
+// DEBUGGING outside literals, not after FOR and followed by MODE or by the
+// end of the line: the WITH DEBUGGING MODE of the SOURCE-COMPUTER
+// paragraph, not a USE FOR DEBUGGING nor a word of a comment entry.
 bool names_debugging_mode(const char* line, int from, int to) {
     auto word_char = [](char c) { return is_alnum(c) || c == '-'; };
     std::string previous, word;
+    bool pending = false;  // DEBUGGING met, the word after it not yet
     char quote = ' ';
     for (int c = from; c <= to + 1; ++c) {
         char ch = c <= to ? at(line, c) : ' ';
@@ -40,13 +42,17 @@ bool names_debugging_mode(const char* line, int from, int to) {
             continue;
         }
         if (!word.empty()) {
-            if (word == "DEBUGGING" && previous != "FOR") return true;
+            if (pending) return word == "MODE";
+            pending = word == "DEBUGGING" && previous != "FOR";
             previous = word;
             word.clear();
         }
-        if (ch == '"' || ch == '\'') quote = ch;
+        if (ch == '"' || ch == '\'') {
+            if (pending) return false;
+            quote = ch;
+        }
     }
-    return false;
+    return pending;
 }
 
 bool all_blank(const char* line, int from, int to) {
