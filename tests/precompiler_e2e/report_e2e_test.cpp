@@ -423,6 +423,8 @@ const char* const kCases[] = {
     "register_operands",
     // SUM entries whose PICTURE scales with P, at either end.
     "scaled_sums",
+    // SUM entries whose PICTURE holds more than 18 digits.
+    "wide_sum_pictures",
 };
 
 // Cases made from another case's source with one clause changed: the same
