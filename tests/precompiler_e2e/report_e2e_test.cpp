@@ -425,6 +425,8 @@ const char* const kCases[] = {
     "scaled_sums",
     // SUM entries whose PICTURE holds more than 18 digits.
     "wide_sum_pictures",
+    // SUM terms over data items wider than a generated counter starts.
+    "wide_sum_terms",
 };
 
 // Cases made from another case's source with one clause changed: the same
