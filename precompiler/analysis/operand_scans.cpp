@@ -308,6 +308,7 @@ void ReportAnalysis::skip_function_reference() {
             op_.error = depth != 0 || op_.error;
             return;
         }
+        note_inner_counter();
         consume();
         ++op_.tokens;
         if (code_ == 0 && token_ == "(") ++depth;

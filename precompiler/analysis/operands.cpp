@@ -70,6 +70,15 @@ bool ReportAnalysis::identifier_operand(bool continuing) {
     return !op_.error;
 }
 
+// PAGE-COUNTER or LINE-COUNTER in hand inside an operand (a subscript, a
+// FUNCTION argument): the operand writer renames it there too, so the
+// operand is written token by token.
+void ReportAnalysis::note_inner_counter() {
+    if (token_ != "PAGE-COUNTER" && token_ != "LINE-COUNTER") return;
+    if (op_.special == special_register::kNone) op_.special = special_register::kCounter;
+    if (token_ == "LINE-COUNTER" && in_group_) tcb_->entries.record.line_counter_used = '1';
+}
+
 // A token that no operand took is passed over and counted, unless it is a
 // reserved word (a clause word, the period) or ends the report description.
 void ReportAnalysis::take_stray_token() {
@@ -112,6 +121,7 @@ void ReportAnalysis::identifier_tail() {
                 colon = token_ == ":";
                 break;
             }
+            note_inner_counter();
             control_reference_check(true);
             ++inside;
             consume();

@@ -139,6 +139,7 @@ private:
     bool end_lone_part(LonePart& part, bool related);
     void condition_diagnostic();
     void skip_function_reference();
+    void note_inner_counter();
     bool source_expression();
     void sum_term(bool count);
     int operand_digits(const std::string& word, bool literal) const;

@@ -278,7 +278,13 @@ int ReportAnalysis::capture_sum_operands(int remaining) {
         tcb_->sum_operand_text.set(static_cast<int32_t>(ch_->capture(static_cast<uint32_t>(tcb_->sum_operand_text.get()))));
         ch_->copy(0);
         ch_->begin_line();
-        if (f.operand_tokens.get() > 0) ch_->copy(f.operand_tokens.get());
+        // A term operand naming a special register (SUM LINE-COUNTER, SUM
+        // PAGE-COUNTER IN r) is written under the register's generated name,
+        // as the rest of the expression is: the addition is made from it.
+        if (f.operand_tokens.get() > 0) {
+            if (op_.special == special_register::kNone) ch_->copy(f.operand_tokens.get());
+            else copy_operand_tokens(f.operand_tokens.get());
+        }
         remaining -= f.operand_tokens.get();
         ch_->append_template("?");
         if (f.upon_tokens.get() > 0) {

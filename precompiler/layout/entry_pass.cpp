@@ -103,7 +103,8 @@ void Phase::entry_pass() {
 
     if (e.picture.get() == 0 || e.picture.get() == 1) {
         ew.picture = PictureCounts{};
-        if (e.value_form != '0') ew.picture.integer_digits = e.longest_literal.get();
+        if (e.value_form != '0')
+            ew.picture.integer_digits = ew.picture.value_integer_digits = e.longest_literal.get();
     } else if (e.longest_literal.get() == 0) {
         analyse_picture(e);
     } else {

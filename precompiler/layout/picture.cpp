@@ -2,6 +2,7 @@
 // positions, floating runs and the validity rules of report pictures.
 #include "precompiler/layout/picture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -154,6 +155,11 @@ private:
             decimal_point();
         } else if (c == 'P') {
             other_symbol_ = true;
+            // No print position; a scaling position of the value: before
+            // any digit (or after V) it is a decimal place, after the
+            // digits an integer one.
+            if (decimal_point_ || integers_ + decimals_ == 0) leading_scale_ += n;
+            else trailing_scale_ += n;
         } else {
             insertions_ += n;  // B, 0, / and the like
             other_symbol_ = true;
@@ -197,6 +203,14 @@ private:
         r_.size = int32_t(size);
         r_.integer_digits = int32_t(integers_);
         r_.decimal_digits = int32_t(decimals_);
+        if (leading_scale_ > 0) {
+            // PP99 and VPP99: every digit lies right of the scaling places.
+            r_.value_integer_digits = 0;
+            r_.value_decimal_digits = int32_t(std::min<int64_t>(integers_ + decimals_ + leading_scale_, kLargestPictureSize));
+        } else {
+            r_.value_integer_digits = int32_t(std::min<int64_t>(integers_ + trailing_scale_, kLargestPictureSize));
+            r_.value_decimal_digits = int32_t(decimals_);
+        }
         r_.floating = int32_t(floating_);
         r_.slack = int32_t(slack_);
     }
@@ -206,6 +220,7 @@ private:
     size_t i_ = 0;
     PictureCounts r_;
     int64_t alphanumeric_ = 0, integers_ = 0, decimals_ = 0, insertions_ = 0, floating_ = 0, slack_ = 0;
+    int64_t leading_scale_ = 0, trailing_scale_ = 0;
     bool decimal_point_ = false, sign_counted_ = false, numeric_ = false, edited_ = false;
     bool other_symbol_ = false, floating_open_ = false, floating_next_ = false;
 };

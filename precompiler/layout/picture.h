@@ -23,6 +23,10 @@ struct PictureCounts {
     int32_t size = 0;          // print positions
     int32_t integer_digits = 0;
     int32_t decimal_digits = 0;
+    // The digits of the value the picture holds, its P positions included:
+    // 9(3)PP holds five integer digits, PP99 and VPP99 four decimal ones.
+    int32_t value_integer_digits = 0;
+    int32_t value_decimal_digits = 0;
     int32_t floating = 0;      // positions that may be left out at run time
     int32_t slack = 0;         // the largest floating run
     int32_t runs = 0;          // symbol runs

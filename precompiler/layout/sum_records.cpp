@@ -56,8 +56,9 @@ void Phase::fill_common_sum_fields(SumRecord& s, const EntryRecord& e, int16_t e
 void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
     e.entry_code_switch = '1';
     SumRecord s{};
-    s.integer_digits.set(e.value_form != '0' ? int16_t(ew.picture.integer_digits) : int16_t(0));
-    s.decimal_digits.set(e.value_form != '0' ? int16_t(ew.picture.decimal_digits) : int16_t(0));
+    // The counter holds the value the picture holds, its P scaling included.
+    s.integer_digits.set(e.value_form != '0' ? int16_t(ew.picture.value_integer_digits) : int16_t(0));
+    s.decimal_digits.set(e.value_form != '0' ? int16_t(ew.picture.value_decimal_digits) : int16_t(0));
     s.function_count.set(e.function_count.get());
     fill_common_sum_fields(s, e, entry_no);
     s.content_kind = ew.sum_counter ? '3' : e.content_kind;
@@ -95,6 +96,23 @@ void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
     group.sum_count.set(int16_t(group.sum_count.get() + 1));
 }
 
+namespace {
+
+// A counter made for a SUM term starts with 12 integer and 6 decimal digits;
+// an operand known to hold more integer digits than that widens it: three
+// more for the additions, 18 at most, the decimal digits giving way. Such a
+// total lost its high-order digits without a size error.
+void make_room(SumRecord& s, int16_t digits) {
+    constexpr int kMost = 18;
+    if (digits <= s.integer_digits.get()) return;
+    const int wanted = std::min(kMost, digits + 3);
+    if (wanted <= s.integer_digits.get()) return;
+    s.integer_digits.set(int16_t(wanted));
+    s.decimal_digits.set(int16_t(std::min<int>(s.decimal_digits.get(), kMost - wanted)));
+}
+
+}  // namespace
+
 void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
     const int16_t first = e.functions_before.get();
     const int16_t count = e.function_count.get();
@@ -119,6 +137,7 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
         if (!starts) {
             SumRecord& last = sums.read(sums.count());
             last.function_count.set(int16_t(last.function_count.get() + 1));
+            make_room(last, f.operand_digits.get());
             sums.write_back();
             continue;
         }
@@ -131,6 +150,7 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
         fill_common_sum_fields(s, e, entry_no);
         s.integer_digits.set(12);
         s.decimal_digits.set(6);
+        make_room(s, f.operand_digits.get());
         s.function_count.set(1);
         s.owner_number.set(group_no);
         s.content_kind = '3';

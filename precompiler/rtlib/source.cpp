@@ -125,7 +125,7 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             // Not program text: a comment line from column 7.
             std::string_view comment = program;
             while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
-            char mark = indicator == '/' ? '/' : '*';
+            char mark = indicator == '/' ? '/' : indicator == 'D' || indicator == 'd' ? indicator : '*';
             if (comment.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
             body.assign(1, mark);
             if (!comment.empty()) body.append(column > 8 ? size_t(column - 8) : 0, ' ').append(comment);

@@ -465,6 +465,19 @@ const char* const kCases[] = {
     // without, the count within and past the maximum): each follows the
     // last occurrence printed.
     "relative_after_depending",
+    // Debugging lines in the RD, in a group and holding a GENERATE: comments
+    // without WITH DEBUGGING MODE (also beside a literal holding those
+    // words), source lines with it (kVariants).
+    "debug_lines", "debug_lines_mode", "debug_lines_literal",
+    // LINE-COUNTER and PAGE-COUNTER in SUM terms (of the report itself and
+    // of another report), in subscripts and among FUNCTION arguments.
+    "register_operands",
+    // SUM entries whose PICTURE scales with P, at either end.
+    "scaled_sums",
+    // SUM entries whose PICTURE holds more than 18 digits.
+    "wide_sum_pictures",
+    // SUM terms over data items wider than a generated counter starts.
+    "wide_sum_terms",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -505,6 +518,9 @@ const Variant kVariants[] = {
      "           02  LINE PLUS 1 PRESENT JUST AFTER NEW PAGE.\n"
      "               03  COLUMN 1 PIC X VALUE \"J\".\n"
      "               03  COLUMN 3 PIC 999 SUM W-N UPON D-ROW.\n"},
+    {"debug_lines_mode", "debug_lines", "SOURCE-COMPUTER. LINUX.", "SOURCE-COMPUTER. LINUX WITH DEBUGGING MODE."},
+    {"debug_lines_literal", "debug_lines", "PIC 9 VALUE 0.\n",
+     "PIC 9 VALUE 0.\n       01  W-NOTE       PIC X(14) VALUE \"DEBUGGING MODE\".\n", nullptr, nullptr, "debug_lines"},
     // The same with a major control longer than the program's own copies
     // of the last break's values: every test goes to the routines.
     {"control_size_changes_long", "control_size_changes", "W-M      PIC X VALUE", "W-M      PIC X(70) VALUE",

@@ -12,6 +12,10 @@
 
 namespace ybrw::data {
 
+namespace {
+constexpr int kMostCounterDigits = 18;
+}  // namespace
+
 // The bytes of the filler a counter of `total` digits is laid over, so that
 // it takes the room the run-time routines count for it (binary digit limit
 // L: above L - 1 digits 8 bytes, below 4 digits 2, else 4); 0 = no filler.
@@ -521,7 +525,11 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
     if (second) {
         more("%U%GSOI%P S9(4) %C SYNC");
     } else {
-        int total = s.integer_digits.get() + s.decimal_digits.get();
+        // A binary counter holds at most 18 digits: a wider picture keeps its
+        // integer digits first (a total past them is a size error).
+        const int integers = std::min<int>(s.integer_digits.get(), kMostCounterDigits);
+        const int decimals = std::min<int>(s.decimal_digits.get(), kMostCounterDigits - integers);
+        int total = integers + decimals;
         int match = match_size(total);
         size = std::max(match, binary_bytes(std::max(total, 1)));
         bool dimensioned = !dimensions.empty();
@@ -554,14 +562,14 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
         ch_.set_line_from_record(s.sum_line.bytes);
         ch_.call(ybstm::kBeginLine);
         more("%P S");
-        if (s.integer_digits.get() != 0) {
+        if (integers != 0) {
             more("9(");
-            number(s.integer_digits.get());
+            number(integers);
             more(")");
         }
-        if (s.decimal_digits.get() != 0) {
+        if (decimals != 0) {
             more("V9(");
-            number(s.decimal_digits.get());
+            number(decimals);
             more(")");
         }
         if (total == 0) more("9");

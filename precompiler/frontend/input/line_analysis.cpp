@@ -22,6 +22,39 @@ constexpr char kBlankLine[257] =
     "                                                                                                                                "
     "                                                                                                                                ";
 
+// Whether the program text of columns `from` to `to` holds the word
+// DEBUGGING outside literals, not after FOR and followed by MODE or by the
+// end of the line: the WITH DEBUGGING MODE of the SOURCE-COMPUTER
+// paragraph, not a USE FOR DEBUGGING nor a word of a comment entry.
+bool names_debugging_mode(const char* line, int from, int to) {
+    auto word_char = [](char c) { return is_alnum(c) || c == '-'; };
+    std::string previous, word;
+    bool pending = false;  // DEBUGGING met, the word after it not yet
+    char quote = ' ';
+    for (int c = from; c <= to + 1; ++c) {
+        char ch = c <= to ? at(line, c) : ' ';
+        if (quote != ' ') {
+            if (ch == quote) quote = ' ';
+            continue;
+        }
+        if (word_char(ch)) {
+            if (word.size() < 16) word.push_back(upper(ch));
+            continue;
+        }
+        if (!word.empty()) {
+            if (pending) return word == "MODE";
+            pending = word == "DEBUGGING" && previous != "FOR";
+            previous = word;
+            word.clear();
+        }
+        if (ch == '"' || ch == '\'') {
+            if (pending) return false;
+            quote = ch;
+        }
+    }
+    return pending;
+}
+
 bool all_blank(const char* line, int from, int to) {
     if (from >= 1 && to <= 256 && from <= to) return std::memcmp(line + from - 1, kBlankLine, size_t(to - from + 1)) == 0;
     for (int c = from; c <= to; ++c)
@@ -44,6 +77,7 @@ void LineAnalyser::reset() {
     quote_at_margin_ = ' ';
     member_indicator = ' ';
     code_line_seen_ = false;
+    debugging_mode_ = false;
 }
 
 // ------------------------------------------------------------ directives
@@ -338,6 +372,10 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         if (f1 == '*' && f2 == '>') {
             rec.exclusion = kExclComment;
             whole_line = true;
+        } else if (fixed && upper(at(line, 7)) == 'D' && !debugging_mode_) {
+            // A debugging line outside WITH DEBUGGING MODE is a comment, as
+            // the compiler takes it; it keeps its "D" in the output.
+            if (rec.exclusion == 0) rec.exclusion = kExclComment;
         } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
                                             is_digit(at(line, 7)))) {
             if (rec.exclusion == 0) {
@@ -466,6 +504,9 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     if (rec.exclusion == kExclCode) {
         code_line_seen_ = true;
         rec.pending = pending_value;
+        if (fixed && !debugging_mode_ && at(line, 7) != '-' && length > 0 &&
+            names_debugging_mode(line, first, first + length - 1))
+            debugging_mode_ = true;
     }
     if (fixed && rec.text[0] == ' ') rec.text[0] = member_indicator;
     rec.length = uint8_t((pos + length + 26) / 4);

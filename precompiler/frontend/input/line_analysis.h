@@ -52,6 +52,8 @@ private:
     OptionBlock& opt_;
     FileRunBlock& fr_;
     bool code_line_seen_ = false;
+    // WITH DEBUGGING MODE was met: lines with "D" in column 7 are program text.
+    bool debugging_mode_ = false;
     // The literal quote when the last analysed line closed a literal in column
     // 72 (an even count), else a space; read by the next line.
     char quote_at_margin_ = ' ';
