@@ -478,7 +478,6 @@ extern "C" int YBPHSTB(void* common, void* operation, void* table_block) {
 extern "C" int YBPHSTM(void* common, void* request) {
     if (!common || !request) zeltq2rt::fail("YBPHSTM called without its items");
     auto* cb = static_cast<unsigned char*>(common);
-    zeltq2rt::detail::lib().debugging_mode = cb[3] == '1';
     zeltq2rt::detail::run(cb, static_cast<const unsigned char*>(request));
     uint32_t position;
     std::memcpy(&position, cb + zeltq2rt::cb::kReadPosition, sizeof position);

@@ -152,10 +152,6 @@ struct Library {
 
     // The expanded source as the channel reads it.
     uint32_t source_text = UINT32_MAX;
-    // WITH DEBUGGING MODE was seen (the scanner's state in the common block):
-    // debugging lines are program text; else the tokens pass over them as
-    // over comment lines (a copy keeps them as they were).
-    bool debugging_mode = false;
     uint32_t last_source_position = 0;       // the last read position in the expanded source a call left
     uint16_t source_store = 0;
     size_t source_store_size = 0;

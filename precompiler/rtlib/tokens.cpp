@@ -107,7 +107,7 @@ Token read_token(uint32_t position, bool picture) {
             line = r.be32(4);
             line_passed = true;
             r.skip(kLineEscapeSize);
-            if (is_comment_kind(kind) || (kind == kLineSourceDebug && !l.debugging_mode)) {
+            if (is_comment_kind(kind)) {
                 // Comment lines hold no tokens: pass to the next line start.
                 while (r.ready() && !(r.byte() == 0 && r.byte(1) == kEscLine))
                     r.skip(r.byte() == 0 ? r.escape_size() : 1);
