@@ -32,7 +32,7 @@ using namespace qv::panel;
 inline Panel hots_panel() {
     PanelBuilder b("HOTS", kPanelPopup);
     b.title({"Hots"}).working_set(1).window(10, 10, 200, 120).fields(4);
-    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77, .state_field = true});
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
     b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
@@ -119,6 +119,20 @@ inline Panel base_panel() {
                   {"OK"});
     return {b.build()};
 }
+
+// The program's own changes between two calls of HOTS and ACTS: a new value
+// of field 1, the cursor or the error mark on field 3, OK disabled and
+// enabled again (its state field), the combo box's item 3 and the list box's
+// item 1 marked.
+void field1_zz(Panel& p) { std::memcpy(p.items.panel4.data() + p.items.values[0], "zz    ", 6); }
+void mark_field3(Panel& p, char mark) { p.items.panel1[static_cast<size_t>(p.items.attribute_area + 2 * 5)] = mark; }
+void cursor_field3(Panel& p) { mark_field3(p, 'C'); }
+void error_field3(Panel& p) { mark_field3(p, 'E'); }
+void protect_check_box(Panel& p) { p.items.panel1[static_cast<size_t>(p.items.attribute_area + 3 * 5 + 3)] = 'P'; }
+void ok_off(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[0], "YN", 2); }
+void ok_on(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[0], "NN", 2); }
+void combo_gamma(Panel& p) { put_list(p.items, 1, {"Alpha", "Beta", "Gamma"}, 8, std::string("\0\0S", 3)); }
+void list_red(Panel& p) { put_list(p.items, 4, {"Red", "Green", "Blue"}, 8, "S"); }
 
 // The program disables Ctrl+O (LACC's second menu entry) or enables it again.
 void ctrl_o_off(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[1], "YN", 2); }
@@ -265,6 +279,22 @@ const PairCase kPairs[] = {
      {{D, 1002, {{2, "ab    "}}}, {D, 77}, {D, 0}}},
     {"Base HOT field typed, second popup clicked", base_panel, "click 102\ntext \"ab\"\nclick $SECOND$\nclick 103\n",
      {{DR, 0, {}, 0, true}, {D, 8901}, {D, 77, {{2, "ab    "}}}, {D, 0}}, second_panel},
+    // The program's changes between two Displays: its value, its cursor and
+    // error marks, its disabled push button, its marked items.
+    {"program's new value, then OK", hots_panel, "text \"abc\"\nclick 105\nclick 105\n",
+     {{D, 77, {{1, "abc   "}}}, {D, 77, {{1, "zz    "}}, 0, false, field1_zz}, {D, 0}}},
+    {"program's cursor on a HOT field, typed, Tab", hots_panel, "click 105\ntext \"ab\"\nkey Tab\n",
+     {{D, 77}, {D, 1003, {{3, "ab    "}}, 0, false, cursor_field3}, {D, 0}}},
+    {"program's error mark on a HOT field, typed, Tab", hots_panel, "click 105\ntext \"ab\"\nkey Tab\n",
+     {{D, 77}, {D, 1003, {{3, "ab    "}}, 0, false, error_field3}, {D, 0}}},
+    {"OK disabled by the program, then enabled", hots_panel, "click 105\nclick 105\nclick 104\nclick 105\n",
+     {{D, 77}, {D, 1004, {{4, "1"}}, 0, false, ok_off}, {D, 77, {}, 0, false, ok_on}, {D, 0}}},
+    {"check box protected by the program, clicked", hots_panel, "click 105\nclick 104\nclick 105\n",
+     {{D, 77}, {D, 77, {{4, "0"}}, 0, false, protect_check_box}, {D, 0}}},
+    {"combo item marked by the program", acts, "click 106\nclick 106\n",
+     {{D, 77, {{1, "        "}}}, {D, 77, {{1, "Gamma   "}}, 0, false, combo_gamma}, {D, 0}}},
+    {"list item marked by the program", acts, "click 106\nclick 106\n",
+     {{D, 77}, {D, 77, {{4, "    "}}, 0, false, list_red}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},

@@ -87,7 +87,10 @@ HWND find_descendant(HWND root, const std::function<bool(const Window&)>& match)
 }  // namespace
 
 // The window under a screen point (topmost, deepest visible): a child
-// counts only where its parent's client area shows it.
+// counts only where its parent's client area shows it. A disabled child is
+// passed over, as the system's own search passes it: its parent (or a
+// sibling beneath) takes the point, so a push button the program disabled
+// gives nothing when clicked.
 HWND window_at(int32_t x, int32_t y) {
     auto inside = [x, y](const RECT& r) {
         return x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get();
@@ -106,7 +109,7 @@ HWND window_at(int32_t x, int32_t y) {
         if (!inside(shown)) return h;
         for (HWND c : w->children) {
             auto cw = peek_window(c);
-            if (!cw || !(cw->style & WS_VISIBLE)) continue;
+            if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED)) continue;
             RECT r{};
             win::GetWindowRect(c, &r);
             if (inside(r)) return deepest(c);
@@ -295,7 +298,23 @@ struct HeldKeys {
     WPARAM buttons() const { return (shift ? MK_SHIFT : 0) | (control ? MK_CONTROL : 0); }
 };
 
-void click(const Target& t, const std::string& how, HeldKeys held = {}) {
+void click(Target t, const std::string& how, HeldKeys held = {}) {
+    // A control named by its identifier that is disabled takes no click: the
+    // press goes where a person's would, by the point under the mouse.
+    if (!t.screen && within_disabled(t.window)) {
+        POINT p{};
+        p.x.set(t.x);
+        p.y.set(t.y);
+        win::ClientToScreen(t.window, &p);
+        t.screen = true;
+        t.screen_x = p.x.get();
+        t.screen_y = p.y.get();
+        t.window = window_at(t.screen_x, t.screen_y);
+        if (!t.window) return;
+        win::ScreenToClient(t.window, &p);
+        t.x = p.x.get();
+        t.y = p.y.get();
+    }
     HWND top = top_level_of(t.window);
     // A point on a blocked window reaches nothing, as a person's click does.
     if (t.screen && mouse_blocked(top)) return;
