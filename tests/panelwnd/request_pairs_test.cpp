@@ -295,6 +295,13 @@ const PairCase kPairs[] = {
      {{D, 77, {{1, "        "}}}, {D, 77, {{1, "Gamma   "}}, 0, false, combo_gamma}, {D, 0}}},
     {"list item marked by the program", acts, "click 106\nclick 106\n",
      {{D, 77}, {D, 77, {{4, "    "}}, 0, false, list_red}, {D, 0}}},
+    // A field filled up moves on by itself (autoskip): the characters after
+    // it go to the next field, a HOT field left so gives its event, and the
+    // rest comes with the next.
+    {"plain field typed past its length", hots_panel, "text \"abcdefgh\"\nclick 105\n",
+     {{D, 77, {{1, "abcdef"}, {2, "gh    "}}}, {D, 0}}},
+    {"HOT field typed past its length", hots_panel, "click 102\ntext \"abcdefgh\"\nkey Tab\nclick 105\n",
+     {{D, 1002, {{2, "abcdef"}}}, {D, 1003, {{3, "gh    "}}}, {D, 77}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},

@@ -411,6 +411,9 @@ bool frame_command(HWND h, WPARAM command, LPARAM at);
 // The real display: opened on the first wait when one is wanted; shows the
 // screen and hands a person's input to the queues. False when there is none.
 bool real_display_step();
+// The scripted user's next step for a program that waits: a `text` step is
+// typed one character per call, each when the queue before it is empty.
+bool scripted_user_key_step();
 
 // Painting: the window's top-level surface repainted; snapshots of the screen.
 void paint_window(HWND h);
