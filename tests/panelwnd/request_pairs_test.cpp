@@ -52,6 +52,7 @@ inline Panel hots_panel() {
 
 inline Panel acts() { return {acts_panel()}; }
 inline Panel form() { return {form_panel()}; }
+inline Panel more() { return one_action::more_panel(); }
 
 // SECOND: a popup of working set 2 (it leaves the first enabled) with the
 // push button Go (99, id 101).
@@ -302,6 +303,18 @@ const PairCase kPairs[] = {
      {{D, 77, {{1, "abcdef"}, {2, "gh    "}}}, {D, 0}}},
     {"HOT field typed past its length", hots_panel, "click 102\ntext \"abcdefgh\"\nkey Tab\nclick 105\n",
      {{D, 1002, {{2, "abcdef"}}}, {D, 1003, {{3, "gh    "}}}, {D, 77}, {D, 0}}},
+    // A tree's item, a date picker's day and a masked field kept through a
+    // Display again and through a Close and Display.
+    {"tree item kept through Display again", more, "click 104@40,24\nclick 106\nclick 106\n",
+     {{D, 900, {{4, "0002"}}}, {D, 77, {{4, "0002"}}}, {D, 77, {{4, "0002"}}}, {D, 0}}},
+    {"tree item kept through Close and Display", more, "click 104@40,24\nclick 106\nclick 106\n",
+     {{D, 900, {{4, "0002"}}}, {D, 77, {{4, "0002"}}}, {C, 8901}, {D, 77, {{4, "0002"}}}, {D, 0}}},
+    {"date picker day kept through Display again", more, "click 103\ntext \"229\"\nclick 106\nclick 106\n",
+     {{D, 77, {{3, "20240229"}}}, {D, 77, {{3, "20240229"}}}, {D, 0}}},
+    {"date picker day kept through Close and Display", more, "click 103\ntext \"229\"\nclick 106\nclick 106\n",
+     {{D, 77, {{3, "20240229"}}}, {C, 8901}, {D, 77, {{3, "20240229"}}}, {D, 0}}},
+    {"masked field kept through Display/Return and Display", more, "text \"5551234567\"\nclick 106\nclick 106\n",
+     {{D, 77, {{1, "5551234567"}}}, {DR, 0}, {D, 77, {{1, "5551234567"}}}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
