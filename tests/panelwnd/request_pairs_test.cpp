@@ -29,7 +29,7 @@ using namespace qv::panel;
 // HOTS: a plain edit (field 1, id 101, focused when shown), two HOT
 // character edits (fields 2 and 3, ids 102 and 103), a HOT check box (4,
 // id 104) and the push button OK (77, id 105).
-inline Panel hots_panel() {
+inline Panel hots_panel_with(int32_t ok_style) {
     PanelBuilder b("HOTS", kPanelPopup);
     b.title({"Hots"}).working_set(1).window(10, 10, 200, 120).fields(4);
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77, .state_field = true});
@@ -43,12 +43,15 @@ inline Panel hots_panel() {
                    .style = kTabStop | 3, .value_length = 1, .options = 0x8000},
                   {"Urgent"});
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 90,
-                   .width = 40, .height = 14, .style = kTabStop},
+                   .width = 40, .height = 14, .style = kTabStop | ok_style},
                   {"OK"});
     BuiltPanel p = b.build();
     std::memcpy(p.panel4.data() + p.values[3], "0", 1);
     return {p};
 }
+inline Panel hots_panel() { return hots_panel_with(0); }
+// HOTS whose OK is the default push button (Enter presses it).
+inline Panel hots_default_panel() { return hots_panel_with(1); }
 
 inline Panel acts() { return {acts_panel()}; }
 inline Panel form() { return {form_panel()}; }
@@ -315,6 +318,18 @@ const PairCase kPairs[] = {
      {{D, 77, {{3, "20240229"}}}, {C, 8901}, {D, 77, {{3, "20240229"}}}, {D, 0}}},
     {"masked field kept through Display/Return and Display", more, "text \"5551234567\"\nclick 106\nclick 106\n",
      {{D, 77, {{1, "5551234567"}}}, {DR, 0}, {D, 77, {{1, "5551234567"}}}, {D, 0}}},
+    // Enter presses the default push button: a HOT field typed and left by
+    // Enter gives the button's event with the value, and nothing after.
+    {"HOT field typed, Enter", hots_default_panel, "click 102\ntext \"ab\"\nkey Enter\nclick 105\n",
+     {{D, 77, {{2, "ab    "}}}, {D, 77}, {D, 0}}},
+    // The next Display enables HOT events again: the field, a HOT field
+    // that gives its event whenever it is left, gives it at the Tab.
+    {"HOT field typed, Enter, Tab", hots_default_panel, "click 102\ntext \"ab\"\nkey Enter\nkey Tab\nclick 105\n",
+     {{D, 77, {{2, "ab    "}}}, {D, 1002, {{2, "ab    "}}}, {D, 77}, {D, 0}}},
+    {"HOT field typed, Enter, typed, Tab", hots_default_panel,
+     "click 102\ntext \"ab\"\nkey Enter\ntext \"cd\"\nkey Tab\nclick 105\n",
+     {{D, 77, {{2, "ab    "}}}, {D, 1002, {{2, "cd    "}}}, {D, 77}, {D, 0}}},
+    {"plain field typed, Enter", hots_default_panel, "text \"ab\"\nkey Enter\n", {{D, 77, {{1, "ab    "}}}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
