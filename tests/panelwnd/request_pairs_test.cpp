@@ -138,6 +138,34 @@ void ok_on(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[0
 void combo_gamma(Panel& p) { put_list(p.items, 1, {"Alpha", "Beta", "Gamma"}, 8, std::string("\0\0S", 3)); }
 void list_red(Panel& p) { put_list(p.items, 4, {"Red", "Green", "Blue"}, 8, "S"); }
 
+// DESK: an MDI frame; EDITA and EDITB: MDI Child panels shown in it, EDITA (working set 1) with an edit (field 1, id 101) and OK (77,
+// id 102), EDITB (working set 2) with Go (99, id 101).
+inline Panel desk() {
+    PanelBuilder d("DESK", kPanelMdiMain);
+    d.title({"Desk"}).window(0, 0, 640, 480);
+    return {d.build()};
+}
+inline Panel edit_a() {
+    PanelBuilder e("EDITA", kPanelMdiChild);
+    e.title({"Editor A"}).working_set(1).window(10, 10, 160, 60).fields(1);
+    int ok = e.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    e.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+    e.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 10,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    return {e.build()};
+}
+inline Panel edit_b() {
+    PanelBuilder e("EDITB", kPanelMdiChild);
+    e.title({"Editor B"}).working_set(2).window(180, 80, 80, 40).fields(0);
+    int go = e.add_menu({.use_mark = 'B', .level = 1, .event = 99});
+    e.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Go"});
+    return {e.build()};
+}
+
 // The program disables Ctrl+O (LACC's second menu entry) or enables it again.
 void ctrl_o_off(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[1], "YN", 2); }
 void ctrl_o_on(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[1], "NN", 2); }
@@ -166,6 +194,8 @@ struct PairCase {
     const char* script;
     std::vector<Call> calls;
     Panel (*second)() = nullptr;
+    // The first panel of the run (MAIN unless named).
+    Panel (*main)() = nullptr;
 };
 
 constexpr int16_t D = kActionDisplay, DR = kActionDisplayReturn, C = kActionClose, A = kActionActivate;
@@ -330,6 +360,16 @@ const PairCase kPairs[] = {
      "click 102\ntext \"ab\"\nkey Enter\ntext \"cd\"\nkey Tab\nclick 105\n",
      {{D, 77, {{2, "ab    "}}}, {D, 1002, {{2, "cd    "}}}, {D, 77}, {D, 0}}},
     {"plain field typed, Enter", hots_default_panel, "text \"ab\"\nkey Enter\n", {{D, 77, {{1, "ab    "}}}, {D, 0}}},
+    // MDI Child panels of a frame: typed and OK; another child's button
+    // clicked (the first gives up the focus, the click is the other's, at
+    // its next Display); the MDI child's close key.
+    {"MDI child typed, OK", edit_a, "click 101\ntext \"abc\"\nclick 102\n", {{D, 77, {{1, "abc       "}}}, {D, 0}},
+     nullptr, desk},
+    {"MDI child typed, another child's button clicked", edit_a, "click $FIRST$101\ntext \"abc\"\nclick $SECOND$\nclick 102\n",
+     {{DR, 0, {}, 0, true}, {D, 8901, {{1, "abc       "}}}, {D, 99, {}, 0, true}, {D, 77, {{1, "abc       "}}},
+      {D, 0}}, edit_b, desk},
+    {"MDI child closed by Ctrl+F4", edit_a, "click 101\ntext \"abc\"\nkey Ctrl+F4\n", {{D, 8003}, {C, 8901}},
+     nullptr, desk},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
@@ -354,7 +394,7 @@ protected:
 
     void run_case(const PairCase& c) {
         SCOPED_TRACE(c.name);
-        Panel main = main_panel();
+        Panel main = c.main ? c.main() : main_panel();
         Panel p = c.panel();
         Panel second = c.second ? c.second() : Panel{};
         TearDown();

@@ -325,6 +325,7 @@ void click(Target t, const std::string& how, HeldKeys held = {}) {
     // A point on a blocked window reaches nothing, as a person's click does.
     if (t.screen && mouse_blocked(top)) return;
     if (top != sys().active) win::SetForegroundWindow(top);
+    if (!sys().capture) activate_mdi_child_under(t.window);
     move_cursor(t);
     LPARAM at = client_lparam(t.x, t.y);
     if (held.control) user_key(VK_CONTROL, true, false);

@@ -401,6 +401,9 @@ void route_mouse(HWND under, UINT message, WPARAM keys, int32_t x, int32_t y);
 // is disabled (a waiting popup or dialog blocks it) and no window holds the
 // capture.
 bool mouse_blocked(HWND top);
+// A press inside an MDI child that is not its client's active child makes it
+// the active child, as a click on any part of an MDI child window does.
+void activate_mdi_child_under(HWND under);
 // DefWindowProc's WM_NCLBUTTONDOWN: the part clicked becomes a system
 // command (move, size, scroll, the system menu or a menu bar item) or a
 // caption button's action.
