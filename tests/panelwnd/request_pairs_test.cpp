@@ -138,8 +138,9 @@ void ok_on(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[0
 void combo_gamma(Panel& p) { put_list(p.items, 1, {"Alpha", "Beta", "Gamma"}, 8, std::string("\0\0S", 3)); }
 void list_red(Panel& p) { put_list(p.items, 4, {"Red", "Green", "Blue"}, 8, "S"); }
 
-// DESK: an MDI frame; EDITA and EDITB: MDI Child panels shown in it, EDITA (working set 1) with an edit (field 1, id 101) and OK (77,
-// id 102), EDITB (working set 2) with Go (99, id 101).
+// DESK: an MDI frame; EDITA and EDITB: MDI Child panels shown in it, EDITA
+// (working set 1) with an edit (field 1, id 101) and OK (77, id 102), EDITB
+// (working set 2) with Go (99, id 101).
 inline Panel desk() {
     PanelBuilder d("DESK", kPanelMdiMain);
     d.title({"Desk"}).window(0, 0, 640, 480);
@@ -365,7 +366,8 @@ const PairCase kPairs[] = {
     // its next Display); the MDI child's close key.
     {"MDI child typed, OK", edit_a, "click 101\ntext \"abc\"\nclick 102\n", {{D, 77, {{1, "abc       "}}}, {D, 0}},
      nullptr, desk},
-    {"MDI child typed, another child's button clicked", edit_a, "click $FIRST$101\ntext \"abc\"\nclick $SECOND$\nclick 102\n",
+    {"MDI child typed, another child's button clicked", edit_a,
+     "click $FIRST$101\ntext \"abc\"\nclick $SECOND$\nclick 102\n",
      {{DR, 0, {}, 0, true}, {D, 8901, {{1, "abc       "}}}, {D, 99, {}, 0, true}, {D, 77, {{1, "abc       "}}},
       {D, 0}}, edit_b, desk},
     {"MDI child closed by Ctrl+F4", edit_a, "click 101\ntext \"abc\"\nkey Ctrl+F4\n", {{D, 8003}, {C, 8901}},
