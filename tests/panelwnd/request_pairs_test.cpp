@@ -167,6 +167,24 @@ inline Panel edit_b() {
     return {e.build()};
 }
 
+// TIMED: a drop-down-list combo box (field 1, id 101, focused when shown)
+// and OK (77, id 102), with a timer of mode 2 (an event a second after each
+// Display).
+inline Panel timed_panel() {
+    PanelBuilder b("TIMED", kPanelPopup);
+    b.title({"Timed"}).working_set(1).window(10, 10, 160, 80).fields(1).timer('2', 1);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                   .style = kTabStop | 3, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .format_kind = 'A'});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 40,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    BuiltPanel p = b.build();
+    put_list(p, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
+    return {p};
+}
+
 // The program disables Ctrl+O (LACC's second menu entry) or enables it again.
 void ctrl_o_off(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[1], "YN", 2); }
 void ctrl_o_on(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[1], "NN", 2); }
@@ -372,6 +390,12 @@ const PairCase kPairs[] = {
       {D, 0}}, edit_b, desk},
     {"MDI child closed by Ctrl+F4", edit_a, "click 101\ntext \"abc\"\nkey Ctrl+F4\n", {{D, 8003}, {C, 8901}},
      nullptr, desk},
+    // The timer's event while a combo box's list is dropped: the program
+    // displays the panel again, or closes it and waits on another.
+    {"combo dropped, timer, Display again", timed_panel, "key Alt+Down\nwait 5000\nkey Down\nkey Enter\nclick 102\n",
+     {{D, 8902}, {D, 77, {{1, "Alpha   "}}}}},
+    {"combo dropped, timer, Close, another popup's button", timed_panel, "key Alt+Down\nwait 5000\nclick $SECOND$\n",
+     {{DR, 0, {}, 0, true}, {D, 8902}, {C, 8901}, {D, 99, {}, 0, true}, {D, 0, {}, 0, true}}, second_panel},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
