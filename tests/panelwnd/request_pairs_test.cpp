@@ -396,6 +396,10 @@ const PairCase kPairs[] = {
      {{D, 8902}, {D, 77, {{1, "Alpha   "}}}}},
     {"combo dropped, timer, Close, another popup's button", timed_panel, "key Alt+Down\nwait 5000\nclick $SECOND$\n",
      {{DR, 0, {}, 0, true}, {D, 8902}, {C, 8901}, {D, 99, {}, 0, true}, {D, 0, {}, 0, true}}, second_panel},
+    // A numeric HOT field typed past its digits: the warning at its exit
+    // in the middle of the typing, no HOT event, the next event the button's.
+    {"numeric HOT field typed past its digits, then OK", form, "text \"123456789\"\nclick 105\n",
+     {{D, 77}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
