@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/acts_panels.h"
 #include "tests/panelwnd/one_action_table.h"
+#include "tests/support/cobol.h"
 
 namespace qvtest {
 namespace {
@@ -492,6 +494,123 @@ TEST_F(RequestPairsTest, EachActionAndNextRequest) {
     const char* only = std::getenv("QV_PAIRS_ONLY");  // one case by name, while reading its log
     for (const PairCase& c : kPairs)
         if (!only || std::string(c.name).find(only) != std::string::npos) run_case(c);
+}
+
+
+// The same requests from a COBOL program compiled by cobc: HOTS displayed,
+// its OK disabled through the menu state and enabled again, closed and
+// displayed again, Display/Return between two Displays; the program prints
+// each call's event with field 1 and the check box.
+const char* const kRequestsProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. REQPAIRS.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  MAIN-1.
+           05 FILLER                 PIC X(12).
+           05 MAIN-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  MAIN-2                    PIC X(4096).
+       01  MAIN-3                    PIC X(4096).
+       01  MAIN-4                    PIC X(4096).
+       01  HOTS-1.
+           05 FILLER                 PIC X(10).
+           05 HOTS-EVENT             PIC S9(4) COMP-5.
+           05 HOTS-ACTION            PIC S9(4) COMP-5.
+           05 FILLER                 PIC X(4082).
+       01  HOTS-2                    PIC X(4096).
+       01  HOTS-3                    PIC X(4096).
+       01  HOTS-4                    PIC X(4096).
+       01  SHOWN                     PIC -(4)9.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO MAIN-1
+           READ PANELS INTO MAIN-2
+           READ PANELS INTO MAIN-3
+           READ PANELS INTO MAIN-4
+           READ PANELS INTO HOTS-1
+           READ PANELS INTO HOTS-2
+           READ PANELS INTO HOTS-3
+           READ PANELS INTO HOTS-4
+           CLOSE PANELS
+           MOVE 1 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           MOVE 0 TO HOTS-ACTION
+           PERFORM SHOW-HOTS
+           MOVE "YN" TO HOTS-1(@S@:2)
+           MOVE 0 TO HOTS-ACTION
+           PERFORM SHOW-HOTS
+           MOVE "NN" TO HOTS-1(@S@:2)
+           MOVE 2 TO HOTS-ACTION
+           PERFORM SHOW-HOTS
+           MOVE 0 TO HOTS-ACTION
+           PERFORM SHOW-HOTS
+           MOVE 1 TO HOTS-ACTION
+           PERFORM SHOW-HOTS
+           MOVE 0 TO HOTS-ACTION
+           PERFORM SHOW-HOTS
+           MOVE 0 TO HOTS-ACTION
+           PERFORM SHOW-HOTS
+           MOVE 2 TO HOTS-ACTION
+           CALL "QV32" USING HOTS-1 HOTS-2 HOTS-3 HOTS-4
+           MOVE 2 TO MAIN-ACTION
+           CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
+           STOP RUN.
+       SHOW-HOTS.
+           CALL "QV32" USING HOTS-1 HOTS-2 HOTS-3 HOTS-4
+           MOVE HOTS-EVENT TO SHOWN
+           DISPLAY "EVENT " SHOWN " " HOTS-4(@A@:6) " "
+               HOTS-4(@C@:1) "|".
+)";
+
+void replace_all(std::string& text, const std::string& key, int value) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key))
+        text.replace(at, key.size(), std::to_string(value));
+}
+
+TEST(RequestPairsCobol, DisplayAgainCloseAndDisplayReturnFromAProgram) {
+    TempDir work, home;
+    Panel main = [] {
+        PanelBuilder b("MAIN", kPanelMain);
+        b.title({"Main"});
+        return Panel{b.build()};
+    }();
+    Panel hots = hots_panel();
+    {
+        std::ofstream out(work / "panels.bin", std::ios::binary);
+        for (Panel* p : {&main, &hots})
+            for (auto* item : {&p->items.panel1, &p->items.panel2, &p->items.panel3, &p->items.panel4}) {
+                std::vector<unsigned char> record = *item;
+                record.resize(4096, ' ');
+                out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+            }
+    }
+    std::string source = kRequestsProgram;
+    replace_all(source, "@S@", hots.items.menu_states[0] + 1);
+    replace_all(source, "@A@", hots.items.values[0] + 1);
+    replace_all(source, "@C@", hots.items.values[3] + 1);
+    std::filesystem::path program = build_cobol(work.path(), "reqpairs", source, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    std::filesystem::create_directories(home / "script");
+    // Typed and OK; OK disabled: its click is none, the check box's is the
+    // event; after the Close the panel shows the values the program holds;
+    // the Display/Return returns at once; OK twice more; the close box.
+    std::ofstream(home / "script" / "input") << "text \"abc\"\nclick 105\nclick 105\nclick 104\nclick 105\n"
+                                                 "click 105\nsyscommand close\n";
+    RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}}, work.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::vector<std::string> expected = {
+        "EVENT    77 abc    0|", "EVENT  1004 abc    1|", "EVENT  8901 abc    1|", "EVENT    77 abc    1|",
+        "EVENT     0 abc    1|", "EVENT    77 abc    1|", "EVENT  8003 abc    1|",
+    };
+    EXPECT_EQ(lines_starting(r.out, "EVENT "), expected) << r.out << r.err;
 }
 
 }  // namespace
