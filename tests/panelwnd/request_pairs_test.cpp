@@ -402,6 +402,13 @@ const PairCase kPairs[] = {
     // in the middle of the typing, no HOT event, the next event the button's.
     {"numeric HOT field typed past its digits, then OK", form, "text \"123456789\"\nclick 105\n",
      {{D, 77}, {D, 0}}},
+    // A radio group: the other button's value follows, and both stay through
+    // a Display again and a Close and Display. The press on the radio button
+    // leaves the HOT amount first (its event); the click ends at the next call.
+    {"radio group: the second chosen, Display again", form, "click \"Sea\"\nclick 105\nclick 105\n",
+     {{D, 1001}, {D, 77, {{8, "0"}, {9, "1"}}}, {D, 77, {{8, "0"}, {9, "1"}}}, {D, 0}}},
+    {"radio group: the second chosen, Close and Display", form, "click \"Sea\"\nclick 105\nclick 105\n",
+     {{D, 1001}, {D, 77, {{8, "0"}, {9, "1"}}}, {C, 8901}, {D, 77, {{8, "0"}, {9, "1"}}}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
