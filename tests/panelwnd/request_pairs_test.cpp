@@ -396,6 +396,11 @@ const PairCase kPairs[] = {
     // displays the panel again, or closes it and waits on another.
     {"combo dropped, timer, Display again", timed_panel, "key Alt+Down\nwait 5000\nkey Down\nkey Enter\nclick 102\n",
      {{D, 8902}, {D, 77, {{1, "Alpha   "}}}}},
+    {"combo dropped, timer, Display/Return, Display", timed_panel,
+     "key Alt+Down\nwait 5000\nkey Down\nkey Enter\nclick 102\n",
+     {{D, 8902}, {DR, 0}, {D, 77, {{1, "Alpha   "}}}}},
+    {"combo dropped, timer, Activate", timed_panel, "key Alt+Down\nwait 5000\nkey Down\nkey Enter\nclick 102\n",
+     {{D, 8902}, {A, 77, {{1, "Alpha   "}}}}},
     {"combo dropped, timer, Close, another popup's button", timed_panel, "key Alt+Down\nwait 5000\nclick $SECOND$\n",
      {{DR, 0, {}, 0, true}, {D, 8902}, {C, 8901}, {D, 99, {}, 0, true}, {D, 0, {}, 0, true}}, second_panel},
     // A numeric HOT field typed past its digits: the warning at its exit
