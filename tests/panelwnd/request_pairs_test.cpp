@@ -414,6 +414,11 @@ const PairCase kPairs[] = {
      {{D, 1001}, {D, 77, {{8, "0"}, {9, "1"}}}, {D, 77, {{8, "0"}, {9, "1"}}}, {D, 0}}},
     {"radio group: the second chosen, Close and Display", form, "click \"Sea\"\nclick 105\nclick 105\n",
      {{D, 1001}, {D, 77, {{8, "0"}, {9, "1"}}}, {C, 8901}, {D, 77, {{8, "0"}, {9, "1"}}}, {D, 0}}},
+    // A HOT field left for a selector button: the selector's event alone.
+    {"HOT field typed, selector clicked", form, "text \"12\"\nclick 110\nclick 105\n",
+     {{D, 6009}, {D, 77}, {D, 0}}},
+    {"HOT field typed, Tab to the check box, Space", form, "text \"12\"\nkey Tab\nkey Space\nclick 105\n",
+     {{D, 1001}, {D, 77, {{2, "1"}}}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
