@@ -419,6 +419,12 @@ const PairCase kPairs[] = {
      {{D, 6009}, {D, 77}, {D, 0}}},
     {"HOT field typed, Tab to the check box, Space", form, "text \"12\"\nkey Tab\nkey Space\nclick 105\n",
      {{D, 1001}, {D, 77, {{2, "1"}}}, {D, 0}}},
+    // A click the person gave the window the program then closed is no
+    // event of the window shown in its place.
+    {"click typed ahead of a Close, then Display", hots_panel, "click 104\nclick 105\nclick 105\n",
+     {{D, 1004, {{4, "1"}}}, {C, 8901, {}, 1}, {D, 77, {{4, "1"}}}, {D, 0}}},
+    {"check box click typed ahead of a Close, then Display", hots_panel, "click 105\nclick 104\nclick 105\n",
+     {{D, 77, {{4, "0"}}}, {C, 8901, {}, 1}, {D, 77, {{4, "0"}}}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
