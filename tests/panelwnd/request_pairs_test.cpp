@@ -21,6 +21,7 @@
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/acts_panels.h"
 #include "tests/panelwnd/one_action_table.h"
+#include "tests/panelwnd/pairs_panels.h"
 #include "tests/support/cobol.h"
 
 namespace qvtest {
@@ -28,32 +29,6 @@ namespace {
 
 using namespace qv::panel;
 
-// HOTS: a plain edit (field 1, id 101, focused when shown), two HOT
-// character edits (fields 2 and 3, ids 102 and 103), a HOT check box (4,
-// id 104) and the push button OK (77, id 105).
-inline Panel hots_panel_with(int32_t ok_style) {
-    PanelBuilder b("HOTS", kPanelPopup);
-    b.title({"Hots"}).working_set(1).window(10, 10, 200, 120).fields(4);
-    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77, .state_field = true});
-    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
-                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
-    b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
-                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x8000});
-    b.add_control({.type = kControlEdit, .field_number = 3, .x = 10, .y = 50, .width = 60, .height = 12,
-                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x8000});
-    b.add_control({.type = kControlCheckBox, .field_number = 4, .x = 10, .y = 70, .width = 60, .height = 12,
-                   .style = kTabStop | 3, .value_length = 1, .options = 0x8000},
-                  {"Urgent"});
-    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 90,
-                   .width = 40, .height = 14, .style = kTabStop | ok_style},
-                  {"OK"});
-    BuiltPanel p = b.build();
-    std::memcpy(p.panel4.data() + p.values[3], "0", 1);
-    return {p};
-}
-inline Panel hots_panel() { return hots_panel_with(0); }
-// HOTS whose OK is the default push button (Enter presses it).
-inline Panel hots_default_panel() { return hots_panel_with(1); }
 
 inline Panel acts() { return {acts_panel()}; }
 inline Panel form() { return {form_panel()}; }
@@ -134,8 +109,8 @@ void field1_zz(Panel& p) { std::memcpy(p.items.panel4.data() + p.items.values[0]
 void mark_field3(Panel& p, char mark) { p.items.panel1[static_cast<size_t>(p.items.attribute_area + 2 * 5)] = mark; }
 void cursor_field3(Panel& p) { mark_field3(p, 'C'); }
 void error_field3(Panel& p) { mark_field3(p, 'E'); }
-void protect_check_box(Panel& p) { p.items.panel1[static_cast<size_t>(p.items.attribute_area + 3 * 5 + 3)] = 'P'; }
-void ok_off(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[0], "YN", 2); }
+void protect_check_box(Panel& p) { hots_protect_check_box(p); }
+void ok_off(Panel& p) { hots_ok_off(p); }
 void ok_on(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[0], "NN", 2); }
 void combo_gamma(Panel& p) { put_list(p.items, 1, {"Alpha", "Beta", "Gamma"}, 8, std::string("\0\0S", 3)); }
 void list_red(Panel& p) { put_list(p.items, 4, {"Red", "Green", "Blue"}, 8, "S"); }
