@@ -400,6 +400,14 @@ const PairCase kPairs[] = {
      {{D, 1004, {{4, "1"}}}, {C, 8901, {}, 1}, {D, 77, {{4, "1"}}}, {D, 0}}},
     {"check box click typed ahead of a Close, then Display", hots_panel, "click 105\nclick 104\nclick 105\n",
      {{D, 77, {{4, "0"}}}, {C, 8901, {}, 1}, {D, 77, {{4, "0"}}}, {D, 0}}},
+    // Shift+Tab from one HOT field back to the other, and a double click
+    // on OK with a Display/Return after the first click's event: the
+    // second click is still queued, and the Display/Return takes it.
+    {"HOT field typed, Shift+Tab to the other HOT field", hots_panel,
+     "click 103\ntext \"ab\"\nkey Shift+Tab\ntext \"cd\"\nclick 105\n",
+     {{D, 1003, {{3, "ab    "}}}, {D, 77, {{2, "cd    "}}}, {D, 0}}},
+    {"OK double clicked, Display/Return between its events", hots_panel, "dblclick 105\n",
+     {{D, 77}, {DR, 77}, {D, 0}}},
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
