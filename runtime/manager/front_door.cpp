@@ -180,14 +180,28 @@ qv::wm::Items cobol_sizes(void* p1, void* p2, void* p3, void* p4) {
     return sizes;
 }
 
+// Items a COBOL caller did not pass (CALL "QV32" USING with fewer than four)
+// are missing, whatever the registers of the call hold in their place: the
+// item check then refuses the call instead of reading and writing through
+// them. The frame counts only when it is this call's (its first item is ours).
+void drop_unpassed(void*& p1, void*& p2, void*& p3, void*& p4) {
+    if (qv::cobol_item_size(1, p1) == 0) return;
+    const int count = qv::cobol_item_count();
+    if (count < 2) p2 = nullptr;
+    if (count < 3) p3 = nullptr;
+    if (count < 4) p4 = nullptr;
+}
+
 }  // namespace
 
 extern "C" QV_EXPORT int QV32(void* panel1, void* panel2, void* panel3, void* panel4) {
+    drop_unpassed(panel1, panel2, panel3, panel4);
     qv::wm::panel_call(panel1, panel2, panel3, panel4, cobol_sizes(panel1, panel2, panel3, panel4));
     return 0;
 }
 
 extern "C" int QV(void* panel1, void* panel2, void* panel3, void* panel4) {
+    drop_unpassed(panel1, panel2, panel3, panel4);
     qv::wm::panel_call(panel1, panel2, panel3, panel4, cobol_sizes(panel1, panel2, panel3, panel4));
     if (qv::record_at<qv::panel::Panel1>(panel1).event.get() != qv::panel::kEventRunEnd) return 0;
     // The run ends as STOP RUN ends it.

@@ -27,7 +27,8 @@ constexpr int kFatalStatus = 86;
 // "short1" a 100-byte Panel-1 and "short4" a 50-byte Panel-4, each followed
 // by other data; "second" shows it, then asks for a MAIN of another name;
 // "later" shows it, then a panel LATER with the 100-byte Panel-2, "later20"
-// the same with a 20-byte Panel-2, shorter than any header; then closes it.
+// the same with a 20-byte Panel-2, shorter than any header; "three" passes
+// only three items, "omitted" Panel-3 as OMITTED; then closes it.
 // Prints every event.
 const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. ONEPANEL.
@@ -80,6 +81,10 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
                WHEN "short4"
                    MOVE P-4 TO SHORT-4
                    CALL "QV32" USING P-1 P-2 P-3 SHORT-4
+               WHEN "three"
+                   CALL "QV32" USING P-1 P-2 P-3
+               WHEN "omitted"
+                   CALL "QV32" USING P-1 P-2 OMITTED P-4
                WHEN OTHER
                    CALL "QV32" USING P-1 P-2 P-3 P-4
            END-EVALUATE
@@ -196,6 +201,9 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
          kFatal, kInvalid},
         {"Panel-4 shorter than its fixed part", "short4", [](BuiltPanel& p) { put_at<int32_t>(p.panel2, 20, 50); },
          kFatal, kInvalid},
+        // An item the caller did not pass at all.
+        {"three items", "three", [](BuiltPanel&) {}, kFatal, kInvalid},
+        {"Panel-3 omitted", "omitted", [](BuiltPanel&) {}, kFatal, kInvalid},
         {"a later panel's Panel-2 shorter than its header", "later", [](BuiltPanel&) {}, kFatal, kInvalid, true,
          "LATER"},
         // Too short for any header: the item check refuses it before the

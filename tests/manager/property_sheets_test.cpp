@@ -159,7 +159,8 @@ TEST_F(PropertySheetTest, SheetButtonsBecomeEventsOfTheSheet) {
         int16_t event;
     };
     const Case cases[] = {
-        {"sheet apply\n", kEventSheetApply},
+        // Apply is enabled by a change: a field typed into and left.
+        {"text \"x\"\nkey Tab\nsheet apply\n", kEventSheetApply},
         {"sheet cancel\n", kEventSheetCancel},
         {"syscommand close\n", kEventClose},
     };
@@ -207,7 +208,7 @@ TEST_F(PropertySheetTest, AnUpdateTurnsToTheErrorPageAndTheLastPageClearsTheMark
     EXPECT_GT(last_line_of("ENable Hot events via PSSM"), last_line_of("Update Window")) << "after the update and the purge";
 
     win::PostMessageA(window, 0x0624, 0, 0);
-    script("sheet apply\n");
+    script("text \"x\"\nkey Tab\nsheet apply\n");
     call(sheet, kActionDisplay);
     EXPECT_EQ(sheet.event(), kEventSheetApply);
     EXPECT_TRUE(logged("PROPSHEET - PSSM"));

@@ -433,17 +433,24 @@ inline const ActCase kCases[] = {
      {{77}, {-503, Value{0, "000005000005", Source::selection}}, {77}}, nullptr, 2, nullptr, answer_rows},
     // A property sheet's tabs: a click on a tab, Right and Left on the tabs,
     // Ctrl+Tab in a page; the page states come with the sheet's next event.
-    {"sheet tab clicked, then Apply and Cancel", sheet_panel, "tab 1\nsheet apply\nsheet cancel\n",
+    // Apply is enabled by a change (a field typed into and left), as a
+    // person finds it: until then it is disabled and a click on it is none.
+    {"sheet tab clicked, then Apply and Cancel", sheet_panel,
+     "tab 1\nkey Tab\ntext \"x\"\nkey Tab\nsheet apply\nsheet cancel\n",
      {{8022, Value{0, ".A.", Source::pages}}, {8021}}},
-    {"sheet tab clicked, then Right", sheet_panel, "tab 1\nkey Right\nsheet apply\nsheet cancel\n",
+    {"sheet tab clicked, then Right", sheet_panel,
+     "tab 1\nkey Right\nkey Tab\ntext \"x\"\nkey Tab\nsheet apply\nsheet cancel\n",
      {{8022, Value{0, "..A", Source::pages}}, {8021}}},
-    {"sheet tab clicked, then Left", sheet_panel, "tab 2\nkey Left\nsheet apply\nsheet cancel\n",
+    {"sheet tab clicked, then Left", sheet_panel,
+     "tab 2\nkey Left\nkey Tab\ntext \"x\"\nkey Tab\nsheet apply\nsheet cancel\n",
      {{8022, Value{0, ".A.", Source::pages}}, {8021}}},
-    {"sheet Ctrl+Tab in a page", sheet_panel, "key Ctrl+Tab\nsheet apply\nsheet cancel\n",
+    {"sheet Ctrl+Tab in a page", sheet_panel, "key Ctrl+Tab\ntext \"x\"\nkey Tab\nsheet apply\nsheet cancel\n",
      {{8022, Value{0, ".A.", Source::pages}}, {8021}}},
+    {"sheet Apply without a change, then Cancel", sheet_panel, "sheet apply\nsheet cancel\n", {{8021}}},
     {"sheet tab clicked, Tab into the page, typed, then OK", sheet_panel,
      "tab 1\nkey Tab\ntext \"bern\"\nsheet ok\n", {{8020, Value{2, "bern      "}}}},
-    {"sheet tab and Apply typed ahead", sheet_panel, "sheet apply\ntab 1\nsheet apply\n",
+    {"sheet tab and Apply typed ahead", sheet_panel,
+     "text \"x\"\nkey Tab\nsheet apply\ntab 1\nkey Tab\ntext \"y\"\nkey Tab\nsheet apply\n",
      {{8022, Value{0, "A..", Source::pages}}, {8022, Value{0, ".A.", Source::pages}}}, nullptr, 2},
     // A HOT field of a page left for another page's tab gives its HOT event
     // (the tab is a window of the same sheet); left for the sheet's OK, the

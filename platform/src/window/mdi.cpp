@@ -38,6 +38,23 @@ void mdi_activate(Window& client, HWND child) {
     }
 }
 
+}  // namespace
+
+void activate_mdi_child_under(HWND under) {
+    // The innermost MDI child holding the window pressed: the first
+    // ancestor-or-self made as an MDI child whose parent is an MDI client.
+    for (auto w = peek_window(under); w && (w->style & WS_CHILD); w = peek_window(w->parent)) {
+        if (!(w->ex_style & WS_EX_MDICHILD)) continue;
+        auto client = peek_window(w->parent);
+        if (!client || client->mdi_active == w->handle) return;
+        if (w->style & WS_DISABLED) return;
+        mdi_activate(*client, w->handle);
+        return;
+    }
+}
+
+namespace {
+
 void arrange(Window& client, UINT how, WPARAM flags) {
     RECT r{};
     win::GetClientRect(client.handle, &r);

@@ -174,7 +174,7 @@ void wait_for_message(HWND filter, UINT first, UINT last) {
     while (!retrieve(&probe, filter, first, last, false)) {
         end_program_if_asked();
         if (serve_foreign_requests()) continue;
-        if (sys().input_source ? sys().input_source() : scripted_user_step()) continue;
+        if (sys().input_source ? sys().input_source() : scripted_user_key_step()) continue;
         if (!sys().input_source && real_display_step()) continue;
         uint32_t due = 0;
         if (next_timer(due)) {

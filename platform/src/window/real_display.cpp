@@ -118,6 +118,7 @@ private:
         // A window holding the mouse (an open menu, a dropped list, a drag)
         // takes the press without any window being activated.
         if (activates && !sys().capture && peek_window(top) && top != sys().active) win::SetForegroundWindow(top);
+        if (activates && !sys().capture) activate_mdi_child_under(under);
         route_mouse(under, message, keys, at.x, at.y);
     }
 };

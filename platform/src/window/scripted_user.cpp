@@ -28,6 +28,11 @@ struct Script {
     std::vector<std::string> lines;
     size_t next = 0;
     bool loaded = false;
+    // The characters of a `text` step still to type: a waiting program gets
+    // them one at a time, each reaching the window that has the focus once
+    // the one before it has been handled (a field filled up moves the focus
+    // on, and the next character goes to the next field, as a person's do).
+    std::string typing;
 };
 
 Script& script() {
@@ -87,7 +92,10 @@ HWND find_descendant(HWND root, const std::function<bool(const Window&)>& match)
 }  // namespace
 
 // The window under a screen point (topmost, deepest visible): a child
-// counts only where its parent's client area shows it.
+// counts only where its parent's client area shows it. A disabled child is
+// passed over, as the system's own search passes it: its parent (or a
+// sibling beneath) takes the point, so a push button the program disabled
+// gives nothing when clicked.
 HWND window_at(int32_t x, int32_t y) {
     auto inside = [x, y](const RECT& r) {
         return x >= r.left.get() && x < r.right.get() && y >= r.top.get() && y < r.bottom.get();
@@ -106,7 +114,7 @@ HWND window_at(int32_t x, int32_t y) {
         if (!inside(shown)) return h;
         for (HWND c : w->children) {
             auto cw = peek_window(c);
-            if (!cw || !(cw->style & WS_VISIBLE)) continue;
+            if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED)) continue;
             RECT r{};
             win::GetWindowRect(c, &r);
             if (inside(r)) return deepest(c);
@@ -246,8 +254,8 @@ bool chord(const std::string& spec) {
     return true;
 }
 
-// The key (and Shift) that types a character.
-bool type_character(char c) {
+// The key (and Shift) that types a character; with `dry`, only whether one does.
+bool type_character(char c, bool dry = false) {
     static const std::string shifted_digits = ")!@#$%^&*(";
     static const std::string plain_punct = ";=,-./`[\\]'";
     static const std::string shifted_punct = ":+<_>?~{|}\"";
@@ -272,6 +280,7 @@ bool type_character(char c) {
     } else {
         return false;
     }
+    if (dry) return true;
     if (shift) user_key(VK_SHIFT, true, false);
     user_key(vk, true, false);
     user_key(vk, false, false);
@@ -295,11 +304,28 @@ struct HeldKeys {
     WPARAM buttons() const { return (shift ? MK_SHIFT : 0) | (control ? MK_CONTROL : 0); }
 };
 
-void click(const Target& t, const std::string& how, HeldKeys held = {}) {
+void click(Target t, const std::string& how, HeldKeys held = {}) {
+    // A control named by its identifier that is disabled takes no click: the
+    // press goes where a person's would, by the point under the mouse.
+    if (!t.screen && within_disabled(t.window)) {
+        POINT p{};
+        p.x.set(t.x);
+        p.y.set(t.y);
+        win::ClientToScreen(t.window, &p);
+        t.screen = true;
+        t.screen_x = p.x.get();
+        t.screen_y = p.y.get();
+        t.window = window_at(t.screen_x, t.screen_y);
+        if (!t.window) return;
+        win::ScreenToClient(t.window, &p);
+        t.x = p.x.get();
+        t.y = p.y.get();
+    }
     HWND top = top_level_of(t.window);
     // A point on a blocked window reaches nothing, as a person's click does.
     if (t.screen && mouse_blocked(top)) return;
     if (top != sys().active) win::SetForegroundWindow(top);
+    if (!sys().capture) activate_mdi_child_under(t.window);
     move_cursor(t);
     LPARAM at = client_lparam(t.x, t.y);
     if (held.control) user_key(VK_CONTROL, true, false);
@@ -342,8 +368,9 @@ std::string quoted_rest(const std::string& line, size_t from) {
     return line.substr(open + 1, close - open - 1);
 }
 
-// One step; false with the reason when the line is bad.
-bool run(const std::string& line, std::string& why) {
+// One step; false with the reason when the line is bad. With `one_key`, a
+// `text` step types its first character and keeps the rest for the steps after.
+bool run(const std::string& line, std::string& why, bool one_key) {
     std::istringstream in(line);
     std::string verb;
     in >> verb;
@@ -358,7 +385,13 @@ bool run(const std::string& line, std::string& why) {
     if (verb == "text") {
         std::string text = quoted_rest(line, 4);
         for (char c : text)
-            if (!type_character(c)) return (why = std::string("no key types '") + c + "'", false);
+            if (!type_character(c, true)) return (why = std::string("no key types '") + c + "'", false);
+        if (one_key && !text.empty()) {
+            type_character(text[0]);
+            script().typing = text.substr(1);
+            return true;
+        }
+        for (char c : text) type_character(c);
         return true;
     }
     HeldKeys held;
@@ -517,27 +550,52 @@ namespace qvplat {
 
 using namespace wnd;
 
-bool scripted_user_step() {
+namespace {
+
+bool next_step(bool one_key) {
     Guard g(sys().lock);
     load();
     Script& s = script();
+    if (!s.typing.empty()) {
+        // The rest of a text step: one key for a waiting program; all of it,
+        // before the next line, for steps taken while the program is busy.
+        std::string rest = std::move(s.typing);
+        s.typing.clear();
+        if (one_key) {
+            type_character(rest[0]);
+            s.typing = rest.substr(1);
+            return true;
+        }
+        for (char c : rest) type_character(c);
+    }
     while (s.next < s.lines.size()) {
         const std::string line = s.lines[s.next++];
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         std::string why;
         journal_ui("input", {line.substr(first)});
-        if (run(line.substr(first), why)) return true;
+        if (run(line.substr(first), why, one_key)) return true;
         bad_line(why);
     }
     return false;
 }
+
+}  // namespace
+
+bool scripted_user_step() { return next_step(false); }
+
+namespace wnd {
+
+bool scripted_user_key_step() { return next_step(true); }
+
+}  // namespace wnd
 
 std::string scripted_user_position() {
     Guard g(sys().lock);
     Script& s = script();
     if (!s.loaded || s.lines.empty()) return "no script " + script_file("input").string();
     std::string where = s.file.string() + ":" + std::to_string(s.next);
+    if (!s.typing.empty()) where += " (\"" + s.typing + "\" still to type)";
     if (s.next > 0 && s.next <= s.lines.size()) where += ": " + s.lines[s.next - 1];
     return where + " (last step; the script has no more)";
 }

@@ -410,6 +410,9 @@ void route_mouse(HWND under, UINT message, WPARAM keys, int32_t x, int32_t y);
 // is disabled (a waiting popup or dialog blocks it) and no window holds the
 // capture.
 bool mouse_blocked(HWND top);
+// A press inside an MDI child that is not its client's active child makes it
+// the active child, as a click on any part of an MDI child window does.
+void activate_mdi_child_under(HWND under);
 // DefWindowProc's WM_NCLBUTTONDOWN: the part clicked becomes a system
 // command (move, size, scroll, the system menu or a menu bar item) or a
 // caption button's action.
@@ -420,6 +423,9 @@ bool frame_command(HWND h, WPARAM command, LPARAM at);
 // The real display: opened on the first wait when one is wanted; shows the
 // screen and hands a person's input to the queues. False when there is none.
 bool real_display_step();
+// The scripted user's next step for a program that waits: a `text` step is
+// typed one character per call, each when the queue before it is empty.
+bool scripted_user_key_step();
 
 // Painting: the window's top-level surface repainted; snapshots of the screen.
 void paint_window(HWND h);
