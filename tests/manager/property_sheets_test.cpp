@@ -257,7 +257,8 @@ TEST_F(PropertySheetTest, AChangedFieldEnablesApplyAndAGoneSheetIsNotAskedForeve
 
 // A sheet the program displays again after OK without closing it: its tabs
 // turn its pages (the page left is hidden) and each of its buttons, Enter and
-// the close box give their event again.
+// the close box give their event again (Apply after a change to a page, as
+// only then is it enabled).
 TEST_F(PropertySheetTest, ASheetDisplayedAgainAfterOkCanBeFinished) {
     struct Case {
         const char* steps;
@@ -266,7 +267,7 @@ TEST_F(PropertySheetTest, ASheetDisplayedAgainAfterOkCanBeFinished) {
     const Case cases[] = {
         {"sheet ok\n", kEventSheetOk},
         {"key enter\n", kEventSheetOk},
-        {"sheet apply\n", kEventSheetApply},
+        {"key Tab\ntext \"x\"\nkey Tab\nsheet apply\n", kEventSheetApply},
         {"sheet cancel\n", kEventSheetCancel},
         {"syscommand close\n", kEventClose},
     };
@@ -291,7 +292,7 @@ TEST_F(PropertySheetTest, ATabOfASheetDisplayedAgainShowsOnlyItsPage) {
     call(sheet, kActionDisplay);
     ASSERT_EQ(sheet.event(), kEventSheetOk);
     win::HWND window = sheet.window();
-    script("tab 1\nsheet apply\n");
+    script("tab 1\nkey Tab\ntext \"x\"\nkey Tab\nsheet apply\n");
     call(sheet, kActionDisplay);
     EXPECT_EQ(sheet.event(), kEventSheetApply);
     auto page = static_cast<win::HWND>(win::SendMessageA(window, win::PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -608,7 +609,7 @@ TEST(PropertySheetCobol, ASheetDisplayedAgainWithoutClosingGivesEachEvent) {
     std::filesystem::path program = build_cobol(work.path(), "shtagain", source, {"qv32"});
     ASSERT_FALSE(program.empty());
     std::filesystem::create_directories(home / "script");
-    write_file(home / "script" / "input", "sheet ok\ntab 1\nsheet apply\nkey enter\nsheet cancel\n");
+    write_file(home / "script" / "input", "sheet ok\ntab 1\nkey Tab\ntext \"x\"\nkey Tab\nsheet apply\nkey enter\nsheet cancel\n");
     RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}}, work.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "SHEET  8020\nSHEET  8022\nSHEET  8020\nSHEET  8021\n") << r.err;
