@@ -98,7 +98,9 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             // Not program text: a comment line from column 7.
             std::string_view comment = program;
             while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
-            char mark = indicator == '/' ? '/' : '*';
+            // A debugging line that is no program text stays a debugging
+            // line: cobc takes it as the comment it is here.
+            char mark = indicator == '/' ? '/' : indicator == 'D' || indicator == 'd' ? 'D' : '*';
             if (comment.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
             out.line_start(kLineSourceComment, 7, line);
             body.assign(1, mark);

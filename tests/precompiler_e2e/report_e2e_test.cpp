@@ -451,6 +451,11 @@ const char* const kCases[] = {
     // without, the count within and past the maximum): each follows the
     // last occurrence printed.
     "relative_after_depending",
+    // Lines with "D" in the indicator column: comment lines without
+    // DEBUGGING MODE wherever they stand (inside a report entry, before
+    // DECLARATIVES, after the last END PROGRAM); with it, program text of
+    // the report and of the procedure.
+    "debugging_lines", "debugging_mode",
 };
 
 // Cases made from another case's source with one clause changed: the same

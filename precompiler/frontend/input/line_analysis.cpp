@@ -44,6 +44,46 @@ void LineAnalyser::reset() {
     quote_at_margin_ = ' ';
     member_indicator = ' ';
     code_line_seen_ = false;
+    debugging_lines_ = false;
+    debugging_word_ = false;
+}
+
+// The words DEBUGGING MODE (of the SOURCE-COMPUTER paragraph) in the program
+// text of columns `from` to `to`, outside literals, also split over two
+// lines: from the next line on, lines with "D" in the indicator column are
+// program text, for the rest of the source, as cobc takes them.
+void LineAnalyser::look_for_debugging_mode(const char* line, int from, int to) {
+    char quote = 0;
+    for (int c = from; c <= to;) {
+        const char ch = at(line, c);
+        if (quote != 0) {
+            if (ch == quote) quote = 0;
+            ++c;
+            continue;
+        }
+        if (ch == '"' || ch == '\'') {
+            quote = ch;
+            debugging_word_ = false;
+            ++c;
+            continue;
+        }
+        if (ch == ' ' || ch == ',' || ch == ';' || ch == '.') {
+            if (ch == '.') debugging_word_ = false;
+            ++c;
+            continue;
+        }
+        std::string word;
+        for (; c <= to; ++c) {
+            const char w = at(line, c);
+            if (w == ' ' || w == ',' || w == ';' || w == '.' || w == '"' || w == '\'') break;
+            if (word.size() < 10) word += upper(w);
+        }
+        if (debugging_word_ && word == "MODE") {
+            debugging_lines_ = true;
+            return;
+        }
+        debugging_word_ = word == "DEBUGGING";
+    }
 }
 
 // ------------------------------------------------------------ directives
@@ -338,6 +378,9 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         if (f1 == '*' && f2 == '>') {
             rec.exclusion = kExclComment;
             whole_line = true;
+        } else if (fixed && first >= 7 && upper(at(line, 7)) == 'D' && !debugging_lines_) {
+            // A debugging line before DEBUGGING MODE is a comment line.
+            if (rec.exclusion == 0) rec.exclusion = kExclComment;
         } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
                                             is_digit(at(line, 7)))) {
             if (rec.exclusion == 0) {
@@ -466,6 +509,7 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     if (rec.exclusion == kExclCode) {
         code_line_seen_ = true;
         rec.pending = pending_value;
+        if (fixed && !debugging_lines_) look_for_debugging_mode(line, first, code_end != 0 ? code_end : margin);
     }
     if (fixed && rec.text[0] == ' ') rec.text[0] = member_indicator;
     rec.length = uint8_t((pos + length + 26) / 4);

@@ -48,10 +48,16 @@ private:
     int quote_analysis(const char* line, int margin, LineRecord& rec);
     int literal_aware_comment(const char* line, int margin) const;
     void source_format_directive(const char* line, int from);
+    void look_for_debugging_mode(const char* line, int from, int to);
 
     OptionBlock& opt_;
     FileRunBlock& fr_;
     bool code_line_seen_ = false;
+    // Lines with "D" in the indicator column are program text once the
+    // words DEBUGGING MODE were seen (the last word seen was DEBUGGING:
+    // `debugging_word_`); before, they are comment lines.
+    bool debugging_lines_ = false;
+    bool debugging_word_ = false;
     // The literal quote when the last analysed line closed a literal in column
     // 72 (an even count), else a space; read by the next line.
     char quote_at_margin_ = ' ';
