@@ -456,6 +456,11 @@ const char* const kCases[] = {
     // DECLARATIVES, after the last END PROGRAM); with it, program text of
     // the report and of the procedure.
     "debugging_lines", "debugging_mode",
+    // A field with two sign characters after an OCCURS DEPENDING field of
+    // VALUEs (in the last place of its line, and with a field after it):
+    // the line's record holds the column of the second sign character, as
+    // its redefinition for the repeated field does.
+    "sign_after_depending",
 };
 
 // Cases made from another case's source with one clause changed: the same

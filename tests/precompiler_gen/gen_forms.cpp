@@ -249,10 +249,6 @@ const std::vector<Rule> kRules = {
     {tStyleWhen, tStyleWhen, 0}, {tNames, tNames, 0}, {tSecondFile, tSecondFile, 0},
     {tFinalFooting, tFinalFooting, 0}, {tFinalFooting, tFootings, 0}, {tFinalFooting, tSeveralFooting, 0},
     {tFinalFooting, tMultiplePage, 0},
-    // A two-character sign field after a DEPENDING field that follows
-    // another: ybrw accepts it, cobc refuses the record it writes (a
-    // fault found by the generator).
-    {tDepending, tSignCharacters, 17},
     {tLinesColumns, tMultiplePage, 0}, {tLinesColumns, tShape, 0}, {tLinesColumns, tGroupStyle, 0},
     {tLinesColumns, tSeveralFooting, 0}, {tLinesColumns, tLinesColumns, 0},
 };
@@ -743,14 +739,16 @@ private:
             const int step = rng_.between(3, 4), c = at();
             Entry& e = field(3 * step + 2);
             const bool varying = form == kOccursDependingVarying;
-            e.clauses = {"PIC 99", "OCCURS 4 DEPENDING ON W-N STEP " + std::to_string(step),
-                         varying ? "SOURCE W-T (R-D)" : "SOURCE W-I"};
+            // The plain form repeats a VALUE (the others a SOURCE).
+            const bool value = !varying;
+            e.clauses = {value ? "PIC XX" : "PIC 99", "OCCURS 4 DEPENDING ON W-N STEP " + std::to_string(step),
+                         varying ? "SOURCE W-T (R-D)" : value ? "VALUE \"**\"" : "SOURCE W-I"};
             if (varying) e.clauses.push_back("VARYING R-D");
             e.form = form;
             e.takes_condition = true;
             for (size_t r = 0; r < rows_.size(); ++r)
                 for (int k = 0; k < rows_[r].n; ++k)
-                    put(r, c + k * step, varying ? two(11 * (k + 1)) : two(rows_[r].i));
+                    put(r, c + k * step, varying ? two(11 * (k + 1)) : value ? "**" : two(rows_[r].i));
             return true;
         }
         case kVaryingSourceList: {
