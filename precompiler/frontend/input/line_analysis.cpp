@@ -53,6 +53,11 @@ void LineAnalyser::reset() {
 // lines: from the next line on, lines with "D" in the indicator column are
 // program text, for the rest of the source, as cobc takes them.
 void LineAnalyser::look_for_debugging_mode(const char* line, int from, int to) {
+    if (from > to) return;
+    // Most lines hold no D at all: nothing to look at there, unless the
+    // line before ended with the word DEBUGGING.
+    const size_t n = size_t(to - from + 1);
+    if (!debugging_word_ && !std::memchr(line + from - 1, 'D', n) && !std::memchr(line + from - 1, 'd', n)) return;
     char quote = 0;
     for (int c = from; c <= to;) {
         const char ch = at(line, c);
