@@ -478,6 +478,16 @@ const char* const kCases[] = {
     "wide_sum_pictures",
     // SUM terms over data items wider than a generated counter starts.
     "wide_sum_terms",
+    // Lines with "D" in the indicator column: comment lines without
+    // DEBUGGING MODE wherever they stand (inside a report entry, before
+    // DECLARATIVES, after the last END PROGRAM); with it, program text of
+    // the report and of the procedure.
+    "debugging_lines_statements", "debugging_mode",
+    // A field with two sign characters after an OCCURS DEPENDING field of
+    // VALUEs (in the last place of its line, and with a field after it):
+    // the line's record holds the column of the second sign character, as
+    // its redefinition for the repeated field does.
+    "sign_after_depending",
 };
 
 // Cases made from another case's source with one clause changed: the same

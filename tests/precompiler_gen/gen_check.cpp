@@ -47,13 +47,8 @@ namespace fs = std::filesystem;
 
 // The seeded run's switches: every clause combination on, except those that
 // meet a fault not mended yet (each named in the report of the run that
-// found it).
-rwgen::Switches seeded_switches(bool pending = false) {
-    rwgen::Switches sw;
-    sw.wrap_past_line_limit = pending;  // a WRAP text past LINE LIMIT: a false run-time error 2
-    sw.global_report_file_first = pending;  // OPEN of a GLOBAL report file then a plain one: the plain one lost
-    return sw;
-}
+// found it; none now).
+rwgen::Switches seeded_switches(bool /*pending*/ = false) { return rwgen::Switches(); }
 
 constexpr int kSeededPrograms = 400;
 constexpr int kShards = 8;

@@ -144,17 +144,17 @@ const std::vector<ClauseForm> kTable = {
     {"FORMAT DATE (refused)", 0, 2},
     {"GENERATE report-name"},
     {"WRAP beside LINE LIMIT, the text within it"},
-    {"WRAP beside LINE LIMIT, the text written whole past it", 13},
+    {"WRAP beside LINE LIMIT, the text written whole past it"},
     {"GLOBAL report file and plain file opened in a contained program"},
-    {"... the report file first in the OPEN and CLOSE", 12},
+    {"... the report file first in the OPEN and CLOSE"},
     {"STYLE ... WHEN (field)"},
-    {"COLUMN PLUS after OCCURS DEPENDING", 11},
+    {"COLUMN PLUS after OCCURS DEPENDING"},
     {"names of 30 characters (file, report, group, item)"},
-    {"names of 31 characters (file, report, group, item)", 8},
-    {"LINES list and COLUMNS list on one entry", 5},
+    {"names of 31 characters (file, report, group, item; refused at the FD)", 0, 421},
+    {"LINES list and COLUMNS list on one entry"},
     {"two DEFERRED printer files, a report on each", 3},
     {"two TEST printer files, a report on each"},
-    {"SUM list over a LINE list and a COLUMN list (CF FINAL)", 9},
+    {"SUM list over a LINE list and a COLUMN list (CF FINAL)"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -249,10 +249,6 @@ const std::vector<Rule> kRules = {
     {tStyleWhen, tStyleWhen, 0}, {tNames, tNames, 0}, {tSecondFile, tSecondFile, 0},
     {tFinalFooting, tFinalFooting, 0}, {tFinalFooting, tFootings, 0}, {tFinalFooting, tSeveralFooting, 0},
     {tFinalFooting, tMultiplePage, 0},
-    // A two-character sign field after a DEPENDING field that follows
-    // another: ybrw accepts it, cobc refuses the record it writes (a
-    // fault found by the generator).
-    {tDepending, tSignCharacters, 17},
     {tLinesColumns, tMultiplePage, 0}, {tLinesColumns, tShape, 0}, {tLinesColumns, tGroupStyle, 0},
     {tLinesColumns, tSeveralFooting, 0}, {tLinesColumns, tLinesColumns, 0},
 };
@@ -743,14 +739,16 @@ private:
             const int step = rng_.between(3, 4), c = at();
             Entry& e = field(3 * step + 2);
             const bool varying = form == kOccursDependingVarying;
-            e.clauses = {"PIC 99", "OCCURS 4 DEPENDING ON W-N STEP " + std::to_string(step),
-                         varying ? "SOURCE W-T (R-D)" : "SOURCE W-I"};
+            // The plain form repeats a VALUE (the others a SOURCE).
+            const bool value = !varying;
+            e.clauses = {value ? "PIC XX" : "PIC 99", "OCCURS 4 DEPENDING ON W-N STEP " + std::to_string(step),
+                         varying ? "SOURCE W-T (R-D)" : value ? "VALUE \"**\"" : "SOURCE W-I"};
             if (varying) e.clauses.push_back("VARYING R-D");
             e.form = form;
             e.takes_condition = true;
             for (size_t r = 0; r < rows_.size(); ++r)
                 for (int k = 0; k < rows_[r].n; ++k)
-                    put(r, c + k * step, varying ? two(11 * (k + 1)) : two(rows_[r].i));
+                    put(r, c + k * step, varying ? two(11 * (k + 1)) : value ? "**" : two(rows_[r].i));
             return true;
         }
         case kVaryingSourceList: {
@@ -1060,6 +1058,12 @@ private:
         line(0, "FILE SECTION.");
         if (shared_ == 2) line(0, "FD  PRS REPORT IS RPT.");
         line(0, "FD  PRN");
+        // A report file named by 31 characters is refused at its FD (the
+        // report's RD is refused too, later); groups and items pass at 31.
+        if (!names_.empty() && names_.front().second.size() > 30 && fc.diagnostic == 0) {
+            fc.diagnostic = 421;
+            fc.diagnostic_line = static_cast<int>(src_.size());
+        }
         if (file_style_) line(4, "STYLE G-FD");
         line(4, "REPORT IS RPT.");
         if (shared_ == 1) line(0, "FD  PRS REPORT IS RPT.");

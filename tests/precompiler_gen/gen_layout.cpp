@@ -404,7 +404,7 @@ private:
         for (size_t i = 0; i <= lines.size(); ++i) {
             const bool inside = i > 0 && lines[i - 1].continued;
             // A debugging line goes after a sentence of the PROCEDURE
-            // DIVISION, or anywhere with the changes that meet a fault.
+            // DIVISION, or (with that change drawn) anywhere.
             const bool after_sentence = i > 0 && lines[i - 1].sentence_end;
             std::vector<Layout> kinds;
             for (Layout l : {Layout::CommentLines, Layout::EjectLines, Layout::BlankLines, Layout::DebugLines})
@@ -421,7 +421,11 @@ private:
                     switch (kind) {
                     case Layout::CommentLines: out.push_back("      *" + comment_text()); break;
                     case Layout::EjectLines: out.push_back("      /" + comment_text()); break;
-                    case Layout::DebugLines: out.push_back("      D    DISPLAY \"DEBUGGING LINE\"."); break;
+                    case Layout::DebugLines:
+                        // Without DEBUGGING MODE a comment, whatever it holds.
+                        out.push_back("      D    " +
+                                      std::string(rng_.chance(50) ? "DISPLAY \"DEBUGGING LINE\"." : comment_text()));
+                        break;
                     default: out.push_back(rng_.chance(50) ? "" : std::string(rng_.between(1, 60), ' ')); break;
                     }
                 }
@@ -479,7 +483,6 @@ const char* layout_name(Layout layout) {
 int layout_pending_fault(Layout layout) {
     return layout == Layout::LineInsideContinuation    ? 2
            : layout == Layout::ReplaceWithContinuation ? 14
-           : layout == Layout::DebugLinesAnywhere      ? 16
                                                        : 0;
 }
 

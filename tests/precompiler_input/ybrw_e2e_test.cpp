@@ -114,6 +114,45 @@ TEST(YbrwInputPass, ContinuedLiteralInReplacementTextKeepsItsValue) {
     EXPECT_EQ(prog.out, value + "|" + value + "|\n") << qvtest::read_file(dir / "OUT.cob");
 }
 
+TEST(YbrwInputPass, DebugLinesAreCommentsUntilDebuggingMode) {
+    // A line with "D" in column 7 is a comment line until the words
+    // DEBUGGING MODE; from there on (in later programs of the source too)
+    // it is program text. Without the mode, one inside a COPY ... REPLACING
+    // statement (and one holding a COPY statement) is passed over; with it,
+    // the COPY statement on a debugging line copies its member.
+    const std::string debug_mode = fx("ENVIRONMENT DIVISION.") + fx("CONFIGURATION SECTION.") +
+                                   fx("SOURCE-COMPUTER. LINUX WITH DEBUGGING") + fx("    MODE.");
+    struct Case {
+        const char* name;
+        std::string environment;  // of the first program
+        const char* in_copy;  // a line inside the COPY ... REPLACING statement
+        const char* want;
+    };
+    const Case cases[] = {{"P6", "", "      D    DISPLAY 'X'.\n", "ONE |\nTWO\n"},
+                          {"P7", debug_mode, "", "DEBUG\nONE |\nDEBUG\nTWO\n"}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::create_directories(dir / "lib");
+        write_file(dir / "lib" / "TEXT.cpy", fx("01 W1 PIC X(4) VALUE :T:."));
+        write_file(dir / "lib" / "SHOW.cpy", fx("    DISPLAY 'DEBUG'."));
+        write_file(dir / (std::string(c.name) + ".cob"),
+                   fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. FIRST.") + c.environment + fx("DATA DIVISION.") +
+                       fx("WORKING-STORAGE SECTION.") + fx("COPY TEXT REPLACING") + c.in_copy +
+                       fx("    ==:T:== BY =='ONE'==.") + fx("PROCEDURE DIVISION.") + "      D    COPY SHOW.\n" +
+                       fx("    DISPLAY W1 '|'.") + fx("    CALL 'SECOND'.") + fx("    STOP RUN.") +
+                       fx("END PROGRAM FIRST.") + fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. SECOND.") +
+                       fx("PROCEDURE DIVISION.") + "      D    COPY SHOW.\n" + fx("    DISPLAY 'TWO'.") +
+                       fx("    EXIT PROGRAM.") + fx("END PROGRAM SECOND."));
+        Ybrw y = ybrw(dir.path(), std::string(c.name) + ".cob", {{"SYSLIB", (dir / "lib").string()}});
+        EXPECT_EQ(y.run.exit_code, 0) << c.name << y.run.err;
+        ASSERT_TRUE(fs::exists(dir / "OUT.cob")) << y.run.err;
+        qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p", "OUT.cob"}, {}, dir.path());
+        ASSERT_EQ(cobc.exit_code, 0) << c.name << cobc.err << qvtest::read_file(dir / "OUT.cob");
+        EXPECT_EQ(qvtest::run({(dir / "p").string()}, {}, dir.path()).out, c.want)
+            << c.name << qvtest::read_file(dir / "OUT.cob");
+    }
+}
+
 TEST(YbrwInputPass, ConditionalCompilationChosenByTheEnvironment) {
     TempDir dir;
     write_file(dir / "P3.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P3.") + fx("PROCEDURE DIVISION.") +

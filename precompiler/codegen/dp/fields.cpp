@@ -50,8 +50,9 @@ bool DataPhase::report_writer_symbols(const std::string& picture) {
     return picture.find_first_of("<>LlIi\"'") != std::string::npos;
 }
 
-void DataPhase::field_description(const EntryRecord& e) {
+bool DataPhase::field_description(const EntryRecord& e) {
     more("%P");
+    bool short_item = false;
     int16_t size = e.longest_literal.get();
     bool edited = e.run_time_width != '0';
     if (double_byte(e)) {
@@ -65,6 +66,9 @@ void DataPhase::field_description(const EntryRecord& e) {
         ch_.copy_token();
         ch_.set_token_mark('0');
         if (e.sign != '0') sign_clause(e.sign);
+        // Two sign characters print in two columns; the item holds one
+        // separate sign, which they stand for.
+        short_item = e.sign == '5';
     } else {
         more(e.value_form == '0' || edited ? " X(" : " 9(");
         number(size);
@@ -73,18 +77,19 @@ void DataPhase::field_description(const EntryRecord& e) {
     if (double_byte(e)) line_.column += size;
     if (e.justified != '0') more(" JUSTIFIED RIGHT");
     if (e.value_form == '2') more(" BLANK WHEN ZERO");
-    if (line_.layer != 0 || line_.over_buffer) return;
+    if (line_.layer != 0 || line_.over_buffer) return short_item;
     if (edited) {
         more(" VALUE SPACES");
     } else if (e.content_kind == '1' && lines_.rec().occurrence_column != '0') {
         if (double_byte(e)) {
             ch_.set_line_kind(zeltq2rt::line_kind::kAreaB);
-            if (double_byte_literal(e.content.get())) return;
+            if (double_byte_literal(e.content.get())) return short_item;
         }
         more(" VALUE ");
         ch_.set_handle_field(e.content.get());
         ch_.copy_up_to('?');
     }
+    return short_item;
 }
 
 // The value of a double-byte field given as a national or double-byte

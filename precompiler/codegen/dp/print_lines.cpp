@@ -418,8 +418,9 @@ void DataPhase::place_entry() {
     if (field_group_required()) open_field_group();
     write_level(relative_level());
     field_name();
+    bool short_item = false;
     if (simple) {
-        field_description(cur_);
+        short_item = field_description(cur_);
         line_.column = static_cast<int16_t>(line_.column + size);
     }
     if (line_.pending_occurs != 0) {
@@ -427,6 +428,10 @@ void DataPhase::place_entry() {
         number(line_.pending_occurs);
     }
     more(".");
+    // The column of the second sign character belongs to the record too, so
+    // that the record is as wide as the fields it holds (a redefinition of
+    // the line for a later layer is never longer than the line).
+    if (short_item && line_.pending_occurs == 0) filler(relative_level(), 1);
 }
 
 // Whether a subordinate of the group entry in hand belongs to the layer in
@@ -589,8 +594,9 @@ void DataPhase::occurrence_by_occurrence() {
         }
         write_level(relative_level());
         more("FILLER");
-        field_description(cur_);
+        const bool short_item = field_description(cur_);
         more(".");
+        if (short_item) filler(relative_level(), 1);
         line_.column = static_cast<int16_t>(line_.column + size);
         gap = rep_.step.get() != 0 ? rep_.step.get() - size : cur_.column.get() - 1;
     }

@@ -169,7 +169,9 @@ private:
     static bool double_byte(const EntryRecord& e);
     static bool report_writer_symbols(const std::string& picture);
     char edi_letter() const;
-    void field_description(const EntryRecord& e);
+    // Writes the PICTURE and the clauses of field `e`; true when the item
+    // takes one column less than the field prints (two sign characters).
+    bool field_description(const EntryRecord& e);
     bool double_byte_literal(int32_t handle);
     void group_indicate_item();
     std::vector<int> picture_elements(const EntryRecord& e);

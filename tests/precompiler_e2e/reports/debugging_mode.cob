@@ -1,0 +1,32 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. DEBUGMOD.
+       ENVIRONMENT DIVISION.
+       CONFIGURATION SECTION.
+       SOURCE-COMPUTER. LINUX
+           WITH DEBUGGING
+           MODE.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PRN ASSIGN TO "report.out"
+               ORGANIZATION IS LINE SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PRN REPORT IS R1.
+       WORKING-STORAGE SECTION.
+       01  W-I          PIC 99 VALUE 0.
+       REPORT SECTION.
+       RD  R1.
+       01  D1 TYPE DETAIL LINE PLUS 1.
+           02  COLUMN 1 PIC 99 SOURCE W-I.
+      D    02  COLUMN 5 PIC X(5) VALUE "DEBUG".
+       PROCEDURE DIVISION.
+           OPEN OUTPUT PRN.
+           INITIATE R1.
+           PERFORM 2 TIMES
+               ADD 1 TO W-I
+      D        DISPLAY "SHOWN " W-I
+               GENERATE D1
+           END-PERFORM.
+           TERMINATE R1.
+           CLOSE PRN.
+           STOP RUN.
