@@ -968,8 +968,8 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
 }
 
 // The program's request for its next call after an event.
-void draw_request(Program& p, Sim& s, Rng& rng) {
-    const int r = pick(rng, 100);
+void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
+    const int r = at_display ? pick(rng, 60) : pick(rng, 100);
     Call call = snapshot(s);
     if (r < 45) {
         p.rows.insert(Row{"program", "popup", "Display again"});
@@ -995,7 +995,7 @@ void draw_request(Program& p, Sim& s, Rng& rng) {
 
 }  // namespace
 
-Program generate(uint64_t seed, bool pending) {
+Program generate(uint64_t seed, bool pending, bool at_display) {
     Rng rng(seed * 0x9E3779B97F4A7C15ull + 7);
     Program p;
     p.seed = seed;
@@ -1079,6 +1079,7 @@ Program generate(uint64_t seed, bool pending) {
                 continue;
             const int fault = pending_fault(a.row);
             if (fault && !pending) continue;
+            if (at_display && a.row.action == "right click" && a.event == 0) continue;
             (void)saved;
             s = trial;
             p.script += a.steps;
@@ -1092,7 +1093,7 @@ Program generate(uint64_t seed, bool pending) {
                     p.calls.push_back(next);
                     give_event(a.second_event, a.row.action + " (second)");
                 }
-                draw_request(p, s, rng);
+                draw_request(p, s, rng, at_display);
             }
             break;
         }

@@ -109,7 +109,11 @@ struct Program {
     bool context_menu = false;
 };
 
-Program generate(uint64_t seed, bool pending);
+// `at_display`: a program for a person at the real display, whose steps run
+// on while the program is between calls: the program asks for Display or
+// Activate only (the person's input waits in the queue for the same window),
+// and right clicks only where a context menu answers them.
+Program generate(uint64_t seed, bool pending, bool at_display = false);
 BuiltPanel build(const Program& program);
 // The script with its marks made points of the shown panel: {I id n} a point
 // inside item n of list box or tree `id`, {E id} the right end of edit
