@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -257,11 +258,16 @@ struct Value {
 struct Step {
     int16_t event;
     std::optional<Value> value = std::nullopt;
+    // The program's request of this call: Display, or Activate, or
+    // Display/Return (which returns at once: its event is not checked);
+    // `close_first`: the program closes the panel before it.
+    int16_t request = kActionDisplay;
+    bool close_first = false;
 };
 
 struct ActCase {
     const char* name;
-    Panel (*panel)();
+    std::function<Panel()> panel;
     const char* script;
     std::vector<Step> steps;
     const char* popup_answer = nullptr;
@@ -278,6 +284,8 @@ struct ActCase {
     // window that has the focus when the program next waits, not the one
     // that had it as they were typed (as the system's typing ahead does).
     std::vector<Step> at_display = {};
+    // Checks of the program's items after each call (0-based call number).
+    std::function<void(Panel&, size_t)> after_call = nullptr;
 };
 
 inline const ActCase kCases[] = {
@@ -546,11 +554,15 @@ protected:
         for (const Step& s : person.at_display() && !c.at_display.empty() ? c.at_display : c.steps) {
             SCOPED_TRACE(testing::Message() << "call " << ++call_number);
             if (call_number == 2) person.take_ahead();
-            call(p, kActionDisplay);
-            EXPECT_EQ(p.event(), s.event);
+            if (s.close_first) call(p, kActionClose);
+            call(p, s.request);
+            if (s.request != kActionDisplayReturn) {
+                EXPECT_EQ(p.event(), s.event);
+            }
             if (s.value) {
                 EXPECT_EQ(value(p, *s.value), s.value->text);
             }
+            if (c.after_call) c.after_call(p, static_cast<size_t>(call_number - 1));
             if (c.answer) c.answer(p, p.event());
         }
         person.finish();

@@ -1,0 +1,103 @@
+// The panel generator's fixture: a generated program run through the engine
+// of the table of one action, one event, with the checks of each call: the
+// event, every field's value and list's selection marks, the refusals.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "qvplat/ui_journal.h"
+#include "tests/panel_gen/gen_model.h"
+#include "tests/panelwnd/one_action_table.h"
+
+namespace qvtest::panel_gen {
+
+using one_action::ActCase;
+using one_action::Person;
+using one_action::Step;
+
+inline bool g_pending = false;
+// The beeps of the journal before the program's person begins (it is the
+// process's journal, kept from one program to the next).
+inline int g_beeps_before = 0;
+inline std::string g_keep;  // a folder that keeps each program's $QV_HOME
+
+inline int beeps() {
+    int count = 0;
+    for (const std::string& line : qvplat::read_ui_journal())
+        if (line.find("\tbeep") != std::string::npos) ++count;
+    return count;
+}
+
+inline std::string shown(const std::string& bytes) {
+    std::string out;
+    for (unsigned char ch : bytes) {
+        if (ch >= 0x20 && ch < 0x7F) out += static_cast<char>(ch);
+        else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+            out += hex;
+        }
+    }
+    return "[" + out + "]";
+}
+
+class PanelGenerator : public one_action::OneActionFixture {
+protected:
+    void run_program(uint64_t seed, bool pending, Person& person, bool at_display = false) {
+        const Program program = generate(seed, pending, at_display);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", the person's actions:\n" << program.log);
+        ActCase c;
+        const std::string name = "generated program " + std::to_string(seed);
+        c.name = name.c_str();
+        c.panel = [&program] { return Panel{build(program)}; };
+        // PANEL_GEN_SCRIPT: another script for the same panel (reducing a failure by hand).
+        const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
+        c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();
+        for (const Call& call : program.calls)
+            c.steps.push_back(Step{call.event, std::nullopt, call.request, call.close_first});
+        // Each context menu the person opens is answered with its command.
+        std::string answers;
+        for (size_t at = 0; (at = program.script.find("rclick", at)) != std::string::npos; ++at) answers += "Clear\n";
+        for (size_t at = 0; (at = program.script.find("Shift+F10", at)) != std::string::npos; ++at) answers += "Clear\n";
+        c.popup_answer = program.context_menu ? answers.c_str() : nullptr;
+        c.after_call = [&program](Panel& p, size_t n) {
+            const Call& want = program.calls[n];
+            SCOPED_TRACE(testing::Message() << "after the call for: " << (want.why.empty() ? "(request)" : want.why));
+            for (size_t i = 0; i < program.controls.size(); ++i) {
+                const Control& ctl = program.controls[i];
+                if (ctl.length) {
+                    const std::string got(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[i]),
+                                          static_cast<size_t>(ctl.length));
+                    EXPECT_EQ(shown(got), shown(want.values[i]))
+                        << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": its field's value";
+                }
+                if (!want.marks[i].empty()) {
+                    const size_t at = static_cast<size_t>(p.items.data_areas[i]) + 2;
+                    std::string got;
+                    for (size_t k = 0; k < want.marks[i].size(); ++k) got += p.items.panel3[at + k] == 'S' ? 'S' : '.';
+                    EXPECT_EQ(got, want.marks[i])
+                        << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": the selection marks";
+                }
+            }
+            EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
+        };
+        run_case(c, person);
+        if (!g_keep.empty()) {
+            const std::filesystem::path kept = std::filesystem::path(g_keep) / std::to_string(seed);
+            std::filesystem::create_directories(kept);
+            std::error_code ignored;
+            for (const char* folder : {"Windows", "script"})
+                std::filesystem::copy(home_ / folder, kept / folder,
+                                      std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing,
+                                      ignored);
+            write_file(kept / "actions.txt", program.log + "\n" + program.script);
+        }
+    }
+};
+
+}  // namespace qvtest::panel_gen

@@ -1,0 +1,1289 @@
+// The panel generator's model: the controls a program draws, the person's
+// actions on them and what each action must do, as a Windows person expects
+// the control to behave and as the panel's fields hand values back.
+#include "tests/panel_gen/gen_model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "qvplat/common_controls.h"
+#include "qvplat/controls.h"
+#include "qvplat/window.h"
+#include "runtime/common/panel_records.h"
+#include "tests/panelwnd/form_panel.h"
+
+namespace qvtest::panel_gen {
+
+using namespace qv::panel;
+
+const std::vector<PendingRow>& pending_rows() {
+    static const std::vector<PendingRow> rows = {
+        {"combo box", "drop-down", "typing", 1, "keys of a combo box's edit go to the combo box"},
+        {"combo box", "simple", "typing", 1, "keys of a combo box's edit go to the combo box"},
+        {"combo box", "drop-down", "Home", 1, "Home and End taken as item moves"},
+        {"combo box", "simple", "Home", 1, "Home and End taken as item moves"},
+        {"combo box", "drop-down", "End", 1, "Home and End taken as item moves"},
+        {"combo box", "simple", "End", 1, "Home and End taken as item moves"},
+        {"combo box", "simple", "click item", 2, "a click on a simple combo box's item selects nothing"},
+        {"date picker", "up-down", "quick arrow clicks", 3, "quick clicks on the arrows lost"},
+        {"list box", "extended", "Shift+click", 10, "an extended list box keeps no anchor"},
+        {"list box", "extended", "Down", 10, "arrow keys select nothing"},
+        {"list box", "extended", "Up", 10, "arrow keys select nothing"},
+        {"list box", "extended", "Shift+Down", 10, "arrow keys select nothing"},
+        {"list box", "extended", "Home", 10, "Home and End select nothing (the arrow keys' fault)"},
+        {"list box", "extended", "End", 10, "Home and End select nothing (the arrow keys' fault)"},
+        {"edit", "H", "*", 12, "a hex field takes any character and turns it into 00"},
+        {"edit", "*", "Ctrl+V refused", 13, "pasting skips the character check"},
+        // Found by the generator.
+        {"*", "*", "Alt+F, O", 101, "Alt+F, O gives no menu event on some panels (seed 68: no click before it)"},
+    };
+    return rows;
+}
+
+int pending_fault(const Row& row) {
+    for (const PendingRow& p : pending_rows())
+        if ((std::string(p.control) == "*" || row.control == p.control) && (std::string(p.style) == "*" || row.style == p.style) &&
+            (std::string(p.action) == "*" || row.action == p.action))
+            return p.fault;
+    return 0;
+}
+
+bool Control::tab_stop() const {
+    switch (kind) {
+        case Kind::stat: case Kind::image: case Kind::progress: return false;
+        case Kind::radio: return group == entry;
+        default: return true;
+    }
+}
+
+bool Control::takes_focus() const { return kind != Kind::stat && kind != Kind::image && kind != Kind::progress; }
+
+namespace {
+
+using Rng = std::mt19937_64;
+
+int pick(Rng& rng, int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
+bool chance(Rng& rng, int percent) { return pick(rng, 100) < percent; }
+
+std::string padded(std::string s, size_t n, char fill = ' ') {
+    s.resize(n, fill);
+    return s;
+}
+std::string digits(int n, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d", width, n);
+    return text;
+}
+std::string rtrim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+const char* const kItemWords[] = {"Red", "Green", "Blue", "Amber", "Grey", "Olive"};
+
+int days_in(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return days[month - 1];
+}
+
+// ---- the controls a program draws -----------------------------------------
+
+struct EditKind {
+    const char* style;
+    unsigned char format;
+    int decimals;
+    bool numeric, masked, upper;
+};
+const EditKind kEditKinds[] = {
+    {"A", 'A', 0, false, false, false}, {"B", 'B', 0, false, false, false}, {"C", 'C', 0, false, false, false},
+    {"C upper-case", 'C', 0, false, false, true}, {"9", '9', 0, false, false, false},
+    {"numeric", 0, 0, true, false, false}, {"numeric 2 decimals", 2, 2, true, false, false},
+    {"S phone mask", 'S', 0, false, true, false}, {"H", 'H', 0, false, false, false},
+};
+
+std::string random_word(Rng& rng, const std::string& alphabet, int from, int to) {
+    std::string s;
+    const int n = from + pick(rng, to - from + 1);
+    for (int i = 0; i < n; ++i) s += alphabet[static_cast<size_t>(pick(rng, static_cast<int>(alphabet.size())))];
+    return s;
+}
+
+const std::string kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const std::string kDigits = "0123456789";
+
+Control draw_edit(Rng& rng, bool pending) {
+    Control c;
+    c.kind = Kind::edit;
+    c.name = "edit";
+    const int kinds = static_cast<int>(std::size(kEditKinds)) - (pending ? 0 : 1);
+    const EditKind& k = kEditKinds[pick(rng, kinds)];
+    c.style = k.style;
+    c.format = k.format;
+    c.decimals = k.decimals;
+    c.numeric = k.numeric;
+    c.masked = k.masked;
+    c.upper = k.upper;
+    c.autoskip = !c.masked && c.format != 'H' && chance(rng, 60);
+    c.length = static_cast<int16_t>(c.masked ? 10 : c.format == 'H' ? 3 : 5 + pick(rng, 6));
+    std::string start;
+    if (c.numeric) {
+        const int v = pick(rng, 1000);
+        c.value = digits(v, c.length);
+        c.text_known = false;
+    } else if (c.masked) {
+        c.value = digits(pick(rng, 100000), c.length);
+        c.text_known = false;
+    } else if (c.format == 'H') {
+        c.value = std::string("A\x0a\x7f", 3);
+        c.text_known = false;
+    } else {
+        const std::string alphabet = c.format == 'B' ? kLetters : c.format == '9' ? kDigits : kLetters + kDigits;
+        start = chance(rng, 25) ? "" : random_word(rng, alphabet, 1, c.length - 2);
+        if (c.upper)
+            for (char& ch : start) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        c.value = padded(start, static_cast<size_t>(c.length));
+        c.text = start;
+    }
+    return c;
+}
+
+std::vector<std::string> draw_items(Rng& rng, int n) {
+    std::vector<std::string> words(std::begin(kItemWords), std::end(kItemWords));
+    std::shuffle(words.begin(), words.end(), rng);
+    words.resize(static_cast<size_t>(n));
+    return words;
+}
+
+Control draw_control(Rng& rng, Kind kind, bool pending) {
+    Control c;
+    c.kind = kind;
+    switch (kind) {
+        case Kind::edit: return draw_edit(rng, pending);
+        case Kind::check:
+            c.name = "check box";
+            c.three_state = chance(rng, 50);
+            c.style = c.three_state ? "three-state" : "two-state";
+            c.length = 1;
+            c.value = std::to_string(pick(rng, c.three_state ? 3 : 2));
+            break;
+        case Kind::list: {
+            c.name = "list box";
+            c.multi = pick(rng, 3);
+            c.style = c.multi == 0 ? "single" : c.multi == 1 ? "multiple" : "extended";
+            c.hot_select = chance(rng, 50);
+            c.items = draw_items(rng, 3 + pick(rng, 2));
+            c.marks.assign(c.items.size(), false);
+            int count = 0;
+            if (c.multi == 1) {
+                for (size_t i = 0; i < c.marks.size(); ++i) count += (c.marks[i] = chance(rng, 30));
+            } else if (c.multi == 0 && chance(rng, 60)) {
+                c.marks[static_cast<size_t>(pick(rng, static_cast<int>(c.items.size())))] = true;
+                count = 1;
+            }
+            c.length = 4;
+            c.value = digits(count, 4);
+            break;
+        }
+        case Kind::combo: {
+            c.name = "combo box";
+            c.combo_style = pending ? 1 + pick(rng, 3) : 3;
+            if (!pending && chance(rng, 40)) c.combo_style = 1 + pick(rng, 2);
+            c.style = c.combo_style == 1 ? "simple" : c.combo_style == 2 ? "drop-down" : "drop-down list";
+            c.hot_select = chance(rng, 30);
+            c.items = draw_items(rng, 3 + pick(rng, 2));
+            c.marks.assign(c.items.size(), false);
+            c.length = c.item_length;
+            c.value = padded("", 8);
+            if (chance(rng, 70)) {
+                const int i = pick(rng, static_cast<int>(c.items.size()));
+                c.marks[static_cast<size_t>(i)] = true;
+                c.value = padded(c.items[static_cast<size_t>(i)], 8);
+            }
+            break;
+        }
+        case Kind::stat:
+            c.name = "static";
+            c.style = "SS_NOTIFY";
+            break;
+        case Kind::image:
+            c.name = "image";
+            c.style = "asks for clicks";
+            c.length = 20;
+            c.value = padded("", 20);
+            break;
+        case Kind::picker:
+            c.name = "date picker";
+            c.updown = chance(rng, 50);
+            c.style = c.updown ? "up-down" : "calendar";
+            c.year = 2020 + pick(rng, 8);
+            c.month = 1 + pick(rng, 12);
+            c.day = 1 + pick(rng, 28);
+            c.length = 8;
+            c.value = digits(c.year, 4) + digits(c.month, 2) + digits(c.day, 2);
+            break;
+        case Kind::tree:
+            c.name = "tree view";
+            c.style = "lines and buttons";
+            c.items = draw_items(rng, 3 + pick(rng, 2));
+            c.length = 4;
+            c.caret_item = pick(rng, static_cast<int>(c.items.size()));
+            c.value = digits(c.caret_item + 1, 4);
+            break;
+        case Kind::progress:
+            c.name = "progress bar";
+            c.style = "plain";
+            c.length = 3;
+            c.value = digits(pick(rng, 101), 3);
+            break;
+        default: break;
+    }
+    return c;
+}
+
+// ---- the simulation ---------------------------------------------------------
+
+struct Sim {
+    std::vector<Control> controls;
+    int focus = -1;  // index of the control with the focus, -1 unknown
+    std::string clipboard;
+    int beeps = 0;
+};
+
+// What one drawn action adds: its steps, its row and its event.
+struct Act {
+    std::string steps;
+    Row row;
+    int16_t event = 0;
+    int16_t second_event = 0;  // a double click on a push button: two events
+};
+
+int tab_next(const Sim& s, int from, int direction) {
+    const int n = static_cast<int>(s.controls.size());
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((from + direction * step) % n + n) % n;
+        if (s.controls[static_cast<size_t>(i)].tab_stop()) return i;
+    }
+    return from;
+}
+
+// The focus moves to control `to` by the dialog's keyboard (Tab, or the
+// field-full move): an edit gets its whole text selected.
+void focus_by_keyboard(Sim& s, int to) {
+    Control& c = s.controls[static_cast<size_t>(to)];
+    s.focus = to;
+    if (c.kind == Kind::radio) s.focus = -1;  // the group's checked button may take it
+    if (c.kind == Kind::edit) {
+        c.selection_known = true;
+        c.anchor = 0;
+        c.caret = static_cast<int>(c.text.size());
+    }
+    if (c.kind == Kind::picker) c.part = -1;
+}
+
+bool significant(const Control& c, char ch) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (c.format == 'B') return std::isalpha(u);
+    if (c.format == 'C') return std::isalnum(u);
+    if (c.numeric || c.masked || c.format == '9') return std::isdigit(u);
+    return true;
+}
+
+bool accepted(const Control& c, char ch) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (c.numeric) return std::isdigit(u) || ch == '.' || ch == '+' || ch == '-';
+    if (c.masked) return std::isdigit(u) || ch == '(' || ch == ')' || ch == ' ' || ch == '-';
+    if (c.format == 'B') return std::isalpha(u);
+    if (c.format == 'C') return std::isalnum(u);
+    return true;
+}
+
+int count_significant(const Control& c) {
+    int n = 0;
+    for (char ch : c.text) n += significant(c, ch);
+    return n;
+}
+
+// Whether the edit's text stays inside what the model follows: no more
+// than the field holds, one decimal point where the kind has decimals.
+bool text_fits(const Control& c) {
+    if (static_cast<int>(c.text.size()) > c.length) return false;
+    if (c.numeric) {
+        const size_t dot = c.text.find('.');
+        if (dot != std::string::npos && (c.decimals == 0 || c.text.find('.', dot + 1) != std::string::npos))
+            return false;
+        const std::string whole = c.text.substr(0, dot);
+        const std::string part = dot == std::string::npos ? "" : c.text.substr(dot + 1);
+        if (static_cast<int>(whole.size()) > c.length - c.decimals || static_cast<int>(part.size()) > c.decimals)
+            return false;
+    }
+    return true;
+}
+
+// The value the program gets from the edit's text, as the field's kind gives it.
+std::string parse(const Control& c) {
+    const auto L = static_cast<size_t>(c.length);
+    if (c.numeric) {
+        const size_t dot = c.text.find('.');
+        std::string whole = c.text.substr(0, dot);
+        std::string part = dot == std::string::npos ? "" : c.text.substr(dot + 1);
+        part.resize(static_cast<size_t>(c.decimals), '0');
+        whole = std::string(L - static_cast<size_t>(c.decimals) - whole.size(), '0') + whole;
+        return whole + part;
+    }
+    if (c.masked) {
+        std::string d;
+        for (char ch : c.text)
+            if (std::isdigit(static_cast<unsigned char>(ch))) d += ch;
+        return std::string(L - d.size(), '0') + d;
+    }
+    if (c.format == 'H') {
+        std::string compact, out;
+        for (char ch : c.text)
+            if (ch != ' ') compact += ch;
+        for (size_t i = 0; i < L; ++i) {
+            const std::string pair = compact.size() >= 2 * i + 2 ? compact.substr(2 * i, 2) : "";
+            const bool hex = pair.size() == 2 && std::isxdigit(static_cast<unsigned char>(pair[0])) &&
+                             std::isxdigit(static_cast<unsigned char>(pair[1])) && pair == [&] {
+                                 std::string u = pair;
+                                 for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                                 return u;
+                             }();
+            out += hex ? static_cast<char>(std::stoi(pair, nullptr, 16)) : '\0';
+        }
+        return out;
+    }
+    return padded(c.text, L);
+}
+
+// Replaces the edit's selection with `insert`.
+void replace_selection(Control& c, const std::string& insert) {
+    const int from = std::min(c.anchor, c.caret), to = std::max(c.anchor, c.caret);
+    c.text = c.text.substr(0, static_cast<size_t>(from)) + insert + c.text.substr(static_cast<size_t>(to));
+    c.caret = c.anchor = from + static_cast<int>(insert.size());
+    c.typed = true;
+}
+
+// An edit whose text the model does not know, with its whole text selected:
+// what the person types replaces it.
+void forget_unknown_text(Control& c) {
+    if (!c.text_known) {
+        c.text.clear();
+        c.caret = c.anchor = 0;
+        c.text_known = true;
+        c.typed = true;
+    }
+}
+
+// The person types `typed` into the focused edit; false when the model does
+// not follow the result. The typed text is cut where the field-full move
+// takes the focus elsewhere.
+bool type_into(Sim& s, std::string& typed) {
+    Control& c = s.controls[static_cast<size_t>(s.focus)];
+    const int me = s.focus;
+    forget_unknown_text(c);
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const char ch = typed[i];
+        if (!accepted(c, ch)) {
+            ++s.beeps;
+            continue;
+        }
+        replace_selection(c, std::string(1, c.upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch));
+        if (!text_fits(c)) return false;
+        if (count_significant(c) >= c.length) {
+            if (!c.autoskip) return false;
+            if (static_cast<int>(c.text.size()) != c.length) return false;
+            typed.resize(i + 1);
+            focus_by_keyboard(s, tab_next(s, me, 1));
+            return true;
+        }
+    }
+    return true;
+}
+
+// The values and selection marks the program must have now.
+Call snapshot(const Sim& s) {
+    Call call;
+    for (const Control& c : s.controls) {
+        call.values.push_back(c.length ? c.value : "");
+        std::string m;
+        for (bool b : c.marks) m += b ? 'S' : '.';
+        call.marks.push_back(c.kind == Kind::list || c.kind == Kind::combo ? m : "");
+    }
+    call.beeps = s.beeps;
+    return call;
+}
+
+// At an event the program reads back every field the person changed.
+void read_back(Sim& s) {
+    for (Control& c : s.controls) {
+        if (c.kind == Kind::edit && c.typed) {
+            c.value = parse(c);
+            c.typed = false;
+            if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
+        }
+    }
+}
+
+// After an event the program's next call may place the focus anew.
+void after_event(Sim& s) {
+    s.focus = -1;
+    for (Control& c : s.controls) {
+        c.selection_known = false;
+        if (c.kind == Kind::picker) c.part = -1;
+        if (c.kind == Kind::list && c.multi) c.caret_item = -1;
+    }
+}
+
+// The panel made again from the program's items (Close, then Display).
+void made_again(Sim& s) {
+    after_event(s);
+    for (Control& c : s.controls) {
+        if (c.kind == Kind::edit) {
+            if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
+            else c.text = rtrim(c.value);
+        }
+        if (c.kind == Kind::tree) c.caret_item = std::atoi(c.value.c_str()) - 1;
+        if (c.kind == Kind::list && c.multi == 2) {
+            // An extended list box is filled as a single-selection one.
+        }
+    }
+}
+
+void set_list_selection(Control& c, const std::vector<bool>& marks) {
+    c.marks = marks;
+    int n = 0;
+    for (bool b : marks) n += b;
+    if (c.kind == Kind::list) c.value = c.multi == 0 ? "0001" : digits(n, 4);
+}
+
+int16_t selection_event(const Control& c) {
+    return c.hot_select ? static_cast<int16_t>(-(4000 + c.field)) : int16_t{0};
+}
+
+int selected_index(const Control& c) {
+    for (size_t i = 0; i < c.marks.size(); ++i)
+        if (c.marks[i]) return static_cast<int>(i);
+    return -1;
+}
+
+std::string id_of(const Control& c) { return std::to_string(c.entry + 100); }
+
+// The candidates of one step: each draws its own details and changes the
+// simulation; it answers false when the model does not follow what it would do.
+using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
+
+void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    const std::string id = id_of(cc);
+    auto row = [&cc](const std::string& action) { return Row{cc.name, cc.style, action}; };
+    const bool focused = s.focus == index;
+    switch (cc.kind) {
+        case Kind::edit:
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(index)];
+                a.steps = "click {E " + id + "}\n";
+                a.row = row("click");
+                s.focus = index;
+                c.selection_known = c.text_known;
+                c.caret = c.anchor = static_cast<int>(c.text.size());
+                return true;
+            });
+            if (cc.context_menu)
+                out.push_back([=](Sim&, Rng&, Act& a) {
+                    a.steps = "rclick " + id + "\n";
+                    a.row = row("right click");
+                    a.event = 41;
+                    return true;
+                });
+            if (!focused) break;
+            if (cc.context_menu)
+                out.push_back([=](Sim&, Rng&, Act& a) {
+                    a.steps = "key Shift+F10\n";
+                    a.row = row("Shift+F10");
+                    a.event = 41;
+                    return true;
+                });
+            if (cc.numeric || cc.masked || cc.format == 'H') {
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    std::string typed;
+                    if (c.format == 'H') {
+                        const char* const pairs[] = {"41", "0A", "7F", "0a", "zz", "1B"};
+                        for (int i = 0; i < c.length; ++i) typed += std::string(i ? " " : "") + pairs[pick(rng, 6)];
+                    } else {
+                        const int whole = 1 + pick(rng, std::max(1, std::min(c.length - c.decimals, c.length - 1) - 1));
+                        typed = random_word(rng, kDigits, whole, whole);
+                        if (c.decimals && chance(rng, 50)) typed += "." + random_word(rng, kDigits, 1, c.decimals);
+                        if (chance(rng, 30)) typed.insert(static_cast<size_t>(pick(rng, static_cast<int>(typed.size()))), "x");
+                    }
+                    a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\n";
+                    a.row = row("typing");
+                    c.text_known = false;
+                    c.selection_known = true;
+                    forget_unknown_text(c);
+                    return type_into(s, typed) && (a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\n", true);
+                });
+                break;
+            }
+            out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(index)];
+                if (!c.selection_known && c.text_known) return false;
+                std::string alphabet = c.format == 'B' ? kLetters : c.format == '9' ? kDigits : kLetters + kDigits;
+                std::string typed = random_word(rng, alphabet, 1, 4);
+                if (c.format != 'A' && c.format != '9' && chance(rng, 40))
+                    typed.insert(static_cast<size_t>(pick(rng, static_cast<int>(typed.size()) + 1)),
+                                 std::string(1, c.format == 'B' ? "1-7"[pick(rng, 3)] : "-.+"[pick(rng, 3)]));
+                if (!type_into(s, typed)) return false;
+                a.steps = "text \"" + typed + "\"\n";
+                a.row = row("typing");
+                return true;
+            });
+            for (const char* key : {"Home", "End", "Left", "Right", "Shift+Left", "Shift+Right", "Back", "Delete",
+                                    "Ctrl+C", "Ctrl+V"}) {
+                const std::string k = key;
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    if (!c.text_known || !c.selection_known) return false;
+                    const int len = static_cast<int>(c.text.size());
+                    const bool has_selection = c.anchor != c.caret;
+                    a.steps = "key " + k + "\n";
+                    a.row = row(k);
+                    if (k == "Home") c.caret = c.anchor = 0;
+                    else if (k == "End") c.caret = c.anchor = len;
+                    else if (k == "Left" || k == "Right") {
+                        if (has_selection) return false;
+                        c.caret = c.anchor = std::clamp(c.caret + (k == "Left" ? -1 : 1), 0, len);
+                    } else if (k == "Shift+Left") c.caret = std::max(0, c.caret - 1);
+                    else if (k == "Shift+Right") c.caret = std::min(len, c.caret + 1);
+                    else if (k == "Back" || k == "Delete") {
+                        if (!has_selection) {
+                            if (k == "Back" ? c.caret == 0 : c.caret == len) return false;
+                            if (k == "Back") --c.anchor;
+                            else ++c.caret;
+                        }
+                        replace_selection(c, "");
+                    } else if (k == "Ctrl+C") {
+                        if (!has_selection) return false;
+                        s.clipboard = c.text.substr(static_cast<size_t>(std::min(c.anchor, c.caret)),
+                                                    static_cast<size_t>(std::abs(c.caret - c.anchor)));
+                    } else if (k == "Ctrl+V") {
+                        if (s.clipboard.empty()) return false;
+                        bool all = true;
+                        for (char ch : s.clipboard) all = all && accepted(c, ch);
+                        if (!all) {
+                            a.row = row("Ctrl+V refused");
+                            ++s.beeps;
+                            return true;
+                        }
+                        std::string insert = s.clipboard;
+                        if (c.upper)
+                            for (char& ch : insert) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                        replace_selection(c, insert);
+                        if (!text_fits(c)) return false;
+                    }
+                    return true;
+                });
+            }
+            break;
+        case Kind::check:
+            for (int clicks : {1, 2, 3}) {
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const bool ctrl = clicks == 1 && chance(rng, 25);
+                    if (clicks == 2) a.steps = "dblclick " + id + "\n";
+                    else for (int i = 0; i < clicks; ++i) a.steps += (ctrl ? "Ctrl+click " : "click ") + id + "\n";
+                    a.row = row(clicks == 1 ? (ctrl ? "Ctrl+click" : "click") : clicks == 2 ? "double click" : "quick clicks");
+                    int state = c.value[0] - '0';
+                    for (int i = 0; i < clicks; ++i) state = (state + 1) % (c.three_state ? 3 : 2);
+                    c.value = std::to_string(state);
+                    s.focus = index;
+                    return true;
+                });
+            }
+            out.push_back([=](Sim&, Rng&, Act& a) {
+                a.steps = "rclick " + id + "\n";
+                a.row = row("right click");
+                return true;
+            });
+            if (focused)
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    a.steps = "key Space\n";
+                    a.row = row("Space");
+                    c.value = std::to_string((c.value[0] - '0' + 1) % (c.three_state ? 3 : 2));
+                    return true;
+                });
+            break;
+        case Kind::radio:
+            for (bool dbl : {false, true})
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    a.steps = (dbl ? "dblclick " : "click ") + id + "\n";
+                    a.row = row(dbl ? "double click" : "click");
+                    for (Control& o : s.controls)
+                        if (o.kind == Kind::radio && o.group == s.controls[static_cast<size_t>(index)].group)
+                            o.value = "0";
+                    s.controls[static_cast<size_t>(index)].value = "1";
+                    s.focus = index;
+                    return true;
+                });
+            break;
+        case Kind::list:
+            for (const char* how : {"click", "double click", "Ctrl+click", "Shift+click"}) {
+                const std::string h = how;
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const int n = static_cast<int>(c.items.size());
+                    const int i = pick(rng, n);
+                    const std::string at = "{I " + id + " " + std::to_string(i) + "}";
+                    std::vector<bool> marks = c.marks;
+                    a.row = row(h);
+                    if (h == "click" || h == "double click") {
+                        if (c.multi == 0 && marks[static_cast<size_t>(i)]) return false;
+                        if (c.multi == 1 && h == "double click") return false;
+                        if (c.multi == 1) marks[static_cast<size_t>(i)] = !marks[static_cast<size_t>(i)];
+                        else marks.assign(static_cast<size_t>(n), false), marks[static_cast<size_t>(i)] = true;
+                        if (c.multi == 2 && marks == c.marks) return false;
+                        a.steps = (h == "click" ? "click " : "dblclick ") + at + "\n";
+                    } else if (h == "Ctrl+click") {
+                        if (c.multi == 0) return false;
+                        marks[static_cast<size_t>(i)] = !marks[static_cast<size_t>(i)];
+                        a.steps = "Ctrl+click " + at + "\n";
+                    } else {
+                        if (c.multi != 2 || c.caret_item < 0 || c.caret_item == i) return false;
+                        marks.assign(static_cast<size_t>(n), false);
+                        for (int k = std::min(i, c.caret_item); k <= std::max(i, c.caret_item); ++k)
+                            marks[static_cast<size_t>(k)] = true;
+                        a.steps = "Shift+click " + at + "\n";
+                    }
+                    set_list_selection(c, marks);
+                    if (h != "Shift+click") c.caret_item = i;
+                    a.event = selection_event(c);
+                    s.focus = index;
+                    return true;
+                });
+            }
+            if (!focused) break;
+            for (const char* key : {"Down", "Up", "Home", "End", "Space", "Shift+Down"}) {
+                const std::string k = key;
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const int n = static_cast<int>(c.items.size());
+                    a.steps = "key " + k + "\n";
+                    a.row = row(k);
+                    if (c.multi == 1) {
+                        if (c.caret_item < 0 || k == "Shift+Down") return false;
+                        if (k == "Space") {
+                            std::vector<bool> marks = c.marks;
+                            marks[static_cast<size_t>(c.caret_item)] = !marks[static_cast<size_t>(c.caret_item)];
+                            set_list_selection(c, marks);
+                            a.event = selection_event(c);
+                            return true;
+                        }
+                        const int to = k == "Down" ? c.caret_item + 1 : k == "Up" ? c.caret_item - 1 : k == "Home" ? 0 : n - 1;
+                        if (to < 0 || to >= n || to == c.caret_item) return false;
+                        c.caret_item = to;
+                        return true;
+                    }
+                    if (k == "Space") return false;
+                    const int from = c.multi == 0 ? selected_index(c) : c.caret_item;
+                    if (from < 0) return false;
+                    if (k == "Shift+Down") {
+                        if (c.multi != 2 || from + 1 >= n) return false;
+                        std::vector<bool> marks = c.marks;
+                        marks[static_cast<size_t>(from + 1)] = true;
+                        set_list_selection(c, marks);
+                        c.caret_item = from + 1;
+                        a.event = selection_event(c);
+                        return true;
+                    }
+                    const int to = k == "Down" ? from + 1 : k == "Up" ? from - 1 : k == "Home" ? 0 : n - 1;
+                    if (to < 0 || to >= n || to == from) return false;
+                    std::vector<bool> marks(static_cast<size_t>(n), false);
+                    marks[static_cast<size_t>(to)] = true;
+                    set_list_selection(c, marks);
+                    c.caret_item = to;
+                    a.event = selection_event(c);
+                    return true;
+                });
+            }
+            break;
+        case Kind::combo: {
+            auto choose = [=](Sim& s, int to, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(index)];
+                std::vector<bool> marks(c.items.size(), false);
+                marks[static_cast<size_t>(to)] = true;
+                c.marks = marks;
+                const std::string v = padded(c.items[static_cast<size_t>(to)], 8);
+                if (v != c.value) {
+                    c.value = v;
+                    a.event = selection_event(c);
+                }
+            };
+            if (cc.combo_style == 3)
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const int to = selected_index(c) + 1;
+                    if (to >= static_cast<int>(c.items.size())) return false;
+                    a.steps = "click " + id + "\nkey Down\nkey Enter\n";
+                    a.row = row("click, Down, Enter");
+                    choose(s, to, a);
+                    s.focus = index;
+                    return true;
+                });
+            else
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    a.steps = "click " + id + "\n";
+                    a.row = row("click");
+                    s.focus = index;
+                    return true;
+                });
+            if (cc.combo_style == 1)
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const int to = pick(rng, static_cast<int>(c.items.size()));
+                    a.steps = "click {I " + id + " " + std::to_string(to) + "}\n";
+                    a.row = row("click item");
+                    choose(s, to, a);
+                    s.focus = index;
+                    return true;
+                });
+            if (!focused) break;
+            for (const char* key : {"Down", "Up", "Alt+Down", "typing", "Home", "End"}) {
+                const std::string k = key;
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const int n = static_cast<int>(c.items.size());
+                    const int from = selected_index(c);
+                    a.row = row(k);
+                    if (k == "typing") {
+                        if (c.combo_style == 3) return false;
+                        const std::string typed = random_word(rng, kLetters, 1, 4);
+                        a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\n";
+                        c.marks.assign(c.items.size(), false);
+                        c.value = padded(typed, 8);
+                        return true;
+                    }
+                    if (k == "Home" || k == "End") {
+                        if (c.combo_style == 3) return false;
+                        a.steps = "key " + k + "\n";
+                        return true;
+                    }
+                    if (k == "Alt+Down") {
+                        if (c.combo_style == 1 || from + 1 >= n) return false;
+                        a.steps = "key Alt+Down\nkey Down\nkey Enter\n";
+                        a.row = row("Alt+Down, Down, Enter");
+                        choose(s, from + 1, a);
+                        return true;
+                    }
+                    const int to = k == "Down" ? from + 1 : from - 1;
+                    if (from < 0 || to < 0 || to >= n) return false;
+                    a.steps = "key " + k + "\n";
+                    choose(s, to, a);
+                    return true;
+                });
+            }
+            break;
+        }
+        case Kind::stat:
+        case Kind::progress:
+            for (const char* how : {"click", "double click", "right click"}) {
+                const std::string h = how;
+                out.push_back([=](Sim&, Rng&, Act& a) {
+                    a.steps = (h == "click" ? "click " : h == "double click" ? "dblclick " : "rclick ") + id + "\n";
+                    a.row = row(h);
+                    return true;
+                });
+            }
+            break;
+        case Kind::image:
+            for (const char* how : {"click", "double click"}) {
+                const std::string h = how;
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    a.steps = (h == "click" ? "click " : "dblclick ") + id + "\n";
+                    a.row = row(h);
+                    a.event = static_cast<int16_t>(-(6000 + s.controls[static_cast<size_t>(index)].field));
+                    return true;
+                });
+            }
+            break;
+        case Kind::button:
+            for (const char* how : {"click", "double click", "quick clicks", "right click"}) {
+                const std::string h = how;
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    const Control& c = s.controls[static_cast<size_t>(index)];
+                    a.row = row(h);
+                    if (h == "right click") {
+                        a.steps = "rclick " + id + "\n";
+                        return true;
+                    }
+                    a.steps = h == "click" ? "click " + id + "\n" : h == "double click" ? "dblclick " + id + "\n"
+                                                                                        : "click " + id + "\nclick " + id + "\n";
+                    a.event = c.event;
+                    if (h != "click") a.second_event = c.event;
+                    return true;
+                });
+            }
+            if (focused)
+                for (const char* key : {"Space", "Enter"}) {
+                    const std::string k = key;
+                    out.push_back([=](Sim& s, Rng&, Act& a) {
+                        a.steps = "key " + k + "\n";
+                        a.row = row(k);
+                        a.event = s.controls[static_cast<size_t>(index)].event;
+                        return true;
+                    });
+                }
+            break;
+        case Kind::picker:
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                a.steps = "click " + id + "@3,6\n";
+                a.row = row("click at the month");
+                s.focus = index;
+                s.controls[static_cast<size_t>(index)].part = 0;
+                return true;
+            });
+            if (cc.updown && cc.part >= 0)
+                for (int clicks : {1, 3}) {
+                    out.push_back([=](Sim& s, Rng&, Act& a) {
+                        Control& c = s.controls[static_cast<size_t>(index)];
+                        a.row = row(clicks == 1 ? "arrow click" : "quick arrow clicks");
+                        for (int i = 0; i < clicks; ++i) a.steps += "click {U " + id + "}\n";
+                        for (int i = 0; i < clicks; ++i) {
+                            if (c.part == 0) c.month = c.month % 12 + 1;
+                            else if (c.part == 1) c.day = c.day % days_in(c.year, c.month) + 1;
+                            else c.year += 1;
+                        }
+                        if (c.day > days_in(c.year, c.month)) return false;
+                        c.value = digits(c.year, 4) + digits(c.month, 2) + digits(c.day, 2);
+                        s.focus = index;
+                        return true;
+                    });
+                }
+            if (!focused) break;
+            for (const char* key : {"Left", "Right", "Up", "Down", "Alt+Down"}) {
+                const std::string k = key;
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    if (c.part < 0) return false;
+                    a.steps = "key " + k + "\n";
+                    a.row = row(k);
+                    if (k == "Left" || k == "Right") {
+                        const int to = c.part + (k == "Left" ? -1 : 1);
+                        if (to < 0 || to > 2) return false;
+                        c.part = to;
+                        return true;
+                    }
+                    if (k == "Alt+Down") {
+                        if (c.updown) return false;
+                        a.steps = "key Alt+Down\nkey Right\nkey Enter\n";
+                        a.row = row("Alt+Down, Right, Enter");
+                        if (++c.day > days_in(c.year, c.month)) {
+                            c.day = 1;
+                            if (++c.month > 12) c.month = 1, ++c.year;
+                        }
+                        c.part = -1;
+                    } else {
+                        const int d = k == "Up" ? 1 : -1;
+                        if (c.part == 0) c.month = (c.month - 1 + d + 12) % 12 + 1;
+                        else if (c.part == 1) {
+                            const int n = days_in(c.year, c.month);
+                            c.day = (c.day - 1 + d + n) % n + 1;
+                        } else c.year += d;
+                        if (c.day > days_in(c.year, c.month)) return false;
+                    }
+                    c.value = digits(c.year, 4) + digits(c.month, 2) + digits(c.day, 2);
+                    return true;
+                });
+            }
+            break;
+        case Kind::tree:
+            for (bool dbl : {false, true})
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const int i = pick(rng, static_cast<int>(c.items.size()));
+                    a.steps = (dbl ? "dblclick {I " : "click {I ") + id + " " + std::to_string(i) + "}\n";
+                    a.row = row(dbl ? "double click" : "click");
+                    if (i != c.caret_item) a.event = c.event;
+                    c.caret_item = i;
+                    c.value = digits(i + 1, 4);
+                    s.focus = index;
+                    return true;
+                });
+            if (!focused) break;
+            for (const char* key : {"Down", "Up", "Home", "End"}) {
+                const std::string k = key;
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    Control& c = s.controls[static_cast<size_t>(index)];
+                    const int n = static_cast<int>(c.items.size());
+                    const int to = k == "Down" ? c.caret_item + 1 : k == "Up" ? c.caret_item - 1 : k == "Home" ? 0 : n - 1;
+                    if (to < 0 || to >= n || to == c.caret_item) return false;
+                    a.steps = "key " + k + "\n";
+                    a.row = row(k);
+                    a.event = c.event;
+                    c.caret_item = to;
+                    c.value = digits(to + 1, 4);
+                    return true;
+                });
+            }
+            break;
+    }
+    (void)pending;
+}
+
+void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
+    auto panel_key = [&](const std::string& steps, const std::string& name, int16_t event) {
+        out.push_back([=](Sim&, Rng&, Act& a) {
+            a.steps = steps;
+            a.row = Row{"panel", "popup", name};
+            a.event = event;
+            return true;
+        });
+    };
+    panel_key("key Ctrl+O\n", "accelerator Ctrl+O", 5);
+    panel_key("key Esc\n", "Esc", 88);
+    panel_key("key F10\nkey Down\nkey Enter\n", "F10, Down, Enter", 5);
+    // The menu bar by its letter, from the control that has the focus.
+    if (s.focus >= 0)
+        out.push_back([](Sim& s, Rng&, Act& a) {
+            const Control& at = s.controls[static_cast<size_t>(s.focus)];
+            a.steps = "key Alt+F\nkey O\n";
+            a.row = Row{at.name, at.style, "Alt+F, O"};
+            a.event = 5;
+            return true;
+        });
+    if (s.focus >= 0)
+        for (int direction : {1, -1})
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                const Control& from = s.controls[static_cast<size_t>(s.focus)];
+                a.steps = direction > 0 ? "key Tab\n" : "key Shift+Tab\n";
+                a.row = Row{from.name, from.style, direction > 0 ? "Tab" : "Shift+Tab"};
+                focus_by_keyboard(s, tab_next(s, s.focus, direction));
+                return true;
+            });
+}
+
+// The program's request for its next call after an event.
+void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
+    const int r = at_display ? pick(rng, 60) : pick(rng, 100);
+    Call call = snapshot(s);
+    if (r < 45) {
+        p.rows.insert(Row{"program", "popup", "Display again"});
+        call.request = kActionDisplay;
+    } else if (r < 60) {
+        p.rows.insert(Row{"program", "popup", "Activate"});
+        call.request = kActionActivate;
+    } else if (r < 80) {
+        p.rows.insert(Row{"program", "popup", "Close and Display"});
+        call.request = kActionDisplay;
+        call.close_first = true;
+        made_again(s);
+    } else {
+        p.rows.insert(Row{"program", "popup", "Display/Return"});
+        Call quick = snapshot(s);
+        quick.request = kActionDisplayReturn;
+        p.calls.push_back(quick);
+        call.request = kActionDisplay;
+    }
+    // The call's event and values are filled in when the next event comes.
+    p.calls.push_back(call);
+}
+
+}  // namespace
+
+Program generate(uint64_t seed, bool pending, bool at_display) {
+    Rng rng(seed * 0x9E3779B97F4A7C15ull + 7);
+    Program p;
+    p.seed = seed;
+    Sim s;
+    // The controls, side by side, then OK (77) and Two (78).
+    const Kind kinds[] = {Kind::edit,  Kind::edit,   Kind::check, Kind::radio,  Kind::list,  Kind::combo,
+                          Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress};
+    const int n = 3 + pick(rng, 5);
+    int field = 0;
+    bool context_given = false;
+    for (int i = 0; i < n; ++i) {
+        const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)))];
+        if (kind == Kind::radio) {
+            const int buttons = 2 + pick(rng, 2);
+            const int first = static_cast<int>(s.controls.size()) + 1;
+            const int on = pick(rng, buttons);
+            for (int b = 0; b < buttons; ++b) {
+                Control c;
+                c.kind = Kind::radio;
+                c.name = "radio button";
+                c.style = "group of " + std::to_string(buttons);
+                c.entry = static_cast<int>(s.controls.size()) + 1;
+                c.group = first;
+                c.field = ++field;
+                c.length = 1;
+                c.value = b == on ? "1" : "0";
+                s.controls.push_back(c);
+            }
+            continue;
+        }
+        Control c = draw_control(rng, kind, pending);
+        c.entry = static_cast<int>(s.controls.size()) + 1;
+        if (c.length) c.field = ++field;
+        if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
+        if (c.kind == Kind::edit && !context_given && !c.numeric && !c.masked && c.format != 'H' && chance(rng, 40)) {
+            c.context_menu = context_given = true;
+        }
+        s.controls.push_back(c);
+    }
+    for (int16_t event : {int16_t{77}, int16_t{78}}) {
+        Control b;
+        b.kind = Kind::button;
+        b.name = "push button";
+        b.style = "plain";
+        b.entry = static_cast<int>(s.controls.size()) + 1;
+        b.event = event;
+        s.controls.push_back(b);
+    }
+    p.context_menu = context_given;
+    p.controls = s.controls;
+    for (const Control& c : s.controls)
+        p.log += "control " + std::to_string(c.entry + 100) + ": " + c.name + " (" + c.style + ")" +
+                 (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
+                 (c.context_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") + "\n";
+
+    // The person's actions, and a call of the program for each event.
+    p.calls.push_back(Call{});
+    p.calls.back().request = kActionDisplay;
+    const int actions = 4 + pick(rng, 10);
+    auto give_event = [&](int16_t event, const std::string& why) {
+        read_back(s);
+        Call& c = p.calls.back();
+        const int16_t request = c.request;
+        const bool close_first = c.close_first;
+        c = snapshot(s);
+        c.request = request;
+        c.close_first = close_first;
+        c.event = event;
+        c.why = why;
+        after_event(s);
+    };
+    for (int step = 0; step < actions; ++step) {
+        std::vector<Candidate> candidates;
+        for (int i = 0; i < static_cast<int>(s.controls.size()); ++i) add_control_actions(candidates, s, i, pending);
+        add_panel_actions(candidates, s);
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            Sim trial = s;
+            Act a;
+            Rng saved = rng;
+            if (!candidates[static_cast<size_t>(pick(rng, static_cast<int>(candidates.size())))](trial, rng, a))
+                continue;
+            const int fault = pending_fault(a.row);
+            if (fault && !pending) continue;
+            if (at_display && a.row.action == "right click" && a.event == 0) continue;
+            (void)saved;
+            s = trial;
+            p.script += a.steps;
+            p.rows.insert(a.row);
+            p.log += a.row.control + " (" + a.row.style + "): " + a.row.action + "\n";
+            if (a.event) {
+                give_event(a.event, a.row.action);
+                if (a.second_event) {
+                    Call next = snapshot(s);
+                    next.request = kActionDisplay;
+                    p.calls.push_back(next);
+                    give_event(a.second_event, a.row.action + " (second)");
+                }
+                draw_request(p, s, rng, at_display);
+            }
+            break;
+        }
+    }
+    // The person ends with OK.
+    p.script += "click " + id_of(s.controls[s.controls.size() - 2]) + "\n";
+    p.log += "push button: click OK\n";
+    give_event(77, "OK");
+    return p;
+}
+
+BuiltPanel build(const Program& program) {
+    PanelBuilder b("GENP", kPanelPopup);
+    int fields = 0;
+    for (const Control& c : program.controls) fields = std::max(fields, c.field);
+    b.title({"Generated"}).working_set(1).fields(static_cast<int16_t>(fields)).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    b.add_menu({.use_mark = 'K', .level = 1, .event = 88, .accelerator = 7});
+    int context = 0;
+    for (const Control& c : program.controls)
+        if (c.context_menu)
+            context = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = static_cast<int16_t>(c.entry)},
+                                 {"Clear"});
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
+    const int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
+    const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
+    const int date_updown = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));
+    // Two columns of controls.
+    int y[2] = {6, 6};
+    for (const Control& c : program.controls) {
+        ControlSpec s;
+        s.field_number = static_cast<int16_t>(c.field);
+        s.value_length = c.length;
+        int height = 12, width = 100;
+        switch (c.kind) {
+            case Kind::edit:
+                s.type = kControlEdit;
+                s.style = kTabStop | kBorder | (c.upper ? 0x0008 : 0);
+                s.format_kind = c.format;
+                s.mask_number = c.masked ? static_cast<unsigned char>(phone) : 0;
+                s.options = c.autoskip ? 0 : 0x0080;
+                if (c.context_menu) s.menu_number = static_cast<int16_t>(context);
+                break;
+            case Kind::check:
+                s.type = kControlCheckBox;
+                s.style = kTabStop | (c.three_state ? 6 : 3);
+                break;
+            case Kind::radio:
+                s.type = kControlRadio;
+                s.style = (c.group == c.entry ? kTabStop | 0x00020000 : 0) | 9;
+                height = 10;
+                break;
+            case Kind::list: {
+                const auto count = static_cast<int16_t>(c.items.size());
+                s.type = kControlListBox;
+                s.style = kTabStop | kBorder | 0x0001 | (c.multi == 1 ? 0x0008 : c.multi == 2 ? 0x0800 : 0);
+                s.data_length = 2 + count + count * c.item_length;
+                s.extension = list_descriptor(count, c.item_length);
+                s.options = c.hot_select ? 0x0200 : 0;
+                height = 48;
+                break;
+            }
+            case Kind::combo: {
+                const auto count = static_cast<int16_t>(c.items.size());
+                s.type = kControlComboBox;
+                s.style = kTabStop | c.combo_style | (c.combo_style == 1 ? 0 : 0);
+                s.data_length = 2 + count + count * c.item_length;
+                s.extension = list_descriptor(count, c.item_length);
+                s.format_kind = 'A';
+                s.options = c.hot_select ? 0x0200 : 0;
+                height = c.combo_style == 1 ? 60 : 70;
+                break;
+            }
+            case Kind::stat:
+                s.type = kControlStatic;
+                s.style = 0x0100;
+                height = 10;
+                break;
+            case Kind::image:
+                s.type = kControlImage;
+                s.style = 0x0100;
+                height = 24;
+                width = 40;
+                break;
+            case Kind::button:
+                s.type = kControlPushButton;
+                s.menu_number = static_cast<int16_t>(c.event == 77 ? ok : two);
+                s.style = kTabStop;
+                height = 14;
+                width = 40;
+                break;
+            case Kind::picker:
+                s.type = kControlEdit;
+                s.style = kTabStop | kBorder;
+                s.format_kind = 'D';
+                s.mask_number = static_cast<unsigned char>(c.updown ? date_updown : date);
+                break;
+            case Kind::tree: {
+                const auto count = static_cast<int16_t>(c.items.size());
+                s.type = kControlTreeView;
+                s.style = kTabStop | kBorder | 0x0007;
+                s.data_length = 2 + count * (1 + 3 + 8);
+                s.extension = tree_descriptor(count, 8, c.event);
+                height = 56;
+                break;
+            }
+            case Kind::progress:
+                s.type = kControlProgress;
+                height = 10;
+                break;
+        }
+        const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
+        // A combo box's dropped list stays clear of the controls below it.
+        const int layout_height = height;
+        s.x = 10 + column * 150;
+        s.y = y[column];
+        s.width = width;
+        s.height = height;
+        y[column] += layout_height + 8;
+        b.add_control(s, c.kind == Kind::button ? Texts{c.event == 77 ? "OK" : "Two"}
+                         : c.kind == Kind::check || c.kind == Kind::radio || c.kind == Kind::stat
+                             ? Texts{c.name.substr(0, 5) + std::to_string(c.entry)}
+                             : Texts{});
+    }
+    const int height = std::max(y[0], y[1]) + 20;
+    b.window(10, 10, 320, height);
+    BuiltPanel items = b.build();
+    for (const Control& c : program.controls) {
+        const size_t i = static_cast<size_t>(c.entry - 1);
+        if (c.length) std::memcpy(items.panel4.data() + items.values[i], c.value.data(), c.value.size());
+        if (c.kind == Kind::list || c.kind == Kind::combo) {
+            std::string marks;
+            for (bool m : c.marks) marks += m ? 'S' : '\0';
+            put_list(items, c.entry, c.items, c.item_length, marks);
+        }
+        if (c.kind == Kind::tree) {
+            std::vector<std::pair<int16_t, std::string>> entries;
+            for (const std::string& it : c.items) entries.push_back({0, it});
+            put_tree(items, c.entry, entries, 8);
+        }
+    }
+    return items;
+}
+
+std::string resolve_marks(const std::string& script, uint32_t window) {
+    const win::HWND panel = window;
+    std::string out = script;
+    for (size_t at; (at = out.find('{')) != std::string::npos;) {
+        const size_t end = out.find('}', at);
+        char what = 0;
+        int id = 0, n = 0;
+        std::sscanf(out.c_str() + at, "{%c %d %d}", &what, &id, &n);
+        win::HWND control = win::GetDlgItem(panel, id);
+        win::RECT r{};
+        win::GetClientRect(control, &r);
+        int x = 0, y = 0;
+        char cls[32] = {};
+        win::GetClassNameA(control, cls, sizeof cls);
+        if (what == 'E') {
+            x = r.right.get() - 4;
+            y = r.bottom.get() / 2;
+        } else if (what == 'U') {
+            x = r.right.get() - 6;
+            y = r.bottom.get() / 4;
+        } else if (std::string(cls) == "ComboBox") {
+            // A simple combo box's list lies below its edit: items by the edit's height.
+            const int item = static_cast<int>(win::SendMessageA(control, 0x0154 /* CB_GETITEMHEIGHT */, 0, 0));
+            const int edit = static_cast<int>(win::SendMessageA(control, 0x0154, static_cast<win::WPARAM>(-1), 0));
+            x = 10;
+            y = edit + 4 + n * item + item / 2;
+        } else if (std::string(cls) == "ListBox") {
+            const int h = static_cast<int>(win::SendMessageA(control, win::LB_GETITEMHEIGHT, 0, 0));
+            const int top = static_cast<int>(win::SendMessageA(control, win::LB_GETTOPINDEX, 0, 0));
+            x = 10;
+            y = (n - top) * h + h / 2;
+        } else {
+            auto item = static_cast<uint32_t>(win::SendMessageA(control, win::TVM_GETNEXTITEM, win::TVGN_ROOT, 0));
+            for (int k = 0; k < n; ++k)
+                item = static_cast<uint32_t>(win::SendMessageA(control, win::TVM_GETNEXTITEM, win::TVGN_NEXT, item));
+            win::RECT box{};
+            box.left.set(static_cast<int32_t>(item));
+            win::SendMessageA(control, win::TVM_GETITEMRECT, 1, reinterpret_cast<win::LPARAM>(&box));
+            x = box.left.get() + 4;
+            y = (box.top.get() + box.bottom.get()) / 2;
+        }
+        out.replace(at, end - at + 1, std::to_string(id) + "@" + std::to_string(x) + "," + std::to_string(y));
+    }
+    return out;
+}
+
+}  // namespace qvtest::panel_gen

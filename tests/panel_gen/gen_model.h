@@ -1,0 +1,123 @@
+// Random panels and a person's hand: a program is one panel of controls
+// drawn from every kind and style, with the application's values and
+// selection marks, and a run of a person's actions drawn at random (clicks,
+// keys, typing, menus) with the program's request for each of its calls. The
+// model of each control says what an action does to what the control shows,
+// what the program gets back and which event it gives; the run checks each
+// call against it. Everything follows from the seed.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/panel_builder.h"
+
+namespace qvtest::panel_gen {
+
+// A row of the table: a control kind, its style and the person's action (or
+// the program's request, with the control "program").
+struct Row {
+    std::string control, style, action;
+    bool operator<(const Row& o) const {
+        return std::tie(control, style, action) < std::tie(o.control, o.style, o.action);
+    }
+};
+
+// A row that meets a fault being mended elsewhere: drawn only with --pending.
+struct PendingRow {
+    const char* control;
+    const char* style;   // "*": every style
+    const char* action;  // "*": every action
+    int fault;           // the fault number
+    const char* note;
+};
+const std::vector<PendingRow>& pending_rows();
+// The fault that holds back a row, 0 when none.
+int pending_fault(const Row& row);
+
+enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress };
+
+struct Control {
+    Kind kind = Kind::edit;
+    std::string name;   // the table's control name
+    std::string style;  // the table's style name
+    int entry = 0;      // control entry (1-based); the window's id is entry + 100
+    int field = 0;      // 0: none
+    int16_t length = 0; // value length
+    std::string value;  // the value in Panel-4 as the program has it now
+
+    // Edits.
+    unsigned char format = 'A';
+    int decimals = 0;
+    bool numeric = false;
+    bool masked = false;  // a phone template (kind S)
+    bool upper = false;   // ES_UPPERCASE
+    bool autoskip = true;
+    bool context_menu = false;
+    std::string text;     // what the edit shows
+    bool text_known = true;
+    int caret = 0, anchor = 0;
+    bool selection_known = false;
+    bool typed = false;   // changed by the person since the last read-back
+
+    // Check boxes and radio buttons.
+    bool three_state = false;
+    int group = 0;        // radio group: the entry of its first button
+
+    // List and combo boxes, trees.
+    std::vector<std::string> items;
+    std::vector<bool> marks;  // the selection bytes in Panel-3
+    int multi = 0;            // list box: 0 single, 1 multiple, 2 extended
+    int combo_style = 3;      // 1 simple, 2 drop-down, 3 drop-down list
+    bool hot_select = false;  // option: a selection change is an event
+    int caret_item = -1;      // the list's focus item, -1 unknown
+    int16_t item_length = 8;
+
+    // Date pickers.
+    int year = 2024, month = 1, day = 1;
+    bool updown = false;
+    int part = -1;  // the picker's selected part: 0 month, 1 day, 2 year; -1 unknown
+
+    // Buttons and images: the event of a click.
+    int16_t event = 0;
+
+    bool tab_stop() const;
+    bool takes_focus() const;
+};
+
+// One call of the program and what it must bring back.
+struct Call {
+    int16_t event = 0;
+    int16_t request = 0;  // qv::panel::kActionDisplay ...
+    bool close_first = false;
+    std::vector<std::string> values;  // per control: its field's value ("" for none)
+    std::vector<std::string> marks;   // per control: its list's selection bytes
+    int beeps = 0;                    // refusals so far
+    std::string why;                  // the action that gave the event
+};
+
+struct Program {
+    uint64_t seed = 0;
+    std::vector<Control> controls;
+    std::string script;  // the scripted user's steps, with marks (resolve_marks)
+    std::vector<Call> calls;
+    std::set<Row> rows;
+    std::string log;     // the actions, one a line, for a failure's report
+    bool context_menu = false;
+};
+
+// `at_display`: a program for a person at the real display, whose steps run
+// on while the program is between calls: the program asks for Display or
+// Activate only (the person's input waits in the queue for the same window),
+// and right clicks only where a context menu answers them.
+Program generate(uint64_t seed, bool pending, bool at_display = false);
+BuiltPanel build(const Program& program);
+// The script with its marks made points of the shown panel: {I id n} a point
+// inside item n of list box or tree `id`, {E id} the right end of edit
+// `id`, {U id} the up arrow of picker `id`.
+std::string resolve_marks(const std::string& script, uint32_t window);
+
+}  // namespace qvtest::panel_gen

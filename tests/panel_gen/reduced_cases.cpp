@@ -1,0 +1,76 @@
+// Faults the panel generator found, each reduced to a small case: the
+// person's steps on a popup and the events the program must get. A case
+// whose fault is not mended yet is named DISABLED_ with its fault's mark in
+// the generator's table of pending rows; the integrator enables it with the
+// mend.
+#include <gtest/gtest.h>
+
+#include "tests/manager/manager_fixture.h"
+#include "tests/panelwnd/form_panel.h"
+
+namespace qvtest::panel_gen {
+namespace {
+
+using namespace qv::panel;
+
+// A popup with the menu bar File > Open (event 5), a plain edit (field 1,
+// id 101), a check box (2, id 102) and the push buttons OK (77, id 103) and
+// Two (78, id 104).
+Panel menu_popup(bool escape = false, bool context = false, int height = 120, unsigned char kind = 'A') {
+    PanelBuilder b("REDU", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, height).fields(2).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    if (escape) b.add_menu({.use_mark = 'K', .level = 1, .event = 88, .accelerator = 7});
+    int clear = context ? b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = 1}, {"Clear"}) : 0;
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
+    b.add_control({.type = kControlEdit, .field_number = 1, .menu_number = static_cast<int16_t>(clear), .x = 10,
+                   .y = 10, .width = 80, .height = 12, .style = kTabStop | kBorder, .value_length = 6,
+                   .format_kind = kind});
+    b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
+                   .style = kTabStop | 3, .value_length = 1},
+                  {"Urgent"});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 60, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Two"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "0", 1);
+    return p;
+}
+
+class ReducedCases : public ManagerTest {
+protected:
+    // The events of the program's Display calls while the person takes `steps`.
+    std::vector<int16_t> events(const std::string& steps, int calls, bool escape = false, bool context = false,
+                                int height = 120, unsigned char kind = 'A') {
+        Panel main = main_panel();
+        Panel p = menu_popup(escape, context, height, kind);
+        start_over_with(main, p);
+        script(steps);
+        std::vector<int16_t> got;
+        for (int i = 0; i < calls; ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        call(p, kActionClose);
+        return got;
+    }
+};
+
+TEST_F(ReducedCases, AltLetterOpensTheMenuBar) {
+    EXPECT_EQ(events("click 101\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77}));
+    EXPECT_EQ(events("click 102\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77}));
+    EXPECT_EQ(events("rclick 104\nclick 101\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77}));
+    EXPECT_EQ(events("click 104\nclick 101\nkey Alt+F\nkey O\nclick 103\n", 3), (std::vector<int16_t>{78, 5, 77}));
+    EXPECT_EQ(events("dblclick 102\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77})) << "A";
+    EXPECT_EQ(events("click 101\nrclick 104\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77})) << "B";
+    EXPECT_EQ(events("click 101\ndblclick 101\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77})) << "C";
+    EXPECT_EQ(events("click 104\nkey Alt+F\nkey O\nclick 103\n", 3), (std::vector<int16_t>{78, 5, 77})) << "D";
+}
+
+}  // namespace
+}  // namespace qvtest::panel_gen

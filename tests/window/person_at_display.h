@@ -1,0 +1,150 @@
+// A person at the real display takes the steps of a scripted user's script:
+// clicks, double and right clicks (also with Shift or Ctrl held), keys and
+// typed text become xdotool's mouse and keys on the display window; the
+// steps before the last ones typed ahead are taken while the program waits
+// in its first call, those typed ahead while it is busy after it.
+#pragma once
+
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/panelwnd/one_action_table.h"
+#include "tests/window/person_display.h"
+
+namespace qvtest::one_action {
+
+
+// The middle of a window's client area, or a point of it, on the screen.
+inline std::pair<int, int> on_screen(win::HWND window, std::optional<std::pair<int, int>> point = std::nullopt) {
+    win::RECT r{};
+    win::GetClientRect(window, &r);
+    win::POINT at{};
+    at.x.set(point ? point->first : r.right.get() / 2);
+    at.y.set(point ? point->second : r.bottom.get() / 2);
+    win::ClientToScreen(window, &at);
+    return {at.x.get(), at.y.get()};
+}
+
+inline std::pair<int, int> pair_of(const std::string& text) {
+    const size_t comma = text.find(',');
+    return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
+}
+
+// A key chord of the script as xdotool names it: "Alt+Down" is "alt+Down".
+inline std::string chord_name(const std::string& chord) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"Alt", "alt"}, {"Ctrl", "ctrl"}, {"Shift", "shift"}, {"Enter", "Return"},
+        {"Esc", "Escape"}, {"PgDn", "Next"}, {"PgUp", "Prior"}, {"Space", "space"}, {"Apps", "Menu"}};
+    std::string out;
+    std::istringstream parts(chord);
+    for (std::string part; std::getline(parts, part, '+');) {
+        if (!out.empty()) out += '+';
+        std::string name = part.size() == 1 ? std::string(1, static_cast<char>(std::tolower(part[0]))) : part;
+        for (const auto& [script, xdotool] : names)
+            if (part == script) name = xdotool;
+        out += name;
+    }
+    return out;
+}
+
+// The person's steps for the script's lines on the panel `p`.
+inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const char* popup_answer) {
+    Steps steps;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        std::string verb, rest;
+        in >> verb;
+        std::getline(in, rest);
+        rest.erase(0, rest.find_first_not_of(' '));
+        if (verb == "key") {
+            steps = steps + Steps{"key", "--delay", "40", chord_name(rest)};
+            // A context menu opened by the keyboard: its first command.
+            if (popup_answer && (rest == "Shift+F10" || rest == "Apps")) steps = steps + keys({"Down", "Return"});
+        } else if (verb == "text") {
+            Steps typed{"key", "--delay", "40"};
+            static const std::pair<char, const char*> names[] = {{' ', "space"}, {'.', "period"}, {'-', "minus"},
+                                                                {'+', "plus"}, {'(', "parenleft"}, {')', "parenright"}};
+            for (char c : rest.substr(1, rest.size() - 2)) {
+                std::string name(1, c);
+                for (const auto& [character, key] : names)
+                    if (c == character) name = key;
+                typed.push_back(name);
+            }
+            steps = steps + typed;
+        } else if (verb == "tab") {
+            win::HWND tab = win::GetDlgItem(p.window(), win::IDC_SHEET_TAB);
+            win::RECT r{};
+            win::SendMessageA(tab, win::TCM_GETITEMRECT, static_cast<win::WPARAM>(std::stoi(rest)),
+                              reinterpret_cast<win::LPARAM>(&r));
+            steps = steps + click_at(on_screen(tab, std::make_pair((r.left.get() + r.right.get()) / 2,
+                                                                   (r.top.get() + r.bottom.get()) / 2)));
+        } else if (verb == "sheet") {
+            const int id = rest == "ok" ? win::IDOK : rest == "cancel" ? win::IDCANCEL : win::IDC_SHEET_APPLY;
+            steps = steps + click_at(on_screen(win::GetDlgItem(p.window(), id)));
+        } else {
+            // A click at a screen point, at a control's middle or at a point of it.
+            const size_t mark = rest.find('@');
+            std::pair<int, int> at;
+            if (mark == std::string::npos && rest.find(',') != std::string::npos) {
+                at = pair_of(rest);
+            } else {
+                win::HWND control = win::GetDlgItem(p.window(), std::stoi(rest.substr(0, mark)));
+                at = mark == std::string::npos ? on_screen(control) : on_screen(control, pair_of(rest.substr(mark + 1)));
+            }
+            const size_t plus = verb.rfind('+');
+            const std::string held = plus == std::string::npos ? "" : chord_name(verb.substr(0, plus));
+            if (!held.empty()) {
+                verb = verb.substr(plus + 1);
+                steps = steps + Steps{"keydown", held};
+            }
+            if (verb == "dblclick") {
+                steps = steps + double_click_at(at);
+            } else if (verb == "rclick") {
+                steps = steps + click_at(at.first, at.second, "3");
+                // The answer is the context menu's first command.
+                if (popup_answer) steps = steps + keys({"Down", "Return"});
+            } else {
+                steps = steps + click_at(at);
+            }
+            if (!held.empty()) steps = steps + Steps{"keyup", held};
+        }
+    }
+    return steps;
+}
+
+class PersonAtDisplay : public Person {
+public:
+    explicit PersonAtDisplay(const std::filesystem::path& home) : home_(home) {}
+    void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
+        std::vector<std::string> lines;
+        std::istringstream in(script);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const auto split = lines.end() - ahead;
+        ahead_ = person_steps({split, lines.end()}, p, popup_answer);
+        const Steps now = person_steps({lines.begin(), split}, p, popup_answer);
+        waiting_ = std::async(std::launch::async, [now, home = home_] { return on_display(now, home); });
+    }
+    void take_ahead() override {
+        finish();
+        if (ahead_.empty()) return;
+        const RunResult r = on_display(ahead_, home_);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        ahead_.clear();
+    }
+    void finish() override {
+        if (!waiting_.valid()) return;
+        ASSERT_EQ(waiting_.wait_for(std::chrono::seconds(150)), std::future_status::ready);
+        const RunResult r = waiting_.get();
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
+    bool at_display() const override { return true; }
+
+private:
+    std::filesystem::path home_;
+    Steps ahead_;
+    std::future<RunResult> waiting_;
+};
+
+}  // namespace qvtest::one_action
