@@ -737,7 +737,10 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 });
             else
                 out.push_back([=](Sim& s, Rng&, Act& a) {
-                    a.steps = "click " + id + "\n";
+                    // A simple box's list lies under its edit, and a click
+                    // there chooses the item under it: the plain click is
+                    // on the edit.
+                    a.steps = "click " + id + (cc.combo_style == 1 ? "@10,5" : "") + "\n";
                     a.row = row("click");
                     s.focus = index;
                     return true;
