@@ -478,6 +478,9 @@ const char* const kCases[] = {
     "wide_sum_pictures",
     // SUM terms over data items wider than a generated counter starts.
     "wide_sum_terms",
+    // Free-format twins of fixed-format cases (kFreeTwins): headers and
+    // level numbers from column 1 print the same page.
+    "control_sums_free", "footing_default_free",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -686,6 +689,37 @@ const Variant* variant_of(const std::string& name) {
     return nullptr;
 }
 
+// Cases made from a fixed-format case's source rewritten in free format:
+// the directive first (in column 8, where a fixed-format line may hold it),
+// then every line without its first seven columns, a comment line's "*"
+// becoming "*>". They print their base case's page image.
+struct FreeTwin {
+    const char* name;
+    const char* base;
+    const char* directive;
+};
+const FreeTwin kFreeTwins[] = {
+    {"control_sums_free", "control_sums", ">>SOURCE FORMAT IS FREE"},
+    {"footing_default_free", "footing_default", ">>SOURCE FREE"},
+};
+
+const FreeTwin* free_twin_of(const std::string& name) {
+    for (const FreeTwin& t : kFreeTwins)
+        if (name == t.name) return &t;
+    return nullptr;
+}
+
+std::string free_format(const std::string& fixed, const char* directive) {
+    std::string out = std::string(7, ' ') + directive + "\n";
+    std::istringstream lines(fixed);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 6 && line[6] == '*') out += "*>";
+        if (line.size() > 7) out += line.substr(7);
+        out += "\n";
+    }
+    return out;
+}
+
 // The command-line text a case is precompiled with (none for the others).
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
@@ -720,8 +754,12 @@ protected:
     // run; the report file's text ("" after a failure).
     std::string report_of(const std::string& name, const std::vector<std::string>* options = nullptr) {
         const Variant* variant = variant_of(name);
-        const std::string source = variant != nullptr ? variant->base : name;
-        if (variant == nullptr) {
+        const FreeTwin* twin = free_twin_of(name);
+        const std::string source = variant != nullptr ? variant->base : twin != nullptr ? twin->base : name;
+        if (twin != nullptr) {
+            qvtest::write_file(dir / (name + ".cob"),
+                               free_format(qvtest::read_file(cases / (source + ".cob")), twin->directive));
+        } else if (variant == nullptr) {
             fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
         } else {
             std::string text = qvtest::read_file(cases / (source + ".cob"));
@@ -777,7 +815,10 @@ void expect_page_image(const std::string& name, const std::string& text, const f
 TEST_P(Report, PrintsItsPageImage) {
     const std::string name = GetParam();
     const Variant* variant = variant_of(name);
-    const std::string page = variant != nullptr && variant->page != nullptr ? variant->page : name;
+    const FreeTwin* twin = free_twin_of(name);
+    const std::string page = variant != nullptr && variant->page != nullptr ? variant->page
+                             : twin != nullptr                              ? twin->base
+                                                                            : name;
     expect_page_image(page, report_of(name), cases);
 }
 
