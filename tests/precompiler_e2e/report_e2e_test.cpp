@@ -478,6 +478,11 @@ const char* const kCases[] = {
     "wide_sum_pictures",
     // SUM terms over data items wider than a generated counter starts.
     "wide_sum_terms",
+    // SUM terms over data items of more decimal digits than a generated
+    // counter starts with.
+    "decimal_sum_terms",
+    // A SUM term whose operand adds to a wide data item (kVariants).
+    "wide_sum_expression_term",
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
@@ -495,6 +500,9 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    // The operand of the SUM term is the sum W-B + 1: its counter takes
+    // room for W-B's digits too.
+    {"wide_sum_expression_term", "wide_sum_terms", "SOURCE (SUM W-B) + 1.", "SOURCE SUM W-B + 1."},
     // The footing above the repeated heading with a conditional line (always
     // present): its page fit computed at run time advances the same way.
     {"or_page_footings_present", "footings_below_repeated_heading",
