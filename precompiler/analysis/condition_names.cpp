@@ -9,13 +9,22 @@ void ConditionNames::clear() {
     open_.clear();
     conditions_.clear();
     digits_.clear();
+    decimals_.clear();
 }
 
-void ConditionNames::note_digits(std::string_view name, int digits) {
+void ConditionNames::note_digits(std::string_view name, int digits, int decimals) {
     if (name.empty()) return;
     auto it = digits_.find(name);
     if (it == digits_.end()) digits_.emplace(std::string(name), digits);
     else if (it->second != 0) it->second = digits == 0 ? 0 : std::max(it->second, digits);
+    auto d = decimals_.find(name);
+    if (d == decimals_.end()) decimals_.emplace(std::string(name), decimals);
+    else d->second = std::max(d->second, decimals);
+}
+
+int ConditionNames::decimals_of(std::string_view name) const {
+    auto it = decimals_.find(name);
+    return it == decimals_.end() ? 0 : it->second;
 }
 
 int ConditionNames::digits_of(std::string_view name) const {
@@ -23,11 +32,20 @@ int ConditionNames::digits_of(std::string_view name) const {
     return it == digits_.end() ? 0 : it->second;
 }
 
-int picture_integer_digits(std::string_view picture) {
+namespace {
+
+// The digit positions of a picture string before its V or decimal point
+// (`after` false) or after it (`after` true); 0 for a malformed repeat.
+int picture_digits(std::string_view picture, bool after) {
     int digits = 0;
+    bool past_point = false;
     for (size_t i = 0; i < picture.size(); ++i) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(picture[i])));
-        if (c == 'V' || c == '.') break;
+        if (c == 'V' || c == '.') {
+            if (!after) break;
+            past_point = true;
+            continue;
+        }
         if (c != '9' && c != 'Z' && c != '*' && c != 'P' && c != '+' && c != '-' && c != '$') continue;
         int count = 1;
         if (i + 1 < picture.size() && picture[i + 1] == '(') {
@@ -40,10 +58,16 @@ int picture_integer_digits(std::string_view picture) {
             }
             i = close;
         }
-        digits += count;
+        if (past_point == after) digits += count;
     }
     return digits;
 }
+
+}  // namespace
+
+int picture_integer_digits(std::string_view picture) { return picture_digits(picture, false); }
+
+int picture_decimal_digits(std::string_view picture) { return picture_digits(picture, true); }
 
 void ConditionNames::note_entry(int level, std::string_view name) {
     if (level == 66) return;

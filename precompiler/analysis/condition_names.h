@@ -20,12 +20,15 @@ public:
     // A data entry of the given level number (77 as 1) and name, in source
     // order; level 66 entries are passed over.
     void note_entry(int level, std::string_view name);
-    // The integer digits the picture of the entry just noted allows (0: no
-    // picture, so the entry's size is not known).
-    void note_digits(std::string_view name, int digits);
+    // The integer and decimal digits the picture of the entry just noted
+    // allows (0 integer digits: no picture, so the entry's size is not known).
+    void note_digits(std::string_view name, int digits, int decimals = 0);
     // The most integer digits any entry named `name` may hold; 0 when one of
     // them has no picture or no entry has that name.
     int digits_of(std::string_view name) const;
+    // The most decimal digits any entry named `name` may hold (0 when not
+    // known).
+    int decimals_of(std::string_view name) const;
     // Whether a data entry (not a condition-name) of that name was noted.
     bool data_name(std::string_view name) const { return digits_.find(name) != digits_.end(); }
     // True when `name`, qualified by `qualifiers` (innermost first, as written
@@ -44,11 +47,15 @@ private:
     std::vector<Entry> open_;  // the data entries the next one may be subordinate to
     std::vector<Condition> conditions_;
     std::map<std::string, int, std::less<>> digits_;  // 0 once an entry of the name has no picture
+    std::map<std::string, int, std::less<>> decimals_;
 };
 
 // The integer digits a picture string allows: every digit position before
 // the decimal point (P scaling included), an edited position counted as one.
 int picture_integer_digits(std::string_view picture);
+// The decimal digits a picture string allows: every digit position after the
+// V or the decimal point (P scaling after it included).
+int picture_decimal_digits(std::string_view picture);
 
 // The table the scanner fills and the report section analysis reads.
 ConditionNames& condition_names();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "precompiler/analysis/channel.h"
@@ -143,6 +144,8 @@ private:
     bool source_expression();
     void sum_term(bool count);
     int operand_digits(const std::string& word, bool literal) const;
+    int operand_decimals(const std::string& word, bool literal) const;
+    std::pair<int, int> sum_of_terms_digits(uint32_t start, int tokens);
     int identifier_digits();
     void upon_phrase(int first_entry, int operands);
     void append_named_report(const std::string& name);

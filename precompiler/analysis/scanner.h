@@ -109,7 +109,7 @@ private:
     void level_look();
     int level_number() const;
     void note_data_entry(int level);
-    int picture_digits();
+    std::string picture_of_entry();
     bool rest_of_sentence();
     bool rest_of_object_computer();
     void skip_to_period();

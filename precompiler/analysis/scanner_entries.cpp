@@ -67,29 +67,30 @@ void Scanner::note_data_entry(int level) {
     const uint32_t line = ch_->line();
     ch_->take(2);
     const std::string name(ch_->literal() ? "" : ch_->text());
-    const int digits = level == 88 || level == 66 ? 0 : picture_digits();
+    const std::string picture = level == 88 || level == 66 ? std::string() : picture_of_entry();
     ch_->set_position(at);
     ch_->set_line(line);
     common_->line_kind.set(kind);
     ch_->restore(token);
     condition_names().note_entry(level, name);
-    if (level != 88 && level != 66) condition_names().note_digits(name, digits);
+    if (level != 88 && level != 66)
+        condition_names().note_digits(name, picture_integer_digits(picture), picture_decimal_digits(picture));
 }
 
-// The integer digits of the PICTURE of the entry whose name was just read
-// (0 without one), read up to the entry's period.
-int Scanner::picture_digits() {
+// The PICTURE string of the entry whose name was just read ("" without one),
+// read up to the entry's period.
+std::string Scanner::picture_of_entry() {
     for (int guard = 0; guard < 200; ++guard) {
         ch_->take(1);
-        if (ch_->length() == 0 || ch_->area_a() || (!ch_->literal() && ch_->is("."))) return 0;
+        if (ch_->length() == 0 || ch_->area_a() || (!ch_->literal() && ch_->is("."))) return {};
         if (ch_->literal() || !(ch_->is("PIC") || ch_->is("PICTURE"))) continue;
         ch_->look();
         if (!ch_->literal() && ch_->is("IS")) ch_->take(1);
         common_->token_class.bytes[2] = '1';
         ch_->take(1);
-        return picture_integer_digits(ch_->text());
+        return std::string(ch_->text());
     }
-    return 0;
+    return {};
 }
 
 // The rest of the OBJECT-COMPUTER paragraph, passed on as rest_of_sentence()

@@ -4,6 +4,7 @@
 // writing of the expression with each term replaced by its counter name
 // " %USCT<n>"; and the capture of the term operands, which the operand
 // writer copies behind the operand.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -140,7 +141,14 @@ void ReportAnalysis::sum_term(bool count) {
         term_mark_ = op_.tokens;
         if (count && op_.kind != operand_kind::kIdentifier) ch_->diagnostic(327);
         f.operand_kind = op_.kind;
-        f.operand_digits.set(static_cast<int16_t>(operand_digits(first_word, first_literal)));
+        f.operand_digits = static_cast<uint8_t>(std::min(255, operand_digits(first_word, first_literal)));
+        f.operand_decimals = static_cast<uint8_t>(std::min(255, operand_decimals(first_word, first_literal)));
+        if (op_.kind == operand_kind::kExpression) {
+            const auto [digits, decimals] =
+                sum_of_terms_digits(static_cast<uint32_t>(f.operand_position.get()), f.operand_tokens.get());
+            f.operand_digits = static_cast<uint8_t>(std::min(255, digits));
+            f.operand_decimals = static_cast<uint8_t>(std::min(255, decimals));
+        }
         table(tcb_->functions, ybtab::kAppend);
         ++op_.sum_terms;
         ++operands;
@@ -166,6 +174,57 @@ int ReportAnalysis::operand_digits(const std::string& word, bool literal) const 
         if (std::isdigit(static_cast<unsigned char>(c))) ++digits;
     }
     return digits;
+}
+
+// The most decimal digits the SUM operand that begins with `word` may hold,
+// as operand_digits() tells its integer digits; 0 when not known.
+int ReportAnalysis::operand_decimals(const std::string& word, bool literal) const {
+    if (op_.kind == operand_kind::kIdentifier && !literal) return condition_names().decimals_of(word);
+    if (op_.kind != operand_kind::kLiteral || literal) return 0;
+    const size_t point = word.find_first_of(".,");
+    if (point == std::string::npos) return 0;
+    int decimals = 0;
+    for (size_t i = point + 1; i < word.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(word[i]))) ++decimals;
+    return decimals;
+}
+
+// The integer and decimal digits an operand expression of `tokens` tokens at
+// read position `start` may hold when it only adds and subtracts data-names
+// and numeric literals (parentheses allowed): the widest term's, one more
+// integer digit for every tenfold of the terms. {0, 0} (not known) for any
+// other expression: a product, a quotient, a qualified name, a FUNCTION.
+// The token in hand and the read position stay as they were.
+std::pair<int, int> ReportAnalysis::sum_of_terms_digits(uint32_t start, int tokens) {
+    const uint32_t at = ch_->position();
+    const Channel::Token token = ch_->keep();
+    int digits = 0, decimals = 0, terms = 1;
+    bool known = tokens > 0;
+    ch_->set_position(start);
+    for (int i = 0; i < tokens && known; ++i) {
+        ch_->take(1);
+        const std::string word(ch_->text());
+        if (ch_->literal() || word.empty()) {
+            known = false;
+        } else if (word == "+" || word == "-") {
+            ++terms;
+        } else if (word == "(" || word == ")") {
+        } else if (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.') {
+            const size_t point = word.find_first_of(".,");
+            digits = std::max(digits, static_cast<int>(point == std::string::npos ? word.size() : point));
+            if (point != std::string::npos) decimals = std::max(decimals, static_cast<int>(word.size() - point - 1));
+        } else if (condition_names().digits_of(word) > 0) {
+            digits = std::max(digits, condition_names().digits_of(word));
+            decimals = std::max(decimals, condition_names().decimals_of(word));
+        } else {
+            known = false;
+        }
+    }
+    ch_->set_position(at);
+    ch_->restore(token);
+    if (!known || digits == 0) return {0, 0};
+    for (int tenfold = 1; tenfold < terms; tenfold *= 10) ++digits;
+    return {digits, decimals};
 }
 
 // UPON group [IN/OF report] ...: an UPON-table entry per group, the link to

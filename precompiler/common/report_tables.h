@@ -595,7 +595,8 @@ struct FunctionRecord {
     I16 counter_number;            // 0x04: zero here; the layout phase's
     I16 first_upon;                // 0x06: UPON entry of the term's first group (0 = none)
     I16 tokens_before;             // 0x08: expression tokens before the term (later: operand number; see docs)
-    I16 operand_digits;            // 0x0a: most integer digits the operand may hold (0 = not known)
+    uint8_t operand_digits;        // 0x0a: most integer digits the operand may hold (0 = not known)
+    uint8_t operand_decimals;      // 0x0b: most decimal digits the operand may hold
     I16 operand_tokens;            // 0x0c: tokens of the operand (later: source line, with 0x0e)
     I16 upon_tokens;               // 0x0e: tokens of the UPON phrase (last entry of the term)
     char term_start;               // 0x10: "1" SUM/COUNT, "2" SUM OF/COUNT OF, "0" further operand (later: cross-foot done)
@@ -605,6 +606,7 @@ struct FunctionRecord {
 };
 QV_RECORD_SIZE(FunctionRecord, 20);
 QV_FIELD_AT(FunctionRecord, first_upon, 6);
+QV_FIELD_AT(FunctionRecord, operand_decimals, 11);
 QV_FIELD_AT(FunctionRecord, tokens_before, 8);
 QV_FIELD_AT(FunctionRecord, operand_tokens, 12);
 QV_FIELD_AT(FunctionRecord, upon_tokens, 14);

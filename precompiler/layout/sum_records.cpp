@@ -98,17 +98,37 @@ void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
 
 namespace {
 
-// A counter made for a SUM term starts with 12 integer and 6 decimal digits;
-// an operand known to hold more integer digits than that widens it: three
-// more for the additions, 18 at most, the decimal digits giving way. Such a
-// total lost its high-order digits without a size error.
-void make_room(SumRecord& s, int16_t digits) {
-    constexpr int kMost = 18;
-    if (digits <= s.integer_digits.get()) return;
-    const int wanted = std::min(kMost, digits + 3);
-    if (wanted <= s.integer_digits.get()) return;
-    s.integer_digits.set(int16_t(wanted));
-    s.decimal_digits.set(int16_t(std::min<int>(s.decimal_digits.get(), kMost - wanted)));
+// What the operands of one generated counter may hold: the most integer and
+// decimal digits of those known, and whether one of them is not known.
+struct TermOperands {
+    int digits = 0;
+    int decimals = 0;
+    bool unknown = false;
+    void add(const FunctionRecord& f) {
+        if (f.operand_digits == 0) unknown = true;
+        digits = std::max<int>(digits, f.operand_digits);
+        decimals = std::max<int>(decimals, f.operand_decimals);
+    }
+};
+
+// A counter made for a SUM term starts with 12 integer and 6 decimal digits,
+// 18 at most in all. Operands known to hold more integer digits widen it:
+// three more for the additions, the decimal digits giving way; such a total
+// lost its high-order digits without a size error. Operands known to hold
+// more decimal digits give it theirs, the integer digits giving way down to
+// what the operands need (three more than theirs); such a total lost its
+// low-order decimals. Operands not known keep 12 integer digits.
+void size_counter(SumRecord& s, const TermOperands& t) {
+    constexpr int kMost = 18, kIntegers = 12, kDecimals = 6, kRoom = 3;
+    int integers = t.digits > kIntegers ? std::min(kMost, t.digits + kRoom) : kIntegers;
+    int decimals = std::min(kDecimals, kMost - integers);
+    if (t.decimals > decimals) {
+        const int kept = t.unknown ? integers : std::min(integers, t.digits + kRoom);
+        decimals = std::max(decimals, std::min(t.decimals, kMost - kept));
+        integers = std::min(integers, kMost - decimals);
+    }
+    s.integer_digits.set(int16_t(integers));
+    s.decimal_digits.set(int16_t(decimals));
 }
 
 }  // namespace
@@ -118,6 +138,7 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
     const int16_t count = e.function_count.get();
     running_function = int16_t(first + count);
     bool first_counter = true;
+    TermOperands operands;
     for (int16_t i = int16_t(first + 1); i <= first + count; ++i) {
         if (i <= 0 || i > functions.count()) {
             ch.diagnostic(998);
@@ -137,7 +158,8 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
         if (!starts) {
             SumRecord& last = sums.read(sums.count());
             last.function_count.set(int16_t(last.function_count.get() + 1));
-            make_room(last, f.operand_digits.get());
+            operands.add(f);
+            size_counter(last, operands);
             sums.write_back();
             continue;
         }
@@ -148,9 +170,9 @@ void Phase::generated_counters(EntryRecord& e, int16_t entry_no) {
         ch.emit_number(i);
         ch.emit(" ");
         fill_common_sum_fields(s, e, entry_no);
-        s.integer_digits.set(12);
-        s.decimal_digits.set(6);
-        make_room(s, f.operand_digits.get());
+        operands = TermOperands{};
+        operands.add(f);
+        size_counter(s, operands);
         s.function_count.set(1);
         s.owner_number.set(group_no);
         s.content_kind = '3';

@@ -88,7 +88,7 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     }
     int16_t item_no = 0;
     const int32_t after_name = ch_.handle_field();
-    const int16_t data_digits = f.count != '0' ? int16_t(1) : f.operand_digits.get();
+    const int16_t data_digits = f.count != '0' ? int16_t(1) : int16_t(f.operand_digits);
     if (f.operand_kind == '1') {
         note_operand_width(f.counter_number.get(), data_digits);
         return not_an_item(function_no, group);
@@ -97,7 +97,7 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     int16_t op = ybstb::kFind;
     YBPHSTB(ch_.block(), &op, reinterpret_cast<unsigned char*>(&tcb_.sums));
     if (sums_.current() == 0) {
-        if (f.operand_digits.get() == 0 && names_report_group(name)) {
+        if (f.operand_digits == 0 && names_report_group(name)) {
             // A report group holds no value to add: the addition is dropped.
             diagnostic(390, name);
             functions_.read(function_no).counter_number.set(0);

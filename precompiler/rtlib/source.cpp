@@ -120,6 +120,12 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         char indicator = fixed && text_bytes > 0 ? static_cast<char>(rec[kText]) : ' ';
         std::string_view program = last >= first && first > 0 ? column_text(first, last) : std::string_view();
         int column = rec[kSourceColumn] ? rec[kSourceColumn] : 8;
+        // A free-format line has no sequence or indicator area: its column 1
+        // stands where column 8 of a fixed-format line does, so that its
+        // headers and level numbers begin in area A (its columns 1 to 4) and
+        // the copied program text comes out in fixed format. Text that would
+        // start past column 72 starts there, the writer breaking the line.
+        if (!fixed) column = std::min(column + 7, 72);
 
         if (rec[kClass] != 0) {
             // Not program text: a comment line from column 7.

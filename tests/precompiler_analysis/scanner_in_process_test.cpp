@@ -141,6 +141,13 @@ TEST(DataDigits, PicturesCountTheirIntegerPositions) {
     for (const auto& [picture, digits] : cases) EXPECT_EQ(picture_integer_digits(picture), digits) << picture;
 }
 
+TEST(DataDigits, PicturesCountTheirDecimalPositions) {
+    const std::pair<const char*, int> cases[] = {
+        {"S9V9(8)", 8}, {"S9(18)V99", 2}, {"9(4)", 0}, {"ZZ,ZZ9.99", 2}, {"VPP99", 4}, {"X(10)", 0}, {"9V9(", 0},
+    };
+    for (const auto& [picture, decimals] : cases) EXPECT_EQ(picture_decimal_digits(picture), decimals) << picture;
+}
+
 TEST(DataDigits, ANameTakesItsWidestEntryAndIsUnknownWithoutAPicture) {
     ConditionNames names;
     names.note_digits("A", 4);

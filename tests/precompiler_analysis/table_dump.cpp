@@ -17,7 +17,7 @@ namespace {
 
 using namespace ybrw;
 
-enum class Kind { Word, Number, Handle, Char, Text, Chars };
+enum class Kind { Word, Byte, Number, Handle, Char, Text, Chars };
 
 struct Field {
     const char* name;
@@ -68,6 +68,9 @@ std::string value(const unsigned char* base, const Field& f) {
     const unsigned char* p = base + f.offset;
     char buffer[64];
     switch (f.kind) {
+        case Kind::Byte:
+            std::snprintf(buffer, sizeof buffer, "%d", *p);
+            return buffer;
         case Kind::Word: {
             int16_t v;
             std::memcpy(&v, p, 2);
@@ -216,7 +219,7 @@ const std::vector<Field> kPosition = {F(PositionRecord, value, Number), F(Positi
 
 const std::vector<Field> kFunction = {
     F(FunctionRecord, operand_position, Handle), F(FunctionRecord, first_upon, Word),
-    F(FunctionRecord, tokens_before, Word), F(FunctionRecord, operand_digits, Word),
+    F(FunctionRecord, tokens_before, Word), F(FunctionRecord, operand_digits, Byte), F(FunctionRecord, operand_decimals, Byte),
     F(FunctionRecord, operand_tokens, Word), F(FunctionRecord, upon_tokens, Word), F(FunctionRecord, term_start, Char), F(FunctionRecord, last_of_report, Char),
     F(FunctionRecord, operand_kind, Char), F(FunctionRecord, count, Char),
 };

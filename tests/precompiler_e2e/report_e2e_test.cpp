@@ -488,6 +488,14 @@ const char* const kCases[] = {
     // the line's record holds the column of the second sign character, as
     // its redefinition for the repeated field does.
     "sign_after_depending",
+    // SUM terms over data items of more decimal digits than a generated
+    // counter starts with.
+    "decimal_sum_terms",
+    // A SUM term whose operand adds to a wide data item (kVariants).
+    "wide_sum_expression_term",
+    // Free-format twins of fixed-format cases (kFreeTwins): headers and
+    // level numbers from column 1 print the same page.
+    "control_sums_free", "footing_default_free",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -502,6 +510,9 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    // The operand of the SUM term is the sum W-B + 1: its counter takes
+    // room for W-B's digits too.
+    {"wide_sum_expression_term", "wide_sum_terms", "SOURCE (SUM W-B) + 1.", "SOURCE SUM W-B + 1."},
     // The footing above the repeated heading with a conditional line (always
     // present): its page fit computed at run time advances the same way.
     {"or_page_footings_present", "footings_below_repeated_heading",
@@ -696,6 +707,37 @@ const Variant* variant_of(const std::string& name) {
     return nullptr;
 }
 
+// Cases made from a fixed-format case's source rewritten in free format:
+// the directive first (in column 8, where a fixed-format line may hold it),
+// then every line without its first seven columns, a comment line's "*"
+// becoming "*>". They print their base case's page image.
+struct FreeTwin {
+    const char* name;
+    const char* base;
+    const char* directive;
+};
+const FreeTwin kFreeTwins[] = {
+    {"control_sums_free", "control_sums", ">>SOURCE FORMAT IS FREE"},
+    {"footing_default_free", "footing_default", ">>SOURCE FREE"},
+};
+
+const FreeTwin* free_twin_of(const std::string& name) {
+    for (const FreeTwin& t : kFreeTwins)
+        if (name == t.name) return &t;
+    return nullptr;
+}
+
+std::string free_format(const std::string& fixed, const char* directive) {
+    std::string out = std::string(7, ' ') + directive + "\n";
+    std::istringstream lines(fixed);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 6 && line[6] == '*') out += "*>";
+        if (line.size() > 7) out += line.substr(7);
+        out += "\n";
+    }
+    return out;
+}
+
 // The command-line text a case is precompiled with (none for the others).
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
@@ -730,8 +772,12 @@ protected:
     // run; the report file's text ("" after a failure).
     std::string report_of(const std::string& name, const std::vector<std::string>* options = nullptr) {
         const Variant* variant = variant_of(name);
-        const std::string source = variant != nullptr ? variant->base : name;
-        if (variant == nullptr) {
+        const FreeTwin* twin = free_twin_of(name);
+        const std::string source = variant != nullptr ? variant->base : twin != nullptr ? twin->base : name;
+        if (twin != nullptr) {
+            qvtest::write_file(dir / (name + ".cob"),
+                               free_format(qvtest::read_file(cases / (source + ".cob")), twin->directive));
+        } else if (variant == nullptr) {
             fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
         } else {
             std::string text = qvtest::read_file(cases / (source + ".cob"));
@@ -787,7 +833,10 @@ void expect_page_image(const std::string& name, const std::string& text, const f
 TEST_P(Report, PrintsItsPageImage) {
     const std::string name = GetParam();
     const Variant* variant = variant_of(name);
-    const std::string page = variant != nullptr && variant->page != nullptr ? variant->page : name;
+    const FreeTwin* twin = free_twin_of(name);
+    const std::string page = variant != nullptr && variant->page != nullptr ? variant->page
+                             : twin != nullptr                              ? twin->base
+                                                                            : name;
     expect_page_image(page, report_of(name), cases);
 }
 

@@ -401,7 +401,8 @@ ReportTablesBuilder& ReportTablesBuilder::count() {
 }
 
 ReportTablesBuilder& ReportTablesBuilder::operand_digits(int16_t digits) {
-    for (ybrw::FunctionRecord& f : functions_) f.operand_digits.set(digits);
+    const int kept = digits < 0 ? 0 : digits > 255 ? 255 : digits;
+    for (ybrw::FunctionRecord& f : functions_) f.operand_digits = static_cast<uint8_t>(kept);
     return *this;
 }
 
