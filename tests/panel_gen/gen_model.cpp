@@ -21,23 +21,16 @@ namespace qvtest::panel_gen {
 using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
+    // A combo box with an edit typed into, then its list stepped by the
+    // keys: the box and the model disagree on the item chosen (seed 269).
+    static const char* const typed_then_stepped = "typed, then the list stepped: box and model disagree";
     static const std::vector<PendingRow> rows = {
-        {"combo box", "drop-down", "typing", 1, "keys of a combo box's edit go to the combo box"},
-        {"combo box", "simple", "typing", 1, "keys of a combo box's edit go to the combo box"},
-        {"combo box", "drop-down", "Home", 1, "Home and End taken as item moves"},
-        {"combo box", "simple", "Home", 1, "Home and End taken as item moves"},
-        {"combo box", "drop-down", "End", 1, "Home and End taken as item moves"},
-        {"combo box", "simple", "End", 1, "Home and End taken as item moves"},
-        {"combo box", "simple", "click item", 2, "a click on a simple combo box's item selects nothing"},
-        {"date picker", "up-down", "quick arrow clicks", 3, "quick clicks on the arrows lost"},
-        {"list box", "extended", "Shift+click", 10, "an extended list box keeps no anchor"},
-        {"list box", "extended", "Down", 10, "arrow keys select nothing"},
-        {"list box", "extended", "Up", 10, "arrow keys select nothing"},
-        {"list box", "extended", "Shift+Down", 10, "arrow keys select nothing"},
-        {"list box", "extended", "Home", 10, "Home and End select nothing (the arrow keys' fault)"},
-        {"list box", "extended", "End", 10, "Home and End select nothing (the arrow keys' fault)"},
-        {"edit", "H", "*", 12, "a hex field takes any character and turns it into 00"},
-        {"edit", "*", "Ctrl+V refused", 13, "pasting skips the character check"},
+        {"combo box", "drop-down", "typing", 1, typed_then_stepped},
+        {"combo box", "simple", "typing", 1, typed_then_stepped},
+        {"combo box", "drop-down", "Home", 1, typed_then_stepped},
+        {"combo box", "simple", "Home", 1, typed_then_stepped},
+        {"combo box", "drop-down", "End", 1, typed_then_stepped},
+        {"combo box", "simple", "End", 1, typed_then_stepped},
         // Found by the generator.
         {"*", "*", "Alt+F, O", 101, "Alt+F, O gives no menu event on some panels (seed 68: no click before it)"},
     };

@@ -152,7 +152,7 @@ const std::vector<ClauseForm> kTable = {
     {"names of 30 characters (file, report, group, item)"},
     {"names of 31 characters (file, report, group, item; refused at the FD)", 0, 421},
     {"LINES list and COLUMNS list on one entry"},
-    {"two DEFERRED printer files, a report on each", 3},
+    {"two DEFERRED printer files, a report on each"},
     {"two TEST printer files, a report on each"},
     {"SUM list over a LINE list and a COLUMN list (CF FINAL)"},
 };
@@ -245,7 +245,6 @@ const std::vector<Rule> kRules = {
     {tShape, tShape, 0}, {tShape, tGroupStyle, 0},
     {tPrinterKind, tPrinterKind, 0},
     {tOpenSeveral, tOpenSeveral, 0}, {tFileStyle, tFileStyle, 0}, {tFileStyle, tOpenSeveral, 0},
-    {tStyleWhen, tStyledField, 1},  // a conditional style beside another styled field of the line
     {tStyleWhen, tStyleWhen, 0}, {tNames, tNames, 0}, {tSecondFile, tSecondFile, 0},
     {tFinalFooting, tFinalFooting, 0}, {tFinalFooting, tFootings, 0}, {tFinalFooting, tSeveralFooting, 0},
     {tFinalFooting, tMultiplePage, 0},

@@ -351,7 +351,10 @@ private:
             }
             size_t end = 0;
             // A literal on a line where a placeholder stands is not split
-            // unless the changes that meet a fault are drawn.
+            // when words are replaced, unless the changes that meet a fault
+            // are drawn: a continued literal on a line whose words a REPLACE
+            // changes can still lose its continuation past comment lines
+            // (seed 316 with --pending-forms).
             const bool may_split = chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) &&
                                    (!l.placeholder || !words_changed() || pending_) && rng_.chance(50);
             // The first piece, the quote and k characters, ends at column
@@ -480,11 +483,9 @@ const char* layout_name(Layout layout) {
     return "?";
 }
 
-int layout_pending_fault(Layout layout) {
-    return layout == Layout::LineInsideContinuation    ? 2
-           : layout == Layout::ReplaceWithContinuation ? 14
-                                                       : 0;
-}
+// No layout change meets a known fault now; one that does gives the fault's
+// number here, and is drawn only with the pending forms.
+int layout_pending_fault(Layout) { return 0; }
 
 LayoutCase change_layout(const std::string& source, uint64_t seed, bool pending) {
     return Changer(seed, pending).change(source);
