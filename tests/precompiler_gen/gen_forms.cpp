@@ -45,6 +45,8 @@ enum FormId {
     // Drawn by the form programs.
     kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo, kSumLineList,
     kErrorGroups,
+    // Drawn by the random programs.
+    kEdiPresentOccurrence,
     kFormCount
 };
 
@@ -157,6 +159,7 @@ const std::vector<ClauseForm> kTable = {
     {"two TEST printer files, a report on each"},
     {"SUM list over a LINE list and a COLUMN list (CF FINAL)"},
     {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
+    {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -1549,6 +1552,7 @@ std::vector<int> forms_of(const Program& p) {
                     drawn[kOccursStep] = drawn[kOccursStep] || (repeated && f.step > 0);
                     drawn[kOccursRelative] = drawn[kOccursRelative] || (repeated && f.step == 0);
                     drawn[kOccursVarying] = drawn[kOccursVarying] || f.varying;
+                    drawn[kEdiPresentOccurrence] = drawn[kEdiPresentOccurrence] || f.absent_occurrence > 0;
                     drawn[kColumnSourceList] = drawn[kColumnSourceList] || f.columns.size() > 1;
                     drawn[kSourceWhen] = drawn[kSourceWhen] || f.when.has_value();
                     drawn[kSourceExpression] = drawn[kSourceExpression] || f.expression;
