@@ -44,6 +44,9 @@ enum FormId {
     kGenerateReport, kWrapLineLimit, kWrapPastLineLimit, kGlobalFiles, kGlobalFilesReportFirst,
     // Drawn by the form programs.
     kStyleWhen, kDependingRelative, kName30, kName31, kLinesColumns, kDeferredTwo, kTestTwo, kSumLineList,
+    kErrorGroups,
+    // Drawn by the random programs.
+    kEdiPresentOccurrence,
     kFormCount
 };
 
@@ -155,6 +158,8 @@ const std::vector<ClauseForm> kTable = {
     {"two DEFERRED printer files, a report on each"},
     {"two TEST printer files, a report on each"},
     {"SUM list over a LINE list and a COLUMN list (CF FINAL)"},
+    {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
+    {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -178,6 +183,7 @@ enum Trait : unsigned {
     tSecondFile = 1u << 16,   // a second printer file with a report of its own
     tNames = 1u << 17,        // the program's names at a length limit
     tFinalFooting = 1u << 18, // CONTROL FINAL and a footing of its own
+    tErrorGroups = 1u << 19,  // a second DETAIL group, ERROR fields in both
 };
 
 // Where a form stands: its own entry of the DETAIL line, the line, the
@@ -226,6 +232,7 @@ const std::vector<Placed> kPlaced = {
     {kDeferredTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
     {kTestTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
     {kSumLineList, Place::Report, tFinalFooting},
+    {kErrorGroups, Place::Report, tErrorGroups},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -250,6 +257,7 @@ const std::vector<Rule> kRules = {
     {tFinalFooting, tMultiplePage, 0},
     {tLinesColumns, tMultiplePage, 0}, {tLinesColumns, tShape, 0}, {tLinesColumns, tGroupStyle, 0},
     {tLinesColumns, tSeveralFooting, 0}, {tLinesColumns, tLinesColumns, 0},
+    {tErrorGroups, tErrorGroups, 0},
 };
 
 const Placed* placed(int form) {
@@ -567,6 +575,10 @@ private:
     // A CF FINAL whose SUM list of W-I, 2, 3 and 4 times W-I spreads over
     // two lines of two columns each.
     bool sum_line_list_ = false;
+    // ERROR ON INPUT on a field of the DETAIL line and in a second DETAIL
+    // group D-ERR whose line OCCURS 2; no error indication is ever set, so
+    // those fields never print.
+    bool error_groups_ = false;
     // Names of files, reports, groups and items at their length limit:
     // each name of the program, as a whole word, and the one written.
     std::vector<std::pair<std::string, std::string>> names_;
@@ -961,6 +973,19 @@ private:
             if (footings_ || several_footing_ || multiple_page_ || sum_line_list_) return false;
             sum_line_list_ = true;
             return true;
+        case kErrorGroups: {
+            // The clause comes before the operand, so that it is the field's
+            // condition (right after SOURCE it would choose the operand);
+            // the field takes its columns and prints in no row.
+            if (error_groups_) return false;
+            error_groups_ = true;
+            const bool occurs = rng_.chance(50);
+            Entry& e = field(occurs ? 5 : 2);
+            e.head += " ERROR ON INPUT";
+            e.clauses = {"PIC 99", "SOURCE W-I"};
+            if (occurs) e.clauses.push_back("OCCURS 2 STEP 3");
+            return true;
+        }
         case kLinesColumns:
             if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
             lines_columns_ = true;
@@ -1165,6 +1190,13 @@ private:
             line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
         }
         if (lines_columns_) line(4, "02  LINES PLUS 1 PLUS 2 COLUMNS 1 5 PIC 99 SOURCE W-I.");
+        if (error_groups_) {
+            line(0, "01  D-ERR TYPE DETAIL.");
+            line(4, "02  LINE PLUS 1 OCCURS 2.");
+            line(8, "03  COLUMN 1 PIC X(3) VALUE \"ERR\".");
+            line(8, rng_.chance(50) ? "03  COLUMN 5 ERROR ON INPUT PIC 99 SOURCE W-I."
+                                    : "03  COLUMN 5 PIC 99 SOURCE W-I ERROR ON INPUT.");
+        }
         if (sum_line_list_) {
             line(0, "01  TYPE CONTROL FOOTING FINAL.");
             line(4, "02  LINES PLUS 1 PLUS 2.");
@@ -1239,6 +1271,13 @@ private:
             line(8, "GENERATE D-LINE.");
             if (!second_.empty()) line(8, "GENERATE D-TWO.");
         }
+        if (error_generated()) {
+            // W-I (and the other operands of a SUM list) at zero: the
+            // totals that add at every GENERATE of a detail stay as they are.
+            line(4, "MOVE 0 TO W-I.");
+            if (sum_line_list_) line(4, "MOVE 0 TO W-I2 W-I3 W-I4.");
+            line(4, "GENERATE D-ERR.");
+        }
         if (!second_.empty()) line(4, "TERMINATE RP2. CLOSE PRD.");
         line(4, "TERMINATE RPT.");
         line(4, open_several_ ? close_ : shared_ ? "CLOSE PRS PRN." : "CLOSE PRN.");
@@ -1248,6 +1287,11 @@ private:
         if (fc.diagnostic) return;
         page();
     }
+
+    // D-ERR is generated once after the rows, unless beside the control
+    // footings of FootingSums, whose counters add items that keep the last
+    // row's values.
+    bool error_generated() const { return error_groups_ && !footings_; }
 
     // The page: a DETAIL line per row (and the lines after it), the
     // footings at each change of W-C and at the end.
@@ -1268,6 +1312,8 @@ private:
                 if ((starts(c, "PRESENT") || starts(c, "ABSENT")) && !(k > 0 && starts(first.clauses[k - 1], "STYLE")))
                     conditional = true;
             }
+            // ERROR is a condition of the field too.
+            conditional = conditional || first.head.find(" ERROR ") != std::string::npos;
             const bool simple = first.head.find(' ', 7) == std::string::npos && !occurs && !conditional;
             group_codes = simple ? GroupCodes::AtFirstField : GroupCodes::AtLineStart;
         }
@@ -1320,6 +1366,11 @@ private:
             }
             if (footings_) sums_.detail(rows_[r].i);
             for (int& t : totals) t += rows_[r].i;
+        }
+        if (error_generated()) {
+            // Its line twice, the ERROR field absent.
+            print("ERR");
+            print("ERR");
         }
         if (footings_) {
             sums_.terminate(rows_.back().f, footing_lines);
@@ -1385,6 +1436,11 @@ private:
                     if (pages.back() + unit > 8) pages.push_back(0);
                     pages.back() += unit;
                 }
+            }
+            // D-ERR's two lines, a group kept whole.
+            if (error_generated()) {
+                if (pages.back() + 2 > 8) pages.push_back(0);
+                pages.back() += 2;
             }
         }
     }
@@ -1495,6 +1551,7 @@ std::vector<int> forms_of(const Program& p) {
                     drawn[kOccursStep] = drawn[kOccursStep] || (repeated && f.step > 0);
                     drawn[kOccursRelative] = drawn[kOccursRelative] || (repeated && f.step == 0);
                     drawn[kOccursVarying] = drawn[kOccursVarying] || f.varying;
+                    drawn[kEdiPresentOccurrence] = drawn[kEdiPresentOccurrence] || f.absent_occurrence > 0;
                     drawn[kColumnSourceList] = drawn[kColumnSourceList] || f.columns.size() > 1;
                     drawn[kSourceWhen] = drawn[kSourceWhen] || f.when.has_value();
                     drawn[kSourceExpression] = drawn[kSourceExpression] || f.expression;

@@ -334,11 +334,17 @@ private:
                     // element separator, present or not, also one that ends
                     // its segment. Without a component separator each
                     // occurrence is followed by the element separator.
+                    // The component separator after an occurrence is
+                    // left out with it, and after the last occurrence
+                    // whether that one prints or not: an occurrence left
+                    // out by its counter leaves nothing, and when it is the
+                    // last, the one before keeps its separator.
+                    const bool here = present && f.absent_occurrence != i + 1;
                     if (r_.edi && r_.edi_components) {
-                        if (present) edi += (i > 0 ? ":" : "") + t;
+                        if (here) edi += t + (i + 1 < f.occurs ? ":" : "");
                         if (i == f.occurs - 1 && (f.occurs > 1 || (present && &f != &line.fields.back())))
                             edi += "*";
-                    } else if (r_.edi && present) {
+                    } else if (r_.edi && here) {
                         edi += t + (f.occurs > 1 || &f != &line.fields.back() ? "*" : "");
                     }
                     else if (shown) {

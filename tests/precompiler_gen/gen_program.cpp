@@ -368,6 +368,11 @@ private:
                 if (sw_.group_indicate && n == 0 && !f.when && line.list.empty() && !grouped && rng_.chance(30))
                     f.indicate = true;
                 else if (sw_.present_when && !f.when && rng_.chance(15)) f.present = Cond{rng_.between(0, 2)};
+                // In an EDI line an occurrence other than the first of a
+                // VARYING field may be left out by its counter.
+                if (r_.edi && sw_.present_when && f.varying && f.sources[0].form == SourceRef::TableVarying &&
+                    !f.present && !f.indicate && !f.when && rng_.chance(50))
+                    f.absent_occurrence = rng_.between(2, f.occurs);
                 if (n == 0) f.column = rng_.between(1, 3);
                 else place(f, line, end, rng_.between(1, 3));
                 if (sw_.column_lists && line.list.empty() && !grouped && f.occurs == 1 && !f.relative && !f.when &&
@@ -1452,6 +1457,7 @@ std::string field_text(const Report& r, const Field& f) {
     }
     if (f.indicate) t += " GROUP INDICATE";
     if (f.present) t += " PRESENT WHEN " + cond_text(*f.present);
+    if (f.absent_occurrence) t += " PRESENT WHEN R-V NOT = " + std::to_string(f.absent_occurrence);
     if (f.style >= 0) t += std::string(" STYLE ") + kStyles[f.style].name;
     return t + ".";
 }

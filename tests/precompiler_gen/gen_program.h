@@ -168,6 +168,9 @@ struct Field {
     bool varying = false;            // OCCURS ... VARYING R-V (then sources[0] is TableVarying)
     bool indicate = false;           // GROUP INDICATE
     std::optional<Cond> present;     // PRESENT WHEN W-F = value
+    // PRESENT WHEN R-V NOT = n on a field repeated by OCCURS ... VARYING
+    // R-V in an EDI line: its n-th occurrence is left out (0: none).
+    int absent_occurrence = 0;
     // Presence alternatives: SOURCE sources[0] WHEN W-F = when->value
     // SOURCE alternative: the first operand when the condition holds, else the
     // second.
