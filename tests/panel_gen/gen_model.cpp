@@ -39,7 +39,8 @@ const std::vector<PendingRow>& pending_rows() {
         {"edit", "H", "*", 12, "a hex field takes any character and turns it into 00"},
         {"edit", "*", "Ctrl+V refused", 13, "pasting skips the character check"},
         // Found by the generator.
-        {"*", "*", "Alt+F, O", 101, "Alt+F, O gives no menu event on some panels (seed 68: no click before it)"},
+        {"combo box", "simple", "click", 102,
+         "a click on a simple combo box changes its value where none is expected (seeds 14, 38 once Alt+F, O is drawn)"},
     };
     return rows;
 }
