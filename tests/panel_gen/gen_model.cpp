@@ -32,7 +32,8 @@ const std::vector<PendingRow>& pending_rows() {
         {"combo box", "drop-down", "End", 1, typed_then_stepped},
         {"combo box", "simple", "End", 1, typed_then_stepped},
         // Found by the generator.
-        {"*", "*", "Alt+F, O", 101, "Alt+F, O gives no menu event on some panels (seed 68: no click before it)"},
+        {"combo box", "simple", "click", 102,
+         "a click on a simple combo box changes its value where none is expected (seeds 14, 38 once Alt+F, O is drawn)"},
     };
     return rows;
 }

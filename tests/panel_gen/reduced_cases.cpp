@@ -46,11 +46,12 @@ class ReducedCases : public ManagerTest {
 protected:
     // The events of the program's Display calls while the person takes `steps`.
     std::vector<int16_t> events(const std::string& steps, int calls, bool escape = false, bool context = false,
-                                int height = 120, unsigned char kind = 'A') {
+                                int height = 120, unsigned char kind = 'A', const std::string& popup_answers = "") {
         Panel main = main_panel();
         Panel p = menu_popup(escape, context, height, kind);
         start_over_with(main, p);
         script(steps);
+        if (!popup_answers.empty()) write_file(home_ / "script" / "popupmenu", popup_answers);
         std::vector<int16_t> got;
         for (int i = 0; i < calls; ++i) {
             call(p, kActionDisplay);
@@ -70,6 +71,16 @@ TEST_F(ReducedCases, AltLetterOpensTheMenuBar) {
     EXPECT_EQ(events("click 101\nrclick 104\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77})) << "B";
     EXPECT_EQ(events("click 101\ndblclick 101\nkey Alt+F\nkey O\nclick 103\n", 2), (std::vector<int16_t>{5, 77})) << "C";
     EXPECT_EQ(events("click 104\nkey Alt+F\nkey O\nclick 103\n", 3), (std::vector<int16_t>{78, 5, 77})) << "D";
+}
+
+// The person's answer to a context menu they open later waits in the script
+// while they work the menu bar by its letters: the File menu is theirs to
+// work with the keys, and the answer stays for the context menu it names.
+TEST_F(ReducedCases, AnswerForALaterContextMenuLeavesTheMenuBarToTheKeys) {
+    EXPECT_EQ(events("key Alt+F\nkey O\nclick 103\n", 2, false, true, 120, 'A', "Clear\n"),
+              (std::vector<int16_t>{5, 77}));
+    EXPECT_EQ(events("key Alt+F\nkey O\nrclick 101\nclick 103\n", 3, false, true, 120, 'A', "Clear\n"),
+              (std::vector<int16_t>{5, 41, 77}));
 }
 
 }  // namespace

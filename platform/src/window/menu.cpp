@@ -90,6 +90,23 @@ bool popup_answer_waiting() {
     return false;
 }
 
+bool popup_answer_names_item(HMENU menu) {
+    auto m = qvplat::HandleTable::global().find<Menu>(menu);
+    if (!m) return false;
+    std::ifstream in(qvplat::script_file("popupmenu"));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        const std::string wanted = plain(line);
+        for (const MenuItem& item : m->items) {
+            if (item.flags & (win::MF_POPUP | win::MF_SEPARATOR | win::MF_GRAYED | win::MF_DISABLED)) continue;
+            if (plain(item.text) == wanted || std::to_string(item.id) == line) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 // The window's menu goes with it.
 void destroy_window_menus(Window& w) {
     if (w.menu && !(w.style & WS_CHILD)) win::DestroyMenu(w.menu);

@@ -596,7 +596,10 @@ void system_key_menu(HWND h, WPARAM, LPARAM key) {
     for (size_t k = 0; k < items.size(); ++k) {
         const MenuItemView& item = items[k];
         if (is_separator(item) || is_grayed(item) || mnemonic_of(item.text) != wanted) continue;
-        if (is_submenu(item) && !scripted) return track_menu_bar(top, static_cast<int>(k), false);
+        // The submenu the letter opens takes a waiting answer only when the
+        // answer names one of its commands; otherwise the person's keys work it.
+        const bool answered = scripted && is_submenu(item) && popup_answer_names_item(static_cast<HMENU>(item.id));
+        if (is_submenu(item) && !answered) return track_menu_bar(top, static_cast<int>(k), false);
         if (is_submenu(item)) {
             send(top, WM_INITMENU, w->menu, 0);
             win::TrackPopupMenuEx(static_cast<HMENU>(item.id), 0, w->x, w->y, top, nullptr);

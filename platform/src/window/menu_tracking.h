@@ -21,6 +21,9 @@ void track_system_menu(HWND owner, bool by_mouse);
 // True when the scripted user has an answer waiting for the next popup menu
 // ($QV_HOME/script/popupmenu): it answers before any person does.
 bool popup_answer_waiting();
+// True when the answer waiting names an enabled command of `menu` (an answer
+// for another popup, a context menu the person opens later, is left to it).
+bool popup_answer_names_item(HMENU menu);
 // The menu bar item shown highlighted (open) in `owner`'s bar, or -1.
 int menu_bar_highlight(HWND owner);
 
