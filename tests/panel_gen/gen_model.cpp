@@ -31,9 +31,6 @@ const std::vector<PendingRow>& pending_rows() {
         {"combo box", "simple", "Home", 1, typed_then_stepped},
         {"combo box", "drop-down", "End", 1, typed_then_stepped},
         {"combo box", "simple", "End", 1, typed_then_stepped},
-        // Found by the generator.
-        {"combo box", "simple", "click", 102,
-         "a click on a simple combo box changes its value where none is expected (seeds 14, 38 once Alt+F, O is drawn)"},
     };
     return rows;
 }
