@@ -352,9 +352,7 @@ private:
             size_t end = 0;
             // A literal on a line where a placeholder stands is not split
             // when words are replaced, unless the changes that meet a fault
-            // are drawn: a continued literal on a line whose words a REPLACE
-            // changes can still lose its continuation past comment lines
-            // (seed 316 with --pending-forms).
+            // are drawn (see layout_pending_fault).
             const bool may_split = chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) &&
                                    (!l.placeholder || !words_changed() || pending_) && rng_.chance(50);
             // The first piece, the quote and k characters, ends at column
@@ -483,9 +481,11 @@ const char* layout_name(Layout layout) {
     return "?";
 }
 
-// No layout change meets a known fault now; one that does gives the fault's
-// number here, and is drawn only with the pending forms.
-int layout_pending_fault(Layout) { return 0; }
+// A layout change that meets a known fault gives the fault's number here,
+// and is drawn only with the pending forms: a REPLACE that changes the words
+// of a line holding a continued literal can still lose the continuation past
+// comment lines (seed 316 of the pending run).
+int layout_pending_fault(Layout layout) { return layout == Layout::ReplaceWithContinuation ? 14 : 0; }
 
 LayoutCase change_layout(const std::string& source, uint64_t seed, bool pending) {
     return Changer(seed, pending).change(source);
