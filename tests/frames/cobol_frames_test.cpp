@@ -9,6 +9,7 @@
 
 #include "qvplat/message_box.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/tempdir.h"
 
@@ -18,41 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv::panel;
 
-// The file the programs read their panels from, one item per record.
-const std::string kPanelsFile = R"(       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-)";
-
 // Shows the MAIN panel of panels.bin and waits for events until the close
 // event (at most ten), displaying each; then closes it.
 const std::string kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. FRAMERUN.
-)" + kPanelsFile + R"(       WORKING-STORAGE SECTION.
-       01  P-1.
-           05 P-NAME                 PIC X(8).
-           05 P-SET                  PIC S9(4) COMP-5.
-           05 P-EVENT                PIC S9(4) COMP-5.
-           05 P-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  P-2                       PIC X(4096).
-       01  P-3                       PIC X(4096).
-       01  P-4                       PIC X(4096).
-       01  SHOWN-EVENT               PIC -(4)9.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("P") + R"(       01  SHOWN-EVENT               PIC -(4)9.
        01  ROUNDS                    PIC 99 VALUE 0.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO P-1
-           READ PANELS INTO P-2
-           READ PANELS INTO P-3
-           READ PANELS INTO P-4
-           CLOSE PANELS
+)" + qvtest::read_panel("P") + R"(           CLOSE PANELS
            PERFORM UNTIL P-EVENT = 8010 OR ROUNDS = 10
                MOVE 0 TO P-ACTION
                CALL "QV32" USING P-1 P-2 P-3 P-4
@@ -70,7 +46,7 @@ const std::string kProgram = R"(       IDENTIFICATION DIVISION.
 // children closed, the frame's close command ends the run.
 const std::string kMdiProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. MDIRUN.
-)" + kPanelsFile + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
       * The frame, then its two children.
        01  PANEL-SETS.
            05 PANEL-SET OCCURS 3 TIMES.

@@ -11,6 +11,7 @@
 
 #include "qvplat/message_box.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/panel_builder.h"
 #include "tests/support/tempdir.h"
 
@@ -30,28 +31,10 @@ constexpr int kFatalStatus = 86;
 // the same with a 20-byte Panel-2, shorter than any header; "three" passes
 // only three items, "omitted" Panel-3 as OMITTED; then closes it.
 // Prints every event.
-const char* const kProgram = R"(       IDENTIFICATION DIVISION.
+const std::string kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. ONEPANEL.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  P-1.
-           05 P-NAME                 PIC X(8).
-           05 P-SET                  PIC S9(4) COMP-5.
-           05 P-EVENT                PIC S9(4) COMP-5.
-           05 P-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  P-2                       PIC X(4096).
-       01  P-3                       PIC X(4096).
-       01  P-4                       PIC X(4096).
-       01  SHORT-2                   PIC X(100).
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("P") + R"(       01  SHORT-2                   PIC X(100).
        01  TINY-2                    PIC X(20).
        01  SHORT-1                   PIC X(100).
        01  AFTER-1                   PIC X(300).
@@ -62,11 +45,7 @@ const char* const kProgram = R"(       IDENTIFICATION DIVISION.
        PROCEDURE DIVISION.
            ACCEPT MODE-WORD FROM ARGUMENT-VALUE
            OPEN INPUT PANELS
-           READ PANELS INTO P-1
-           READ PANELS INTO P-2
-           READ PANELS INTO P-3
-           READ PANELS INTO P-4
-           CLOSE PANELS
+)" + qvtest::read_panel("P") + R"(           CLOSE PANELS
            MOVE 1 TO P-ACTION
            IF MODE-WORD = "wait"
                MOVE 0 TO P-ACTION

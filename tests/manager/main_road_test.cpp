@@ -15,6 +15,7 @@
 
 #include "tests/manager/orders_panels.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/tempdir.h"
 
 namespace qvtest {
@@ -172,52 +173,18 @@ TEST(MainRoad, WrapperLinesOfTheManagersCallsFollowTheWrapperLevel) {
 TEST(MainRoad, APopupShownAndClosedThreeTimesStaysAtItsPanel1Position) {
     TempDir work, home;
     write_orders_panels(work / "panels.bin");
-    const char* const source = R"(       IDENTIFICATION DIVISION.
+    const std::string source = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. PLACED.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  MAIN-1.
-           05 MAIN-NAME              PIC X(8).
-           05 MAIN-SET               PIC S9(4) COMP-5.
-           05 MAIN-EVENT             PIC S9(4) COMP-5.
-           05 MAIN-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  MAIN-2                    PIC X(4096).
-       01  MAIN-3                    PIC X(4096).
-       01  MAIN-4                    PIC X(4096).
-       01  ORDER-1.
-           05 ORDER-NAME             PIC X(8).
-           05 ORDER-SET              PIC S9(4) COMP-5.
-           05 ORDER-EVENT            PIC S9(4) COMP-5.
-           05 ORDER-ACTION           PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(144).
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("MAIN") + qvtest::panel_items("ORDER", R"(           05 FILLER                 PIC X(144).
            05 ORDER-X                PIC S9(9) COMP-5.
            05 ORDER-Y                PIC S9(9) COMP-5.
            05 FILLER                 PIC X(3930).
-       01  ORDER-2                   PIC X(4096).
-       01  ORDER-3                   PIC X(4096).
-       01  ORDER-4                   PIC X(4096).
-       01  SHOWN-X                   PIC -(5)9.
+)") + R"(       01  SHOWN-X                   PIC -(5)9.
        01  SHOWN-Y                   PIC -(5)9.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO MAIN-1
-           READ PANELS INTO MAIN-2
-           READ PANELS INTO MAIN-3
-           READ PANELS INTO MAIN-4
-           READ PANELS INTO ORDER-1
-           READ PANELS INTO ORDER-2
-           READ PANELS INTO ORDER-3
-           READ PANELS INTO ORDER-4
-           CLOSE PANELS
+)" + qvtest::read_panel("MAIN") + qvtest::read_panel("ORDER") + R"(           CLOSE PANELS
            MOVE 1 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            PERFORM 3 TIMES

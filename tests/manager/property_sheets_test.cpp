@@ -19,6 +19,7 @@
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/wizard_panels.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 
 namespace qvtest {
 namespace {
@@ -544,53 +545,18 @@ TEST(PropertySheetCallback, TakesTheVisibleStyleOffBothTemplateLayouts) {
 TEST(PropertySheetCobol, ASheetDisplayedAgainWithoutClosingGivesEachEvent) {
     TempDir work, home;
     write_wizard_panels(work / "panels.bin");
-    const char* const source = R"(       IDENTIFICATION DIVISION.
+    const std::string source = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. SHTAGAIN.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  MAIN-1.
-           05 MAIN-NAME              PIC X(8).
-           05 MAIN-SET               PIC S9(4) COMP-5.
-           05 MAIN-EVENT             PIC S9(4) COMP-5.
-           05 MAIN-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  MAIN-2                    PIC X(4096).
-       01  MAIN-3                    PIC X(4096).
-       01  MAIN-4                    PIC X(4096).
-       01  SKIPPED                   PIC X(4096).
-       01  SHT-1.
-           05 SHT-NAME               PIC X(8).
-           05 SHT-SET                PIC S9(4) COMP-5.
-           05 SHT-EVENT              PIC S9(4) COMP-5.
-           05 SHT-ACTION             PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  SHT-2                     PIC X(4096).
-       01  SHT-3                     PIC X(4096).
-       01  SHT-4                     PIC X(4096).
-       01  SHOWN                     PIC -(4)9.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("MAIN") + R"(       01  SKIPPED                   PIC X(4096).
+)" + qvtest::panel_items("SHT") + R"(       01  SHOWN                     PIC -(4)9.
        01  SHOWN-COUNT               PIC 9 VALUE 0.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO MAIN-1
-           READ PANELS INTO MAIN-2
-           READ PANELS INTO MAIN-3
-           READ PANELS INTO MAIN-4
-           PERFORM 4 TIMES
+)" + qvtest::read_panel("MAIN") + R"(           PERFORM 4 TIMES
                READ PANELS INTO SKIPPED
            END-PERFORM
-           READ PANELS INTO SHT-1
-           READ PANELS INTO SHT-2
-           READ PANELS INTO SHT-3
-           READ PANELS INTO SHT-4
-           CLOSE PANELS
+)" + qvtest::read_panel("SHT") + R"(           CLOSE PANELS
            MOVE 1 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            PERFORM UNTIL SHOWN-COUNT = 4

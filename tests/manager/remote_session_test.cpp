@@ -20,6 +20,7 @@
 #include "tests/manager/manager_fixture.h"
 #include "tests/remote/remote_support.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/session_server.h"
 
 namespace {
@@ -663,36 +664,14 @@ TEST_F(HandedOverTest, FailedKeyExchangeClosesTheConnectionAndShowsTheNetworkBox
 
 // A program showing one panel in a loop: after the server's shutdown command
 // every call gets 8010, the fourth -8010, and the fifth ends the process.
-const char* const kLoopProgram = R"(       IDENTIFICATION DIVISION.
+const std::string kLoopProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. LOOPPANEL.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  P-1.
-           05 P-NAME                 PIC X(8).
-           05 P-SET                  PIC S9(4) COMP-5.
-           05 P-EVENT                PIC S9(4) COMP-5.
-           05 P-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  P-2                       PIC X(4096).
-       01  P-3                       PIC X(4096).
-       01  P-4                       PIC X(4096).
-       01  SHOWN-EVENT               PIC -(4)9.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("P") + R"(       01  SHOWN-EVENT               PIC -(4)9.
        01  ROUND                     PIC 99.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO P-1
-           READ PANELS INTO P-2
-           READ PANELS INTO P-3
-           READ PANELS INTO P-4
-           CLOSE PANELS
+)" + qvtest::read_panel("P") + R"(           CLOSE PANELS
            PERFORM VARYING ROUND FROM 1 BY 1 UNTIL ROUND > 8
                CALL "QV32" USING P-1 P-2 P-3 P-4
                MOVE P-EVENT TO SHOWN-EVENT

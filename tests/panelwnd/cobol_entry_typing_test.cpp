@@ -12,6 +12,7 @@
 #include "tests/panelwnd/entry_panel.h"
 #include "tests/panelwnd/form_panel.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/tempdir.h"
 
 // The field-input example (examples/fieldinput/entry.cob) compiled with
@@ -156,48 +157,16 @@ std::string program(const BuiltPanel& p) {
     return R"COB(
        IDENTIFICATION DIVISION.
        PROGRAM-ID. TYPERUN.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  M-1.
-           05 FILLER                 PIC X(10).
-           05 M-EVENT                PIC S9(4) COMP-5.
-           05 M-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  M-2                       PIC X(4096).
-       01  M-3                       PIC X(4096).
-       01  M-4                       PIC X(4096).
-       01  T-1.
-           05 FILLER                 PIC X(10).
-           05 T-EVENT                PIC S9(4) COMP-5.
-           05 T-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(20).
+)COB" + qvtest::panels_file() + R"COB(       WORKING-STORAGE SECTION.
+)COB" + qvtest::panel_items("M") + qvtest::panel_items("T", R"COB(           05 FILLER                 PIC X(20).
            05 T-INSERT               PIC S9(4) COMP-5.
            05 FILLER                 PIC X(4060).
-       01  T-2                       PIC X(4096).
-       01  T-3                       PIC X(4096).
-       01  T-4                       PIC X(4096).
-       01  SHOWN                     PIC -(4)9.
+)COB") + R"COB(       01  SHOWN                     PIC -(4)9.
        01  OFFSET-SHOWN              PIC -(4)9.
        01  ROUNDS                    PIC 9(2) VALUE 0.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO M-1
-           READ PANELS INTO M-2
-           READ PANELS INTO M-3
-           READ PANELS INTO M-4
-           READ PANELS INTO T-1
-           READ PANELS INTO T-2
-           READ PANELS INTO T-3
-           READ PANELS INTO T-4
-           CLOSE PANELS
+)COB" + qvtest::read_panel("M") + qvtest::read_panel("T") + R"COB(           CLOSE PANELS
            MOVE 1 TO M-ACTION
            CALL "QV32" USING M-1 M-2 M-3 M-4
            PERFORM UNTIL ROUNDS > 8

@@ -15,6 +15,7 @@
 #include "qvplat/message_box.h"
 #include "tests/panelwnd/form_panel.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/tempdir.h"
 
@@ -38,53 +39,19 @@ std::string replace_all(std::string text, const std::string& key, int value) {
 // @A@, @C@, @L@, @O@: 1-based positions of the amount, check box, list count
 // and combo values in Panel-4; @S@ of the list's selection bytes in Panel-3;
 // @E@ of field 1's action byte and @K@ of its colour word in Panel-1.
-const char* const kProgram = R"(       IDENTIFICATION DIVISION.
+const std::string kProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. FORMRUN.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  MAIN-1.
-           05 MAIN-NAME              PIC X(8).
-           05 MAIN-SET               PIC S9(4) COMP-5.
-           05 MAIN-EVENT             PIC S9(4) COMP-5.
-           05 MAIN-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  MAIN-2                    PIC X(4096).
-       01  MAIN-3                    PIC X(4096).
-       01  MAIN-4                    PIC X(4096).
-       01  FORM-1.
-           05 FORM-NAME              PIC X(8).
-           05 FORM-SET               PIC S9(4) COMP-5.
-           05 FORM-EVENT             PIC S9(4) COMP-5.
-           05 FORM-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(22).
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("MAIN") + qvtest::panel_items("FORM", R"(           05 FILLER                 PIC X(22).
            05 FORM-MESSAGE           PIC X(120).
            05 FORM-KIND              PIC S9(4) COMP-5.
            05 FILLER                 PIC X(3938).
-       01  FORM-2                    PIC X(4096).
-       01  FORM-3                    PIC X(4096).
-       01  FORM-4                    PIC X(4096).
-       01  SHOWN                     PIC -(4)9.
+)") + R"(       01  SHOWN                     PIC -(4)9.
        01  SEL-SHOW                  PIC X(3).
        01  ROUNDS                    PIC 9(2) VALUE 0.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO MAIN-1
-           READ PANELS INTO MAIN-2
-           READ PANELS INTO MAIN-3
-           READ PANELS INTO MAIN-4
-           READ PANELS INTO FORM-1
-           READ PANELS INTO FORM-2
-           READ PANELS INTO FORM-3
-           READ PANELS INTO FORM-4
-           CLOSE PANELS
+)" + qvtest::read_panel("MAIN") + qvtest::read_panel("FORM") + R"(           CLOSE PANELS
            MOVE 1 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            PERFORM UNTIL ROUNDS > 8

@@ -23,6 +23,7 @@
 #include "tests/panelwnd/one_action_table.h"
 #include "tests/panelwnd/pairs_panels.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 
 namespace qvtest {
 namespace {
@@ -507,45 +508,13 @@ TEST_F(RequestPairsTest, EachActionAndNextRequest) {
 // its OK disabled through the menu state and enabled again, closed and
 // displayed again, Display/Return between two Displays; the program prints
 // each call's event with field 1 and the check box.
-const char* const kRequestsProgram = R"(       IDENTIFICATION DIVISION.
+const std::string kRequestsProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. REQPAIRS.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  MAIN-1.
-           05 FILLER                 PIC X(12).
-           05 MAIN-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  MAIN-2                    PIC X(4096).
-       01  MAIN-3                    PIC X(4096).
-       01  MAIN-4                    PIC X(4096).
-       01  HOTS-1.
-           05 FILLER                 PIC X(10).
-           05 HOTS-EVENT             PIC S9(4) COMP-5.
-           05 HOTS-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  HOTS-2                    PIC X(4096).
-       01  HOTS-3                    PIC X(4096).
-       01  HOTS-4                    PIC X(4096).
-       01  SHOWN                     PIC -(4)9.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("MAIN") + qvtest::panel_items("HOTS") + R"(       01  SHOWN                     PIC -(4)9.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO MAIN-1
-           READ PANELS INTO MAIN-2
-           READ PANELS INTO MAIN-3
-           READ PANELS INTO MAIN-4
-           READ PANELS INTO HOTS-1
-           READ PANELS INTO HOTS-2
-           READ PANELS INTO HOTS-3
-           READ PANELS INTO HOTS-4
-           CLOSE PANELS
+)" + qvtest::read_panel("MAIN") + qvtest::read_panel("HOTS") + R"(           CLOSE PANELS
            MOVE 1 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            MOVE 0 TO HOTS-ACTION

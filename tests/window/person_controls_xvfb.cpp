@@ -27,6 +27,7 @@
 #include "qvplat/window.h"
 #include "tests/panelwnd/acts_panels.h"
 #include "tests/panelwnd/form_panel.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/png_pixels.h"
 #include "tests/window/person_display.h"
 
@@ -808,47 +809,15 @@ TEST(PersonBars, LabelsLeadToTheirFields) {
 // until it is closed, printing each event with a field (@EACH@) and three
 // selection bytes (@S@ in Panel-3, zero bytes as "-"), and at the end the
 // fields @END@.
-const char* const kPanelProgram = R"(       IDENTIFICATION DIVISION.
+const std::string kPanelProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. CTRLRUN.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
-       01  MAIN-1.
-           05 FILLER                 PIC X(12).
-           05 MAIN-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  MAIN-2                    PIC X(4096).
-       01  MAIN-3                    PIC X(4096).
-       01  MAIN-4                    PIC X(4096).
-       01  FORM-1.
-           05 FILLER                 PIC X(10).
-           05 FORM-EVENT             PIC S9(4) COMP-5.
-           05 FORM-ACTION            PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  FORM-2                    PIC X(4096).
-       01  FORM-3                    PIC X(4096).
-       01  FORM-4                    PIC X(4096).
-       01  SHOWN                     PIC -(4)9.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("MAIN") + qvtest::panel_items("FORM") + R"(       01  SHOWN                     PIC -(4)9.
        01  MARKS                     PIC X(3).
        01  ROUNDS                    PIC 9(2) VALUE 0.
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO MAIN-1
-           READ PANELS INTO MAIN-2
-           READ PANELS INTO MAIN-3
-           READ PANELS INTO MAIN-4
-           READ PANELS INTO FORM-1
-           READ PANELS INTO FORM-2
-           READ PANELS INTO FORM-3
-           READ PANELS INTO FORM-4
-           CLOSE PANELS
+)" + qvtest::read_panel("MAIN") + qvtest::read_panel("FORM") + R"(           CLOSE PANELS
            MOVE 1 TO MAIN-ACTION
            CALL "QV32" USING MAIN-1 MAIN-2 MAIN-3 MAIN-4
            PERFORM UNTIL ROUNDS > 20

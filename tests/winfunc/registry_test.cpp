@@ -4,6 +4,7 @@
 #include "qvplat/registry.h"
 #include "runtime/winfunc/function_records.h"
 #include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
 #include "tests/support/panel_builder.h"
 #include "tests/winfunc/winfunc_fixture.h"
 
@@ -160,29 +161,11 @@ TEST_F(WinfuncTest, RegistryBeforeTheHandOverDoesNothing) {
 // The MAIN panel's Panel-4 names the key (N1, N2); the program then keeps
 // a value below it, reads it back, and tries the deletions that must not
 // take the whole key.
-constexpr const char* kRegistryProgram = R"(       IDENTIFICATION DIVISION.
+const std::string kRegistryProgram = R"(       IDENTIFICATION DIVISION.
        PROGRAM-ID. REGDEMO.
-       ENVIRONMENT DIVISION.
-       INPUT-OUTPUT SECTION.
-       FILE-CONTROL.
-           SELECT PANELS ASSIGN TO "panels.bin"
-               ORGANIZATION IS SEQUENTIAL.
-       DATA DIVISION.
-       FILE SECTION.
-       FD  PANELS.
-       01  PANEL-RECORD              PIC X(4096).
-       WORKING-STORAGE SECTION.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
        COPY QVAPICB.
-       01  P-1.
-           05 P-NAME                 PIC X(8).
-           05 P-SET                  PIC S9(4) COMP-5.
-           05 P-EVENT                PIC S9(4) COMP-5.
-           05 P-ACTION               PIC S9(4) COMP-5.
-           05 FILLER                 PIC X(4082).
-       01  P-2                       PIC X(4096).
-       01  P-3                       PIC X(4096).
-       01  P-4                       PIC X(4096).
-       01  REG-RECORD.
+)" + qvtest::panel_items("P") + R"(       01  REG-RECORD.
            05 REG-SUBKEY             PIC X(254).
            05 REG-VALUENAME          PIC X(32).
            05 REG-DATA               PIC X(1023).
@@ -194,11 +177,7 @@ constexpr const char* kRegistryProgram = R"(       IDENTIFICATION DIVISION.
        01  BYTES-SHOW                PIC -9(4).
        PROCEDURE DIVISION.
            OPEN INPUT PANELS
-           READ PANELS INTO P-1
-           READ PANELS INTO P-2
-           READ PANELS INTO P-3
-           READ PANELS INTO P-4
-           CLOSE PANELS
+)" + qvtest::read_panel("P") + R"(           CLOSE PANELS
            MOVE "N1" TO P-4(6:50)
            MOVE "N2" TO P-4(56:30)
            MOVE 1 TO P-ACTION
