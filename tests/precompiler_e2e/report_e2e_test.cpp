@@ -56,6 +56,9 @@ const char* const kCases[] = {
     // The same opened and closed by one OPEN and one CLOSE beside an
     // ordinary GLOBAL file, which keeps its verb and mode.
     "global_open_beside",
+    // A contained program's own report printing the counters of its
+    // container's GLOBAL report, named with IN or OF.
+    "global_counters_inner",
     // Report files assigned to a data item, DEFERRED and through the print
     // handler: the report goes to the file the item names.
     "deferred_item_name", "handler_item_name",
