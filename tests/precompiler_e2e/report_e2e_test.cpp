@@ -499,6 +499,10 @@ const char* const kCases[] = {
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
+    // The same with every line indented: free format has no areas, so a
+    // header, an FD or an RD begins where it likes. Also a contained
+    // program indented under its container.
+    "control_sums_free_indented", "nested_global_free_indented",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -718,10 +722,13 @@ struct FreeTwin {
     const char* name;
     const char* base;
     const char* directive;
+    int indent = 0;  // blanks put before every line's text
 };
 const FreeTwin kFreeTwins[] = {
     {"control_sums_free", "control_sums", ">>SOURCE FORMAT IS FREE"},
     {"footing_default_free", "footing_default", ">>SOURCE FREE"},
+    {"control_sums_free_indented", "control_sums", ">>SOURCE FORMAT IS FREE", 8},
+    {"nested_global_free_indented", "nested_global", ">>SOURCE FORMAT FREE", 5},
 };
 
 const FreeTwin* free_twin_of(const std::string& name) {
@@ -730,10 +737,11 @@ const FreeTwin* free_twin_of(const std::string& name) {
     return nullptr;
 }
 
-std::string free_format(const std::string& fixed, const char* directive) {
+std::string free_format(const std::string& fixed, const char* directive, int indent) {
     std::string out = std::string(7, ' ') + directive + "\n";
     std::istringstream lines(fixed);
     for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 7) out += std::string(size_t(indent), ' ');
         if (line.size() > 6 && line[6] == '*') out += "*>";
         if (line.size() > 7) out += line.substr(7);
         out += "\n";
@@ -779,7 +787,7 @@ protected:
         const std::string source = variant != nullptr ? variant->base : twin != nullptr ? twin->base : name;
         if (twin != nullptr) {
             qvtest::write_file(dir / (name + ".cob"),
-                               free_format(qvtest::read_file(cases / (source + ".cob")), twin->directive));
+                               free_format(qvtest::read_file(cases / (source + ".cob")), twin->directive, twin->indent));
         } else if (variant == nullptr) {
             fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
         } else {
