@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "precompiler/rtlib/library.h"
@@ -49,27 +50,29 @@ const char* find_quote(const char* begin, const char* p, const char* end) {
 // Does a free-format line's program text begin a sentence that belongs in
 // area A: a division or section header ("name DIVISION", "name SECTION"),
 // an FD, SD or RD entry, PROGRAM-ID, END PROGRAM, DECLARATIVES or
-// END DECLARATIVES? The text is upper case outside literals by now.
+// END DECLARATIVES? Words are compared in upper case.
 bool free_format_header(std::string_view text) {
     auto word_at = [&](size_t from, size_t* end) {
         size_t b = text.find_first_not_of(' ', from);
         if (b == std::string_view::npos) {
             *end = text.size();
-            return std::string_view();
+            return std::string();
         }
         size_t e = text.find_first_of(" .", b);
         if (e == std::string_view::npos) e = text.size();
         *end = e;
-        return text.substr(b, e - b);
+        std::string word(text.substr(b, std::min<size_t>(e - b, 16)));
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return word;
     };
     size_t end1 = 0, end2 = 0;
-    const std::string_view first = word_at(0, &end1);
+    const std::string first = word_at(0, &end1);
     if (first.empty()) return false;
     const bool period_after_first = end1 < text.size() && text[end1] == '.';
     if (first == "FD" || first == "SD" || first == "RD") return !period_after_first;
     if (first == "PROGRAM-ID" || first == "DECLARATIVES") return period_after_first || first == "PROGRAM-ID";
     if (period_after_first) return false;
-    const std::string_view second = word_at(end1, &end2);
+    const std::string second = word_at(end1, &end2);
     if (first == "END") return second == "PROGRAM" || second == "DECLARATIVES";
     return second == "DIVISION" || second == "SECTION";
 }
