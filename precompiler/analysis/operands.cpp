@@ -400,12 +400,36 @@ void ReportAnalysis::copy_operand_tokens(int count) {
     }
 }
 
+// The report number of a GLOBAL report named `name` that a program
+// containing this one describes (the innermost first); 0 when there is none.
+// The data phase of that program filed it in the file assignment table, and
+// its counters are declared GLOBAL there, so this program may name them.
+int16_t ReportAnalysis::containing_global_report(std::string_view name) {
+    constexpr int16_t kGlobalReportKind = 2;
+    TableHeader& h = tcb_->assignments.header;
+    const int16_t kept = h.current.get();
+    int16_t found = 0;
+    for (int16_t n = h.count.get(); n >= 1 && found == 0; --n) {
+        h.current.set(n);
+        table(tcb_->assignments, ybtab::kRead);
+        const AssignmentRecord& a = tcb_->assignments.record;
+        if (a.global_kind.get() == kGlobalReportKind && a.program_level.get() < state_->program_depth.get() &&
+            a.name.trimmed() == name)
+            found = a.target.get();
+    }
+    h.current.set(kept);
+    if (kept >= 1 && kept <= h.count.get()) table(tcb_->assignments, ybtab::kRead);
+    return found;
+}
+
 // PAGE-COUNTER or LINE-COUNTER [IN/OF report] at the read position as
-// " %U<report>PCT" / "LCT". A report named only here gets a report entry of
-// its own. Returns the tokens taken after the register word.
+// " %U<report>PCT" / "LCT". A GLOBAL report of a containing program gives its
+// own counters; any other report named only here gets a report entry of its
+// own. Returns the tokens taken after the register word.
 int ReportAnalysis::write_counter(std::string_view suffix) {
     const int16_t noted = tcb_->reports.header.current.get();
     int taken = 0;
+    int16_t number = 0;
     ch_->copy(0);
     ch_->skip();
     if (!ch_->literal() && (ch_->is("IN") || ch_->is("OF"))) {
@@ -413,11 +437,14 @@ int ReportAnalysis::write_counter(std::string_view suffix) {
         taken = 2;
         const std::string name(ch_->text());
         table(tcb_->reports, ybtab::kWriteBack);
-        if (!find_report(name)) append_named_report(name);
+        if (!find_report(name)) {
+            number = name.size() <= 30 ? containing_global_report(name) : 0;
+            if (number == 0) append_named_report(name);
+        }
     } else if (tcb_->reports.header.count.get() - tcb_->earlier_report_count.get() > 1 && flagging() == '3') {
         diagnostic_with(193, "UNQUAL. PAGE/LINE-COUNTER");
     }
-    append_generated_name(tcb_->reports.header.current.get(), suffix);
+    append_generated_name(number != 0 ? number : tcb_->reports.header.current.get(), suffix);
     if (tcb_->reports.header.current.get() != noted) {
         tcb_->reports.header.current.set(noted);
         table(tcb_->reports, ybtab::kRead);

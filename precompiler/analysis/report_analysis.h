@@ -123,6 +123,7 @@ private:
     uint32_t write_operand();
     void copy_operand_tokens(int count);
     int write_counter(std::string_view suffix);
+    int16_t containing_global_report(std::string_view name);
     void write_date_register();
     void append_generated_name(int report_number, std::string_view suffix);
     int control_phrase();

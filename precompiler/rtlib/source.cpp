@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "precompiler/rtlib/library.h"
@@ -44,6 +45,36 @@ const char* find_quote(const char* begin, const char* p, const char* end) {
     }
     while (p < end && *p != '"' && *p != '\'') ++p;
     return p;
+}
+
+// Does a free-format line's program text begin a sentence that belongs in
+// area A: a division or section header ("name DIVISION", "name SECTION"),
+// an FD, SD or RD entry, PROGRAM-ID, END PROGRAM, DECLARATIVES or
+// END DECLARATIVES? Words are compared in upper case.
+bool free_format_header(std::string_view text) {
+    auto word_at = [&](size_t from, size_t* end) {
+        size_t b = text.find_first_not_of(' ', from);
+        if (b == std::string_view::npos) {
+            *end = text.size();
+            return std::string();
+        }
+        size_t e = text.find_first_of(" .", b);
+        if (e == std::string_view::npos) e = text.size();
+        *end = e;
+        std::string word(text.substr(b, std::min<size_t>(e - b, 16)));
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return word;
+    };
+    size_t end1 = 0, end2 = 0;
+    const std::string first = word_at(0, &end1);
+    if (first.empty()) return false;
+    const bool period_after_first = end1 < text.size() && text[end1] == '.';
+    if (first == "FD" || first == "SD" || first == "RD") return !period_after_first;
+    if (first == "PROGRAM-ID" || first == "DECLARATIVES") return period_after_first || first == "PROGRAM-ID";
+    if (period_after_first) return false;
+    const std::string second = word_at(end1, &end2);
+    if (first == "END") return second == "PROGRAM" || second == "DECLARATIVES";
+    return second == "DIVISION" || second == "SECTION";
 }
 
 uint16_t store_handle(const unsigned char* common) {
@@ -125,7 +156,10 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         // headers and level numbers begin in area A (its columns 1 to 4) and
         // the copied program text comes out in fixed format. Text that would
         // start past column 72 starts there, the writer breaking the line.
-        if (!fixed) column = std::min(column + 7, 72);
+        // Free format has no areas, so a header, an FD, SD or RD, a
+        // PROGRAM-ID or an END PROGRAM indented further still begins in
+        // area A, where the scanner looks for it.
+        if (!fixed) column = free_format_header(program) ? 8 : std::min(column + 7, 72);
 
         if (rec[kClass] != 0) {
             // Not program text: a comment line from column 7.

@@ -56,6 +56,9 @@ const char* const kCases[] = {
     // The same opened and closed by one OPEN and one CLOSE beside an
     // ordinary GLOBAL file, which keeps its verb and mode.
     "global_open_beside",
+    // A contained program's own report printing the counters of its
+    // container's GLOBAL report, named with IN or OF.
+    "global_counters_inner",
     // Report files assigned to a data item, DEFERRED and through the print
     // handler: the report goes to the file the item names.
     "deferred_item_name", "handler_item_name",
@@ -496,6 +499,10 @@ const char* const kCases[] = {
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
+    // The same with every line indented: free format has no areas, so a
+    // header, an FD or an RD begins where it likes. Also a contained
+    // program indented under its container.
+    "control_sums_free_indented", "nested_global_free_indented",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -715,10 +722,13 @@ struct FreeTwin {
     const char* name;
     const char* base;
     const char* directive;
+    int indent = 0;  // blanks put before every line's text
 };
 const FreeTwin kFreeTwins[] = {
     {"control_sums_free", "control_sums", ">>SOURCE FORMAT IS FREE"},
     {"footing_default_free", "footing_default", ">>SOURCE FREE"},
+    {"control_sums_free_indented", "control_sums", ">>SOURCE FORMAT IS FREE", 8},
+    {"nested_global_free_indented", "nested_global", ">>SOURCE FORMAT FREE", 5},
 };
 
 const FreeTwin* free_twin_of(const std::string& name) {
@@ -727,10 +737,11 @@ const FreeTwin* free_twin_of(const std::string& name) {
     return nullptr;
 }
 
-std::string free_format(const std::string& fixed, const char* directive) {
+std::string free_format(const std::string& fixed, const char* directive, int indent) {
     std::string out = std::string(7, ' ') + directive + "\n";
     std::istringstream lines(fixed);
     for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 7) out += std::string(size_t(indent), ' ');
         if (line.size() > 6 && line[6] == '*') out += "*>";
         if (line.size() > 7) out += line.substr(7);
         out += "\n";
@@ -776,7 +787,7 @@ protected:
         const std::string source = variant != nullptr ? variant->base : twin != nullptr ? twin->base : name;
         if (twin != nullptr) {
             qvtest::write_file(dir / (name + ".cob"),
-                               free_format(qvtest::read_file(cases / (source + ".cob")), twin->directive));
+                               free_format(qvtest::read_file(cases / (source + ".cob")), twin->directive, twin->indent));
         } else if (variant == nullptr) {
             fs::copy_file(cases / (name + ".cob"), dir / (name + ".cob"));
         } else {

@@ -137,6 +137,13 @@ public:
             if (rng_.chance(40)) chosen_.insert(l);
         }
         if (chosen_.empty()) chosen_.insert(static_cast<Layout>(rng_.below(static_cast<int>(Layout::CopyReplacing) + 1)));
+        // Free format has no continuation, debugging, sequence or
+        // identification areas: those changes give way to it.
+        if (chosen_.count(Layout::FreeFormat))
+            for (Layout l : {Layout::ContinuedLiterals, Layout::DebugLines, Layout::LineInsideContinuation,
+                             Layout::DebugLinesAnywhere, Layout::ReplaceWithContinuation, Layout::SequenceArea,
+                             Layout::IdentificationArea})
+                chosen_.erase(l);
         const bool any_line = chosen_.count(Layout::CommentLines) || chosen_.count(Layout::EjectLines) ||
                               chosen_.count(Layout::BlankLines) || chosen_.count(Layout::DebugLines);
         if (chosen_.count(Layout::LineInsideContinuation)) {
@@ -169,6 +176,7 @@ public:
             for (const SourceLine& l : member) write_line(l, m);
             out.members.push_back({"GENCPY.cpy", finish(m)});
         }
+        if (chosen_.count(Layout::FreeFormat)) free_format(out);
         for (int k = 0; k < static_cast<int>(Layout::kCount); ++k)
             if (applied_.count(static_cast<Layout>(k))) out.applied.push_back(static_cast<Layout>(k));
         return out;
@@ -398,6 +406,39 @@ private:
         return kTexts[rng_.below(6)];
     }
 
+    // The program and its member in free format: each line's text from
+    // column 8 on, indented by 0 to 12 blanks of its own (free format has no
+    // areas, so a header may stand anywhere), a comment line as "*>". A
+    // program with continuation or debugging lines stays as it is: free
+    // format has neither.
+    void free_format(LayoutCase& out) {
+        auto convertible = [](const std::string& text) {
+            std::istringstream in(text);
+            for (std::string l; std::getline(in, l);)
+                if (l.size() > 6 && (l[6] == '-' || l[6] == 'D' || l[6] == 'd')) return false;
+            return true;
+        };
+        if (!convertible(out.source)) return;
+        for (const auto& m : out.members)
+            if (!convertible(m.second)) return;
+        auto convert = [&](const std::string& text) {
+            std::string free;
+            std::istringstream in(text);
+            for (std::string l; std::getline(in, l);) {
+                std::string body = l.size() > 7 ? l.substr(7, 65) : "";
+                while (!body.empty() && body.back() == ' ') body.pop_back();
+                const bool comment = l.size() > 6 && (l[6] == '*' || l[6] == '/');
+                if (!body.empty() || comment)
+                    free += std::string(static_cast<size_t>(rng_.between(0, 12)), ' ') + (comment ? "*>" : "") + body;
+                free += "\n";
+            }
+            return free;
+        };
+        out.source = std::string(7, ' ') + ">>SOURCE FORMAT IS FREE\n" + convert(out.source);
+        for (auto& m : out.members) m.second = convert(m.second);
+        applied_.insert(Layout::FreeFormat);
+    }
+
     // Lines of comment between the written lines, then the sequence and
     // identification areas.
     std::string finish(const std::vector<Written>& lines) {
@@ -476,6 +517,7 @@ const char* layout_name(Layout layout) {
     case Layout::LineInsideContinuation: return "a line of comment inside a continued literal";
     case Layout::DebugLinesAnywhere: return "debugging lines outside the PROCEDURE DIVISION's sentences";
     case Layout::ReplaceWithContinuation: return "a replacement on a line of a continued literal";
+    case Layout::FreeFormat: return "free format, lines indented at will";
     case Layout::kCount: break;
     }
     return "?";

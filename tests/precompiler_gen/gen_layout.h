@@ -3,7 +3,7 @@
 // lines; literals split by continuation lines; sequence numbers in columns 1
 // to 6 and text in 73 to 80; lower-case words; clauses spread over several
 // lines; words and literals written through REPLACE and through a copy
-// member's COPY ... REPLACING. A generated program run after such changes
+// member's COPY ... REPLACING; the whole in free format, indented at will. A generated program run after such changes
 // must print the page it prints as written.
 #pragma once
 
@@ -30,6 +30,7 @@ enum class Layout {
     LineInsideContinuation,  // a comment, blank or debugging line between a literal and its continuation
     ReplaceWithContinuation, // a REPLACE or COPY REPLACING placeholder on a line of a continued literal
     DebugLinesAnywhere,      // debugging lines elsewhere than after a sentence of the PROCEDURE DIVISION
+    FreeFormat,              // the program (and its copy member) in free format, each line indented anew
     kCount
 };
 
