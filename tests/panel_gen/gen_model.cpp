@@ -464,6 +464,28 @@ int selected_index(const Control& c) {
 
 std::string id_of(const Control& c) { return std::to_string(c.entry + 100); }
 
+// The place a left click of a script line presses ("" for a line that is no
+// left click): its control, or the mark of an item.
+std::string left_click_place(const std::string& line) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) return "";
+    const std::string verb = line.substr(0, space);
+    if (verb != "click" && verb != "dblclick" && verb != "Ctrl+click" && verb != "Shift+click") return "";
+    const std::string place = line.substr(space + 1);
+    return place[0] == '{' ? place : place.substr(0, place.find('@'));
+}
+
+// Two actions of their own, the second pressing where the first's last
+// press was: at the display the presses come as quick as xdotool makes them,
+// and two such are a double click. The person pauses between them, longer
+// than a double click takes, as a person between two actions does.
+std::string pause_between(const std::string& script, const std::string& next) {
+    const size_t last = script.rfind('\n', script.size() - 2);
+    const std::string before = script.substr(last == std::string::npos ? 0 : last + 1);
+    const std::string place = left_click_place(before.substr(0, before.size() - 1));
+    return !place.empty() && place == left_click_place(next.substr(0, next.find('\n'))) ? "wait 600\n" : "";
+}
+
 // The candidates of one step: each draws its own details and changes the
 // simulation; it answers false when the model does not follow what it would do.
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
@@ -1076,6 +1098,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             if (at_display && a.row.action == "right click" && a.event == 0) continue;
             (void)saved;
             s = trial;
+            if (at_display && !p.script.empty()) p.script += pause_between(p.script, a.steps);
             p.script += a.steps;
             p.rows.insert(a.row);
             p.log += a.row.control + " (" + a.row.style + "): " + a.row.action + "\n";
@@ -1093,7 +1116,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         }
     }
     // The person ends with OK.
-    p.script += "click " + id_of(s.controls[s.controls.size() - 2]) + "\n";
+    const std::string ok = "click " + id_of(s.controls[s.controls.size() - 2]) + "\n";
+    if (at_display && !p.script.empty()) p.script += pause_between(p.script, ok);
+    p.script += ok;
     p.log += "push button: click OK\n";
     give_event(77, "OK");
     return p;
