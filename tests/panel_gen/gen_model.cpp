@@ -21,17 +21,7 @@ namespace qvtest::panel_gen {
 using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
-    // A combo box with an edit typed into, then its list stepped by the
-    // keys: the box and the model disagree on the item chosen (seed 269).
-    static const char* const typed_then_stepped = "typed, then the list stepped: box and model disagree";
-    static const std::vector<PendingRow> rows = {
-        {"combo box", "drop-down", "typing", 1, typed_then_stepped},
-        {"combo box", "simple", "typing", 1, typed_then_stepped},
-        {"combo box", "drop-down", "Home", 1, typed_then_stepped},
-        {"combo box", "simple", "Home", 1, typed_then_stepped},
-        {"combo box", "drop-down", "End", 1, typed_then_stepped},
-        {"combo box", "simple", "End", 1, typed_then_stepped},
-    };
+    static const std::vector<PendingRow> rows = {};
     return rows;
 }
 
@@ -462,6 +452,22 @@ int selected_index(const Control& c) {
     return -1;
 }
 
+// The item a combo box's arrow keys step from: its selected item, else the
+// first item that the text of its edit begins (typed by the person, in
+// either case); -1 for none.
+int step_from(const Control& c) {
+    if (selected_index(c) >= 0 || c.combo_style == 3) return selected_index(c);
+    const std::string text = rtrim(c.value);
+    for (size_t i = 0; !text.empty() && i < c.items.size(); ++i) {
+        const std::string& item = c.items[i];
+        bool begins = item.size() >= text.size();
+        for (size_t k = 0; begins && k < text.size(); ++k)
+            begins = std::tolower(static_cast<unsigned char>(item[k])) == std::tolower(static_cast<unsigned char>(text[k]));
+        if (begins) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 std::string id_of(const Control& c) { return std::to_string(c.entry + 100); }
 
 // The place a left click of a script line presses ("" for a line that is no
@@ -774,7 +780,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 out.push_back([=](Sim& s, Rng& rng, Act& a) {
                     Control& c = s.controls[static_cast<size_t>(index)];
                     const int n = static_cast<int>(c.items.size());
-                    const int from = selected_index(c);
+                    const int from = step_from(c);
                     a.row = row(k);
                     if (k == "typing") {
                         if (c.combo_style == 3) return false;
