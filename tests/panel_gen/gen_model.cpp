@@ -402,6 +402,7 @@ Call snapshot(const Sim& s) {
 // At an event the program reads back every field the person changed.
 void read_back(Sim& s) {
     for (Control& c : s.controls) {
+        if (c.kind == Kind::combo) c.typed = false;
         if (c.kind == Kind::edit && c.typed) {
             c.value = parse(c);
             c.typed = false;
@@ -737,11 +738,13 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 std::vector<bool> marks(c.items.size(), false);
                 marks[static_cast<size_t>(to)] = true;
                 c.marks = marks;
+                // The field holds what was typed only once it is read back
+                // (an event, or the focus leaving the box): a choice gives
+                // its event when the item differs from what the field holds.
                 const std::string v = padded(c.items[static_cast<size_t>(to)], 8);
-                if (v != c.value) {
-                    c.value = v;
-                    a.event = selection_event(c);
-                }
+                if (v != (c.typed ? c.text : c.value)) a.event = selection_event(c);
+                c.value = v;
+                c.typed = false;
             };
             if (cc.combo_style == 3)
                 out.push_back([=](Sim& s, Rng&, Act& a) {
@@ -787,6 +790,8 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                         const std::string typed = random_word(rng, kLetters, 1, 4);
                         a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\n";
                         c.marks.assign(c.items.size(), false);
+                        if (!c.typed) c.text = c.value;  // the field's value until read back
+                        c.typed = true;
                         c.value = padded(typed, 8);
                         return true;
                     }
@@ -1104,6 +1109,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             if (at_display && a.row.action == "right click" && a.event == 0) continue;
             (void)saved;
             s = trial;
+            // A combo box typed into and left has its text read back.
+            for (size_t i = 0; i < s.controls.size(); ++i)
+                if (s.controls[i].kind == Kind::combo && s.focus != static_cast<int>(i)) s.controls[i].typed = false;
             if (at_display && !p.script.empty()) p.script += pause_between(p.script, a.steps);
             p.script += a.steps;
             p.rows.insert(a.row);
