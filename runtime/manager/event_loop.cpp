@@ -104,6 +104,17 @@ void clear_focus_panel() {
     global().focus_working_set.set(0);
 }
 
+// The panel the person can reach in place of `number` when other panels
+// disable it: the last of the chain of disabling cells; 0 when `number` is
+// not disabled.
+int16_t reachable_over(int16_t number) {
+    if (number < 1 || number > kCellCount) return 0;
+    int16_t over = cell(number).dcell.get();
+    for (int guard = 0; over >= 1 && over <= kCellCount && cell(over).dcell.get() != 0 && guard < kCellCount; ++guard)
+        over = cell(over).dcell.get();
+    return over >= 1 && over <= kCellCount ? over : 0;
+}
+
 void decode_return_event() {
     Manager& m = manager();
     GlobalArea& g = global();
@@ -152,6 +163,11 @@ void decode_return_event() {
         m.event.event = event;
     } else if (m.event.cell == m.current.cell) {
         p1.event_panel_name.set(m.current.name);
+    } else if (m.action == panel::kActionActivate && m.event.cell == reachable_over(m.current.cell)) {
+        // Activate of a panel that popups of the program disable waits on
+        // the one the person can reach: its event is the answer, naming it.
+        p1.event_panel_name.set(ec.panel_name.view());
+        trace_line(">Activate: popup over", {name_of(ec.panel_name), m.event.cell, m.current.cell});
     } else {
         trace_line("Cell mismatch:", {m.event.cell, m.current.cell, m.current.name});
         m.keep = false;

@@ -17,6 +17,7 @@ namespace qv::panelwnd {
 namespace {
 
 constexpr uint16_t kUserGetText = 0x0201, kUserFull = 0x0202, kUserHot = 0x0203;
+constexpr uint32_t kDropDownList = 3;  // CBS_DROPDOWNLIST: a combo box without an edit
 constexpr int32_t kPickerKillFocus = -8;
 
 // The window whose children count as the panel's own: for a page the whole
@@ -261,8 +262,21 @@ void combo_command(Message& m, Control& c, uint16_t code) {
             return;
         case 3:
             win::SendMessageA(window, wm::WM_USER_SETFOCUS, 0, 0);
+            // A box with an edit is typed into like an edit: a menu command
+            // or an accelerator reads its text back before its event.
+            if ((static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE)) & 3) != kDropDownList) {
+                GlobalArea& g = *m.global;
+                g.edited_panel_window.set(m.window);
+                g.edited_control.set(window);
+                g.edited_control_id.set(static_cast<int16_t>((c.number + kFirstId) % 10000));
+            }
             break;
         case 4:
+            if (foreground_is_ours(m) && m.global->edited_control.get() == window) {
+                m.global->edited_panel_window.set(0);
+                m.global->edited_control.set(0);
+                m.global->edited_control_id.set(0);
+            }
             combo_read_back(m, c);
             if (foreground_is_ours(m)) hot_test(m, c);
             break;

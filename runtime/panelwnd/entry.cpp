@@ -3,6 +3,7 @@
 // nesting counter, the message trace and the dispatch table.
 #include <cstring>
 
+#include "qvplat/controls.h"
 #include "qvplat/files.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
@@ -195,6 +196,18 @@ void window_moved(Message& m) {
     default_processing(m);
 }
 
+// An editor panel's window in an MDI frame is no dialog, so nothing hands
+// the focus it gets on to a control: it passes it on itself, as a dialog
+// does, to the control that had it last, else to the first that takes Tab.
+// Keys typed then reach a field, not the window.
+void pass_focus_to_field(Message& m) {
+    if (m.cell == nullptr || m.cell->window_kind != qv::wm::kind::kMdiChild || win::GetFocus() != m.window) return;
+    auto to = static_cast<win::HWND>(m.cell->focus_window.get());
+    if (to == 0 || win::GetParent(to) != m.window || !win::IsWindowEnabled(to) || !win::IsWindowVisible(to))
+        to = win::GetNextDlgTabItem(m.window, 0, 0);
+    if (to != 0 && to != m.window) win::SetFocus(to);
+}
+
 // Handlers that run without the cell checks of the others.
 bool unchecked_handler(Message& m) {
     switch (m.message) {
@@ -210,8 +223,12 @@ bool unchecked_handler(Message& m) {
         case win::WM_INITDIALOG:
             set_up_dialog(m);
             return true;
-        case 0x0085: case 0x0083: case 0x0047: case 0x0007:
+        case 0x0085: case 0x0083: case 0x0047:
             default_processing(m);
+            return true;
+        case 0x0007:
+            default_processing(m);
+            pass_focus_to_field(m);
             return true;
         case win::WM_DESTROY:
             if (m.cell != nullptr) tear_down(m);

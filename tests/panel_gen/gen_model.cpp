@@ -21,17 +21,7 @@ namespace qvtest::panel_gen {
 using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
-    // A combo box with an edit typed into, then its list stepped by the
-    // keys: the box and the model disagree on the item chosen (seed 269).
-    static const char* const typed_then_stepped = "typed, then the list stepped: box and model disagree";
-    static const std::vector<PendingRow> rows = {
-        {"combo box", "drop-down", "typing", 1, typed_then_stepped},
-        {"combo box", "simple", "typing", 1, typed_then_stepped},
-        {"combo box", "drop-down", "Home", 1, typed_then_stepped},
-        {"combo box", "simple", "Home", 1, typed_then_stepped},
-        {"combo box", "drop-down", "End", 1, typed_then_stepped},
-        {"combo box", "simple", "End", 1, typed_then_stepped},
-    };
+    static const std::vector<PendingRow> rows = {};
     return rows;
 }
 
@@ -412,6 +402,7 @@ Call snapshot(const Sim& s) {
 // At an event the program reads back every field the person changed.
 void read_back(Sim& s) {
     for (Control& c : s.controls) {
+        if (c.kind == Kind::combo) c.typed = false;
         if (c.kind == Kind::edit && c.typed) {
             c.value = parse(c);
             c.typed = false;
@@ -462,7 +453,45 @@ int selected_index(const Control& c) {
     return -1;
 }
 
+// The item a combo box's arrow keys step from: its selected item, else the
+// first item that the text of its edit begins (typed by the person, in
+// either case); -1 for none.
+int step_from(const Control& c) {
+    if (selected_index(c) >= 0 || c.combo_style == 3) return selected_index(c);
+    const std::string text = rtrim(c.value);
+    for (size_t i = 0; !text.empty() && i < c.items.size(); ++i) {
+        const std::string& item = c.items[i];
+        bool begins = item.size() >= text.size();
+        for (size_t k = 0; begins && k < text.size(); ++k)
+            begins = std::tolower(static_cast<unsigned char>(item[k])) == std::tolower(static_cast<unsigned char>(text[k]));
+        if (begins) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 std::string id_of(const Control& c) { return std::to_string(c.entry + 100); }
+
+// The place a left click of a script line presses ("" for a line that is no
+// left click): its control, or the mark of an item.
+std::string left_click_place(const std::string& line) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) return "";
+    const std::string verb = line.substr(0, space);
+    if (verb != "click" && verb != "dblclick" && verb != "Ctrl+click" && verb != "Shift+click") return "";
+    const std::string place = line.substr(space + 1);
+    return place[0] == '{' ? place : place.substr(0, place.find('@'));
+}
+
+// Two actions of their own, the second pressing where the first's last
+// press was: at the display the presses come as quick as xdotool makes them,
+// and two such are a double click. The person pauses between them, longer
+// than a double click takes, as a person between two actions does.
+std::string pause_between(const std::string& script, const std::string& next) {
+    const size_t last = script.rfind('\n', script.size() - 2);
+    const std::string before = script.substr(last == std::string::npos ? 0 : last + 1);
+    const std::string place = left_click_place(before.substr(0, before.size() - 1));
+    return !place.empty() && place == left_click_place(next.substr(0, next.find('\n'))) ? "wait 600\n" : "";
+}
 
 // The candidates of one step: each draws its own details and changes the
 // simulation; it answers false when the model does not follow what it would do.
@@ -709,11 +738,13 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 std::vector<bool> marks(c.items.size(), false);
                 marks[static_cast<size_t>(to)] = true;
                 c.marks = marks;
+                // The field holds what was typed only once it is read back
+                // (an event, or the focus leaving the box): a choice gives
+                // its event when the item differs from what the field holds.
                 const std::string v = padded(c.items[static_cast<size_t>(to)], 8);
-                if (v != c.value) {
-                    c.value = v;
-                    a.event = selection_event(c);
-                }
+                if (v != (c.typed ? c.text : c.value)) a.event = selection_event(c);
+                c.value = v;
+                c.typed = false;
             };
             if (cc.combo_style == 3)
                 out.push_back([=](Sim& s, Rng&, Act& a) {
@@ -752,13 +783,15 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 out.push_back([=](Sim& s, Rng& rng, Act& a) {
                     Control& c = s.controls[static_cast<size_t>(index)];
                     const int n = static_cast<int>(c.items.size());
-                    const int from = selected_index(c);
+                    const int from = step_from(c);
                     a.row = row(k);
                     if (k == "typing") {
                         if (c.combo_style == 3) return false;
                         const std::string typed = random_word(rng, kLetters, 1, 4);
                         a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\n";
                         c.marks.assign(c.items.size(), false);
+                        if (!c.typed) c.text = c.value;  // the field's value until read back
+                        c.typed = true;
                         c.value = padded(typed, 8);
                         return true;
                     }
@@ -1076,6 +1109,10 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             if (at_display && a.row.action == "right click" && a.event == 0) continue;
             (void)saved;
             s = trial;
+            // A combo box typed into and left has its text read back.
+            for (size_t i = 0; i < s.controls.size(); ++i)
+                if (s.controls[i].kind == Kind::combo && s.focus != static_cast<int>(i)) s.controls[i].typed = false;
+            if (at_display && !p.script.empty()) p.script += pause_between(p.script, a.steps);
             p.script += a.steps;
             p.rows.insert(a.row);
             p.log += a.row.control + " (" + a.row.style + "): " + a.row.action + "\n";
@@ -1093,7 +1130,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         }
     }
     // The person ends with OK.
-    p.script += "click " + id_of(s.controls[s.controls.size() - 2]) + "\n";
+    const std::string ok = "click " + id_of(s.controls[s.controls.size() - 2]) + "\n";
+    if (at_display && !p.script.empty()) p.script += pause_between(p.script, ok);
+    p.script += ok;
     p.log += "push button: click OK\n";
     give_event(77, "OK");
     return p;

@@ -5,9 +5,7 @@
 // input given while the program is between calls waits for the same window.
 // Run by ctest on a virtual X server of its own (QV_TEST_XVFB=1); skipped
 // anywhere else.
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 #include "tests/panel_gen/gen_fixture.h"
 #include "tests/window/person_at_display.h"
@@ -20,6 +18,8 @@ class GeneratedPersonAtDisplay : public one_action::PersonAtDisplay {
 public:
     using PersonAtDisplay::PersonAtDisplay;
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
+        // The refusals are counted from the program's first step.
+        g_beeps_before = beeps();
         PersonAtDisplay::start(resolve_marks(script, p.window()), ahead, p, popup_answer);
     }
 };
@@ -32,16 +32,16 @@ protected:
         // No trace log: its start asks the person at a display.
         unsetenv("QV_32L");
         setenv("QV_SCREEN", "800x600", 1);
+        // PANEL_GEN_DISPLAY_KEEP: a folder that keeps each program's
+        // $QV_HOME, its script and actions (reducing a failure by hand).
+        if (const char* keep = std::getenv("PANEL_GEN_DISPLAY_KEEP")) g_keep = keep;
     }
 };
 
-constexpr int kDisplayPrograms = 16;
-// Seeds that fail at the display only, not yet reduced (run with
-// PANEL_GEN_DISPLAY_PENDING=1): 2 (a three-state check box clicked among
-// quick clicks typed ahead reads 1 where headless reads 0; the call after
-// waits for ever), 20 (the program waits for ever), 22 (Tab typed ahead
-// after a check box, then Back: the edit keeps its text).
-constexpr int kDisplayPending[] = {2, 20, 22};
+// Every seed from the first on: 2 and 20 (two clicks of their own on an
+// image, a double click when taken as quick as xdotool makes them) and 22
+// (Backspace, a key name xdotool did not know) among them.
+constexpr int kDisplayPrograms = 24;
 
 TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under a virtual X server only";
@@ -50,10 +50,13 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
     };
     const int first = number("PANEL_GEN_DISPLAY_FIRST", 1);
     const int programs = number("PANEL_GEN_DISPLAY_PROGRAMS", kDisplayPrograms);
-    const bool pending = number("PANEL_GEN_DISPLAY_PENDING", 0) != 0;
     for (int seed = first; seed < first + programs; ++seed) {
-        if (!pending && std::find(std::begin(kDisplayPending), std::end(kDisplayPending), seed) != std::end(kDisplayPending))
-            continue;
+        if (!g_keep.empty()) {
+            // The script before the run, kept even when the run hangs.
+            const Program program = generate(static_cast<uint64_t>(seed), false, true);
+            std::filesystem::create_directories(std::filesystem::path(g_keep) / std::to_string(seed));
+            write_file(std::filesystem::path(g_keep) / std::to_string(seed) / "script.txt", program.script);
+        }
         GeneratedPersonAtDisplay person(home_.path());
         run_program(static_cast<uint64_t>(seed), false, person, true);
     }

@@ -83,5 +83,14 @@ TEST_F(ReducedCases, AnswerForALaterContextMenuLeavesTheMenuBarToTheKeys) {
               (std::vector<int16_t>{5, 41, 77}));
 }
 
+// The person's answer naming the File menu's command (as the menu shows it,
+// without the blanks the panel's item text carries before its accelerator)
+// chooses it when Alt+F opens that menu; the click after it is OK's.
+TEST_F(ReducedCases, AnAnswerNamingAMenuBarCommandChoosesIt) {
+    EXPECT_EQ(events("key Alt+F\nclick 103\n", 2, false, false, 120, 'A', "Open\n"), (std::vector<int16_t>{5, 77}));
+    EXPECT_EQ(events("key Alt+F\nrclick 101\nclick 103\n", 3, false, true, 120, 'A', "Open\nClear\n"),
+              (std::vector<int16_t>{5, 41, 77}));
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

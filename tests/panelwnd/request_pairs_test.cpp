@@ -145,6 +145,20 @@ inline Panel edit_b() {
     return {e.build()};
 }
 
+// EDITE: an editor panel (type 0), in DESK an MDI child window of the run
+// time's own class, not a dialog: an edit (field 1, id 101) and OK (77, id 102).
+inline Panel edit_e() {
+    PanelBuilder e("EDITE", kPanelEditor);
+    e.title({"Editor E"}).working_set(1).window(10, 10, 160, 60).fields(1);
+    int ok = e.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    e.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+    e.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 10,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    return {e.build()};
+}
+
 // TIMED: a drop-down-list combo box (field 1, id 101, focused when shown)
 // and OK (77, id 102), with a timer of mode 2 (an event a second after each
 // Display).
@@ -183,6 +197,8 @@ struct Call {
     bool second = false;
     // The program's own change of its items before the call.
     void (*prepare)(Panel&) = nullptr;
+    // The panel that gave the event, when another than the call's.
+    const char* from = nullptr;
 };
 
 struct PairCase {
@@ -258,6 +274,12 @@ const PairCase kPairs[] = {
      "click 104\nclick 101\nkey Space\nclick 105\n",
      {{D, 1004, {{4, "1"}}}, {DR, 0, {}, 0, true}, {D, 99, {}, 0, true}, {C, 8901, {}, 0, true},
       {D, 1004, {{4, "0"}}}, {D, 77}, {D, 0}}, modal_panel},
+    // Activate of the first while a modal popup of its own disables it: the
+    // person can reach only the popup, and its event is the Activate's,
+    // naming the popup as the panel that gave it.
+    {"Activate of the first while its modal popup disables it", hots_panel, "click 105\nclick 101\nclick 105\n",
+     {{D, 77}, {DR, 0, {}, 0, true}, {A, 99, {}, 0, false, nullptr, "MODAL"}, {C, 8901, {}, 0, true}, {D, 77},
+      {D, 0}}, modal_panel},
     // The first clicked while the second is shown, then the second closed
     // while the first has the focus: the focus stays with the first.
     {"second popup closed while the first has the focus", hots_panel,
@@ -366,6 +388,10 @@ const PairCase kPairs[] = {
      "click $FIRST$101\ntext \"abc\"\nclick $SECOND$\nclick 102\n",
      {{DR, 0, {}, 0, true}, {D, 8901, {{1, "abc       "}}}, {D, 99, {}, 0, true}, {D, 77, {{1, "abc       "}}},
       {D, 0}}, edit_b, desk},
+    // An editor panel in the frame takes typing at once, as a dialog does:
+    // its first field has the focus when it is shown.
+    {"MDI editor panel typed at once, OK", edit_e, "text \"abc\"\nclick 102\n", {{D, 77, {{1, "abc       "}}}, {D, 0}},
+     nullptr, desk},
     {"MDI child closed by Ctrl+F4", edit_a, "click 101\ntext \"abc\"\nkey Ctrl+F4\n", {{D, 8003}, {C, 8901}},
      nullptr, desk},
     // The timer's event while a combo box's list is dropped: the program
@@ -484,7 +510,8 @@ protected:
                 EXPECT_EQ(from, std::string(8, ' '));
                 EXPECT_EQ(target.control().event_working_set.get(), 0);
             } else if (k.event != 0 && k.event != 8901 && k.event != 8903) {
-                EXPECT_EQ(from, name) << "the panel of event " << k.event;
+                EXPECT_EQ(from, k.from ? (std::string(k.from) + "        ").substr(0, 8) : name)
+                    << "the panel of event " << k.event;
                 if (k.action == D || k.action == A) {
                     EXPECT_EQ(target.control().event_working_set.get(), 0);
                 }

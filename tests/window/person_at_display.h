@@ -33,20 +33,34 @@ inline std::pair<int, int> pair_of(const std::string& text) {
 }
 
 // A key chord of the script as xdotool names it: "Alt+Down" is "alt+Down".
+// Every name the scripted user takes (in any case) has its X key name here:
+// xdotool skips a name it does not know and still ends well.
 inline std::string chord_name(const std::string& chord) {
     static const std::pair<const char*, const char*> names[] = {
-        {"Alt", "alt"}, {"Ctrl", "ctrl"}, {"Shift", "shift"}, {"Enter", "Return"},
-        {"Esc", "Escape"}, {"PgDn", "Next"}, {"PgUp", "Prior"}, {"Space", "space"}, {"Apps", "Menu"}};
+        {"alt", "alt"},       {"ctrl", "ctrl"},     {"shift", "shift"},   {"enter", "Return"},
+        {"return", "Return"}, {"esc", "Escape"},    {"escape", "Escape"}, {"pgdn", "Next"},
+        {"pgup", "Prior"},    {"space", "space"},   {"apps", "Menu"},     {"back", "BackSpace"},
+        {"backspace", "BackSpace"}, {"delete", "Delete"}, {"del", "Delete"}, {"insert", "Insert"},
+        {"tab", "Tab"},       {"home", "Home"},     {"end", "End"},       {"left", "Left"},
+        {"right", "Right"},   {"up", "Up"},         {"down", "Down"}};
     std::string out;
     std::istringstream parts(chord);
     for (std::string part; std::getline(parts, part, '+');) {
         if (!out.empty()) out += '+';
-        std::string name = part.size() == 1 ? std::string(1, static_cast<char>(std::tolower(part[0]))) : part;
+        std::string lower = part;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name = part.size() == 1 ? lower : part;
         for (const auto& [script, xdotool] : names)
-            if (part == script) name = xdotool;
+            if (lower == script) name = xdotool;
         out += name;
     }
     return out;
+}
+
+// xdotool's run ended well and knew every key it was given.
+inline void expect_taken(const RunResult& r) {
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("No such key name"), std::string::npos) << r.err;
 }
 
 // The person's steps for the script's lines on the panel `p`.
@@ -73,6 +87,10 @@ inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const
                 typed.push_back(name);
             }
             steps = steps + typed;
+        } else if (verb == "wait") {
+            // The person's pause, counted from when what came before has
+            // reached the X server (the pointer's place asked is a round trip).
+            steps = steps + Steps{"getmouselocation", "sleep", std::to_string(std::stoi(rest) / 1000.0)};
         } else if (verb == "tab") {
             win::HWND tab = win::GetDlgItem(p.window(), win::IDC_SHEET_TAB);
             win::RECT r{};
@@ -129,15 +147,13 @@ public:
     void take_ahead() override {
         finish();
         if (ahead_.empty()) return;
-        const RunResult r = on_display(ahead_, home_);
-        EXPECT_EQ(r.exit_code, 0) << r.err;
+        expect_taken(on_display(ahead_, home_));
         ahead_.clear();
     }
     void finish() override {
         if (!waiting_.valid()) return;
         ASSERT_EQ(waiting_.wait_for(std::chrono::seconds(150)), std::future_status::ready);
-        const RunResult r = waiting_.get();
-        EXPECT_EQ(r.exit_code, 0) << r.err;
+        expect_taken(waiting_.get());
     }
     bool at_display() const override { return true; }
 

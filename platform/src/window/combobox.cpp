@@ -65,14 +65,27 @@ void show_selection(Window& w, ComboState& c) {
     }
 }
 
-// The dropped list shows the box's items with the selection highlighted.
+// The first item that the edit's text begins, in either case (-1 for none,
+// or for a box without an edit).
+int32_t item_begun(const ComboState& c) {
+    auto e = peek_window(c.edit);
+    if (!e || e->text.empty()) return -1;
+    const LRESULT found = c.list.find(-1, e->text.c_str(), false);
+    return found >= 0 ? static_cast<int32_t>(found) : -1;
+}
+
+// The item the list starts from: the selection, else (text typed over it)
+// the item the edit's text begins.
+int32_t start_item(const ComboState& c) { return c.list.current >= 0 ? c.list.current : item_begun(c); }
+
+// The dropped list shows the box's items with the item it starts from highlighted.
 void fill_popup(ComboState& c) {
-    if (auto p = peek_window(c.popup)) set_listbox_items(*p, c.list.items, c.list.current);
+    if (auto p = peek_window(c.popup)) set_listbox_items(*p, c.list.items, start_item(c));
 }
 
 // The item the dropped list highlights (-1 for none).
 int32_t highlighted(const ComboState& c) {
-    return peek_window(c.popup) ? static_cast<int32_t>(send(c.popup, LB_GETCURSEL, 0, 0)) : c.list.current;
+    return peek_window(c.popup) ? static_cast<int32_t>(send(c.popup, LB_GETCURSEL, 0, 0)) : start_item(c);
 }
 
 // Opens the dropped list under the box: as many rows as the height asked
@@ -168,7 +181,7 @@ bool combo_key(Window& w, ComboState& c, UINT m, WPARAM vk) {
         return true;
     }
     const auto n = static_cast<int32_t>(c.list.items.size());
-    const int32_t from = c.dropped ? highlighted(c) : c.list.current;
+    const int32_t from = c.dropped ? highlighted(c) : start_item(c);
     int32_t to = from;
     int32_t rows = 1;
     if (c.popup) {
@@ -368,14 +381,13 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 switch (wp >> 16) {
                     case EN_CHANGE:
                         if (c.setting_edit) break;
-                        // Typing with the list open highlights the first
-                        // item the text begins (none when none does).
-                        if (peek_window(c.popup)) {
-                            auto e = peek_window(c.edit);
-                            const std::string typed = e ? e->text : std::string();
-                            const LRESULT found = typed.empty() ? -1 : c.list.find(-1, typed.c_str(), false);
-                            send(c.popup, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
-                        }
+                        // Typing ends the selection: the box's text is no
+                        // item now. The list starts from the first item the
+                        // text begins (none when none does): the open list
+                        // highlights it, the arrow keys step from it.
+                        c.list.current = -1;
+                        if (peek_window(c.popup))
+                            send(c.popup, LB_SETCURSEL, static_cast<WPARAM>(item_begun(c)), 0);
                         notify_parent(*w, CBN_EDITCHANGE);
                         break;
                     case EN_UPDATE: if (!c.setting_edit) notify_parent(*w, CBN_EDITUPDATE); break;

@@ -56,11 +56,16 @@ MenuItem* find_item(Menu& m, UINT item, UINT flags, int depth = 0) {
     return nullptr;
 }
 
+// A menu item's text as a person reads it (and names it in an answer): no
+// mnemonic marks, no accelerator text, in one case, without the blanks
+// around it (a program's item texts come padded to their length).
 std::string plain(const std::string& text) {
     std::string out;
     for (char c : text.substr(0, text.find('\t')))
         if (c != '&') out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    return out;
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
 // The window a menu bar belongs to: a top-level one (children have none).
