@@ -47,6 +47,8 @@ enum FormId {
     kErrorGroups,
     // Drawn by the random programs.
     kEdiPresentOccurrence,
+    // Drawn by the form programs.
+    kDependingLiteralRunTime,
     kFormCount
 };
 
@@ -160,6 +162,7 @@ const std::vector<ClauseForm> kTable = {
     {"SUM list over a LINE list and a COLUMN list (CF FINAL)"},
     {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
     {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
+    {"VALUE OCCURS DEPENDING with COLUMN PLUS, placed at run time"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -233,6 +236,7 @@ const std::vector<Placed> kPlaced = {
     {kTestTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
     {kSumLineList, Place::Report, tFinalFooting},
     {kErrorGroups, Place::Report, tErrorGroups},
+    {kDependingLiteralRunTime, Place::Line, tDepending},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -945,6 +949,36 @@ private:
             for (size_t r = 0; r < rows_.size(); ++r) {
                 for (int k = 0; k < rows_[r].m; ++k) put(r, c + k * step, two(rows_[r].i));
                 put(r, c + (rows_[r].m - 1) * step + 2, "|");
+            }
+            return true;
+        }
+        case kDependingLiteralRunTime: {
+            // W-M occurrences (1 to 4) at fixed places and a bar after the
+            // last of them put the line's columns at run time; then W-M
+            // stars, each COLUMN PLUS p after the one before, and a mark
+            // one column after the last star.
+            const int step = rng_.between(3, 4), p = rng_.between(1, 2), c = at();
+            Entry& e = field(3 * step + 4 + 4 * p + 2);
+            e.clauses = {"PIC 99", "OCCURS 4 DEPENDING ON W-M STEP " + std::to_string(step), "SOURCE W-I"};
+            Entry bar;
+            bar.head = "COLUMN PLUS 1";
+            bar.clauses = {"PIC X", "VALUE \"|\""};
+            fields_.push_back(bar);
+            Entry stars;
+            stars.head = "COLUMN PLUS " + std::to_string(p);
+            stars.clauses = {"PIC X", "VALUE \"*\"", "OCCURS 1 TO 4 DEPENDING ON W-M"};
+            fields_.push_back(stars);
+            Entry mark;
+            mark.head = "COLUMN PLUS 1";
+            mark.clauses = {"PIC X", "VALUE \"!\""};
+            fields_.push_back(mark);
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                const int m = rows_[r].m;
+                for (int k = 0; k < m; ++k) put(r, c + k * step, two(rows_[r].i));
+                const int b = c + (m - 1) * step + 2;
+                put(r, b, "|");
+                for (int k = 1; k <= m; ++k) put(r, b + k * p, "*");
+                put(r, b + m * p + 1, "!");
             }
             return true;
         }

@@ -189,6 +189,9 @@ private:
     std::vector<SourceLine> lines_;
     int copy_at_ = -1;
     int placeholders_ = 0;
+    // REPLACE placeholders whose text ends with PROGRAM or PROGRAM-ID: the
+    // word after one is a program's name.
+    std::set<std::string> name_heads_;
 
     bool words_changed() const { return applied_.count(Layout::Replace) || applied_.count(Layout::CopyReplacing); }
 
@@ -227,6 +230,7 @@ private:
             const std::string w = candidates[static_cast<size_t>(rng_.below(static_cast<int>(candidates.size())))];
             const std::string p = placeholder("GEN-RP");
             substitute(lines_, w, p);
+            if (names_follow(w)) name_heads_.insert(p);
             pairs.push_back({"==" + p + "==", "==" + w + "=="});
         }
         if (rng_.chance(50)) {
@@ -242,6 +246,7 @@ private:
             if (!twos.empty()) {
                 const auto [a, b] = twos[static_cast<size_t>(rng_.below(static_cast<int>(twos.size())))];
                 const std::string p = placeholder("GEN-RP");
+                if (names_follow(b)) name_heads_.insert(p);
                 for (SourceLine& l : lines_)
                     for (size_t k = 0; k + 1 < l.tokens.size(); ++k)
                         if (l.tokens[k].text.back() != '.' && word_of(l.tokens[k]) == a &&
@@ -301,15 +306,23 @@ private:
         return {"COPY GENCPY REPLACING", "    ==" + p + "== BY", "    ==" + w + "==."};
     }
 
+    // A word after which a program's name stands.
+    static bool names_follow(std::string w) {
+        for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return w == "PROGRAM" || w == "PROGRAM-ID";
+    }
+
     // Words in lower case; not a program's name (after PROGRAM-ID and END
-    // PROGRAM), which cobc keeps as written.
+    // PROGRAM, also written as a REPLACE placeholder), which cobc keeps as
+    // written.
     void lower_case(std::vector<SourceLine>& lines) {
         std::string before;
         for (SourceLine& l : lines)
             for (Token& t : l.tokens) {
                 std::string upper = t.text;
                 for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                const bool name = before == "PROGRAM-ID." || before == "PROGRAM";
+                const bool name = before == "PROGRAM-ID." || before == "PROGRAM" ||
+                                  name_heads_.count(before.substr(0, before.find('.'))) != 0;
                 before = upper;
                 if (!t.literal && !name && rng_.chance(60)) {
                     for (char& c : t.text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -57,9 +57,14 @@ int32_t ReportProcedures::column_statements() {
         }
         return c;
     }
-    if (r.occurs_maximum.get() != 0 && e.content_kind == '1') {
+    // A repeated literal laid once for all of its occurrences (the line's
+    // occurrence columns) moves the column past all of them at once: by the
+    // maximum, or by the count its DEPENDING item gives at run time. Without
+    // that switch the literal is placed by an occurrence loop, and each pass
+    // moves the column by the entry's own amount.
+    if (r.occurs_maximum.get() != 0 && e.content_kind == '1' && line().occurrence_column != '0') {
         if (r.depending_kind == '0') {
-            if (line().occurrence_column != '0') c *= r.occurs_maximum.get();
+            c *= r.occurs_maximum.get();
         } else {
             if (c == 1) {
                 ch.area_b("IF ");
