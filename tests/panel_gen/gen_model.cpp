@@ -33,6 +33,14 @@ const std::vector<PendingRow>& pending_rows() {
         {"combo box", "simple", "Home", 1, typed_then_stepped},
         {"combo box", "drop-down", "End", 1, typed_then_stepped},
         {"combo box", "simple", "End", 1, typed_then_stepped},
+        // A drop-down combo box on a page of a sheet or wizard, clicked at its
+        // middle, then Alt+Down, Down, Enter: the click leaves the list open
+        // (the model expects it closed), Alt+Down closes it, and the Enter
+        // reaches the sheet's default button (OK, or the wizard's Next), so
+        // the page and the events after it differ (seeds 570 and 1495 with
+        // --pending). On a popup the Enter has no default button to press.
+        {"property sheet: combo box", "drop-down", "Alt+Down, Down, Enter", 101, "the click before it leaves the list open"},
+        {"wizard: combo box", "drop-down", "Alt+Down, Down, Enter", 101, "the click before it leaves the list open"},
     };
     return rows;
 }
@@ -40,7 +48,7 @@ const std::vector<PendingRow>& pending_rows() {
 int pending_fault(const Row& shown) {
     const Row row = without_shape(shown);
     for (const PendingRow& p : pending_rows())
-        if ((std::string(p.control) == "*" || row.control == p.control) && (std::string(p.style) == "*" || row.style == p.style) &&
+        if ((std::string(p.control) == "*" || row.control == p.control || shown.control == p.control) && (std::string(p.style) == "*" || row.style == p.style) &&
             (std::string(p.action) == "*" || row.action == p.action))
             return p.fault;
     return 0;
@@ -995,6 +1003,14 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
 void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves) {
     for (const SheetMove& m : moves)
         out.push_back([m](Sim& s, Rng&, Act& a) {
+            // Esc and the close box leave the focus where it is, so the edit
+            // that has it keeps its text from the program: the model draws
+            // them while that edit holds no text the program has not read
+            // (an edit left has given its text already; a click on Cancel
+            // leaves the edit too).
+            if (m.action == "Esc" || m.action == "close box")
+                for (const Control& c : s.controls)
+                    if (c.typed && (s.focus < 0 || s.controls[static_cast<size_t>(s.focus)].typed)) return false;
             a.steps = m.steps;
             a.row = Row{"panel", "popup", m.action};
             a.event = m.event;
@@ -1171,9 +1187,13 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             Rng saved = rng;
             if (!candidates[static_cast<size_t>(pick(rng, static_cast<int>(candidates.size())))](trial, rng, a))
                 continue;
-            const int fault = pending_fault(a.row);
+            const int fault = pending_fault(in_shape(p.shape, a.row));
             if (fault && !pending) continue;
             if (at_display && a.row.action == "right click" && a.event == 0) continue;
+            // On a sheet, a combo box's selection event comes at the key that
+            // chose, and the Enter after it would reach the sheet's OK.
+            if (s.pages > 1 && a.event && a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos)
+                continue;
             (void)saved;
             if (a.row.control != "panel") {
                 trial.untouched = trial.on_tab = false;

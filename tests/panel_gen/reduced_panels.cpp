@@ -14,8 +14,9 @@ using namespace qv::panel;
 
 // A sheet (or, with `flags` PSH_WIZARD, a wizard) of `pages` pages, each an
 // edit of six characters (fields 1 on, ids 101 on); with `button`, a push
-// button (event 77, the id after the edits) on page 1.
-Panel pages_panel(int32_t flags, int pages, bool button = false) {
+// button (event 77, the id after the edits) on page 1; with `combo`, a
+// drop-down combo box (the id after them; Alpha, Beta, Gamma) on page 1.
+Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = false) {
     PanelBuilder b("REDS", kPanelSheet);
     b.title({"Reduced"}).working_set(1).pages(static_cast<int16_t>(pages)).fields(static_cast<int16_t>(pages));
     b.style(flags).max_size(160, 80);
@@ -30,7 +31,14 @@ Panel pages_panel(int32_t flags, int pages, bool button = false) {
         b.add_control({.type = kControlPushButton, .page = 1, .menu_number = static_cast<int16_t>(go), .x = 10,
                        .y = 30, .width = 40, .height = 14, .style = kTabStop},
                       {"Go"});
-    return {b.build()};
+    if (combo)
+        b.add_control({.type = kControlComboBox, .page = 1, .field_number = static_cast<int16_t>(pages + 1), .x = 10,
+                       .y = 50, .width = 60, .height = 60, .style = kTabStop | 2, .value_length = 8,
+                       .data_length = 2 + 3 + 3 * 8, .extension = list_descriptor(3, 8), .format_kind = 'A'});
+    b.fields(static_cast<int16_t>(pages + (combo ? 1 : 0)));
+    BuiltPanel items = b.build();
+    if (combo) put_list(items, pages + (button ? 2 : 1), {"Alpha", "Beta", "Gamma"}, 8, "");
+    return {items};
 }
 
 class ReducedPanels : public ManagerTest {
@@ -85,6 +93,18 @@ TEST_F(ReducedPanels, EnterOnAPagesPushButtonPressesIt) {
               (std::vector<int16_t>{77, 8021}));
     // Enter on an edit is the sheet's default button, OK.
     EXPECT_EQ(events(pages_panel(0, 2, true), "click 101\nkey Enter\n", 1), (std::vector<int16_t>{8020}));
+}
+
+// Enter and Esc while a combo box's list is open are the list's: Enter
+// chooses the item and closes the list, Esc closes it; neither presses the
+// sheet's OK or Cancel.
+TEST_F(ReducedPanels, EnterAndEscInAnOpenComboListAreTheLists) {
+    EXPECT_EQ(events(pages_panel(0, 2, false, true), "click 101\nkey Tab\nkey Alt+Down\nkey Down\nkey Enter\nsheet cancel\n", 1),
+              (std::vector<int16_t>{8021}));
+    EXPECT_EQ(events(pages_panel(win::PSH_WIZARD, 2, false, true),
+                     "click 101\nkey Tab\nkey Alt+Down\nkey Esc\nsheet next\nsheet finish\n", 1),
+              (std::vector<int16_t>{8020}));
+    EXPECT_EQ(pages_[0], ".A");
 }
 
 }  // namespace
