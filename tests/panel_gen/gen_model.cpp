@@ -33,14 +33,6 @@ const std::vector<PendingRow>& pending_rows() {
         {"combo box", "simple", "Home", 1, typed_then_stepped},
         {"combo box", "drop-down", "End", 1, typed_then_stepped},
         {"combo box", "simple", "End", 1, typed_then_stepped},
-        // A drop-down combo box on a page of a sheet or wizard, clicked at its
-        // middle, then Alt+Down, Down, Enter: the click leaves the list open
-        // (the model expects it closed), Alt+Down closes it, and the Enter
-        // reaches the sheet's default button (OK, or the wizard's Next), so
-        // the page and the events after it differ (seeds 570 and 1495 with
-        // --pending). On a popup the Enter has no default button to press.
-        {"property sheet: combo box", "drop-down", "Alt+Down, Down, Enter", 101, "the click before it leaves the list open"},
-        {"wizard: combo box", "drop-down", "Alt+Down, Down, Enter", 101, "the click before it leaves the list open"},
     };
     return rows;
 }

@@ -107,5 +107,13 @@ TEST_F(ReducedPanels, EnterAndEscInAnOpenComboListAreTheLists) {
     EXPECT_EQ(pages_[0], ".A");
 }
 
+// A click at the middle of a drop-down combo box is a click on its edit, as a
+// person's is: the list stays closed, so Down chooses the first item and Enter
+// is the sheet's OK.
+TEST_F(ReducedPanels, AClickAtTheMiddleOfADropDownComboBoxIsOnItsEdit) {
+    Panel p = pages_panel(0, 2, false, true);
+    EXPECT_EQ(events(p, "click 103\nkey Down\nkey Enter\n", 1), (std::vector<int16_t>{8020}));
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
