@@ -108,7 +108,7 @@ private:
 int worker(const qvtest::LongRunOptions& o, int job, const std::string& file, int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::GTEST_FLAG(brief) = true;
-    // The worker runs its programs only, not the seeded run beside them.
+    // The worker runs its own programs only, not the seeded run's shards.
     ::testing::GTEST_FLAG(filter) = "LongRun.*";
     for (int i = job; i < o.programs; i += o.jobs) {
         const uint64_t seed = o.first_seed + static_cast<uint64_t>(i);

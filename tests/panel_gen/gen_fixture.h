@@ -84,6 +84,14 @@ protected:
                 }
             }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
+            // The program of a sheet names no field to activate: the sheet
+            // made again starts at page 1, and shown again stays at its page.
+            if (program.pages > 1) p.control().field.set(0);
+            if (!want.page_states.empty()) {
+                EXPECT_EQ(value(p, one_action::Value{0, want.page_states.c_str(), one_action::Source::pages}),
+                          want.page_states)
+                    << "the sheet's page states";
+            }
         };
         run_case(c, person);
         if (!g_keep.empty()) {

@@ -4,6 +4,7 @@
 #include "tests/panel_gen/gen_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
 #include "runtime/common/panel_records.h"
+#include "tests/panel_gen/gen_panels.h"
 #include "tests/panelwnd/form_panel.h"
 
 namespace qvtest::panel_gen {
@@ -25,9 +27,10 @@ const std::vector<PendingRow>& pending_rows() {
     return rows;
 }
 
-int pending_fault(const Row& row) {
+int pending_fault(const Row& shown) {
+    const Row row = without_shape(shown);
     for (const PendingRow& p : pending_rows())
-        if ((std::string(p.control) == "*" || row.control == p.control) && (std::string(p.style) == "*" || row.style == p.style) &&
+        if ((std::string(p.control) == "*" || row.control == p.control || shown.control == p.control) && (std::string(p.style) == "*" || row.style == p.style) &&
             (std::string(p.action) == "*" || row.action == p.action))
             return p.fault;
     return 0;
@@ -233,6 +236,14 @@ struct Sim {
     int focus = -1;  // index of the control with the focus, -1 unknown
     std::string clipboard;
     int beeps = 0;
+    // A sheet or wizard: its pages, the page shown (0 unknown), no control
+    // touched since it was made, closed by the window manager (Finish).
+    Shape shape = Shape::popup;
+    int pages = 1, page = 1;
+    bool untouched = true, closed = false, on_tab = false;
+    // The pages that may have an active control, which takes the focus when
+    // the page is shown again (a page never focused leaves it on the tabs).
+    std::vector<bool> focused_pages = std::vector<bool>(8, false);
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -247,6 +258,10 @@ int tab_next(const Sim& s, int from, int direction) {
     const int n = static_cast<int>(s.controls.size());
     for (int step = 1; step <= n; ++step) {
         const int i = ((from + direction * step) % n + n) % n;
+        // On a sheet's page, Tab past its last tab stop goes on to the
+        // sheet's tabs and buttons: -1.
+        if (s.pages > 1 && (from + direction * step >= n || from + direction * step < 0)) return -1;
+        if (s.pages > 1 && s.controls[static_cast<size_t>(i)].page != s.page) continue;
         if (s.controls[static_cast<size_t>(i)].tab_stop()) return i;
     }
     return from;
@@ -255,6 +270,10 @@ int tab_next(const Sim& s, int from, int direction) {
 // The focus moves to control `to` by the dialog's keyboard (Tab, or the
 // field-full move): an edit gets its whole text selected.
 void focus_by_keyboard(Sim& s, int to) {
+    if (to < 0) {
+        s.focus = -1;
+        return;
+    }
     Control& c = s.controls[static_cast<size_t>(to)];
     s.focus = to;
     if (c.kind == Kind::radio) s.focus = -1;  // the group's checked button may take it
@@ -396,6 +415,8 @@ Call snapshot(const Sim& s) {
         call.marks.push_back(c.kind == Kind::list || c.kind == Kind::combo ? m : "");
     }
     call.beeps = s.beeps;
+    if (s.pages > 1 && s.page > 0)
+        for (int page = 1; page <= s.pages; ++page) call.page_states += page == s.page ? 'A' : '.';
     return call;
 }
 
@@ -414,6 +435,8 @@ void read_back(Sim& s) {
 // After an event the program's next call may place the focus anew.
 void after_event(Sim& s) {
     s.focus = -1;
+    s.on_tab = false;
+    if (s.page > 0) s.focused_pages[static_cast<size_t>(s.page)] = true;
     for (Control& c : s.controls) {
         c.selection_known = false;
         if (c.kind == Kind::picker) c.part = -1;
@@ -424,6 +447,12 @@ void after_event(Sim& s) {
 // The panel made again from the program's items (Close, then Display).
 void made_again(Sim& s) {
     after_event(s);
+    // A sheet made again starts at the page of its activated field.
+    s.page = 1;
+    s.untouched = true;
+    s.on_tab = false;
+    s.focused_pages.assign(8, false);
+    s.focused_pages[1] = true;
     for (Control& c : s.controls) {
         if (c.kind == Kind::edit) {
             if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
@@ -994,10 +1023,81 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
             });
 }
 
+// A sheet's or wizard's tabs, buttons and keys (gen_panels.cpp), and Tab
+// and Shift+Tab among the controls of the page shown.
+void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves) {
+    for (const SheetMove& m : moves)
+        out.push_back([m](Sim& s, Rng&, Act& a) {
+            // Esc and the close box leave the focus where it is, so the edit
+            // that has it keeps its text from the program: the model draws
+            // them while that edit holds no text the program has not read
+            // (an edit left has given its text already; a click on Cancel
+            // leaves the edit too).
+            if (m.action == "Esc" || m.action == "close box")
+                for (const Control& c : s.controls)
+                    if (c.typed && (s.focus < 0 || s.controls[static_cast<size_t>(s.focus)].typed)) return false;
+            a.steps = m.steps;
+            a.row = Row{"panel", "popup", m.action};
+            a.event = m.event;
+            const int from = s.page;
+            if (m.to_page) s.page = m.to_page;
+            if (m.focus_lost) s.focus = -1;
+            s.closed = m.closes;
+            s.on_tab = m.on_tab && s.page > 0 && (s.page == from || !s.focused_pages[static_cast<size_t>(s.page)]);
+            if (!m.on_tab && s.page > 0) s.focused_pages[static_cast<size_t>(s.page)] = true;
+            // OK and Apply take every page's changes: Apply is disabled again.
+            if (m.event == 8020 || m.event == 8022) s.untouched = true;
+            return true;
+        });
+}
+
+void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
+    const Control* at = s.focus >= 0 ? &s.controls[static_cast<size_t>(s.focus)] : nullptr;
+    const bool enter_to_sheet = at && ((at->kind == Kind::edit && !at->context_menu) || at->kind == Kind::check);
+    // A click on a drop-down combo box may leave its list open, which takes Esc.
+    const bool esc_to_sheet = !(at && at->kind == Kind::combo && at->combo_style != 3);
+    add_moves(out, sheet_moves(s.shape, s.page, s.pages, enter_to_sheet, s.untouched, s.on_tab, esc_to_sheet));
+    // A check box clicked reports a change of its page, which enables Apply.
+    for (int i = 0; i < static_cast<int>(s.controls.size()); ++i)
+        if (s.shape == Shape::sheet && s.controls[static_cast<size_t>(i)].kind == Kind::check &&
+            s.controls[static_cast<size_t>(i)].page == s.page)
+            out.push_back([i](Sim& s, Rng&, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(i)];
+                a.steps = "click " + id_of(c) + "\nsheet apply\n";
+                a.row = Row{"panel", "popup", "check box clicked, then Apply"};
+                a.event = 8022;
+                c.value = std::to_string((c.value[0] - '0' + 1) % (c.three_state ? 3 : 2));
+                s.focus = -1;
+                s.untouched = true;
+                s.on_tab = false;
+                s.focused_pages[static_cast<size_t>(s.page)] = true;
+                return true;
+            });
+    if (s.focus >= 0)
+        for (int direction : {1, -1})
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                const Control& from = s.controls[static_cast<size_t>(s.focus)];
+                a.steps = direction > 0 ? "key Tab\n" : "key Shift+Tab\n";
+                a.row = Row{from.name, from.style, direction > 0 ? "Tab" : "Shift+Tab"};
+                focus_by_keyboard(s, tab_next(s, s.focus, direction));
+                return true;
+            });
+}
+
 // The program's request for its next call after an event.
 void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     const int r = at_display ? pick(rng, 60) : pick(rng, 100);
     Call call = snapshot(s);
+    if (s.closed) {
+        // The window manager closed the wizard at Finish: Display makes it anew.
+        p.rows.insert(Row{"program", "popup", "Display after Finish"});
+        s.closed = false;
+        made_again(s);
+        call = snapshot(s);
+        call.request = kActionDisplay;
+        p.calls.push_back(call);
+        return;
+    }
     if (r < 45) {
         p.rows.insert(Row{"program", "popup", "Display again"});
         call.request = kActionDisplay;
@@ -1027,6 +1127,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     Program p;
     p.seed = seed;
     Sim s;
+    p.shape = s.shape = draw_shape(seed, at_display);
+    p.pages = s.pages = draw_pages(seed, p.shape);
+    s.focused_pages[1] = true;
     // The controls, side by side, then OK (77) and Two (78).
     const Kind kinds[] = {Kind::edit,  Kind::edit,   Kind::check, Kind::radio,  Kind::list,  Kind::combo,
                           Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress};
@@ -1072,9 +1175,11 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         s.controls.push_back(b);
     }
     p.context_menu = context_given;
+    if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
     p.controls = s.controls;
+    p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
     for (const Control& c : s.controls)
-        p.log += "control " + std::to_string(c.entry + 100) + ": " + c.name + " (" + c.style + ")" +
+        p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
                  (c.context_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") + "\n";
 
@@ -1096,18 +1201,29 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     };
     for (int step = 0; step < actions; ++step) {
         std::vector<Candidate> candidates;
-        for (int i = 0; i < static_cast<int>(s.controls.size()); ++i) add_control_actions(candidates, s, i, pending);
-        add_panel_actions(candidates, s);
+        for (int i = 0; i < static_cast<int>(s.controls.size()); ++i)
+            if (s.pages == 1 || s.controls[static_cast<size_t>(i)].page == s.page) add_control_actions(candidates, s, i, pending);
+        if (s.pages > 1) add_sheet_actions(candidates, s);
+        else add_panel_actions(candidates, s);
+        if (s.shape == Shape::main) add_moves(candidates, main_moves());
         for (int attempt = 0; attempt < 30; ++attempt) {
             Sim trial = s;
             Act a;
             Rng saved = rng;
             if (!candidates[static_cast<size_t>(pick(rng, static_cast<int>(candidates.size())))](trial, rng, a))
                 continue;
-            const int fault = pending_fault(a.row);
+            const int fault = pending_fault(in_shape(p.shape, a.row));
             if (fault && !pending) continue;
             if (at_display && a.row.action == "right click" && a.event == 0) continue;
+            // On a sheet, a combo box's selection event comes at the key that
+            // chose, and the Enter after it would reach the sheet's OK.
+            if (s.pages > 1 && a.event && a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos)
+                continue;
             (void)saved;
+            if (a.row.control != "panel") {
+                trial.untouched = trial.on_tab = false;
+                if (trial.page > 0) trial.focused_pages[static_cast<size_t>(trial.page)] = true;
+            }
             s = trial;
             // A combo box typed into and left has its text read back.
             for (size_t i = 0; i < s.controls.size(); ++i)
@@ -1125,21 +1241,28 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                     give_event(a.second_event, a.row.action + " (second)");
                 }
                 draw_request(p, s, rng, at_display);
+                const Call& asked = p.calls.back();
+                p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +
+                         (asked.request == kActionActivate ? "Activate" : "Display") +
+                         (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
             }
             break;
         }
     }
-    // The person ends with OK.
-    const std::string ok = "click " + id_of(s.controls[s.controls.size() - 2]) + "\n";
-    if (at_display && !p.script.empty()) p.script += pause_between(p.script, ok);
-    p.script += ok;
-    p.log += "push button: click OK\n";
-    give_event(77, "OK");
+    // The person ends with OK (a wizard with Cancel).
+    const SheetMove last = closing_move(p.shape, id_of(s.controls[s.controls.size() - 2]));
+    if (at_display && !p.script.empty()) p.script += pause_between(p.script, last.steps);
+    p.script += last.steps;
+    p.log += "the person ends: " + last.action + "\n";
+    give_event(last.event, last.action);
+    std::set<Row> rows;
+    for (const Row& r : p.rows) rows.insert(in_shape(p.shape, r));
+    p.rows = rows;
     return p;
 }
 
 BuiltPanel build(const Program& program) {
-    PanelBuilder b("GENP", kPanelPopup);
+    PanelBuilder b = shape_builder(program);
     int fields = 0;
     for (const Control& c : program.controls) fields = std::max(fields, c.field);
     b.title({"Generated"}).working_set(1).fields(static_cast<int16_t>(fields)).own_menu(1);
@@ -1156,10 +1279,12 @@ BuiltPanel build(const Program& program) {
     const int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
     const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
     const int date_updown = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));
-    // Two columns of controls.
-    int y[2] = {6, 6};
+    // Two columns of controls (on each page of a sheet).
+    std::vector<std::array<int, 2>> ys(static_cast<size_t>(program.pages) + 1, {6, 6});
     for (const Control& c : program.controls) {
+        std::array<int, 2>& y = ys[static_cast<size_t>(c.page)];
         ControlSpec s;
+        if (program.pages > 1) s.page = static_cast<int16_t>(c.page);
         s.field_number = static_cast<int16_t>(c.field);
         s.value_length = c.length;
         int height = 12, width = 100;
@@ -1253,8 +1378,9 @@ BuiltPanel build(const Program& program) {
                              ? Texts{c.name.substr(0, 5) + std::to_string(c.entry)}
                              : Texts{});
     }
-    const int height = std::max(y[0], y[1]) + 20;
-    b.window(10, 10, 320, height);
+    int height = 0;
+    for (const std::array<int, 2>& y : ys) height = std::max({height, y[0] + 20, y[1] + 20});
+    size_panel(b, program, 320, height);
     BuiltPanel items = b.build();
     for (const Control& c : program.controls) {
         const size_t i = static_cast<size_t>(c.entry - 1);
@@ -1281,7 +1407,7 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         char what = 0;
         int id = 0, n = 0;
         std::sscanf(out.c_str() + at, "{%c %d %d}", &what, &id, &n);
-        win::HWND control = win::GetDlgItem(panel, id);
+        win::HWND control = control_window(panel, id);
         win::RECT r{};
         win::GetClientRect(control, &r);
         int x = 0, y = 0;

@@ -40,12 +40,17 @@ int pending_fault(const Row& row);
 
 enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress };
 
+// The kind of panel a program is: a popup, a Base panel in the MAIN window,
+// a property sheet of pages, a wizard (gen_panels.h).
+enum class Shape { popup, main, sheet, wizard };
+
 struct Control {
     Kind kind = Kind::edit;
     std::string name;   // the table's control name
     std::string style;  // the table's style name
     int entry = 0;      // control entry (1-based); the window's id is entry + 100
     int field = 0;      // 0: none
+    int page = 1;       // the page of a sheet or wizard that holds it
     int16_t length = 0; // value length
     std::string value;  // the value in Panel-4 as the program has it now
 
@@ -97,10 +102,13 @@ struct Call {
     std::vector<std::string> marks;   // per control: its list's selection bytes
     int beeps = 0;                    // refusals so far
     std::string why;                  // the action that gave the event
+    std::string page_states;          // a sheet's: "A" for the page shown, "." for the others; "" unchecked
 };
 
 struct Program {
     uint64_t seed = 0;
+    Shape shape = Shape::popup;
+    int pages = 1;
     std::vector<Control> controls;
     std::string script;  // the scripted user's steps, with marks (resolve_marks)
     std::vector<Call> calls;

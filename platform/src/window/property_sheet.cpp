@@ -577,7 +577,13 @@ bool sheet_dialog_message(HWND sheet, SheetState& s, MSG* msg) {
     UINT m = msg->message.get();
     WPARAM key = msg->wParam.get();
     bool enter_or_esc = key == VK_RETURN || key == VK_ESCAPE;
-    if ((m == WM_KEYDOWN || m == WM_CHAR) && enter_or_esc &&
+    // Enter on a push button that has the focus (a page's or the sheet's
+    // own) presses that button, as in a dialog: the dialog handling below
+    // takes it. The sheet's default button answers Enter everywhere else.
+    auto focused = peek_window(target);
+    const bool on_push_button = key == VK_RETURN && focused && is_class(*focused, "BUTTON") &&
+                                (focused->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+    if ((m == WM_KEYDOWN || m == WM_CHAR) && enter_or_esc && !on_push_button &&
         !(send(target, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg)) & DLGC_WANTALLKEYS)) {
         if (m == WM_CHAR) return true;
         if (key == VK_ESCAPE) press(sheet, IDCANCEL);

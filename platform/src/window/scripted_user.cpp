@@ -194,6 +194,20 @@ bool resolve(const std::string& spec, Target& t) {
     return true;
 }
 
+// A person's click at a point of a control reaches the window shown there:
+// a child of the control (a combo box's edit) takes it.
+Target shown_under(Target t) {
+    if (t.screen || !t.window) return t;
+    POINT p{};
+    p.x.set(t.x);
+    p.y.set(t.y);
+    win::ClientToScreen(t.window, &p);
+    HWND under = window_at(p.x.get(), p.y.get());
+    if (!under || under == t.window || !win::IsChild(t.window, under)) return t;
+    win::ScreenToClient(under, &p);
+    return {under, p.x.get(), p.y.get()};
+}
+
 }  // namespace
 
 void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp) {
@@ -399,7 +413,7 @@ bool run(const std::string& line, std::string& why, bool one_key) {
     if (verb == "click" || verb == "rclick" || verb == "dblclick") {
         Target t;
         if (!resolve(rest, t)) return (why = "no window " + rest, false);
-        click(t, verb, held);
+        click(shown_under(t), verb, held);
         return true;
     }
     if (held.shift || held.control) return (why = "keys held only for clicks", false);
