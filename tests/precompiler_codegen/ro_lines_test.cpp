@@ -122,7 +122,7 @@ TEST_F(RoLinesTest, EntriesOutsideLinesAndEndOfGroupStatements) {
         g.overflow_check = '1';
     });
     EXPECT_EQ(between(generate(), "R--1DE.", "R--1DEX."),
-              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE 1 TO R--1FLP.",
+              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    IF R--1FLP = 0 MOVE 1 TO R--1FLP END-IF.",
                      "    MOVE SPACES TO R--1REC PERFORM R--1L THRU R--1LX.", "    IF R--1LCT > 50 MOVE 6 TO R--1ERR.",
                      "    MOVE 2 TO R--1FLP.", "R--1DEX."}));
 }
