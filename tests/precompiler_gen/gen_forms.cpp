@@ -546,6 +546,20 @@ public:
             const int extra = kDrawnForms[static_cast<size_t>(rng_.below(static_cast<int>(kDrawnForms.size())))];
             if (!refused_form(extra)) wanted.push_back(extra);
         }
+        // A short page needs rows enough for each AFTER NEW PAGE condition to
+        // hold and to fail: D-PG first on a page, after D-LINE, and again on
+        // a page where it has printed.
+        if (std::any_of(wanted.begin(), wanted.end(), [](int f) { return f >= kAfterPagePresent && f <= kOrPageFootings; }))
+            while (rows_.size() < 6) {
+                FormRow row = rows_.back();
+                row.i = static_cast<int>(rows_.size()) + 1;
+                row.s = rng_.between(-99, 99);
+                row.n = rng_.between(0, 4);
+                row.f = rng_.between(0, 1);
+                row.m = rng_.between(1, 4);
+                if (rng_.chance(40)) ++row.c;
+                rows_.push_back(row);
+            }
         for (int form : wanted) {
             if (clause_forms()[form].pending_fault && !pending_) continue;
             if (std::find(case_.forms.begin(), case_.forms.end(), form) != case_.forms.end()) continue;
@@ -606,8 +620,9 @@ private:
     // group D-ERR whose line OCCURS 2; no error indication is ever set, so
     // those fields never print.
     bool error_groups_ = false;
-    // A short page (PAGE LIMIT 8, details on lines 2 to 4, footings to 6)
-    // with a page heading, and a DETAIL D-PG generated after each row: its
+    // A short page (PAGE LIMIT 9, details on lines 2 to 6, footings to 7)
+    // with a page heading, and a DETAIL D-PG generated after each row (and
+    // before the first row's D-LINE, so that it begins the report): its
     // first line holds SUM counters of W-I UPON D-LINE, plain and under the
     // AFTER NEW PAGE conditions drawn (kAfterWords, by index), and a GROUP
     // INDICATE field; a second line under a condition of its own may
@@ -1185,8 +1200,8 @@ private:
             line(4, "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 3");
             line(4, "LAST DETAIL 10 FOOTING 11.");
         } else if (paged_) {
-            line(4, "PAGE LIMIT 8 HEADING 1 FIRST DETAIL 2");
-            line(4, "LAST DETAIL 4 FOOTING 6.");
+            line(4, "PAGE LIMIT 9 HEADING 1 FIRST DETAIL 2");
+            line(4, "LAST DETAIL 6 FOOTING 7.");
             write_page_groups();
         } else {
             line(4, "PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
@@ -1332,6 +1347,9 @@ private:
             line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
             if (several_footing_ || or_page_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
+            // The first row generates D-PG before D-LINE too: the first
+            // group of the first page, then one after another group there.
+            if (paged_ && &r == &rows_.front()) line(8, "GENERATE D-PG.");
             line(8, "GENERATE D-LINE.");
             if (paged_) line(8, "GENERATE D-PG.");
             if (paged_ && np_group() && r.f == 1) line(8, "GENERATE D-NP.");
@@ -1369,7 +1387,7 @@ private:
         }
         if (page_footing_) {
             line(0, "01  TYPE PAGE FOOTING.");
-            line(4, "02  LINE 8.");
+            line(4, "02  LINE 9.");
             line(8, "03  COLUMN 1 PIC XX VALUE \"PF\".");
             line(8, "03  COLUMN 4 PIC 99 SOURCE PAGE-COUNTER.");
         }
@@ -1422,6 +1440,16 @@ private:
                 line(4, "02  LINE PLUS 1.");
                 line(8, std::string("03  COLUMN 1 PIC X(4) VALUE \"CF") + control[2] + "-\".");
                 line(8, std::string("03  COLUMN 5 PIC X SOURCE ") + control + ".");
+                // W-C's footing totals W-I too, plain and under each
+                // condition of D-PG's counters.
+                if (control[2] == 'C' && !after_fields_.empty()) {
+                    counter(7, -1);
+                    int at = 11;
+                    for (int c : after_fields_) {
+                        counter(at, c);
+                        at += 4;
+                    }
+                }
             }
             line(0, "01  TYPE CONTROL FOOTING FINAL.");
             line(4, "02  LINE PLUS 1.");
@@ -1430,9 +1458,9 @@ private:
     }
 
     // The page of the short page's programs, line by line. A body group
-    // that does not fit (its lines past LAST DETAIL 4, a footing's past
-    // FOOTING 6) begins the next page: the page footing ends the page
-    // before (line 8), the page heading (line 1) and, unless a footing of a
+    // that does not fit (its lines past LAST DETAIL 6, a footing's past
+    // FOOTING 7) begins the next page: the page footing ends the page
+    // before (line 9), the page heading (line 1) and, unless a footing of a
     // control above W-C made the page, CH W-C begin the new one, and the
     // group's first line stands at FIRST DETAIL 2. The first group of the
     // report begins the first page; LINE NEXT PAGE, and the group after
@@ -1447,7 +1475,7 @@ private:
     // changed.
     void paged_body(GroupCodes group_codes) {
         FormCase& fc = case_;
-        const int first = 2, last = 4, footing = 6, pf_line = 8;
+        const int first = 2, last = 6, footing = 7, pf_line = 9;
         int page = 0, lct = 0;
         bool started = false, forced = false;
         bool ended_on_page = false;  // a body group has ended on the page (%RFLP at 2)
@@ -1459,15 +1487,21 @@ private:
             fc.page.push_back(code_ + text);
             fc.positioned.push_back(std::to_string(at) + " " + code_ + text);
         };
-        auto holds = [&](int condition) {
-            const bool just = !ended_on_page && !pg_printed;
+        // The conditions of an entry of D-PG (`printed`: the group has
+        // printed on the page), or of W-C's footing.
+        auto holds_in = [&](int condition, bool printed) {
+            const bool just = !ended_on_page && !printed;
             switch (condition) {
-            case 0: return !pg_printed;
-            case 1: return pg_printed;
+            case 0: return !printed;
+            case 1: return printed;
             case 2: return just;
             default: return !just;
             }
         };
+        bool cf_printed = false;  // W-C's footing has printed on the page
+        int cf_plain = 0;
+        std::vector<int> cf_totals(after_fields_.size(), 0);
+        auto holds = [&](int condition) { return holds_in(condition, pg_printed); };
         char c_now = rows_.front().c, b_now = outer(rows_.front());
         auto heading_text = [&](char c) { return std::string("CH-") + c; };
         // A new page; `heading` is W-C's value for the repeated control
@@ -1478,7 +1512,7 @@ private:
             emit(1, "PAGE " + two(page));
             lct = first - 1;
             started = true;
-            forced = ended_on_page = pg_printed = indicated = false;
+            forced = ended_on_page = pg_printed = indicated = cf_printed = false;
             if (or_page_ && heading) {
                 emit(++lct, heading_text(heading));
                 ended_on_page = true;
@@ -1505,31 +1539,30 @@ private:
         auto footings = [&](int level, char old_c, char old_b) {
             // A footing of W-C that begins a page repeats W-C's heading
             // there (the old value); one of W-B or FINAL does not.
-            one_line(std::string("CFC-") + old_c, footing, false, old_c);
+            place(1, footing, false, old_c);
+            std::string cf = std::string("CFC-") + old_c;
+            if (!after_fields_.empty()) {
+                cf += " " + three(cf_plain);
+                cf_plain = 0;
+                for (size_t k = 0; k < after_fields_.size(); ++k) {
+                    cf += " ";
+                    if (holds_in(after_fields_[k], cf_printed)) {
+                        cf += three(cf_totals[k]);
+                        cf_totals[k] = 0;
+                    } else {
+                        cf += "   ";
+                    }
+                }
+            }
+            emit(++lct, rtrim(cf));
+            ended_on_page = cf_printed = true;
             if (level <= 1) one_line(std::string("CFB-") + old_b, footing, false, 0);
             if (level == 0) one_line("FINAL", footing, false, 0);
             indicated = false;
         };
-        for (size_t r = 0; r < rows_.size(); ++r) {
-            const FormRow& row = rows_[r];
-            if (or_page_) {
-                if (r == 0) {
-                    c_now = row.c;
-                    // The first heading begins the first page itself.
-                    one_line(heading_text(c_now), last, false, 0);
-                } else if (row.c != rows_[r - 1].c || outer(row) != outer(rows_[r - 1])) {
-                    footings(outer(row) != outer(rows_[r - 1]) ? 1 : 2, rows_[r - 1].c, outer(rows_[r - 1]));
-                    c_now = row.c;
-                    one_line(heading_text(c_now), last, false, 0);
-                }
-                b_now = outer(row);
-            }
-            one_line(rtrim(render(pieces_[r], group_codes, test_printer_)), last, false, c_now);
-            plain_total += row.i;
-            line_total += row.i;
-            for (int& t : totals) t += row.i;
-            // D-PG: its second line counts in the fit test as the page
-            // stands before it.
+        // D-PG: its second line counts in the fit test as the page stands
+        // before it.
+        auto print_pg = [&](const FormRow& row) {
             const int lines = 1 + (after_line_ >= 0 && holds(after_line_));
             place(lines, last, false, c_now);
             std::string text = "P " + three(plain_total);
@@ -1550,6 +1583,31 @@ private:
                 line_total = 0;
             }
             ended_on_page = pg_printed = indicated = true;
+        };
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            const FormRow& row = rows_[r];
+            if (or_page_) {
+                if (r == 0) {
+                    c_now = row.c;
+                    // The first heading begins the first page itself.
+                    one_line(heading_text(c_now), last, false, 0);
+                } else if (row.c != rows_[r - 1].c || outer(row) != outer(rows_[r - 1])) {
+                    footings(outer(row) != outer(rows_[r - 1]) ? 1 : 2, rows_[r - 1].c, outer(rows_[r - 1]));
+                    c_now = row.c;
+                    one_line(heading_text(c_now), last, false, 0);
+                }
+                b_now = outer(row);
+            }
+            if (r == 0) print_pg(row);
+            one_line(rtrim(render(pieces_[r], group_codes, test_printer_)), last, false, c_now);
+            plain_total += row.i;
+            line_total += row.i;
+            for (int& t : totals) t += row.i;
+            if (or_page_) {
+                cf_plain += row.i;
+                for (int& t : cf_totals) t += row.i;
+            }
+            print_pg(row);
             if (np_group() && row.f == 1) {
                 one_line("NP", last, np_line_next_page_, c_now);
                 if (np_next_group_) forced = true;
@@ -1559,6 +1617,7 @@ private:
         if (page_footing_) emit(pf_line, "PF " + two(page));
         bool pending = after_line_ >= 0 && line_total != 0;
         for (int t : totals) pending = pending || t != 0;
+        for (int t : cf_totals) pending = pending || t != 0;
         if (pending && mode_ != "TEST")
             fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
     }
