@@ -281,10 +281,9 @@ const std::vector<Rule> kRules = {
     // The short page counts every line of the report: the forms whose own
     // groups or pages it does not model (the FootingSums controls, one
     // footing for several controls, the CF FINAL of a SUM list, the MULTIPLE
-    // PAGE page, the lines after the fields' line, the second DETAIL of
-    // ERROR fields) stand in programs of their own.
+    // PAGE page) stand in programs of their own.
     {tPaged, tFootings, 0}, {tPaged, tSeveralFooting, 0}, {tPaged, tFinalFooting, 0},
-    {tPaged, tMultiplePage, 0}, {tPaged, tLinesColumns, 0}, {tPaged, tErrorGroups, 0},
+    {tPaged, tMultiplePage, 0},
 };
 
 const Placed* placed(int form) {
@@ -1599,7 +1598,18 @@ private:
                 b_now = outer(row);
             }
             if (r == 0) print_pg(row);
-            one_line(rtrim(render(pieces_[r], group_codes, test_printer_)), last, false, c_now);
+            if (lines_columns_) {
+                // The fields' line, then W-I at columns 1 and 5 of the next
+                // line and of the one two lines on: four lines tested whole.
+                place(4, last, false, c_now);
+                emit(lct + 1, rtrim(render(pieces_[r], group_codes, test_printer_)));
+                emit(lct + 2, two(row.i) + "  " + two(row.i));
+                emit(lct + 4, two(row.i) + "  " + two(row.i));
+                lct += 4;
+                ended_on_page = true;
+            } else {
+                one_line(rtrim(render(pieces_[r], group_codes, test_printer_)), last, false, c_now);
+            }
             plain_total += row.i;
             line_total += row.i;
             for (int& t : totals) t += row.i;
@@ -1612,6 +1622,13 @@ private:
                 one_line("NP", last, np_line_next_page_, c_now);
                 if (np_next_group_) forced = true;
             }
+        }
+        if (error_generated()) {
+            // D-ERR's two lines, tested whole, its ERROR fields absent.
+            place(2, last, false, c_now);
+            emit(++lct, "ERR");
+            emit(++lct, "ERR");
+            ended_on_page = true;
         }
         if (or_page_) footings(0, rows_.back().c, b_now);
         if (page_footing_) emit(pf_line, "PF " + two(page));
@@ -1702,7 +1719,7 @@ private:
             if (footings_) sums_.detail(rows_[r].i);
             for (int& t : totals) t += rows_[r].i;
         }
-        if (error_generated()) {
+        if (error_generated() && !paged_) {
             // Its line twice, the ERROR field absent.
             print("ERR");
             print("ERR");
