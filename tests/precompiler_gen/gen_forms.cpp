@@ -51,6 +51,8 @@ enum FormId {
     // second DETAIL printed after each row and what it meets there.
     kAfterPagePresent, kAfterPageAbsent, kJustAfterPagePresent, kJustAfterPageAbsent, kAfterPageLine,
     kPagedPageFooting, kPagedLineNextPage, kPagedNextGroupNextPage, kPagedIndicate, kOrPageFootings,
+    // Drawn by the form programs.
+    kSignStyleOneEntry,
     kFormCount
 };
 
@@ -174,6 +176,7 @@ const std::vector<ClauseForm> kTable = {
     {"NEXT GROUP NEXT PAGE (a DETAIL of some rows), short page"},
     {"GROUP INDICATE beside AFTER NEW PAGE, short page"},
     {"CH ... OR PAGE, footings of three levels that do not all fit a short page"},
+    {"SIGN LEADING 'c' TRAILING 'c' and STYLE on one entry", 17},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -253,6 +256,7 @@ const std::vector<Placed> kPlaced = {
     {kAfterPageLine, Place::Report, tPaged}, {kPagedPageFooting, Place::Report, tPaged},
     {kPagedLineNextPage, Place::Report, tPaged}, {kPagedNextGroupNextPage, Place::Report, tPaged},
     {kPagedIndicate, Place::Report, tPaged}, {kOrPageFootings, Place::Report, tPaged},
+    {kSignStyleOneEntry, Place::Line, tPrinter | tStyledField},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -710,7 +714,10 @@ private:
         if (form == kSignCharacters) e.clauses[0] = "PIC S999";
         neighbour(e);
         e.form = form;
-        e.takes_condition = e.takes_style = true;
+        e.takes_condition = true;
+        // A STYLE on the entry of two sign characters meets a known fault
+        // (the pending form of the table).
+        e.takes_style = form != kSignCharacters || pending_;
         return true;
     }
 
@@ -979,6 +986,11 @@ private:
                         for (Piece& p : pieces_[r])
                             if (p.entry == h) p.style = "G-BOTH";
                 case_.same_entry.push_back({form, fields_[static_cast<size_t>(h)].form});
+                // Only with the pending forms: the sign characters' entry
+                // styled is the pending form's fault.
+                if (fields_[static_cast<size_t>(h)].form == kSignCharacters &&
+                    std::find(case_.forms.begin(), case_.forms.end(), kSignStyleOneEntry) == case_.forms.end())
+                    case_.forms.push_back(kSignStyleOneEntry);
                 return true;
             }
             const int c = at();
@@ -1062,6 +1074,21 @@ private:
         case kPagedNextGroupNextPage: paged_ = np_next_group_ = true; return true;
         case kPagedIndicate: paged_ = indicate_ = true; return true;
         case kOrPageFootings: paged_ = or_page_ = true; return true;
+        case kSignStyleOneEntry: {
+            // The field of two sign characters, styled as a whole.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            sign(kSignCharacters);
+            Entry& e = fields_.back();
+            e.clauses.push_back("STYLE G-BOTH");
+            e.form = form;
+            e.takes_style = false;
+            const int k = static_cast<int>(fields_.size()) - 1;
+            for (std::vector<Piece>& row : pieces_)
+                for (Piece& p : row)
+                    if (p.entry == k) p.style = "G-BOTH";
+            return true;
+        }
         case kRefusedRedefines: refused_.push_back({13, "REDEFINES W-I"}); return true;
         case kRefusedSync: refused_.push_back({13, "SYNC"}); return true;
         case kRefusedUsage: refused_.push_back({2, "USAGE COMP"}); return true;
