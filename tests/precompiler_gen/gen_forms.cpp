@@ -176,7 +176,7 @@ const std::vector<ClauseForm> kTable = {
     {"NEXT GROUP NEXT PAGE (a DETAIL of some rows), short page"},
     {"GROUP INDICATE beside AFTER NEW PAGE, short page"},
     {"CH ... OR PAGE, footings of three levels that do not all fit a short page"},
-    {"SIGN LEADING 'c' TRAILING 'c' and STYLE on one entry", 17},
+    {"SIGN LEADING 'c' TRAILING 'c' and STYLE on one entry"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -714,10 +714,7 @@ private:
         if (form == kSignCharacters) e.clauses[0] = "PIC S999";
         neighbour(e);
         e.form = form;
-        e.takes_condition = true;
-        // A STYLE on the entry of two sign characters meets a known fault
-        // (the pending form of the table).
-        e.takes_style = form != kSignCharacters || pending_;
+        e.takes_condition = e.takes_style = true;
         return true;
     }
 
@@ -986,8 +983,7 @@ private:
                         for (Piece& p : pieces_[r])
                             if (p.entry == h) p.style = "G-BOTH";
                 case_.same_entry.push_back({form, fields_[static_cast<size_t>(h)].form});
-                // Only with the pending forms: the sign characters' entry
-                // styled is the pending form's fault.
+                // The sign characters' entry styled is a form of its own.
                 if (fields_[static_cast<size_t>(h)].form == kSignCharacters &&
                     std::find(case_.forms.begin(), case_.forms.end(), kSignStyleOneEntry) == case_.forms.end())
                     case_.forms.push_back(kSignStyleOneEntry);
