@@ -460,6 +460,10 @@ int16_t Phase::split_off(EntryRecord& e, int16_t entry_no, const EntryRecord& s)
     e.function_count.set(0);
     e.column_kind = e.variable_size = '0';
     clear_content_switches(e);
+    // The sign characters (or the FORMAT DATE digit that shares their first
+    // byte) go with the field too: left on the item they read as a FORMAT
+    // DATE on a group item (error 20).
+    e.leading_sign = e.trailing_sign = '0';
     return s_no;
 }
 

@@ -48,6 +48,31 @@ TEST_F(RoLinesTest, RelativeFirstLineOfADetailGroup) {
                      "    MOVE R--FDL2 TO R--1REC", "    PERFORM R--1L THRU R--1LX.", "R--1DE1X."}));
 }
 
+// The first line of a body group marks the page as begun only while no
+// group has ended on it (the flag at 0): a group that has (2) stays marked, so
+// that JUST AFTER NEW PAGE tells the first group of a page from the others.
+TEST_F(RoLinesTest, FirstLineKeepsTheFlagOfAGroupEndedOnThePage) {
+    for (char kind : {'1', '2'}) {
+        SCOPED_TRACE(kind);
+        one_line_group(kDE, 1, kind, 7);
+        report(1, [](ybrw::ReportRecord& r) { r.first_line_flag = '1'; });
+        const Lines got = between(generate(), "R--1DE1.", "R--1DE1X.");
+        const std::string advance = kind == '1' ? "    ADD 7 TO R--1LCT." : "    MOVE 7 TO R--1LCT.";
+        const std::string raise = kind == '1' ? "    IF R--1FLP = 0 MOVE 1 TO R--1FLP END-IF."
+                                              : "    IF R--1FLP = 0 MOVE 1 TO R--1FLP END-IF";
+        const auto at = std::find(got.begin(), got.end(), raise);
+        ASSERT_NE(at, got.end()) << testing::PrintToString(got);
+        EXPECT_EQ(std::count(got.begin(), got.end(), "    MOVE 1 TO R--1FLP."), 0);
+        // The absolute move follows the flag's statement; the relative step
+        // is the page-fit test's ELSE before it.
+        const auto moved = std::find(got.begin(), got.end(), advance);
+        ASSERT_NE(moved, got.end()) << testing::PrintToString(got);
+        EXPECT_EQ(kind == '2', moved > at);
+        EXPECT_EQ(got[got.size() - 2], "    MOVE 2 TO R--1FLP.");
+        start();
+    }
+}
+
 TEST_F(RoLinesTest, ControlHeadingForPageWithTwoStageTest) {
     one_line_group(kCH, -2, '2', 5);
     report(1, [](ybrw::ReportRecord& r) {
@@ -122,7 +147,7 @@ TEST_F(RoLinesTest, EntriesOutsideLinesAndEndOfGroupStatements) {
         g.overflow_check = '1';
     });
     EXPECT_EQ(between(generate(), "R--1DE.", "R--1DEX."),
-              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    MOVE 1 TO R--1FLP.",
+              (Lines{"R--1DE.", "    IF R--1PSN < -1 MOVE 13 TO R--TMP PERFORM R--1E", "     GO TO R--1DEX.", "    IF R--1PSN < 0 PERFORM R--1I MOVE 14 TO R--1ERR.", "    IF R--1FLP = 0 MOVE 1 TO R--1FLP END-IF.",
                      "    MOVE SPACES TO R--1REC PERFORM R--1L THRU R--1LX.", "    IF R--1LCT > 50 MOVE 6 TO R--1ERR.",
                      "    MOVE 2 TO R--1FLP.", "R--1DEX."}));
 }

@@ -230,17 +230,31 @@ std::string counts_text(const std::vector<int>& counts) {
 }
 
 // The printed lines of a report file, each with its line number on its
-// page (a form feed begins a page at line 1), a blank and its text.
+// page, a blank and its text. A form feed begins a page at line 1: where it
+// follows a line's text in one record (the writer puts it before the next
+// page's first line), the text before it is the last line of its page.
 std::vector<std::string> positioned_lines(const std::string& file) {
     std::vector<std::string> positioned;
-    int line = 0;
-    for (std::string text : qvtest::lines_of(file)) {
-        for (size_t feed; (feed = text.find('\f')) != std::string::npos; line = 0) text.erase(feed, 1);
-        ++line;
+    int line = 1;
+    std::string text;
+    auto flush = [&] {
         text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
         text.erase(text.find_last_not_of(' ') + 1);
         if (!text.empty()) positioned.push_back(std::to_string(line) + " " + text);
+        text.clear();
+    };
+    for (char ch : file) {
+        if (ch == '\n') {
+            flush();
+            ++line;
+        } else if (ch == '\f') {
+            flush();
+            line = 1;
+        } else {
+            text += ch;
+        }
     }
+    flush();
     return positioned;
 }
 

@@ -49,6 +49,12 @@ enum FormId {
     kEdiPresentOccurrence,
     // Drawn by the form programs.
     kDependingLiteralRunTime,
+    // Drawn by the form programs: a short page with a page heading, a
+    // second DETAIL printed after each row and what it meets there.
+    kAfterPagePresent, kAfterPageAbsent, kJustAfterPagePresent, kJustAfterPageAbsent, kAfterPageLine,
+    kPagedPageFooting, kPagedLineNextPage, kPagedNextGroupNextPage, kPagedIndicate, kOrPageFootings,
+    // Drawn by the form programs.
+    kSignStyleOneEntry,
     kFormCount
 };
 
@@ -163,6 +169,17 @@ const std::vector<ClauseForm> kTable = {
     {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
     {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
     {"VALUE OCCURS DEPENDING with COLUMN PLUS, placed at run time"},
+    {"PRESENT AFTER NEW PAGE (field, SUM UPON a DETAIL), short page"},
+    {"ABSENT AFTER NEW PAGE (field, SUM UPON a DETAIL), short page"},
+    {"PRESENT JUST AFTER NEW PAGE (field, SUM UPON a DETAIL), short page"},
+    {"ABSENT JUST AFTER NEW PAGE (field, SUM UPON a DETAIL), short page"},
+    {"[JUST] AFTER NEW PAGE on a second line, a SUM on it, short page"},
+    {"TYPE PAGE FOOTING on a short page"},
+    {"LINE NEXT PAGE (a DETAIL of some rows), short page"},
+    {"NEXT GROUP NEXT PAGE (a DETAIL of some rows), short page"},
+    {"GROUP INDICATE beside AFTER NEW PAGE, short page"},
+    {"CH ... OR PAGE, footings of three levels that do not all fit a short page"},
+    {"SIGN LEADING 'c' TRAILING 'c' and STYLE on one entry"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -187,6 +204,7 @@ enum Trait : unsigned {
     tNames = 1u << 17,        // the program's names at a length limit
     tFinalFooting = 1u << 18, // CONTROL FINAL and a footing of its own
     tErrorGroups = 1u << 19,  // a second DETAIL group, ERROR fields in both
+    tPaged = 1u << 20,        // a short page: a page heading and a DETAIL after each row
 };
 
 // Where a form stands: its own entry of the DETAIL line, the line, the
@@ -237,6 +255,12 @@ const std::vector<Placed> kPlaced = {
     {kSumLineList, Place::Report, tFinalFooting},
     {kErrorGroups, Place::Report, tErrorGroups},
     {kDependingLiteralRunTime, Place::Line, tDepending},
+    {kAfterPagePresent, Place::Report, tPaged}, {kAfterPageAbsent, Place::Report, tPaged},
+    {kJustAfterPagePresent, Place::Report, tPaged}, {kJustAfterPageAbsent, Place::Report, tPaged},
+    {kAfterPageLine, Place::Report, tPaged}, {kPagedPageFooting, Place::Report, tPaged},
+    {kPagedLineNextPage, Place::Report, tPaged}, {kPagedNextGroupNextPage, Place::Report, tPaged},
+    {kPagedIndicate, Place::Report, tPaged}, {kOrPageFootings, Place::Report, tPaged},
+    {kSignStyleOneEntry, Place::Line, tPrinter | tStyledField},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -262,6 +286,12 @@ const std::vector<Rule> kRules = {
     {tLinesColumns, tMultiplePage, 0}, {tLinesColumns, tShape, 0}, {tLinesColumns, tGroupStyle, 0},
     {tLinesColumns, tSeveralFooting, 0}, {tLinesColumns, tLinesColumns, 0},
     {tErrorGroups, tErrorGroups, 0},
+    // The short page counts every line of the report: the forms whose own
+    // groups or pages it does not model (the FootingSums controls, one
+    // footing for several controls, the CF FINAL of a SUM list, the MULTIPLE
+    // PAGE page) stand in programs of their own.
+    {tPaged, tFootings, 0}, {tPaged, tSeveralFooting, 0}, {tPaged, tFinalFooting, 0},
+    {tPaged, tMultiplePage, 0},
 };
 
 const Placed* placed(int form) {
@@ -523,6 +553,20 @@ public:
             const int extra = kDrawnForms[static_cast<size_t>(rng_.below(static_cast<int>(kDrawnForms.size())))];
             if (!refused_form(extra)) wanted.push_back(extra);
         }
+        // A short page needs rows enough for each AFTER NEW PAGE condition to
+        // hold and to fail: D-PG first on a page, after D-LINE, and again on
+        // a page where it has printed.
+        if (std::any_of(wanted.begin(), wanted.end(), [](int f) { return f >= kAfterPagePresent && f <= kOrPageFootings; }))
+            while (rows_.size() < 6) {
+                FormRow row = rows_.back();
+                row.i = static_cast<int>(rows_.size()) + 1;
+                row.s = rng_.between(-99, 99);
+                row.n = rng_.between(0, 4);
+                row.f = rng_.between(0, 1);
+                row.m = rng_.between(1, 4);
+                if (rng_.chance(40)) ++row.c;
+                rows_.push_back(row);
+            }
         for (int form : wanted) {
             if (clause_forms()[form].pending_fault && !pending_) continue;
             if (std::find(case_.forms.begin(), case_.forms.end(), form) != case_.forms.end()) continue;
@@ -583,6 +627,22 @@ private:
     // group D-ERR whose line OCCURS 2; no error indication is ever set, so
     // those fields never print.
     bool error_groups_ = false;
+    // A short page (PAGE LIMIT 9, details on lines 2 to 6, footings to 7)
+    // with a page heading, and a DETAIL D-PG generated after each row (and
+    // before the first row's D-LINE, so that it begins the report): its
+    // first line holds SUM counters of W-I UPON D-LINE, plain and under the
+    // AFTER NEW PAGE conditions drawn (kAfterWords, by index), and a GROUP
+    // INDICATE field; a second line under a condition of its own may
+    // follow. D-NP, generated in the rows whose W-F is 1, has LINE NEXT
+    // PAGE or NEXT GROUP NEXT PAGE; CH W-C OR PAGE goes with the controls
+    // FINAL W-B W-C and a footing for each.
+    bool paged_ = false, page_footing_ = false, np_line_next_page_ = false, np_next_group_ = false;
+    bool indicate_ = false, or_page_ = false;
+    std::vector<int> after_fields_;  // conditions of D-PG's counters, in their order on the line
+    int after_line_ = -1;            // the condition of D-PG's second line (-1: no such line)
+    static constexpr const char* kAfterWords[] = {"PRESENT AFTER NEW PAGE", "ABSENT AFTER NEW PAGE",
+                                                  "PRESENT JUST AFTER NEW PAGE", "ABSENT JUST AFTER NEW PAGE"};
+    bool np_group() const { return np_line_next_page_ || np_next_group_; }
     // Names of files, reports, groups and items at their length limit:
     // each name of the program, as a whole word, and the one written.
     std::vector<std::pair<std::string, std::string>> names_;
@@ -927,6 +987,10 @@ private:
                         for (Piece& p : pieces_[r])
                             if (p.entry == h) p.style = "G-BOTH";
                 case_.same_entry.push_back({form, fields_[static_cast<size_t>(h)].form});
+                // The sign characters' entry styled is a form of its own.
+                if (fields_[static_cast<size_t>(h)].form == kSignCharacters &&
+                    std::find(case_.forms.begin(), case_.forms.end(), kSignStyleOneEntry) == case_.forms.end())
+                    case_.forms.push_back(kSignStyleOneEntry);
                 return true;
             }
             const int c = at();
@@ -1024,6 +1088,37 @@ private:
             if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
             lines_columns_ = true;
             return true;
+        case kAfterPagePresent:
+        case kAfterPageAbsent:
+        case kJustAfterPagePresent:
+        case kJustAfterPageAbsent:
+            paged_ = true;
+            after_fields_.push_back(form - kAfterPagePresent);
+            return true;
+        case kAfterPageLine:
+            paged_ = true;
+            after_line_ = rng_.below(4);
+            return true;
+        case kPagedPageFooting: paged_ = page_footing_ = true; return true;
+        case kPagedLineNextPage: paged_ = np_line_next_page_ = true; return true;
+        case kPagedNextGroupNextPage: paged_ = np_next_group_ = true; return true;
+        case kPagedIndicate: paged_ = indicate_ = true; return true;
+        case kOrPageFootings: paged_ = or_page_ = true; return true;
+        case kSignStyleOneEntry: {
+            // The field of two sign characters, styled as a whole.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            sign(kSignCharacters);
+            Entry& e = fields_.back();
+            e.clauses.push_back("STYLE G-BOTH");
+            e.form = form;
+            e.takes_style = false;
+            const int k = static_cast<int>(fields_.size()) - 1;
+            for (std::vector<Piece>& row : pieces_)
+                for (Piece& p : row)
+                    if (p.entry == k) p.style = "G-BOTH";
+            return true;
+        }
         case kRefusedRedefines: refused_.push_back({13, "REDEFINES W-I"}); return true;
         case kRefusedSync: refused_.push_back({13, "SYNC"}); return true;
         case kRefusedUsage: refused_.push_back({2, "USAGE COMP"}); return true;
@@ -1143,7 +1238,7 @@ private:
         if (sum_line_list_)
             for (int k = 2; k <= 4; ++k) line(4, "02  W-I" + std::to_string(k) + " PIC 99 VALUE 0.");
         line(4, "02  W-C PIC X VALUE \"A\".");
-        if (several_footing_) line(4, "02  W-B PIC X VALUE \"A\".");
+        if (several_footing_ || or_page_) line(4, "02  W-B PIC X VALUE \"A\".");
         line(4, "02  W-T PIC 99 OCCURS 4.");
         if (footings_)
             for (const std::string& item : sums_.working_items()) line(4, item);
@@ -1152,6 +1247,7 @@ private:
         if (footings_) rd += sums_.controls_clause();
         if (several_footing_) rd += final_ ? " CONTROLS ARE FINAL W-B W-C" : " CONTROLS ARE W-B W-C";
         if (sum_line_list_) rd += " CONTROL FINAL";
+        if (or_page_) rd += " CONTROLS ARE FINAL W-B W-C";
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
@@ -1159,6 +1255,10 @@ private:
             // Two source lines: the text past column 72 is not read.
             line(4, "PAGE LIMIT 12 HEADING 1 FIRST DETAIL 3");
             line(4, "LAST DETAIL 10 FOOTING 11.");
+        } else if (paged_) {
+            line(4, "PAGE LIMIT 9 HEADING 1 FIRST DETAIL 2");
+            line(4, "LAST DETAIL 6 FOOTING 7.");
+            write_page_groups();
         } else {
             line(4, "PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
         }
@@ -1224,6 +1324,7 @@ private:
             line(4, "02  LINE PLUS 1 COLUMN 1 PIC X(4) VALUE \"LAST\".");
         }
         if (lines_columns_) line(4, "02  LINES PLUS 1 PLUS 2 COLUMNS 1 5 PIC 99 SOURCE W-I.");
+        if (paged_) write_paged_details();
         if (error_groups_) {
             line(0, "01  D-ERR TYPE DETAIL.");
             line(4, "02  LINE PLUS 1 OCCURS 2.");
@@ -1301,8 +1402,13 @@ private:
                             " TO W-I3 MOVE " + std::to_string(4 * r.i) + " TO W-I4");
             line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
-            if (several_footing_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
+            if (several_footing_ || or_page_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
+            // The first row generates D-PG before D-LINE too: the first
+            // group of the first page, then one after another group there.
+            if (paged_ && &r == &rows_.front()) line(8, "GENERATE D-PG.");
             line(8, "GENERATE D-LINE.");
+            if (paged_) line(8, "GENERATE D-PG.");
+            if (paged_ && np_group() && r.f == 1) line(8, "GENERATE D-NP.");
             if (!second_.empty()) line(8, "GENERATE D-TWO.");
         }
         if (error_generated()) {
@@ -1320,6 +1426,274 @@ private:
         for (const std::string& l : src_) fc.source += l + "\n";
         if (fc.diagnostic) return;
         page();
+    }
+
+    // The groups of the short page that come before D-LINE: the page
+    // heading, the control heading repeated on each page, the page footing.
+    void write_page_groups() {
+        line(0, "01  TYPE PAGE HEADING.");
+        line(4, "02  LINE 1.");
+        line(8, "03  COLUMN 1 PIC X(4) VALUE \"PAGE\".");
+        line(8, "03  COLUMN 6 PIC 99 SOURCE PAGE-COUNTER.");
+        if (or_page_) {
+            line(0, rng_.chance(50) ? "01  TYPE CONTROL HEADING W-C OR PAGE." : "01  TYPE CH W-C OR PAGE.");
+            line(4, "02  LINE PLUS 1.");
+            line(8, "03  COLUMN 1 PIC X(3) VALUE \"CH-\".");
+            line(8, "03  COLUMN 4 PIC X SOURCE W-C.");
+        }
+        if (page_footing_) {
+            line(0, "01  TYPE PAGE FOOTING.");
+            line(4, "02  LINE 9.");
+            line(8, "03  COLUMN 1 PIC XX VALUE \"PF\".");
+            line(8, "03  COLUMN 4 PIC 99 SOURCE PAGE-COUNTER.");
+        }
+    }
+
+    // D-PG, D-NP and the control footings of the short page.
+    void write_paged_details() {
+        // A condition before the SUM clause or after its UPON phrase: the
+        // entry's either way.
+        auto counter = [&](int column, int condition) {
+            std::string sum = "SUM W-I UPON D-LINE";
+            std::string text = "03  COLUMN " + std::to_string(column) + " PIC 999";
+            if (condition < 0) return line(8, text + " " + sum + ".");
+            const std::string words = rng_.chance(50) ? kAfterWords[condition]
+                                                      : renamed(kAfterWords[condition], "NEW", "");
+            const std::string cond = rtrim(std::string(words));
+            if (rng_.chance(50)) {
+                line(8, text);
+                line(12, cond + " " + sum + ".");
+            } else {
+                line(8, text + " " + sum);
+                line(12, cond + ".");
+            }
+        };
+        line(0, "01  D-PG TYPE DETAIL.");
+        line(4, "02  LINE PLUS 1.");
+        line(8, "03  COLUMN 1 PIC X VALUE \"P\".");
+        counter(3, -1);
+        int column = 7;
+        for (int c : after_fields_) {
+            counter(column, c);
+            column += 4;
+        }
+        if (indicate_)
+            line(8, "03  COLUMN " + std::to_string(column) +
+                        (rng_.chance(50) ? " PIC 99 GROUP INDICATE SOURCE W-I." : " PIC 99 GROUP SOURCE W-I."));
+        if (after_line_ >= 0) {
+            line(4, std::string("02  LINE PLUS 1 ") + kAfterWords[after_line_] + ".");
+            line(8, "03  COLUMN 1 PIC X VALUE \"Q\".");
+            counter(3, -1);
+        }
+        if (np_group()) {
+            line(0, std::string("01  D-NP TYPE DETAIL") + (np_next_group_ ? " NEXT GROUP NEXT PAGE." : "."));
+            line(4, np_line_next_page_ ? "02  LINE NEXT PAGE." : "02  LINE PLUS 1.");
+            line(8, "03  COLUMN 1 PIC XX VALUE \"NP\".");
+        }
+        if (or_page_) {
+            for (const char* control : {"W-C", "W-B"}) {
+                line(0, std::string("01  TYPE CONTROL FOOTING ") + control + ".");
+                line(4, "02  LINE PLUS 1.");
+                line(8, std::string("03  COLUMN 1 PIC X(4) VALUE \"CF") + control[2] + "-\".");
+                line(8, std::string("03  COLUMN 5 PIC X SOURCE ") + control + ".");
+                // W-C's footing totals W-I too, plain and under each
+                // condition of D-PG's counters.
+                if (control[2] == 'C' && !after_fields_.empty()) {
+                    counter(7, -1);
+                    int at = 11;
+                    for (int c : after_fields_) {
+                        counter(at, c);
+                        at += 4;
+                    }
+                }
+            }
+            line(0, "01  TYPE CONTROL FOOTING FINAL.");
+            line(4, "02  LINE PLUS 1.");
+            line(8, "03  COLUMN 1 PIC X(5) VALUE \"FINAL\".");
+        }
+    }
+
+    // The page of the short page's programs, line by line. A body group
+    // that does not fit (its lines past LAST DETAIL 6, a footing's past
+    // FOOTING 7) begins the next page: the page footing ends the page
+    // before (line 9), the page heading (line 1) and, unless a footing of a
+    // control above W-C made the page, CH W-C begin the new one, and the
+    // group's first line stands at FIRST DETAIL 2. The first group of the
+    // report begins the first page; LINE NEXT PAGE, and the group after
+    // NEXT GROUP NEXT PAGE, begin one always.
+    //
+    // AFTER NEW PAGE holds on a page until the group that holds the entry
+    // has printed there; JUST AFTER NEW PAGE only as long as no body group
+    // has ended on the page (so in the first body group printed there); a
+    // SUM counter under either is set back to zero only when it printed,
+    // and one left over at TERMINATE is an error of the run. GROUP INDICATE
+    // holds until the group has printed after the page or the control
+    // changed.
+    void paged_body(GroupCodes group_codes) {
+        FormCase& fc = case_;
+        const int first = 2, last = 6, footing = 7, pf_line = 9;
+        int page = 0, lct = 0;
+        bool started = false, forced = false;
+        bool ended_on_page = false;  // a body group has ended on the page (%RFLP at 2)
+        bool pg_printed = false;     // D-PG has printed on the page
+        bool indicated = false;      // D-PG has printed since the page or W-C changed
+        int plain_total = 0, line_total = 0;
+        std::vector<int> totals(after_fields_.size(), 0);
+        auto emit = [&](int at, const std::string& text) {
+            fc.page.push_back(code_ + text);
+            fc.positioned.push_back(std::to_string(at) + " " + code_ + text);
+        };
+        // The conditions of an entry of D-PG (`printed`: the group has
+        // printed on the page), or of W-C's footing.
+        auto holds_in = [&](int condition, bool printed) {
+            const bool just = !ended_on_page && !printed;
+            switch (condition) {
+            case 0: return !printed;
+            case 1: return printed;
+            case 2: return just;
+            default: return !just;
+            }
+        };
+        bool cf_printed = false;  // W-C's footing has printed on the page
+        int cf_plain = 0;
+        std::vector<int> cf_totals(after_fields_.size(), 0);
+        auto holds = [&](int condition) { return holds_in(condition, pg_printed); };
+        char c_now = rows_.front().c, b_now = outer(rows_.front());
+        auto heading_text = [&](char c) { return std::string("CH-") + c; };
+        // A new page; `heading` is W-C's value for the repeated control
+        // heading, 0 for none.
+        auto new_page = [&](char heading) {
+            if (started && page_footing_) emit(pf_line, "PF " + two(page));
+            ++page;
+            emit(1, "PAGE " + two(page));
+            lct = first - 1;
+            started = true;
+            forced = ended_on_page = pg_printed = indicated = cf_printed = false;
+            if (or_page_ && heading) {
+                emit(++lct, heading_text(heading));
+                ended_on_page = true;
+            }
+        };
+        // A body group of `lines` lines (counted in the state before it)
+        // that ends at `end`; `heading` as for new_page.
+        auto place = [&](int lines, int end, bool next_page, char heading) {
+            if (!started || forced || next_page || lct + lines > end) new_page(heading);
+        };
+        auto one_line = [&](const std::string& text, int end, bool next_page, char heading) {
+            place(1, end, next_page, heading);
+            emit(++lct, text);
+            ended_on_page = true;
+        };
+        auto three = [](int v) {
+            char t[8];
+            std::snprintf(t, sizeof t, "%03d", v % 1000);
+            return std::string(t);
+        };
+        // The footings of a break (level 1: W-B changed, 2: W-C only; 0:
+        // TERMINATE, with FINAL), with the old values, then CH W-C with the
+        // new ones.
+        auto footings = [&](int level, char old_c, char old_b) {
+            // A footing of W-C that begins a page repeats W-C's heading
+            // there (the old value); one of W-B or FINAL does not.
+            place(1, footing, false, old_c);
+            std::string cf = std::string("CFC-") + old_c;
+            if (!after_fields_.empty()) {
+                cf += " " + three(cf_plain);
+                cf_plain = 0;
+                for (size_t k = 0; k < after_fields_.size(); ++k) {
+                    cf += " ";
+                    if (holds_in(after_fields_[k], cf_printed)) {
+                        cf += three(cf_totals[k]);
+                        cf_totals[k] = 0;
+                    } else {
+                        cf += "   ";
+                    }
+                }
+            }
+            emit(++lct, rtrim(cf));
+            ended_on_page = cf_printed = true;
+            if (level <= 1) one_line(std::string("CFB-") + old_b, footing, false, 0);
+            if (level == 0) one_line("FINAL", footing, false, 0);
+            indicated = false;
+        };
+        // D-PG: its second line counts in the fit test as the page stands
+        // before it.
+        auto print_pg = [&](const FormRow& row) {
+            const int lines = 1 + (after_line_ >= 0 && holds(after_line_));
+            place(lines, last, false, c_now);
+            std::string text = "P " + three(plain_total);
+            plain_total = 0;
+            for (size_t k = 0; k < after_fields_.size(); ++k) {
+                text += " ";
+                if (holds(after_fields_[k])) {
+                    text += three(totals[k]);
+                    totals[k] = 0;
+                } else {
+                    text += "   ";
+                }
+            }
+            if (indicate_) text += " " + (indicated ? std::string("  ") : two(row.i));
+            emit(++lct, rtrim(text));
+            if (after_line_ >= 0 && holds(after_line_)) {
+                emit(++lct, "Q " + three(line_total));
+                line_total = 0;
+            }
+            ended_on_page = pg_printed = indicated = true;
+        };
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            const FormRow& row = rows_[r];
+            if (or_page_) {
+                if (r == 0) {
+                    c_now = row.c;
+                    // The first heading begins the first page itself.
+                    one_line(heading_text(c_now), last, false, 0);
+                } else if (row.c != rows_[r - 1].c || outer(row) != outer(rows_[r - 1])) {
+                    footings(outer(row) != outer(rows_[r - 1]) ? 1 : 2, rows_[r - 1].c, outer(rows_[r - 1]));
+                    c_now = row.c;
+                    one_line(heading_text(c_now), last, false, 0);
+                }
+                b_now = outer(row);
+            }
+            if (r == 0) print_pg(row);
+            if (lines_columns_) {
+                // The fields' line, then W-I at columns 1 and 5 of the next
+                // line and of the one two lines on: four lines tested whole.
+                place(4, last, false, c_now);
+                emit(lct + 1, rtrim(render(pieces_[r], group_codes, test_printer_)));
+                emit(lct + 2, two(row.i) + "  " + two(row.i));
+                emit(lct + 4, two(row.i) + "  " + two(row.i));
+                lct += 4;
+                ended_on_page = true;
+            } else {
+                one_line(rtrim(render(pieces_[r], group_codes, test_printer_)), last, false, c_now);
+            }
+            plain_total += row.i;
+            line_total += row.i;
+            for (int& t : totals) t += row.i;
+            if (or_page_) {
+                cf_plain += row.i;
+                for (int& t : cf_totals) t += row.i;
+            }
+            print_pg(row);
+            if (np_group() && row.f == 1) {
+                one_line("NP", last, np_line_next_page_, c_now);
+                if (np_next_group_) forced = true;
+            }
+        }
+        if (error_generated()) {
+            // D-ERR's two lines, tested whole, its ERROR fields absent.
+            place(2, last, false, c_now);
+            emit(++lct, "ERR");
+            emit(++lct, "ERR");
+            ended_on_page = true;
+        }
+        if (or_page_) footings(0, rows_.back().c, b_now);
+        if (page_footing_) emit(pf_line, "PF " + two(page));
+        bool pending = after_line_ >= 0 && line_total != 0;
+        for (int t : totals) pending = pending || t != 0;
+        for (int t : cf_totals) pending = pending || t != 0;
+        if (pending && mode_ != "TEST")
+            fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
     }
 
     // D-ERR is generated once after the rows, unless beside the control
@@ -1376,7 +1750,8 @@ private:
                 if (k == level) line_no += next_group_;
             }
         };
-        for (size_t r = 0; r < rows_.size(); ++r) {
+        if (paged_) paged_body(group_codes);
+        for (size_t r = 0; !paged_ && r < rows_.size(); ++r) {
             if (footings_) {
                 // The break is found at the GENERATE of row r: W-F is row r's.
                 sums_.generate(r, rows_[r].c, r > 0 ? rows_[r - 1].c : rows_[r].c, rows_[r].f, footing_lines);
@@ -1401,7 +1776,7 @@ private:
             if (footings_) sums_.detail(rows_[r].i);
             for (int& t : totals) t += rows_[r].i;
         }
-        if (error_generated()) {
+        if (error_generated() && !paged_) {
             // Its line twice, the ERROR field absent.
             print("ERR");
             print("ERR");

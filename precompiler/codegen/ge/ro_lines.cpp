@@ -339,7 +339,12 @@ void ReportProcedures::line_advance(int32_t n) {
     const char kind = g.line_number_kind;
     bool absolute_move = false;
     if (kind != '1') {
-        if (type < 4 && rr.first_line_flag != '0' && !g.first_line_done) ch.area_b("MOVE 1 TO %RFLP");
+        // The first line of a body group marks the page as begun (1) unless
+        // a group has already ended on it (2): JUST AFTER NEW PAGE reads
+        // that state in every group, not only in one placed by a complex
+        // page-fit test.
+        if (type < 4 && rr.first_line_flag != '0' && !g.first_line_done)
+            ch.area_b("IF %RFLP = 0 MOVE 1 TO %RFLP END-IF");
         const int terms = line().vertical_step_depth - '0';
         if (terms > 0 && terms <= 9) {
             ch.area_b("ADD ");
@@ -368,7 +373,7 @@ void ReportProcedures::line_advance(int32_t n) {
                 ch.more(".");
             }
         } else {
-            if (rr.first_line_flag != '0') ch.area_b("MOVE 1 TO %RFLP.");
+            if (rr.first_line_flag != '0') ch.area_b("IF %RFLP = 0 MOVE 1 TO %RFLP END-IF.");
             if (g.occurrence_depth > g.pending_fit_depth || rr.page_limit.get() == 0) relative_step(n);
         }
     } else if (rr.page_limit.get() != 0 && !g.first_line_positioned) {
