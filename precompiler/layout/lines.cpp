@@ -460,6 +460,9 @@ int16_t Phase::split_off(EntryRecord& e, int16_t entry_no, const EntryRecord& s)
     e.function_count.set(0);
     e.column_kind = e.variable_size = '0';
     clear_content_switches(e);
+    // The sign characters go with the field to the subordinate; left on
+    // the group item they would read as its FORMAT DATE.
+    e.leading_sign = e.trailing_sign = '0';
     return s_no;
 }
 

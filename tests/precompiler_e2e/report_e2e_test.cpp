@@ -493,6 +493,9 @@ const char* const kCases[] = {
     "decimal_sum_terms",
     // A SUM term whose operand adds to a wide data item (kVariants).
     "wide_sum_expression_term",
+    // Fields with two sign characters and a STYLE in one entry: the codes
+    // around the field, the sign characters in their places.
+    "styled_sign_characters",
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
