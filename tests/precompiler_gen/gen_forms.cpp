@@ -47,6 +47,8 @@ enum FormId {
     kErrorGroups,
     // Drawn by the random programs.
     kEdiPresentOccurrence,
+    // Drawn by the form programs.
+    kSignCharactersStyled,
     kFormCount
 };
 
@@ -160,6 +162,7 @@ const std::vector<ClauseForm> kTable = {
     {"SUM list over a LINE list and a COLUMN list (CF FINAL)"},
     {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
     {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
+    {"SIGN LEADING 'c' TRAILING 'c' beside STYLE in one entry"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -233,6 +236,7 @@ const std::vector<Placed> kPlaced = {
     {kTestTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
     {kSumLineList, Place::Report, tFinalFooting},
     {kErrorGroups, Place::Report, tErrorGroups},
+    {kSignCharactersStyled, Place::Line, tPrinter | tStyledField | tSignCharacters},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -990,6 +994,23 @@ private:
             if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
             lines_columns_ = true;
             return true;
+        case kSignCharactersStyled: {
+            // The field of two sign characters with an unconditional STYLE
+            // of its own: the style's group item around it must leave the
+            // sign characters to the field.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            sign(kSignCharacters);
+            Entry& e = fields_.back();
+            e.clauses.insert(e.clauses.begin() + rng_.below(static_cast<int>(e.clauses.size()) + 1), "STYLE G-BOTH");
+            e.form = form;
+            e.takes_style = false;
+            const int h = static_cast<int>(fields_.size()) - 1;
+            for (auto& row : pieces_)
+                for (Piece& p : row)
+                    if (p.entry == h) p.style = "G-BOTH";
+            return true;
+        }
         case kRefusedRedefines: refused_.push_back({13, "REDEFINES W-I"}); return true;
         case kRefusedSync: refused_.push_back({13, "SYNC"}); return true;
         case kRefusedUsage: refused_.push_back({2, "USAGE COMP"}); return true;
