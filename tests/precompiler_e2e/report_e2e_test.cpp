@@ -496,6 +496,12 @@ const char* const kCases[] = {
     "decimal_sum_terms",
     // A SUM term whose operand adds to a wide data item (kVariants).
     "wide_sum_expression_term",
+    // Fields with two sign characters and a STYLE in one entry: the codes
+    // around the field, the sign characters in their places.
+    "styled_sign_characters",
+    // JUSTIFIED RIGHT on VALUE fields and on a SOURCE field: a value stands
+    // at the left as the item's initial content, an operand moves right.
+    "justified_value",
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
@@ -767,7 +773,9 @@ std::map<std::string, std::string> environment_of(const std::string& name) {
 
 // Cases of the standard CONTROL, SUM and FINAL clauses alone, which cobc's
 // own report writer also compiles from the original source.
-const char* const kStandardSums[] = {"control_sums", "sum_programs"};
+const char* const kStandardSums[] = {"control_sums", "sum_programs",
+                                     // A justified VALUE field, as cobc's writer initialises it.
+                                     "justified_value"};
 
 // The line as a reader sees it: a form feed shown as "<FF>".
 std::string shown(const std::string& line) {

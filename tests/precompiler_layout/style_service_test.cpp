@@ -132,6 +132,11 @@ TEST_F(StyleService, ClassMembersSwitchAndSingleStylesBeginAndEnd) {
     a = call('2', "BOLD");
     EXPECT_EQ(a.diagnostic, 331);
     EXPECT_EQ(a.name, "BOLD");
+    // Two names both in effect: one warning, which names the last of them.
+    call('2', "UNDERLINE");
+    a = call('2', "BOLD UNDERLINE");
+    EXPECT_EQ(a.diagnostic, 331);
+    EXPECT_EQ(a.name, "UNDERLINE");
 }
 
 // The raw mode (code delimiter "0"), as the run-time routine uses it: the
