@@ -350,11 +350,10 @@ private:
                 applied_.insert(Layout::SpreadClauses);
             }
             size_t end = 0;
-            // A literal on a line where a placeholder stands is not split
-            // when words are replaced, unless the changes that meet a fault
-            // are drawn (see layout_pending_fault).
-            const bool may_split = chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) &&
-                                   (!l.placeholder || !words_changed() || pending_) && rng_.chance(50);
+            // A literal may be split on a line where a placeholder stands:
+            // the replacement then changes the words of a line holding a
+            // continued literal.
+            const bool may_split = chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) && rng_.chance(50);
             // The first piece, the quote and k characters, ends at column
             // 72; the rest goes on after a quote on the next line, which
             // holds it, its quote and a period within column 72.
@@ -373,8 +372,17 @@ private:
                 cur += t.text.substr(0, static_cast<size_t>(k) + 1);
                 out.push_back(cur);
                 continued_.insert(out.size() - 1);
-                cur = "      -" + std::string(static_cast<size_t>(indent), ' ') + "\"" +
-                      t.text.substr(static_cast<size_t>(k) + 1);
+                std::string rest = t.text.substr(static_cast<size_t>(k) + 1);
+                // The rest split again (a continuation of a continuation):
+                // its first m characters fill the "-" line to column 72.
+                for (size_t close; (close = rest.find('"')) != std::string::npos && close >= 2 && rng_.chance(30);) {
+                    const int m = rng_.between(1, std::min(static_cast<int>(close) - 1, 60));
+                    out.push_back("      -" + std::string(static_cast<size_t>(64 - m), ' ') + "\"" +
+                                  rest.substr(0, static_cast<size_t>(m)));
+                    continued_.insert(out.size() - 1);
+                    rest.erase(0, static_cast<size_t>(m));
+                }
+                cur = "      -" + std::string(static_cast<size_t>(indent), ' ') + "\"" + rest;
                 empty = false;
                 applied_.insert(Layout::ContinuedLiterals);
                 if (l.placeholder && words_changed()) applied_.insert(Layout::ReplaceWithContinuation);
@@ -481,11 +489,9 @@ const char* layout_name(Layout layout) {
     return "?";
 }
 
-// A layout change that meets a known fault gives the fault's number here,
-// and is drawn only with the pending forms: a REPLACE that changes the words
-// of a line holding a continued literal can still lose the continuation past
-// comment lines (seed 316 of the pending run).
-int layout_pending_fault(Layout layout) { return layout == Layout::ReplaceWithContinuation ? 14 : 0; }
+// No layout change meets a known fault now; one that does gives the fault's
+// number here, and is drawn only with the pending forms.
+int layout_pending_fault(Layout) { return 0; }
 
 LayoutCase change_layout(const std::string& source, uint64_t seed, bool pending) {
     return Changer(seed, pending).change(source);
