@@ -144,6 +144,17 @@ public:
             if (!any_line) chosen_.insert(Layout::CommentLines);
         }
         if (chosen_.count(Layout::DebugLinesAnywhere)) chosen_.insert(Layout::DebugLines);
+        if (chosen_.count(Layout::FreeFormat)) {
+            // What only the fixed format has.
+            for (Layout l : {Layout::SequenceArea, Layout::IdentificationArea, Layout::DebugLines,
+                             Layout::DebugLinesAnywhere, Layout::EjectLines})
+                chosen_.erase(l);
+            if (chosen_.count(Layout::LineInsideContinuation) && !chosen_.count(Layout::BlankLines))
+                chosen_.insert(Layout::CommentLines);
+            free_ = true;
+            free_limit_ = rng_.chance(30) ? 72 : rng_.between(73, 250);
+            applied_.insert(Layout::FreeFormat);
+        }
         if (chosen_.count(Layout::ReplaceWithContinuation)) {
             chosen_.insert(Layout::ContinuedLiterals);
             chosen_.insert(rng_.chance(50) ? Layout::Replace : Layout::CopyReplacing);
@@ -157,13 +168,18 @@ public:
 
         LayoutCase out;
         std::vector<Written> text;
-        for (const std::string& r : replace) text.push_back({std::string(7, ' ') + r, 0, false, false});
+        // The directive stands where a fixed-format line holds it.
+        if (free_) text.push_back({"       >>SOURCE FORMAT " + std::string(rng_.chance(50) ? "IS " : "") + "FREE", 0,
+                                   false, false});
+        const size_t margin = free_ ? 0 : 7;
+        for (const std::string& r : replace) text.push_back({std::string(margin, ' ') + r, 0, false, false});
         for (size_t i = 0; i <= lines_.size(); ++i) {
             if (static_cast<int>(i) == copy_at_)
-                for (const std::string& c : copy_statement) text.push_back({std::string(11, ' ') + c, 0, false, false});
+                for (const std::string& c : copy_statement)
+                    text.push_back({std::string(margin + 4, ' ') + c, 0, false, false});
             if (i < lines_.size()) write_line(lines_[i], text);
         }
-        out.source = finish(text);
+        out.source = finish(text, true);
         if (!member.empty()) {
             std::vector<Written> m;
             for (const SourceLine& l : member) write_line(l, m);
@@ -179,6 +195,8 @@ private:
     bool pending_;
     std::set<Layout> chosen_, applied_;
     std::vector<SourceLine> lines_;
+    bool free_ = false;    // written in free format
+    int free_limit_ = 72;  // a free-format line is broken before it grows past this column
     int copy_at_ = -1;
     int placeholders_ = 0;
 
@@ -332,11 +350,76 @@ private:
     // Pieces of the line after which a continuation line follows.
     std::set<size_t> continued_;
 
+    // A line in free format: its text from column (fixed column - 7), a
+    // literal split anywhere, the first piece closed by its quote and "-"
+    // (or followed by "&" and a literal of its own), the rest on the next
+    // line after its quote, indented past area A.
+    void write_free(const SourceLine& l, std::vector<std::string>& out) {
+        const bool spread = chosen_.count(Layout::SpreadClauses) && !header(l);
+        const int go_on = std::max(5, l.column - 3);
+        std::string cur(static_cast<size_t>(l.column - 8), ' ');
+        bool empty = true;
+        auto indent = [&] { return std::string(static_cast<size_t>(rng_.chance(50) ? rng_.between(4, 8) : rng_.between(9, 60)), ' '); };
+        for (size_t k = 0; k < l.tokens.size(); ++k) {
+            const Token& t = l.tokens[k];
+            if (!empty && spread && rng_.chance(30)) {
+                out.push_back(cur);
+                cur.assign(static_cast<size_t>(go_on - 1), ' ');
+                empty = true;
+                applied_.insert(Layout::SpreadClauses);
+            }
+            if (!empty && static_cast<int>(cur.size() + 1 + t.text.size()) > free_limit_) {
+                out.push_back(cur);
+                cur.assign(static_cast<size_t>(go_on - 1), ' ');
+                empty = true;
+            }
+            if (!empty) cur += ' ';
+            size_t end = 0;
+            // A literal that a REPLACE stands for is not split: a literal
+            // continued in free format is not matched by pseudo-text (as cobc
+            // reads it).
+            const bool stands_for = t.text.rfind("\"GEN-RQ", 0) == 0;
+            std::string before = k > 0 ? l.tokens[k - 1].text : "";
+            for (char& c : before) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) && !stands_for && rng_.chance(50)) {
+                // Pieces of the literal's text, each at least one character.
+                std::string text = t.text.substr(1, end - 1);
+                const std::string after = t.text.substr(end + 1);
+                std::string line = cur + "\"";
+                while (text.size() >= 2 && (line.size() == cur.size() + 1 || rng_.chance(40))) {
+                    const size_t m = static_cast<size_t>(rng_.between(1, static_cast<int>(text.size()) - 1));
+                    if (before == "DISPLAY" && rng_.chance(25)) {
+                        // Two literals joined by "&": the second opens afresh.
+                        // Drawn in DISPLAY only: the REPORT SECTION's clauses
+                        // take one literal (a concatenation there is refused
+                        // with 3), and cobc takes none in a CALL.
+                        out.push_back(line + text.substr(0, m) + (rng_.chance(50) ? "\" &" : "\"&"));
+                        line = indent() + "\"";
+                    } else {
+                        out.push_back(line + text.substr(0, m) + "\"-");
+                        line = indent() + "\"";
+                    }
+                    continued_.insert(out.size() - 1);
+                    text.erase(0, m);
+                    applied_.insert(Layout::ContinuedLiterals);
+                    if (l.placeholder && words_changed()) applied_.insert(Layout::ReplaceWithContinuation);
+                }
+                cur = line + text + "\"" + after;
+                empty = false;
+                continue;
+            }
+            cur += t.text;
+            empty = false;
+        }
+        out.push_back(cur);
+    }
+
     void write_text(const SourceLine& l, std::vector<std::string>& out) {
         if (l.tokens.empty()) {
             out.push_back("");
             return;
         }
+        if (free_) return write_free(l, out);
         const bool spread = chosen_.count(Layout::SpreadClauses) && !header(l);
         const int go_on = std::max(12, l.column + 4);  // where the next line of the entry begins
         std::string cur(static_cast<size_t>(l.column - 1), ' ');
@@ -408,7 +491,7 @@ private:
 
     // Lines of comment between the written lines, then the sequence and
     // identification areas.
-    std::string finish(const std::vector<Written>& lines) {
+    std::string finish(const std::vector<Written>& lines, bool main = false) {
         std::vector<std::string> out;
         for (size_t i = 0; i <= lines.size(); ++i) {
             const bool inside = i > 0 && lines[i - 1].continued;
@@ -420,7 +503,10 @@ private:
                 if (chosen_.count(l) &&
                     (l != Layout::DebugLines || after_sentence || chosen_.count(Layout::DebugLinesAnywhere)))
                     kinds.push_back(l);
-            const bool may = !kinds.empty() && (!inside || chosen_.count(Layout::LineInsideContinuation));
+            // Nothing goes before the free-format directive, which is read
+            // in fixed format.
+            const bool may = !kinds.empty() && (!inside || chosen_.count(Layout::LineInsideContinuation)) &&
+                             !(free_ && main && i == 0);
             if (may && rng_.chance(inside ? 60 : 8)) {
                 for (int n = rng_.between(1, 2); n > 0; --n) {
                     const Layout kind = kinds[static_cast<size_t>(rng_.below(static_cast<int>(kinds.size())))];
@@ -428,7 +514,10 @@ private:
                     if (inside) applied_.insert(Layout::LineInsideContinuation);
                     if (kind == Layout::DebugLines && !after_sentence) applied_.insert(Layout::DebugLinesAnywhere);
                     switch (kind) {
-                    case Layout::CommentLines: out.push_back("      *" + comment_text()); break;
+                    case Layout::CommentLines:
+                        out.push_back(free_ ? std::string(static_cast<size_t>(rng_.below(20)), ' ') + "*>" + comment_text()
+                                            : "      *" + comment_text());
+                        break;
                     case Layout::EjectLines: out.push_back("      /" + comment_text()); break;
                     case Layout::DebugLines:
                         // Without DEBUGGING MODE a comment, whatever it holds.
@@ -483,6 +572,7 @@ const char* layout_name(Layout layout) {
     case Layout::CopyReplacing: return "COPY ... REPLACING";
     case Layout::LineInsideContinuation: return "a line of comment inside a continued literal";
     case Layout::DebugLinesAnywhere: return "debugging lines outside the PROCEDURE DIVISION's sentences";
+    case Layout::FreeFormat: return "free format";
     case Layout::ReplaceWithContinuation: return "a replacement on a line of a continued literal";
     case Layout::kCount: break;
     }
