@@ -496,6 +496,9 @@ const char* const kCases[] = {
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
+    // SUM terms over products and quotients of data items: the counter
+    // holds the digits the operators give.
+    "sum_product_terms",
 };
 
 // Cases made from another case's source with one clause changed: the same
