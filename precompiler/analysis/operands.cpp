@@ -413,7 +413,10 @@ int ReportAnalysis::write_counter(std::string_view suffix) {
         taken = 2;
         const std::string name(ch_->text());
         table(tcb_->reports, ybtab::kWriteBack);
-        if (!find_report(name)) append_named_report(name);
+        // This program's report, else a GLOBAL report of a containing
+        // program (its counters are GLOBAL items there), else a report
+        // named only here (refused with 128).
+        if (!find_report(name) && !find_global_report(name)) append_named_report(name);
     } else if (tcb_->reports.header.count.get() - tcb_->earlier_report_count.get() > 1 && flagging() == '3') {
         diagnostic_with(193, "UNQUAL. PAGE/LINE-COUNTER");
     }

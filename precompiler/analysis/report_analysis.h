@@ -75,6 +75,7 @@ private:
     void fd_entry();
     int fd_clause_lookup();
     bool find_report(std::string_view name);
+    bool find_global_report(std::string_view name);
     void append_report();
     bool keyed_report(int16_t operation, std::string_view name);
     void shared_report();

@@ -87,6 +87,30 @@ bool ReportAnalysis::find_report(std::string_view name) {
     return false;
 }
 
+// A GLOBAL report of a containing program named `name` (the innermost
+// first, as the GLOBAL names still in force stand in the file assignment
+// table): found, it is the current report and read.
+bool ReportAnalysis::find_global_report(std::string_view name) {
+    constexpr int16_t kGlobalReportKind = 2;
+    TableHeader& a = tcb_->assignments.header;
+    const int16_t kept = a.current.get();
+    int16_t found = 0;
+    for (int16_t n = a.count.get(); n >= 1 && found == 0; --n) {
+        a.current.set(n);
+        table(tcb_->assignments, ybtab::kRead);
+        const AssignmentRecord& r = tcb_->assignments.record;
+        if (r.global_kind.get() != kGlobalReportKind || r.name.trimmed() != name) continue;
+        const int16_t target = r.target.get();
+        if (target >= 1 && target <= tcb_->earlier_report_count.get()) found = target;
+    }
+    a.current.set(kept);
+    if (kept >= 1 && kept <= a.count.get()) table(tcb_->assignments, ybtab::kRead);
+    if (found == 0) return false;
+    tcb_->reports.header.current.set(found);
+    table(tcb_->reports, ybtab::kRead);
+    return true;
+}
+
 // The report record appended, filed under its name.
 void ReportAnalysis::append_report() {
     keyed_report(ybstb::kAppendKeyed, report().report_name.trimmed());

@@ -499,6 +499,9 @@ const char* const kCases[] = {
     // SUM terms over products and quotients of data items: the counter
     // holds the digits the operators give.
     "sum_product_terms",
+    // PAGE-COUNTER IN a container's GLOBAL report, in a contained
+    // program's report.
+    "global_page_counter",
 };
 
 // Cases made from another case's source with one clause changed: the same
