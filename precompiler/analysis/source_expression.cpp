@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/report_analysis.h"
@@ -190,41 +192,110 @@ int ReportAnalysis::operand_decimals(const std::string& word, bool literal) cons
 }
 
 // The integer and decimal digits an operand expression of `tokens` tokens at
-// read position `start` may hold when it only adds and subtracts data-names
-// and numeric literals (parentheses allowed): the widest term's, one more
-// integer digit for every tenfold of the terms. {0, 0} (not known) for any
-// other expression: a product, a quotient, a qualified name, a FUNCTION.
-// The token in hand and the read position stay as they were.
+// read position `start` may hold. Data-names and numeric literals with
+// additions and subtractions (parentheses allowed): the widest term's, one
+// more integer digit for every tenfold of the terms. With products and
+// quotients the expression is read by its operators: a product holds the
+// integer digits and the decimal digits of its factors added, a quotient
+// the dividend's integer digits and one more for each decimal digit of the
+// divisor (dividing by 0.01 multiplies by 100), and the dividend's decimals.
+// {0, 0} (not known) for any other expression: a power, a qualified name, a
+// FUNCTION. The token in hand and the read position stay as they were.
 std::pair<int, int> ReportAnalysis::sum_of_terms_digits(uint32_t start, int tokens) {
     const uint32_t at = ch_->position();
     const Channel::Token token = ch_->keep();
-    int digits = 0, decimals = 0, terms = 1;
-    bool known = tokens > 0;
+    std::vector<std::string> words;
+    bool known = tokens > 0, products = false;
     ch_->set_position(start);
     for (int i = 0; i < tokens && known; ++i) {
         ch_->take(1);
-        const std::string word(ch_->text());
-        if (ch_->literal() || word.empty()) {
-            known = false;
-        } else if (word == "+" || word == "-") {
-            ++terms;
-        } else if (word == "(" || word == ")") {
-        } else if (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.') {
-            const size_t point = word.find_first_of(".,");
-            digits = std::max(digits, static_cast<int>(point == std::string::npos ? word.size() : point));
-            if (point != std::string::npos) decimals = std::max(decimals, static_cast<int>(word.size() - point - 1));
-        } else if (condition_names().digits_of(word) > 0) {
-            digits = std::max(digits, condition_names().digits_of(word));
-            decimals = std::max(decimals, condition_names().decimals_of(word));
-        } else {
-            known = false;
-        }
+        std::string word(ch_->text());
+        if (ch_->literal() || word.empty()) known = false;
+        if (word == "*" || word == "/") products = true;
+        words.push_back(std::move(word));
     }
     ch_->set_position(at);
     ch_->restore(token);
-    if (!known || digits == 0) return {0, 0};
-    for (int tenfold = 1; tenfold < terms; tenfold *= 10) ++digits;
-    return {digits, decimals};
+    if (!known) return {0, 0};
+    // A number's or a data-name's digits; {-1, 0} when not known.
+    auto operand = [&](const std::string& word) -> std::pair<int, int> {
+        if (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.') {
+            const size_t point = word.find_first_of(".,");
+            return {static_cast<int>(point == std::string::npos ? word.size() : point),
+                    point == std::string::npos ? 0 : static_cast<int>(word.size() - point - 1)};
+        }
+        // A data-name with integer digits, or with decimal digits only (V99).
+        if (condition_names().digits_of(word) > 0 || condition_names().decimals_of(word) > 0)
+            return {condition_names().digits_of(word), condition_names().decimals_of(word)};
+        return {-1, 0};
+    };
+    if (!products) {
+        int digits = 0, decimals = 0, terms = 1;
+        for (const std::string& word : words) {
+            if (word == "+" || word == "-") {
+                ++terms;
+            } else if (word != "(" && word != ")") {
+                const auto [d, f] = operand(word);
+                if (d < 0) return {0, 0};
+                digits = std::max(digits, d);
+                decimals = std::max(decimals, f);
+            }
+        }
+        if (digits == 0) return {0, 0};
+        for (int tenfold = 1; tenfold < terms; tenfold *= 10) ++digits;
+        return {digits, decimals};
+    }
+    // Products and quotients: the expression read by its operators.
+    size_t next = 0;
+    bool failed = false;
+    using Size = std::pair<int, int>;
+    std::function<Size()> sum;
+    auto primary = [&]() -> Size {
+        while (next < words.size() && (words[next] == "+" || words[next] == "-")) ++next;  // a sign
+        if (next >= words.size()) return failed = true, Size{0, 0};
+        const std::string& word = words[next++];
+        if (word == "(") {
+            const Size inner = sum();
+            if (next >= words.size() || words[next] != ")") failed = true;
+            ++next;
+            return inner;
+        }
+        const auto [d, f] = operand(word);
+        if (d < 0) failed = true;
+        // A subscript: passed over.
+        if (next < words.size() && words[next] == "(") {
+            for (int depth = 0; next < words.size(); ++next) {
+                if (words[next] == "(") ++depth;
+                if (words[next] == ")" && --depth == 0) break;
+            }
+            ++next;
+        }
+        return {d, f};
+    };
+    auto product = [&]() -> Size {
+        Size s = primary();
+        while (!failed && next < words.size() && (words[next] == "*" || words[next] == "/")) {
+            const bool quotient = words[next++] == "/";
+            const Size f = primary();
+            s = quotient ? Size{s.first + f.second, s.second} : Size{s.first + f.first, s.second + f.second};
+        }
+        return s;
+    };
+    sum = [&]() -> Size {
+        Size s = product();
+        int terms = 1;
+        while (!failed && next < words.size() && (words[next] == "+" || words[next] == "-")) {
+            ++next;
+            const Size t = product();
+            s = {std::max(s.first, t.first), std::max(s.second, t.second)};
+            ++terms;
+        }
+        for (int tenfold = 1; tenfold < terms; tenfold *= 10) ++s.first;
+        return s;
+    };
+    const Size whole = sum();
+    if (failed || next != words.size() || whole.first <= 0) return {0, 0};
+    return whole;
 }
 
 // UPON group [IN/OF report] ...: an UPON-table entry per group, the link to

@@ -110,6 +110,40 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         std::string body;
     };
     std::vector<HeldLine> held;
+    // The quote of a free-format literal whose line ended with that quote
+    // and a "-", both held back: 0 when there is none.
+    char free_tail = 0;
+    // How much of a free-format line's text to write: all of it, or all but
+    // a closing quote and "-" that end it (the literal goes on in the next
+    // program line), which are held back in free_tail. `text` is read from
+    // the literal state the line starts in; that state is left as at the
+    // line's end, the held quote not counted.
+    auto free_continued = [&](std::string_view text) -> size_t {
+        if (text.size() < 2 || text.back() != '-') return text.size();
+        bool inside = open_literal;
+        char quote = literal_quote;
+        size_t last_close = std::string::npos;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (inside) {
+                if (c != quote) continue;
+                if (i + 1 < text.size() && text[i + 1] == quote) {
+                    ++i;
+                    continue;
+                }
+                inside = false;
+                last_close = i;
+            } else if (c == '"' || c == '\'') {
+                inside = true;
+                quote = c;
+            }
+        }
+        if (inside || last_close != text.size() - 2) return text.size();
+        free_tail = quote;
+        open_literal = true;
+        literal_quote = quote;
+        return text.size() - 2;
+    };
     size_t held_count = 0;
     auto hold = [&](char kind, int column, uint32_t line, std::string_view body) {
         if (held_count == held.size()) held.emplace_back();
@@ -183,7 +217,28 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             hold(kLineSourceDebug, column, line, program);
             continue;
         }
-        if (indicator == '-' && have_program_line) {
+        // A free-format literal closed by its quote and a "-" that ends the
+        // line goes on in the next program line after its opening quote: the
+        // two join into one literal, which the writer continues in fixed
+        // format wherever the margin falls. (Written as they stand, a quote
+        // and its "-" could be parted at the margin, and a "-" alone on a
+        // continuation line is no continuation.)
+        size_t free_start = std::string::npos;
+        if (free_tail && !fixed) {
+            free_start = program.find_first_not_of(' ');
+            if (free_start != std::string::npos && program[free_start] != free_tail) free_start = std::string::npos;
+        }
+        if (free_tail && free_start == std::string::npos) {
+            out.chars(std::string{free_tail, '-'});
+            open_literal = false;
+        }
+        free_tail = 0;
+        if (free_start != std::string::npos) {
+            std::string_view rest = program.substr(free_start + 1);
+            const size_t kept = free_continued(rest);
+            out.chars(rest.substr(0, kept));
+            last_column += static_cast<int>(kept);
+        } else if (indicator == '-' && have_program_line) {
             // A continuation line goes on where the line before stopped.
             size_t start = program.find_first_not_of(' ');
             if (start == std::string::npos) continue;
@@ -197,13 +252,17 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         } else {
             write_held();
             out.line_start(debug ? kLineSourceDebug : kLineSource, column, line);
-            out.chars(program);
-            last_column = column + static_cast<int>(program.size());
+            const size_t kept = fixed ? program.size() : free_continued(program);
+            out.chars(program.substr(0, kept));
+            last_column = column + static_cast<int>(kept);
             have_program_line = true;
         }
+        if (free_tail) continue;  // the literal state is the one free_continued() left
         // Does the program text end inside a literal? Only the quotes
         // matter: the scan leaps from one to the next.
-        const char* p = program.data() + (indicator == '-' ? program.find_first_not_of(' ') + 1 : 0);
+        const char* p = program.data() + (indicator == '-' ? program.find_first_not_of(' ') + 1
+                                          : free_start != std::string::npos ? free_start + 1
+                                                                            : 0);
         const char* end = program.data() + program.size();
         while (p < end) {
             if (open_literal) {
@@ -223,6 +282,7 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             }
         }
     }
+    if (free_tail) out.chars(std::string{free_tail, '-'});
     write_held();
 }
 

@@ -240,9 +240,18 @@ private:
             size_t cut = std::string::npos;
             char q = 0;  // a continued literal opens again with its quote in column 12
             char quote_at_margin = 0;
+            size_t closed_at = 0;  // the index of the last quote that closed a literal
             for (size_t i = 7; i < line.size(); ++i) {
                 if (i == kRightMargin) {
                     quote_at_margin = q;
+                    // A literal closed in column 72 with text glued to it
+                    // (a period, "&", ")"): the line ends after the literal
+                    // and the rest starts a line of its own. Cut at the
+                    // margin, the rest went on as the continuation of a word,
+                    // which cobc refuses after a closed literal.
+                    if (!q && closed_at == kRightMargin - 1 && line[i] != line[closed_at] &&
+                        (cut == std::string::npos || cut <= kContinuationColumn - 1))
+                        cut = i;
                     // With no blank to break at before it, a blank just past
                     // the margin ends the line there (the text before it
                     // fills the line to column 72): the next word is no
@@ -253,7 +262,10 @@ private:
                 }
                 char c = line[i];
                 if (q) {
-                    if (c == q) q = 0;
+                    if (c == q) {
+                        q = 0;
+                        closed_at = i;
+                    }
                 } else if (c == '"' || c == '\'') {
                     q = c;
                 } else if (c == ' ' && i > 7) {

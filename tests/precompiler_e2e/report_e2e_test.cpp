@@ -509,6 +509,12 @@ const char* const kCases[] = {
     // header, an FD or an RD begins where it likes. Also a contained
     // program indented under its container.
     "control_sums_free_indented", "nested_global_free_indented",
+    // SUM terms over products and quotients of data items: the counter
+    // holds the digits the operators give.
+    "sum_product_terms",
+    // PAGE-COUNTER IN a container's GLOBAL report, in a contained
+    // program's report.
+    "global_page_counter",
 };
 
 // Cases made from another case's source with one clause changed: the same

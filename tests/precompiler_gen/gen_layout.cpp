@@ -137,9 +137,11 @@ public:
             if (rng_.chance(40)) chosen_.insert(l);
         }
         if (chosen_.empty()) chosen_.insert(static_cast<Layout>(rng_.below(static_cast<int>(Layout::CopyReplacing) + 1)));
-        // Free format has no continuation, debugging, sequence or
-        // identification areas: those changes give way to it.
-        if (chosen_.count(Layout::FreeFormat))
+        // The two free formats exclude each other. Indented free format
+        // has no continuation, debugging, sequence or identification areas:
+        // those changes give way to it.
+        if (chosen_.count(Layout::FreeFormat)) chosen_.erase(Layout::FreeFormatIndented);
+        if (chosen_.count(Layout::FreeFormatIndented))
             for (Layout l : {Layout::ContinuedLiterals, Layout::DebugLines, Layout::LineInsideContinuation,
                              Layout::DebugLinesAnywhere, Layout::ReplaceWithContinuation, Layout::SequenceArea,
                              Layout::IdentificationArea})
@@ -151,6 +153,17 @@ public:
             if (!any_line) chosen_.insert(Layout::CommentLines);
         }
         if (chosen_.count(Layout::DebugLinesAnywhere)) chosen_.insert(Layout::DebugLines);
+        if (chosen_.count(Layout::FreeFormat)) {
+            // What only the fixed format has.
+            for (Layout l : {Layout::SequenceArea, Layout::IdentificationArea, Layout::DebugLines,
+                             Layout::DebugLinesAnywhere, Layout::EjectLines})
+                chosen_.erase(l);
+            if (chosen_.count(Layout::LineInsideContinuation) && !chosen_.count(Layout::BlankLines))
+                chosen_.insert(Layout::CommentLines);
+            free_ = true;
+            free_limit_ = rng_.chance(30) ? 72 : rng_.between(73, 250);
+            applied_.insert(Layout::FreeFormat);
+        }
         if (chosen_.count(Layout::ReplaceWithContinuation)) {
             chosen_.insert(Layout::ContinuedLiterals);
             chosen_.insert(rng_.chance(50) ? Layout::Replace : Layout::CopyReplacing);
@@ -164,19 +177,24 @@ public:
 
         LayoutCase out;
         std::vector<Written> text;
-        for (const std::string& r : replace) text.push_back({std::string(7, ' ') + r, 0, false, false});
+        // The directive stands where a fixed-format line holds it.
+        if (free_) text.push_back({"       >>SOURCE FORMAT " + std::string(rng_.chance(50) ? "IS " : "") + "FREE", 0,
+                                   false, false});
+        const size_t margin = free_ ? 0 : 7;
+        for (const std::string& r : replace) text.push_back({std::string(margin, ' ') + r, 0, false, false});
         for (size_t i = 0; i <= lines_.size(); ++i) {
             if (static_cast<int>(i) == copy_at_)
-                for (const std::string& c : copy_statement) text.push_back({std::string(11, ' ') + c, 0, false, false});
+                for (const std::string& c : copy_statement)
+                    text.push_back({std::string(margin + 4, ' ') + c, 0, false, false});
             if (i < lines_.size()) write_line(lines_[i], text);
         }
-        out.source = finish(text);
+        out.source = finish(text, true);
         if (!member.empty()) {
             std::vector<Written> m;
             for (const SourceLine& l : member) write_line(l, m);
             out.members.push_back({"GENCPY.cpy", finish(m)});
         }
-        if (chosen_.count(Layout::FreeFormat)) free_format(out);
+        if (chosen_.count(Layout::FreeFormatIndented)) free_format(out);
         for (int k = 0; k < static_cast<int>(Layout::kCount); ++k)
             if (applied_.count(static_cast<Layout>(k))) out.applied.push_back(static_cast<Layout>(k));
         return out;
@@ -187,6 +205,8 @@ private:
     bool pending_;
     std::set<Layout> chosen_, applied_;
     std::vector<SourceLine> lines_;
+    bool free_ = false;    // written in free format
+    int free_limit_ = 72;  // a free-format line is broken before it grows past this column
     int copy_at_ = -1;
     int placeholders_ = 0;
     // REPLACE placeholders whose text ends with PROGRAM or PROGRAM-ID: the
@@ -353,11 +373,76 @@ private:
     // Pieces of the line after which a continuation line follows.
     std::set<size_t> continued_;
 
+    // A line in free format: its text from column (fixed column - 7), a
+    // literal split anywhere, the first piece closed by its quote and "-"
+    // (or followed by "&" and a literal of its own), the rest on the next
+    // line after its quote, indented past area A.
+    void write_free(const SourceLine& l, std::vector<std::string>& out) {
+        const bool spread = chosen_.count(Layout::SpreadClauses) && !header(l);
+        const int go_on = std::max(5, l.column - 3);
+        std::string cur(static_cast<size_t>(l.column - 8), ' ');
+        bool empty = true;
+        auto indent = [&] { return std::string(static_cast<size_t>(rng_.chance(50) ? rng_.between(4, 8) : rng_.between(9, 60)), ' '); };
+        for (size_t k = 0; k < l.tokens.size(); ++k) {
+            const Token& t = l.tokens[k];
+            if (!empty && spread && rng_.chance(30)) {
+                out.push_back(cur);
+                cur.assign(static_cast<size_t>(go_on - 1), ' ');
+                empty = true;
+                applied_.insert(Layout::SpreadClauses);
+            }
+            if (!empty && static_cast<int>(cur.size() + 1 + t.text.size()) > free_limit_) {
+                out.push_back(cur);
+                cur.assign(static_cast<size_t>(go_on - 1), ' ');
+                empty = true;
+            }
+            if (!empty) cur += ' ';
+            size_t end = 0;
+            // A literal that a REPLACE stands for is not split: a literal
+            // continued in free format is not matched by pseudo-text (as cobc
+            // reads it).
+            const bool stands_for = t.text.rfind("\"GEN-RQ", 0) == 0;
+            std::string before = k > 0 ? l.tokens[k - 1].text : "";
+            for (char& c : before) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) && !stands_for && rng_.chance(50)) {
+                // Pieces of the literal's text, each at least one character.
+                std::string text = t.text.substr(1, end - 1);
+                const std::string after = t.text.substr(end + 1);
+                std::string line = cur + "\"";
+                while (text.size() >= 2 && (line.size() == cur.size() + 1 || rng_.chance(40))) {
+                    const size_t m = static_cast<size_t>(rng_.between(1, static_cast<int>(text.size()) - 1));
+                    if (before == "DISPLAY" && rng_.chance(25)) {
+                        // Two literals joined by "&": the second opens afresh.
+                        // Drawn in DISPLAY only: the REPORT SECTION's clauses
+                        // take one literal (a concatenation there is refused
+                        // with 3), and cobc takes none in a CALL.
+                        out.push_back(line + text.substr(0, m) + (rng_.chance(50) ? "\" &" : "\"&"));
+                        line = indent() + "\"";
+                    } else {
+                        out.push_back(line + text.substr(0, m) + "\"-");
+                        line = indent() + "\"";
+                    }
+                    continued_.insert(out.size() - 1);
+                    text.erase(0, m);
+                    applied_.insert(Layout::ContinuedLiterals);
+                    if (l.placeholder && words_changed()) applied_.insert(Layout::ReplaceWithContinuation);
+                }
+                cur = line + text + "\"" + after;
+                empty = false;
+                continue;
+            }
+            cur += t.text;
+            empty = false;
+        }
+        out.push_back(cur);
+    }
+
     void write_text(const SourceLine& l, std::vector<std::string>& out) {
         if (l.tokens.empty()) {
             out.push_back("");
             return;
         }
+        if (free_) return write_free(l, out);
         const bool spread = chosen_.count(Layout::SpreadClauses) && !header(l);
         const int go_on = std::max(12, l.column + 4);  // where the next line of the entry begins
         std::string cur(static_cast<size_t>(l.column - 1), ' ');
@@ -371,11 +456,10 @@ private:
                 applied_.insert(Layout::SpreadClauses);
             }
             size_t end = 0;
-            // A literal on a line where a placeholder stands is not split
-            // when words are replaced, unless the changes that meet a fault
-            // are drawn (see layout_pending_fault).
-            const bool may_split = chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) &&
-                                   (!l.placeholder || !words_changed() || pending_) && rng_.chance(50);
+            // A literal may be split on a line where a placeholder stands:
+            // the replacement then changes the words of a line holding a
+            // continued literal.
+            const bool may_split = chosen_.count(Layout::ContinuedLiterals) && splittable(t, &end) && rng_.chance(50);
             // The first piece, the quote and k characters, ends at column
             // 72; the rest goes on after a quote on the next line, which
             // holds it, its quote and a period within column 72.
@@ -394,8 +478,17 @@ private:
                 cur += t.text.substr(0, static_cast<size_t>(k) + 1);
                 out.push_back(cur);
                 continued_.insert(out.size() - 1);
-                cur = "      -" + std::string(static_cast<size_t>(indent), ' ') + "\"" +
-                      t.text.substr(static_cast<size_t>(k) + 1);
+                std::string rest = t.text.substr(static_cast<size_t>(k) + 1);
+                // The rest split again (a continuation of a continuation):
+                // its first m characters fill the "-" line to column 72.
+                for (size_t close; (close = rest.find('"')) != std::string::npos && close >= 2 && rng_.chance(30);) {
+                    const int m = rng_.between(1, std::min(static_cast<int>(close) - 1, 60));
+                    out.push_back("      -" + std::string(static_cast<size_t>(64 - m), ' ') + "\"" +
+                                  rest.substr(0, static_cast<size_t>(m)));
+                    continued_.insert(out.size() - 1);
+                    rest.erase(0, static_cast<size_t>(m));
+                }
+                cur = "      -" + std::string(static_cast<size_t>(indent), ' ') + "\"" + rest;
                 empty = false;
                 applied_.insert(Layout::ContinuedLiterals);
                 if (l.placeholder && words_changed()) applied_.insert(Layout::ReplaceWithContinuation);
@@ -449,12 +542,12 @@ private:
         };
         out.source = std::string(7, ' ') + ">>SOURCE FORMAT IS FREE\n" + convert(out.source);
         for (auto& m : out.members) m.second = convert(m.second);
-        applied_.insert(Layout::FreeFormat);
+        applied_.insert(Layout::FreeFormatIndented);
     }
 
     // Lines of comment between the written lines, then the sequence and
     // identification areas.
-    std::string finish(const std::vector<Written>& lines) {
+    std::string finish(const std::vector<Written>& lines, bool main = false) {
         std::vector<std::string> out;
         for (size_t i = 0; i <= lines.size(); ++i) {
             const bool inside = i > 0 && lines[i - 1].continued;
@@ -466,7 +559,10 @@ private:
                 if (chosen_.count(l) &&
                     (l != Layout::DebugLines || after_sentence || chosen_.count(Layout::DebugLinesAnywhere)))
                     kinds.push_back(l);
-            const bool may = !kinds.empty() && (!inside || chosen_.count(Layout::LineInsideContinuation));
+            // Nothing goes before the free-format directive, which is read
+            // in fixed format.
+            const bool may = !kinds.empty() && (!inside || chosen_.count(Layout::LineInsideContinuation)) &&
+                             !(free_ && main && i == 0);
             if (may && rng_.chance(inside ? 60 : 8)) {
                 for (int n = rng_.between(1, 2); n > 0; --n) {
                     const Layout kind = kinds[static_cast<size_t>(rng_.below(static_cast<int>(kinds.size())))];
@@ -474,7 +570,10 @@ private:
                     if (inside) applied_.insert(Layout::LineInsideContinuation);
                     if (kind == Layout::DebugLines && !after_sentence) applied_.insert(Layout::DebugLinesAnywhere);
                     switch (kind) {
-                    case Layout::CommentLines: out.push_back("      *" + comment_text()); break;
+                    case Layout::CommentLines:
+                        out.push_back(free_ ? std::string(static_cast<size_t>(rng_.below(20)), ' ') + "*>" + comment_text()
+                                            : "      *" + comment_text());
+                        break;
                     case Layout::EjectLines: out.push_back("      /" + comment_text()); break;
                     case Layout::DebugLines:
                         // Without DEBUGGING MODE a comment, whatever it holds.
@@ -529,18 +628,17 @@ const char* layout_name(Layout layout) {
     case Layout::CopyReplacing: return "COPY ... REPLACING";
     case Layout::LineInsideContinuation: return "a line of comment inside a continued literal";
     case Layout::DebugLinesAnywhere: return "debugging lines outside the PROCEDURE DIVISION's sentences";
+    case Layout::FreeFormat: return "free format";
     case Layout::ReplaceWithContinuation: return "a replacement on a line of a continued literal";
-    case Layout::FreeFormat: return "free format, lines indented at will";
+    case Layout::FreeFormatIndented: return "free format, lines indented at will";
     case Layout::kCount: break;
     }
     return "?";
 }
 
-// A layout change that meets a known fault gives the fault's number here,
-// and is drawn only with the pending forms: a REPLACE that changes the words
-// of a line holding a continued literal can still lose the continuation past
-// comment lines (seed 316 of the pending run).
-int layout_pending_fault(Layout layout) { return layout == Layout::ReplaceWithContinuation ? 14 : 0; }
+// No layout change meets a known fault now; one that does gives the fault's
+// number here, and is drawn only with the pending forms.
+int layout_pending_fault(Layout) { return 0; }
 
 LayoutCase change_layout(const std::string& source, uint64_t seed, bool pending) {
     return Changer(seed, pending).change(source);

@@ -30,7 +30,12 @@ enum class Layout {
     LineInsideContinuation,  // a comment, blank or debugging line between a literal and its continuation
     ReplaceWithContinuation, // a REPLACE or COPY REPLACING placeholder on a line of a continued literal
     DebugLinesAnywhere,      // debugging lines elsewhere than after a sentence of the PROCEDURE DIVISION
-    FreeFormat,              // the program (and its copy member) in free format, each line indented anew
+    // The program (and its copy member) in free format after >>SOURCE FORMAT
+    // FREE: text from column 1 (area A in columns 1 to 4), lines of any
+    // length, literals continued by a quote and "-" or joined by "&" at
+    // every length, "*>" comment lines and blank lines between any two lines.
+    FreeFormat,
+    FreeFormatIndented,      // the program (and its copy member) in free format, each line indented anew
     kCount
 };
 

@@ -1232,8 +1232,10 @@ Pos InputPass::lay_out(Pos start, Pos end, const std::vector<ReplLine>& repl, co
                 for (int i = 0; i <= avail && i < int(rest.size()); ++i) {
                     char ch = rest[size_t(i)];
                     if (q) {
+                        // A closing quote past the margin leaves the literal
+                        // open there: it goes on in a continuation line.
+                        if (i == avail) break;
                         if (ch == q) q = 0;
-                        else if (i == avail) break;
                     } else if (ch == '"' || ch == '\'') {
                         if (i < avail) q = ch;
                     } else if (ch == ' ' && i > int(synth)) {
