@@ -540,6 +540,25 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         run_time_line_positions(line);
         lines.write_back();
     }
+    // Codes or shift bytes that one occurrence of a repetition across the
+    // line prints and another may not (a STYLE under a condition, a styled
+    // or double-byte field under PRESENT WHEN in an OCCURS) take a varying
+    // count of record bytes per occurrence: the occurrences cannot lie in a
+    // table of fixed slots, so the line is placed at run time from here on.
+    if (inside_line && ctx.run_time_positions == '0' && !edi_report() && e.implicit_entry_kind != '0' &&
+        e.column_kind != '0' && e.column.get() != 0) {
+        int16_t repetition_level = 0;
+        for (int16_t d = 0; d < gw.repetition_depth && d < kRepetitionLevels; ++d)
+            if (gw.repetitions[size_t(d)].level > gw.open_line_level)
+                repetition_level = std::max(repetition_level, gw.repetitions[size_t(d)].level);
+        if (repetition_level != 0 && (e.conditional_entry != '0' || ctx.conditional_level > repetition_level)) {
+            LineRecord& line = lines.read(gw.line_number);
+            run_time_line_positions(line);
+            if (line.counted_fields == '0') line.counted_fields = '1';
+            if (line.region_kind == '0') line.region_kind = '2';
+            lines.write_back();
+        }
+    }
     if (inside_line && ctx.run_time_positions == '0') {
         if ((e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {
             if (ctx.end == ctx.fixed_end && fits_before_wrap(e, ctx.end + e.column.get(), e.longest_literal.get()))

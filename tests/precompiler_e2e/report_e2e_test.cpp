@@ -496,6 +496,11 @@ const char* const kCases[] = {
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
+    // Codes and shift bytes that some occurrences of a repeated field print
+    // and others leave out (a STYLE under a condition on the counter, a
+    // styled or double-byte field under PRESENT WHEN): each occurrence at
+    // its STEP, its codes with it.
+    "occurrence_codes",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -47,6 +47,8 @@ enum FormId {
     kErrorGroups,
     // Drawn by the random programs.
     kEdiPresentOccurrence,
+    // Drawn by the form programs.
+    kStyledOccurrence,
     kFormCount
 };
 
@@ -160,6 +162,7 @@ const std::vector<ClauseForm> kTable = {
     {"SUM list over a LINE list and a COLUMN list (CF FINAL)"},
     {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
     {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
+    {"STYLE ... WHEN or PRESENT WHEN ... STYLE on an OCCURS STEP VARYING field, per occurrence"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -233,6 +236,7 @@ const std::vector<Placed> kPlaced = {
     {kTestTwo, Place::Program, tPrinter | tPrinterKind | tStyledField | tSecondFile},
     {kSumLineList, Place::Report, tFinalFooting},
     {kErrorGroups, Place::Report, tErrorGroups},
+    {kStyledOccurrence, Place::Line, tPrinter | tStyledField},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -984,6 +988,38 @@ private:
             e.head += " ERROR ON INPUT";
             e.clauses = {"PIC 99", "SOURCE W-I"};
             if (occurs) e.clauses.push_back("OCCURS 2 STEP 3");
+            return true;
+        }
+        case kStyledOccurrence: {
+            // A field repeated with STEP over W-T (R-S), its style or its
+            // presence chosen per occurrence: R-S NOT = W-F + 2 leaves out
+            // the second occurrence in rows whose W-F is 0, the third in
+            // the others. The STYLE either carries the condition (the field
+            // always prints, styled where it holds) or stands apart from a
+            // PRESENT WHEN of the field's own (styled where printed); its
+            // codes take no columns, so each occurrence keeps its STEP.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            const int step = rng_.between(3, 4), c = at();
+            Entry& e = field(2 * step + 2);
+            const bool style_condition = rng_.chance(50);
+            const std::string condition = "R-S NOT = W-F + 2";
+            e.clauses = {"PIC 99", "OCCURS 3 STEP " + std::to_string(step), "VARYING R-S", "SOURCE W-T (R-S)"};
+            if (style_condition) {
+                e.clauses.push_back("STYLE G-BOTH " + std::string(rng_.chance(50) ? "WHEN " : "PRESENT WHEN ") +
+                                    condition);
+            } else {
+                // STYLE written with the picture, so that no drawn order
+                // puts the field's condition right after it.
+                e.clauses[0] = "STYLE G-BOTH PIC 99";
+                e.clauses.push_back("PRESENT WHEN " + condition);
+            }
+            for (size_t r = 0; r < rows_.size(); ++r)
+                for (int k = 1; k <= 3; ++k) {
+                    const bool holds = k != rows_[r].f + 2;
+                    if (holds || style_condition)
+                        put(r, c + (k - 1) * step, two(11 * k), holds ? "G-BOTH" : nullptr);
+                }
             return true;
         }
         case kLinesColumns:
