@@ -48,7 +48,7 @@ enum FormId {
     // Drawn by the random programs.
     kEdiPresentOccurrence,
     // Drawn by the form programs.
-    kStyledOccurrence,
+    kStyledOccurrence, kStyledColumns,
     kFormCount
 };
 
@@ -163,6 +163,7 @@ const std::vector<ClauseForm> kTable = {
     {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
     {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
     {"STYLE ... WHEN or PRESENT WHEN ... STYLE on an OCCURS STEP VARYING field, per occurrence"},
+    {"STYLE [WHEN] on a COLUMN list entry (VALUE or SOURCE list)"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -237,6 +238,7 @@ const std::vector<Placed> kPlaced = {
     {kSumLineList, Place::Report, tFinalFooting},
     {kErrorGroups, Place::Report, tErrorGroups},
     {kStyledOccurrence, Place::Line, tPrinter | tStyledField},
+    {kStyledColumns, Place::Line, tPrinter | tStyledField},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -1020,6 +1022,36 @@ private:
                     if (holds || style_condition)
                         put(r, c + (k - 1) * step, two(11 * k), holds ? "G-BOTH" : nullptr);
                 }
+            return true;
+        }
+        case kStyledColumns: {
+            // A COLUMN list of two or three places, absolute or relative,
+            // over a VALUE list or W-T (1), W-T (2), ...; its STYLE (perhaps
+            // under W-F = 1) puts each place between codes of its own.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            const int places = rng_.between(2, 3);
+            const bool relative = rng_.chance(40), values = rng_.chance(50), when = rng_.chance(50);
+            std::string columns, operands;
+            int c = at();
+            std::vector<std::pair<int, std::string>> printed;
+            for (int k = 1; k <= places; ++k) {
+                const int gap = rng_.between(1, 3);
+                if (k > 1) c += gap;
+                columns += relative && k > 1 ? " PLUS " + std::to_string(gap + 1) : " " + std::to_string(c);
+                const std::string v = values ? std::string(2, static_cast<char>('K' + k)) : two(11 * k);
+                operands += values ? " \"" + v + "\"" : " W-T (" + std::to_string(k) + ")";
+                printed.push_back({c, v});
+                c += 2;
+            }
+            Entry e;
+            e.head = "COLUMN" + columns;
+            e.clauses = {values ? "PIC XX" : "PIC 99", (values ? "VALUE" : "SOURCE") + operands,
+                         std::string("STYLE G-BOTH") + (when ? " WHEN W-F = 1" : "")};
+            fields_.push_back(e);
+            column_ = c + 1;
+            for (size_t r = 0; r < rows_.size(); ++r)
+                for (const auto& [col, v] : printed) put(r, col, v, !when || rows_[r].f == 1 ? "G-BOTH" : nullptr);
             return true;
         }
         case kLinesColumns:
