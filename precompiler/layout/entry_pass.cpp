@@ -422,7 +422,13 @@ void Phase::analyse_picture(EntryRecord& e) {
 void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     // Enclosed first, so that the field's own steps (sign, sums, name) run
     // once, when the walk reaches the field after its opening literal.
-    if (encloses(e)) enclose_field(e, entry_no);
+    if (encloses(e)) {
+        // A double-byte field at the places of a COLUMN list is made into
+        // its places first, each then enclosed by shift bytes of its own
+        // (the opening literal would take the list's position for a column).
+        if (e.column_count.get() != 0 && multiplied(e)) multiply_entry(e, entry_no);
+        enclose_field(e, entry_no);
+    }
     if (e.next_level.get() > 1 || e.level.get() == 1) e.next_sibling.set(e.next_entry.get());
 
     // The places of a COLUMN list are the entry's innermost repetition while

@@ -501,6 +501,9 @@ const char* const kCases[] = {
     // styled or double-byte field under PRESENT WHEN): each occurrence at
     // its STEP, its codes with it.
     "occurrence_codes",
+    // A double-byte field at the places of a COLUMN list: each place
+    // between shift bytes of its own (refused with 250 before).
+    "double_byte_places",
 };
 
 // Cases made from another case's source with one clause changed: the same
