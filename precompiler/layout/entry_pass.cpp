@@ -9,6 +9,35 @@
 
 namespace ybrw::layout {
 
+// Whether the entry or an entry below it has a style under a condition, or
+// a style or double-byte field together with a presence condition: codes
+// whose bytes an occurrence may or may not hold.
+bool Phase::varying_codes_below(const EntryRecord& e, int16_t no) {
+    bool styled = false, conditional = false;
+    EntryRecord f = e;
+    for (int16_t n = no, guard = entries.count(); guard > 0; --guard) {
+        if (n != no && f.level.get() <= e.level.get()) break;
+        if (f.style_entry.get() > 0 && f.style_entry.get() <= styles.count()) {
+            styled = true;
+            if (styles.read(f.style_entry.get()).condition_kind != '0') return true;
+        }
+        if (f.display1 != '0' || f.implicit_entry_kind != '0') styled = true;
+        // A double-byte picture, enclosed by shift bytes (the picture of the
+        // entries below is analysed only when the pass reaches them).
+        if (!styled && common.shift_out != '0' && common.shift_out != 0 && f.picture.get() > 1 && n != no) {
+            const std::string pic = ch.fetch_at(f.picture.get(), true);
+            if (pic.find_first_of("GN") != std::string::npos && measure_picture(pic, PictureOptions{}).double_byte)
+                styled = true;
+        }
+        if ((f.condition_kind >= '1' && f.condition_kind <= '6') || f.conditional_entry != '0') conditional = true;
+        if (styled && conditional) return true;
+        n = f.next_entry.get();
+        if (n <= 0 || n > entries.count()) break;
+        f = entries.read(n);
+    }
+    return false;
+}
+
 int16_t Phase::line_values(const EntryRecord& e) {
     int16_t link = e.line_entry.get();
     return link > 0 && link <= lines.count() ? lines.read(link).value_count.get() : int16_t(0);
@@ -228,6 +257,19 @@ void Phase::entry_pass() {
     // and opens no repetition level.
     if ((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) {
         if (!multiplied(e)) {
+            // A repetition across the line whose occurrences may print codes
+            // or shift bytes in one and not in another: the bytes of each
+            // occurrence are known only at run time, so are the places of
+            // all its entries, those before the codes too.
+            if (ew.has_repetition && ew.occurs > 1 && gw.open_line_level != 0 &&
+                e.level.get() > gw.open_line_level && ctx.run_time_positions == '0' && !edi_report() &&
+                varying_codes_below(e, no)) {
+                LineRecord& line = lines.read(gw.line_number);
+                run_time_line_positions(line);
+                if (line.counted_fields == '0') line.counted_fields = '1';
+                if (line.region_kind == '0') line.region_kind = '2';
+                lines.write_back();
+            }
             open_repetition_level(e, no);
         } else if (e.repetition_entry.get() > 0) {
             // The places of a multiplied entry step its VARYING counters in

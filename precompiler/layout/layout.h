@@ -327,6 +327,7 @@ public:
     // every place after the first takes back, so that each place prints
     // between codes of its own.
     int16_t noted_style_entry_ = 0, noted_style_link_ = 0, noted_style_level_ = 0;
+    bool varying_codes_below(const EntryRecord& e, int16_t no);
 
     // multiples.cpp
     int32_t places_unfit(const EntryRecord& e, int32_t n);

@@ -49,6 +49,8 @@ enum FormId {
     kEdiPresentOccurrence,
     // Drawn by the form programs.
     kStyledOccurrence, kStyledColumns,
+    // Drawn by the random programs.
+    kAcrossAbsentMark,
     kFormCount
 };
 
@@ -164,6 +166,7 @@ const std::vector<ClauseForm> kTable = {
     {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
     {"STYLE ... WHEN or PRESENT WHEN ... STYLE on an OCCURS STEP VARYING field, per occurrence"},
     {"STYLE [WHEN] on a COLUMN list entry (VALUE or SOURCE list)"},
+    {"PRESENT WHEN R-H NOT = n on a double-byte or styled field of a group across the line"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -1612,6 +1615,8 @@ std::vector<int> forms_of(const Program& p) {
                 drawn[kLineList] = drawn[kLineList] || !l.list.empty();
                 drawn[kLineOccurs] = drawn[kLineOccurs] || (l.occurs > 1 && l.list.empty());
                 drawn[kAcross] = drawn[kAcross] || l.across > 0;
+                for (const Field& f : l.across_fields)
+                    drawn[kAcrossAbsentMark] = drawn[kAcrossAbsentMark] || f.absent_across > 0;
                 for (const Field& f : l.fields) {
                     drawn[kPresentItem] = drawn[kPresentItem] || f.present.has_value();
                     drawn[kIndicate] = drawn[kIndicate] || f.indicate;
