@@ -504,6 +504,9 @@ const char* const kCases[] = {
     // A double-byte field at the places of a COLUMN list: each place
     // between shift bytes of its own (refused with 250 before).
     "double_byte_places",
+    // A repeated GROUP INDICATE field before an absolute column on a line
+    // that ends within LINE LIMIT: no 257.
+    "indicate_before_absolute",
 };
 
 // Cases made from another case's source with one clause changed: the same
