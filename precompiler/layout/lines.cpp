@@ -463,6 +463,10 @@ int16_t Phase::split_off(EntryRecord& e, int16_t entry_no, const EntryRecord& s)
     e.function_count.set(0);
     e.column_kind = e.variable_size = '0';
     clear_content_switches(e);
+    // The sign kind went with the content: so do its two sign characters
+    // (the field keeps them), which a group item without a sign kind would
+    // read as a FORMAT DATE digit (20).
+    e.leading_sign = e.trailing_sign = '0';
     return s_no;
 }
 

@@ -51,6 +51,8 @@ enum FormId {
     kStyledOccurrence, kStyledColumns,
     // Drawn by the random programs.
     kAcrossAbsentMark,
+    // Drawn by the form programs.
+    kSumGroupList,
     kFormCount
 };
 
@@ -167,6 +169,7 @@ const std::vector<ClauseForm> kTable = {
     {"STYLE ... WHEN or PRESENT WHEN ... STYLE on an OCCURS STEP VARYING field, per occurrence"},
     {"STYLE [WHEN] on a COLUMN list entry (VALUE or SOURCE list)"},
     {"PRESENT WHEN R-H NOT = n on a double-byte or styled field of a group across the line"},
+    {"SUM list in a group repeated across a CF FINAL line, one operand per occurrence"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -242,6 +245,7 @@ const std::vector<Placed> kPlaced = {
     {kErrorGroups, Place::Report, tErrorGroups},
     {kStyledOccurrence, Place::Line, tPrinter | tStyledField},
     {kStyledColumns, Place::Line, tPrinter | tStyledField},
+    {kSumGroupList, Place::Report, tFinalFooting},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -584,6 +588,9 @@ private:
     // A CF FINAL whose SUM list of W-I, 2, 3 and 4 times W-I spreads over
     // two lines of two columns each.
     bool sum_line_list_ = false;
+    // A CF FINAL line with a group OCCURS sum_group_list_ STEP 12 whose
+    // field sums W-I, W-I2 (and W-I3): occurrence k totals the k-th (0: none).
+    int sum_group_list_ = 0;
     // ERROR ON INPUT on a field of the DETAIL line and in a second DETAIL
     // group D-ERR whose line OCCURS 2; no error indication is ever set, so
     // those fields never print.
@@ -979,7 +986,7 @@ private:
             add_styled_field();
             return true;
         case kSumLineList:
-            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_) return false;
+            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_ || sum_group_list_) return false;
             sum_line_list_ = true;
             return true;
         case kErrorGroups: {
@@ -1057,6 +1064,10 @@ private:
                 for (const auto& [col, v] : printed) put(r, col, v, !when || rows_[r].f == 1 ? "G-BOTH" : nullptr);
             return true;
         }
+        case kSumGroupList:
+            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_ || sum_group_list_) return false;
+            sum_group_list_ = rng_.between(2, 3);
+            return true;
         case kLinesColumns:
             if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
             lines_columns_ = true;
@@ -1179,6 +1190,8 @@ private:
         line(4, "02  W-M PIC 9 VALUE 1.");
         if (sum_line_list_)
             for (int k = 2; k <= 4; ++k) line(4, "02  W-I" + std::to_string(k) + " PIC 99 VALUE 0.");
+        if (sum_group_list_)
+            for (int k = 2; k <= sum_group_list_; ++k) line(4, "02  W-I" + std::to_string(k) + " PIC 99 VALUE 0.");
         line(4, "02  W-C PIC X VALUE \"A\".");
         if (several_footing_) line(4, "02  W-B PIC X VALUE \"A\".");
         line(4, "02  W-T PIC 99 OCCURS 4.");
@@ -1189,6 +1202,7 @@ private:
         if (footings_) rd += sums_.controls_clause();
         if (several_footing_) rd += final_ ? " CONTROLS ARE FINAL W-B W-C" : " CONTROLS ARE W-B W-C";
         if (sum_line_list_) rd += " CONTROL FINAL";
+        if (sum_group_list_) rd += " CONTROL FINAL";
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
@@ -1268,6 +1282,14 @@ private:
             line(8, rng_.chance(50) ? "03  COLUMN 5 ERROR ON INPUT PIC 99 SOURCE W-I."
                                     : "03  COLUMN 5 PIC 99 SOURCE W-I ERROR ON INPUT.");
         }
+        if (sum_group_list_) {
+            std::string operands = "W-I";
+            for (int k = 2; k <= sum_group_list_; ++k) operands += " W-I" + std::to_string(k);
+            line(0, "01  TYPE CONTROL FOOTING FINAL.");
+            line(4, "02  LINE PLUS 1.");
+            line(8, "03  OCCURS " + std::to_string(sum_group_list_) + " STEP 12.");
+            line(12, "04  COLUMN 6 PIC ZZZ9 SUM " + operands + ".");
+        }
         if (sum_line_list_) {
             line(0, "01  TYPE CONTROL FOOTING FINAL.");
             line(4, "02  LINES PLUS 1 PLUS 2.");
@@ -1336,6 +1358,8 @@ private:
             if (sum_line_list_)
                 line(8, "MOVE " + std::to_string(2 * r.i) + " TO W-I2 MOVE " + std::to_string(3 * r.i) +
                             " TO W-I3 MOVE " + std::to_string(4 * r.i) + " TO W-I4");
+            for (int k = 2; k <= sum_group_list_; ++k)
+                line(8, "MOVE " + std::to_string(k * r.i) + " TO W-I" + std::to_string(k));
             line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
             if (several_footing_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
@@ -1347,6 +1371,7 @@ private:
             // totals that add at every GENERATE of a detail stay as they are.
             line(4, "MOVE 0 TO W-I.");
             if (sum_line_list_) line(4, "MOVE 0 TO W-I2 W-I3 W-I4.");
+            for (int k = 2; k <= sum_group_list_; ++k) line(4, "MOVE 0 TO W-I" + std::to_string(k) + ".");
             line(4, "GENERATE D-ERR.");
         }
         if (!second_.empty()) line(4, "TERMINATE RP2. CLOSE PRD.");
@@ -1452,6 +1477,19 @@ private:
                 fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
         }
         if (several_footing_) several_footings(0);
+        if (sum_group_list_) {
+            // Occurrence k, 12 columns after the one before, totals the
+            // k-th operand: k times the total of W-I.
+            int total = 0;
+            for (const FormRow& r : rows_) total += r.i;
+            std::string text;
+            for (int k = 1; k <= sum_group_list_; ++k) {
+                char place[16];
+                std::snprintf(place, sizeof place, "%4d", k * total);
+                text += std::string(k == 1 ? 5 : 8, ' ') + place;
+            }
+            print(text);
+        }
         if (sum_line_list_) {
             // The operands in the order of the places: line by line, and
             // column by column in a line.

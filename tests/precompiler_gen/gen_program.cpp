@@ -1218,6 +1218,9 @@ Program generate(uint64_t seed, const Switches& switches) {
             for (Group& g : r.groups) g.use_global = g.use_before && rng.chance(50);
         if (sw.global_files && rng.chance(50)) p.global_files = sw.global_report_file_first && rng.chance(50) ? 1 : 2;
     }
+    // PRN is then written by the print handler (MODE IS PRNT): a USE AFTER
+    // ERROR on it is refused on purpose (139), so none is drawn.
+    if (p.global_files == 1 && !p.styled) p.error_use_prn = false;
     p.nested = sw.nested_reports && !p.global && rng.chance(12);
     // cobc 3.1.2 writes C that does not compile for a COMPUTE in a contained
     // program whose container computes nothing ("unknown type name
