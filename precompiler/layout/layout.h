@@ -327,6 +327,10 @@ public:
     // every place after the first takes back, so that each place prints
     // between codes of its own.
     int16_t noted_style_entry_ = 0, noted_style_link_ = 0, noted_style_level_ = 0;
+    // ... and the item's PRESENT WHEN or ABSENT WHEN, which every place
+    // holds as the first place does inside the item.
+    int32_t noted_condition_ = 0;
+    char noted_condition_kind_ = '0', noted_conditional_entry_ = '0';
     bool varying_codes_below(const EntryRecord& e, int16_t no);
 
     // multiples.cpp

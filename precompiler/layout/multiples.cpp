@@ -284,6 +284,11 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         if (styled_places) {
             place.level.set(noted_style_level_);
             place.style_entry.set(noted_style_link_);
+            if (noted_condition_kind_ != '0' && place.condition_kind == '0') {
+                place.condition.set(noted_condition_);
+                place.condition_kind = noted_condition_kind_;
+                place.conditional_entry = noted_conditional_entry_;
+            }
         }
     }
     ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());

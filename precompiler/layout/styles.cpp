@@ -440,6 +440,13 @@ void Phase::split_elementary_entry(EntryRecord& e, int16_t entry_no) {
         noted_style_entry_ = s_no;
         noted_style_link_ = e.style_entry.get();
         noted_style_level_ = e.level.get();
+        // PRESENT WHEN and ABSENT WHEN only: the indicator tests (GROUP
+        // INDICATE, entry indicators) are named after the entry that holds
+        // them, which the places are not.
+        const bool simple = e.condition_kind == '1' || e.condition_kind == '2';
+        noted_condition_ = simple ? e.condition.get() : 0;
+        noted_condition_kind_ = simple ? e.condition_kind : '0';
+        noted_conditional_entry_ = simple ? e.conditional_entry : '0';
     }
     e.data_name.set(0);
     if (e.condition_kind == '7') {

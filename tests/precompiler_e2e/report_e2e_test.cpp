@@ -507,6 +507,9 @@ const char* const kCases[] = {
     // A repeated GROUP INDICATE field before an absolute column on a line
     // that ends within LINE LIMIT: no 257.
     "indicate_before_absolute",
+    // PRESENT WHEN on a styled COLUMN list: every place printed or none, each
+    // between codes of its own; SUM lists over a repeated styled line.
+    "styled_present_places",
 };
 
 // Cases made from another case's source with one clause changed: the same

@@ -167,7 +167,7 @@ const std::vector<ClauseForm> kTable = {
     {"ERROR ON INPUT in two DETAIL groups, one under LINE OCCURS"},
     {"FORMAT EDI, PRESENT WHEN R-V NOT = n on an OCCURS VARYING R-V field"},
     {"STYLE ... WHEN or PRESENT WHEN ... STYLE on an OCCURS STEP VARYING field, per occurrence"},
-    {"STYLE [WHEN] on a COLUMN list entry (VALUE or SOURCE list)"},
+    {"STYLE [WHEN] on a COLUMN list entry (VALUE or SOURCE list) [PRESENT WHEN]"},
     {"PRESENT WHEN R-H NOT = n on a double-byte or styled field of a group across the line"},
     {"SUM list in a group repeated across a CF FINAL line, one operand per occurrence"},
 };
@@ -1042,6 +1042,8 @@ private:
             styled_ = true;
             const int places = rng_.between(2, 3);
             const bool relative = rng_.chance(40), values = rng_.chance(50), when = rng_.chance(50);
+            // Or the field's own PRESENT WHEN, every place printed or none.
+            const bool present = !when && rng_.chance(50);
             std::string columns, operands;
             int c = at();
             std::vector<std::pair<int, std::string>> printed;
@@ -1058,10 +1060,17 @@ private:
             e.head = "COLUMN" + columns;
             e.clauses = {values ? "PIC XX" : "PIC 99", (values ? "VALUE" : "SOURCE") + operands,
                          std::string("STYLE G-BOTH") + (when ? " WHEN W-F = 1" : "")};
+            if (present) {
+                // STYLE written with the picture, so that the condition is
+                // the field's in any drawn order.
+                e.clauses[0] = "STYLE G-BOTH " + e.clauses[0];
+                e.clauses[2] = "PRESENT WHEN W-F = 1";
+            }
             fields_.push_back(e);
             column_ = c + 1;
             for (size_t r = 0; r < rows_.size(); ++r)
-                for (const auto& [col, v] : printed) put(r, col, v, !when || rows_[r].f == 1 ? "G-BOTH" : nullptr);
+                if (!present || rows_[r].f == 1)
+                    for (const auto& [col, v] : printed) put(r, col, v, !when || rows_[r].f == 1 ? "G-BOTH" : nullptr);
             return true;
         }
         case kSumGroupList:
