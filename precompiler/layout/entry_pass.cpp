@@ -9,6 +9,35 @@
 
 namespace ybrw::layout {
 
+// Whether the entry or an entry below it has a style under a condition, or
+// a style or double-byte field together with a presence condition: codes
+// whose bytes an occurrence may or may not hold.
+bool Phase::varying_codes_below(const EntryRecord& e, int16_t no) {
+    bool styled = false, conditional = false;
+    EntryRecord f = e;
+    for (int16_t n = no, guard = entries.count(); guard > 0; --guard) {
+        if (n != no && f.level.get() <= e.level.get()) break;
+        if (f.style_entry.get() > 0 && f.style_entry.get() <= styles.count()) {
+            styled = true;
+            if (styles.read(f.style_entry.get()).condition_kind != '0') return true;
+        }
+        if (f.display1 != '0' || f.implicit_entry_kind != '0') styled = true;
+        // A double-byte picture, enclosed by shift bytes (the picture of the
+        // entries below is analysed only when the pass reaches them).
+        if (!styled && common.shift_out != '0' && common.shift_out != 0 && f.picture.get() > 1 && n != no) {
+            const std::string pic = ch.fetch_at(f.picture.get(), true);
+            if (pic.find_first_of("GN") != std::string::npos && measure_picture(pic, PictureOptions{}).double_byte)
+                styled = true;
+        }
+        if ((f.condition_kind >= '1' && f.condition_kind <= '6') || f.conditional_entry != '0') conditional = true;
+        if (styled && conditional) return true;
+        n = f.next_entry.get();
+        if (n <= 0 || n > entries.count()) break;
+        f = entries.read(n);
+    }
+    return false;
+}
+
 int16_t Phase::line_values(const EntryRecord& e) {
     int16_t link = e.line_entry.get();
     return link > 0 && link <= lines.count() ? lines.read(link).value_count.get() : int16_t(0);
@@ -228,6 +257,19 @@ void Phase::entry_pass() {
     // and opens no repetition level.
     if ((ew.has_repetition && ew.occurs != 0) || e.column_count.get() != 0 || line_values(e) != 0) {
         if (!multiplied(e)) {
+            // A repetition across the line whose occurrences may print codes
+            // or shift bytes in one and not in another: the bytes of each
+            // occurrence are known only at run time, so are the places of
+            // all its entries, those before the codes too.
+            if (ew.has_repetition && ew.occurs > 1 && gw.open_line_level != 0 &&
+                e.level.get() > gw.open_line_level && ctx.run_time_positions == '0' && !edi_report() &&
+                varying_codes_below(e, no)) {
+                LineRecord& line = lines.read(gw.line_number);
+                run_time_line_positions(line);
+                if (line.counted_fields == '0') line.counted_fields = '1';
+                if (line.region_kind == '0') line.region_kind = '2';
+                lines.write_back();
+            }
             open_repetition_level(e, no);
         } else if (e.repetition_entry.get() > 0) {
             // The places of a multiplied entry step its VARYING counters in
@@ -422,7 +464,13 @@ void Phase::analyse_picture(EntryRecord& e) {
 void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     // Enclosed first, so that the field's own steps (sign, sums, name) run
     // once, when the walk reaches the field after its opening literal.
-    if (encloses(e)) enclose_field(e, entry_no);
+    if (encloses(e)) {
+        // A double-byte field at the places of a COLUMN list is made into
+        // its places first, each then enclosed by shift bytes of its own
+        // (the opening literal would take the list's position for a column).
+        if (e.column_count.get() != 0 && multiplied(e)) multiply_entry(e, entry_no);
+        enclose_field(e, entry_no);
+    }
     if (e.next_level.get() > 1 || e.level.get() == 1) e.next_sibling.set(e.next_entry.get());
 
     // The places of a COLUMN list are the entry's innermost repetition while
@@ -539,6 +587,25 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         LineRecord& line = lines.read(gw.line_number);
         run_time_line_positions(line);
         lines.write_back();
+    }
+    // Codes or shift bytes that one occurrence of a repetition across the
+    // line prints and another may not (a STYLE under a condition, a styled
+    // or double-byte field under PRESENT WHEN in an OCCURS) take a varying
+    // count of record bytes per occurrence: the occurrences cannot lie in a
+    // table of fixed slots, so the line is placed at run time from here on.
+    if (inside_line && ctx.run_time_positions == '0' && !edi_report() && e.implicit_entry_kind != '0' &&
+        e.column_kind != '0' && e.column.get() != 0) {
+        int16_t repetition_level = 0;
+        for (int16_t d = 0; d < gw.repetition_depth && d < kRepetitionLevels; ++d)
+            if (gw.repetitions[size_t(d)].level > gw.open_line_level)
+                repetition_level = std::max(repetition_level, gw.repetitions[size_t(d)].level);
+        if (repetition_level != 0 && (e.conditional_entry != '0' || ctx.conditional_level > repetition_level)) {
+            LineRecord& line = lines.read(gw.line_number);
+            run_time_line_positions(line);
+            if (line.counted_fields == '0') line.counted_fields = '1';
+            if (line.region_kind == '0') line.region_kind = '2';
+            lines.write_back();
+        }
     }
     if (inside_line && ctx.run_time_positions == '0') {
         if ((e.column_kind == '0' || e.column_kind == '1') && e.column.get() != 0) {

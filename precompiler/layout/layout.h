@@ -322,6 +322,16 @@ public:
     void store_codes(EntryRecord& e, int16_t link, bool inside_line);
     bool file_escape_ = false;  // an escape-form code was stored for the current file
     bool escape_noted_ = false; // 358 is issued once per run
+    // A styled entry with a COLUMN list split into its item and the field:
+    // the field (to be multiplied), the style and the item's level, which
+    // every place after the first takes back, so that each place prints
+    // between codes of its own.
+    int16_t noted_style_entry_ = 0, noted_style_link_ = 0, noted_style_level_ = 0;
+    // ... and the item's PRESENT WHEN or ABSENT WHEN, which every place
+    // holds as the first place does inside the item.
+    int32_t noted_condition_ = 0;
+    char noted_condition_kind_ = '0', noted_conditional_entry_ = '0';
+    bool varying_codes_below(const EntryRecord& e, int16_t no);
 
     // multiples.cpp
     int32_t places_unfit(const EntryRecord& e, int32_t n);

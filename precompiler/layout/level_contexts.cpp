@@ -77,6 +77,7 @@ void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
 void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool absolute, bool fixed,
                        const Repeat& rep) {
     if (fixed) ctx.slack_total = width16(ctx.slack_total + trailing);
+    const int32_t own_slack = fixed ? trailing : 0;
     if (rep.occurs > 0) {
         int32_t n = rep.occurs, m = rep.minimum;
         if (rep.step == 0) {
@@ -103,6 +104,10 @@ void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool abs
         if (fixed && used_end > ctx.fixed_end) {
             ctx.fixed_end = width16(used_end);
             ctx.variable = 0;
+            // What the entries before it may add to their sizes ends before
+            // this column (or they overlap it, 250): only its own slack
+            // and that of the fields after it can widen the line.
+            ctx.slack_total = width16(own_slack);
         }
     }
     if (trailing > ctx.variable) ctx.variable = width16(trailing);

@@ -393,16 +393,19 @@ void Phase::split_line_entry(EntryRecord& e, int16_t entry_no) {
 }
 
 void Phase::split_repeated_condition(EntryRecord& e, int16_t entry_no) {
-    // The entry keeps the repetition and its style and becomes a group item;
-    // a new subordinate entry takes the LINE, the name, the content and the
-    // presence condition, which then holds for each occurrence.
+    // The entry keeps the repetition and becomes a group item; a new
+    // subordinate entry takes the LINE, the name, the content and the
+    // presence condition, which then holds for each occurrence. A style goes
+    // with the condition, so that its codes print only around an occurrence
+    // that is present (as on a field printed once), not around the blanks
+    // of an absent one.
     EntryRecord s = e;
     s.level.set(int16_t(e.level.get() + 1));
     s.repetition_entry.set(0);
-    s.style_entry.set(0);
     split_off(e, entry_no, s);
     e.line_entry.set(0);
     e.data_name.set(0);
+    e.style_entry.set(0);
     e.condition.set(0);
     e.condition_kind = '0';
     entries.read(entry_no) = e;

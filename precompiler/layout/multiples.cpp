@@ -233,7 +233,12 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     const int16_t sum_per_place = deal_sum_operands(e, places);
     const int16_t original_sum = e.sum_link.get();
     const int32_t list_operand_value = e.content.get();
-    e.next_level.set(e.level.get());
+    // The places of a styled field's COLUMN list after the first stand at
+    // the styled item's level, each styled as the item was.
+    const bool styled_places = entry_no == noted_style_entry_ && kind == '5';
+    if (entry_no == noted_style_entry_) noted_style_entry_ = 0;
+    const int16_t place_level = styled_places ? noted_style_level_ : e.level.get();
+    e.next_level.set(place_level);
     e.occurrence_copy = '1';
     EntryRecord place = e;
     for (int i = 1; i <= places; ++i) {
@@ -258,7 +263,7 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         }
         if (choice) place.condition.set(place_alternatives(place, first_alternative, i, places));
         const bool last = i == places;
-        place.next_level.set(last ? kept_level : e.level.get());
+        place.next_level.set(last ? kept_level : place_level);
         if (!last) place.last_in_line = '0';
         if (i == 1) {
             place.next_entry.set(last ? kept_next : int16_t(entries.count() + 1));
@@ -276,6 +281,15 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         place.occurrence_copy = '2';
         place.repetition_entry.set(0);
         place.column_count.set(0);
+        if (styled_places) {
+            place.level.set(noted_style_level_);
+            place.style_entry.set(noted_style_link_);
+            if (noted_condition_kind_ != '0' && place.condition_kind == '0') {
+                place.condition.set(noted_condition_);
+                place.condition_kind = noted_condition_kind_;
+                place.conditional_entry = noted_conditional_entry_;
+            }
+        }
     }
     ew.slack = int16_t(e.longest_literal.get() - e.shortest_literal.get());
 }

@@ -350,6 +350,22 @@ void Phase::move_codes_to_first_field(const EntryRecord& item, int16_t code_no, 
                 (f.condition_kind == '0' || f.condition_kind == '8' ||
                  (f.condition_kind == '7' && item.condition_kind == '1')) &&
                 f.column_kind < '7') {
+                if (f.column_count.get() != 0) {
+                    // A COLUMN list: the codes take its first place, which
+                    // then follows them one column on.
+                    const int16_t first_place = int16_t(f.column.get() + 1);
+                    if (first_place <= 0 || first_place > positions.count()) return;
+                    PositionRecord& element = positions.read(first_place);
+                    EntryRecord& code = entries.read(code_no);
+                    code.column.set(int16_t(element.value.get()));
+                    code.column_kind = element.kind;
+                    entries.write_back();
+                    element = positions.read(first_place);
+                    element.value.set(1);
+                    element.kind = '1';
+                    positions.write_back();
+                    return;
+                }
                 EntryRecord& code = entries.read(code_no);
                 code.column = f.column;
                 code.column_kind = f.column_kind;
@@ -416,7 +432,22 @@ void Phase::split_elementary_entry(EntryRecord& e, int16_t entry_no) {
         s.condition_kind = '0';
     }
     const char last_in_line = e.last_in_line;
-    split_off(e, entry_no, s);
+    const int16_t s_no = split_off(e, entry_no, s);
+    // A field printed at the places of a COLUMN list: the item holds the
+    // first place; the others come back at the item's level with its
+    // style, each an item of its own around its place.
+    if (s.column_count.get() != 0 && e.style_entry.get() > 0) {
+        noted_style_entry_ = s_no;
+        noted_style_link_ = e.style_entry.get();
+        noted_style_level_ = e.level.get();
+        // PRESENT WHEN and ABSENT WHEN only: the indicator tests (GROUP
+        // INDICATE, entry indicators) are named after the entry that holds
+        // them, which the places are not.
+        const bool simple = e.condition_kind == '1' || e.condition_kind == '2';
+        noted_condition_ = simple ? e.condition.get() : 0;
+        noted_condition_kind_ = simple ? e.condition_kind : '0';
+        noted_conditional_entry_ = simple ? e.conditional_entry : '0';
+    }
     e.data_name.set(0);
     if (e.condition_kind == '7') {
         combine_alternatives(e);

@@ -299,17 +299,17 @@ void SumPhase::subtotal(int16_t function_no, const FunctionRecord& function) {
     more(".");
 }
 
-// A counter at one place of an entry printed at several places whose run of
-// operands is as long as the occurrences of the innermost loops around it
-// (a LINE list, a repeated line): the run spreads over those occurrences, one
-// operand each, as a SOURCE list does. Returns how many loops it spreads
-// over (0: every operand is added at every occurrence).
+// A counter whose run of operands is as long as the occurrences of the
+// innermost loops around it (a LINE list, a repeated line, a group repeated
+// across the line; for an entry printed at several places, each place's
+// run): the run spreads over those occurrences, one operand each, as a
+// SOURCE list does. Returns how many loops it spreads over (0: every operand
+// is added at every occurrence).
 int16_t SumPhase::spread_levels(const SumRecord& counter) {
     const int16_t n = counter.function_count.get();
     const int16_t dims = std::min<int16_t>(counter.dimension_count.get(), int16_t(4));
     const int16_t entry_no = counter.counter_number.get();
-    if (n < 2 || dims <= 0 || counter.content_kind != '3' || entry_no <= 0 || entry_no > entries_.count() ||
-        entries_.read(entry_no).occurrence_copy == '0')
+    if (n < 2 || dims <= 0 || counter.content_kind != '3' || entry_no <= 0 || entry_no > entries_.count())
         return 0;
     int32_t product = 1;
     for (int16_t used = 1; used <= dims; ++used) {

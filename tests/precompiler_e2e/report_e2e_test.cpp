@@ -515,6 +515,20 @@ const char* const kCases[] = {
     // PAGE-COUNTER IN a container's GLOBAL report, in a contained
     // program's report.
     "global_page_counter",
+    // Codes and shift bytes that some occurrences of a repeated field print
+    // and others leave out (a STYLE under a condition on the counter, a
+    // styled or double-byte field under PRESENT WHEN): each occurrence at
+    // its STEP, its codes with it.
+    "occurrence_codes",
+    // A double-byte field at the places of a COLUMN list: each place
+    // between shift bytes of its own (refused with 250 before).
+    "double_byte_places",
+    // A repeated GROUP INDICATE field before an absolute column on a line
+    // that ends within LINE LIMIT: no 257.
+    "indicate_before_absolute",
+    // PRESENT WHEN on a styled COLUMN list: every place printed or none, each
+    // between codes of its own; SUM lists over a repeated styled line.
+    "styled_present_places",
 };
 
 // Cases made from another case's source with one clause changed: the same

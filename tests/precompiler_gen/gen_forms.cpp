@@ -55,6 +55,11 @@ enum FormId {
     kPagedPageFooting, kPagedLineNextPage, kPagedNextGroupNextPage, kPagedIndicate, kOrPageFootings,
     // Drawn by the form programs.
     kSignStyleOneEntry,
+    kStyledOccurrence, kStyledColumns,
+    // Drawn by the random programs.
+    kAcrossAbsentMark,
+    // Drawn by the form programs.
+    kSumGroupList,
     kFormCount
 };
 
@@ -180,6 +185,10 @@ const std::vector<ClauseForm> kTable = {
     {"GROUP INDICATE beside AFTER NEW PAGE, short page"},
     {"CH ... OR PAGE, footings of three levels that do not all fit a short page"},
     {"SIGN LEADING 'c' TRAILING 'c' and STYLE on one entry"},
+    {"STYLE ... WHEN or PRESENT WHEN ... STYLE on an OCCURS STEP VARYING field, per occurrence"},
+    {"STYLE [WHEN] on a COLUMN list entry (VALUE or SOURCE list) [PRESENT WHEN]"},
+    {"PRESENT WHEN R-H NOT = n on a double-byte or styled field of a group across the line"},
+    {"SUM list in a group repeated across a CF FINAL line, one operand per occurrence"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -261,6 +270,9 @@ const std::vector<Placed> kPlaced = {
     {kPagedLineNextPage, Place::Report, tPaged}, {kPagedNextGroupNextPage, Place::Report, tPaged},
     {kPagedIndicate, Place::Report, tPaged}, {kOrPageFootings, Place::Report, tPaged},
     {kSignStyleOneEntry, Place::Line, tPrinter | tStyledField},
+    {kStyledOccurrence, Place::Line, tPrinter | tStyledField},
+    {kStyledColumns, Place::Line, tPrinter | tStyledField},
+    {kSumGroupList, Place::Report, tFinalFooting},
 };
 
 // The relation: forms that use these two things exclude each other in one
@@ -623,6 +635,9 @@ private:
     // A CF FINAL whose SUM list of W-I, 2, 3 and 4 times W-I spreads over
     // two lines of two columns each.
     bool sum_line_list_ = false;
+    // A CF FINAL line with a group OCCURS sum_group_list_ STEP 12 whose
+    // field sums W-I, W-I2 (and W-I3): occurrence k totals the k-th (0: none).
+    int sum_group_list_ = 0;
     // ERROR ON INPUT on a field of the DETAIL line and in a second DETAIL
     // group D-ERR whose line OCCURS 2; no error indication is ever set, so
     // those fields never print.
@@ -1068,7 +1083,7 @@ private:
             add_styled_field();
             return true;
         case kSumLineList:
-            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_) return false;
+            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_ || sum_group_list_) return false;
             sum_line_list_ = true;
             return true;
         case kErrorGroups: {
@@ -1084,6 +1099,81 @@ private:
             if (occurs) e.clauses.push_back("OCCURS 2 STEP 3");
             return true;
         }
+        case kStyledOccurrence: {
+            // A field repeated with STEP over W-T (R-S), its style or its
+            // presence chosen per occurrence: R-S NOT = W-F + 2 leaves out
+            // the second occurrence in rows whose W-F is 0, the third in
+            // the others. The STYLE either carries the condition (the field
+            // always prints, styled where it holds) or stands apart from a
+            // PRESENT WHEN of the field's own (styled where printed); its
+            // codes take no columns, so each occurrence keeps its STEP.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            const int step = rng_.between(3, 4), c = at();
+            Entry& e = field(2 * step + 2);
+            const bool style_condition = rng_.chance(50);
+            const std::string condition = "R-S NOT = W-F + 2";
+            e.clauses = {"PIC 99", "OCCURS 3 STEP " + std::to_string(step), "VARYING R-S", "SOURCE W-T (R-S)"};
+            if (style_condition) {
+                e.clauses.push_back("STYLE G-BOTH " + std::string(rng_.chance(50) ? "WHEN " : "PRESENT WHEN ") +
+                                    condition);
+            } else {
+                // STYLE written with the picture, so that no drawn order
+                // puts the field's condition right after it.
+                e.clauses[0] = "STYLE G-BOTH PIC 99";
+                e.clauses.push_back("PRESENT WHEN " + condition);
+            }
+            for (size_t r = 0; r < rows_.size(); ++r)
+                for (int k = 1; k <= 3; ++k) {
+                    const bool holds = k != rows_[r].f + 2;
+                    if (holds || style_condition)
+                        put(r, c + (k - 1) * step, two(11 * k), holds ? "G-BOTH" : nullptr);
+                }
+            return true;
+        }
+        case kStyledColumns: {
+            // A COLUMN list of two or three places, absolute or relative,
+            // over a VALUE list or W-T (1), W-T (2), ...; its STYLE (perhaps
+            // under W-F = 1) puts each place between codes of its own.
+            if (!mode_.empty()) return false;
+            styled_ = true;
+            const int places = rng_.between(2, 3);
+            const bool relative = rng_.chance(40), values = rng_.chance(50), when = rng_.chance(50);
+            // Or the field's own PRESENT WHEN, every place printed or none.
+            const bool present = !when && rng_.chance(50);
+            std::string columns, operands;
+            int c = at();
+            std::vector<std::pair<int, std::string>> printed;
+            for (int k = 1; k <= places; ++k) {
+                const int gap = rng_.between(1, 3);
+                if (k > 1) c += gap;
+                columns += relative && k > 1 ? " PLUS " + std::to_string(gap + 1) : " " + std::to_string(c);
+                const std::string v = values ? std::string(2, static_cast<char>('K' + k)) : two(11 * k);
+                operands += values ? " \"" + v + "\"" : " W-T (" + std::to_string(k) + ")";
+                printed.push_back({c, v});
+                c += 2;
+            }
+            Entry e;
+            e.head = "COLUMN" + columns;
+            e.clauses = {values ? "PIC XX" : "PIC 99", (values ? "VALUE" : "SOURCE") + operands,
+                         std::string("STYLE G-BOTH") + (when ? " WHEN W-F = 1" : "")};
+            if (present) {
+                // STYLE written with the picture, so that the condition is
+                // the field's in any drawn order.
+                e.clauses[0] = "STYLE G-BOTH " + e.clauses[0];
+                e.clauses[2] = "PRESENT WHEN W-F = 1";
+            }
+            fields_.push_back(e);
+            column_ = c + 1;
+            for (size_t r = 0; r < rows_.size(); ++r)
+                if (!present || rows_[r].f == 1)
+                    for (const auto& [col, v] : printed) put(r, col, v, !when || rows_[r].f == 1 ? "G-BOTH" : nullptr);
+            return true;
+        }
+        case kSumGroupList:
+            if (footings_ || several_footing_ || multiple_page_ || sum_line_list_ || sum_group_list_) return false;
+            sum_group_list_ = rng_.between(2, 3);
+            return true;
         case kLinesColumns:
             if (shape_ != Shape::Plain && shape_ != Shape::Nested) return false;
             lines_columns_ = true;
@@ -1237,6 +1327,8 @@ private:
         line(4, "02  W-M PIC 9 VALUE 1.");
         if (sum_line_list_)
             for (int k = 2; k <= 4; ++k) line(4, "02  W-I" + std::to_string(k) + " PIC 99 VALUE 0.");
+        if (sum_group_list_)
+            for (int k = 2; k <= sum_group_list_; ++k) line(4, "02  W-I" + std::to_string(k) + " PIC 99 VALUE 0.");
         line(4, "02  W-C PIC X VALUE \"A\".");
         if (several_footing_ || or_page_) line(4, "02  W-B PIC X VALUE \"A\".");
         line(4, "02  W-T PIC 99 OCCURS 4.");
@@ -1248,6 +1340,7 @@ private:
         if (several_footing_) rd += final_ ? " CONTROLS ARE FINAL W-B W-C" : " CONTROLS ARE W-B W-C";
         if (sum_line_list_) rd += " CONTROL FINAL";
         if (or_page_) rd += " CONTROLS ARE FINAL W-B W-C";
+        if (sum_group_list_) rd += " CONTROL FINAL";
         if (!code_.empty()) rd += " CODE \"" + code_ + "\"";
         if (report_style_) rd += " STYLE G-RD";
         line(0, rd);
@@ -1332,6 +1425,14 @@ private:
             line(8, rng_.chance(50) ? "03  COLUMN 5 ERROR ON INPUT PIC 99 SOURCE W-I."
                                     : "03  COLUMN 5 PIC 99 SOURCE W-I ERROR ON INPUT.");
         }
+        if (sum_group_list_) {
+            std::string operands = "W-I";
+            for (int k = 2; k <= sum_group_list_; ++k) operands += " W-I" + std::to_string(k);
+            line(0, "01  TYPE CONTROL FOOTING FINAL.");
+            line(4, "02  LINE PLUS 1.");
+            line(8, "03  OCCURS " + std::to_string(sum_group_list_) + " STEP 12.");
+            line(12, "04  COLUMN 6 PIC ZZZ9 SUM " + operands + ".");
+        }
         if (sum_line_list_) {
             line(0, "01  TYPE CONTROL FOOTING FINAL.");
             line(4, "02  LINES PLUS 1 PLUS 2.");
@@ -1400,6 +1501,8 @@ private:
             if (sum_line_list_)
                 line(8, "MOVE " + std::to_string(2 * r.i) + " TO W-I2 MOVE " + std::to_string(3 * r.i) +
                             " TO W-I3 MOVE " + std::to_string(4 * r.i) + " TO W-I4");
+            for (int k = 2; k <= sum_group_list_; ++k)
+                line(8, "MOVE " + std::to_string(k * r.i) + " TO W-I" + std::to_string(k));
             line(8, "MOVE " + std::to_string(r.f) + " TO W-F MOVE \"" + r.c + "\" TO W-C" +
                         (footings_ ? sums_.row_moves(static_cast<size_t>(&r - rows_.data())) : ""));
             if (several_footing_ || or_page_) line(8, std::string("MOVE \"") + outer(r) + "\" TO W-B");
@@ -1416,6 +1519,7 @@ private:
             // totals that add at every GENERATE of a detail stay as they are.
             line(4, "MOVE 0 TO W-I.");
             if (sum_line_list_) line(4, "MOVE 0 TO W-I2 W-I3 W-I4.");
+            for (int k = 2; k <= sum_group_list_; ++k) line(4, "MOVE 0 TO W-I" + std::to_string(k) + ".");
             line(4, "GENERATE D-ERR.");
         }
         if (!second_.empty()) line(4, "TERMINATE RP2. CLOSE PRD.");
@@ -1790,6 +1894,19 @@ private:
                 fc.run_errors = ">>REPORT WRITER RUN-TIME ERROR 15: TERMINATE while sums are still pending\n";
         }
         if (several_footing_) several_footings(0);
+        if (sum_group_list_) {
+            // Occurrence k, 12 columns after the one before, totals the
+            // k-th operand: k times the total of W-I.
+            int total = 0;
+            for (const FormRow& r : rows_) total += r.i;
+            std::string text;
+            for (int k = 1; k <= sum_group_list_; ++k) {
+                char place[16];
+                std::snprintf(place, sizeof place, "%4d", k * total);
+                text += std::string(k == 1 ? 5 : 8, ' ') + place;
+            }
+            print(text);
+        }
         if (sum_line_list_) {
             // The operands in the order of the places: line by line, and
             // column by column in a line.
@@ -1953,6 +2070,8 @@ std::vector<int> forms_of(const Program& p) {
                 drawn[kLineList] = drawn[kLineList] || !l.list.empty();
                 drawn[kLineOccurs] = drawn[kLineOccurs] || (l.occurs > 1 && l.list.empty());
                 drawn[kAcross] = drawn[kAcross] || l.across > 0;
+                for (const Field& f : l.across_fields)
+                    drawn[kAcrossAbsentMark] = drawn[kAcrossAbsentMark] || f.absent_across > 0;
                 for (const Field& f : l.fields) {
                     drawn[kPresentItem] = drawn[kPresentItem] || f.present.has_value();
                     drawn[kIndicate] = drawn[kIndicate] || f.indicate;

@@ -270,7 +270,7 @@ private:
             for (const auto& [fp, k] : placed) {
                 const Field& f = *fp;
                 across_ = k;
-                const bool present = !(f.present && current_.f != f.present->value);
+                const bool present = !(f.present && current_.f != f.present->value) && f.absent_across != k + 1;
                 const bool first_across = !line.across_fields.empty() && &f == &line.across_fields.front();
                 if (first_across && k == 0) across_base = printed_end;
                 int start = f.relative ? end + f.column : f.column + k * line.across_step;

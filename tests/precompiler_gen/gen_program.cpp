@@ -426,6 +426,15 @@ private:
             if (sw_.across_occurs && line.occurs == 1 && end < 80 && (sw_.repeat_after_condition || !conditional) &&
                 rng_.chance(10)) {
                 across(line, end);
+                // A double-byte or styled field of the group left out in
+                // one of its occurrences: its codes and shift bytes print
+                // in the others only, each occurrence at its STEP.
+                if (sw_.across_absent_mark && rng_.chance(40))
+                    for (Field& f : line.across_fields)
+                        if ((f.dbcs || f.style >= 0) && !f.present && !f.indicate) {
+                            f.absent_across = rng_.between(1, line.across);
+                            break;
+                        }
             } else {
                 style_last(line);
             }
@@ -1461,6 +1470,7 @@ std::string field_text(const Report& r, const Field& f) {
     if (f.indicate) t += " GROUP INDICATE";
     if (f.present) t += " PRESENT WHEN " + cond_text(*f.present);
     if (f.absent_occurrence) t += " PRESENT WHEN R-V NOT = " + std::to_string(f.absent_occurrence);
+    if (f.absent_across) t += " PRESENT WHEN R-H NOT = " + std::to_string(f.absent_across);
     if (f.style >= 0) t += std::string(" STYLE ") + kStyles[f.style].name;
     return t + ".";
 }

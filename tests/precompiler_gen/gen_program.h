@@ -95,6 +95,7 @@ struct Switches {
     bool wrap_past_line_limit = true;  // ... a wrapped text (unwrapped) reaching past it
     bool global_files = true;       // GLOBAL report file and a GLOBAL plain file, opened in the contained program
     bool global_report_file_first = true;  // ... the report file first in its OPEN and CLOSE
+    bool across_absent_mark = true;  // PRESENT WHEN R-H NOT = n on a double-byte or styled field of a group across the line
 };
 
 // The items of the program a report can name, all inside W-STATE.
@@ -171,6 +172,9 @@ struct Field {
     // PRESENT WHEN R-V NOT = n on a field repeated by OCCURS ... VARYING
     // R-V in an EDI line: its n-th occurrence is left out (0: none).
     int absent_occurrence = 0;
+    // In a group repeated across the line: the occurrence of the group in
+    // which the field is left out (PRESENT WHEN R-H NOT = n); 0 none.
+    int absent_across = 0;
     // Presence alternatives: SOURCE sources[0] WHEN W-F = when->value
     // SOURCE alternative: the first operand when the condition holds, else the
     // second.
