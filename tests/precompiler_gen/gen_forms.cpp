@@ -353,7 +353,7 @@ std::vector<FormPair> make_pairs() {
     return pairs;
 }
 
-// Form programs in turn draw the blocks of a cover: sets of up to eight
+// Form programs in turn draw the blocks of a cover: sets of up to ten
 // forms, pairwise allowed, that together hold every allowed pair (pending
 // ones too when `pending`). Each block is grown greedily from the first
 // pair not yet held by the form that holds most new pairs with it.
@@ -375,7 +375,7 @@ std::vector<std::vector<int>> make_cover(bool pending) {
         if (!holds(p.a, p.b)) continue;
         std::vector<int> block = {p.a, p.b};
         const bool refused = refused_form(p.a) || refused_form(p.b);
-        while (block.size() < 8) {
+        while (block.size() < 10) {
             int best = -1, gain = 0;
             for (const Placed& c : kPlaced) {
                 const int f = c.form;
