@@ -76,7 +76,9 @@ void Phase::open_group_item(EntryRecord& e, int16_t entry_no) {
 
 void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool absolute, bool fixed,
                        const Repeat& rep) {
-    if (fixed) ctx.slack_total = width16(ctx.slack_total + trailing);
+    // The entry's own size slack counts once it is placed: an absolute
+    // entry first takes the slack of the fields before it into its column.
+    const int32_t own_slack = fixed ? trailing : 0;
     if (rep.occurs > 0) {
         int32_t n = rep.occurs, m = rep.minimum;
         if (rep.step == 0) {
@@ -101,10 +103,15 @@ void Phase::accumulate(int32_t end, int32_t used_end, int32_t trailing, bool abs
             ctx.end = width16(end);
         }
         if (fixed && used_end > ctx.fixed_end) {
+            // The slack of the always-printed fields before an absolute
+            // field lies in front of its column: only the part that may
+            // reach past it still widens the line.
+            ctx.slack_total = width16(std::max<int32_t>(ctx.fixed_end + ctx.slack_total - used_end, 0));
             ctx.fixed_end = width16(used_end);
             ctx.variable = 0;
         }
     }
+    ctx.slack_total = width16(ctx.slack_total + own_slack);
     if (trailing > ctx.variable) ctx.variable = width16(trailing);
     ctx.spacing_total = width16(ctx.spacing_total + ew.spacing * std::max<int32_t>(rep.occurs, 1));
     ew.spacing = 0;

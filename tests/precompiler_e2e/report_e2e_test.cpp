@@ -496,6 +496,10 @@ const char* const kCases[] = {
     // Free-format twins of fixed-format cases (kFreeTwins): headers and
     // level numbers from column 1 print the same page.
     "control_sums_free", "footing_default_free",
+    // Fields repeated with STEP under PRESENT WHEN, then a field at an
+    // absolute column: the line ends at or before the LINE LIMIT and is
+    // accepted.
+    "limit_after_repeated",
 };
 
 // Cases made from another case's source with one clause changed: the same
