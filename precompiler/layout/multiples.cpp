@@ -61,7 +61,13 @@ void Phase::check_sum_list(EntryRecord& e) {
     const int32_t p = places_unfit(e, list_count(e.content.get()));
     if (p == 0) return;
     ch.set_line_from_record(e.entry_line.bytes);
-    ch.diagnostic(p == 1 ? 309 : 302);
+    // With no places of its own the entry is printed once, unless OCCURS
+    // DEPENDING repeats it a number of times known only at run time.
+    const bool depending = ew.has_repetition && ew.depending;
+    if (p == 1)
+        ch.diagnostic(309, depending ? "repeated by OCCURS DEPENDING, its places not fixed" : "printed once");
+    else
+        ch.diagnostic(302);
     e.list_content = '0';
     const PositionRecord& first = positions.read(int16_t(list_start(e.content.get()) + 1));
     e.content_kind = first.kind;
@@ -102,7 +108,10 @@ void Phase::check_alternative_lists(EntryRecord& e) {
             kept.source.set(first.value.get());
             presence.write_back();
             ch.set_line_from_record(e.entry_line.bytes);
-            ch.diagnostic(places == 1 ? 309 : 302);
+            if (places == 1)
+                ch.diagnostic(309, "printed once");
+            else
+                ch.diagnostic(302);
         }
         if (last) break;
     }

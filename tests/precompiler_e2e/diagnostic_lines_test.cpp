@@ -240,6 +240,17 @@ const DiagnosticCase kCases[] = {
      "SOURCE W-A PRESENT",
      {"error: 302 the operands of the list do not fit the repetitions of the entry; the first is kept"},
      {}},
+    // A VALUE list on an entry repeated by OCCURS DEPENDING: its number of
+    // places is not fixed, so the list keeps its first operand, and the text
+    // says so (the entry is not printed once).
+    {"list_on_depending_entry",
+     "REPORT IS R1",
+     {"RD  R1.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC XX VALUE \"AB\" \"CD\"",
+      "        OCCURS 1 TO 2 DEPENDING W-A STEP 3."},
+     {"D1"},
+     "VALUE \"AB\"",
+     {"error: 309 a list of operands on an entry repeated by OCCURS DEPENDING, its places not fixed; the first is kept"},
+     {}},
     // A clause after the period of a group's entry: read as a clause of the
     // entry, and said so (not as a clause of the RD), at the period's line.
     {"clause_after_period",

@@ -529,6 +529,10 @@ const char* const kCases[] = {
     // PRESENT WHEN on a styled COLUMN list: every place printed or none, each
     // between codes of its own; SUM lists over a repeated styled line.
     "styled_present_places",
+    // Fields repeated with STEP under PRESENT WHEN, then a field at an
+    // absolute column: the line ends at or before the LINE LIMIT and is
+    // accepted.
+    "limit_after_repeated",
 };
 
 // Cases made from another case's source with one clause changed: the same
