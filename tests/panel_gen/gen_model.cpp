@@ -13,6 +13,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
+#include "runtime/common/list_view_records.h"
 #include "runtime/common/panel_records.h"
 #include "tests/panelwnd/form_panel.h"
 
@@ -83,6 +84,9 @@ int days_in(int year, int month) {
 }
 
 // ---- the controls a program draws -----------------------------------------
+
+Control draw_listview(Rng& rng);
+void listview_made_again(Control& c);
 
 struct EditKind {
     const char* style;
@@ -155,6 +159,7 @@ Control draw_control(Rng& rng, Kind kind, bool pending) {
     c.kind = kind;
     switch (kind) {
         case Kind::edit: return draw_edit(rng, pending);
+        case Kind::listview: return draw_listview(rng);
         case Kind::check:
             c.name = "check box";
             c.three_state = chance(rng, 50);
@@ -404,6 +409,7 @@ Call snapshot(const Sim& s) {
         std::string m;
         for (bool b : c.marks) m += b ? 'S' : '.';
         call.marks.push_back(c.kind == Kind::list || c.kind == Kind::combo ? m : "");
+        call.exchange.push_back(c.kind == Kind::listview ? c.lv_exchange : "");
     }
     call.beeps = s.beeps;
     return call;
@@ -439,6 +445,7 @@ void made_again(Sim& s) {
             else c.text = rtrim(c.value);
         }
         if (c.kind == Kind::tree) c.caret_item = std::atoi(c.value.c_str()) - 1;
+        if (c.kind == Kind::listview) listview_made_again(c);
         if (c.kind == Kind::list && c.multi == 2) {
             // An extended list box is filled as a single-selection one.
         }
@@ -467,6 +474,10 @@ std::string id_of(const Control& c) { return std::to_string(c.entry + 100); }
 // The candidates of one step: each draws its own details and changes the
 // simulation; it answers false when the model does not follow what it would do.
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
+
+// The kinds of their own files, inside this namespace.
+#include "tests/panel_gen/gen_hot.h"
+#include "tests/panel_gen/gen_listview.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -925,6 +936,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 });
             }
             break;
+        case Kind::listview: add_listview_actions(out, s, index); break;
     }
     (void)pending;
 }
@@ -964,6 +976,8 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
 // The program's request for its next call after an event.
 void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     const int r = at_display ? pick(rng, 60) : pick(rng, 100);
+    // Every request but Activate updates the panel's controls.
+    if (r < 45 || r >= 60) listviews_updated(s);
     Call call = snapshot(s);
     if (r < 45) {
         p.rows.insert(Row{"program", "popup", "Display again"});
@@ -996,7 +1010,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     Sim s;
     // The controls, side by side, then OK (77) and Two (78).
     const Kind kinds[] = {Kind::edit,  Kind::edit,   Kind::check, Kind::radio,  Kind::list,  Kind::combo,
-                          Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress};
+                          Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress, Kind::listview};
     const int n = 3 + pick(rng, 5);
     int field = 0;
     bool context_given = false;
@@ -1085,6 +1099,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                     Call next = snapshot(s);
                     next.request = kActionDisplay;
                     p.calls.push_back(next);
+                    listviews_updated(s);
                     give_event(a.second_event, a.row.action + " (second)");
                 }
                 draw_request(p, s, rng, at_display);
@@ -1200,6 +1215,7 @@ BuiltPanel build(const Program& program) {
                 s.type = kControlProgress;
                 height = 10;
                 break;
+            case Kind::listview: build_listview(b, s, c, height, width); break;
         }
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
         // A combo box's dropped list stays clear of the controls below it.
@@ -1230,9 +1246,21 @@ BuiltPanel build(const Program& program) {
             for (const std::string& it : c.items) entries.push_back({0, it});
             put_tree(items, c.entry, entries, 8);
         }
+        if (c.kind == Kind::listview) fill_listview(items, c);
     }
     return items;
 }
+
+void before_call(const Program& program, BuiltPanel& items, size_t next) {
+    if (next >= program.calls.size() || !program.calls[next].close_first) return;
+    for (Control c : program.controls)
+        if (c.kind == Kind::listview) {
+            listview_made_again(c);
+            fill_listview(items, c);
+        }
+}
+
+size_t listview_selection_offset() { return static_cast<size_t>(qv::listview::ExchangeLayout{kLvKey, 0}.from_key()); }
 
 std::string resolve_marks(const std::string& script, uint32_t window) {
     const win::HWND panel = window;
@@ -1251,6 +1279,8 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         if (what == 'E') {
             x = r.right.get() - 4;
             y = r.bottom.get() / 2;
+        } else if (what == 'L') {
+            listview_point(control, n, x, y);
         } else if (what == 'U') {
             x = r.right.get() - 6;
             y = r.bottom.get() / 4;
