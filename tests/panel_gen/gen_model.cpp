@@ -1035,6 +1035,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             continue;
         }
         Control c = draw_control(rng, kind, pending);
+        draw_hot(rng, c);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
@@ -1053,6 +1054,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         s.controls.push_back(b);
     }
     p.context_menu = context_given;
+    if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + ": " + c.name + " (" + c.style + ")" +
@@ -1088,10 +1090,14 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             const int fault = pending_fault(a.row);
             if (fault && !pending) continue;
             if (at_display && a.row.action == "right click" && a.event == 0) continue;
+            Row left;
+            if (!hot_follow(s, trial, a, left)) continue;
             (void)saved;
             s = trial;
+            const int kept = s.focus;
             p.script += a.steps;
             p.rows.insert(a.row);
+            if (!left.control.empty()) p.rows.insert(left);
             p.log += a.row.control + " (" + a.row.style + "): " + a.row.action + "\n";
             if (a.event) {
                 give_event(a.event, a.row.action);
@@ -1103,6 +1109,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                     give_event(a.second_event, a.row.action + " (second)");
                 }
                 draw_request(p, s, rng, at_display);
+                hot_after_request(s, kept, a, p.calls.back());
             }
             break;
         }
@@ -1217,6 +1224,7 @@ BuiltPanel build(const Program& program) {
                 break;
             case Kind::listview: build_listview(b, s, c, height, width); break;
         }
+        if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
         // A combo box's dropped list stays clear of the controls below it.
         const int layout_height = height;
