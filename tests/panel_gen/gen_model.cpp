@@ -1015,7 +1015,10 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     int field = 0;
     bool context_given = false;
     for (int i = 0; i < n; ++i) {
-        const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)))];
+        // List views (the last kind) and HOT fields are drawn headless only:
+        // at the display the person's steps run ahead of the program's calls,
+        // which the model of their selection fields and focus does not follow.
+        const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)) - (at_display ? 1 : 0))];
         if (kind == Kind::radio) {
             const int buttons = 2 + pick(rng, 2);
             const int first = static_cast<int>(s.controls.size()) + 1;
@@ -1035,7 +1038,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             continue;
         }
         Control c = draw_control(rng, kind, pending);
-        draw_hot(rng, c);
+        if (!at_display) draw_hot(rng, c);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
