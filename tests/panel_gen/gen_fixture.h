@@ -83,6 +83,14 @@ protected:
                         << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": the selection marks";
                 }
             }
+            for (size_t i = 0; i < want.exchange.size(); ++i) {
+                if (want.exchange[i].empty()) continue;
+                const Control& ctl = program.controls[i];
+                const size_t at = static_cast<size_t>(p.items.data_areas[i]) + listview_selection_offset();
+                const std::string got(reinterpret_cast<const char*>(p.items.panel3.data() + at), want.exchange[i].size());
+                EXPECT_EQ(shown(got), shown(want.exchange[i]))
+                    << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": the selection's keys and value";
+            }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
             // The program of a sheet names no field to activate: the sheet
             // made again starts at page 1, and shown again stays at its page.
@@ -92,6 +100,7 @@ protected:
                           want.page_states)
                     << "the sheet's page states";
             }
+            before_call(program, p.items, n + 1);
         };
         run_case(c, person);
         if (!g_keep.empty()) {

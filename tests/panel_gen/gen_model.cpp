@@ -14,6 +14,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/window.h"
+#include "runtime/common/list_view_records.h"
 #include "runtime/common/panel_records.h"
 #include "tests/panel_gen/gen_panels.h"
 #include "tests/panelwnd/form_panel.h"
@@ -76,6 +77,9 @@ int days_in(int year, int month) {
 }
 
 // ---- the controls a program draws -----------------------------------------
+
+Control draw_listview(Rng& rng);
+void listview_made_again(Control& c);
 
 struct EditKind {
     const char* style;
@@ -148,6 +152,7 @@ Control draw_control(Rng& rng, Kind kind, bool pending) {
     c.kind = kind;
     switch (kind) {
         case Kind::edit: return draw_edit(rng, pending);
+        case Kind::listview: return draw_listview(rng);
         case Kind::check:
             c.name = "check box";
             c.three_state = chance(rng, 50);
@@ -413,6 +418,7 @@ Call snapshot(const Sim& s) {
         std::string m;
         for (bool b : c.marks) m += b ? 'S' : '.';
         call.marks.push_back(c.kind == Kind::list || c.kind == Kind::combo ? m : "");
+        call.exchange.push_back(c.kind == Kind::listview ? c.lv_exchange : "");
     }
     call.beeps = s.beeps;
     if (s.pages > 1 && s.page > 0)
@@ -459,6 +465,7 @@ void made_again(Sim& s) {
             else c.text = rtrim(c.value);
         }
         if (c.kind == Kind::tree) c.caret_item = std::atoi(c.value.c_str()) - 1;
+        if (c.kind == Kind::listview) listview_made_again(c);
         if (c.kind == Kind::list && c.multi == 2) {
             // An extended list box is filled as a single-selection one.
         }
@@ -525,6 +532,10 @@ std::string pause_between(const std::string& script, const std::string& next) {
 // The candidates of one step: each draws its own details and changes the
 // simulation; it answers false when the model does not follow what it would do.
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
+
+// The kinds of their own files, inside this namespace.
+#include "tests/panel_gen/gen_hot.h"
+#include "tests/panel_gen/gen_listview.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -987,6 +998,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 });
             }
             break;
+        case Kind::listview: add_listview_actions(out, s, index); break;
     }
     (void)pending;
 }
@@ -1087,6 +1099,8 @@ void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
 // The program's request for its next call after an event.
 void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     const int r = at_display ? pick(rng, 60) : pick(rng, 100);
+    // Every request but Activate updates the panel's controls.
+    if (r < 45 || r >= 60) listviews_updated(s);
     Call call = snapshot(s);
     if (s.closed) {
         // The window manager closed the wizard at Finish: Display makes it anew.
@@ -1132,12 +1146,15 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     s.focused_pages[1] = true;
     // The controls, side by side, then OK (77) and Two (78).
     const Kind kinds[] = {Kind::edit,  Kind::edit,   Kind::check, Kind::radio,  Kind::list,  Kind::combo,
-                          Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress};
+                          Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress, Kind::listview};
     const int n = 3 + pick(rng, 5);
     int field = 0;
     bool context_given = false;
     for (int i = 0; i < n; ++i) {
-        const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)))];
+        // List views (the last kind) and HOT fields are drawn headless only:
+        // at the display the person's steps run ahead of the program's calls,
+        // which the model of their selection fields and focus does not follow.
+        const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)) - (at_display ? 1 : 0))];
         if (kind == Kind::radio) {
             const int buttons = 2 + pick(rng, 2);
             const int first = static_cast<int>(s.controls.size()) + 1;
@@ -1157,6 +1174,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             continue;
         }
         Control c = draw_control(rng, kind, pending);
+        if (!at_display) draw_hot(rng, c);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
@@ -1176,6 +1194,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     }
     p.context_menu = context_given;
     if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
+    if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
     for (const Control& c : s.controls)
@@ -1219,6 +1238,8 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             // chose, and the Enter after it would reach the sheet's OK.
             if (s.pages > 1 && a.event && a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos)
                 continue;
+            Row left;
+            if (!hot_follow(s, trial, a, left)) continue;
             (void)saved;
             if (a.row.control != "panel") {
                 trial.untouched = trial.on_tab = false;
@@ -1229,8 +1250,10 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             for (size_t i = 0; i < s.controls.size(); ++i)
                 if (s.controls[i].kind == Kind::combo && s.focus != static_cast<int>(i)) s.controls[i].typed = false;
             if (at_display && !p.script.empty()) p.script += pause_between(p.script, a.steps);
+            const int kept = s.focus;
             p.script += a.steps;
             p.rows.insert(a.row);
+            if (!left.control.empty()) p.rows.insert(left);
             p.log += a.row.control + " (" + a.row.style + "): " + a.row.action + "\n";
             if (a.event) {
                 give_event(a.event, a.row.action);
@@ -1238,6 +1261,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                     Call next = snapshot(s);
                     next.request = kActionDisplay;
                     p.calls.push_back(next);
+                    listviews_updated(s);
                     give_event(a.second_event, a.row.action + " (second)");
                 }
                 draw_request(p, s, rng, at_display);
@@ -1245,6 +1269,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +
                          (asked.request == kActionActivate ? "Activate" : "Display") +
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
+                hot_after_request(s, kept, a, p.calls.back());
             }
             break;
         }
@@ -1364,7 +1389,9 @@ BuiltPanel build(const Program& program) {
                 s.type = kControlProgress;
                 height = 10;
                 break;
+            case Kind::listview: build_listview(b, s, c, height, width); break;
         }
+        if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
         // A combo box's dropped list stays clear of the controls below it.
         const int layout_height = height;
@@ -1395,9 +1422,21 @@ BuiltPanel build(const Program& program) {
             for (const std::string& it : c.items) entries.push_back({0, it});
             put_tree(items, c.entry, entries, 8);
         }
+        if (c.kind == Kind::listview) fill_listview(items, c);
     }
     return items;
 }
+
+void before_call(const Program& program, BuiltPanel& items, size_t next) {
+    if (next >= program.calls.size() || !program.calls[next].close_first) return;
+    for (Control c : program.controls)
+        if (c.kind == Kind::listview) {
+            listview_made_again(c);
+            fill_listview(items, c);
+        }
+}
+
+size_t listview_selection_offset() { return static_cast<size_t>(qv::listview::ExchangeLayout{kLvKey, 0}.from_key()); }
 
 std::string resolve_marks(const std::string& script, uint32_t window) {
     const win::HWND panel = window;
@@ -1416,6 +1455,8 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         if (what == 'E') {
             x = r.right.get() - 4;
             y = r.bottom.get() / 2;
+        } else if (what == 'L') {
+            listview_point(control, n, x, y);
         } else if (what == 'U') {
             x = r.right.get() - 6;
             y = r.bottom.get() / 4;

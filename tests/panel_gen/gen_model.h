@@ -38,7 +38,7 @@ const std::vector<PendingRow>& pending_rows();
 // The fault that holds back a row, 0 when none.
 int pending_fault(const Row& row);
 
-enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress };
+enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress, listview };
 
 // The kind of panel a program is: a popup, a Base panel in the MAIN window,
 // a property sheet of pages, a wizard (gen_panels.h).
@@ -89,6 +89,18 @@ struct Control {
     // Buttons and images: the event of a click.
     int16_t event = 0;
 
+    // HOT fields (option bit 0): leaving the field gives field + 1000.
+    bool hot = false;
+
+    // List views (gen_listview.h): the records' labels are `items`, the
+    // rows the person sees selected `marks`, the focus row `caret_item`.
+    bool lv_single = false;       // LVS_SINGLESEL
+    bool lv_dates = false;        // column 1 holds a date: a label that is no date is refused
+    int lv_anchor = -1;           // the row Shift extends from
+    int lv_from = -1, lv_to = -1; // the selection the run time keeps (rows), -1 none
+    std::string lv_exchange;      // from-key, to-key and selected value the program has, "" unknown
+    std::vector<std::string> lv_records;  // the labels of the program's own records
+
     bool tab_stop() const;
     bool takes_focus() const;
 };
@@ -100,6 +112,7 @@ struct Call {
     bool close_first = false;
     std::vector<std::string> values;  // per control: its field's value ("" for none)
     std::vector<std::string> marks;   // per control: its list's selection bytes
+    std::vector<std::string> exchange; // per control: a list view's exchange selection fields ("" unchecked)
     int beeps = 0;                    // refusals so far
     std::string why;                  // the action that gave the event
     std::string page_states;          // a sheet's: "A" for the page shown, "." for the others; "" unchecked
@@ -127,5 +140,11 @@ BuiltPanel build(const Program& program);
 // inside item n of list box or tree `id`, {E id} the right end of edit
 // `id`, {U id} the up arrow of picker `id`.
 std::string resolve_marks(const std::string& script, uint32_t window);
+// The program's part before its call `next` (0-based): before a Display
+// that follows its Close it loads its list views' records again.
+void before_call(const Program& program, BuiltPanel& items, size_t next);
+// Where a list view's selection fields lie in its data area, and how long they are.
+size_t listview_selection_offset();
+
 
 }  // namespace qvtest::panel_gen

@@ -1,0 +1,87 @@
+// The panel generator's HOT fields: text edits with the HOT option (a HOT
+// event, field number + 1000, whenever the person leaves the field for
+// another control of the panel, changed or not), beside ordinary fields. The
+// field's value comes with its event, read back as typed. A push button
+// pressed while the field has the focus gives its own event alone. The
+// field's event comes as the focus leaves it, before the rest of the action
+// (a click's release) is taken: the field is left here by actions that
+// change nothing else (Tab, Shift+Tab, a click into another field or list
+// row already chosen); an action that moves the focus while the model does
+// not know where it is is not drawn.
+//
+// Where the focus stands: at the first tab stop when the panel is first
+// shown (Windows gives a dialog the focus there), and after an event where
+// the person left it (the panel gives its last active control the focus back
+// at the program's next call); not followed after a right click or a panel
+// made again.
+//
+// Included by gen_model.cpp inside its unnamed namespace, after the
+// simulation's types (Sim, Act, Candidate) and helpers.
+#pragma once
+
+// An edit of a text kind becomes a HOT field now and then; it has no
+// autoskip, so the person leaves it only by an action of their own.
+void draw_hot(Rng& rng, Control& c) {
+    if (c.kind != Kind::edit || c.numeric || c.masked || c.format == 'H' || !chance(rng, 35)) return;
+    c.hot = true;
+    c.autoskip = false;
+    c.style += ", HOT";
+}
+
+bool has_hot(const Sim& s) {
+    for (const Control& c : s.controls)
+        if (c.hot) return true;
+    return false;
+}
+
+// The control a shown panel gives the focus: its first tab stop (-1 when
+// that is a radio group, whose checked button may take it).
+int hot_initial_focus(const Sim& s) {
+    for (int i = 0; i < static_cast<int>(s.controls.size()); ++i) {
+        const Control& c = s.controls[static_cast<size_t>(i)];
+        if (c.tab_stop() && c.takes_focus()) return c.kind == Kind::radio ? -1 : i;
+    }
+    return -1;
+}
+
+// Whether the model follows `a` taken from `before` to `after` on a panel
+// with HOT fields; a field left gets its event and its row in `left`.
+bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
+    if (!has_hot(before)) return true;
+    const bool button = a.row.control == "push button" && a.row.action != "right click";
+    const bool moved = after.focus != before.focus;
+    if (before.focus < 0) return !moved && !button;
+    const Control& from = before.controls[static_cast<size_t>(before.focus)];
+    if (!from.hot) return true;
+    if (a.row.action == "right click") return false;
+    if (button || !moved) return true;
+    // The field's event comes as the focus leaves it, at the press: what the
+    // rest of the action does comes at a later call. Only actions that
+    // change nothing but the focus leave a HOT field here.
+    const Call was = snapshot(before), now = snapshot(after);
+    if (a.event != 0 || was.values != now.values || was.marks != now.marks || was.exchange != now.exchange ||
+        was.beeps != now.beeps)
+        return false;
+    a.event = static_cast<int16_t>(1000 + from.field);
+    left = Row{from.name, from.style, "left by " + a.row.action};
+    return true;
+}
+
+// The focus after the program's next request: where the person left it,
+// or the first tab stop of a panel made again.
+void hot_after_request(Sim& s, int kept, const Act& a, const Call& next) {
+    if (!has_hot(s)) return;
+    if (next.close_first) {
+        // A panel made again may give the focus back to the field that had
+        // it (the run time marks that field): not followed.
+        s.focus = -1;
+    } else if (a.row.action == "right click") {
+        s.focus = -1;
+    } else if (a.row.control == "push button" && a.row.action.find("click") != std::string::npos) {
+        // The button pressed has the focus: "click 1NN", "dblclick 1NN".
+        const size_t at = a.steps.find(' ');
+        s.focus = std::atoi(a.steps.c_str() + at + 1) - 101;
+    } else {
+        s.focus = kept;
+    }
+}
