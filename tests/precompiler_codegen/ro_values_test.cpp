@@ -81,6 +81,12 @@ TEST_F(RoValuesTest, RepeatedLiteralCountedAtRunTime) {
     blocks->table_control.repetitions.record = r;
     int16_t op = ybtab::kAppend;
     YBPHTAB(&blocks->table_control.repetitions, &op);
+    // Placed by an occurrence loop, each pass moves the column by the
+    // entry's own amount.
+    entry(3, [](ybrw::EntryRecord& e) { e.column.set(4); });
+    EXPECT_EQ(piece(3, [](ReportProcedures& p) { p.column_statements(); }), (Lines{"    ADD 4 TO COLUMN-COUNTER"}));
+    // Laid once for all of its occurrences, past all of them at once.
+    line(1, [](ybrw::LineRecord& l) { l.occurrence_column = '1'; });
     for (int16_t column : {1, 4}) {
         entry(3, [&](ybrw::EntryRecord& e) { e.column.set(column); });
         Lines out = piece(3, [](ReportProcedures& p) { p.column_statements(); });
