@@ -93,11 +93,17 @@ void focus_change(FieldMessage& f) {
 void image_click(FieldMessage& f, bool suppress_hot) {
     trace("Button pressed in IMAGE");
     if (!is_focused(f)) {
+        const unsigned char before = f.cell().hot_state.bytes[0];
         if (suppress_hot) {
             f.cell().hot_state.set("1");
             trace("Suppress next HOT event      (Via)", {"Mouse"});
         }
         flush_focused_field(f);
+        // An image takes no focus: the field that has it keeps it, and the
+        // suppression covers only its read-back here. Left in place, it ate
+        // that field's next HOT event (a selection change after an Activate)
+        // until some focus change cleared it.
+        if (suppress_hot && f.cell().hot_state.bytes[0] == '1') f.cell().hot_state.bytes[0] = before;
     }
     int32_t event = -(kEventImageBase + f.c.field());
     trace("Image was clicked...     (EventId)", {event});

@@ -446,7 +446,7 @@ void after_event(Sim& s) {
     for (Control& c : s.controls) {
         c.selection_known = false;
         if (c.kind == Kind::picker) c.part = -1;
-        if (c.kind == Kind::list && c.multi) c.caret_item = -1;
+        if (c.kind == Kind::list && c.multi) c.caret_item = c.anchor_item = -1;
     }
 }
 
@@ -714,14 +714,19 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                         marks[static_cast<size_t>(i)] = !marks[static_cast<size_t>(i)];
                         a.steps = "Ctrl+click " + at + "\n";
                     } else {
-                        if (c.multi != 2 || c.caret_item < 0 || c.caret_item == i) return false;
+                        // The range from the anchor (the last plain click,
+                        // plain arrow or Ctrl+click), which stays where it is;
+                        // the focus moves to the item clicked.
+                        if (c.multi != 2 || c.anchor_item < 0) return false;
                         marks.assign(static_cast<size_t>(n), false);
-                        for (int k = std::min(i, c.caret_item); k <= std::max(i, c.caret_item); ++k)
+                        for (int k = std::min(i, c.anchor_item); k <= std::max(i, c.anchor_item); ++k)
                             marks[static_cast<size_t>(k)] = true;
+                        if (marks == c.marks) return false;
                         a.steps = "Shift+click " + at + "\n";
                     }
                     set_list_selection(c, marks);
-                    if (h != "Shift+click") c.caret_item = i;
+                    if (h != "Shift+click") c.anchor_item = i;
+                    c.caret_item = i;
                     a.event = selection_event(c);
                     s.focus = index;
                     return true;
@@ -753,9 +758,12 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                     const int from = c.multi == 0 ? selected_index(c) : c.caret_item;
                     if (from < 0) return false;
                     if (k == "Shift+Down") {
-                        if (c.multi != 2 || from + 1 >= n) return false;
-                        std::vector<bool> marks = c.marks;
-                        marks[static_cast<size_t>(from + 1)] = true;
+                        // The range from the anchor to the item below the focus.
+                        if (c.multi != 2 || c.anchor_item < 0 || from + 1 >= n) return false;
+                        std::vector<bool> marks(static_cast<size_t>(n), false);
+                        for (int i = std::min(from + 1, c.anchor_item); i <= std::max(from + 1, c.anchor_item); ++i)
+                            marks[static_cast<size_t>(i)] = true;
+                        if (marks == c.marks) return false;
                         set_list_selection(c, marks);
                         c.caret_item = from + 1;
                         a.event = selection_event(c);
@@ -766,7 +774,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                     std::vector<bool> marks(static_cast<size_t>(n), false);
                     marks[static_cast<size_t>(to)] = true;
                     set_list_selection(c, marks);
-                    c.caret_item = to;
+                    c.caret_item = c.anchor_item = to;
                     a.event = selection_event(c);
                     return true;
                 });

@@ -79,6 +79,7 @@ struct Control {
     int combo_style = 3;      // 1 simple, 2 drop-down, 3 drop-down list
     bool hot_select = false;  // option: a selection change is an event
     int caret_item = -1;      // the list's focus item, -1 unknown
+    int anchor_item = -1;     // an extended list's anchor (Shift selects from it), -1 unknown
     int16_t item_length = 8;
 
     // Date pickers.

@@ -494,6 +494,14 @@ inline const ActCase kCases[] = {
      {{77, Value{3, "S.S.", Source::marks}}}},
     {"extended list box Shift+click, then Shift+Up", picks_panel,
      "click %103.1\nShift+click %103.3\nkey Shift+Up\nclick 105\n", {{77, Value{3, ".SS.", Source::marks}}}},
+    // The anchor stays where the last plain click, plain arrow or Ctrl+click
+    // put it; Shift moves only the focus, and a plain arrow steps from it.
+    {"extended list box Up, Shift+Down, then Shift+click on the anchor", picks_panel,
+     "click %103.1\nkey Up\nkey Shift+Down\nShift+click %103.0\nclick 105\n", {{77, Value{3, "S...", Source::marks}}}},
+    {"extended list box Shift+click, then Up", picks_panel,
+     "click %103.1\nShift+click %103.3\nkey Up\nclick 105\n", {{77, Value{3, "..S.", Source::marks}}}},
+    {"extended list box Ctrl+click, then Shift+click", picks_panel,
+     "click %103.0\nCtrl+click %103.2\nShift+click %103.3\nclick 105\n", {{77, Value{3, "..SS", Source::marks}}}},
     // A date picker's up-down arrows: every press steps, quick ones too.
     {"date picker's up arrow clicked quickly", picks_panel,
      "click 104@3,6\nkey Right\ndblclick %104.0\ndblclick %104.0\nclick 105\n", {{77, Value{4, "20240105"}}}},
