@@ -503,6 +503,9 @@ const char* const kCases[] = {
     // header, an FD or an RD begins where it likes. Also a contained
     // program indented under its container.
     "control_sums_free_indented", "nested_global_free_indented",
+    // Free-format headers, DECLARATIVES and END PROGRAM spread over lines,
+    // with comment and blank lines and a REPLACE word between their words.
+    "headers_spread_free",
 };
 
 // Cases made from another case's source with one clause changed: the same
