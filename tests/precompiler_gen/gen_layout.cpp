@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -189,6 +190,8 @@ private:
     std::vector<SourceLine> lines_;
     int copy_at_ = -1;
     int placeholders_ = 0;
+    // The last word each REPLACE or COPY REPLACING placeholder stands for.
+    std::map<std::string, std::string> stands_for_;
 
     bool words_changed() const { return applied_.count(Layout::Replace) || applied_.count(Layout::CopyReplacing); }
 
@@ -227,6 +230,7 @@ private:
             const std::string w = candidates[static_cast<size_t>(rng_.below(static_cast<int>(candidates.size())))];
             const std::string p = placeholder("GEN-RP");
             substitute(lines_, w, p);
+            stands_for_[p] = w;
             pairs.push_back({"==" + p + "==", "==" + w + "=="});
         }
         if (rng_.chance(50)) {
@@ -251,6 +255,7 @@ private:
                             l.placeholder = true;
                         }
                 pairs.push_back({"==" + p + "==", "==" + a + " " + b + "=="});
+                stands_for_[p] = b;
             }
         }
         if (rng_.chance(50)) {
@@ -298,11 +303,13 @@ private:
         const std::string w = candidates[static_cast<size_t>(rng_.below(static_cast<int>(candidates.size())))];
         const std::string p = placeholder("GEN-CP");
         substitute(*member, w, p);
+        stands_for_[p] = w;
         return {"COPY GENCPY REPLACING", "    ==" + p + "== BY", "    ==" + w + "==."};
     }
 
     // Words in lower case; not a program's name (after PROGRAM-ID and END
-    // PROGRAM), which cobc keeps as written.
+    // PROGRAM, also where a placeholder stands for PROGRAM-ID or PROGRAM),
+    // which cobc keeps as written.
     void lower_case(std::vector<SourceLine>& lines) {
         std::string before;
         for (SourceLine& l : lines)
@@ -311,6 +318,9 @@ private:
                 for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 const bool name = before == "PROGRAM-ID." || before == "PROGRAM";
                 before = upper;
+                const bool period = !upper.empty() && upper.back() == '.';
+                auto stood = stands_for_.find(period ? upper.substr(0, upper.size() - 1) : upper);
+                if (!t.literal && stood != stands_for_.end()) before = stood->second + (period ? "." : "");
                 if (!t.literal && !name && rng_.chance(60)) {
                     for (char& c : t.text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                     applied_.insert(Layout::LowerCase);
