@@ -47,34 +47,73 @@ const char* find_quote(const char* begin, const char* p, const char* end) {
     return p;
 }
 
+// Is `word` the upper-case `upper`, compared in upper case?
+bool word_is(std::string_view word, std::string_view upper) {
+    if (word.size() != upper.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(word[i])) != upper[i]) return false;
+    return true;
+}
+
+// The word of `text` that begins at or after `from` (ended by a space or a
+// period), empty when none; `*end` is where it ends.
+std::string_view word_at(std::string_view text, size_t from, size_t* end) {
+    size_t b = text.find_first_not_of(' ', std::min(from, text.size()));
+    if (b == std::string_view::npos) {
+        *end = text.size();
+        return {};
+    }
+    size_t e = text.find_first_of(" .", b);
+    if (e == std::string_view::npos) e = text.size();
+    *end = e;
+    return text.substr(b, e - b);
+}
+
 // Does a free-format line's program text begin a sentence that belongs in
 // area A: a division or section header ("name DIVISION", "name SECTION"),
 // an FD, SD or RD entry, PROGRAM-ID, END PROGRAM, DECLARATIVES or
-// END DECLARATIVES? Words are compared in upper case.
-bool free_format_header(std::string_view text) {
-    auto word_at = [&](size_t from, size_t* end) {
-        size_t b = text.find_first_not_of(' ', from);
-        if (b == std::string_view::npos) {
-            *end = text.size();
-            return std::string();
-        }
-        size_t e = text.find_first_of(" .", b);
-        if (e == std::string_view::npos) e = text.size();
-        *end = e;
-        std::string word(text.substr(b, std::min<size_t>(e - b, 16)));
-        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return word;
-    };
+// END DECLARATIVES? Free format lets such a sentence break after its first
+// word, so a line that holds only a possible first word is decided by what
+// the next program-text line begins with.
+enum class Header { no, yes, if_division_or_section, if_program_or_declaratives, if_period };
+
+Header free_format_header(std::string_view text) {
     size_t end1 = 0, end2 = 0;
-    const std::string first = word_at(0, &end1);
-    if (first.empty()) return false;
+    const std::string_view first = word_at(text, 0, &end1);
+    if (first.empty()) return Header::no;
     const bool period_after_first = end1 < text.size() && text[end1] == '.';
-    if (first == "FD" || first == "SD" || first == "RD") return !period_after_first;
-    if (first == "PROGRAM-ID" || first == "DECLARATIVES") return period_after_first || first == "PROGRAM-ID";
-    if (period_after_first) return false;
-    const std::string second = word_at(end1, &end2);
-    if (first == "END") return second == "PROGRAM" || second == "DECLARATIVES";
-    return second == "DIVISION" || second == "SECTION";
+    if (word_is(first, "FD") || word_is(first, "SD") || word_is(first, "RD"))
+        return period_after_first ? Header::no : Header::yes;
+    if (word_is(first, "PROGRAM-ID")) return Header::yes;
+    const std::string_view second = period_after_first ? std::string_view() : word_at(text, end1, &end2);
+    if (word_is(first, "DECLARATIVES"))
+        return period_after_first ? Header::yes : second.empty() ? Header::if_period : Header::no;
+    if (period_after_first) return Header::no;
+    if (word_is(first, "END")) {
+        if (second.empty()) return Header::if_program_or_declaratives;
+        return word_is(second, "PROGRAM") || word_is(second, "DECLARATIVES") ? Header::yes : Header::no;
+    }
+    if (second.empty()) return Header::if_division_or_section;
+    return word_is(second, "DIVISION") || word_is(second, "SECTION") ? Header::yes : Header::no;
+}
+
+// Does `next`, the program text of the line after one that holds only a
+// possible first word of a header, complete the header?
+bool completes_header(Header header, std::string_view next) {
+    size_t end = 0;
+    const std::string_view word = word_at(next, 0, &end);
+    switch (header) {
+        case Header::if_division_or_section:
+            return word_is(word, "DIVISION") || word_is(word, "SECTION");
+        case Header::if_program_or_declaratives:
+            return word_is(word, "PROGRAM") || word_is(word, "DECLARATIVES");
+        case Header::if_period: {
+            size_t b = next.find_first_not_of(' ');
+            return b != std::string_view::npos && next[b] == '.';
+        }
+        default:
+            return header == Header::yes;
+    }
 }
 
 uint16_t store_handle(const unsigned char* common) {
@@ -160,6 +199,32 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         }
         held_count = 0;
     };
+    // The program text of the first record from `from` on that holds
+    // any, skipping hidden records, comment lines and blank lines; empty at
+    // the end of the chain. Only a line that may begin a header spread over
+    // lines looks ahead, and only up to the next program text.
+    auto next_program_text = [&](size_t from) -> std::string_view {
+        for (size_t guard = 0; from != 0 && guard < store.size(); ++guard) {
+            size_t at = from * 4;
+            if (at + kText > store.size()) return {};
+            const unsigned char* r = store.data() + at;
+            uint8_t k = r[kKind];
+            if (k == 0x00) return {};
+            from = r[kNext] | (r[kNext + 1] << 8) | (size_t(r[kNext + 2]) << 16);
+            if (hidden_kind(k) || r[kClass] != 0) continue;
+            size_t units = r[kLength];
+            size_t bytes = units * 4 > kText ? units * 4 - kText : 0;
+            bytes = std::min(bytes, store.size() - at - kText);
+            int f = r[kFirstIndex], l = r[kLastIndex];
+            if (l < f || f <= 0) continue;
+            size_t b = size_t(f - 1), e = std::min(size_t(l), bytes);
+            if (e <= b) continue;
+            std::string_view text(reinterpret_cast<const char*>(r + kText + b), e - b);
+            if (text.find_first_not_of(' ') == std::string_view::npos) continue;
+            return text;
+        }
+        return {};
+    };
     for (size_t guard = 0; position != 0 && guard < store.size(); ++guard) {
         size_t at = position * 4;
         if (at + kText > store.size()) fail("the expanded source chain leaves its work store at unit " + std::to_string(position));
@@ -193,7 +258,15 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         // Free format has no areas, so a header, an FD, SD or RD, a
         // PROGRAM-ID or an END PROGRAM indented further still begins in
         // area A, where the scanner looks for it.
-        if (!fixed) column = free_format_header(program) ? 8 : std::min(column + 7, 72);
+        // A header spread over lines is recognised from the next line
+        // that holds program text (comment and blank lines between are
+        // passed over); the text is read as REPLACE left it.
+        if (!fixed) {
+            Header header = free_format_header(program);
+            if (header != Header::no && header != Header::yes && rec[kClass] == 0)
+                header = completes_header(header, next_program_text(position)) ? Header::yes : Header::no;
+            column = header == Header::yes ? 8 : std::min(column + 7, 72);
+        }
 
         if (rec[kClass] != 0) {
             // Not program text: a comment line from column 7.

@@ -533,6 +533,9 @@ const char* const kCases[] = {
     // absolute column: the line ends at or before the LINE LIMIT and is
     // accepted.
     "limit_after_repeated",
+    // Free-format headers, DECLARATIVES and END PROGRAM spread over lines,
+    // with comment and blank lines and a REPLACE word between their words.
+    "headers_spread_free",
 };
 
 // Cases made from another case's source with one clause changed: the same
