@@ -1011,6 +1011,19 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
     (void)pending;
 }
 
+// Tab and Shift+Tab from the focused control.
+void add_tab_moves(std::vector<Candidate>& out, const Sim& s) {
+    if (s.focus >= 0)
+        for (int direction : {1, -1})
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                const Control& from = s.controls[static_cast<size_t>(s.focus)];
+                a.steps = direction > 0 ? "key Tab\n" : "key Shift+Tab\n";
+                a.row = Row{from.name, from.style, direction > 0 ? "Tab" : "Shift+Tab"};
+                focus_by_keyboard(s, tab_next(s, s.focus, direction));
+                return true;
+            });
+}
+
 void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
     auto panel_key = [&](const std::string& steps, const std::string& name, int16_t event) {
         out.push_back([=](Sim&, Rng&, Act& a) {
@@ -1032,15 +1045,7 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
             a.event = 5;
             return true;
         });
-    if (s.focus >= 0)
-        for (int direction : {1, -1})
-            out.push_back([=](Sim& s, Rng&, Act& a) {
-                const Control& from = s.controls[static_cast<size_t>(s.focus)];
-                a.steps = direction > 0 ? "key Tab\n" : "key Shift+Tab\n";
-                a.row = Row{from.name, from.style, direction > 0 ? "Tab" : "Shift+Tab"};
-                focus_by_keyboard(s, tab_next(s, s.focus, direction));
-                return true;
-            });
+    add_tab_moves(out, s);
 }
 
 // A sheet's or wizard's tabs, buttons and keys (gen_panels.cpp), and Tab
@@ -1093,15 +1098,7 @@ void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
                 s.focused_pages[static_cast<size_t>(s.page)] = true;
                 return true;
             });
-    if (s.focus >= 0)
-        for (int direction : {1, -1})
-            out.push_back([=](Sim& s, Rng&, Act& a) {
-                const Control& from = s.controls[static_cast<size_t>(s.focus)];
-                a.steps = direction > 0 ? "key Tab\n" : "key Shift+Tab\n";
-                a.row = Row{from.name, from.style, direction > 0 ? "Tab" : "Shift+Tab"};
-                focus_by_keyboard(s, tab_next(s, s.focus, direction));
-                return true;
-            });
+    add_tab_moves(out, s);
 }
 
 // The program's request for its next call after an event.

@@ -124,9 +124,10 @@ inline Panel desk() {
     d.title({"Desk"}).window(0, 0, 640, 480);
     return {d.build()};
 }
-inline Panel edit_a() {
-    PanelBuilder e("EDITA", kPanelMdiChild);
-    e.title({"Editor A"}).working_set(1).window(10, 10, 160, 60).fields(1);
+// An editor of working set 1 with an edit (field 1, id 101) and OK (77, id 102).
+inline Panel editor_with_ok(const char* name, int16_t type, const char* title) {
+    PanelBuilder e(name, type);
+    e.title({title}).working_set(1).window(10, 10, 160, 60).fields(1);
     int ok = e.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     e.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
@@ -135,6 +136,7 @@ inline Panel edit_a() {
                   {"OK"});
     return {e.build()};
 }
+inline Panel edit_a() { return editor_with_ok("EDITA", kPanelMdiChild, "Editor A"); }
 inline Panel edit_b() {
     PanelBuilder e("EDITB", kPanelMdiChild);
     e.title({"Editor B"}).working_set(2).window(180, 80, 80, 40).fields(0);
@@ -147,17 +149,7 @@ inline Panel edit_b() {
 
 // EDITE: an editor panel (type 0), in DESK an MDI child window of the run
 // time's own class, not a dialog: an edit (field 1, id 101) and OK (77, id 102).
-inline Panel edit_e() {
-    PanelBuilder e("EDITE", kPanelEditor);
-    e.title({"Editor E"}).working_set(1).window(10, 10, 160, 60).fields(1);
-    int ok = e.add_menu({.use_mark = 'B', .level = 1, .event = 77});
-    e.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
-                   .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
-    e.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 10,
-                   .width = 40, .height = 14, .style = kTabStop},
-                  {"OK"});
-    return {e.build()};
-}
+inline Panel edit_e() { return editor_with_ok("EDITE", kPanelEditor, "Editor E"); }
 
 // TIMED: a drop-down-list combo box (field 1, id 101, focused when shown)
 // and OK (77, id 102), with a timer of mode 2 (an event a second after each
