@@ -195,5 +195,52 @@ TEST_F(ReducedPanels, EnterAndEscEndAListViewLabelEditOnABasePanel) {
     }
 }
 
+// A wizard of two pages: on page 1 alone a multiple-selection list box
+// (field 1, id 101; Red, Green, Blue) whose selection gives its event
+// (-4001), so that it has the focus from the start; on page 2 an edit
+// (field 2, id 102).
+Panel wizard_with_list() {
+    PanelBuilder b("REDW", kPanelSheet);
+    b.title({"Reduced"}).working_set(1).pages(2).fields(2).style(win::PSH_WIZARD).max_size(160, 100);
+    b.add_string(kStringPageTitle, {"Page 1"});
+    b.add_string(kStringPageTitle, {"Page 2"});
+    b.add_control({.type = kControlListBox, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60,
+                   .height = 48, .style = kTabStop | kBorder | 0x0001 | 0x0008, .value_length = 4,
+                   .data_length = 2 + 3 + 3 * 8, .extension = list_descriptor(3, 8), .options = 0x0200});
+    b.add_control({.type = kControlEdit, .page = 2, .field_number = 2, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    BuiltPanel items = b.build();
+    put_list(items, 1, {"Red", "Green", "Blue"}, 8, "");
+    return {items};
+}
+
+// Cancel clicked on a wizard that the program keeps (Activate) drops the
+// HOT event of the field it leaves, and no more: the person's next click on
+// an item of the same list box, which takes the focus back, gives the list
+// box's selection event.
+TEST_F(ReducedPanels, AListBoxSelectionAfterTheWizardsCancelGivesItsEvent) {
+    Panel main = main_panel();
+    Panel p = wizard_with_list();
+    TearDown();
+    SetUp();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HWND list = 0;
+    for (win::HWND page = win::GetWindow(p.window(), win::GW_CHILD); page && !list;
+         page = win::GetWindow(page, win::GW_HWNDNEXT))
+        list = win::GetDlgItem(page, 101);
+    ASSERT_NE(list, 0u);
+    const int h = static_cast<int>(win::SendMessageA(list, win::LB_GETITEMHEIGHT, 0, 0));
+    script("sheet cancel\nclick 101@10," + std::to_string(h + h / 2) + "\nsheet cancel\n");
+    std::vector<int16_t> got;
+    for (int i = 0; i < 3; ++i) {
+        p.control().field.set(0);
+        call(p, kActionActivate);
+        got.push_back(p.event());
+    }
+    EXPECT_EQ(got, (std::vector<int16_t>{8021, -4001, 8021}));
+    call(p, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
