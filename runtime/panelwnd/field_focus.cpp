@@ -123,6 +123,14 @@ void set_focus(FieldMessage& f) {
         trace("WM_SETFOCUS (change?) msg/active",
               {static_cast<int32_t>(f.control), static_cast<int32_t>(f.global().edited_control.get())});
         focus_change(f);
+    } else if (f.usable() && f.cell().hot_state.bytes[0] == '1' && handled(f) && is_focused(f)) {
+        // A sheet's push button pressed by the mouse dropped the HOT event of
+        // the field it took the focus from. The focus coming back to that
+        // same field (after Cancel or Apply on a sheet the program keeps) is
+        // no focus change, yet the field is in use again: its next HOT or
+        // selection event is the person's, not the button's.
+        f.cell().hot_state.set("H");
+        trace("Re-enable HOT after pushbutton.");
     }
     if (f.usable()) f.cell().focus_origin.set(" ");
     field_default(f);

@@ -3,7 +3,10 @@
 // to a small case: the person's steps and the events the program must get.
 #include <gtest/gtest.h>
 
+#include "qvplat/common_controls.h"
+#include "qvplat/controls.h"
 #include "qvplat/property_sheet.h"
+#include "runtime/common/list_view_records.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
 
@@ -113,6 +116,130 @@ TEST_F(ReducedPanels, EnterAndEscInAnOpenComboListAreTheLists) {
 TEST_F(ReducedPanels, AClickAtTheMiddleOfADropDownComboBoxIsOnItsEdit) {
     Panel p = pages_panel(0, 2, false, true);
     EXPECT_EQ(events(p, "click 103\nkey Down\nkey Enter\n", 1), (std::vector<int16_t>{8020}));
+}
+
+
+// A Base panel shown in the MAIN window: a list view of three loaded records
+// (key 6, a label of ten characters, label editing on; field 1, id 101, its
+// label-edit event 502) and a push button Go (event 77, id 102, the default
+// button the dialog manager presses on Enter).
+Panel base_list_panel() {
+    ListViewSpec spec;
+    spec.columns = {{.text_length = 10, .format_kind = 'A', .heading = 1, .width = 60}};
+    const ListViewLayout layout = list_view_layout(spec);
+    PanelBuilder b("BASL", kPanelBase);
+    b.title({"Reduced"}).working_set(1).window(0, 0, 220, 140).fields(1);
+    b.add_string(kStringExtra, {"Name"});
+    const int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 130, .height = 80,
+                   .style = kTabStop | kBorder | 0x0001 | 0x0008 | 0x0004 | 0x0200, .value_length = 9,
+                   .data_length = layout.data_length, .extension = layout.extension});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 140, .y = 5,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Go"});
+    BuiltPanel items = b.build();
+    const auto area = static_cast<size_t>(items.data_areas[0]);
+    std::fill(items.panel3.begin() + static_cast<std::ptrdiff_t>(area),
+              items.panel3.begin() + static_cast<std::ptrdiff_t>(area) + layout.data_length, 0);
+    const qv::listview::ExchangeLayout x{6, 10};
+    std::fill_n(items.panel3.begin() + static_cast<std::ptrdiff_t>(area) + x.scroll_key, 6, 0xFF);
+    put_at<int16_t>(items.panel3, area + static_cast<size_t>(x.list_max()), spec.list_max);
+    const char* labels[] = {"Alpha     ", "Beta      ", "Gamma     "};
+    for (int r = 0; r < 3; ++r) {
+        unsigned char* rec = items.panel3.data() + area + static_cast<size_t>(layout.buffer) +
+                             static_cast<size_t>(r) * static_cast<size_t>(layout.record_length);
+        rec[0] = ' ';
+        const int32_t position = r * 50000000;
+        std::memcpy(rec + 6, &position, 4);
+        const std::string key = "00000" + std::to_string(r + 1);
+        std::memcpy(rec + 10, key.data(), 6);
+        std::memcpy(rec + layout.text_offsets[0], labels[r], 10);
+    }
+    return {items};
+}
+
+// A label edit on a list view of a Base panel ends on Enter with the
+// label-edit event, as on a popup: the edit's own window going away is not
+// a panel leaving the MAIN window, whose focus event would take the place
+// of 502 and leave the program waiting until the next click. Esc ends the
+// edit with no event and presses no button: the next event is Go's.
+TEST_F(ReducedPanels, EnterAndEscEndAListViewLabelEditOnABasePanel) {
+    struct Case {
+        const char* end;
+        std::vector<int16_t> events;
+    };
+    for (const Case& t : {Case{"Enter", {502, 77}}, Case{"Esc", {77, 77}}}) {
+        SCOPED_TRACE(t.end);
+        Panel main = main_panel();
+        Panel p = base_list_panel();
+        TearDown();
+        SetUp();
+        call(main, kActionDisplayReturn);
+        call(p, kActionDisplayReturn);
+        const win::HWND list = win::GetDlgItem(p.window(), 101);
+        ASSERT_NE(list, 0u);
+        win::RECT box{};
+        box.left.set(win::LVIR_BOUNDS);
+        win::SendMessageA(list, win::LVM_GETITEMRECT, 1, reinterpret_cast<win::LPARAM>(&box));
+        const std::string row = "101@" + std::to_string(box.left.get() + 10) + "," +
+                                std::to_string((box.top.get() + box.bottom.get()) / 2);
+        script("click " + row + "\nkey F2\ntext \"Zed\"\nkey " + t.end + "\nclick 102\nclick 102\n");
+        std::vector<int16_t> got;
+        for (int i = 0; i < 2; ++i) {
+            p.control().field.set(0);
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, t.events);
+        call(p, kActionClose);
+    }
+}
+
+// A wizard of two pages: on page 1 alone a multiple-selection list box
+// (field 1, id 101; Red, Green, Blue) whose selection gives its event
+// (-4001), so that it has the focus from the start; on page 2 an edit
+// (field 2, id 102).
+Panel wizard_with_list() {
+    PanelBuilder b("REDW", kPanelSheet);
+    b.title({"Reduced"}).working_set(1).pages(2).fields(2).style(win::PSH_WIZARD).max_size(160, 100);
+    b.add_string(kStringPageTitle, {"Page 1"});
+    b.add_string(kStringPageTitle, {"Page 2"});
+    b.add_control({.type = kControlListBox, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60,
+                   .height = 48, .style = kTabStop | kBorder | 0x0001 | 0x0008, .value_length = 4,
+                   .data_length = 2 + 3 + 3 * 8, .extension = list_descriptor(3, 8), .options = 0x0200});
+    b.add_control({.type = kControlEdit, .page = 2, .field_number = 2, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    BuiltPanel items = b.build();
+    put_list(items, 1, {"Red", "Green", "Blue"}, 8, "");
+    return {items};
+}
+
+// Cancel clicked on a wizard that the program keeps (Activate) drops the
+// HOT event of the field it leaves, and no more: the person's next click on
+// an item of the same list box, which takes the focus back, gives the list
+// box's selection event.
+TEST_F(ReducedPanels, AListBoxSelectionAfterTheWizardsCancelGivesItsEvent) {
+    Panel main = main_panel();
+    Panel p = wizard_with_list();
+    TearDown();
+    SetUp();
+    call(main, kActionDisplayReturn);
+    call(p, kActionDisplayReturn);
+    win::HWND list = 0;
+    for (win::HWND page = win::GetWindow(p.window(), win::GW_CHILD); page && !list;
+         page = win::GetWindow(page, win::GW_HWNDNEXT))
+        list = win::GetDlgItem(page, 101);
+    ASSERT_NE(list, 0u);
+    const int h = static_cast<int>(win::SendMessageA(list, win::LB_GETITEMHEIGHT, 0, 0));
+    script("sheet cancel\nclick 101@10," + std::to_string(h + h / 2) + "\nsheet cancel\n");
+    std::vector<int16_t> got;
+    for (int i = 0; i < 3; ++i) {
+        p.control().field.set(0);
+        call(p, kActionActivate);
+        got.push_back(p.event());
+    }
+    EXPECT_EQ(got, (std::vector<int16_t>{8021, -4001, 8021}));
+    call(p, kActionClose);
 }
 
 }  // namespace

@@ -53,8 +53,13 @@ LabelText::LabelText(const std::string& text)
     if (buffer_.get()) std::memcpy(buffer_.get(), text.c_str(), text.size() + 1);
 }
 
+// The edit is the view's own passing window, not a control of the panel:
+// it tells no parent of its making or its end (WS_EX_NOPARENTNOTIFY), so a
+// window above the view that takes a child's end as a window of its own
+// going away (the MAIN window holding a Base panel) is not told at every
+// label edit, in the middle of the edit's own event.
 HWND create_label_edit(Window& owner, int32_t x, int32_t y, int32_t cx, int32_t cy, const std::string& text) {
-    HWND edit = win::CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, x, y, cx, cy,
+    HWND edit = win::CreateWindowExA(WS_EX_NOPARENTNOTIFY, "Edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, x, y, cx, cy,
                                      owner.handle, kLabelEditId, 0, nullptr);
     if (auto e = peek_window(edit)) {
         e->font = owner.font;  // the label is edited in the view's font
