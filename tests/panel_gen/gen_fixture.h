@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,6 +55,19 @@ protected:
         const std::string name = "generated program " + std::to_string(seed);
         c.name = name.c_str();
         c.panel = [&program] { return Panel{build(program)}; };
+        // A Base panel is shown in the main window's base window: a main
+        // window smaller than the panel hides the controls at its bottom from
+        // the person's clicks (their points lie outside every window), so the
+        // main window is made as large as the screen allows (headless, large
+        // enough for every layout drawn).
+        if (program.shape == Shape::main)
+            c.main = [] {
+                const int32_t width = std::min(1000, win::GetSystemMetrics(win::SM_CXSCREEN));
+                const int32_t height = std::min(1000, win::GetSystemMetrics(win::SM_CYSCREEN));
+                PanelBuilder b("MAIN", qv::panel::kPanelMain);
+                b.title({"Main"}).window(0, 0, width, height).max_size(width, height);
+                return Panel{b.build()};
+            };
         // PANEL_GEN_SCRIPT: another script for the same panel (reducing a failure by hand).
         const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
         c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();

@@ -118,6 +118,16 @@ TEST_F(ReducedPanels, AClickAtTheMiddleOfADropDownComboBoxIsOnItsEdit) {
     EXPECT_EQ(events(p, "click 103\nkey Down\nkey Enter\n", 1), (std::vector<int16_t>{8020}));
 }
 
+// A page turned by the focused tab control leaves the focus on the tabs even
+// when the person has been on that page before without touching its
+// controls: Left then turns back again, every time, and the page states say
+// which page shows. A page's control given the focus for a moment as the
+// page is shown made it the page's control to focus on its next showing.
+TEST_F(ReducedPanels, ATabTurnedTwiceToAnUntouchedPageKeepsTheFocusOnTheTabs) {
+    EXPECT_EQ(events(pages_panel(0, 2), "tab 1\nkey Left\ntab 1\nkey Left\nkey Esc\n", 1),
+              (std::vector<int16_t>{8021}));
+    EXPECT_EQ(pages_[0], "A.");
+}
 
 // A Base panel shown in the MAIN window: a list view of three loaded records
 // (key 6, a label of ten characters, label editing on; field 1, id 101, its

@@ -286,6 +286,9 @@ struct ActCase {
     std::vector<Step> at_display = {};
     // Checks of the program's items after each call (0-based call number).
     std::function<void(Panel&, size_t)> after_call = nullptr;
+    // The MAIN panel shown first, when not the default one (a main window
+    // large enough for the Base panel shown in it).
+    std::function<Panel()> main = nullptr;
 };
 
 inline const ActCase kCases[] = {
@@ -552,7 +555,7 @@ protected:
 
     void run_case(const ActCase& c, Person& person) {
         SCOPED_TRACE(c.name);
-        Panel main = main_panel();
+        Panel main = c.main ? c.main() : main_panel();
         Panel p = c.panel();
         start_over_with(main, p);
         Panel other = c.other ? c.other() : Panel{};

@@ -376,6 +376,10 @@ bool show_page(HWND sheet, int32_t k, int step) {
     HWND first = win::GetNextDlgTabItem(page, 0, 0);
     if (!first) return true;
     if (auto w = peek_window(sheet)) w->dialog_focus = first;
+    // A page turned on the focused tab control leaves the focus there: its
+    // first control never takes it, not even for a moment (a control that
+    // has had the focus is the one its page gives it back to).
+    if (s->tab && sys().focus == s->tab) return true;
     if (win::IsWindowVisible(sheet) && sys().active == sheet) win::SetFocus(first);
     return true;
 }
