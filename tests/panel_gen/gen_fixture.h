@@ -58,8 +58,8 @@ protected:
         // A Base panel is shown in the main window's base window: a main
         // window smaller than the panel hides the controls at its bottom from
         // the person's clicks (their points lie outside every window), so the
-        // main window is made as large as the screen allows (headless, large
-        // enough for every layout drawn).
+        // main window is made as large as the screen allows, which holds the
+        // layouts drawn (a column of four list views would still reach past it).
         if (program.shape == Shape::main)
             c.main = [] {
                 const int32_t width = std::min(1000, win::GetSystemMetrics(win::SM_CXSCREEN));
