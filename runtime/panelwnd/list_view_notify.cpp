@@ -375,6 +375,12 @@ void display_info(Message& m, Control& c, ListView& v, win::HWND window) {
                 default_processing(m);
                 break;
             }
+            // A label edit holds the selection fields on its record while
+            // its event waits for the program. Once the program has taken
+            // it (an Activate updates no list view, so nothing else clears
+            // the mark), the person's selection is followed again: else it
+            // would be lost until the next Display.
+            if (v.edit_flag == 'I' && !PanelHost(m, window).pending_is(v.def.label_edit_event)) v.edit_flag = 0;
             if (v.edit_flag == 'I') {
                 result_by_kind(m);
                 break;

@@ -4,10 +4,10 @@
 // field's value comes with its event, read back as typed. A push button
 // pressed while the field has the focus gives its own event alone. The
 // field's event comes as the focus leaves it, before the rest of the action
-// (a click's release) is taken: the field is left here by actions that
-// change nothing else (Tab, Shift+Tab, a click into another field or list
-// row already chosen); an action that moves the focus while the model does
-// not know where it is is not drawn.
+// (a click's release) is taken: the field is left here by actions of one
+// press or key that change nothing else (Tab, Shift+Tab, a click into
+// another field or list row already chosen); an action that moves the
+// focus while the model does not know where it is is not drawn.
 //
 // Where the focus stands: at the first tab stop when the panel is first
 // shown (Windows gives a dialog the focus there), and after an event where
@@ -58,6 +58,11 @@ bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
     // The field's event comes as the focus leaves it, at the press: what the
     // rest of the action does comes at a later call. Only actions that
     // change nothing but the focus leave a HOT field here.
+    // An action of several presses (quick clicks, a double click) is not
+    // drawn: the event comes at its first press, and a panel the program
+    // makes anew before the rest gets that press's release alone, which
+    // toggles nothing, so what the rest does depends on the program's request.
+    if (a.steps.rfind("dblclick ", 0) == 0 || std::count(a.steps.begin(), a.steps.end(), '\n') > 1) return false;
     const Call was = snapshot(before), now = snapshot(after);
     if (a.event != 0 || was.values != now.values || was.marks != now.marks || was.exchange != now.exchange ||
         was.beeps != now.beeps)

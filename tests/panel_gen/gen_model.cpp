@@ -1114,6 +1114,7 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
         made_again(s);
         call = snapshot(s);
         call.request = kActionDisplay;
+        call.reload = true;
         p.calls.push_back(call);
         return;
     }
@@ -1218,10 +1219,11 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         read_back(s);
         Call& c = p.calls.back();
         const int16_t request = c.request;
-        const bool close_first = c.close_first;
+        const bool close_first = c.close_first, reload = c.reload;
         c = snapshot(s);
         c.request = request;
         c.close_first = close_first;
+        c.reload = reload;
         c.event = event;
         c.why = why;
         after_event(s);
@@ -1436,7 +1438,7 @@ BuiltPanel build(const Program& program) {
 }
 
 void before_call(const Program& program, BuiltPanel& items, size_t next) {
-    if (next >= program.calls.size() || !program.calls[next].close_first) return;
+    if (next >= program.calls.size() || !(program.calls[next].close_first || program.calls[next].reload)) return;
     for (Control c : program.controls)
         if (c.kind == Kind::listview) {
             listview_made_again(c);

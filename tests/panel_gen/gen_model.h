@@ -111,6 +111,10 @@ struct Call {
     int16_t event = 0;
     int16_t request = 0;  // qv::panel::kActionDisplay ...
     bool close_first = false;
+    // The program loads its list views' records again before the call: the
+    // panel is made anew (Close first, or a wizard closed at Finish), and a
+    // list view made anew holds none of the records it was given before.
+    bool reload = false;
     std::vector<std::string> values;  // per control: its field's value ("" for none)
     std::vector<std::string> marks;   // per control: its list's selection bytes
     std::vector<std::string> exchange; // per control: a list view's exchange selection fields ("" unchecked)

@@ -205,6 +205,47 @@ TEST_F(ReducedPanels, EnterAndEscEndAListViewLabelEditOnABasePanel) {
     }
 }
 
+// A label edit holds the list view's selection fields on the edited record
+// only until the program has taken its event: after an Activate (which
+// updates no list view) a row the person selects next reaches the program,
+// its key in the from-key and to-key and the value cleared, as it does
+// after a Display.
+TEST_F(ReducedPanels, ARowSelectedAfterALabelEditsEventReachesTheProgram) {
+    for (const int16_t request : {int16_t{kActionActivate}, int16_t{kActionDisplay}}) {
+        SCOPED_TRACE(request);
+        Panel main = main_panel();
+        Panel p = base_list_panel();
+        TearDown();
+        SetUp();
+        call(main, kActionDisplayReturn);
+        call(p, kActionDisplayReturn);
+        const win::HWND list = win::GetDlgItem(p.window(), 101);
+        ASSERT_NE(list, 0u);
+        auto row = [list](int n) {
+            win::RECT box{};
+            box.left.set(win::LVIR_BOUNDS);
+            win::SendMessageA(list, win::LVM_GETITEMRECT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(&box));
+            return "101@" + std::to_string(box.left.get() + 10) + "," + std::to_string((box.top.get() + box.bottom.get()) / 2);
+        };
+        script("click " + row(0) + "\nkey F2\ntext \"Zed\"\nkey Enter\nclick " + row(2) + "\nclick 102\n");
+        p.control().field.set(0);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 502);
+        p.control().field.set(0);
+        call(p, request);
+        EXPECT_EQ(p.event(), 77);
+        const qv::listview::ExchangeLayout x{6, 10};
+        const auto area = static_cast<size_t>(p.items.data_areas[0]);
+        const std::string keys(reinterpret_cast<const char*>(p.items.panel3.data() + area + static_cast<size_t>(x.from_key())), 12);
+        const std::string value(reinterpret_cast<const char*>(p.items.panel3.data() + area + static_cast<size_t>(x.selected_value())), 10);
+        EXPECT_EQ(keys, "000003000003");
+        EXPECT_EQ(value, std::string(10, '\0'));
+        const std::string count(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 9);
+        EXPECT_EQ(count, "000000001");
+        call(p, kActionClose);
+    }
+}
+
 // A wizard of two pages: on page 1 alone a multiple-selection list box
 // (field 1, id 101; Red, Green, Blue) whose selection gives its event
 // (-4001), so that it has the focus from the start; on page 2 an edit
