@@ -168,6 +168,16 @@ Panel base_list_panel() {
     return {items};
 }
 
+// The scripted user's point inside row `n` of the list view (id 101) of
+// base_list_panel(), shown.
+std::string list_row(Panel& p, int n) {
+    const win::HWND list = win::GetDlgItem(p.window(), 101);
+    win::RECT box{};
+    box.left.set(win::LVIR_BOUNDS);
+    win::SendMessageA(list, win::LVM_GETITEMRECT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(&box));
+    return "101@" + std::to_string(box.left.get() + 10) + "," + std::to_string((box.top.get() + box.bottom.get()) / 2);
+}
+
 // A label edit on a list view of a Base panel ends on Enter with the
 // label-edit event, as on a popup: the edit's own window going away is not
 // a panel leaving the MAIN window, whose focus event would take the place
@@ -182,18 +192,9 @@ TEST_F(ReducedPanels, EnterAndEscEndAListViewLabelEditOnABasePanel) {
         SCOPED_TRACE(t.end);
         Panel main = main_panel();
         Panel p = base_list_panel();
-        TearDown();
-        SetUp();
-        call(main, kActionDisplayReturn);
-        call(p, kActionDisplayReturn);
-        const win::HWND list = win::GetDlgItem(p.window(), 101);
-        ASSERT_NE(list, 0u);
-        win::RECT box{};
-        box.left.set(win::LVIR_BOUNDS);
-        win::SendMessageA(list, win::LVM_GETITEMRECT, 1, reinterpret_cast<win::LPARAM>(&box));
-        const std::string row = "101@" + std::to_string(box.left.get() + 10) + "," +
-                                std::to_string((box.top.get() + box.bottom.get()) / 2);
-        script("click " + row + "\nkey F2\ntext \"Zed\"\nkey " + t.end + "\nclick 102\nclick 102\n");
+        start_over_with(main, p);
+        ASSERT_NE(win::GetDlgItem(p.window(), 101), 0u);
+        script("click " + list_row(p, 1) + "\nkey F2\ntext \"Zed\"\nkey " + t.end + "\nclick 102\nclick 102\n");
         std::vector<int16_t> got;
         for (int i = 0; i < 2; ++i) {
             p.control().field.set(0);
@@ -215,19 +216,9 @@ TEST_F(ReducedPanels, ARowSelectedAfterALabelEditsEventReachesTheProgram) {
         SCOPED_TRACE(request);
         Panel main = main_panel();
         Panel p = base_list_panel();
-        TearDown();
-        SetUp();
-        call(main, kActionDisplayReturn);
-        call(p, kActionDisplayReturn);
-        const win::HWND list = win::GetDlgItem(p.window(), 101);
-        ASSERT_NE(list, 0u);
-        auto row = [list](int n) {
-            win::RECT box{};
-            box.left.set(win::LVIR_BOUNDS);
-            win::SendMessageA(list, win::LVM_GETITEMRECT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(&box));
-            return "101@" + std::to_string(box.left.get() + 10) + "," + std::to_string((box.top.get() + box.bottom.get()) / 2);
-        };
-        script("click " + row(0) + "\nkey F2\ntext \"Zed\"\nkey Enter\nclick " + row(2) + "\nclick 102\n");
+        start_over_with(main, p);
+        ASSERT_NE(win::GetDlgItem(p.window(), 101), 0u);
+        script("click " + list_row(p, 0) + "\nkey F2\ntext \"Zed\"\nkey Enter\nclick " + list_row(p, 2) + "\nclick 102\n");
         p.control().field.set(0);
         call(p, kActionDisplay);
         EXPECT_EQ(p.event(), 502);
