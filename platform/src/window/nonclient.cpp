@@ -62,6 +62,15 @@ LRESULT hit_of(HWND h, int32_t x, int32_t y) {
 constexpr uintptr_t kScrollRepeatTimer = 0xFFF1;
 constexpr UINT kFirstRepeat = 200, kNextRepeat = 50;
 
+// The next message of a move or size loop on `h`: false once the window is
+// gone or the quit message came (posted again for the loop outside).
+bool next_loop_message(HWND h, MSG& m) {
+    if (!peek_window(h)) return false;
+    if (win::GetMessageA(&m, 0, 0, 0)) return true;
+    win::PostQuitMessage(static_cast<int>(m.wParam.get()));
+    return false;
+}
+
 // Runs a mouse drag's modal loop with the capture: each mouse move and the
 // release hand their screen point to `step`; the scroll repeat timer calls
 // `tick`; Esc cancels; other messages are dispatched meanwhile, keys aside.
@@ -71,11 +80,7 @@ bool track_mouse(HWND h, Step step, Tick tick) {
     win::SetCapture(h);
     bool released = false;
     MSG m{};
-    while (peek_window(h)) {
-        if (!win::GetMessageA(&m, 0, 0, 0)) {
-            win::PostQuitMessage(static_cast<int>(m.wParam.get()));
-            break;
-        }
+    while (next_loop_message(h, m)) {
         const UINT message = m.message.get();
         const int32_t x = m.pt_x.get(), y = m.pt_y.get();
         if (message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE) {
@@ -185,11 +190,7 @@ void track_frame_by_keys(HWND h, bool move) {
     send(h, WM_ENTERSIZEMOVE, 0, 0);
     bool keep = false;
     MSG m{};
-    while (peek_window(h)) {
-        if (!win::GetMessageA(&m, 0, 0, 0)) {
-            win::PostQuitMessage(static_cast<int>(m.wParam.get()));
-            break;
-        }
+    while (next_loop_message(h, m)) {
         const UINT message = m.message.get();
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
             const WPARAM vk = m.wParam.get();
