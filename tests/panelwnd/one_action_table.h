@@ -84,18 +84,24 @@ inline Panel more_panel() { return more_panel_with(kControlEdit); }
 // MORE whose date picker is a validated edit.
 inline Panel more_validated_date_panel() { return more_panel_with(kControlValidatedEdit); }
 
-// OTHER: a second popup of its own working set with one push button (99),
-// shown after the panel of a case and holding the focus when the person acts;
-// it stands clear of the case's panel (a popup stands at its Panel-1 pixels).
-inline Panel other_panel() {
-    PanelBuilder b("OTHER", kPanelPopup);
-    b.title({"Other"}).working_set(2).window(600, 10, 80, 40).fields(0);
+// A panel of its own working set holding only the push button Go (99, id
+// 101): the second window of a case, shown beside or over its first panel.
+inline Panel go_panel(const char* name, PanelType type, const char* title, int working_set, int x, int y,
+                      bool modal = false) {
+    PanelBuilder b(name, type);
+    b.title({title}).working_set(static_cast<int16_t>(working_set)).window(x, y, 80, 40).fields(0);
+    if (modal) b.modal();
     int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 99});
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
                    .width = 40, .height = 14, .style = kTabStop},
                   {"Go"});
     return {b.build()};
 }
+
+// OTHER: a second popup shown after the panel of a case and holding the focus
+// when the person acts; it stands clear of the case's panel (a popup stands at
+// its Panel-1 pixels).
+inline Panel other_panel() { return go_panel("OTHER", kPanelPopup, "Other", 2, 600, 10); }
 
 // ROWS: a list view of the program's rows (field 1, id 101: the selection
 // count; keys 000001 to 000030, names "Row 00001" on, ten rows at a time,

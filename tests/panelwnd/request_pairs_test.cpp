@@ -37,26 +37,10 @@ inline Panel more() { return one_action::more_panel(); }
 
 // SECOND: a popup of working set 2 (it leaves the first enabled) with the
 // push button Go (99, id 101).
-inline Panel second_panel() {
-    PanelBuilder b("SECOND", kPanelPopup);
-    b.title({"Second"}).working_set(2).window(40, 40, 80, 40).fields(0);
-    int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 99});
-    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
-                   .width = 40, .height = 14, .style = kTabStop},
-                  {"Go"});
-    return {b.build()};
-}
+inline Panel second_panel() { return one_action::go_panel("SECOND", kPanelPopup, "Second", 2, 40, 40); }
 
 // MODAL: SECOND as a modal popup.
-inline Panel modal_panel() {
-    PanelBuilder b("MODAL", kPanelPopup);
-    b.title({"Modal"}).working_set(1).window(40, 40, 80, 40).fields(0).modal();
-    int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 99});
-    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
-                   .width = 40, .height = 14, .style = kTabStop},
-                  {"Go"});
-    return {b.build()};
-}
+inline Panel modal_panel() { return one_action::go_panel("MODAL", kPanelPopup, "Modal", 1, 40, 40, true); }
 
 // LACC: the list view of ROWS (field 1, id 101, focused when shown) and the
 // push button OK (77, id 102), with the accelerators Ctrl+O (5, with a
@@ -137,15 +121,7 @@ inline Panel editor_with_ok(const char* name, int16_t type, const char* title) {
     return {e.build()};
 }
 inline Panel edit_a() { return editor_with_ok("EDITA", kPanelMdiChild, "Editor A"); }
-inline Panel edit_b() {
-    PanelBuilder e("EDITB", kPanelMdiChild);
-    e.title({"Editor B"}).working_set(2).window(180, 80, 80, 40).fields(0);
-    int go = e.add_menu({.use_mark = 'B', .level = 1, .event = 99});
-    e.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
-                   .width = 40, .height = 14, .style = kTabStop},
-                  {"Go"});
-    return {e.build()};
-}
+inline Panel edit_b() { return one_action::go_panel("EDITB", kPanelMdiChild, "Editor B", 2, 180, 80); }
 
 // EDITE: an editor panel (type 0), in DESK an MDI child window of the run
 // time's own class, not a dialog: an edit (field 1, id 101) and OK (77, id 102).

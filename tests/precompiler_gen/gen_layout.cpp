@@ -373,6 +373,16 @@ private:
     // Pieces of the line after which a continuation line follows.
     std::set<size_t> continued_;
 
+    // Between two words of an entry spread over lines: the line built so far
+    // ends, and the entry goes on at column `go_on`.
+    void spread_here(bool spread, int go_on, std::string& cur, bool& empty, std::vector<std::string>& out) {
+        if (empty || !spread || !rng_.chance(30)) return;
+        out.push_back(cur);
+        cur.assign(static_cast<size_t>(go_on - 1), ' ');
+        empty = true;
+        applied_.insert(Layout::SpreadClauses);
+    }
+
     // A line in free format: its text from column (fixed column - 7), a
     // literal split anywhere, the first piece closed by its quote and "-"
     // (or followed by "&" and a literal of its own), the rest on the next
@@ -385,12 +395,7 @@ private:
         auto indent = [&] { return std::string(static_cast<size_t>(rng_.chance(50) ? rng_.between(4, 8) : rng_.between(9, 60)), ' '); };
         for (size_t k = 0; k < l.tokens.size(); ++k) {
             const Token& t = l.tokens[k];
-            if (!empty && spread && rng_.chance(30)) {
-                out.push_back(cur);
-                cur.assign(static_cast<size_t>(go_on - 1), ' ');
-                empty = true;
-                applied_.insert(Layout::SpreadClauses);
-            }
+            spread_here(spread, go_on, cur, empty, out);
             if (!empty && static_cast<int>(cur.size() + 1 + t.text.size()) > free_limit_) {
                 out.push_back(cur);
                 cur.assign(static_cast<size_t>(go_on - 1), ' ');
@@ -449,12 +454,7 @@ private:
         bool empty = true;
         for (size_t k = 0; k < l.tokens.size(); ++k) {
             const Token& t = l.tokens[k];
-            if (!empty && spread && rng_.chance(30)) {
-                out.push_back(cur);
-                cur.assign(static_cast<size_t>(go_on - 1), ' ');
-                empty = true;
-                applied_.insert(Layout::SpreadClauses);
-            }
+            spread_here(spread, go_on, cur, empty, out);
             size_t end = 0;
             // A literal may be split on a line where a placeholder stands:
             // the replacement then changes the words of a line holding a
