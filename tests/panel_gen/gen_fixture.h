@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "qvplat/message_box.h"
 #include "qvplat/ui_journal.h"
+#include "qvplat/window.h"
 #include "tests/panel_gen/gen_model.h"
+#include "tests/panel_gen/gen_panels.h"
 #include "tests/panelwnd/one_action_table.h"
 
 namespace qvtest::panel_gen {
@@ -78,7 +81,9 @@ protected:
         for (size_t at = 0; (at = program.script.find("rclick", at)) != std::string::npos; ++at) answers += "Clear\n";
         for (size_t at = 0; (at = program.script.find("Shift+F10", at)) != std::string::npos; ++at) answers += "Clear\n";
         c.popup_answer = program.context_menu ? answers.c_str() : nullptr;
-        c.after_call = [&program](Panel& p, size_t n) {
+        // The warning boxes are counted from the program's start.
+        const size_t boxes_before = qvplat::message_box_journal().size();
+        c.after_call = [&program, boxes_before](Panel& p, size_t n) {
             const Call& want = program.calls[n];
             SCOPED_TRACE(testing::Message() << "after the call for: " << (want.why.empty() ? "(request)" : want.why));
             for (size_t i = 0; i < program.controls.size(); ++i) {
@@ -105,6 +110,20 @@ protected:
                 EXPECT_EQ(shown(got), shown(want.exchange[i]))
                     << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": the selection's keys and value";
             }
+            for (size_t i = 0; i < want.texts.size(); ++i) {
+                if (want.texts[i] == kTextUnchecked) continue;
+                const Control& ctl = program.controls[i];
+                char text[512] = {};
+                win::GetWindowTextA(control_window(p.window(), ctl.entry + 100), text, sizeof text);
+                EXPECT_EQ(shown(text), shown(want.texts[i]))
+                    << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": what its edit shows";
+            }
+            std::vector<std::string> boxes;
+            const std::vector<qvplat::MessageBoxEntry> journal = qvplat::message_box_journal();
+            // (The run time's notice of its event log at the start is no warning.)
+            for (size_t k = boxes_before; k < journal.size(); ++k)
+                if (journal[k].text.rfind("Event logging is enabled!", 0) != 0) boxes.push_back(journal[k].text);
+            EXPECT_EQ(testing::PrintToString(boxes), testing::PrintToString(want.boxes)) << "the warning boxes so far";
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
             // The program of a sheet names no field to activate: the sheet
             // made again starts at page 1, and shown again stays at its page.

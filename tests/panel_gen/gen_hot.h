@@ -22,7 +22,7 @@
 // An edit of a text kind becomes a HOT field now and then; it has no
 // autoskip, so the person leaves it only by an action of their own.
 void draw_hot(Rng& rng, Control& c) {
-    if (c.kind != Kind::edit || c.numeric || c.masked || c.format == 'H' || !chance(rng, 35)) return;
+    if (c.kind != Kind::edit || c.by_mask || c.numeric || c.masked || c.format == 'H' || !chance(rng, 35)) return;
     c.hot = true;
     c.autoskip = false;
     c.style += ", HOT";

@@ -104,7 +104,11 @@ std::string random_word(Rng& rng, const std::string& alphabet, int from, int to)
 const std::string kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const std::string kDigits = "0123456789";
 
+// The masked edits of their own file, inside this namespace.
+#include "tests/panel_gen/gen_masks.h"
+
 Control draw_edit(Rng& rng, bool pending) {
+    if (chance(rng, 55)) return draw_masked_edit(rng);
     Control c;
     c.kind = Kind::edit;
     c.name = "edit";
@@ -249,6 +253,8 @@ struct Sim {
     // The pages that may have an active control, which takes the focus when
     // the page is shown again (a page never focused leaves it on the tabs).
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
+    std::vector<std::string> boxes;  // the message boxes shown so far
+    bool at_display = false;
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -419,7 +425,9 @@ Call snapshot(const Sim& s) {
         for (bool b : c.marks) m += b ? 'S' : '.';
         call.marks.push_back(c.kind == Kind::list || c.kind == Kind::combo ? m : "");
         call.exchange.push_back(c.kind == Kind::listview ? c.lv_exchange : "");
+        call.texts.push_back(c.by_mask && c.text_known && s.pages == 1 ? c.text : kTextUnchecked);
     }
+    call.boxes = s.boxes;
     call.beeps = s.beeps;
     if (s.pages > 1 && s.page > 0)
         for (int page = 1; page <= s.pages; ++page) call.page_states += page == s.page ? 'A' : '.';
@@ -430,6 +438,10 @@ Call snapshot(const Sim& s) {
 void read_back(Sim& s) {
     for (Control& c : s.controls) {
         if (c.kind == Kind::combo) c.typed = false;
+        if (c.by_mask) {
+            mask_read_back(c);
+            continue;
+        }
         if (c.kind == Kind::edit && c.typed) {
             c.value = parse(c);
             c.typed = false;
@@ -463,6 +475,7 @@ void made_again(Sim& s) {
         if (c.kind == Kind::edit) {
             if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
             else c.text = rtrim(c.value);
+            if (c.by_mask) c.text = mask_display(c), c.text_known = true;
         }
         if (c.kind == Kind::tree) c.caret_item = std::atoi(c.value.c_str()) - 1;
         if (c.kind == Kind::listview) listview_made_again(c);
@@ -536,6 +549,7 @@ using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 // The kinds of their own files, inside this namespace.
 #include "tests/panel_gen/gen_hot.h"
 #include "tests/panel_gen/gen_listview.h"
+#include "tests/panel_gen/gen_mask_actions.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -544,6 +558,10 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
     const bool focused = s.focus == index;
     switch (cc.kind) {
         case Kind::edit:
+            if (cc.by_mask) {
+                add_mask_actions(out, s, index);
+                break;
+            }
             out.push_back([=](Sim& s, Rng&, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];
                 a.steps = "click {E " + id + "}\n";
@@ -1058,7 +1076,7 @@ void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves)
             // them while that edit holds no text the program has not read
             // (an edit left has given its text already; a click on Cancel
             // leaves the edit too).
-            if (m.action == "Esc" || m.action == "close box")
+            if (m.action == "Esc" || m.action == "close box" || m.action == "main window's close box")
                 for (const Control& c : s.controls)
                     if (c.typed && (s.focus < 0 || s.controls[static_cast<size_t>(s.focus)].typed)) return false;
             a.steps = m.steps;
@@ -1150,6 +1168,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     s.focused_pages[1] = true;
+    s.at_display = at_display;
     // The controls, side by side, then OK (77) and Two (78).
     const Kind kinds[] = {Kind::edit,  Kind::edit,   Kind::check, Kind::radio,  Kind::list,  Kind::combo,
                           Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress, Kind::listview};
@@ -1187,7 +1206,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
-        if (c.kind == Kind::edit && !context_given && !c.numeric && !c.masked && c.format != 'H' && chance(rng, 40)) {
+        if (c.kind == Kind::edit && !context_given && !c.by_mask && !c.numeric && !c.masked && c.format != 'H' && chance(rng, 40)) {
             c.context_menu = context_given = true;
         }
         s.controls.push_back(c);
@@ -1250,6 +1269,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 continue;
             Row left;
             if (!hot_follow(s, trial, a, left)) continue;
+            if (!masks_follow(trial)) continue;
             (void)saved;
             if (a.row.control != "panel") {
                 trial.untouched = trial.on_tab = false;
@@ -1331,6 +1351,7 @@ BuiltPanel build(const Program& program) {
                 s.mask_number = c.masked ? static_cast<unsigned char>(phone) : 0;
                 s.options = c.autoskip ? 0 : 0x0080;
                 if (c.context_menu) s.menu_number = static_cast<int16_t>(context);
+                if (c.by_mask) build_masked_edit(b, s, c);
                 break;
             case Kind::check:
                 s.type = kControlCheckBox;
@@ -1433,6 +1454,7 @@ BuiltPanel build(const Program& program) {
             put_tree(items, c.entry, entries, 8);
         }
         if (c.kind == Kind::listview) fill_listview(items, c);
+        if (c.by_mask) fill_masked_edit(items, c);
     }
     return items;
 }

@@ -67,6 +67,11 @@ struct Control {
     int caret = 0, anchor = 0;
     bool selection_known = false;
     bool typed = false;   // changed by the person since the last read-back
+    // Edits of the mask kinds (gen_masks.h): what they show and give
+    // follows their format kind and mask.
+    bool by_mask = false;
+    std::string mask;                // the mask record, "" none
+    std::vector<std::string> table;  // a validated edit's allowed values and ranges
 
     // Check boxes and radio buttons.
     bool three_state = false;
@@ -121,7 +126,10 @@ struct Call {
     int beeps = 0;                    // refusals so far
     std::string why;                  // the action that gave the event
     std::string page_states;          // a sheet's: "A" for the page shown, "." for the others; "" unchecked
+    std::vector<std::string> texts;   // per control: what its edit shows (kTextUnchecked: unchecked)
+    std::vector<std::string> boxes;   // the texts of the message boxes shown so far
 };
+inline const std::string kTextUnchecked = "\x01";
 
 struct Program {
     uint64_t seed = 0;
