@@ -105,6 +105,12 @@ protected:
                 EXPECT_EQ(shown(got), shown(want.exchange[i]))
                     << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": the selection's keys and value";
             }
+            for (size_t i = 0; i < want.labels.size(); ++i) {
+                if (want.labels[i].empty()) continue;
+                const Control& ctl = program.controls[i];
+                EXPECT_EQ(shown(tree_labels(p.items, ctl)), shown(want.labels[i]))
+                    << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": its item texts";
+            }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
             // The program of a sheet names no field to activate: the sheet
             // made again starts at page 1, and shown again stays at its page.
