@@ -110,6 +110,19 @@ protected:
                 const Control& ctl = program.controls[i];
                 EXPECT_EQ(shown(tree_labels(p.items, ctl)), shown(want.labels[i]))
                     << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": its item texts";
+                // What the tree shows is what the program has.
+                const std::string has = tree_labels(p.items, ctl);
+                std::string lines;
+                for (size_t at = 0; at < has.size(); at += 8) {
+                    std::string label = has.substr(at, 8);
+                    label.erase(label.find_last_not_of(std::string(" \0", 2)) + 1);
+                    lines += label + "\n";
+                }
+                const std::string tree = tree_shown_labels(p.window(), ctl.entry + 100);
+                if (tree != "?") {
+                    EXPECT_EQ(tree, lines) << ctl.name << " (" << ctl.style << "), control " << ctl.entry
+                                           << ": the labels it shows";
+                }
             }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
             // The program of a sheet names no field to activate: the sheet

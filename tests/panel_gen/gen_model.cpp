@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/common/list_view_records.h"
 #include "runtime/common/panel_records.h"
@@ -1078,7 +1080,7 @@ void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves)
             // them while that edit holds no text the program has not read
             // (an edit left has given its text already; a click on Cancel
             // leaves the edit too).
-            if (m.action == "Esc" || m.action == "close box")
+            if (m.action == "Esc" || m.action == "close box" || m.action == "main window's close box")
                 for (const Control& c : s.controls)
                     if (c.typed && (s.focus < 0 || s.controls[static_cast<size_t>(s.focus)].typed)) return false;
             a.steps = m.steps;
@@ -1501,6 +1503,11 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         if (what == 'N') {
             // A line (control identifier 0): the screen point at its middle.
             out.replace(at, end - at + 1, line_point(panel, id));
+            continue;
+        }
+        if (what == 'S') {
+            // A control clicked at its place on the screen.
+            out.replace(at, end - at + 1, screen_middle(panel, id));
             continue;
         }
         win::HWND control = control_window(panel, id);

@@ -167,6 +167,9 @@ void before_call(const Program& program, BuiltPanel& items, size_t next);
 size_t listview_selection_offset();
 // A tree's item texts in the program's items, each its text length.
 std::string tree_labels(const BuiltPanel& items, const Control& c);
+// The labels shown tree `id` of the panel shows, one a line in the order of
+// the program's items; "?" when the tree is not shown.
+std::string tree_shown_labels(uint32_t panel, int id);
 
 
 }  // namespace qvtest::panel_gen

@@ -130,7 +130,7 @@ void build_more(ControlSpec& s, const Control& c, int& height, int& width) {
         case Kind::multiline:
             s.type = kControlMultiLine;
             // ES_MULTILINE, ES_AUTOVSCROLL, ES_WANTRETURN.
-            s.style = kTabStop | kBorder | 0x0004 | 0x0040 | 0x1000;
+            s.style = (c.more_options & kOptOutputOnly ? 0 : kTabStop) | kBorder | 0x0004 | 0x0040 | 0x1000;
             s.format_kind = 'A';
             height = 30;
             break;
@@ -287,7 +287,28 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
         s.focus = index;
         return true;
     });
-    if (s.focus != index) return true;
+    if (cc.label_edit)
+        for (const char* how : {"F2", "click on the selected"}) {
+            const std::string h = how;
+            out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(index)];
+                if (h == "F2" && s.focus != index) return false;
+                s.focus = index;
+                const bool keep = chance(rng, 70), long_label = chance(rng, 25);
+                const std::string label = random_word(rng, kLetters, long_label ? kTreeText + 1 : 1,
+                                                      long_label ? kTreeText + 4 : kTreeText);
+                a.steps = (h == "F2" ? std::string("key F2\n") : "click " + at(c, c.caret_item) + "\nwait 700\n") +
+                          "text \"" + label + "\"\nkey " + (keep ? "Enter" : "Esc") + "\n";
+                a.row = row("label edit (" + h + "), " + (long_label ? "over-long, " : "") + (keep ? "Enter" : "Esc"));
+                if (keep) c.items[static_cast<size_t>(c.caret_item)] = padded(label, kTreeText);
+                return true;
+            });
+        }
+    // The keys, with the focus in the tree; a tree without the focus is
+    // given it first by a click on its selected row (no event), unless that
+    // click begins a label edit.
+    const bool focused = s.focus == index;
+    if (!focused && cc.label_edit) return true;
     for (const char* key : {"Down", "Up", "Home", "End", "Left", "Right"}) {
         const std::string k = key;
         out.push_back([=](Sim& s, Rng&, Act& a) {
@@ -296,8 +317,9 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
             const int r = static_cast<int>(std::find(rows.begin(), rows.end(), c.caret_item) - rows.begin());
             if (r >= static_cast<int>(rows.size())) return false;
             const int n = static_cast<int>(rows.size());
-            a.steps = "key " + k + "\n";
+            a.steps = (focused ? "" : "click " + at(c, c.caret_item) + "\n") + "key " + k + "\n";
             a.row = row(k);
+            s.focus = index;
             const int i = c.caret_item;
             if (k == "Left") {
                 if (has_children(c, i) && c.open[static_cast<size_t>(i)]) {
@@ -326,21 +348,6 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
             return true;
         });
     }
-    if (cc.label_edit)
-        for (const char* how : {"F2", "click on the selected"}) {
-            const std::string h = how;
-            out.push_back([=](Sim& s, Rng& rng, Act& a) {
-                Control& c = s.controls[static_cast<size_t>(index)];
-                const bool keep = chance(rng, 70), long_label = chance(rng, 25);
-                const std::string label = random_word(rng, kLetters, long_label ? kTreeText + 1 : 1,
-                                                      long_label ? kTreeText + 4 : kTreeText);
-                a.steps = (h == "F2" ? std::string("key F2\n") : "click " + at(c, c.caret_item) + "\nwait 700\n") +
-                          "text \"" + label + "\"\nkey " + (keep ? "Enter" : "Esc") + "\n";
-                a.row = row("label edit (" + h + "), " + (long_label ? "over-long, " : "") + (keep ? "Enter" : "Esc"));
-                if (keep) c.items[static_cast<size_t>(c.caret_item)] = padded(label, kTreeText);
-                return true;
-            });
-        }
     return true;
 }
 
@@ -351,12 +358,23 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const bool focused = s.focus == index;
     switch (cc.kind) {
         case Kind::selector: {
-            if (selector_hidden(cc)) break;
+            // A selector that may be hidden is clicked at its place on the
+            // screen, as a person clicks: a hidden one leaves the click to
+            // the panel beneath (no event).
+            const std::string place = (cc.more_options & kOptHideWhenEmpty) ? "{S " + id + "}" : id;
+            if (selector_hidden(cc)) {
+                out.push_back([=](Sim&, Rng&, Act& a) {
+                    a.steps = "click " + place + "\n";
+                    a.row = row("click where it is hidden");
+                    return true;
+                });
+                break;
+            }
             const auto event = static_cast<int16_t>(6000 + cc.field);
             for (const char* how : {"click", "double click"}) {
                 const std::string h = how;
                 out.push_back([=](Sim& s, Rng&, Act& a) {
-                    a.steps = (h == "click" ? "click " : "dblclick ") + id + "\n";
+                    a.steps = (h == "click" ? "click " : "dblclick ") + place + "\n";
                     a.row = row(h);
                     a.event = event;
                     if (h != "click") a.second_event = event;
@@ -401,17 +419,20 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 if (!(cc.more_options & kOptOutputOnly)) s.focus = index;
                 return true;
             });
-            if (!focused || (cc.more_options & kOptOutputOnly)) break;
+            if (cc.more_options & kOptOutputOnly) break;
+            // Typed over (clicked into first when it has not the focus).
             out.push_back([=](Sim& s, Rng& rng, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];
                 const std::string first = random_word(rng, kLetters + kDigits, 1, 6);
                 const bool two = chance(rng, 60);
                 const std::string second = two ? random_word(rng, kLetters + kDigits, 1, 6) : "";
-                a.steps = "key Ctrl+Home\nkey Ctrl+Shift+End\ntext \"" + first + "\"\n" +
+                a.steps = std::string(focused ? "" : "click {E " + id + "}\n") +
+                          "key Ctrl+Home\nkey Ctrl+Shift+End\ntext \"" + first + "\"\n" +
                           (two ? "key Enter\ntext \"" + second + "\"\n" : "");
                 a.row = row(two ? "typing two lines" : "typing");
                 c.text = first + (two ? "\r\n" + second : "");
                 c.typed = true;
+                s.focus = index;
                 return true;
             });
             break;
@@ -445,6 +466,13 @@ std::string line_point(win::HWND panel, int k) {
     return "0,0";
 }
 
+// The screen point at the middle of control `id`, shown or not.
+std::string screen_middle(win::HWND panel, int id) {
+    win::RECT r{};
+    win::GetWindowRect(control_window(panel, id), &r);
+    return std::to_string((r.left.get() + r.right.get()) / 2) + "," + std::to_string((r.top.get() + r.bottom.get()) / 2);
+}
+
 // A point inside row `n` of the rows a tree shows.
 void tree_row_point(win::HWND control, int n, int& x, int& y) {
     auto item = static_cast<uint32_t>(win::SendMessageA(control, win::TVM_GETNEXTITEM, win::TVGN_FIRSTVISIBLE, 0));
@@ -456,3 +484,34 @@ void tree_row_point(win::HWND control, int n, int& x, int& y) {
     x = box.left.get() + 4;
     y = (box.top.get() + box.bottom.get()) / 2;
 }
+
+}  // namespace
+
+// The labels a shown tree shows, in the order of the program's items (each
+// item carries its number as its data), blanks at their ends taken off,
+// one a line.
+std::string tree_shown_labels(uint32_t panel, int id) {
+    const win::HWND tree = control_window(panel, id);
+    if (tree == 0) return "?";
+    auto* item = static_cast<win::TVITEMA*>(
+        qvplat::address_pointer(win::GlobalAlloc(win::GMEM_ZEROINIT, sizeof(win::TVITEMA) + 300)));
+    char* text = reinterpret_cast<char*>(item) + sizeof(win::TVITEMA);
+    std::map<int, std::string> labels;
+    std::function<void(uint32_t)> walk = [&](uint32_t h) {
+        for (; h; h = static_cast<uint32_t>(win::SendMessageA(tree, win::TVM_GETNEXTITEM, win::TVGN_NEXT, h))) {
+            item->mask.set(win::TVIF_TEXT | win::TVIF_PARAM);
+            item->hItem.set(h);
+            item->pszText.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text)));
+            item->cchTextMax.set(290);
+            win::SendMessageA(tree, win::TVM_GETITEMA, 0, static_cast<win::LPARAM>(reinterpret_cast<uintptr_t>(item)));
+            labels[static_cast<int>(item->lParam.get())] = rtrim(std::string(text, strnlen(text, 290)));
+            walk(static_cast<uint32_t>(win::SendMessageA(tree, win::TVM_GETNEXTITEM, win::TVGN_CHILD, h)));
+        }
+    };
+    walk(static_cast<uint32_t>(win::SendMessageA(tree, win::TVM_GETNEXTITEM, win::TVGN_ROOT, 0)));
+    std::string out;
+    for (const auto& [number, label] : labels) out += label + "\n";
+    return out;
+}
+
+namespace {

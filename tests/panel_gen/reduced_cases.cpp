@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/manager/manager_fixture.h"
+#include "tests/panel_gen/gen_model.h"
 #include "tests/panelwnd/form_panel.h"
 
 namespace qvtest::panel_gen {
@@ -146,6 +147,32 @@ TEST_F(ReducedCases, AnAcceleratorKeyOnASelectorGivesNoTypedCharacter) {
         got.push_back(p.event());
     }
     EXPECT_EQ(got, (std::vector<int16_t>{88, 5, 2048 + 'k', 77}));
+    call(p, kActionClose);
+}
+
+// A tree's label edit takes no more characters than the item's text holds:
+// the label the person sees after Enter is the one the program gets.
+TEST_F(ReducedCases, ATreesLabelEditTakesNoMoreThanTheItemHolds) {
+    PanelBuilder b("REDT", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, 140).fields(1).own_menu(1);
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlTreeView, .field_number = 1, .x = 10, .y = 10, .width = 100, .height = 56,
+                   .style = kTabStop | kBorder | 0x0007 | 0x0008, .value_length = 4, .data_length = 2 + 3 * 12,
+                   .extension = tree_descriptor(3, 8, 0)});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "0002", 4);
+    put_tree(p.items, 1, {{0, "Red"}, {0, "Green"}, {0, "Blue"}}, 8);
+    Panel main = main_panel();
+    start_over_with(main, p);
+    script("key F2\ntext \"Turquoise\"\nkey Enter\nclick 102\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    const size_t green = static_cast<size_t>(p.items.data_areas[0]) + 2 + 3 + 11 + 3;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel3.data() + green), 8), "Turquois");
+    EXPECT_EQ(tree_shown_labels(p.window(), 101), "Red\nTurquois\nBlue\n");
     call(p, kActionClose);
 }
 
