@@ -191,7 +191,14 @@ void key_down(FieldMessage& f) {
     int16_t type = f.c.type();
     if (type == panel::kControlListView) window_state(f.panel.window).list_view_keys[f.c.number].input = 'K';
     if (is_button_type(type)) {
-        if (!accelerator_event(f, key)) field_default(f);
+        if (!accelerator_event(f, key)) {
+            field_default(f);
+        } else {
+            // The key is the accelerator's: the character the message loop
+            // made of it goes no further (a selector would take it as typed).
+            win::MSG typed{};
+            win::PeekMessageA(&typed, f.control, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
+        }
     } else if (type == panel::kControlComboBox) {
         if (!event_given_by_wishes(f.control, key)) accelerator_event(f, key);
         field_default(f);

@@ -204,11 +204,22 @@ void tree_notification(Message& m, Control& c, int32_t code) {
             }
             return;
         }
-        case -410:
-            subclass_label_edit(*m.cell, static_cast<win::HWND>(win::SendMessageA(
-                                             win::GetDlgItem(m.window, c.number + kFirstId), win::TVM_GETEDITCONTROL, 0, 0)));
+        case -410: {
+            const auto edit = static_cast<win::HWND>(
+                win::SendMessageA(win::GetDlgItem(m.window, c.number + kFirstId), win::TVM_GETEDITCONTROL, 0, 0));
+            subclass_label_edit(*m.cell, edit);
+            // A label stored as typed (a character kind without a display
+            // mask) can hold no more than the item's text: the edit takes no
+            // more, so the label the person sees is the one the program gets.
+            const unsigned char kind = c.format_kind;
+            const bool character = kind == 'A' || kind == 'B' || kind == 'C' || kind == '9' || kind == 'S' || kind == 'X';
+            std::span<const unsigned char> mask = mask_text(m, c.mask_number);
+            const bool masked = mask.size() > 1 && mask[1] != 0;
+            if (edit != 0 && character && !masked && d.text_length > 0)
+                win::SendMessageA(edit, win::EM_LIMITTEXT, static_cast<win::WPARAM>(d.text_length), 0);
             default_processing(m);
             return;
+        }
         case -411:
         case -460: {
             const auto& n = *reinterpret_cast<const win::NMTVDISPINFOA*>(m.lparam);

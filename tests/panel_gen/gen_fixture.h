@@ -124,6 +124,25 @@ protected:
             for (size_t k = boxes_before; k < journal.size(); ++k)
                 if (journal[k].text.rfind("Event logging is enabled!", 0) != 0) boxes.push_back(journal[k].text);
             EXPECT_EQ(testing::PrintToString(boxes), testing::PrintToString(want.boxes)) << "the warning boxes so far";
+            for (size_t i = 0; i < want.labels.size(); ++i) {
+                if (want.labels[i].empty()) continue;
+                const Control& ctl = program.controls[i];
+                EXPECT_EQ(shown(tree_labels(p.items, ctl)), shown(want.labels[i]))
+                    << ctl.name << " (" << ctl.style << "), control " << ctl.entry << ": its item texts";
+                // What the tree shows is what the program has.
+                const std::string has = tree_labels(p.items, ctl);
+                std::string lines;
+                for (size_t at = 0; at < has.size(); at += 8) {
+                    std::string label = has.substr(at, 8);
+                    label.erase(label.find_last_not_of(std::string(" \0", 2)) + 1);
+                    lines += label + "\n";
+                }
+                const std::string tree = tree_shown_labels(p.window(), ctl.entry + 100);
+                if (tree != "?") {
+                    EXPECT_EQ(tree, lines) << ctl.name << " (" << ctl.style << "), control " << ctl.entry
+                                           << ": the labels it shows";
+                }
+            }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
             // The program of a sheet names no field to activate: the sheet
             // made again starts at page 1, and shown again stays at its page.

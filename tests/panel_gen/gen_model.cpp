@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/common/list_view_records.h"
 #include "runtime/common/panel_records.h"
@@ -39,13 +41,18 @@ int pending_fault(const Row& shown) {
 
 bool Control::tab_stop() const {
     switch (kind) {
-        case Kind::stat: case Kind::image: case Kind::progress: return false;
+        case Kind::stat: case Kind::image: case Kind::progress: case Kind::frame: return false;
         case Kind::radio: return group == entry;
+        case Kind::selector: return !((more_options & 0x0020) && value.find_first_not_of(' ') == std::string::npos);
+        case Kind::multiline: return !(more_options & 0x0008);
         default: return true;
     }
 }
 
-bool Control::takes_focus() const { return kind != Kind::stat && kind != Kind::image && kind != Kind::progress; }
+bool Control::takes_focus() const {
+    return kind != Kind::stat && kind != Kind::image && kind != Kind::progress && kind != Kind::frame &&
+           !(kind == Kind::multiline && (more_options & 0x0008));
+}
 
 namespace {
 
@@ -80,6 +87,13 @@ int days_in(int year, int month) {
 
 Control draw_listview(Rng& rng);
 void listview_made_again(Control& c);
+// The kinds of gen_more_controls.h.
+void draw_more(Rng& rng, Control& c);
+void more_variants(Rng& rng, Control& c);
+std::string tree_texts(const Control& c);
+void more_read_back(Control& c);
+void more_after_event(Control& c);
+void more_made_again(Control& c);
 
 struct EditKind {
     const char* style;
@@ -233,8 +247,9 @@ Control draw_control(Rng& rng, Kind kind, bool pending) {
             c.length = 3;
             c.value = digits(pick(rng, 101), 3);
             break;
-        default: break;
+        default: draw_more(rng, c); break;
     }
+    more_variants(rng, c);
     return c;
 }
 
@@ -426,6 +441,7 @@ Call snapshot(const Sim& s) {
         call.marks.push_back(c.kind == Kind::list || c.kind == Kind::combo ? m : "");
         call.exchange.push_back(c.kind == Kind::listview ? c.lv_exchange : "");
         call.texts.push_back(c.by_mask && c.text_known && s.pages == 1 ? c.text : kTextUnchecked);
+        call.labels.push_back(c.kind == Kind::tree && c.label_edit ? tree_texts(c) : "");
     }
     call.boxes = s.boxes;
     call.beeps = s.beeps;
@@ -447,6 +463,7 @@ void read_back(Sim& s) {
             c.typed = false;
             if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
         }
+        more_read_back(c);
     }
 }
 
@@ -459,6 +476,7 @@ void after_event(Sim& s) {
         c.selection_known = false;
         if (c.kind == Kind::picker) c.part = -1;
         if (c.kind == Kind::list && c.multi) c.caret_item = c.anchor_item = -1;
+        more_after_event(c);
     }
 }
 
@@ -479,6 +497,7 @@ void made_again(Sim& s) {
         }
         if (c.kind == Kind::tree) c.caret_item = std::atoi(c.value.c_str()) - 1;
         if (c.kind == Kind::listview) listview_made_again(c);
+        more_made_again(c);
         if (c.kind == Kind::list && c.multi == 2) {
             // An extended list box is filled as a single-selection one.
         }
@@ -550,6 +569,7 @@ using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 #include "tests/panel_gen/gen_hot.h"
 #include "tests/panel_gen/gen_listview.h"
 #include "tests/panel_gen/gen_mask_actions.h"
+#include "tests/panel_gen/gen_more_controls.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -995,6 +1015,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
             }
             break;
         case Kind::tree:
+            if (add_tree_more(out, s, index)) break;
             for (bool dbl : {false, true})
                 out.push_back([=](Sim& s, Rng& rng, Act& a) {
                     Control& c = s.controls[static_cast<size_t>(index)];
@@ -1025,6 +1046,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
             }
             break;
         case Kind::listview: add_listview_actions(out, s, index); break;
+        case Kind::selector: case Kind::multiline: case Kind::frame: add_more_actions(out, s, index); break;
     }
     (void)pending;
 }
@@ -1156,6 +1178,7 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     }
     // The call's event and values are filled in when the next event comes.
     p.calls.push_back(call);
+    if (r < 45 || (r >= 60 && r < 80)) program_sets(p.calls.back(), s, rng);
 }
 
 }  // namespace
@@ -1171,7 +1194,8 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     s.at_display = at_display;
     // The controls, side by side, then OK (77) and Two (78).
     const Kind kinds[] = {Kind::edit,  Kind::edit,   Kind::check, Kind::radio,  Kind::list,  Kind::combo,
-                          Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress, Kind::listview};
+                          Kind::stat,  Kind::image,  Kind::picker, Kind::tree, Kind::progress,
+                          Kind::selector, Kind::multiline, Kind::frame, Kind::listview};
     const int n = 3 + pick(rng, 5);
     int field = 0;
     bool context_given = false;
@@ -1196,6 +1220,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 c.value = b == on ? "1" : "0";
                 s.controls.push_back(c);
             }
+            odd_radio_values(rng, s.controls, static_cast<size_t>(first - 1));
             continue;
         }
         Control c = draw_control(rng, kind, pending);
@@ -1239,7 +1264,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         Call& c = p.calls.back();
         const int16_t request = c.request;
         const bool close_first = c.close_first, reload = c.reload;
+        const std::vector<std::string> sets = c.sets;
         c = snapshot(s);
+        c.sets = sets;
         c.request = request;
         c.close_first = close_first;
         c.reload = reload;
@@ -1385,7 +1412,7 @@ BuiltPanel build(const Program& program) {
             }
             case Kind::stat:
                 s.type = kControlStatic;
-                s.style = 0x0100;
+                s.style = c.style == "plain" ? 0 : 0x0100;
                 height = 10;
                 break;
             case Kind::image:
@@ -1413,7 +1440,8 @@ BuiltPanel build(const Program& program) {
                 s.style = kTabStop | kBorder | 0x0007;
                 s.data_length = 2 + count * (1 + 3 + 8);
                 s.extension = tree_descriptor(count, 8, c.event);
-                height = 56;
+                build_tree_more(s, c);
+                height = c.levels.empty() ? 56 : 64;
                 break;
             }
             case Kind::progress:
@@ -1421,6 +1449,7 @@ BuiltPanel build(const Program& program) {
                 height = 10;
                 break;
             case Kind::listview: build_listview(b, s, c, height, width); break;
+            case Kind::selector: case Kind::multiline: case Kind::frame: build_more(s, c, height, width); break;
         }
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
@@ -1432,7 +1461,8 @@ BuiltPanel build(const Program& program) {
         s.height = height;
         y[column] += layout_height + 8;
         b.add_control(s, c.kind == Kind::button ? Texts{c.event == 77 ? "OK" : "Two"}
-                         : c.kind == Kind::check || c.kind == Kind::radio || c.kind == Kind::stat
+                         : c.kind == Kind::check || c.kind == Kind::radio || c.kind == Kind::stat ||
+                                   (c.kind == Kind::frame && c.line == 0)
                              ? Texts{c.name.substr(0, 5) + std::to_string(c.entry)}
                              : Texts{});
     }
@@ -1443,6 +1473,7 @@ BuiltPanel build(const Program& program) {
     for (const Control& c : program.controls) {
         const size_t i = static_cast<size_t>(c.entry - 1);
         if (c.length) std::memcpy(items.panel4.data() + items.values[i], c.value.data(), c.value.size());
+        if (!c.raw_value.empty()) std::memcpy(items.panel4.data() + items.values[i], c.raw_value.data(), c.raw_value.size());
         if (c.kind == Kind::list || c.kind == Kind::combo) {
             std::string marks;
             for (bool m : c.marks) marks += m ? 'S' : '\0';
@@ -1450,7 +1481,7 @@ BuiltPanel build(const Program& program) {
         }
         if (c.kind == Kind::tree) {
             std::vector<std::pair<int16_t, std::string>> entries;
-            for (const std::string& it : c.items) entries.push_back({0, it});
+            for (size_t k = 0; k < c.items.size(); ++k) entries.push_back({tree_level(c, k), c.items[k]});
             put_tree(items, c.entry, entries, 8);
         }
         if (c.kind == Kind::listview) fill_listview(items, c);
@@ -1460,12 +1491,25 @@ BuiltPanel build(const Program& program) {
 }
 
 void before_call(const Program& program, BuiltPanel& items, size_t next) {
+    if (next < program.calls.size())
+        for (size_t i = 0; i < program.calls[next].sets.size(); ++i)
+            if (!program.calls[next].sets[i].empty())
+                std::memcpy(items.panel4.data() + items.values[i], program.calls[next].sets[i].data(),
+                            program.calls[next].sets[i].size());
     if (next >= program.calls.size() || !(program.calls[next].close_first || program.calls[next].reload)) return;
     for (Control c : program.controls)
         if (c.kind == Kind::listview) {
             listview_made_again(c);
             fill_listview(items, c);
         }
+}
+
+std::string tree_labels(const BuiltPanel& items, const Control& c) {
+    const size_t n = c.items.size(), at = static_cast<size_t>(items.data_areas[static_cast<size_t>(c.entry - 1)]) + 2 + n;
+    std::string out;
+    for (size_t k = 0; k < n; ++k)
+        out.append(reinterpret_cast<const char*>(items.panel3.data() + at + k * (3 + kTreeText) + 3), kTreeText);
+    return out;
 }
 
 size_t listview_selection_offset() { return static_cast<size_t>(qv::listview::ExchangeLayout{kLvKey, 0}.from_key()); }
@@ -1478,6 +1522,16 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         char what = 0;
         int id = 0, n = 0;
         std::sscanf(out.c_str() + at, "{%c %d %d}", &what, &id, &n);
+        if (what == 'N') {
+            // A line (control identifier 0): the screen point at its middle.
+            out.replace(at, end - at + 1, line_point(panel, id));
+            continue;
+        }
+        if (what == 'S') {
+            // A control clicked at its place on the screen.
+            out.replace(at, end - at + 1, screen_middle(panel, id));
+            continue;
+        }
         win::HWND control = control_window(panel, id);
         win::RECT r{};
         win::GetClientRect(control, &r);
@@ -1489,6 +1543,8 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
             y = r.bottom.get() / 2;
         } else if (what == 'L') {
             listview_point(control, n, x, y);
+        } else if (what == 'T') {
+            tree_row_point(control, n, x, y);
         } else if (what == 'U') {
             x = r.right.get() - 6;
             y = r.bottom.get() / 4;

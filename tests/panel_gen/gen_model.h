@@ -38,7 +38,8 @@ const std::vector<PendingRow>& pending_rows();
 // The fault that holds back a row, 0 when none.
 int pending_fault(const Row& row);
 
-enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress, listview };
+enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress, listview,
+                  selector, multiline, frame };
 
 // The kind of panel a program is: a popup, a Base panel in the MAIN window,
 // a property sheet of pages, a wizard (gen_panels.h).
@@ -107,6 +108,18 @@ struct Control {
     std::string lv_exchange;      // from-key, to-key and selected value the program has, "" unknown
     std::vector<std::string> lv_records;  // the labels of the program's own records
 
+    // Selector buttons, multi-line edits, group boxes and lines, trees of
+    // two levels (gen_more_controls.h).
+    uint16_t more_options = 0;   // option bits the style adds
+    std::string raw_value;       // the application's first value where the control shows another ("" none)
+    int line = 0;                // a line's control type (18, 19); 0 a group box
+    int tree_events = 0;         // a selection change gives: 0 the click event, 1 the selection event, 2 none
+    bool dbl_event = false;      // a double click gives the tree's double-click event (click event + 50)
+    bool label_edit = false;     // TVS_EDITLABELS
+    std::vector<int> levels;     // each item's level (0, 1); empty for a flat tree
+    std::vector<bool> open;      // each item shown open
+    bool open_known = true;      // false once an item closed may be shown open again
+
     bool tab_stop() const;
     bool takes_focus() const;
 };
@@ -128,6 +141,8 @@ struct Call {
     std::string page_states;          // a sheet's: "A" for the page shown, "." for the others; "" unchecked
     std::vector<std::string> texts;   // per control: what its edit shows (kTextUnchecked: unchecked)
     std::vector<std::string> boxes;   // the texts of the message boxes shown so far
+    std::vector<std::string> labels;  // per control: a tree's item texts in the program's items ("" unchecked)
+    std::vector<std::string> sets;    // per control: a value the program puts before the call ("" none)
 };
 inline const std::string kTextUnchecked = "\x01";
 
@@ -158,6 +173,11 @@ std::string resolve_marks(const std::string& script, uint32_t window);
 void before_call(const Program& program, BuiltPanel& items, size_t next);
 // Where a list view's selection fields lie in its data area, and how long they are.
 size_t listview_selection_offset();
+// A tree's item texts in the program's items, each its text length.
+std::string tree_labels(const BuiltPanel& items, const Control& c);
+// The labels shown tree `id` of the panel shows, one a line in the order of
+// the program's items; "?" when the tree is not shown.
+std::string tree_shown_labels(uint32_t panel, int id);
 
 
 }  // namespace qvtest::panel_gen

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/manager/manager_fixture.h"
+#include "tests/panel_gen/gen_model.h"
 #include "tests/panelwnd/form_panel.h"
 
 namespace qvtest::panel_gen {
@@ -90,6 +91,89 @@ TEST_F(ReducedCases, AnAnswerNamingAMenuBarCommandChoosesIt) {
     EXPECT_EQ(events("key Alt+F\nclick 103\n", 2, false, false, 120, 'A', "Open\n"), (std::vector<int16_t>{5, 77}));
     EXPECT_EQ(events("key Alt+F\nrclick 101\nclick 103\n", 3, false, true, 120, 'A', "Open\nClear\n"),
               (std::vector<int16_t>{5, 41, 77}));
+}
+
+// The Enter that chooses a menu command (F10, Down, Enter) is the menu's:
+// it types no line break into the multi-line edit that has the focus.
+TEST_F(ReducedCases, TheEnterThatChoosesAMenuCommandTypesNothing) {
+    PanelBuilder b("REDM", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlMultiLine, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 30,
+                   .style = kTabStop | kBorder | 0x0004 | 0x1000, .value_length = 8, .format_kind = 'A'});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "ab      ", 8);
+    Panel main = main_panel();
+    start_over_with(main, p);
+    script("click 101\nkey End\nkey F10\nkey Down\nkey Enter\nclick 102\n");
+    std::vector<int16_t> got;
+    for (int i = 0; i < 2; ++i) {
+        call(p, kActionDisplay);
+        got.push_back(p.event());
+    }
+    EXPECT_EQ(got, (std::vector<int16_t>{5, 77}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 8), "ab      ");
+    call(p, kActionClose);
+}
+
+// A key that a selector button takes as an accelerator (Esc, Ctrl+O) gives
+// the accelerator's event alone: its character goes no further, so a
+// selector that reports typed characters records no 2048 + character for it.
+TEST_F(ReducedCases, AnAcceleratorKeyOnASelectorGivesNoTypedCharacter) {
+    PanelBuilder b("REDS", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    b.add_menu({.use_mark = 'K', .level = 1, .event = 88, .accelerator = 7});
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlSelector, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 14,
+                   .style = kTabStop, .value_length = 6, .format_kind = 'A', .options = 0x0010});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "Pick  ", 6);
+    Panel main = main_panel();
+    start_over_with(main, p);
+    script("key Esc\nkey Ctrl+O\ntext \"k\"\nclick 102\n");
+    std::vector<int16_t> got;
+    for (int i = 0; i < 4; ++i) {
+        call(p, kActionDisplay);
+        got.push_back(p.event());
+    }
+    EXPECT_EQ(got, (std::vector<int16_t>{88, 5, 2048 + 'k', 77}));
+    call(p, kActionClose);
+}
+
+// A tree's label edit takes no more characters than the item's text holds:
+// the label the person sees after Enter is the one the program gets.
+TEST_F(ReducedCases, ATreesLabelEditTakesNoMoreThanTheItemHolds) {
+    PanelBuilder b("REDT", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, 140).fields(1).own_menu(1);
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlTreeView, .field_number = 1, .x = 10, .y = 10, .width = 100, .height = 56,
+                   .style = kTabStop | kBorder | 0x0007 | 0x0008, .value_length = 4, .data_length = 2 + 3 * 12,
+                   .extension = tree_descriptor(3, 8, 0)});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "0002", 4);
+    put_tree(p.items, 1, {{0, "Red"}, {0, "Green"}, {0, "Blue"}}, 8);
+    Panel main = main_panel();
+    start_over_with(main, p);
+    script("key F2\ntext \"Turquoise\"\nkey Enter\nclick 102\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    const size_t green = static_cast<size_t>(p.items.data_areas[0]) + 2 + 3 + 11 + 3;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel3.data() + green), 8), "Turquois");
+    EXPECT_EQ(tree_shown_labels(p.window(), 101), "Red\nTurquois\nBlue\n");
+    call(p, kActionClose);
 }
 
 }  // namespace

@@ -284,5 +284,34 @@ TEST_F(ReducedPanels, AListBoxSelectionAfterTheWizardsCancelGivesItsEvent) {
     call(p, kActionClose);
 }
 
+// Tab from the second button of a radio group (which is no tab stop of its
+// own) goes on to the next tab stop after it on the page, as in a dialog,
+// not back to the first tab stop of the sheet.
+TEST_F(ReducedPanels, TabFromARadioButtonWithoutATabStopGoesToTheNextStop) {
+    for (int32_t flags : {0, static_cast<int32_t>(win::PSH_WIZARD)}) {
+        PanelBuilder b("REDR", kPanelSheet);
+        b.title({"Reduced"}).working_set(1).pages(2).fields(3).style(flags).max_size(160, 100);
+        b.add_string(kStringPageTitle, {"Page 1"});
+        b.add_string(kStringPageTitle, {"Page 2"});
+        const int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlRadio, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60,
+                       .height = 10, .style = kTabStop | 0x00020000 | 9, .value_length = 1},
+                      {"Air"});
+        b.add_control({.type = kControlRadio, .page = 1, .field_number = 2, .x = 10, .y = 22, .width = 60,
+                       .height = 10, .style = 9, .value_length = 1},
+                      {"Sea"});
+        b.add_control({.type = kControlPushButton, .page = 1, .menu_number = static_cast<int16_t>(go), .x = 10,
+                       .y = 40, .width = 40, .height = 14, .style = kTabStop},
+                      {"Go"});
+        b.add_control({.type = kControlEdit, .page = 2, .field_number = 3, .x = 10, .y = 10, .width = 80,
+                       .height = 12, .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+        BuiltPanel items = b.build();
+        std::memcpy(items.panel4.data() + items.values[0], "10", 2);
+        EXPECT_EQ(events({items}, "click 102\nkey Tab\nkey Space\nsheet cancel\n", 2),
+                  (std::vector<int16_t>{77, 8021}))
+            << (flags ? "wizard" : "property sheet");
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

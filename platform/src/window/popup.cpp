@@ -112,8 +112,17 @@ bool run_popup_loop(HWND capture, HWND owner, PopupInput& input) {
             continue;
         }
         if (message >= WM_KEYFIRST && message <= WM_KEYLAST) {
-            if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) win::TranslateMessage(&m);
+            const bool made_char = (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && win::TranslateMessage(&m);
             over = input.key(message, m.wParam.get(), m.lParam.get());
+            // The character of the key that ended the loop (Enter choosing
+            // an item, Esc closing the menu) belongs to the loop: left in
+            // the queue it would reach the window with the focus (a line
+            // break in a multi-line edit).
+            if (over && made_char) {
+                MSG c{};
+                const UINT char_message = message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+                win::PeekMessageA(&c, 0, char_message, char_message, PM_REMOVE);
+            }
             continue;
         }
         win::DispatchMessageA(&m);

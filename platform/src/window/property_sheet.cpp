@@ -477,11 +477,13 @@ int button_of(WPARAM which) {
 
 // The tab stops of the sheet in the order Tab visits them: the tab control,
 // the current page's controls, then the sheet's buttons.
-std::vector<HWND> tab_stops(HWND sheet, const SheetState& s) {
+// The sheet's tab stops in order; `also` (the control with the focus) is
+// placed among them where it stands, tab stop or not.
+std::vector<HWND> tab_stops(HWND sheet, const SheetState& s, HWND also = 0) {
     std::vector<HWND> stops;
-    auto usable = [](HWND h) {
+    auto usable = [also](HWND h) {
         auto w = peek_window(h);
-        return w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && (w->style & WS_TABSTOP);
+        return w && (h == also || ((w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && (w->style & WS_TABSTOP)));
     };
     if (s.tab && usable(s.tab)) stops.push_back(s.tab);
     if (s.current >= 0)
@@ -499,9 +501,11 @@ std::vector<HWND> tab_stops(HWND sheet, const SheetState& s) {
 // Tab and Shift+Tab: the focus to the next (previous) tab stop of the sheet,
 // from the page's last control to the sheet's buttons and round again.
 void tab_across(HWND sheet, SheetState& s, bool previous) {
-    std::vector<HWND> stops = tab_stops(sheet, s);
-    if (stops.empty()) return;
+    // A focused control that is no tab stop itself (a radio button after
+    // the first of its group) hands on to the stop after it.
     const HWND focus = sys().focus;
+    std::vector<HWND> stops = tab_stops(sheet, s, focus);
+    if (stops.empty() || (stops.size() == 1 && stops.front() == focus)) return;
     auto at = std::find(stops.begin(), stops.end(), focus);
     HWND next;
     if (at == stops.end()) next = previous ? stops.back() : stops.front();
