@@ -120,11 +120,15 @@ void enter_wish(FieldMessage& f) {
     if (!match) field_default(f);
 }
 
-// Tab in a HOT field that cannot be left with Tab forces its HOT event.
+// Tab in a HOT field that cannot be left with Tab forces its HOT event. A
+// page of a property sheet or wizard is always left by Tab: after the page's
+// last field come the sheet's tabs and buttons, which are the field's panel
+// too, so the field gives its HOT event as it loses the focus. Forced as
+// well, the one Tab gave the event twice.
 void tab_wish(FieldMessage& f) {
     int tabs = f.cell().tab_stop_count.get();
     bool own_stop = (static_cast<uint32_t>(f.c.entry->style.get()) & 0x00010000) != 0;
-    if (tabs == 0 || (tabs == 1 && own_stop)) {
+    if (f.cell().window_kind != wm::kind::kPage && (tabs == 0 || (tabs == 1 && own_stop))) {
         trace("Force HOT EVENT  (Tabbable fields)", {tabs});
         if (f.is_edit()) {
             send_user_code(f, f.c.number + kFirstControlId, kUserHot);

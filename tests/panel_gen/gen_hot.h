@@ -34,20 +34,43 @@ bool has_hot(const Sim& s) {
     return false;
 }
 
-// The control a shown panel gives the focus: its first tab stop (-1 when
-// that is a radio group, whose checked button may take it).
-int hot_initial_focus(const Sim& s) {
+// The focus of a sheet or wizard known to stand on no HOT field (its tabs,
+// one of its buttons, a radio group), though on no control the model
+// follows: -1 is unknown, and may be a HOT field.
+constexpr int kFocusOffHot = -2;
+
+// The control a page of a sheet or wizard (`page` 0: a popup or MAIN panel)
+// gives the focus when it is shown: its first tab stop. Without one the
+// focus stays on the sheet's tabs or buttons; a radio group's checked button
+// may take it.
+int first_stop(const Sim& s, int page) {
     for (int i = 0; i < static_cast<int>(s.controls.size()); ++i) {
         const Control& c = s.controls[static_cast<size_t>(i)];
-        if (c.tab_stop() && c.takes_focus()) return c.kind == Kind::radio ? -1 : i;
+        if (page && c.page != page) continue;
+        if (c.tab_stop() && c.takes_focus()) return c.kind == Kind::radio ? (page ? kFocusOffHot : -1) : i;
     }
-    return -1;
+    return page ? kFocusOffHot : -1;
 }
+
+// The control a shown panel gives the focus: its first tab stop (-1 when
+// that is a radio group, whose checked button may take it); on a sheet, the
+// first tab stop of its first page.
+int hot_initial_focus(const Sim& s) { return first_stop(s, s.pages > 1 ? 1 : 0); }
+
+#include "tests/panel_gen/gen_sheet_hot.h"
 
 // Whether the model follows `a` taken from `before` to `after` on a panel
 // with HOT fields; a field left gets its event and its row in `left`.
+bool hot_follow_popup(const Sim& before, Sim& after, Act& a, Row& left);
+
 bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
     if (!has_hot(before)) return true;
+    if (before.pages > 1)
+        return sheet_hot_follow(before, after, a, left, [&] { return hot_follow_popup(before, after, a, left); });
+    return hot_follow_popup(before, after, a, left);
+}
+
+bool hot_follow_popup(const Sim& before, Sim& after, Act& a, Row& left) {
     const bool button = a.row.control == "push button" && a.row.action != "right click";
     const bool moved = after.focus != before.focus;
     if (before.focus < 0) return !moved && !button;
@@ -76,7 +99,7 @@ bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
 // or the first tab stop of a panel made again.
 void hot_after_request(Sim& s, int kept, const Act& a, const Call& next) {
     if (!has_hot(s)) return;
-    if (next.close_first) {
+    if (next.close_first || next.reload) {
         // A panel made again may give the focus back to the field that had
         // it (the run time marks that field): not followed.
         s.focus = -1;
@@ -89,4 +112,5 @@ void hot_after_request(Sim& s, int kept, const Act& a, const Call& next) {
     } else {
         s.focus = kept;
     }
+    if (s.pages > 1) sheet_after_request(s, next);
 }

@@ -1224,10 +1224,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             continue;
         }
         Control c = draw_control(rng, kind, pending);
-        // HOT fields on the pages of a sheet or wizard follow the sheet's own
-        // rules (the whole sheet is HOT, a press on its buttons drops the
-        // event), which the model does not follow yet: popups and MAIN only.
-        if (!at_display && s.pages <= 1) draw_hot(rng, c);
+        if (!at_display) draw_hot(rng, c);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);

@@ -18,8 +18,9 @@ using namespace qv::panel;
 // A sheet (or, with `flags` PSH_WIZARD, a wizard) of `pages` pages, each an
 // edit of six characters (fields 1 on, ids 101 on); with `button`, a push
 // button (event 77, the id after the edits) on page 1; with `combo`, a
-// drop-down combo box (the id after them; Alpha, Beta, Gamma) on page 1.
-Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = false) {
+// drop-down combo box (the id after them; Alpha, Beta, Gamma) on page 1;
+// `edit_options` the edits' options (0x8000: HOT fields).
+Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = false, uint16_t edit_options = 0) {
     PanelBuilder b("REDS", kPanelSheet);
     b.title({"Reduced"}).working_set(1).pages(static_cast<int16_t>(pages)).fields(static_cast<int16_t>(pages));
     b.style(flags).max_size(160, 80);
@@ -28,7 +29,7 @@ Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = fa
         b.add_string(kStringPageTitle, {"Page " + std::to_string(page)});
         b.add_control({.type = kControlEdit, .page = static_cast<int16_t>(page),
                        .field_number = static_cast<int16_t>(page), .x = 10, .y = 10, .width = 80, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = edit_options});
     }
     if (button)
         b.add_control({.type = kControlPushButton, .page = 1, .menu_number = static_cast<int16_t>(go), .x = 10,
@@ -127,6 +128,63 @@ TEST_F(ReducedPanels, ATabTurnedTwiceToAnUntouchedPageKeepsTheFocusOnTheTabs) {
     EXPECT_EQ(events(pages_panel(0, 2), "tab 1\nkey Left\ntab 1\nkey Left\nkey Esc\n", 1),
               (std::vector<int16_t>{8021}));
     EXPECT_EQ(pages_[0], "A.");
+}
+
+// Tab in the only field of a page leaves it for the sheet's tabs and
+// buttons, which are the field's panel too: the HOT field gives its event
+// once. It used to be asked for twice, once by the Tab in a page that has no
+// other field to go to and once as the field lost the focus, so the
+// program's next call got the same HOT event again without any input.
+TEST_F(ReducedPanels, TabOutOfAPagesOnlyHotFieldGivesItsEventOnce) {
+    for (const int32_t flags : {0, static_cast<int32_t>(win::PSH_WIZARD)}) {
+        SCOPED_TRACE(flags);
+        EXPECT_EQ(events(pages_panel(flags, 2, false, false, 0x8000), "text \"ab\"\nkey Tab\nsheet cancel\n", 2),
+                  (std::vector<int16_t>{1001, 8021}));
+        EXPECT_EQ(pages_[0], "A.");
+    }
+}
+
+// A sheet of two pages: on page 1 a HOT edit (field 1, id 101) and a plain
+// edit (field 2, id 102), on page 2 a plain edit (field 3, id 103).
+Panel hot_first_sheet() {
+    PanelBuilder b("REDH", kPanelSheet);
+    b.title({"Reduced"}).working_set(1).pages(2).fields(3).style(0).max_size(160, 80);
+    b.add_string(kStringPageTitle, {"Page 1"});
+    b.add_string(kStringPageTitle, {"Page 2"});
+    const int16_t pages[] = {1, 1, 2};
+    for (int16_t i = 0; i < 3; ++i)
+        b.add_control({.type = kControlEdit, .page = pages[i], .field_number = static_cast<int16_t>(i + 1), .x = 10,
+                       .y = 10 + 20 * (i % 2), .width = 80, .height = 12, .style = kTabStop | kBorder,
+                       .value_length = 6, .format_kind = 'A', .options = static_cast<uint16_t>(i == 0 ? 0x8000 : 0)});
+    return {b.build()};
+}
+
+// Ctrl+Tab turns the page with the focus going straight from the control
+// that has it to the new page, and back to the control the page had
+// focused when it comes back: the page's first field never takes it on the
+// way, so a HOT field there that the person has left gives no second event.
+// The focus used to fall to the sheet as the old page was hidden, and the
+// sheet gave it to the first field it had ever focused; a page shown again
+// gave it to its first field before the run time moved it on.
+TEST_F(ReducedPanels, CtrlTabFromAPageLeavesItsFirstHotFieldAlone) {
+    for (const char* turns : {"key Ctrl+Tab\n", "key Ctrl+Tab\nkey Ctrl+Shift+Tab\n"}) {
+        SCOPED_TRACE(turns);
+        EXPECT_EQ(events(hot_first_sheet(), std::string("click 102\n") + turns + "sheet cancel\n", 2),
+                  (std::vector<int16_t>{1001, 8021}));
+    }
+    EXPECT_EQ(pages_[1], "A.");
+}
+
+// Back to a wizard's page gives the focus straight to the page's control
+// that had it last, here the push button clicked before Next: the HOT
+// field first on the page never takes it on the way, so the person who left
+// it gets no HOT event for it. The page used to give its first field the
+// focus and the run time then moved it on to the button.
+TEST_F(ReducedPanels, AWizardsPageShownAgainGivesTheFocusStraightToItsLastControl) {
+    EXPECT_EQ(events(pages_panel(win::PSH_WIZARD, 2, true, false, 0x8000),
+                     "click 103\nsheet next\nsheet back\nsheet cancel\n", 2),
+              (std::vector<int16_t>{77, 8021}));
+    EXPECT_EQ(pages_[1], "A.");
 }
 
 // A Base panel shown in the MAIN window: a list view of three loaded records

@@ -117,6 +117,7 @@ void set_focus_to(HWND h) {
     if (old && peek_window(old)) send(old, WM_KILLFOCUS, h, 0);
     if (h && sys().focus == h && peek_window(h)) send(h, WM_SETFOCUS, old, 0);
     if (h && sys().focus == h) note_mdi_focus(h);
+    if (h && sys().focus == h) note_sheet_focus(h);
 }
 
 void activate(HWND h, WPARAM how) {

@@ -25,6 +25,9 @@ void system_key_menu(HWND h, WPARAM wparam, LPARAM lparam);
 // The focus went to `focus`: a dialog inside it that carries the MDI child
 // style under an MDI client becomes that client's active child.
 void note_mdi_focus(HWND focus);
+// The focus went to `focus`: a control inside a property sheet's page
+// becomes the control that page gives the focus when it is shown again.
+void note_sheet_focus(HWND focus);
 LRESULT set_text(Window& w, const char* text);
 LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer);
 

@@ -243,6 +243,9 @@ struct Page {
     DWORD flags = 0;
     uint32_t resource = 0;
     bool changed = false;
+    // The control of the page that last had the focus (0: none), which
+    // takes it again when the page is shown again.
+    HWND focus = 0;
 };
 
 struct SheetState final : ControlState {
@@ -366,21 +369,36 @@ bool show_page(HWND sheet, int32_t k, int step) {
     }
     k = accepted < 0 ? k : accepted;
     s->current = k;
-    if (before >= 0 && before != k) win::ShowWindow(s->pages[static_cast<size_t>(before)].window, SW_HIDE);
+    const HWND old_page = before >= 0 && before != k ? s->pages[static_cast<size_t>(before)].window : 0;
     HWND page = s->pages[static_cast<size_t>(k)].window;
     win::ShowWindow(page, SW_SHOWNA);
+    if ((s = sheet_of(sheet)) == nullptr) return false;
     if (s->tab) win::SendMessageA(s->tab, TCM_SETCURSEL, static_cast<WPARAM>(k), 0);
     HWND help = button(sheet, IDHELP);
     if (help) win::EnableWindow(help, (s->pages[static_cast<size_t>(k)].flags & PSP_HASHELP) ? 1 : 0);
     if (s->wizard) update_wizard_buttons(sheet, *s);
     HWND first = win::GetNextDlgTabItem(page, 0, 0);
-    if (!first) return true;
-    if (auto w = peek_window(sheet)) w->dialog_focus = first;
+    const HWND kept = s->pages[static_cast<size_t>(k)].focus;
+    if (kept && win::IsChild(page, kept) && win::IsWindowVisible(kept) && win::IsWindowEnabled(kept)) first = kept;
+    const HWND tab = s->tab;
+    // The focus goes straight from the control that has it to the new page
+    // before the old page is hidden: hiding it first dropped the focus to
+    // the sheet, which gave it to the control it had last focused (a field
+    // of some earlier page) on the way, and that field's focus and HOT
+    // events came as though the person had been in it. A page shown again
+    // gives the focus straight to the control of its own that had it last
+    // (not to its first control on the way there, which its owner's page
+    // procedure would then move on to that control); a page without a
+    // control to focus leaves the focus on the tabs.
+    const bool focus_in_old = old_page && (sys().focus == old_page || win::IsChild(old_page, sys().focus));
+    if (auto w = peek_window(sheet)) w->dialog_focus = first ? first : focus_in_old ? tab : w->dialog_focus;
     // A page turned on the focused tab control leaves the focus there: its
     // first control never takes it, not even for a moment (a control that
     // has had the focus is the one its page gives it back to).
-    if (s->tab && sys().focus == s->tab) return true;
-    if (win::IsWindowVisible(sheet) && sys().active == sheet) win::SetFocus(first);
+    const bool on_tab = tab && sys().focus == tab;
+    if (first && !on_tab && win::IsWindowVisible(sheet) && sys().active == sheet) win::SetFocus(first);
+    else if (!first && focus_in_old && tab) win::SetFocus(tab);
+    if (old_page && peek_window(old_page)) win::ShowWindow(old_page, SW_HIDE);
     return true;
 }
 
@@ -519,6 +537,20 @@ void tab_across(HWND sheet, SheetState& s, bool previous) {
 }
 
 }  // namespace
+
+void note_sheet_focus(HWND focus) {
+    HWND child = focus;
+    for (int depth = 0; depth < 32 && child; ++depth) {
+        auto w = peek_window(child);
+        if (!w || !(w->style & WS_CHILD)) return;
+        if (SheetState* s = sheet_of(w->parent)) {
+            for (Page& page : s->pages)
+                if (page.window == child && child != focus) page.focus = focus;
+            return;
+        }
+        child = w->parent;
+    }
+}
 
 bool sheet_key(HWND sheet, MSG* msg) {
     SheetState* s = msg ? sheet_of(sheet) : nullptr;
