@@ -1446,6 +1446,10 @@ void before_call(const Program& program, BuiltPanel& items, size_t next) {
         }
 }
 
+bool answer_records(const Program& program, BuiltPanel& items, int16_t event, std::string& asked) {
+    return lv_answer(program.controls, items, event, asked);
+}
+
 size_t listview_selection_offset() { return static_cast<size_t>(qv::listview::ExchangeLayout{kLvKey, 0}.from_key()); }
 
 std::string resolve_marks(const std::string& script, uint32_t window) {
