@@ -126,7 +126,23 @@ void store_message_time(GlobalArea& global) {
 
 // ---- events -----------------------------------------------------------------
 
+namespace {
+
+void record(Cell& cell, win::HWND window, int32_t event_number, int16_t type, bool person);
+
+}  // namespace
+
 void record_event(Cell& cell, win::HWND window, int32_t event_number, int16_t type) {
+    record(cell, window, event_number, type, true);
+}
+
+void record_request(Cell& cell, win::HWND window, int32_t event_number, int16_t type) {
+    record(cell, window, event_number, type, false);
+}
+
+namespace {
+
+void record(Cell& cell, win::HWND window, int32_t event_number, int16_t type, bool person) {
     GlobalArea& g = *cell.global_area.get<GlobalArea>();
     auto event = static_cast<int16_t>(event_number % 10000);
     int16_t cell_number = cell.cell_number.get();
@@ -143,7 +159,7 @@ void record_event(Cell& cell, win::HWND window, int32_t event_number, int16_t ty
         // A person's key or click gives each of its events in turn (one
         // click may leave a HOT field and select in a list); a panel's own
         // focus change and what the run time asks for itself do not wait.
-        if (wm::person_input() && event != panel::kEventFocus) {
+        if (person && wm::person_input() && event != panel::kEventFocus) {
             wm::PendingEvent later{};
             later.window.set(target);
             later.message.set(wm::WM_USER_RETURN_EVENT);
@@ -168,6 +184,8 @@ void record_event(Cell& cell, win::HWND window, int32_t event_number, int16_t ty
     }
     cell.returned_mark.set(" ");
 }
+
+}  // namespace
 
 void record_cancel(Cell& cell, win::HWND window) {
     GlobalArea& g = *cell.global_area.get<GlobalArea>();

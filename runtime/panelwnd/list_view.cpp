@@ -347,6 +347,9 @@ void update(Message& m, Control& c) {
             v.update_in_place(first_changed, last_changed);
             break;
         case Intake::Restart:
+            // The items are numbered afresh: a selection waiting for its
+            // records no longer names them.
+            v.uncached_from = v.uncached_to = -1;
             v.next_slot = 1;
             v.first_item = v.cached_first = v.cached_last = 0;
             v.append(first_changed, last_changed);
@@ -386,6 +389,7 @@ void update(Message& m, Control& c) {
     bool restarted = intake == Intake::Restart;
     v.reset_flag = 0;
     v.clear_buffer();
+    if (v.uncached_from >= 0) take_uncached_selection(c, v);
     if (v.selection_count > 0) return_select(c, v);
     if (first_changed <= last_changed) repaint_items(window, v, v.first_item + first_changed, v.first_item + last_changed);
     if (restarted) {
@@ -434,6 +438,10 @@ void update(Message& m, Control& c) {
     if (v.end_asked && intake != Intake::Nothing && intake != Intake::Update) {
         v.end_asked = false;
         if (v.last_position == kLastPosition && v.records() > 0) win::SendMessageA(window, win::WM_KEYDOWN, win::VK_END, 0);
+    }
+    if (v.home_asked && intake != Intake::Nothing && intake != Intake::Update) {
+        v.home_asked = false;
+        if (v.first_position == 0 && v.records() > 0) win::SendMessageA(window, win::WM_KEYDOWN, win::VK_HOME, 0);
     }
 }
 

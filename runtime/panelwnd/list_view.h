@@ -121,8 +121,13 @@ public:
     bool scroll_asked = false;
     // End asked the program for the records at the end: once they are in,
     // the control is given End again, so that it goes to the last record
-    // as it does when the list already holds it.
+    // as it does when the list already holds it. Home the same way.
     bool end_asked = false;
+    bool home_asked = false;
+    // The items the person selected while their records were not cached (a
+    // key or a click that moved past the records held), -1 for none: the
+    // update that brings their records selects them.
+    int32_t uncached_from = -1, uncached_to = -1;
     // The mask record of each column, read once at creation, and the mask
     // made ready for its cell texts.
     std::vector<unsigned char> column_masks[listview::kMaxColumns];
@@ -216,6 +221,9 @@ void notification(Message& m, Control& c, int32_t code);
 bool quick_cell_text(Message& m, int id, int32_t code);
 // The selection into the exchange area and the list view's field.
 void return_select(Control& c, ListView& v);
+// The items the person selected before their records were cached, selected
+// once both ends are cached (the update calls it after the intake).
+void take_uncached_selection(Control& c, ListView& v);
 // WM_USER_CONTROL_CMD for a list view: LISTVIEW-SELECT.
 void select_command(Message& m, Control& c);
 // The control goes away: widths saved, cache and store freed.

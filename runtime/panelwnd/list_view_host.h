@@ -15,7 +15,7 @@ class PanelHost final : public Host {
 public:
     PanelHost(Message& m, win::HWND control) : m_(m), control_(control) {}
 
-    void record(int32_t event, int16_t type) override { record_event(*m_.cell, m_.window, event, type); }
+    void record(int32_t event, int16_t type) override { record_request(*m_.cell, m_.window, event, type); }
     bool event_pending() override { return m_.global->pending.message.get() == wm::WM_USER_RETURN_EVENT; }
     bool pending_is(int32_t event) override {
         const wm::PendingEvent& p = m_.global->pending;

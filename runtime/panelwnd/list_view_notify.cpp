@@ -154,6 +154,7 @@ void custom_draw(Message& m, ListView& v) {
 // The user's selection of items from..to (-1: all) changed to `on`.
 void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t to, bool on) {
     const listview::ExchangeLayout& x = v.def.layout;
+    v.uncached_from = v.uncached_to = -1;
     if (from == -1) {
         if (on && v.selection.data != nullptr) {
             // Every item: the range of every key.
@@ -174,6 +175,8 @@ void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t
             } else {
                 trace("Listview selection of uncached items refused", {from, to});
                 v.selection_count = 0;
+                v.uncached_from = from;
+                v.uncached_to = to;
             }
         } else if (v.selection_count > 0) {
             // Deselecting inside the range ends the selection: what stays
@@ -283,6 +286,18 @@ void return_select(Control& c, ListView& v) {
     put_key(v, x.from_key(), v.range_from());
     put_key(v, x.to_key(), v.range_to());
     clear_field(v, x.selected_value(), x.c);
+    store_number(c, v.selection_count, kListViewCountDigits);
+}
+
+void take_uncached_selection(Control& c, ListView& v) {
+    unsigned char* first = v.entry_of_item(v.uncached_from);
+    unsigned char* last = v.entry_of_item(v.uncached_to);
+    if (first == nullptr || last == nullptr || v.selection.data == nullptr) return;
+    trace("Listview selection taken when cached", {v.uncached_from, v.uncached_to});
+    std::memcpy(v.range_from().data(), v.key_of(first).data(), v.range_from().size());
+    std::memcpy(v.range_to().data(), v.key_of(last).data(), v.range_to().size());
+    v.selection_count = 1;
+    v.uncached_from = v.uncached_to = -1;
     store_number(c, v.selection_count, kListViewCountDigits);
 }
 

@@ -170,9 +170,10 @@ void ListView::start_at_item(Host& host, int32_t item) {
 
 bool ListView::home_or_end(Host& host, bool home) {
     std::span<unsigned char> field_bytes = field(def.layout.start_at(), 4);
-    end_asked = false;
+    end_asked = home_asked = false;
     if (home) {
         if (first_position == 0) return false;
+        home_asked = true;
         std::memset(field_bytes.data(), 0, 4);
         start_at(host);
         return true;

@@ -82,6 +82,11 @@ void store_message_time(GlobalArea& global);
 // window is dropped); a page records with its sheet window. Event numbers are
 // reduced modulo 10000.
 void record_event(Cell& cell, win::HWND window, int32_t event, int16_t type);
+// A list view's record request, recorded as an event; one made while another
+// event is pending is dropped, never held for later as a person's are: the
+// list asks again when it next needs the records, and a request kept until
+// after its answer's update would carry a request key that update cleared.
+void record_request(Cell& cell, win::HWND window, int32_t event, int16_t type);
 // The cancel record of an invalid cell, written without the checks.
 void record_cancel(Cell& cell, win::HWND window);
 // Default processing by window kind; sets m.result where a default

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "qvplat/message_box.h"
@@ -81,6 +82,16 @@ protected:
         for (size_t at = 0; (at = program.script.find("rclick", at)) != std::string::npos; ++at) answers += "Clear\n";
         for (size_t at = 0; (at = program.script.find("Shift+F10", at)) != std::string::npos; ++at) answers += "Clear\n";
         c.popup_answer = program.context_menu ? answers.c_str() : nullptr;
+        // The program answers its list views' record requests, each once
+        // for what one action of the person needs.
+        std::set<std::string> asked_before;
+        c.records = [&program, &asked_before](Panel& p, int answered) {
+            if (answered == 0) asked_before.clear();
+            std::string asked;
+            if (!answer_records(program, p.items, p.event(), asked)) return false;
+            EXPECT_TRUE(asked_before.insert(asked).second) << "asked again: " << asked;
+            return true;
+        };
         // The warning boxes are counted from the program's start.
         const size_t boxes_before = qvplat::message_box_journal().size();
         c.after_call = [&program, boxes_before](Panel& p, size_t n) {

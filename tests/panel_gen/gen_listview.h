@@ -25,9 +25,18 @@ std::string lv_key(int row) { return digits(row + 1, kLvKey); }
 qv::listview::ExchangeLayout lv_layout(const Control& c) { return {kLvKey, lv_text_length(c)}; }
 
 // One column, the label: ten characters, or a date (month, day, year).
+#include "tests/panel_gen/gen_lvbatch.h"
+
 ListViewSpec lv_spec(const Control& c) {
     ListViewSpec spec;
     spec.key_length = kLvKey;
+    if (c.lv_batch) {
+        spec.list_max = static_cast<int16_t>(c.lv_batch);
+        spec.request_event = lv_request_event(c);
+        spec.start_at_event = lv_start_event(c);
+        spec.label_edit_event = lv_label_event(c);
+        spec.default_mode = c.lv_mode;
+    }
     spec.columns = {{.text_length = static_cast<int16_t>(lv_text_length(c)),
                      .format_kind = static_cast<unsigned char>(c.lv_dates ? 'N' : 'A'), .heading = 1, .width = 60}};
     return spec;
@@ -46,6 +55,7 @@ Control draw_listview(Rng& rng) {
                                      : padded(std::string(kItemWords[i % 6]) + std::to_string(i + 1), 10));
     c.lv_records = c.items;
     c.marks.assign(static_cast<size_t>(n), false);
+    if (chance(rng, 40)) draw_lv_batches(rng, c);
     c.length = 9;
     c.value = "000000000";
     // Nothing selected yet: the selection fields hold NUL bytes.
@@ -117,30 +127,32 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
     auto row = [&cc](const std::string& action) { return Row{cc.name, cc.style, action}; };
     const bool focused = s.focus == index;
     const int n = static_cast<int>(cc.items.size());
+    // A row's point, by the place it is shown at (below the top row).
     auto at = [id](int r) { return "{L " + id + " " + std::to_string(r) + "}"; };
     for (const char* how : {"click", "Ctrl+click", "Shift+click", "double click"}) {
         const std::string h = how;
         out.push_back([=](Sim& s, Rng& rng, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
-            const int r = pick(rng, n);
+            // A list loaded in batches: a row shown.
+            const int r = c.lv_batch ? c.lv_top + pick(rng, std::min(kLvPerPage, n - c.lv_top)) : pick(rng, n);
             // A click on the selected row of a focused list begins a label
             // edit after a pause: the model's clicks go to other rows.
             if (c.marks[static_cast<size_t>(r)] && r == c.caret_item && (h == "click" || h == "double click"))
                 return false;
             a.row = row(h);
             if (h == "click") {
-                a.steps = "click " + at(r) + "\n";
+                a.steps = "click " + at(r - c.lv_top) + "\n";
                 lv_select_alone(c, r);
             } else if (h == "Ctrl+click") {
                 if (c.lv_single) return false;
-                a.steps = "Ctrl+click " + at(r) + "\n";
+                a.steps = "Ctrl+click " + at(r - c.lv_top) + "\n";
                 lv_toggle(c, r);
             } else if (h == "Shift+click") {
                 if (c.lv_single || c.lv_anchor < 0 || c.lv_anchor == r) return false;
-                a.steps = "Shift+click " + at(r) + "\n";
+                a.steps = "Shift+click " + at(r - c.lv_top) + "\n";
                 lv_select_range(c, r);
             } else {
-                a.steps = "dblclick " + at(r) + "\n";
+                a.steps = "dblclick " + at(r - c.lv_top) + "\n";
                 lv_select_alone(c, r);
                 a.event = -kLvSelect;
                 c.lv_exchange = lv_key(r) + lv_key(r) + lv_stored(c, r);
@@ -151,16 +163,23 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
         });
     }
     if (!focused || cc.caret_item < 0) return;
-    for (const char* key : {"Down", "Up", "Home", "End", "Shift+Down", "Shift+Up", "Space"}) {
+    for (const char* key : {"Down", "Up", "Home", "End", "Shift+Down", "Shift+Up", "Space", "PgDn", "PgUp"}) {
         const std::string k = key;
+        if (!cc.lv_batch && k.rfind("Pg", 0) == 0) continue;
+        // A list loaded in batches draws its moves more often: they are
+        // what reaches its batches' edges.
+        for (int times = cc.lv_batch ? 3 : 1; times > 0; --times)
         out.push_back([=](Sim& s, Rng&, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
             const int from = c.caret_item;
             int to = k == "Down" || k == "Shift+Down" ? from + 1 : k == "Up" || k == "Shift+Up" ? from - 1
                      : k == "Home" ? 0 : k == "End" ? n - 1 : from;
             to = std::clamp(to, 0, n - 1);
+            if (c.lv_batch) to = lv_key_target(c, k, from);
             a.steps = "key " + k + "\n";
-            a.row = row(k);
+            std::string name;
+            if (!lv_batch_move(c, k, to, name)) return false;
+            a.row = row(name);
             if (to == from && c.marks[static_cast<size_t>(to)] && k != "Space") return true;  // nothing moves
             const bool shift = k.rfind("Shift+", 0) == 0;
             if (shift && !c.lv_single && c.lv_anchor >= 0 && c.lv_anchor != to) lv_select_range(c, to);
@@ -198,7 +217,7 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
             typed.resize(std::min(typed.size(), static_cast<size_t>(length)));
             c.items[static_cast<size_t>(r)] = typed;
             c.lv_exchange = lv_key(r) + lv_key(r) + padded(typed, static_cast<size_t>(length));
-            a.event = kLvLabel;
+            a.event = lv_label_event(c);
             return true;
         });
     }
@@ -230,6 +249,11 @@ void fill_listview(BuiltPanel& items, const Control& c) {
     std::memset(area + x.scroll_key, 0xFF, kLvKey);
     put_at<int16_t>(items.panel3, static_cast<size_t>(items.data_areas[static_cast<size_t>(c.entry - 1)] + x.list_max()),
                     spec.list_max);
+    if (c.lv_batch) {  // the program's first batch from its table
+        lv_table_loaded(c);
+        lv_put_records(items, c, 0, c.lv_batch - 1);
+        return;
+    }
     const int n = static_cast<int>(c.items.size());
     for (int r = 0; r < n; ++r) {
         unsigned char* rec = area + layout.buffer + static_cast<size_t>(r) * static_cast<size_t>(layout.record_length);
@@ -258,6 +282,8 @@ void listviews_updated(Sim& s) {
 // After Close and Display the program loads its own records again, with no
 // record selected; where the person's selection fields stand is not followed.
 void listview_made_again(Control& c) {
+    c.lv_top = c.lv_lo = 0;
+    c.lv_hi = c.lv_batch - 1;
     c.marks.assign(c.items.size(), false);
     c.lv_from = c.lv_to = c.lv_anchor = -1;
     c.caret_item = -1;

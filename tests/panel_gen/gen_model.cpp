@@ -1509,6 +1509,10 @@ std::string tree_labels(const BuiltPanel& items, const Control& c) {
     return out;
 }
 
+bool answer_records(const Program& program, BuiltPanel& items, int16_t event, std::string& asked) {
+    return lv_answer(program.controls, items, event, asked);
+}
+
 size_t listview_selection_offset() { return static_cast<size_t>(qv::listview::ExchangeLayout{kLvKey, 0}.from_key()); }
 
 std::string resolve_marks(const std::string& script, uint32_t window) {

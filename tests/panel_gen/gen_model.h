@@ -107,6 +107,10 @@ struct Control {
     int lv_from = -1, lv_to = -1; // the selection the run time keeps (rows), -1 none
     std::string lv_exchange;      // from-key, to-key and selected value the program has, "" unknown
     std::vector<std::string> lv_records;  // the labels of the program's own records
+    int lv_batch = 0;             // records a batch holds when the program loads them in batches, 0: all at once
+    char lv_mode = 0;             // the caching mode of a list view loaded in batches (0: the default)
+    int lv_top = 0;               // the row shown at the top of a list view loaded in batches
+    int lv_lo = 0, lv_hi = 0;     // the first and last record it holds (loaded), rows from 0
 
     // Selector buttons, multi-line edits, group boxes and lines, trees of
     // two levels (gen_more_controls.h).
@@ -171,6 +175,11 @@ std::string resolve_marks(const std::string& script, uint32_t window);
 // The program's part before its call `next` (0-based): before a Display
 // that follows its Close it loads its list views' records again.
 void before_call(const Program& program, BuiltPanel& items, size_t next);
+// The program's part after a call that gave `event`: it keeps a label edited
+// in a list view it loads in batches, and answers the list's record request
+// with a batch from its table (true: the program calls Display again at
+// once; `asked` names the request).
+bool answer_records(const Program& program, BuiltPanel& items, int16_t event, std::string& asked);
 // Where a list view's selection fields lie in its data area, and how long they are.
 size_t listview_selection_offset();
 // A tree's item texts in the program's items, each its text length.

@@ -876,3 +876,58 @@ TEST_F(ListViewPanelTest, TwoWindowsOfOneDefinitionKeepTheirOwnCaches) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A move that loads another batch ends where the same move ends on a list
+// that holds every record: the focus on the record it reaches, that record
+// selected, and the program reads its key as the selection. Each request
+// comes once, with the key it asks for. A table of 24 records (or of a
+// thousand) given ten at a time: End after a click (default caching:
+// START-AT the end; growing: GET-NEXT on from the end of the cache), Page
+// Down past the records held, Home back from the last batch.
+TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
+    struct Case {
+        int records;
+        char mode;
+        const char* keys;
+        const char* key;  // the record focused and selected
+    };
+    for (const Case& c : {Case{1000, 0, "key End\n", "001000"}, Case{24, 'A', "key End\n", "000024"},
+                          Case{24, 0, "key PgDn\nkey PgDn\n", "000022"},
+                          Case{1000, 0, "key End\nkey Home\n", "000001"}}) {
+        SCOPED_TRACE(std::to_string(c.records) + " " + std::string(1, c.mode ? c.mode : '-') + " " + c.keys);
+        Panel main = main_panel();
+        call(main, kActionDisplayReturn);
+        Orders o(c.mode);
+        Program program;
+        program.count = c.records;
+        program.fill(o, 0, 9);
+        script("");
+        run(o, program);
+        win::HWND list = control(o);
+        script("click " + item_point(list, 1) + "\n" + c.keys);
+        run(o, program);
+        std::string asked;
+        for (const std::string& line : program.log) {
+            asked += line + "; ";
+            EXPECT_EQ(line.find('\0'), std::string::npos) << "a request without its key";
+        }
+        SCOPED_TRACE(asked);
+        auto focused = static_cast<int>(win::SendMessageA(list, win::LVM_GETNEXTITEM, static_cast<win::WPARAM>(-1),
+                                                          win::LVNI_FOCUSED));
+        ASSERT_GE(focused, 0);
+        EXPECT_EQ(cell_text(list, focused, 0), "Name " + std::string(c.key).substr(1));
+        EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMSTATE, static_cast<win::WPARAM>(focused), win::LVIS_SELECTED),
+                  win::LVIS_SELECTED);
+        EXPECT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey), std::string(c.key) + c.key);
+        EXPECT_EQ(o.value(), "000000001");
+        call(o.panel, kActionClose);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -295,6 +295,11 @@ struct ActCase {
     // The MAIN panel shown first, when not the default one (a main window
     // large enough for the Base panel shown in it).
     std::function<Panel()> main = nullptr;
+    // The program's part after every call, the calls that answer a record
+    // request included (`answered`: how many this step has answered so far):
+    // true when the call's event was a record request, answered; the program
+    // then calls Display again before the step's event is checked.
+    std::function<bool(Panel&, int answered)> records = nullptr;
 };
 
 inline const ActCase kCases[] = {
@@ -431,8 +436,8 @@ inline const ActCase kCases[] = {
     // click selects (no event; the selection comes with the next event), a
     // double click gives the select event's negative, a header click the
     // column's event; End past the rows held asks the program for the last
-    // rows (START-AT), and the rows drawn then for more (GET-NEXT), each
-    // answered before the next call. "~N" is a point of row N, "^" one of the first heading.
+    // rows (START-AT) once, answered before the next call (the control's own
+    // move to the last row, while that request waits, asks for nothing). "~N" is a point of row N, "^" one of the first heading.
     {"list view row clicked, then a click", rows_panel, "click ~2\nclick 102\n",
      {{77, Value{0, "000003000003", Source::selection}}}, nullptr, 0, nullptr, answer_rows},
     {"list view row double clicked", rows_panel, "dblclick ~2\nclick 102\n",
@@ -445,7 +450,7 @@ inline const ActCase kCases[] = {
     {"list view heading clicked", rows_panel, "click ^\nclick 102\n", {{601}, {77}}, nullptr, 0, nullptr,
      answer_rows},
     {"list view End asks for the last rows", rows_panel, "click ~0\nkey End\nclick 102\n",
-     {{501}, {500}, {77}}, nullptr, 0, nullptr, answer_rows},
+     {{501}, {77}}, nullptr, 0, nullptr, answer_rows},
     {"list view double click typed ahead", rows_panel, "click 102\ndblclick ~4\nclick 102\n",
      {{77}, {-503, Value{0, "000005000005", Source::selection}}, {77}}, nullptr, 2, nullptr, answer_rows},
     // A property sheet's tabs: a click on a tab, Right and Left on the tabs,
@@ -573,6 +578,10 @@ protected:
             if (call_number == 2) person.take_ahead();
             if (s.close_first) call(p, kActionClose);
             call(p, s.request);
+            for (int answered = 0; c.records && s.request != kActionDisplayReturn && c.records(p, answered); ++answered) {
+                ASSERT_LT(answered, 24) << "the program's list views ask for records without end";
+                call(p, kActionDisplay);
+            }
             if (s.request != kActionDisplayReturn) {
                 EXPECT_EQ(p.event(), s.event);
             }

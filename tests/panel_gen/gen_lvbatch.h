@@ -1,0 +1,227 @@
+// The panel generator's list views whose records the program loads in
+// batches: the program holds a table of records of its own (positions from 0
+// for the first to 100,000,000 for the last), gives the first batch at the
+// first Display and answers every record request from its table, as a COBOL
+// program does: GET-NEXT with the batch that begins at the request key,
+// GET-PRIOR with the batch that ends at it, START-AT with the batch at that
+// position (backed up to a whole batch at the end of its data). Each answer
+// is put in the list buffer and the program calls Display again at once.
+//
+// The person moves through the rows with the keys (Down and Up past a
+// batch's edge, Page Down and Page Up, Home and End that load the first or
+// the last batch) and clicks the rows shown. The model says which row has
+// the focus, which rows are shown (the top row follows the focus as the
+// control keeps it in view) and what the program gets as selected: what a
+// person does on a row is the same whether its batch was loaded before or is
+// loaded by the move. The program's table is drawn so that the item count
+// the run time estimates from a batch's positions is exact (the table's
+// size), so that each row is its record.
+//
+// Included by gen_listview.h.
+#pragma once
+
+constexpr int kLvLastPosition = 100000000;
+// The rows a generated list view shows whole (its height less its heading).
+constexpr int kLvPerPage = 8;
+
+int lv_position(int row, int total) { return static_cast<int>(int64_t{row} * kLvLastPosition / (total - 1)); }
+
+// The item count and first item the run time estimates from `n` records
+// whose first and last positions are f and t.
+std::pair<int, int> lv_estimate(int n, int f, int t) {
+    int64_t d = int64_t{t} - f;
+    if (d <= 0) d = 10000;
+    const int64_t count = (int64_t{n} - 1) * kLvLastPosition / d + 1 + (f != 0 ? 1 : 0);
+    const int64_t share = count * f / kLvLastPosition;
+    const int64_t first = f == 0 ? 0 : f < 10000000 ? share + 10 : share;
+    return {static_cast<int>(count), static_cast<int>(first)};
+}
+
+// True when every batch the person's moves load gives the item count
+// `total`: the batches read on from the first, and the last batch that End
+// loads alone (whose first item is then its first record's row).
+bool lv_estimates_exact(int total, int batch) {
+    for (int n = batch; n < total; n += batch - 1)
+        if (lv_estimate(n, 0, lv_position(n - 1, total)).first != total) return false;
+    return lv_estimate(batch, lv_position(total - batch, total), kLvLastPosition) ==
+           std::make_pair(total, total - batch);
+}
+
+// Each list view loaded in batches has event numbers of its own, so that the
+// program tells its lists apart: the record request, START-AT, label edit.
+int16_t lv_request_event(const Control& c) { return static_cast<int16_t>(c.lv_batch ? 600 + 4 * c.entry : 500); }
+int16_t lv_start_event(const Control& c) { return static_cast<int16_t>(c.lv_batch ? 601 + 4 * c.entry : 501); }
+int16_t lv_label_event(const Control& c) { return static_cast<int16_t>(c.lv_batch ? 602 + 4 * c.entry : 502); }
+
+// A list view loaded in batches: `batch` records a batch, a table of 2 to 4
+// batches' worth, on demand or growing (caching mode "A").
+void draw_lv_batches(Rng& rng, Control& c) {
+    int batch = 0, total = 0;
+    do {
+        batch = kLvPerPage + 1 + pick(rng, 4);
+        total = 2 * batch + 1 + pick(rng, 2 * batch);
+    } while (!lv_estimates_exact(total, batch));
+    c.lv_batch = batch;
+    c.lv_hi = batch - 1;
+    c.lv_mode = chance(rng, 30) ? 'A' : 0;
+    c.style += c.lv_mode == 'A' ? ", batches growing" : ", batches";
+    c.items.clear();
+    for (int i = 0; i < total; ++i)
+        c.items.push_back(c.lv_dates ? digits(1 + (i * 5) % 12, 2) + digits(1 + (i * 7) % 28, 2) + "2024"
+                                     : padded(std::string(kItemWords[i % 6]) + std::to_string(i + 1), 10));
+    c.lv_records = c.items;
+    c.marks.assign(c.items.size(), false);
+}
+
+// The row the focus moves to with a key, as the control moves it.
+int lv_key_target(const Control& c, const std::string& key, int from) {
+    const int n = static_cast<int>(c.items.size());
+    const int bottom = std::min(n - 1, c.lv_top + kLvPerPage - 1);
+    const std::string k = key.rfind("Shift+", 0) == 0 ? key.substr(6) : key;
+    int to = from;
+    if (k == "Down") to = from + 1;
+    else if (k == "Up") to = from - 1;
+    else if (k == "Home") to = 0;
+    else if (k == "End") to = n - 1;
+    else if (k == "PgDn") to = from < bottom ? bottom : from + kLvPerPage;
+    else if (k == "PgUp") to = from > c.lv_top ? c.lv_top : from - kLvPerPage;
+    return std::clamp(to, 0, n - 1);
+}
+
+// The control keeps the focus row in view.
+void lv_keep_in_view(Control& c, int row) {
+    if (row < c.lv_top) c.lv_top = row;
+    else if (row >= c.lv_top + kLvPerPage) c.lv_top = row - kLvPerPage + 1;
+}
+
+// The records the list holds after the rows shown were asked for: the
+// batches before and after the records held, read on a batch at a time
+// (each batch repeats the record it was asked from).
+void lv_load_shown(Control& c) {
+    const int n = static_cast<int>(c.items.size()), step = c.lv_batch - 1;
+    const int last = std::min(n - 1, c.lv_top + kLvPerPage - 1);
+    while (c.lv_hi < last) c.lv_hi = std::min(n - 1, c.lv_hi + step);
+    while (c.lv_lo > c.lv_top) c.lv_lo = std::max(0, c.lv_lo - step);
+}
+
+// A key's move in a list loaded in batches: what it loads, and the table's
+// name of the move (which says when it reaches a batch not held). False
+// when the model does not follow it: End whose last batch, as the program
+// gives it, would begin inside the records held (the run time then only
+// updates the records it holds).
+bool lv_batch_move(Control& c, const std::string& key, int to, std::string& name) {
+    name = key;
+    if (!c.lv_batch) return true;
+    const int n = static_cast<int>(c.items.size());
+    const std::string k = key.rfind("Shift+", 0) == 0 ? key.substr(6) : key;
+    if (k == "End" && c.lv_hi < n - 1) {
+        name += ", last batch";
+        if (c.lv_mode == 'A') {
+            c.lv_hi = n - 1;  // read on to the end
+        } else {
+            if (c.lv_hi >= n - c.lv_batch) return false;
+            c.lv_lo = n - c.lv_batch;  // the list starts again at the last batch
+            c.lv_hi = n - 1;
+        }
+    } else if (k == "Home" && c.lv_lo > 0) {
+        name += ", first batch";
+        if (c.lv_lo != c.lv_batch - 1) c.lv_hi = c.lv_batch - 1;  // started again (else put in front)
+        c.lv_lo = 0;
+    } else if (to > c.lv_hi || to < c.lv_lo) {
+        name += ", next batch";
+        if (to < c.lv_lo) name = key + ", batch before";
+    }
+    lv_keep_in_view(c, to);
+    lv_load_shown(c);
+    return true;
+}
+
+// The program's part after each call: a label edited in a list view loaded
+// in batches is kept in its table (as the list shows it), and each record
+// request is answered with a batch from the table. True when the call's
+// event was a record request, answered: the program calls Display again.
+struct LvTable {
+    int entry = 0;
+    std::vector<std::string> records;
+};
+
+std::vector<LvTable>& lv_tables() {
+    static std::vector<LvTable> tables;
+    return tables;
+}
+
+// The program's table of a list view, from its own records (at the first
+// Display and again when the panel is made anew).
+void lv_table_loaded(const Control& c) {
+    auto& tables = lv_tables();
+    std::erase_if(tables, [&c](const LvTable& t) { return t.entry == c.entry; });
+    tables.push_back({c.entry, c.lv_records});
+}
+
+ListViewSpec lv_spec(const Control& c);
+void lv_put_records(BuiltPanel& items, const Control& c, int from, int to);
+
+// Records from..to of the program's table into the list's buffer, slot 1 first.
+void lv_put_records(BuiltPanel& items, const Control& c, int from, int to) {
+    const ListViewSpec spec = lv_spec(c);
+    const ListViewLayout layout = list_view_layout(spec);
+    unsigned char* area = items.panel3.data() + items.data_areas[static_cast<size_t>(c.entry - 1)];
+    unsigned char* buffer = area + layout.buffer;
+    std::memset(buffer, 0, static_cast<size_t>(spec.list_max) * static_cast<size_t>(layout.record_length));
+    const std::vector<std::string>* table = &c.lv_records;
+    for (const LvTable& t : lv_tables())
+        if (t.entry == c.entry) table = &t.records;
+    const int n = static_cast<int>(table->size());
+    for (int r = std::max(from, 0), slot = 0; r <= std::min(to, n - 1) && slot < spec.list_max; ++r, ++slot) {
+        unsigned char* rec = buffer + static_cast<size_t>(slot) * static_cast<size_t>(layout.record_length);
+        rec[0] = ' ';
+        const int32_t position = lv_position(r, n);
+        std::memcpy(rec + 6, &position, 4);
+        std::memcpy(rec + 10, lv_key(r).data(), kLvKey);
+        std::string text = (*table)[static_cast<size_t>(r)];
+        text.resize(static_cast<size_t>(lv_text_length(c)), '\0');
+        std::memcpy(rec + layout.text_offsets[0], text.data(), text.size());
+    }
+}
+
+// The program's part after a call that gave `event` (see above); `asked`
+// names the request answered.
+bool lv_answer(const std::vector<Control>& controls, BuiltPanel& items, int16_t event, std::string& asked) {
+    for (const Control& c : controls) {
+        if (c.kind != Kind::listview || !c.lv_batch) continue;
+        const qv::listview::ExchangeLayout x = lv_layout(c);
+        unsigned char* area = items.panel3.data() + items.data_areas[static_cast<size_t>(c.entry - 1)];
+        auto key_row = [&](int offset) {
+            return std::atoi(std::string(reinterpret_cast<const char*>(area + offset), kLvKey).c_str()) - 1;
+        };
+        const int n = static_cast<int>(c.items.size()), batch = c.lv_batch;
+        if (event == lv_label_event(c)) {
+            // The new label, as the list keeps it: without trailing blanks.
+            std::string label(reinterpret_cast<const char*>(area + x.selected_value()), static_cast<size_t>(x.c));
+            label.erase(label.find_last_not_of(' ') + 1);
+            for (LvTable& t : lv_tables())
+                if (t.entry == c.entry && key_row(x.from_key()) >= 0 && key_row(x.from_key()) < n)
+                    t.records[static_cast<size_t>(key_row(x.from_key()))] = label;
+            return false;
+        }
+        if (event == lv_request_event(c) || event == -lv_request_event(c)) {
+            const int row = key_row(x.request_key());
+            asked = (event > 0 ? "GET-NEXT " : "GET-PRIOR ") + lv_key(row) + " of control " + std::to_string(c.entry);
+            if (event > 0) lv_put_records(items, c, row, row + batch - 1);
+            else lv_put_records(items, c, row - batch + 1, row);
+            return true;
+        }
+        if (event == lv_start_event(c)) {
+            int32_t position = 0;
+            std::memcpy(&position, area + x.start_at(), 4);
+            // The first record at or after the position, backed up so that
+            // the batch is a whole one.
+            int row = static_cast<int>((int64_t{position} * (n - 1) + kLvLastPosition - 1) / kLvLastPosition);
+            row = std::clamp(row, 0, n - batch);
+            asked = "START-AT " + std::to_string(position) + " of control " + std::to_string(c.entry);
+            lv_put_records(items, c, row, row + batch - 1);
+            return true;
+        }
+    }
+    return false;
+}
