@@ -44,10 +44,36 @@ int hot_initial_focus(const Sim& s) {
     return -1;
 }
 
+// A click on the edit of a combo box that has one (simple, drop-down): the
+// press goes to the combo box's own edit window, which the panel does not
+// subclass, so it does not mark the focus as moved by the mouse.
+bool click_on_combo_edit(const Sim& after, const Act& a) {
+    if (after.focus < 0 || a.row.control != "combo box" || a.row.action != "click") return false;
+    const Control& c = after.controls[static_cast<size_t>(after.focus)];
+    return c.kind == Kind::combo && c.combo_style != 3;
+}
+
+// The focus origin after `a`. A menu command chosen from the menu bar marks
+// the focus as moved by the program ('P'), and the HOT test gives no event
+// while it stands: the program may move the focus in answer. Every key the
+// person presses on a control, a press on another control the panel
+// subclasses, and the program's Display (its update of the panel) end the
+// mark; an Activate keeps it. A press on a combo box's edit leaves it.
+void follow_focus_origin(const Sim& before, Sim& after, const Act& a) {
+    const bool keys = a.steps.find("key ") != std::string::npos || a.steps.find("text ") != std::string::npos;
+    if (a.row.action == "Alt+F, O" || a.row.action == "F10, Down, Enter") after.focus_origin = 'P';
+    else if (keys) after.focus_origin = 0;
+    else if (click_on_combo_edit(after, a)) after.focus_origin = before.focus_origin;
+    else if (after.focus >= 0 && after.focus != before.focus && a.steps.find("click") != std::string::npos)
+        after.focus_origin = 0;
+    else if (before.focus_origin != 0) after.focus_origin = -1;
+}
+
 // Whether the model follows `a` taken from `before` to `after` on a panel
 // with HOT fields; a field left gets its event and its row in `left`.
 bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
     if (!has_hot(before)) return true;
+    follow_focus_origin(before, after, a);
     const bool button = a.row.control == "push button" && a.row.action != "right click";
     const bool moved = after.focus != before.focus;
     if (before.focus < 0) return !moved && !button;
@@ -67,6 +93,13 @@ bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
     if (a.event != 0 || was.values != now.values || was.marks != now.marks || was.exchange != now.exchange ||
         was.beeps != now.beeps)
         return false;
+    if (click_on_combo_edit(after, a) && before.focus_origin != 0) {
+        // After a menu command the field left for a combo box's edit gives
+        // no event; where the origin is not known, the action is not drawn.
+        if (before.focus_origin != 'P') return false;
+        left = Row{from.name, from.style, "left by click after a menu command"};
+        return true;
+    }
     a.event = static_cast<int16_t>(1000 + from.field);
     left = Row{from.name, from.style, "left by " + a.row.action};
     return true;
@@ -76,6 +109,7 @@ bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
 // or the first tab stop of a panel made again.
 void hot_after_request(Sim& s, int kept, const Act& a, const Call& next) {
     if (!has_hot(s)) return;
+    if (next.request != kActionActivate || next.close_first) s.focus_origin = 0;
     if (next.close_first) {
         // A panel made again may give the focus back to the field that had
         // it (the run time marks that field): not followed.

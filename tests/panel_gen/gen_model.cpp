@@ -249,6 +249,9 @@ struct Sim {
     // The pages that may have an active control, which takes the focus when
     // the page is shown again (a page never focused leaves it on the tabs).
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
+    // Who moved the focus last, as the panel keeps it for the HOT test
+    // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
+    int focus_origin = 0;
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -1057,8 +1060,8 @@ void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves)
             // that has it keeps its text from the program: the model draws
             // them while that edit holds no text the program has not read
             // (an edit left has given its text already; a click on Cancel
-            // leaves the edit too).
-            if (m.action == "Esc" || m.action == "close box")
+            // leaves the edit too). The MAIN window's close box is the same.
+            if (m.action == "Esc" || m.action == "close box" || m.action == "main window's close box")
                 for (const Control& c : s.controls)
                     if (c.typed && (s.focus < 0 || s.controls[static_cast<size_t>(s.focus)].typed)) return false;
             a.steps = m.steps;
