@@ -18,8 +18,9 @@ using namespace qv::panel;
 // A sheet (or, with `flags` PSH_WIZARD, a wizard) of `pages` pages, each an
 // edit of six characters (fields 1 on, ids 101 on); with `button`, a push
 // button (event 77, the id after the edits) on page 1; with `combo`, a
-// drop-down combo box (the id after them; Alpha, Beta, Gamma) on page 1.
-Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = false) {
+// drop-down combo box (the id after them; Alpha, Beta, Gamma) on page 1, of
+// `combo_style` (CBS_SIMPLE 1, CBS_DROPDOWN 2) when given.
+Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = false, int combo_style = 2) {
     PanelBuilder b("REDS", kPanelSheet);
     b.title({"Reduced"}).working_set(1).pages(static_cast<int16_t>(pages)).fields(static_cast<int16_t>(pages));
     b.style(flags).max_size(160, 80);
@@ -36,7 +37,7 @@ Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = fa
                       {"Go"});
     if (combo)
         b.add_control({.type = kControlComboBox, .page = 1, .field_number = static_cast<int16_t>(pages + 1), .x = 10,
-                       .y = 50, .width = 60, .height = 60, .style = kTabStop | 2, .value_length = 8,
+                       .y = 50, .width = 60, .height = 60, .style = kTabStop | combo_style, .value_length = 8,
                        .data_length = 2 + 3 + 3 * 8, .extension = list_descriptor(3, 8), .format_kind = 'A'});
     b.fields(static_cast<int16_t>(pages + (combo ? 1 : 0)));
     BuiltPanel items = b.build();
@@ -116,6 +117,26 @@ TEST_F(ReducedPanels, EnterAndEscInAnOpenComboListAreTheLists) {
 TEST_F(ReducedPanels, AClickAtTheMiddleOfADropDownComboBoxIsOnItsEdit) {
     Panel p = pages_panel(0, 2, false, true);
     EXPECT_EQ(events(p, "click 103\nkey Down\nkey Enter\n", 1), (std::vector<int16_t>{8020}));
+}
+
+// Tab and Shift+Tab from a combo box that has an edit (the focus is in the
+// combo's own edit window) move on from the combo box: Shift+Tab to the Go
+// button before it, Tab to the sheet's OK after it; Space then presses the
+// button reached.
+TEST_F(ReducedPanels, TabFromAComboBoxsEditOnAPageMovesOn) {
+    struct Case {
+        int style;
+        const char* click;
+        const char* key;
+        int16_t event;
+    };
+    for (const Case& t : {Case{1, "104@10,5", "Shift+Tab", 77}, Case{1, "104@10,5", "Tab", 8020},
+                          Case{2, "104", "Shift+Tab", 77}, Case{2, "104", "Tab", 8020}}) {
+        SCOPED_TRACE(std::to_string(t.style) + " " + t.key);
+        EXPECT_EQ(events(pages_panel(0, 2, true, true, t.style),
+                         std::string("click ") + t.click + "\nkey " + t.key + "\nkey Space\nsheet cancel\n", 1),
+                  (std::vector<int16_t>{t.event}));
+    }
 }
 
 // A page turned by the focused tab control leaves the focus on the tabs even

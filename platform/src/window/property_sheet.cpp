@@ -501,8 +501,11 @@ std::vector<HWND> tab_stops(HWND sheet, const SheetState& s) {
 void tab_across(HWND sheet, SheetState& s, bool previous) {
     std::vector<HWND> stops = tab_stops(sheet, s);
     if (stops.empty()) return;
+    // The stop that has the focus, or holds the window that has it (a combo
+    // box's own edit).
     const HWND focus = sys().focus;
-    auto at = std::find(stops.begin(), stops.end(), focus);
+    auto at = std::find_if(stops.begin(), stops.end(),
+                           [focus](HWND stop) { return stop == focus || win::IsChild(stop, focus); });
     HWND next;
     if (at == stops.end()) next = previous ? stops.back() : stops.front();
     else if (previous) next = at == stops.begin() ? stops.back() : *(at - 1);
