@@ -270,6 +270,9 @@ struct Sim {
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
     std::vector<std::string> boxes;  // the message boxes shown so far
     bool at_display = false;
+    // Who moved the focus last, as the panel keeps it for the HOT test
+    // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
+    int focus_origin = 0;
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -1097,7 +1100,7 @@ void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves)
             // that has it keeps its text from the program: the model draws
             // them while that edit holds no text the program has not read
             // (an edit left has given its text already; a click on Cancel
-            // leaves the edit too).
+            // leaves the edit too). The MAIN window's close box is the same.
             if (m.action == "Esc" || m.action == "close box" || m.action == "main window's close box")
                 for (const Control& c : s.controls)
                     if (c.typed && (s.focus < 0 || s.controls[static_cast<size_t>(s.focus)].typed)) return false;

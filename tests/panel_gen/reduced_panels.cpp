@@ -18,9 +18,11 @@ using namespace qv::panel;
 // A sheet (or, with `flags` PSH_WIZARD, a wizard) of `pages` pages, each an
 // edit of six characters (fields 1 on, ids 101 on); with `button`, a push
 // button (event 77, the id after the edits) on page 1; with `combo`, a
-// drop-down combo box (the id after them; Alpha, Beta, Gamma) on page 1;
-// `edit_options` the edits' options (0x8000: HOT fields).
-Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = false, uint16_t edit_options = 0) {
+// drop-down combo box (the id after them; Alpha, Beta, Gamma) on page 1, of
+// `combo_style` (CBS_SIMPLE 1, CBS_DROPDOWN 2) when given; `edit_options`
+// the edits' options (0x8000: HOT fields).
+Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = false, int combo_style = 2,
+                  uint16_t edit_options = 0) {
     PanelBuilder b("REDS", kPanelSheet);
     b.title({"Reduced"}).working_set(1).pages(static_cast<int16_t>(pages)).fields(static_cast<int16_t>(pages));
     b.style(flags).max_size(160, 80);
@@ -37,7 +39,7 @@ Panel pages_panel(int32_t flags, int pages, bool button = false, bool combo = fa
                       {"Go"});
     if (combo)
         b.add_control({.type = kControlComboBox, .page = 1, .field_number = static_cast<int16_t>(pages + 1), .x = 10,
-                       .y = 50, .width = 60, .height = 60, .style = kTabStop | 2, .value_length = 8,
+                       .y = 50, .width = 60, .height = 60, .style = kTabStop | combo_style, .value_length = 8,
                        .data_length = 2 + 3 + 3 * 8, .extension = list_descriptor(3, 8), .format_kind = 'A'});
     b.fields(static_cast<int16_t>(pages + (combo ? 1 : 0)));
     BuiltPanel items = b.build();
@@ -119,6 +121,26 @@ TEST_F(ReducedPanels, AClickAtTheMiddleOfADropDownComboBoxIsOnItsEdit) {
     EXPECT_EQ(events(p, "click 103\nkey Down\nkey Enter\n", 1), (std::vector<int16_t>{8020}));
 }
 
+// Tab and Shift+Tab from a combo box that has an edit (the focus is in the
+// combo's own edit window) move on from the combo box: Shift+Tab to the Go
+// button before it, Tab to the sheet's OK after it; Space then presses the
+// button reached.
+TEST_F(ReducedPanels, TabFromAComboBoxsEditOnAPageMovesOn) {
+    struct Case {
+        int style;
+        const char* click;
+        const char* key;
+        int16_t event;
+    };
+    for (const Case& t : {Case{1, "104@10,5", "Shift+Tab", 77}, Case{1, "104@10,5", "Tab", 8020},
+                          Case{2, "104", "Shift+Tab", 77}, Case{2, "104", "Tab", 8020}}) {
+        SCOPED_TRACE(std::to_string(t.style) + " " + t.key);
+        EXPECT_EQ(events(pages_panel(0, 2, true, true, t.style),
+                         std::string("click ") + t.click + "\nkey " + t.key + "\nkey Space\nsheet cancel\n", 1),
+                  (std::vector<int16_t>{t.event}));
+    }
+}
+
 // A page turned by the focused tab control leaves the focus on the tabs even
 // when the person has been on that page before without touching its
 // controls: Left then turns back again, every time, and the page states say
@@ -138,7 +160,7 @@ TEST_F(ReducedPanels, ATabTurnedTwiceToAnUntouchedPageKeepsTheFocusOnTheTabs) {
 TEST_F(ReducedPanels, TabOutOfAPagesOnlyHotFieldGivesItsEventOnce) {
     for (const int32_t flags : {0, static_cast<int32_t>(win::PSH_WIZARD)}) {
         SCOPED_TRACE(flags);
-        EXPECT_EQ(events(pages_panel(flags, 2, false, false, 0x8000), "text \"ab\"\nkey Tab\nsheet cancel\n", 2),
+        EXPECT_EQ(events(pages_panel(flags, 2, false, false, 2, 0x8000), "text \"ab\"\nkey Tab\nsheet cancel\n", 2),
                   (std::vector<int16_t>{1001, 8021}));
         EXPECT_EQ(pages_[0], "A.");
     }
@@ -181,7 +203,7 @@ TEST_F(ReducedPanels, CtrlTabFromAPageLeavesItsFirstHotFieldAlone) {
 // it gets no HOT event for it. The page used to give its first field the
 // focus and the run time then moved it on to the button.
 TEST_F(ReducedPanels, AWizardsPageShownAgainGivesTheFocusStraightToItsLastControl) {
-    EXPECT_EQ(events(pages_panel(win::PSH_WIZARD, 2, true, false, 0x8000),
+    EXPECT_EQ(events(pages_panel(win::PSH_WIZARD, 2, true, false, 2, 0x8000),
                      "click 103\nsheet next\nsheet back\nsheet cancel\n", 2),
               (std::vector<int16_t>{77, 8021}));
     EXPECT_EQ(pages_[1], "A.");

@@ -494,9 +494,8 @@ int button_of(WPARAM which) {
 }
 
 // The tab stops of the sheet in the order Tab visits them: the tab control,
-// the current page's controls, then the sheet's buttons.
-// The sheet's tab stops in order; `also` (the control with the focus) is
-// placed among them where it stands, tab stop or not.
+// the current page's controls, then the sheet's buttons; `also` (the control
+// with the focus) is placed among them where it stands, tab stop or not.
 std::vector<HWND> tab_stops(HWND sheet, const SheetState& s, HWND also = 0) {
     std::vector<HWND> stops;
     auto usable = [also](HWND h) {
@@ -524,7 +523,10 @@ void tab_across(HWND sheet, SheetState& s, bool previous) {
     const HWND focus = sys().focus;
     std::vector<HWND> stops = tab_stops(sheet, s, focus);
     if (stops.empty() || (stops.size() == 1 && stops.front() == focus)) return;
-    auto at = std::find(stops.begin(), stops.end(), focus);
+    // The stop that has the focus, or holds the window that has it (a combo
+    // box's own edit).
+    auto at = std::find_if(stops.begin(), stops.end(),
+                           [focus](HWND stop) { return stop == focus || win::IsChild(stop, focus); });
     HWND next;
     if (at == stops.end()) next = previous ? stops.back() : stops.front();
     else if (previous) next = at == stops.begin() ? stops.back() : *(at - 1);
