@@ -548,20 +548,31 @@ std::string left_click_place(const std::string& line) {
     const size_t space = line.find(' ');
     if (space == std::string::npos) return "";
     const std::string verb = line.substr(0, space);
+    // A sheet's buttons and tabs, and the close box, are clicked at the display.
+    if (verb == "sheet" || verb == "tab" || line == "syscommand close") return line;
     if (verb != "click" && verb != "dblclick" && verb != "Ctrl+click" && verb != "Shift+click") return "";
     const std::string place = line.substr(space + 1);
     return place[0] == '{' ? place : place.substr(0, place.find('@'));
 }
 
-// Two actions of their own, the second pressing where the first's last
-// press was: at the display the presses come as quick as xdotool makes them,
-// and two such are a double click. The person pauses between them, longer
-// than a double click takes, as a person between two actions does.
+// Two actions of their own, the second pressing where the last press of
+// the script was (keys typed between them or not): at the display the
+// presses come as quick as xdotool makes them, and two such are a double
+// click. The person pauses between them, longer than a double click takes,
+// as a person between two actions does.
 std::string pause_between(const std::string& script, const std::string& next) {
-    const size_t last = script.rfind('\n', script.size() - 2);
-    const std::string before = script.substr(last == std::string::npos ? 0 : last + 1);
-    const std::string place = left_click_place(before.substr(0, before.size() - 1));
-    return !place.empty() && place == left_click_place(next.substr(0, next.find('\n'))) ? "wait 600\n" : "";
+    const std::string place = left_click_place(next.substr(0, next.find('\n')));
+    if (place.empty()) return "";
+    for (size_t end = script.size(); end > 0;) {
+        const size_t last = script.rfind('\n', end - 2);
+        const size_t from = last == std::string::npos ? 0 : last + 1;
+        const std::string line = script.substr(from, end - 1 - from);
+        end = from;
+        if (line.rfind("wait ", 0) == 0) return "";
+        const std::string before = left_click_place(line);
+        if (!before.empty()) return before == place ? "wait 600\n" : "";
+    }
+    return "";
 }
 
 // The candidates of one step: each draws its own details and changes the
@@ -1203,10 +1214,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     int field = 0;
     bool context_given = false;
     for (int i = 0; i < n; ++i) {
-        // List views (the last kind) and HOT fields are drawn headless only:
-        // at the display the person's steps run ahead of the program's calls,
-        // which the model of their selection fields and focus does not follow.
-        const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)) - (at_display ? 1 : 0))];
+        const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)))];
         if (kind == Kind::radio) {
             const int buttons = 2 + pick(rng, 2);
             const int first = static_cast<int>(s.controls.size()) + 1;
@@ -1227,7 +1235,10 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             continue;
         }
         Control c = draw_control(rng, kind, pending);
-        if (!at_display) draw_hot(rng, c);
+        // HOT fields on the pages of a sheet or wizard are drawn headless
+        // only: at the display the person's steps on a page run ahead of the
+        // sheet's HOT test.
+        if (!at_display || s.pages <= 1) draw_hot(rng, c);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);

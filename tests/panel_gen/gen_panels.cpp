@@ -32,8 +32,7 @@ const char* shape_name(Shape shape) {
     }
 }
 
-Shape draw_shape(uint64_t seed, bool at_display) {
-    if (at_display) return Shape::popup;
+Shape draw_shape(uint64_t seed, bool /*at_display*/) {
     const int r = static_cast<int>(shape_rng(seed, 1)() % 100);
     return r < 55 ? Shape::popup : r < 70 ? Shape::main : r < 85 ? Shape::sheet : Shape::wizard;
 }

@@ -5,13 +5,42 @@
 // input given while the program is between calls waits for the same window.
 // Run by ctest on a virtual X server of its own (QV_TEST_XVFB=1); skipped
 // anywhere else.
+#include <cctype>
 #include <cstdlib>
+#include <sstream>
 
 #include "tests/panel_gen/gen_fixture.h"
+#include "tests/panel_gen/gen_panels.h"
 #include "tests/window/person_at_display.h"
 
 namespace qvtest::panel_gen {
 namespace {
+
+// The script's clicks on controls made clicks at points of the screen: a
+// control of a sheet stands in one of its pages, which the person's hand
+// finds wherever it is (the page windows lie over each other at one place).
+std::string at_screen_points(const std::string& script, win::HWND panel) {
+    std::istringstream in(script);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const size_t space = line.find(' ');
+        const std::string verb = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        const bool click = verb.size() >= 5 && verb.compare(verb.size() - 5, 5, "click") == 0;
+        if (!click || rest.empty() || !std::isdigit(static_cast<unsigned char>(rest[0])) ||
+            (rest.find(',') != std::string::npos && rest.find('@') == std::string::npos)) {
+            out += line + "\n";
+            continue;
+        }
+        const size_t mark = rest.find('@');
+        win::HWND control = control_window(panel, std::stoi(rest.substr(0, mark)));
+        EXPECT_NE(control, 0u) << "no control for " << line;
+        const auto at = mark == std::string::npos ? one_action::on_screen(control)
+                                                  : one_action::on_screen(control, one_action::pair_of(rest.substr(mark + 1)));
+        out += verb + " " + std::to_string(at.first) + "," + std::to_string(at.second) + "\n";
+    }
+    return out;
+}
 
 // The person at the display, the script's marks made points of the panel.
 class GeneratedPersonAtDisplay : public one_action::PersonAtDisplay {
@@ -20,7 +49,7 @@ public:
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
         // The refusals are counted from the program's first step.
         g_beeps_before = beeps();
-        PersonAtDisplay::start(resolve_marks(script, p.window()), ahead, p, popup_answer);
+        PersonAtDisplay::start(at_screen_points(resolve_marks(script, p.window()), p.window()), ahead, p, popup_answer);
     }
 };
 

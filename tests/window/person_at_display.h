@@ -63,6 +63,26 @@ inline void expect_taken(const RunResult& r) {
     EXPECT_EQ(r.err.find("No such key name"), std::string::npos) << r.err;
 }
 
+// The top-level window that holds `window` (a Base panel stands in its main window).
+inline win::HWND top_level_of(win::HWND window) {
+    while (win::GetWindowLongA(window, win::GWL_STYLE) & win::WS_CHILD) window = win::GetParent(window);
+    return window;
+}
+
+// A point of a window's close box on the screen, as its frame answers the
+// pointer (the frame is the window's own, drawn by the platform).
+inline std::pair<int, int> close_box_of(win::HWND window) {
+    win::RECT r{};
+    win::GetWindowRect(window, &r);
+    for (int y = r.top.get(); y < r.top.get() + 40 && y < r.bottom.get(); ++y)
+        for (int x = r.right.get() - 1; x > r.left.get(); --x)
+            if (win::SendMessageA(window, win::WM_NCHITTEST, 0, static_cast<win::LPARAM>((x & 0xFFFF) | (y << 16))) ==
+                win::HTCLOSE)
+                return {x - 3, y + 3};
+    ADD_FAILURE() << "no close box";
+    return {r.right.get() - 10, r.top.get() + 10};
+}
+
 // The person's steps for the script's lines on the panel `p`.
 inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const char* popup_answer) {
     Steps steps;
@@ -99,8 +119,19 @@ inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const
             steps = steps + click_at(on_screen(tab, std::make_pair((r.left.get() + r.right.get()) / 2,
                                                                    (r.top.get() + r.bottom.get()) / 2)));
         } else if (verb == "sheet") {
-            const int id = rest == "ok" ? win::IDOK : rest == "cancel" ? win::IDCANCEL : win::IDC_SHEET_APPLY;
+            static const std::pair<const char*, int> buttons[] = {
+                {"ok", win::IDOK},   {"cancel", win::IDCANCEL},          {"apply", win::IDC_SHEET_APPLY},
+                {"help", win::IDHELP}, {"back", win::IDC_SHEET_BACK}, {"next", win::IDC_SHEET_NEXT},
+                {"finish", win::IDC_SHEET_FINISH}};
+            int id = 0;
+            for (const auto& [name, button] : buttons)
+                if (rest == name) id = button;
+            EXPECT_NE(id, 0) << "no sheet button " << rest;
             steps = steps + click_at(on_screen(win::GetDlgItem(p.window(), id)));
+        } else if (verb == "syscommand") {
+            // The close box of the window the panel stands in.
+            EXPECT_EQ(rest, "close") << "only the close box is taken at the display";
+            steps = steps + click_at(close_box_of(top_level_of(p.window())));
         } else {
             // A click at a screen point, at a control's middle or at a point of it.
             const size_t mark = rest.find('@');
