@@ -320,6 +320,11 @@ void purge() {
                 trace_line(">Purge:", {name_of(c.panel_name), m.event.working_set, m.event.cell, m.event.event});
                 continue;
             }
+            // A key or click the purge hands on is the person's, as in the
+            // event loop: the release of a press on an image that already
+            // gave its event gives none, whichever request comes next.
+            std::optional<PersonInput> person;
+            if (is_keyboard(message) || is_mouse(message)) person.emplace();
             api<qv::entry::QX_DISPATCHMESSAGE>(&msg);
         }
     }

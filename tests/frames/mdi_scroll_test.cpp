@@ -551,5 +551,70 @@ TEST_F(ScrollTest, ImageWindowScrollsItsPictureAndRefusesAWrongControlId) {
     call(main_, kActionClose);
 }
 
+// A Base panel shown in place of one the person scrolled (the program shows
+// another, or the same one again after its Close) stands at the base
+// window's origin with the bars its own size asks for.
+TEST_F(ScrollTest, ABasePanelShownAfterAScrolledOneStandsAtTheOrigin) {
+    PanelBuilder mb("MAIN", kPanelMain);
+    mb.title({"Main"}).window(0, 0, 500, 350).max_size(1000, 760);
+    Panel main{mb.build()};
+    call(main, kActionDisplayReturn);
+    auto base = [](const char* name, int16_t x, int16_t y) {
+        PanelBuilder bb(name, kPanelBase);
+        bb.title({name}).working_set(1);
+        bb.add_control({.type = kControlEdit, .x = x, .y = y, .width = 60, .height = 12, .value_length = 4});
+        return Panel{bb.build()};
+    };
+    Panel large = base("LARGE", 400, 300);
+    call(large, kActionDisplayReturn);
+    qv::wm::Cell& c = cell(1);
+    win::HWND scroller = global().base_window.get();
+    auto scroll_to_ends = [&] {
+        win::SendMessageA(scroller, win::WM_HSCROLL, 4 | (c.hscroll_max.get() << 16), 0);
+        win::SendMessageA(scroller, win::WM_VSCROLL, 4 | (c.vscroll_max.get() << 16), 0);
+    };
+    auto at_origin = [&](Panel& p) {
+        win::POINT at = client_in(scroller, p.window());
+        EXPECT_EQ(at.x.get(), 0);
+        EXPECT_EQ(at.y.get(), 0);
+        EXPECT_EQ(c.hscroll_pos.get(), 0);
+        EXPECT_EQ(c.vscroll_pos.get(), 0);
+    };
+    ASSERT_GT(c.vscroll_max.get(), 0);
+    scroll_to_ends();
+
+    Panel small = base("SMALL", 10, 10);
+    call(small, kActionDisplayReturn);
+    {
+        SCOPED_TRACE("another Base panel, small");
+        at_origin(small);
+        EXPECT_EQ(c.hscroll_max.get(), 0);
+        EXPECT_EQ(c.vscroll_max.get(), 0);
+        int low = 0, high = 0;
+        win::GetScrollRange(scroller, win::SB_VERT, &low, &high);
+        EXPECT_EQ(high, 0) << "the bar is off";
+    }
+    call(small, kActionClose);
+    large.control().window.set(0);
+    call(large, kActionDisplayReturn);
+    {
+        SCOPED_TRACE("the large one made anew");
+        at_origin(large);
+        win::RECT client{};
+        win::GetClientRect(scroller, &client);
+        EXPECT_EQ(c.vscroll_max.get(), global().base_panel_height.get() - client.bottom.get());
+        EXPECT_EQ(c.hscroll_max.get(), global().base_panel_width.get() - client.right.get());
+    }
+    scroll_to_ends();
+    call(large, kActionClose);
+    call(large, kActionDisplayReturn);
+    {
+        SCOPED_TRACE("closed and displayed again");
+        at_origin(large);
+    }
+    call(large, kActionClose);
+    call(main, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -584,6 +584,7 @@ using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 #include "tests/panel_gen/gen_listview.h"
 #include "tests/panel_gen/gen_mask_actions.h"
 #include "tests/panel_gen/gen_more_controls.h"
+#include "tests/panel_gen/gen_requests.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1158,6 +1159,7 @@ void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
 // The program's request for its next call after an event.
 void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     const int r = at_display ? pick(rng, 60) : pick(rng, 100);
+    if (r < 45 && !at_display && !s.closed) draw_between(p, s, rng);
     // Every request but Activate updates the panel's controls.
     if (r < 45 || r >= 60) listviews_updated(s);
     Call call = snapshot(s);

@@ -406,6 +406,33 @@ const PairCase kPairs[] = {
     // Activate of the panel: waits for its event without updating.
     {"Activate after a Display/Return", hots_panel, "text \"ab\"\nclick 105\n",
      {{DR, 0}, {A, 77, {{1, "ab    "}}}, {D, 0}}},
+    // Display of the first popup while its modal popup is shown closes the
+    // popup: the first takes the typing again.
+    {"Display of the first while its modal popup is shown", hots_panel, "text \"ab\"\nclick 105\n",
+     {{DR, 0, {}, 0, true}, {D, 77, {{1, "ab    "}}}, {D, 0}}, modal_panel},
+    // MDI children: the one displayed becomes the active child and takes
+    // the typing; one closed and displayed again; Activate of each in turn.
+    {"Display of an MDI child while another is active", edit_a, "text \"abc\"\nclick 102\n",
+     {{DR, 0, {}, 0, true}, {D, 77, {{1, "abc       "}}}, {D, 0}}, edit_b, desk},
+    {"MDI child typed, Close and Display, typed again", edit_a,
+     "click 101\ntext \"abc\"\nclick 102\nclick 101\ntext \"d\"\nclick 102\n",
+     {{D, 77, {{1, "abc       "}}}, {C, 8901}, {D, 77, {{1, "abcd      "}}}, {D, 0}}, nullptr, desk},
+    {"MDI child typed, the other child's button, Activate of each", edit_a,
+     "click $FIRST$101\ntext \"abc\"\nclick $SECOND$\nclick 102\n",
+     {{DR, 0, {}, 0, true}, {A, 8901, {{1, "abc       "}}}, {A, 99, {}, 0, true}, {D, 77, {{1, "abc       "}}},
+      {D, 0}}, edit_b, desk},
+    // A Base panel displayed again leaves a popup of another working set shown.
+    {"Base displayed again while a popup of another set is shown", base_panel,
+     "text \"abc\"\nclick 103\nclick $SECOND$\n",
+     {{DR, 0, {}, 0, true}, {D, 77, {{1, "abc   "}}}, {D, 99, {}, 0, true}, {D, 0}}, second_panel},
+    // An image double clicked gives its event once, whatever the program's
+    // next request: the release of the press that gave it gives none, at a
+    // Display as at a Display/Return.
+    {"image double clicked at its picture, Display", acts, "dblclick 105@5,5\nclick 106\n",
+     {{D, -6005}, {D, 77}, {D, 0}}},
+    {"image double clicked at its picture, Display/Return", acts, "dblclick 105@5,5\nclick 106\n",
+     {{D, -6005}, {DR, 0}, {D, 77}, {D, 0}}},
+    {"image double clicked, Display/Return", acts, "dblclick 105\nclick 106\n", {{D, -6005}, {DR, 0}, {D, 77}, {D, 0}}},
 };
 
 class RequestPairsTest : public ManagerTest {
