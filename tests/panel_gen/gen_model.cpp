@@ -249,6 +249,7 @@ struct Sim {
     // The pages that may have an active control, which takes the focus when
     // the page is shown again (a page never focused leaves it on the tabs).
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
+    int16_t option_event = 0;  // asked for by the typing of a field with options (gen_options.h)
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -258,6 +259,9 @@ struct Act {
     int16_t event = 0;
     int16_t second_event = 0;  // a double click on a push button: two events
 };
+
+bool keeps_contents(const Control& c);
+bool options_type_into(Sim& s, std::string& typed);
 
 int tab_next(const Sim& s, int from, int direction) {
     const int n = static_cast<int>(s.controls.size());
@@ -285,7 +289,7 @@ void focus_by_keyboard(Sim& s, int to) {
     if (c.kind == Kind::edit) {
         c.selection_known = true;
         c.anchor = 0;
-        c.caret = static_cast<int>(c.text.size());
+        c.caret = keeps_contents(c) ? 0 : static_cast<int>(c.text.size());
     }
     if (c.kind == Kind::picker) c.part = -1;
 }
@@ -389,6 +393,7 @@ void forget_unknown_text(Control& c) {
 // takes the focus elsewhere.
 bool type_into(Sim& s, std::string& typed) {
     Control& c = s.controls[static_cast<size_t>(s.focus)];
+    if (c.options) return options_type_into(s, typed);
     const int me = s.focus;
     forget_unknown_text(c);
     for (size_t i = 0; i < typed.size(); ++i) {
@@ -431,6 +436,7 @@ void read_back(Sim& s) {
     for (Control& c : s.controls) {
         if (c.kind == Kind::combo) c.typed = false;
         if (c.kind == Kind::edit && c.typed) {
+            if (c.text != rtrim(c.value)) c.modified = 1;
             c.value = parse(c);
             c.typed = false;
             if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
@@ -536,6 +542,7 @@ using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 // The kinds of their own files, inside this namespace.
 #include "tests/panel_gen/gen_hot.h"
 #include "tests/panel_gen/gen_listview.h"
+#include "tests/panel_gen/gen_options.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -544,6 +551,11 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
     const bool focused = s.focus == index;
     switch (cc.kind) {
         case Kind::edit:
+            if (output_only(cc)) {
+                add_output_only_actions(out, s, index);
+                break;
+            }
+            add_option_keys(out, s, index);
             out.push_back([=](Sim& s, Rng&, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];
                 a.steps = "click {E " + id + "}\n";
@@ -627,6 +639,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                             else ++c.caret;
                         }
                         replace_selection(c, "");
+                        if (k == "Back" && has_option(c, kOptImmediateHot)) s.option_event = static_cast<int16_t>(1000 + c.field);
                     } else if (k == "Ctrl+C") {
                         if (!has_selection) return false;
                         s.clipboard = c.text.substr(static_cast<size_t>(std::min(c.anchor, c.caret)),
@@ -1124,6 +1137,11 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     } else if (r < 60) {
         p.rows.insert(Row{"program", "popup", "Activate"});
         call.request = kActionActivate;
+    } else if (r < 80 && has_entry_events(s)) {
+        // A panel made again gives its focused field the focus anew, which
+        // may be an entry event before any action: not drawn.
+        p.rows.insert(Row{"program", "popup", "Display again"});
+        call.request = kActionDisplay;
     } else if (r < 80) {
         p.rows.insert(Row{"program", "popup", "Close and Display"});
         call.request = kActionDisplay;
@@ -1184,10 +1202,11 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         // rules (the whole sheet is HOT, a press on its buttons drops the
         // event), which the model does not follow yet: popups and MAIN only.
         if (!at_display && s.pages <= 1) draw_hot(rng, c);
+        if (!at_display) draw_options(rng, c, s.pages <= 1);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
-        if (c.kind == Kind::edit && !context_given && !c.numeric && !c.masked && c.format != 'H' && chance(rng, 40)) {
+        if (c.kind == Kind::edit && !context_given && !c.numeric && !c.masked && c.format != 'H' && !output_only(c) && chance(rng, 40)) {
             c.context_menu = context_given = true;
         }
         s.controls.push_back(c);
@@ -1203,6 +1222,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     }
     p.context_menu = context_given;
     if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
+    options_settled(s);
     if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
@@ -1231,7 +1251,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     for (int step = 0; step < actions; ++step) {
         std::vector<Candidate> candidates;
         for (int i = 0; i < static_cast<int>(s.controls.size()); ++i)
-            if (s.pages == 1 || s.controls[static_cast<size_t>(i)].page == s.page) add_control_actions(candidates, s, i, pending);
+            if (s.pages == 1 || s.controls[static_cast<size_t>(i)].page == s.page)
+                for (int weight = options_weight(s.controls[static_cast<size_t>(i)]); weight > 0; --weight)
+                    add_control_actions(candidates, s, i, pending);
         if (s.pages > 1) add_sheet_actions(candidates, s);
         else add_panel_actions(candidates, s);
         if (s.shape == Shape::main) add_moves(candidates, main_moves());
@@ -1250,6 +1272,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 continue;
             Row left;
             if (!hot_follow(s, trial, a, left)) continue;
+            if (!options_follow(s, trial, a, left)) continue;
             (void)saved;
             if (a.row.control != "panel") {
                 trial.untouched = trial.on_tab = false;
@@ -1280,6 +1303,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                          (asked.request == kActionActivate ? "Activate" : "Display") +
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
                 hot_after_request(s, kept, a, p.calls.back());
+                options_after_request(s, p.shape, p.calls.back());
             }
             break;
         }
@@ -1402,6 +1426,7 @@ BuiltPanel build(const Program& program) {
             case Kind::listview: build_listview(b, s, c, height, width); break;
         }
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
+        s.options = static_cast<uint16_t>(s.options | c.options);
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
         // A combo box's dropped list stays clear of the controls below it.
         const int layout_height = height;
