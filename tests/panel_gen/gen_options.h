@@ -47,6 +47,27 @@ bool follows_focus(const Control& c) {
 // A text edit draws its options now and then: an output-only field alone,
 // or any of the others together.
 void draw_options(Rng& rng, Control& c, bool one_page) {
+    // List boxes, combo boxes (drop-down lists) and trees: the entry event;
+    // list and combo boxes also HOT (left, changed or not) or hot when
+    // modified (left after the person changed the selection).
+    const bool list = c.kind == Kind::list || (c.kind == Kind::combo && c.combo_style == 3);
+    if (one_page && (list || c.kind == Kind::tree)) {
+        if (!chance(rng, 40)) return;
+        if (list && chance(rng, 50)) {
+            if (chance(rng, 50)) {
+                c.hot = true;
+                c.style += ", HOT";
+            } else {
+                c.options = static_cast<uint16_t>(c.options | option_bit(kOptHotModified));
+                c.style += ", hot when modified";
+            }
+        }
+        if (chance(rng, 50)) {
+            c.options = static_cast<uint16_t>(c.options | option_bit(kOptEntryEvent));
+            c.style += ", entry event";
+        }
+        return;
+    }
     if (c.kind != Kind::edit || c.numeric || c.masked || c.format == 'H' || !chance(rng, 60)) return;
     if (!c.hot && chance(rng, 15)) {
         c.options = option_bit(kOptOutputOnly);
@@ -223,6 +244,11 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
         if (a.event) return false;
         a.event = typed_event;
     }
+    // A selection the person changed marks a list or combo box modified.
+    for (size_t i = 0; i < after.controls.size(); ++i) {
+        Control& c = after.controls[i];
+        if ((c.kind == Kind::list || c.kind == Kind::combo) && c.marks != before.controls[i].marks) c.modified = 1;
+    }
     const int from = before.focus, to = after.focus;
     // An overtype field left gives back the typing mode it was entered with.
     if (from >= 0 && to != from) after.controls[static_cast<size_t>(from)].insert_pressed = false;
@@ -243,6 +269,8 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
     if (from < 0) return false;
     Control& f = after.controls[static_cast<size_t>(from)];
     int16_t event = 0;
+    if ((f.kind == Kind::list || f.kind == Kind::combo) && !f.hot && has_option(f, kOptHotModified) && f.modified == 1)
+        event = static_cast<int16_t>(1000 + f.field);
     if (f.kind == Kind::edit && !f.hot && has_option(f, kOptHotModified)) {
         if (f.modified < 0) return false;
         if (f.modified == 1 || text_changed(f)) event = static_cast<int16_t>(1000 + f.field);
