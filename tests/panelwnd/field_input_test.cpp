@@ -578,6 +578,36 @@ TEST_F(FieldInputTest, ControlKeysAreCommandsNotTypedCharacters) {
     }
 }
 
+// An output-only field is a static that keeps the edit's tab stop: Tab
+// reaches it, and what is typed there does nothing: no refusal beep, no
+// HOT event, no skip to the next field; its value stays as the program set it.
+TEST_F(FieldInputTest, TypingIntoAnOutputOnlyFieldDoesNothing) {
+    PanelBuilder b("OUTO", kPanelPopup);
+    b.title({"Output"}).working_set(1).window(10, 10, 200, 80).fields(2).own_menu(1);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    // Output only, immediate HOT, first-letter capitals, beep when full; kind B refuses digits.
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 3, .format_kind = 'B',
+                   .options = 0x0008 | 0x0010 | 0x0004 | 0x0040});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 5,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "abc", 3);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("click 101\nkey Tab\ntext \"1xyz\"\nkey Back\nclick 103\n");
+    const int before = beeps();
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(beeps(), before) << "nothing typed into an output-only field is refused";
+    EXPECT_EQ(value(p, 2, 3), "abc");
+    EXPECT_EQ(value(p, 1, 4), "    ");
+    call(p, kActionClose);
+}
+
 // While QV_20S traces, a field exit's read-back and the formatted value
 // shown back pass it (untraced they go straight to the edit).
 TEST_F(FieldInputTest, ATracedFieldExitReadsBackThroughTheFieldProcedure) {
