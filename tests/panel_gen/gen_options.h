@@ -276,27 +276,42 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
         if (f.modified == 1 || text_changed(f)) event = static_cast<int16_t>(1000 + f.field);
     }
     if (f.kind == Kind::edit && text_changed(f)) f.modified = 1;
-    // The field left gives its event first; the entry event of the field
-    // entered then waits behind it and is dropped.
-    if (!event && to >= 0 && has_option(after.controls[static_cast<size_t>(to)], kOptEntryEvent))
-        event = static_cast<int16_t>(3000 + after.controls[static_cast<size_t>(to)].field);
-    if (!event) return true;
-    // The event comes at the press that moves the focus: only actions that
-    // change nothing else (one press or key) are followed.
-    if (a.row.action == "right click" || a.event) return false;
-    if (a.steps.rfind("dblclick ", 0) == 0 || std::count(a.steps.begin(), a.steps.end(), '\n') > 1) return false;
-    const Call was = snapshot(before), now = snapshot(after);
-    if (was.values != now.values || was.marks != now.marks || was.exchange != now.exchange) return false;
-    a.event = event;
-    if (event / 1000 == 1) left = Row{f.name, f.style, "left by " + a.row.action};
+    // A HOT field left has its event from hot_follow already.
+    const bool left_hot = f.hot && a.event == static_cast<int16_t>(1000 + f.field);
+    const int16_t entry = to >= 0 && has_option(after.controls[static_cast<size_t>(to)], kOptEntryEvent)
+                              ? static_cast<int16_t>(3000 + after.controls[static_cast<size_t>(to)].field)
+                              : int16_t{0};
+    if (!event && !entry) return true;
+    if (!left_hot) {
+        // The event comes at the press that moves the focus: only actions
+        // that change nothing else (one press or key) are followed.
+        if (a.row.action == "right click" || a.event) return false;
+        if (a.steps.rfind("dblclick ", 0) == 0 || std::count(a.steps.begin(), a.steps.end(), '\n') > 1) return false;
+        const Call was = snapshot(before), now = snapshot(after);
+        if (was.values != now.values || was.marks != now.marks || was.exchange != now.exchange) return false;
+        a.event = event ? event : entry;
+        if (event) left = Row{f.name, f.style, "left by " + a.row.action};
+    }
+    if (a.event != entry && entry) {
+        // The field left gives its event first, the field entered its entry
+        // event at the program's next call (one event of the person's
+        // action after the other). The field left is read back now; the
+        // program's Display between the two clears the modified marks.
+        a.second_event = entry;
+        if (f.kind == Kind::edit && f.typed) {
+            f.value = parse(f);
+            f.typed = false;
+        }
+        for (Control& c : after.controls) c.modified = 0;
+    }
     return true;
 }
 
-// After the program's next request: its Display clears a popup's modified
-// marks; a panel made again enters its focused overtype field anew.
-void options_after_request(Sim& s, Shape shape, const Call& next) {
+// After the program's next request: its Display clears the modified marks
+// (a popup's and a Base panel's alike); a panel made again enters its focused overtype field anew.
+void options_after_request(Sim& s, Shape, const Call& next) {
     for (Control& c : s.controls) {
         if (next.close_first) c.insert_pressed = false;
-        if (next.request != kActionActivate && shape == Shape::popup) c.modified = 0;
+        if (next.request != kActionActivate) c.modified = 0;
     }
 }
