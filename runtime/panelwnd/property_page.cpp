@@ -194,6 +194,12 @@ void page_notification(Message& m) {
             return;
         case win::PSN_WIZFINISH:
             trace("Wizard Finish Button");
+            // The field being typed in is read back first, as for OK and
+            // Apply: Enter presses Finish while the field keeps the focus.
+            if (GlobalArea& g = *m.global; g.edited_control_id.get() != 0 && g.edited_panel_window.get() == m.window) {
+                trace("PSN_APPLY Unload edit ctl     (ID)", {g.edited_control_id.get()});
+                field_contents(m, g.edited_control_id.get());
+            }
             trace("Posting event(10)    (Panel/Event)", {name_of(c), panel::kEventSheetFinish, "(Finish)"});
             record_event(c, m.window, panel::kEventSheetFinish, wm::kTypeSysmenu);
             return;

@@ -181,6 +181,11 @@ void character_check(FieldMessage& f) {
         f.result = 0;
         return;
     }
+    // The other control characters are commands (Ctrl+C, Ctrl+V, Ctrl+X, an
+    // accelerator's Ctrl key): the control does what it does with them, and
+    // they are no character typed: no overtype, no immediate HOT event, no
+    // field-full test (a copy in a full field does not skip it).
+    if (ch < 0x20 && ch != 0x08 && ch != '\t' && ch != '\r') return field_default(f);
     // A hexadecimal field shows its digits in upper case: a lower-case
     // digit is taken as the same digit.
     if (f.c.format_kind == 'H' && ch >= 'a' && ch <= 'f') {

@@ -28,9 +28,11 @@ void draw_hot(Rng& rng, Control& c) {
     c.style += ", HOT";
 }
 
+bool follows_focus(const Control& c);
+
 bool has_hot(const Sim& s) {
     for (const Control& c : s.controls)
-        if (c.hot) return true;
+        if (c.hot || follows_focus(c)) return true;
     return false;
 }
 

@@ -273,6 +273,7 @@ struct Sim {
     // Who moved the focus last, as the panel keeps it for the HOT test
     // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
     int focus_origin = 0;
+    int16_t option_event = 0;  // asked for by the typing of a field with options (gen_options.h)
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -282,6 +283,9 @@ struct Act {
     int16_t event = 0;
     int16_t second_event = 0;  // a double click on a push button: two events
 };
+
+bool keeps_contents(const Control& c);
+bool options_type_into(Sim& s, std::string& typed);
 
 int tab_next(const Sim& s, int from, int direction) {
     const int n = static_cast<int>(s.controls.size());
@@ -309,7 +313,7 @@ void focus_by_keyboard(Sim& s, int to) {
     if (c.kind == Kind::edit) {
         c.selection_known = true;
         c.anchor = 0;
-        c.caret = static_cast<int>(c.text.size());
+        c.caret = keeps_contents(c) ? 0 : static_cast<int>(c.text.size());
     }
     if (c.kind == Kind::picker) c.part = -1;
 }
@@ -413,6 +417,7 @@ void forget_unknown_text(Control& c) {
 // takes the focus elsewhere.
 bool type_into(Sim& s, std::string& typed) {
     Control& c = s.controls[static_cast<size_t>(s.focus)];
+    if (c.options) return options_type_into(s, typed);
     const int me = s.focus;
     forget_unknown_text(c);
     for (size_t i = 0; i < typed.size(); ++i) {
@@ -462,6 +467,7 @@ void read_back(Sim& s) {
             continue;
         }
         if (c.kind == Kind::edit && c.typed) {
+            if (c.text != rtrim(c.value)) c.modified = 1;
             c.value = parse(c);
             c.typed = false;
             if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
@@ -585,6 +591,7 @@ using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 #include "tests/panel_gen/gen_mask_actions.h"
 #include "tests/panel_gen/gen_more_controls.h"
 #include "tests/panel_gen/gen_requests.h"
+#include "tests/panel_gen/gen_options.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -597,6 +604,11 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 add_mask_actions(out, s, index);
                 break;
             }
+            if (output_only(cc)) {
+                add_output_only_actions(out, s, index);
+                break;
+            }
+            add_option_keys(out, s, index);
             out.push_back([=](Sim& s, Rng&, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];
                 a.steps = "click {E " + id + "}\n";
@@ -680,6 +692,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                             else ++c.caret;
                         }
                         replace_selection(c, "");
+                        if (k == "Back" && has_option(c, kOptImmediateHot)) s.option_event = static_cast<int16_t>(1000 + c.field);
                     } else if (k == "Ctrl+C") {
                         if (!has_selection) return false;
                         s.clipboard = c.text.substr(static_cast<size_t>(std::min(c.anchor, c.caret)),
@@ -1180,6 +1193,11 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     } else if (r < 60) {
         p.rows.insert(Row{"program", "popup", "Activate"});
         call.request = kActionActivate;
+    } else if (r < 80 && has_entry_events(s)) {
+        // A panel made again gives its focused field the focus anew, which
+        // may be an entry event before any action: not drawn.
+        p.rows.insert(Row{"program", "popup", "Display again"});
+        call.request = kActionDisplay;
     } else if (r < 80) {
         p.rows.insert(Row{"program", "popup", "Close and Display"});
         call.request = kActionDisplay;
@@ -1241,10 +1259,11 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         // only: at the display the person's steps on a page run ahead of the
         // sheet's HOT test.
         if (!at_display || s.pages <= 1) draw_hot(rng, c);
+        if (!at_display && !c.by_mask) draw_options(rng, c, s.pages <= 1);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
-        if (c.kind == Kind::edit && !context_given && !c.by_mask && !c.numeric && !c.masked && c.format != 'H' && chance(rng, 40)) {
+        if (c.kind == Kind::edit && !context_given && !c.by_mask && !c.numeric && !c.masked && c.format != 'H' && !output_only(c) && chance(rng, 40)) {
             c.context_menu = context_given = true;
         }
         s.controls.push_back(c);
@@ -1260,6 +1279,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     }
     p.context_menu = context_given;
     if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
+    options_settled(s);
     if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
@@ -1290,7 +1310,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     for (int step = 0; step < actions; ++step) {
         std::vector<Candidate> candidates;
         for (int i = 0; i < static_cast<int>(s.controls.size()); ++i)
-            if (s.pages == 1 || s.controls[static_cast<size_t>(i)].page == s.page) add_control_actions(candidates, s, i, pending);
+            if (s.pages == 1 || s.controls[static_cast<size_t>(i)].page == s.page)
+                for (int weight = options_weight(s.controls[static_cast<size_t>(i)]); weight > 0; --weight)
+                    add_control_actions(candidates, s, i, pending);
         if (s.pages > 1) add_sheet_actions(candidates, s);
         else add_panel_actions(candidates, s);
         if (s.shape == Shape::main) add_moves(candidates, main_moves());
@@ -1310,6 +1332,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             Row left;
             if (!hot_follow(s, trial, a, left)) continue;
             if (!masks_follow(trial)) continue;
+            if (!options_follow(s, trial, a, left)) continue;
             (void)saved;
             if (a.row.control != "panel") {
                 trial.untouched = trial.on_tab = false;
@@ -1340,6 +1363,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                          (asked.request == kActionActivate ? "Activate" : "Display") +
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
                 hot_after_request(s, kept, a, p.calls.back());
+                options_after_request(s, p.shape, p.calls.back());
             }
             break;
         }
@@ -1465,6 +1489,7 @@ BuiltPanel build(const Program& program) {
             case Kind::selector: case Kind::multiline: case Kind::frame: build_more(s, c, height, width); break;
         }
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
+        s.options = static_cast<uint16_t>(s.options | c.options);
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
         // A combo box's dropped list stays clear of the controls below it.
         const int layout_height = height;

@@ -99,6 +99,12 @@ struct Control {
     // HOT fields (option bit 0): leaving the field gives field + 1000.
     bool hot = false;
 
+    // The other option bits of an edit (gen_options.h), its paint status
+    // "M" (1 set, 0 clear, -1 unknown) and Insert pressed while focused.
+    uint16_t options = 0;
+    int modified = 0;
+    bool insert_pressed = false;
+
     // List views (gen_listview.h): the records' labels are `items`, the
     // rows the person sees selected `marks`, the focus row `caret_item`.
     bool lv_single = false;       // LVS_SINGLESEL

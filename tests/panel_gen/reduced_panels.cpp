@@ -393,5 +393,31 @@ TEST_F(ReducedPanels, TabFromARadioButtonWithoutATabStopGoesToTheNextStop) {
     }
 }
 
+// Enter on a wizard's last page is its Finish: the text typed into the field
+// that has the focus reaches the program with the Finish event, also when the
+// program made the wizard anew (Close, then Display) before (generator seed
+// 3091 lost it there: the field was read back only when the closing wizard
+// happened to take its focus away).
+TEST_F(ReducedPanels, FinishByEnterTakesTheTextOfTheFocusedField) {
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "made again" : "first shown");
+        Panel p = pages_panel(win::PSH_WIZARD, 2);
+        Panel main = main_panel();
+        start_over_with(main, p);
+        script(std::string(again ? "sheet cancel\n" : "") + "sheet next\nclick 102\ntext \"Zjl\"\nkey Enter\n");
+        if (again) {
+            p.control().field.set(0);
+            call(p, kActionDisplay);
+            EXPECT_EQ(p.event(), 8021);
+            call(p, kActionClose);
+        }
+        p.control().field.set(0);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 8020);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[1]), 6), "Zjl   ");
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

@@ -525,6 +525,89 @@ TEST_F(FieldInputTest, OvertypeFirstLetterCapitalsAndSelectors) {
     call(p, kActionClose);
 }
 
+// Ctrl+C, Ctrl+V, Ctrl+X and an accelerator's Ctrl key come to the field as
+// control characters: they are commands, not characters typed. They copy,
+// paste and cut the selection alone (an overtype field takes no character
+// more), ask for no immediate HOT event and are no field-full test (a full
+// autoskip field keeps the focus).
+TEST_F(FieldInputTest, ControlKeysAreCommandsNotTypedCharacters) {
+    struct Case {
+        const char* name;
+        uint16_t options;
+        const char* value;  // field 1, 6 long (4 with autoskip)
+        const char* steps;
+        std::vector<int16_t> events;
+        const char* field1;
+    };
+    const Case cases[] = {
+        {"an accelerator in an immediate-HOT field", 0x0010 | 0x0080, "abc   ",
+         "click 101\nkey Ctrl+O\nclick 103\n", {5, 77}, "abc   "},
+        {"copy and paste in an overtype field", 0x0002 | 0x0080, "abcd  ",
+         "click 101\nkey Home\nkey Shift+Right\nkey Ctrl+C\nkey End\nkey Ctrl+V\nclick 103\n", {77}, "abcda "},
+        {"copy in a full autoskip field", 0x0000, "abcd",
+         "click 101\nkey Shift+Home\nkey Ctrl+C\ntext \"x\"\nclick 103\n", {77}, "x   "},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int16_t length = static_cast<int16_t>(std::strlen(c.value));
+        PanelBuilder b("CTRL", kPanelPopup);
+        b.title({"Ctrl"}).working_set(1).window(10, 10, 200, 80).fields(2).own_menu(1);
+        b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+        b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = length, .format_kind = 'A', .options = c.options});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 5,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], c.value, static_cast<size_t>(length));
+        script(c.steps);
+        std::vector<int16_t> got;
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, c.events);
+        EXPECT_EQ(value(p, 1, static_cast<size_t>(length)), std::string(c.field1, static_cast<size_t>(length)));
+        call(p, kActionClose);
+    }
+}
+
+// An output-only field is a static that keeps the edit's tab stop: Tab
+// reaches it, and what is typed there does nothing: no refusal beep, no
+// HOT event, no skip to the next field; its value stays as the program set it.
+TEST_F(FieldInputTest, TypingIntoAnOutputOnlyFieldDoesNothing) {
+    PanelBuilder b("OUTO", kPanelPopup);
+    b.title({"Output"}).working_set(1).window(10, 10, 200, 80).fields(2).own_menu(1);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    // Output only, immediate HOT, first-letter capitals, beep when full; kind B refuses digits.
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 3, .format_kind = 'B',
+                   .options = 0x0008 | 0x0010 | 0x0004 | 0x0040});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 5,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "abc", 3);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("click 101\nkey Tab\ntext \"1xyz\"\nkey Back\nclick 103\n");
+    const int before = beeps();
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(beeps(), before) << "nothing typed into an output-only field is refused";
+    EXPECT_EQ(value(p, 2, 3), "abc");
+    EXPECT_EQ(value(p, 1, 4), "    ");
+    call(p, kActionClose);
+}
+
 // While QV_20S traces, a field exit's read-back and the formatted value
 // shown back pass it (untraced they go straight to the edit).
 TEST_F(FieldInputTest, ATracedFieldExitReadsBackThroughTheFieldProcedure) {
