@@ -120,9 +120,10 @@ protected:
             }
             std::vector<std::string> boxes;
             const std::vector<qvplat::MessageBoxEntry> journal = qvplat::message_box_journal();
-            // (The run time's notice of its event log at the start is no warning.)
+            // The warnings of a field's checks (the run time's notices of its
+            // event log at the start are none of them).
             for (size_t k = boxes_before; k < journal.size(); ++k)
-                if (journal[k].text.rfind("Event logging is enabled!", 0) != 0) boxes.push_back(journal[k].text);
+                if (journal[k].caption.rfind("Error!", 0) == 0) boxes.push_back(journal[k].text);
             EXPECT_EQ(testing::PrintToString(boxes), testing::PrintToString(want.boxes)) << "the warning boxes so far";
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
             // The program of a sheet names no field to activate: the sheet
