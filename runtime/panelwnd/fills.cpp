@@ -391,8 +391,10 @@ int parse_text(Message& m, const Control& c, std::string& text) {
         if (static_cast<int>(text.size()) > length) mark = 'T';
         return mark;
     }
-    // Only a template keeps an emptied field blank; every other kind reads it as zero.
-    if (text.empty()) text = template_kind(kind) ? " " : "0";
+    // Only a template filled from the left keeps an emptied field blank; every
+    // other kind reads it as zero, "S" too: its value is digits filled from the
+    // right with zeros, and a blank would be no digit for the program's item.
+    if (text.empty()) text = template_kind(kind) && kind != 'S' ? " " : "0";
     std::span<char> area = work_area(text, static_cast<size_t>(std::max(length, 0)), masks::kWorkArea);
     masks::MaskItems call{.text = area,
                           .kind = kind,

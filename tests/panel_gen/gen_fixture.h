@@ -131,9 +131,10 @@ protected:
             }
             std::vector<std::string> boxes;
             const std::vector<qvplat::MessageBoxEntry> journal = qvplat::message_box_journal();
-            // (The run time's notice of its event log at the start is no warning.)
+            // The warnings of a field's checks (the run time's notices of its
+            // event log at the start are none of them).
             for (size_t k = boxes_before; k < journal.size(); ++k)
-                if (journal[k].text.rfind("Event logging is enabled!", 0) != 0) boxes.push_back(journal[k].text);
+                if (journal[k].caption.rfind("Error!", 0) == 0) boxes.push_back(journal[k].text);
             EXPECT_EQ(testing::PrintToString(boxes), testing::PrintToString(want.boxes)) << "the warning boxes so far";
             for (size_t i = 0; i < want.labels.size(); ++i) {
                 if (want.labels[i].empty()) continue;

@@ -55,9 +55,13 @@ std::string draw_typed(Rng& rng, const Control& c, bool fault) {
         }
     }
     if (c.format == 'U') {
-        if (fault) return chance(rng, 50) ? "25:00" : "12:75";
+        const bool twelve = !(masks_model::byte_at(c.mask, 0) & masks_model::k24Hour);
+        if (fault) return twelve && chance(rng, 50) ? "13:05 PM" : chance(rng, 50) ? "25:00" : "12:75";
         const int h = pick(rng, 24), m = pick(rng, 60);
-        return chance(rng, 50) ? std::to_string(h) + ":" + digits(m, 2) : digits(h, 2) + digits(m, 2);
+        const std::string sec = L == 6 && chance(rng, 50) ? ":" + digits(pick(rng, 60), 2) : "";
+        if (twelve && chance(rng, 50))
+            return std::to_string(h % 12 == 0 ? 12 : h % 12) + ":" + digits(m, 2) + sec + (h < 12 ? " am" : " PM");
+        return chance(rng, 50) ? std::to_string(h) + ":" + digits(m, 2) + sec : digits(h, 2) + digits(m, 2);
     }
     // Templates and kind X: data characters of the kind, with the template's
     // literals now and then.
@@ -130,6 +134,8 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
         std::string typed = draw_typed(rng, c, false);
         const std::string refused = chance(rng, 30) ? refused_character(rng, c) : "";
         if (!refused.empty()) typed.insert(static_cast<size_t>(pick(rng, static_cast<int>(typed.size()) + 1)), refused);
+        // The person at the display types the characters its key names know.
+        if (s.at_display && typed.find_first_not_of(kLetters + kDigits + " .-+()") != std::string::npos) return false;
         type_over(s, c, typed);
         if (!reads_back(c)) return false;
         a.steps += "key Home\nkey Shift+End\ntext \"" + typed + "\"\n";
@@ -137,6 +143,26 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
         return true;
     });
     for (int more = 0; more < (focused ? 3 : 1); ++more) out.push_back(out[first]);
+    // A click into the field, then a correction of what it shows: the last
+    // characters taken back, or the first ones deleted.
+    for (const char* keys : {"Back", "Back\nkey Back", "Home\nkey Delete"}) {
+        const std::string k = keys;
+        out.push_back([=](Sim& s, Rng&, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            if (!c.text_known) return false;
+            const int removed = k == "Back\nkey Back" ? 2 : 1;
+            if (static_cast<int>(c.text.size()) < removed) return false;
+            s.focus = index;
+            c.text = k.rfind("Home", 0) == 0 ? c.text.substr(1) : c.text.substr(0, c.text.size() - static_cast<size_t>(removed));
+            c.caret = c.anchor = k.rfind("Home", 0) == 0 ? 0 : static_cast<int>(c.text.size());
+            c.selection_known = true;
+            c.typed = true;
+            if (!reads_back(c)) return false;
+            a.steps = "click {E " + id + "}\nkey " + k + "\n";
+            a.row = row(k.rfind("Home", 0) == 0 ? "click, Home, Delete" : removed == 2 ? "click, Back twice" : "click, Back");
+            return true;
+        });
+    }
     if (!focused) return;
     if (s.pages == 1 && !s.at_display)
         out.push_back([=](Sim& s, Rng& rng, Act& a) {

@@ -37,7 +37,8 @@ inline uint16_t numeric_options(const std::string& mask) {
 
 enum : uint16_t {
     kImpliedPoint = 0x8000, kUnsigned = 0x2000, kShowPlus = 0x1000, kParens = 0x0800, kSignTrailing = 0x0400,
-    kSignSpace = 0x0100, kBlankWhenZero = 0x0010, kShowCurrency = 0x0008,
+    kSignSpace = 0x0100, kTrimZeros = 0x0080, kCurrencyTrailing = 0x0040, kCurrencySpace = 0x0020,
+    kBlankWhenZero = 0x0010, kShowCurrency = 0x0008,
 };
 enum : unsigned char {
     kYearFirst = 0x80, kDayFirst = 0x40, kLocaleOrder = 0x20, kDateBlankWhenZero = 0x04, k24Hour = 0x01,
@@ -80,8 +81,12 @@ std::string numeric_display(const std::string& value, int d, const std::string& 
     } else if (sign > 0 && (o & kShowPlus)) {
         place_sign("+");
     }
-    const std::string currency = (o & kShowCurrency) ? "$" : "";
-    const std::string prefix = lead + currency, suffix = trail;
+    std::string lead_currency, trail_currency;
+    if (o & kShowCurrency) {
+        if (o & kCurrencyTrailing) trail_currency = "$", after = (o & kCurrencySpace) ? " " : after;
+        else lead_currency = "$", before = (o & kCurrencySpace) ? " " : before;
+    }
+    const std::string prefix = lead + lead_currency, suffix = trail + trail_currency;
     // The integer text: 18 digits in groups, or five zeros and the digits.
     std::string integer;
     if (!sep.empty()) {
@@ -100,7 +105,10 @@ std::string numeric_display(const std::string& value, int d, const std::string& 
         integer = integer.substr(integer.size() - static_cast<size_t>(std::min<int>(k, static_cast<int>(integer.size()))));
     }
     std::string text = prefix + before + integer;
-    if (d > 0) text += std::string(1, point) + fraction;
+    std::string shown_fraction = fraction;
+    if (o & kTrimZeros)
+        while (!shown_fraction.empty() && shown_fraction.back() == '0') shown_fraction.pop_back();
+    if (d > 0) text += std::string(1, point) + shown_fraction;
     return text + after + suffix;
 }
 
@@ -207,6 +215,12 @@ std::string date_display(const std::string& value, const std::string& mask) {
     if (!std::all_of(value.begin(), value.end(), is_digit)) return "";
     int year, month, day;
     date_fields(value, o, year, month, day);
+    if (!(o & kLocaleOrder)) {
+        // The system's short date of the headless locale, M/d/yyyy.
+        if (year < 100) year += 2000;
+        if (!valid_date(year, month, day)) return "";
+        return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+    }
     if (year == 0 && month == 0 && day == 0 && (o & kDateBlankWhenZero)) return "";
     return digits(month, 2) + sep + digits(day, 2) + sep + (value.size() == 8 ? digits(year, 4) : digits(year % 100, 2));
 }
@@ -224,20 +238,40 @@ bool date_parse(const std::string& typed, int L, const std::string& mask, std::s
 }
 
 std::string time_display(const std::string& value, const std::string& mask) {
-    // The masks drawn show 24 hours, hours and minutes.
-    (void)mask;
-    if (!std::all_of(value.begin(), value.end(), is_digit)) return "00:00";
-    return value.substr(0, 2) + ":" + value.substr(2, 2);
+    const bool seconds = value.size() == 6;
+    std::string v = std::all_of(value.begin(), value.end(), is_digit) ? value : std::string(value.size(), '0');
+    const int hours = std::atoi(v.substr(0, 2).c_str());
+    const std::string rest = v.substr(2, 2) + (seconds ? ":" + v.substr(4, 2) : "");
+    if (byte_at(mask, 0) & k24Hour) return v.substr(0, 2) + ":" + rest;
+    // The 12-hour picture hh:mm[:ss] tt of the headless locale.
+    return digits(hours % 12 == 0 ? 12 : hours % 12, 2) + ":" + rest + (hours < 12 ? " AM" : " PM");
 }
 
 bool time_parse(const std::string& typed, int L, std::string& value) {
-    const std::vector<std::string> g = digit_groups(typed, 3);
+    // A time marker (AM or PM, any case) may end the text; any other letter
+    // makes it no time.
+    std::string text = typed;
+    int marker = 0;
+    std::string folded = text;
+    for (char& ch : folded) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    while (!folded.empty() && folded.back() == ' ') folded.pop_back();
+    for (const char* m : {"AM", "PM"})
+        if (marker == 0 && folded.size() >= 2 && folded.compare(folded.size() - 2, 2, m) == 0) {
+            marker = m[0] == 'A' ? 1 : 2;
+            text = text.substr(0, folded.size() - 2);
+        }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (char ch : text)
+        if (std::isalpha(static_cast<unsigned char>(ch))) return false;
+    const std::vector<std::string> g = digit_groups(text, 3);
     int hours, minutes, seconds = 0;
     if (L == 6 && two_digits(g[0])) hours = group_number(g[0]), minutes = group_number(g[1]), seconds = group_number(g[2]);
     else hours = group_number(g[1]), minutes = group_number(g[2]);
-    // A letter after the digits (a time marker the drawn texts do not hold) is no time.
-    for (char ch : typed)
-        if (std::isalpha(static_cast<unsigned char>(ch))) return false;
+    if (marker != 0) {
+        if (hours < 1 || hours > 12) return false;
+        if (marker == 2 && hours < 12) hours += 12;
+        if (marker == 1 && hours == 12) hours = 0;
+    }
     if (hours > 23 || minutes > 59 || seconds > 59) return false;
     value = digits(hours, 2) + digits(minutes, 2) + (L == 6 ? digits(seconds, 2) : "");
     return true;
@@ -358,12 +392,17 @@ const std::vector<MaskedKind>& masked_kinds() {
         {"numeric mask, zeros kept, plus", 2, 6, numeric_mask(kShowPlus, 0, 2), {}},
         {"numeric mask, fill *", 0, 6, numeric_mask(kUnsigned, 0, '*'), {}},
         {"numeric mask, implied point", 2, 7, numeric_mask(kImpliedPoint), {}},
+        {"numeric mask, currency after, trimmed", 3, 8,
+         numeric_mask(kShowCurrency | kCurrencyTrailing | kCurrencySpace | kTrimZeros), {}},
         {"N date, year first", 'N', 8, record({kYearFirst | kLocaleOrder, 0, 0}), {}},
         {"N date, 6 digits, -", 'N', 6, record({kLocaleOrder, 0, '-'}), {}},
         {"N date, day first, blank zero", 'N', 8, record({kDayFirst | kLocaleOrder | kDateBlankWhenZero, 0, 0}), {}},
+        {"N date, system short date", 'N', 8, record({0, 0, 0}), {}},
         {"U time, 24 hours", 'U', 4, record({k24Hour, 0, 0}), {}},
+        {"U time, 12 hours, seconds", 'U', 6, record({0, 0, 0}), {}},
         {"9 mask ###-##-####", '9', 9, record({0, '#'}, "###-##-####"), {}},
         {"A mask ##-##", 'A', 6, record({0, '#'}, "##-##"), {}},
+        {"A mask [#####], no trailing literals", 'A', 5, record({kNoTrailingLiterals, '#'}, "[#####]"), {}},
         {"C mask, stop at blanks", 'C', 6, record({kStopAtBlanks, '#'}, "##/##/##"), {}},
         {"S mask ###-###", 'S', 6, record({0, '#'}, "###-###"), {}},
         {"S mask, zeros suppressed", 'S', 10, record({kSkipLeading, '#'}, "(###) ###-####"), {}},
@@ -519,7 +558,7 @@ Control draw_masked_edit(Rng& rng) {
                       ? std::string(L, '0')
                       : masks_model::date_value(2000 + pick(rng, 30), 1 + pick(rng, 12), 1 + pick(rng, 28), c.length, o);
     } else if (c.format == 'U') {
-        c.value = digits(pick(rng, 24), 2) + digits(pick(rng, 60), 2);
+        c.value = digits(pick(rng, 24), 2) + digits(pick(rng, 60), 2) + (L == 6 ? digits(pick(rng, 60), 2) : "");
     } else if (c.format == '9' || c.format == 'S') {
         c.value = digits(pick(rng, 1000000), 6);
         c.value = std::string(L - std::min(L, c.value.size()), '0') + c.value;

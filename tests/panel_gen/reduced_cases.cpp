@@ -5,6 +5,8 @@
 // mend.
 #include <gtest/gtest.h>
 
+#include "qvplat/controls.h"
+#include "qvplat/window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panel_gen/gen_model.h"
 #include "tests/panelwnd/form_panel.h"
@@ -173,6 +175,37 @@ TEST_F(ReducedCases, ATreesLabelEditTakesNoMoreThanTheItemHolds) {
     const size_t green = static_cast<size_t>(p.items.data_areas[0]) + 2 + 3 + 11 + 3;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel3.data() + green), 8), "Turquois");
     EXPECT_EQ(tree_shown_labels(p.window(), 101), "Red\nTurquois\nBlue\n");
+    call(p, kActionClose);
+}
+
+// A field of kind "S" (digits filled from the right through its template)
+// that the person clears holds zeros, as every "S" value left short of its
+// length does; a blank in it would be no digit for the program's item.
+TEST_F(ReducedCases, AClearedRightFilledTemplateFieldHoldsZeros) {
+    Panel main = main_panel();
+    Panel p = [] {
+        PanelBuilder b("REDS", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        const int mask = b.add_mask(std::string("\0####-###", 9));
+        const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'S',
+                       .mask_number = static_cast<unsigned char>(mask), .options = 0x0080});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel built{b.build()};
+        std::memcpy(built.items.panel4.data() + built.items.values[0], "671729", 6);
+        return built;
+    }();
+    start_over_with(main, p);
+    script("click 101\nkey Home\nkey Shift+End\nkey Delete\nclick 102\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), "000000");
+    char shown[32] = {};
+    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
+    EXPECT_STREQ(shown, "000-000") << "the field shows its zeros";
     call(p, kActionClose);
 }
 
