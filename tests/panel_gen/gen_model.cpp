@@ -264,6 +264,7 @@ struct Sim {
     // The pages that may have an active control, which takes the focus when
     // the page is shown again (a page never focused leaves it on the tabs).
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
+    bool at_display = false;  // the person's steps run ahead of the program's calls
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -1170,6 +1171,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     Program p;
     p.seed = seed;
     Sim s;
+    s.at_display = at_display;
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     s.focused_pages[1] = true;
