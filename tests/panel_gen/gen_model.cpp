@@ -269,7 +269,7 @@ struct Sim {
     // the page is shown again (a page never focused leaves it on the tabs).
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
     std::vector<std::string> boxes;  // the message boxes shown so far
-    bool at_display = false;
+    bool at_display = false;  // the person's steps run ahead of the program's calls
     // Who moved the focus last, as the panel keeps it for the HOT test
     // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
     int focus_origin = 0;
@@ -1222,6 +1222,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     Program p;
     p.seed = seed;
     Sim s;
+    s.at_display = at_display;
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     s.focused_pages[1] = true;

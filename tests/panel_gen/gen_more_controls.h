@@ -293,6 +293,10 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
             out.push_back([=](Sim& s, Rng& rng, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];
                 if (h == "F2" && s.focus != index) return false;
+                // The click begins the edit by a timer, which at the display
+                // may come after the typing that follows it (the typed keys
+                // wait in the queue while the program is between calls).
+                if (h != "F2" && s.at_display) return false;
                 s.focus = index;
                 const bool keep = chance(rng, 70), long_label = chance(rng, 25);
                 const std::string label = random_word(rng, kLetters, long_label ? kTreeText + 1 : 1,
