@@ -209,6 +209,13 @@ int16_t routing_target(win::HWND& window) {
                 (message == WM_LBUTTONDOWN && std::strcmp(class_name, "QV_04P") == 0))
                 window = parent;
             trace_line("Message: Derivative ctrl", {hex(window)});
+            // A press on a combo box's edit is a press on the combo box,
+            // which the panel asks to take the focus (WM_USER_LBUTTONQUERY):
+            // the field that has it is left by the person's mouse, not by
+            // whatever moved the focus last (a menu command's mark would take
+            // the leave for the program's and drop the field's HOT event).
+            if (message == WM_LBUTTONDOWN && std::strcmp(class_name, "ComboBox") == 0)
+                api<qv::entry::QX_SENDMESSAGE>(parent, WM_USER_LBUTTONQUERY, 0, 0);
         }
         return static_cast<int16_t>(n);
     }

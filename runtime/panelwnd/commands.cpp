@@ -33,15 +33,15 @@ void note_focus_target(Message& m) {
 
 // A page's field left by a press of the mouse: on a control of the page the
 // focus moved by the mouse; on a push button of the sheet (OK, Cancel,
-// Apply) the button's own event wins over the field's HOT event.
-void page_mouse_down(Message& m) {
+// Apply) the button's own event wins over the field's HOT event: true.
+bool page_mouse_down(Message& m) {
     win::HWND pressed = m.global->left_button_window.get();
-    if (pressed == 0 || pressed == m.cell->focus_window.get()) return;
+    if (pressed == 0 || pressed == m.cell->focus_window.get()) return false;
     int number = win::GetDlgCtrlID(pressed) - kFirstId;
     if (number >= 1 && number <= control_count(items_of(*m.cell))) {
         m.cell->focus_origin.set("M");
         trace("Focus change via mouse(1) (ID/     ");
-        return;
+        return false;
     }
     char name[16] = {};
     win::GetClassNameA(pressed, name, sizeof name);
@@ -49,9 +49,10 @@ void page_mouse_down(Message& m) {
     if (strcasecmp(name, "button") == 0 && (style & 0x000E) == 0) {
         m.cell->focus_origin.set("M");
         m.cell->focus_window.set(0);
-        m.cell->hot_state.set("1");
         trace("Focus change via mouse(PSbtn)      ");
+        return true;
     }
+    return false;
 }
 
 // The sender of a command or notification as the control's window when it is
@@ -161,7 +162,7 @@ void push_button_click(Message& m, Control& c) {
     if (!entry.empty()) event = reinterpret_cast<const panel::MenuEntry*>(entry.data())->event.get();
     trace("Posting event(11)    (Panel/Event)", {name_of(*m.cell), event, "BN_CLICKED"});
     trace("Suppress Hot on BN_CLICKED");
-    m.cell->hot_state.set("1");
+    HotHold hold(*m.cell);
     win::HWND focus = win::GetFocus();
     win::HWND button = win::GetDlgItem(m.window, c.number + kFirstId);
     if (focus != 0 && focus == button) {
@@ -649,9 +650,19 @@ void read_back(Message& m, Control& c) {
     set_control_text(window, display_text(m, c, value_text(c)).c_str());
 }
 
+HotHold::HotHold(Cell& cell) : cell_(cell), before_(cell.hot_state.bytes[0]) { cell.hot_state.set("1"); }
+
+HotHold::~HotHold() {
+    if (cell_.hot_state.bytes[0] == '1') cell_.hot_state.bytes[0] = before_;
+}
+
 void hot_test(Message& m, Control& c) {
     Cell& cell = *m.cell;
-    if (cell.window_kind == wm::kind::kPage) page_mouse_down(m);
+    // A press on one of the sheet's push buttons drops this HOT event alone:
+    // the field's next one (the person back in it after Cancel or Apply on a
+    // sheet the program keeps) is the person's again.
+    std::optional<HotHold> sheet_button;
+    if (cell.window_kind == wm::kind::kPage && page_mouse_down(m)) sheet_button.emplace(cell);
     m.global->left_button_window.set(0);
     char status = static_cast<char>(cell.hot_state.bytes[0]);
     if (status != 'H') {

@@ -1,10 +1,11 @@
 // Focus, clicks, check states and the help key in QV_20S: the field that
 // gets the focus is marked active and becomes the panel's current field
 // (with its entry event where asked for), the field that loses it notes
-// whether the focus stayed in the panel, clicks on buttons and images
-// suppress the next HOT event, an image click is an event of its own, and a
-// check box's state goes into its value at once.
+// whether the focus stayed in the panel, presses on buttons and images hold
+// off the HOT event of the field they leave, an image click is an event of
+// its own, and a check box's state goes into its value at once.
 #include <cstring>
+#include <optional>
 
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
@@ -93,17 +94,14 @@ void focus_change(FieldMessage& f) {
 void image_click(FieldMessage& f, bool suppress_hot) {
     trace("Button pressed in IMAGE");
     if (!is_focused(f)) {
-        const unsigned char before = f.cell().hot_state.bytes[0];
+        // An image takes no focus: the field that has it keeps it, and the
+        // hold covers its read-back here alone.
+        std::optional<HotHold> hold;
         if (suppress_hot) {
-            f.cell().hot_state.set("1");
+            hold.emplace(f.cell());
             trace("Suppress next HOT event      (Via)", {"Mouse"});
         }
         flush_focused_field(f);
-        // An image takes no focus: the field that has it keeps it, and the
-        // suppression covers only its read-back here. Left in place, it ate
-        // that field's next HOT event (a selection change after an Activate)
-        // until some focus change cleared it.
-        if (suppress_hot && f.cell().hot_state.bytes[0] == '1') f.cell().hot_state.bytes[0] = before;
     }
     int32_t event = -(kEventImageBase + f.c.field());
     trace("Image was clicked...     (EventId)", {event});
@@ -123,14 +121,6 @@ void set_focus(FieldMessage& f) {
         trace("WM_SETFOCUS (change?) msg/active",
               {static_cast<int32_t>(f.control), static_cast<int32_t>(f.global().edited_control.get())});
         focus_change(f);
-    } else if (f.usable() && f.cell().hot_state.bytes[0] == '1' && handled(f) && is_focused(f)) {
-        // A sheet's push button pressed by the mouse dropped the HOT event of
-        // the field it took the focus from. The focus coming back to that
-        // same field (after Cancel or Apply on a sheet the program keeps) is
-        // no focus change, yet the field is in use again: its next HOT or
-        // selection event is the person's, not the button's.
-        f.cell().hot_state.set("H");
-        trace("Re-enable HOT after pushbutton.");
     }
     if (f.usable()) f.cell().focus_origin.set(" ");
     field_default(f);
@@ -177,8 +167,13 @@ void button_down(FieldMessage& f) {
         }
         if (!is_focused(f)) {
             if (is_button_type(type)) {
-                f.cell().hot_state.set("1");
+                // The button takes the focus as it is pressed: the field
+                // it leaves is read back while the hold lives.
+                HotHold hold(f.cell());
                 trace("Suppress next HOT event      (Via)", {"Mouse"});
+                f.cell().focus_origin.set("M");
+                field_default(f);
+                return;
             }
             f.cell().focus_origin.set("M");
         }

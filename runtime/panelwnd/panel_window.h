@@ -328,6 +328,23 @@ void field_contents(Message& m, int id, win::HWND window = 0);
 void field_contents(Message& m, Control& c);
 void read_back(Message& m, Control& c);
 void hot_test(Message& m, Control& c);
+// A person's press that is an event of its own (a push button, an image
+// that asks for clicks, a push button of a property sheet) holds off the
+// HOT event of the field it takes the focus from or reads back, and nothing
+// after: the cell's HOT state is "1" while the hold lives, and the state it
+// had comes back as it ends, unless something else (the focus change to the
+// button pressed) has set it meanwhile.
+class HotHold {
+public:
+    explicit HotHold(Cell& cell);
+    ~HotHold();
+    HotHold(const HotHold&) = delete;
+    HotHold& operator=(const HotHold&) = delete;
+
+private:
+    Cell& cell_;
+    unsigned char before_;
+};
 void mark_modified(Message& m, Control& c);
 void selection_event(Message& m, Control& c);
 

@@ -209,5 +209,49 @@ TEST_F(ReducedCases, AClearedRightFilledTemplateFieldHoldsZeros) {
     call(p, kActionClose);
 }
 
+// A popup with the menu bar File > Open (event 5, Ctrl+O), a HOT edit
+// (field 1, id 101), a drop-down combo box (field 2, id 102; Alpha, Beta,
+// Gamma) and OK (77, id 103).
+Panel hot_combo_popup() {
+    PanelBuilder b("REDC", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x8000});
+    b.add_control({.type = kControlComboBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 60,
+                   .style = kTabStop | 2, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .format_kind = 'A'});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    BuiltPanel items = b.build();
+    put_list(items, 2, {"Alpha", "Beta", "Gamma"}, 8, "");
+    return {items};
+}
+
+// After a menu command or an accelerator the program moves the focus at
+// its next Display; with an Activate it stays, and the person leaving the
+// HOT field for the edit of a combo box leaves it by the mouse: the field
+// gives its HOT event. The press on the combo's edit was never seen as the
+// person's, so the field was taken as left by the program and gave none.
+TEST_F(ReducedCases, AHotFieldLeftForAComboBoxsEditAfterAMenuCommandGivesItsEvent) {
+    for (const char* command : {"key Ctrl+O\n", "key Alt+F\nkey O\n"}) {
+        SCOPED_TRACE(command);
+        Panel main = main_panel();
+        Panel p = hot_combo_popup();
+        start_over_with(main, p);
+        script(std::string(command) + "click 102@10,5\nclick 103\n");
+        std::vector<int16_t> got;
+        for (const int16_t request : {kActionDisplay, kActionActivate, kActionActivate}) {
+            call(p, request);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{5, 1001, 77}));
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

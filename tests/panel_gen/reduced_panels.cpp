@@ -209,6 +209,40 @@ TEST_F(ReducedPanels, AWizardsPageShownAgainGivesTheFocusStraightToItsLastContro
     EXPECT_EQ(pages_[1], "A.");
 }
 
+// A sheet (or, with `flags` PSH_WIZARD, a wizard) of two pages: on page 1 a
+// group of two radio buttons (fields 1 and 2, ids 101 and 102; the first
+// starts the group and is its tab stop) and a push button Go (event 77,
+// id 103), on page 2 an edit (field 3, id 104).
+Panel radios_sheet(int32_t flags) {
+    PanelBuilder b("REDR", kPanelSheet);
+    b.title({"Reduced"}).working_set(1).pages(2).fields(3).style(flags).max_size(160, 80);
+    b.add_string(kStringPageTitle, {"Page 1"});
+    b.add_string(kStringPageTitle, {"Page 2"});
+    const int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    for (int16_t i = 0; i < 2; ++i)
+        b.add_control({.type = kControlRadio, .page = 1, .field_number = static_cast<int16_t>(i + 1), .x = 10,
+                       .y = 10 + 14 * i, .width = 60, .height = 10,
+                       .style = (i == 0 ? kTabStop | 0x00020000 : 0) | 9, .value_length = 1});
+    b.add_control({.type = kControlPushButton, .page = 1, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 40,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Go"});
+    b.add_control({.type = kControlEdit, .page = 2, .field_number = 3, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    return {b.build()};
+}
+
+// Tab from the second button of a radio group, which is no tab stop of its
+// own, goes on to the next tab stop after it, Go, as in a dialog: Space
+// there presses Go. It used to go back to the page's first tab stop (the group's
+// first button), so Space checked that button and Go gave no event.
+TEST_F(ReducedPanels, TabFromARadioButtonThatIsNoTabStopGoesOnToTheNextOne) {
+    for (const int32_t flags : {static_cast<int32_t>(win::PSH_WIZARD), 0}) {
+        SCOPED_TRACE(flags);
+        EXPECT_EQ(events(radios_sheet(flags), "click 102\nkey Tab\nkey Space\nsheet cancel\n", 2),
+                  (std::vector<int16_t>{77, 8021}));
+    }
+}
+
 // A Base panel shown in the MAIN window: a list view of three loaded records
 // (key 6, a label of ten characters, label editing on; field 1, id 101, its
 // label-edit event 502) and a push button Go (event 77, id 102, the default

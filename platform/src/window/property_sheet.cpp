@@ -493,44 +493,44 @@ int button_of(WPARAM which) {
     return which < std::size(ids) ? ids[which] : 0;
 }
 
-// The tab stops of the sheet in the order Tab visits them: the tab control,
-// the current page's controls, then the sheet's buttons; `also` (the control
-// with the focus) is placed among them where it stands, tab stop or not.
-std::vector<HWND> tab_stops(HWND sheet, const SheetState& s, HWND also = 0) {
-    std::vector<HWND> stops;
-    auto usable = [also](HWND h) {
+// The windows of the sheet in the order Tab visits them: the tab control,
+// the current page's controls, then the sheet's buttons; each with whether
+// it is a tab stop Tab may go to.
+std::vector<std::pair<HWND, bool>> tab_order(HWND sheet, const SheetState& s) {
+    std::vector<std::pair<HWND, bool>> order;
+    auto usable = [](HWND h) {
         auto w = peek_window(h);
-        return w && (h == also || ((w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && (w->style & WS_TABSTOP)));
+        return w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && (w->style & WS_TABSTOP);
     };
-    if (s.tab && usable(s.tab)) stops.push_back(s.tab);
+    if (s.tab) order.emplace_back(s.tab, usable(s.tab));
     if (s.current >= 0)
         if (auto page = peek_window(s.pages[static_cast<size_t>(s.current)].window))
-            for (HWND c : page->children)
-                if (usable(c)) stops.push_back(c);
+            for (HWND c : page->children) order.emplace_back(c, usable(c));
     if (auto w = peek_window(sheet))
         for (HWND c : w->children) {
             auto b = peek_window(c);
-            if (c != s.tab && b && is_class(*b, "BUTTON") && usable(c)) stops.push_back(c);
+            if (c != s.tab && b && is_class(*b, "BUTTON")) order.emplace_back(c, usable(c));
         }
-    return stops;
+    return order;
 }
 
 // Tab and Shift+Tab: the focus to the next (previous) tab stop of the sheet,
-// from the page's last control to the sheet's buttons and round again.
+// from the page's last control to the sheet's buttons and round again. From
+// a control that is no tab stop itself (a radio button after the first of
+// its group) Tab goes on from where that control stands.
 void tab_across(HWND sheet, SheetState& s, bool previous) {
-    // A focused control that is no tab stop itself (a radio button after
-    // the first of its group) hands on to the stop after it.
+    const std::vector<std::pair<HWND, bool>> order = tab_order(sheet, s);
+    if (std::none_of(order.begin(), order.end(), [](const auto& o) { return o.second; })) return;
+    const auto count = static_cast<int64_t>(order.size());
     const HWND focus = sys().focus;
-    std::vector<HWND> stops = tab_stops(sheet, s, focus);
-    if (stops.empty() || (stops.size() == 1 && stops.front() == focus)) return;
-    // The stop that has the focus, or holds the window that has it (a combo
-    // box's own edit).
-    auto at = std::find_if(stops.begin(), stops.end(),
-                           [focus](HWND stop) { return stop == focus || win::IsChild(stop, focus); });
-    HWND next;
-    if (at == stops.end()) next = previous ? stops.back() : stops.front();
-    else if (previous) next = at == stops.begin() ? stops.back() : *(at - 1);
-    else next = at + 1 == stops.end() ? stops.front() : *(at + 1);
+    // The window that has the focus, or holds it (a combo box's own edit).
+    const auto found = std::find_if(order.begin(), order.end(),
+                                    [&](const auto& o) { return o.first == focus || win::IsChild(o.first, focus); });
+    const int64_t step = previous ? -1 : 1;
+    int64_t i = found == order.end() ? (previous ? 0 : count - 1) : found - order.begin();
+    do i = ((i + step) % count + count) % count;
+    while (!order[static_cast<size_t>(i)].second);
+    HWND next = order[static_cast<size_t>(i)].first;
     auto n = peek_window(next);
     if (!n) return;
     // The dialog that holds the control moves its focus (an edit's text selected on the way).
