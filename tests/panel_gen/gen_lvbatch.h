@@ -272,3 +272,30 @@ void add_lvbatch_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             });
     }
 }
+
+// The person scrolls with the arrows of the list's scroll bar: the rows
+// shown move by one, the focus and the selection stay; rows that come into
+// view from a batch not held are asked for.
+void add_lvbatch_scrolls(std::vector<Candidate>& out, const Sim& s, int index) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    if (!cc.lv_batch) return;
+    const std::string id = std::to_string(cc.entry + 100);
+    for (int arrow : {0, 1, 1})
+        out.push_back([=](Sim& s, Rng& rng, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            const int n = static_cast<int>(c.items.size());
+            const int clicks = 1 + pick(rng, 3);
+            const int top = std::clamp(c.lv_top + (arrow ? clicks : -clicks), 0, n - kLvPerPage);
+            if (top == c.lv_top) return false;
+            a.steps.clear();
+            for (int i = 0; i < std::abs(top - c.lv_top); ++i)
+                a.steps += std::string(i ? "wait 600\n" : "") + "click {S " + id + " " + std::to_string(arrow) + "}\n";
+            const int lo = c.lv_lo, hi = c.lv_hi;
+            c.lv_top = top;
+            lv_load_shown(c);
+            const bool loaded = c.lv_lo != lo || c.lv_hi != hi;
+            if (loaded) listviews_updated(s);
+            a.row = lv_row(c, std::string(arrow ? "scroll bar down" : "scroll bar up") + (loaded ? ", next batch" : ""));
+            return true;
+        });
+}
