@@ -162,13 +162,15 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
             return true;
         });
     }
+    add_lvbatch_scrolls(out, s, index);
     if (!focused || cc.caret_item < 0) return;
+    add_lvbatch_actions(out, s, index);
     for (const char* key : {"Down", "Up", "Home", "End", "Shift+Down", "Shift+Up", "Space", "PgDn", "PgUp"}) {
         const std::string k = key;
         if (!cc.lv_batch && k.rfind("Pg", 0) == 0) continue;
         // A list loaded in batches draws its moves more often: they are
         // what reaches its batches' edges.
-        for (int times = cc.lv_batch ? 3 : 1; times > 0; --times)
+        for (int times = cc.lv_batch ? 5 : 1; times > 0; --times)
         out.push_back([=](Sim& s, Rng&, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
             const int from = c.caret_item;
@@ -179,6 +181,9 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
             a.steps = "key " + k + "\n";
             std::string name;
             if (!lv_batch_move(c, k, to, name)) return false;
+            // The program answers a request with Display, which updates every
+            // list view, also when its call was Activate.
+            if (name != k) listviews_updated(s);
             a.row = row(name);
             if (to == from && c.marks[static_cast<size_t>(to)] && k != "Space") return true;  // nothing moves
             const bool shift = k.rfind("Shift+", 0) == 0;

@@ -159,6 +159,7 @@ void lv_table_loaded(const Control& c) {
 }
 
 ListViewSpec lv_spec(const Control& c);
+void listviews_updated(Sim& s);
 void lv_put_records(BuiltPanel& items, const Control& c, int from, int to);
 
 // Records from..to of the program's table into the list's buffer, slot 1 first.
@@ -224,4 +225,77 @@ bool lv_answer(const std::vector<Control>& controls, BuiltPanel& items, int16_t 
         }
     }
     return false;
+}
+
+void lv_select_alone(Control& c, int row);
+void lv_select_range(Control& c, int row);
+Row lv_row(const Control& c, const std::string& action) { return Row{c.name, c.style, action}; }
+
+// Moves that reach a batch the list does not hold, by repeating a key from
+// the focus row: Page Down to the next batch, Down past the last record
+// held, Page Up and Up back to a batch before (after End loaded the last),
+// Shift+Page Down that stretches a range into the next batch. Drawn for a
+// focused list loaded in batches.
+void add_lvbatch_actions(std::vector<Candidate>& out, const Sim& s, int index) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    if (!cc.lv_batch || s.focus != index || cc.caret_item < 0) return;
+    for (const char* key : {"PgDn", "Down", "PgUp", "Up", "Shift+PgDn"}) {
+        const std::string k = key;
+        if (k == "Shift+PgDn" && cc.lv_single) continue;
+        for (int times = 3; times > 0; --times)
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(index)];
+                const bool down = k.find("Dn") != std::string::npos || k == "Down";
+                const int n = static_cast<int>(c.items.size());
+                // Reachable in a few presses: the edge of the records held.
+                if (down ? c.lv_hi >= n - 1 : c.lv_lo == 0) return false;
+                const int presses_needed = down ? (c.lv_hi - c.caret_item) / (k == "Down" ? 1 : kLvPerPage) + 1
+                                                : (c.caret_item - c.lv_lo) / (k == "Up" ? 1 : kLvPerPage) + 1;
+                if (presses_needed > 12) return false;
+                a.steps.clear();
+                bool loaded = false;
+                for (int press = 0; press < 14 && !loaded; ++press) {
+                    const int from = c.caret_item, to = lv_key_target(c, k == "Shift+PgDn" ? "PgDn" : k, from);
+                    if (to == from) return false;
+                    std::string name;
+                    if (!lv_batch_move(c, k, to, name)) return false;
+                    loaded = name != k;
+                    if (loaded) listviews_updated(s);
+                    if (k == "Shift+PgDn" && c.lv_anchor >= 0 && c.lv_anchor != to) lv_select_range(c, to);
+                    else lv_select_alone(c, to);
+                    c.caret_item = to;
+                    a.steps += "key " + k + "\n";
+                }
+                if (!loaded) return false;
+                a.row = lv_row(c, k + (down ? " to the next batch" : " to the batch before"));
+                return true;
+            });
+    }
+}
+
+// The person scrolls with the arrows of the list's scroll bar: the rows
+// shown move by one, the focus and the selection stay; rows that come into
+// view from a batch not held are asked for.
+void add_lvbatch_scrolls(std::vector<Candidate>& out, const Sim& s, int index) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    if (!cc.lv_batch) return;
+    const std::string id = std::to_string(cc.entry + 100);
+    for (int arrow : {0, 1, 1})
+        out.push_back([=](Sim& s, Rng& rng, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            const int n = static_cast<int>(c.items.size());
+            const int clicks = 1 + pick(rng, 3);
+            const int top = std::clamp(c.lv_top + (arrow ? clicks : -clicks), 0, n - kLvPerPage);
+            if (top == c.lv_top) return false;
+            a.steps.clear();
+            for (int i = 0; i < std::abs(top - c.lv_top); ++i)
+                a.steps += std::string(i ? "wait 600\n" : "") + "click {S " + id + " " + std::to_string(arrow) + "}\n";
+            const int lo = c.lv_lo, hi = c.lv_hi;
+            c.lv_top = top;
+            lv_load_shown(c);
+            const bool loaded = c.lv_lo != lo || c.lv_hi != hi;
+            if (loaded) listviews_updated(s);
+            a.row = lv_row(c, std::string(arrow ? "scroll bar down" : "scroll bar up") + (loaded ? ", next batch" : ""));
+            return true;
+        });
 }

@@ -1581,7 +1581,15 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         int x = 0, y = 0;
         char cls[32] = {};
         win::GetClassNameA(control, cls, sizeof cls);
-        if (what == 'E') {
+        if (what == 'S') {
+            // An arrow of a list's vertical scroll bar (n: 0 up, 1 down), a
+            // point of the screen: the bar lies outside the client area.
+            win::RECT w{};
+            win::GetWindowRect(control, &w);
+            const int sx = w.right.get() - 10, sy = n == 0 ? w.top.get() + 10 : w.bottom.get() - 10;
+            out.replace(at, end - at + 1, std::to_string(sx) + "," + std::to_string(sy));
+            continue;
+        } else if (what == 'E') {
             x = r.right.get() - 4;
             y = r.bottom.get() / 2;
         } else if (what == 'L') {
