@@ -513,6 +513,8 @@ std::string left_click_place(const std::string& line) {
     const size_t space = line.find(' ');
     if (space == std::string::npos) return "";
     const std::string verb = line.substr(0, space);
+    // A sheet's buttons and tabs, and the close box, are clicked at the display.
+    if (verb == "sheet" || verb == "tab" || line == "syscommand close") return line;
     if (verb != "click" && verb != "dblclick" && verb != "Ctrl+click" && verb != "Shift+click") return "";
     const std::string place = line.substr(space + 1);
     return place[0] == '{' ? place : place.substr(0, place.find('@'));
@@ -1166,9 +1168,6 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     int field = 0;
     bool context_given = false;
     for (int i = 0; i < n; ++i) {
-        // List views (the last kind) and HOT fields are drawn headless only:
-        // at the display the person's steps run ahead of the program's calls,
-        // which the model of their selection fields and focus does not follow.
         const Kind kind = kinds[pick(rng, static_cast<int>(std::size(kinds)))];
         if (kind == Kind::radio) {
             const int buttons = 2 + pick(rng, 2);

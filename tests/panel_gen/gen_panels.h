@@ -16,7 +16,7 @@ namespace qvtest::panel_gen {
 // The table's name of a panel kind.
 const char* shape_name(Shape shape);
 // The kind of program `seed` is and its number of pages (1 for a popup or a
-// MAIN panel). At a display every program is a popup.
+// MAIN panel), at the display as headless.
 Shape draw_shape(uint64_t seed, bool at_display);
 int draw_pages(uint64_t seed, Shape shape);
 // Puts each control on a page (a radio group on one page), from the seed.
