@@ -189,7 +189,7 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
                 c.lv_exchange = std::string(static_cast<size_t>(2 * kLvKey + length), '\0');
                 return true;
             }
-            if (c.lv_dates) return true;  // refused with its message, nothing changes
+            if (c.lv_dates) return a.box = true;  // refused with its message box, nothing changes
             // The label's edit takes no more than the column holds.
             typed.resize(std::min(typed.size(), static_cast<size_t>(length)));
             c.items[static_cast<size_t>(r)] = typed;
