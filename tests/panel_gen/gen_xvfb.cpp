@@ -1,8 +1,9 @@
 // Random panels driven by a person's hand at the real display: a seeded set
 // of the generator's programs, each step taken by xdotool through the
 // display's own key and mouse path, with the same checks after each call as
-// headless. The programs ask for Display and Activate only, as a person's
-// input given while the program is between calls waits for the same window.
+// headless, on every kind of panel. The programs ask for Display and
+// Activate only, as a person's input given while the program is between
+// calls waits for the same window.
 // Run by ctest on a virtual X server of its own (QV_TEST_XVFB=1); skipped
 // anywhere else.
 #include <cctype>
@@ -71,9 +72,10 @@ protected:
     }
 };
 
-// Every seed from the first on: 2 and 20 (two clicks of their own on an
-// image, a double click when taken as quick as xdotool makes them) and 22
-// (Backspace, a key name xdotool did not know) among them.
+// Every seed from the first on, popups, MAIN panels, sheets and wizards,
+// with list views and HOT fields among their controls: 21 (a list box item
+// clicked again after a menu command typed, a double click when taken as
+// quick as xdotool makes them) among them.
 constexpr int kDisplayPrograms = 24;
 
 TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
