@@ -76,7 +76,7 @@ protected:
 // with list views and HOT fields among their controls: 21 (a list box item
 // clicked again after a menu command typed, a double click when taken as
 // quick as xdotool makes them) among them.
-constexpr int kDisplayPrograms = 24;
+constexpr int kDisplayPrograms = 40;
 
 TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under a virtual X server only";
