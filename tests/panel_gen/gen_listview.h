@@ -216,7 +216,7 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
             if (c.lv_dates) {
                 // Refused with its message in a box, nothing changes.
                 s.boxes.push_back(masks_model::kInvalidDate);
-                return true;
+                return a.box = true;
             }
             // The label's edit takes no more than the column holds.
             typed.resize(std::min(typed.size(), static_cast<size_t>(length)));

@@ -282,6 +282,7 @@ struct Act {
     Row row;
     int16_t event = 0;
     int16_t second_event = 0;  // a double click on a push button: two events
+    bool box = false;          // ends with a message box (the person at the display answers it)
 };
 
 bool keeps_contents(const Control& c);
@@ -1344,6 +1345,9 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             for (size_t i = 0; i < s.controls.size(); ++i)
                 if (s.controls[i].kind == Kind::combo && s.focus != static_cast<int>(i)) s.controls[i].typed = false;
             if (at_display && !p.script.empty()) p.script += pause_between(p.script, a.steps);
+            // Headless a message box is answered by its default button at
+            // once; at the display the person presses Enter in it.
+            if (at_display && a.box) a.steps += "key Enter\n";
             const int kept = s.focus;
             p.script += a.steps;
             p.rows.insert(a.row);

@@ -1,8 +1,9 @@
 // Random panels driven by a person's hand at the real display: a seeded set
 // of the generator's programs, each step taken by xdotool through the
 // display's own key and mouse path, with the same checks after each call as
-// headless. The programs ask for Display and Activate only, as a person's
-// input given while the program is between calls waits for the same window.
+// headless, on every kind of panel. The programs ask for Display and
+// Activate only, as a person's input given while the program is between
+// calls waits for the same window.
 // Run by ctest on a virtual X server of its own (QV_TEST_XVFB=1); skipped
 // anywhere else.
 #include <cctype>
@@ -49,7 +50,8 @@ public:
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
         // The refusals are counted from the program's first step.
         g_beeps_before = beeps();
-        PersonAtDisplay::start(at_screen_points(resolve_marks(script, p.window()), p.window()), ahead, p, popup_answer);
+        const std::string points = at_screen_points(resolve_marks(script, p.window()), p.window());
+        PersonAtDisplay::start(points, ahead, p, popup_answer);
     }
 };
 
@@ -60,17 +62,21 @@ protected:
         unsetenv("QV_HEADLESS");
         // No trace log: its start asks the person at a display.
         unsetenv("QV_32L");
-        setenv("QV_SCREEN", "800x600", 1);
+        // The screen of the headless run: the panels are laid out for it (a
+        // popup's last row of controls may lie below 600), and the display's
+        // window holding it fits on the virtual X server's larger screen.
+        setenv("QV_SCREEN", "1024x768", 1);
         // PANEL_GEN_DISPLAY_KEEP: a folder that keeps each program's
         // $QV_HOME, its script and actions (reducing a failure by hand).
         if (const char* keep = std::getenv("PANEL_GEN_DISPLAY_KEEP")) g_keep = keep;
     }
 };
 
-// Every seed from the first on: 2 and 20 (two clicks of their own on an
-// image, a double click when taken as quick as xdotool makes them) and 22
-// (Backspace, a key name xdotool did not know) among them.
-constexpr int kDisplayPrograms = 24;
+// Every seed from the first on, popups, MAIN panels, sheets and wizards,
+// with list views and HOT fields among their controls: 21 (a list box item
+// clicked again after a menu command typed, a double click when taken as
+// quick as xdotool makes them) among them.
+constexpr int kDisplayPrograms = 40;
 
 TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under a virtual X server only";
@@ -81,10 +87,11 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
     const int programs = number("PANEL_GEN_DISPLAY_PROGRAMS", kDisplayPrograms);
     for (int seed = first; seed < first + programs; ++seed) {
         if (!g_keep.empty()) {
-            // The script before the run, kept even when the run hangs.
+            // The script and the actions before the run, kept even when the run hangs.
             const Program program = generate(static_cast<uint64_t>(seed), false, true);
             std::filesystem::create_directories(std::filesystem::path(g_keep) / std::to_string(seed));
             write_file(std::filesystem::path(g_keep) / std::to_string(seed) / "script.txt", program.script);
+            write_file(std::filesystem::path(g_keep) / std::to_string(seed) / "actions.txt", program.log);
         }
         GeneratedPersonAtDisplay person(home_.path());
         run_program(static_cast<uint64_t>(seed), false, person, true);
