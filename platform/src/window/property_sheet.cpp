@@ -307,6 +307,8 @@ void call_back(WNDPROC callback, HWND sheet, UINT message, LPARAM lparam) {
 }
 
 HWND button(HWND sheet, int id) { return win::GetDlgItem(sheet, id); }
+// `h` when it is shown and enabled, else 0.
+HWND usable(HWND h) { return h && win::IsWindowVisible(h) && win::IsWindowEnabled(h) ? h : 0; }
 
 void show_button(HWND sheet, int id, bool shown, bool enabled) {
     HWND b = button(sheet, id);
@@ -374,6 +376,13 @@ bool show_page(HWND sheet, int32_t k, int step) {
     if (help) win::EnableWindow(help, (s->pages[static_cast<size_t>(k)].flags & PSP_HASHELP) ? 1 : 0);
     if (s->wizard) update_wizard_buttons(sheet, *s);
     HWND first = win::GetNextDlgTabItem(page, 0, 0);
+    // A page with nothing to focus gives the focus to the sheet's default
+    // button (a wizard's Next or Finish, a sheet's OK), else to Cancel: the
+    // focus never stays on a control of the page just hidden, where the
+    // person's keys would go unseen and its activation would turn the
+    // sheet back to that page.
+    if (!first) first = usable(button(sheet, static_cast<int>(win::SendMessageA(sheet, DM_GETDEFID, 0, 0) & 0xFFFF)));
+    if (!first) first = usable(button(sheet, IDCANCEL));
     if (!first) return true;
     if (auto w = peek_window(sheet)) w->dialog_focus = first;
     // A page turned on the focused tab control leaves the focus there: its
