@@ -121,6 +121,7 @@ struct Call {
     int beeps = 0;                    // refusals so far
     std::string why;                  // the action that gave the event
     std::string page_states;          // a sheet's: "A" for the page shown, "." for the others; "" unchecked
+    bool on_other = false;            // the program's request on its modal popup over the panel (gen_requests.h)
 };
 
 struct Program {
@@ -133,6 +134,7 @@ struct Program {
     std::set<Row> rows;
     std::string log;     // the actions, one a line, for a failure's report
     bool context_menu = false;
+    bool over = false;   // the program shows its modal popup over the panel now and then
 };
 
 // `at_display`: a program for a person at the real display, whose steps run
@@ -141,6 +143,9 @@ struct Program {
 // and right clicks only where a context menu answers them.
 Program generate(uint64_t seed, bool pending, bool at_display = false);
 BuiltPanel build(const Program& program);
+// The program's modal popup over the panel: OVER, with the push button Go
+// (99, id 101).
+BuiltPanel build_over();
 // The script with its marks made points of the shown panel: {I id n} a point
 // inside item n of list box or tree `id`, {E id} the right end of edit
 // `id`, {U id} the up arrow of picker `id`.

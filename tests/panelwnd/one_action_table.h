@@ -263,6 +263,8 @@ struct Step {
     // `close_first`: the program closes the panel before it.
     int16_t request = kActionDisplay;
     bool close_first = false;
+    // The call is the program's request on the other popup, not the panel.
+    bool on_other = false;
 };
 
 struct ActCase {
@@ -289,6 +291,8 @@ struct ActCase {
     // The MAIN panel shown first, when not the default one (a main window
     // large enough for the Base panel shown in it).
     std::function<Panel()> main = nullptr;
+    // The other popup is shown by the steps that name it, not at the start.
+    bool other_later = false;
 };
 
 inline const ActCase kCases[] = {
@@ -559,16 +563,17 @@ protected:
         Panel p = c.panel();
         start_over_with(main, p);
         Panel other = c.other ? c.other() : Panel{};
-        if (c.other) call(other, kActionDisplayReturn);
+        if (c.other && !c.other_later) call(other, kActionDisplayReturn);
         person.start(with_screen_points(c.script, p, other), c.steps_ahead, p, c.popup_answer);
         int call_number = 0;
         for (const Step& s : person.at_display() && !c.at_display.empty() ? c.at_display : c.steps) {
             SCOPED_TRACE(testing::Message() << "call " << ++call_number);
             if (call_number == 2) person.take_ahead();
             if (s.close_first) call(p, kActionClose);
-            call(p, s.request);
+            Panel& target = s.on_other ? other : p;
+            call(target, s.request);
             if (s.request != kActionDisplayReturn) {
-                EXPECT_EQ(p.event(), s.event);
+                EXPECT_EQ(target.event(), s.event);
             }
             if (s.value) {
                 EXPECT_EQ(value(p, *s.value), s.value->text);
