@@ -16,9 +16,10 @@
 // A modal popup of the program over the panel (a popup, a Base panel in the
 // MAIN window, a sheet or a wizard): shown with Display/Return, then
 // Display, which waits on it (the person presses its Go, 99; the panel
-// beneath takes no input), then closed (the panel gains the focus again:
-// 8901 at the Close), or left for the panel's next Display to close (an
-// Activate of the panel would wait beneath it). Either way the panel's
+// beneath takes no input), or Activate of the panel, which waits on the
+// popup the person can reach and gives its event; then closed (the panel
+// gains the focus again: 8901 at the Close), or left for the panel's next
+// Display to close (an Activate of the panel would wait beneath it). Either way the panel's
 // values and what the person did there stay as they were.
 #pragma once
 
@@ -67,24 +68,35 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
 void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
     if (!chance(rng, 12)) return;
     p.over = true;
-    const bool closed = !display_next || chance(rng, 50);
+    // How the program waits on it: 0 Display of the popup, then its Close;
+    // 1 Display of the popup, left open; 2 Activate of the panel beneath,
+    // which waits on the popup that the person can reach, then its Close.
+    int how = pick(rng, 3);
+    if (how == 1 && !display_next) how = 0;
+    // After a call on a Base panel the front door answers a Close of another
+    // panel of its working set itself (8901) and passes nothing on: the
+    // program closes its popup after a call on the popup.
+    if (how == 2 && s.shape == Shape::main) how = 0;
     Call over = snapshot(s);
     over.on_other = true;
     over.request = kActionDisplayReturn;
     over.why = "the program's modal popup shown";
     p.calls.push_back(over);
-    over.request = kActionDisplay;
+    over.on_other = how != 2;
+    over.request = how == 2 ? kActionActivate : kActionDisplay;
     over.event = 99;
     over.why = "the modal popup's Go";
     p.calls.push_back(over);
     p.script += "click 101\n";
-    if (closed) {
+    if (how != 1) {
+        over.on_other = true;
         over.request = kActionClose;
         over.event = 8901;
         over.why = "the modal popup closed";
         p.calls.push_back(over);
     }
-    const char* action = closed ? "modal popup over it, Go, Close" : "modal popup over it, Go, then the panel's Display";
-    p.rows.insert(Row{"program", "popup", action});
-    p.log += std::string("program: ") + action + "\n";
+    const char* const actions[] = {"modal popup over it, Go, Close", "modal popup over it, Go, then the panel's Display",
+                                   "modal popup over it, Activate of the panel, Go, Close"};
+    p.rows.insert(Row{"program", "popup", actions[how]});
+    p.log += std::string("program: ") + actions[how] + "\n";
 }
