@@ -224,6 +224,34 @@ TEST_F(ManagerTest, APopupShownAgainStandsAtItsPanel1Position) {
     }
 }
 
+// A popup the person moved stays where they put it when the program shows it
+// again, with or without a Close between: its move wrote the new position
+// into Panel-1.
+TEST_F(ManagerTest, APopupMovedByThePersonStaysThereWhenShownAgain) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b = popup_builder("MOVED", 2);
+    b.window(300, 250, 120, 60);
+    Panel pop{b.build()};
+    call(pop, kActionDisplayReturn);
+    win::RECT r{};
+    win::GetWindowRect(pop.window(), &r);
+    win::MoveWindow(pop.window(), 420, 330, r.right.get() - r.left.get(), r.bottom.get() - r.top.get(), 1);
+    auto at = [&] {
+        win::GetWindowRect(pop.window(), &r);
+        return std::make_pair(r.left.get(), r.top.get());
+    };
+    for (int16_t again : {kActionDisplayReturn, kActionRestore, kActionChangeLanguage}) {
+        call(pop, again);
+        EXPECT_EQ(at(), std::make_pair(420, 330)) << "after action " << again;
+    }
+    call(pop, kActionClose);
+    EXPECT_EQ(std::make_pair(pop.control().window_x.get(), pop.control().window_y.get()), std::make_pair(420, 330));
+    call(pop, kActionDisplayReturn);
+    EXPECT_EQ(at(), std::make_pair(420, 330)) << "after Close and Display/Return";
+    call(pop, kActionClose);
+}
+
 // Showing a Base panel closes every other window of its working set and
 // every Embedded panel's window; other working sets stay. A Base panel gets
 // no position of its own and blocks no window.

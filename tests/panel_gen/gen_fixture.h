@@ -76,7 +76,11 @@ protected:
         const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
         c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();
         for (const Call& call : program.calls)
-            c.steps.push_back(Step{call.event, std::nullopt, call.request, call.close_first});
+            c.steps.push_back(Step{call.event, std::nullopt, call.request, call.close_first, call.on_other});
+        if (program.over) {
+            c.other = [] { return Panel{build_over()}; };
+            c.other_later = true;
+        }
         // Each context menu the person opens is answered with its command.
         std::string answers;
         for (size_t at = 0; (at = program.script.find("rclick", at)) != std::string::npos; ++at) answers += "Clear\n";

@@ -1174,6 +1174,7 @@ void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
 void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
     const int r = at_display ? pick(rng, 60) : pick(rng, 100);
     if (r < 45 && !at_display && !s.closed) draw_between(p, s, rng);
+    if (!at_display && !s.closed) draw_over(p, s, rng, r < 45);
     // Every request but Activate updates the panel's controls.
     if (r < 45 || r >= 60) listviews_updated(s);
     Call call = snapshot(s);
@@ -1383,6 +1384,16 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     for (const Row& r : p.rows) rows.insert(in_shape(p.shape, r));
     p.rows = rows;
     return p;
+}
+
+BuiltPanel build_over() {
+    PanelBuilder b("OVER", kPanelPopup);
+    b.title({"Over"}).working_set(1).window(40, 40, 80, 40).fields(0).modal();
+    int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 99});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Go"});
+    return b.build();
 }
 
 BuiltPanel build(const Program& program) {

@@ -153,6 +153,7 @@ struct Call {
     std::vector<std::string> boxes;   // the texts of the message boxes shown so far
     std::vector<std::string> labels;  // per control: a tree's item texts in the program's items ("" unchecked)
     std::vector<std::string> sets;    // per control: a value the program puts before the call ("" none)
+    bool on_other = false;            // the program's request on its modal popup over the panel (gen_requests.h)
 };
 inline const std::string kTextUnchecked = "\x01";
 
@@ -166,6 +167,7 @@ struct Program {
     std::set<Row> rows;
     std::string log;     // the actions, one a line, for a failure's report
     bool context_menu = false;
+    bool over = false;   // the program shows its modal popup over the panel now and then
 };
 
 // `at_display`: a program for a person at the real display, whose steps run
@@ -174,6 +176,9 @@ struct Program {
 // and right clicks only where a context menu answers them.
 Program generate(uint64_t seed, bool pending, bool at_display = false);
 BuiltPanel build(const Program& program);
+// The program's modal popup over the panel: OVER, with the push button Go
+// (99, id 101).
+BuiltPanel build_over();
 // The script with its marks made points of the shown panel: {I id n} a point
 // inside item n of list box or tree `id`, {E id} the right end of edit
 // `id`, {U id} the up arrow of picker `id`.

@@ -6,11 +6,21 @@
 // value: the person's typing and choices the program has read stay as they
 // are, and the only event is the minimize event (8903) of a Minimize (a
 // property sheet or wizard, minimized by the system's own handling, gives
-// none, and the program restores it before it shows it again). The next
-// Display finds the panel as the person left it.
+// none). A Display restores a minimized popup only: a Base panel, a sheet
+// or a wizard the program restores itself before it shows it again. The
+// next Display finds the panel as the person left it.
 //
 // Included by gen_model.cpp inside its unnamed namespace, after the
 // simulation's types and helpers (Sim, snapshot, listviews_updated).
+//
+// A modal popup of the program over the panel (a popup, a Base panel in the
+// MAIN window, a sheet or a wizard): shown with Display/Return, then
+// Display, which waits on it (the person presses its Go, 99; the panel
+// beneath takes no input), or Activate of the panel, which waits on the
+// popup the person can reach and gives its event; then closed (the panel
+// gains the focus again: 8901 at the Close), or left for the panel's next
+// Display to close (an Activate of the panel would wait beneath it). Either way the panel's
+// values and what the person did there stay as they were.
 #pragma once
 
 struct Between {
@@ -41,13 +51,52 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     between.event = b.request == kActionMinimize && s.pages > 1 ? 0 : b.event;
     between.why = b.name;
     p.calls.push_back(between);
-    // The update of a Display restores a minimized popup; a sheet or wizard
-    // it leaves as it is, so the program restores it first.
-    if (b.request == kActionMinimize && s.pages > 1) {
+    // The update of a Display restores a minimized popup; a Base panel, a
+    // sheet or a wizard it leaves as it is, so the program restores it first.
+    if (b.request == kActionMinimize && s.shape != Shape::popup) {
         between.request = kActionRestore;
+        between.event = 0;
         between.why = "Restore after Minimize";
         p.calls.push_back(between);
     }
     p.rows.insert(Row{"program", "popup", b.name});
     p.log += std::string("program: ") + b.name + "\n";
+}
+
+// `display_next`: the program's next call on the panel is a Display of the
+// panel as it stands (not Activate, not a Close first).
+void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
+    if (!chance(rng, 12)) return;
+    p.over = true;
+    // How the program waits on it: 0 Display of the popup, then its Close;
+    // 1 Display of the popup, left open; 2 Activate of the panel beneath,
+    // which waits on the popup that the person can reach, then its Close.
+    int how = pick(rng, 3);
+    if (how == 1 && !display_next) how = 0;
+    // After a call on a Base panel the front door answers a Close of another
+    // panel of its working set itself (8901) and passes nothing on: the
+    // program closes its popup after a call on the popup.
+    if (how == 2 && s.shape == Shape::main) how = 0;
+    Call over = snapshot(s);
+    over.on_other = true;
+    over.request = kActionDisplayReturn;
+    over.why = "the program's modal popup shown";
+    p.calls.push_back(over);
+    over.on_other = how != 2;
+    over.request = how == 2 ? kActionActivate : kActionDisplay;
+    over.event = 99;
+    over.why = "the modal popup's Go";
+    p.calls.push_back(over);
+    p.script += "click 101\n";
+    if (how != 1) {
+        over.on_other = true;
+        over.request = kActionClose;
+        over.event = 8901;
+        over.why = "the modal popup closed";
+        p.calls.push_back(over);
+    }
+    const char* const actions[] = {"modal popup over it, Go, Close", "modal popup over it, Go, then the panel's Display",
+                                   "modal popup over it, Activate of the panel, Go, Close"};
+    p.rows.insert(Row{"program", "popup", actions[how]});
+    p.log += std::string("program: ") + actions[how] + "\n";
 }

@@ -453,5 +453,33 @@ TEST_F(ReducedPanels, FinishByEnterTakesTheTextOfTheFocusedField) {
     }
 }
 
+// A wizard whose page 2 holds no control that takes the focus: a check box
+// (field 1, id 101) on page 1, a static text on page 2, an edit (field 2)
+// on page 3.
+Panel wizard_with_an_empty_page() {
+    PanelBuilder b("REDE", kPanelSheet);
+    b.title({"Reduced"}).working_set(1).pages(3).fields(2).style(win::PSH_WIZARD).max_size(160, 80);
+    for (int page = 1; page <= 3; ++page) b.add_string(kStringPageTitle, {"Page " + std::to_string(page)});
+    b.add_control({.type = kControlCheckBox, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60,
+                   .height = 12, .style = kTabStop | 3, .value_length = 1},
+                  {"Urgent"});
+    b.add_control({.type = kControlStatic, .page = 2, .x = 10, .y = 10, .width = 80, .height = 12}, {"Nothing to ask"});
+    b.add_control({.type = kControlEdit, .page = 3, .field_number = 2, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    BuiltPanel items = b.build();
+    items.panel4[static_cast<size_t>(items.values[0])] = '0';
+    return {items};
+}
+
+// Enter (Next) from the focused check box to a page with nothing to focus
+// leaves no key to the page just hidden: the wizard's default button takes
+// the focus, so Space presses it (on to page 3).
+TEST_F(ReducedPanels, APageWithNothingToFocusTakesNoKeyForTheHiddenPage) {
+    Panel p = wizard_with_an_empty_page();
+    EXPECT_EQ(events(p, "key Enter\nkey Space\nkey Esc\n", 1), (std::vector<int16_t>{8021}));
+    EXPECT_EQ(p.items.panel4[static_cast<size_t>(p.items.values[0])], '0') << "the hidden check box";
+    EXPECT_EQ(pages_[0], "..") << "page 3 shown at Cancel";
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

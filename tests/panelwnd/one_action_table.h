@@ -269,6 +269,8 @@ struct Step {
     // `close_first`: the program closes the panel before it.
     int16_t request = kActionDisplay;
     bool close_first = false;
+    // The call is the program's request on the other popup, not the panel.
+    bool on_other = false;
 };
 
 struct ActCase {
@@ -300,6 +302,8 @@ struct ActCase {
     // true when the call's event was a record request, answered; the program
     // then calls Display again before the step's event is checked.
     std::function<bool(Panel&, int answered)> records = nullptr;
+    // The other popup is shown by the steps that name it, not at the start.
+    bool other_later = false;
 };
 
 inline const ActCase kCases[] = {
@@ -570,20 +574,22 @@ protected:
         Panel p = c.panel();
         start_over_with(main, p);
         Panel other = c.other ? c.other() : Panel{};
-        if (c.other) call(other, kActionDisplayReturn);
+        if (c.other && !c.other_later) call(other, kActionDisplayReturn);
         person.start(with_screen_points(c.script, p, other), c.steps_ahead, p, c.popup_answer);
         int call_number = 0;
         for (const Step& s : person.at_display() && !c.at_display.empty() ? c.at_display : c.steps) {
             SCOPED_TRACE(testing::Message() << "call " << ++call_number);
             if (call_number == 2) person.take_ahead();
             if (s.close_first) call(p, kActionClose);
-            call(p, s.request);
-            for (int answered = 0; c.records && s.request != kActionDisplayReturn && c.records(p, answered); ++answered) {
+            Panel& target = s.on_other ? other : p;
+            call(target, s.request);
+            for (int answered = 0; c.records && !s.on_other && s.request != kActionDisplayReturn && c.records(p, answered);
+                 ++answered) {
                 ASSERT_LT(answered, 24) << "the program's list views ask for records without end";
                 call(p, kActionDisplay);
             }
             if (s.request != kActionDisplayReturn) {
-                EXPECT_EQ(p.event(), s.event);
+                EXPECT_EQ(target.event(), s.event);
             }
             if (s.value) {
                 EXPECT_EQ(value(p, *s.value), s.value->text);

@@ -310,6 +310,8 @@ void call_back(WNDPROC callback, HWND sheet, UINT message, LPARAM lparam) {
 }
 
 HWND button(HWND sheet, int id) { return win::GetDlgItem(sheet, id); }
+// `h` when it is shown and enabled, else 0.
+HWND usable(HWND h) { return h && win::IsWindowVisible(h) && win::IsWindowEnabled(h) ? h : 0; }
 
 void show_button(HWND sheet, int id, bool shown, bool enabled) {
     HWND b = button(sheet, id);
@@ -388,9 +390,18 @@ bool show_page(HWND sheet, int32_t k, int step) {
     // events came as though the person had been in it. A page shown again
     // gives the focus straight to the control of its own that had it last
     // (not to its first control on the way there, which its owner's page
-    // procedure would then move on to that control); a page without a
-    // control to focus leaves the focus on the tabs.
+    // procedure would then move on to that control).
     const bool focus_in_old = old_page && (sys().focus == old_page || win::IsChild(old_page, sys().focus));
+    // A page with nothing to focus leaves the focus on a sheet's tabs when it
+    // was on the page just left; otherwise (a wizard has no tabs) it goes to
+    // the sheet's default button (a wizard's Next or Finish, a sheet's OK),
+    // else to Cancel: the focus never stays on a control of the page just
+    // hidden, where the person's keys would go unseen and its activation
+    // would turn the sheet back to that page.
+    if (!first && !(focus_in_old && tab)) {
+        first = usable(button(sheet, static_cast<int>(win::SendMessageA(sheet, DM_GETDEFID, 0, 0) & 0xFFFF)));
+        if (!first) first = usable(button(sheet, IDCANCEL));
+    }
     if (auto w = peek_window(sheet)) w->dialog_focus = first ? first : focus_in_old ? tab : w->dialog_focus;
     // A page turned on the focused tab control leaves the focus there: its
     // first control never takes it, not even for a moment (a control that
