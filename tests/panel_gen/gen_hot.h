@@ -61,15 +61,6 @@ int hot_initial_focus(const Sim& s) { return first_stop(s, s.pages > 1 ? 1 : 0);
 
 #include "tests/panel_gen/gen_sheet_hot.h"
 
-// A click on the edit of a combo box that has one (simple, drop-down): the
-// press goes to the combo box's own edit window, which the panel does not
-// subclass, so it does not mark the focus as moved by the mouse.
-bool click_on_combo_edit(const Sim& after, const Act& a) {
-    if (after.focus < 0 || a.row.control != "combo box" || a.row.action != "click") return false;
-    const Control& c = after.controls[static_cast<size_t>(after.focus)];
-    return c.kind == Kind::combo && c.combo_style != 3;
-}
-
 // Tab and Shift+Tab alone: the dialog manager takes the key and moves the
 // focus, so no key reaches the field before it is left.
 bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n" || a.steps == "key Shift+Tab\n"; }
@@ -77,18 +68,17 @@ bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n" || a.steps == "
 // The focus origin after `a`. A menu command chosen from the menu bar marks
 // the focus as moved by the program ('P'), and the HOT test gives no event
 // while it stands: the program may move the focus in answer. A key the
-// person presses on a control, a press on another control the panel
-// subclasses, a control that the focus is moved to, and the program's
-// Display (its update of the panel) end the mark; an Activate leaves it. A
-// field left by Tab or by a press on a combo box's edit is tested while the
-// mark still stands.
+// person presses on a control, a press on another control (a combo box's
+// edit too: the panel asks its combo box to take the focus), a control that
+// the focus is moved to, and the program's Display (its update of the panel)
+// end the mark; an Activate leaves it. A field left by Tab is tested while
+// the mark still stands.
 void follow_focus_origin(const Sim& before, Sim& after, const Act& a) {
     const bool keys = a.steps.find("key ") != std::string::npos || a.steps.find("text ") != std::string::npos;
     const bool moved = after.focus >= 0 && after.focus != before.focus;
     if (a.row.action == "Alt+F, O" || a.row.action == "F10, Down, Enter") after.focus_origin = 'P';
     else if (tab_keys_only(a)) after.focus_origin = moved ? 0 : before.focus_origin;
     else if (keys) after.focus_origin = 0;
-    else if (click_on_combo_edit(after, a)) after.focus_origin = before.focus_origin;
     else if (moved && a.steps.find("click") != std::string::npos) after.focus_origin = 0;
     else if (before.focus_origin != 0) after.focus_origin = -1;
 }
@@ -125,10 +115,9 @@ bool hot_follow_popup(const Sim& before, Sim& after, Act& a, Row& left) {
     if (a.event != 0 || was.values != now.values || was.marks != now.marks || was.exchange != now.exchange ||
         was.beeps != now.beeps)
         return false;
-    if ((click_on_combo_edit(after, a) || tab_keys_only(a)) && before.focus_origin != 0) {
-        // After a menu command the field left by Tab or for a combo box's
-        // edit gives no event; where the origin is not known, the action is
-        // not drawn.
+    if (tab_keys_only(a) && before.focus_origin != 0) {
+        // After a menu command the field left by Tab gives no event; where
+        // the origin is not known, the action is not drawn.
         if (before.focus_origin != 'P') return false;
         left = Row{from.name, from.style, "left by " + a.row.action + " after a menu command"};
         return true;

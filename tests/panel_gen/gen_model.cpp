@@ -43,15 +43,15 @@ bool Control::tab_stop() const {
     switch (kind) {
         case Kind::stat: case Kind::image: case Kind::progress: case Kind::frame: return false;
         case Kind::radio: return group == entry;
-        case Kind::selector: return !((more_options & 0x0020) && value.find_first_not_of(' ') == std::string::npos);
-        case Kind::multiline: return !(more_options & 0x0008);
+        case Kind::selector: return !((options & option_bit(kOptHideWhenEmpty)) && value.find_first_not_of(' ') == std::string::npos);
+        case Kind::multiline: return !(options & option_bit(kOptOutputOnly));
         default: return true;
     }
 }
 
 bool Control::takes_focus() const {
     return kind != Kind::stat && kind != Kind::image && kind != Kind::progress && kind != Kind::frame &&
-           !(kind == Kind::multiline && (more_options & 0x0008));
+           !(kind == Kind::multiline && (options & option_bit(kOptOutputOnly)));
 }
 
 namespace {

@@ -45,6 +45,13 @@ enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, 
 // a property sheet of pages, a wizard (gen_panels.h).
 enum class Shape { popup, main, sheet, wizard };
 
+// The option bits of a control entry, numbered from 0 at the most
+// significant bit (bit 0, the HOT field, is Control::hot).
+constexpr uint16_t option_bit(int bit) { return static_cast<uint16_t>(0x8000u >> bit); }
+constexpr int kOptHotModified = 1, kOptFullEvent = 2, kOptEntryEvent = 3, kOptKeepContents = 4,
+              kOptSelectionEvent = 6, kOptNoAutoskip = 8, kOptBeepFull = 9, kOptHideWhenEmpty = 10,
+              kOptImmediateHot = 11, kOptOutputOnly = 12, kOptCapitalise = 13, kOptOvertype = 14;
+
 struct Control {
     Kind kind = Kind::edit;
     std::string name;   // the table's control name
@@ -99,8 +106,10 @@ struct Control {
     // HOT fields (option bit 0): leaving the field gives field + 1000.
     bool hot = false;
 
-    // The other option bits of an edit (gen_options.h), its paint status
-    // "M" (1 set, 0 clear, -1 unknown) and Insert pressed while focused.
+    // The other option bits (option_bit): an edit's drawn by gen_options.h,
+    // those a selector's or multi-line edit's style adds by
+    // gen_more_controls.h; an edit's paint status "M" (1 set, 0 clear, -1
+    // unknown) and Insert pressed while focused.
     uint16_t options = 0;
     int modified = 0;
     bool insert_pressed = false;
@@ -120,7 +129,6 @@ struct Control {
 
     // Selector buttons, multi-line edits, group boxes and lines, trees of
     // two levels (gen_more_controls.h).
-    uint16_t more_options = 0;   // option bits the style adds
     std::string raw_value;       // the application's first value where the control shows another ("" none)
     int line = 0;                // a line's control type (18, 19); 0 a group box
     int tree_events = 0;         // a selection change gives: 0 the click event, 1 the selection event, 2 none

@@ -23,17 +23,11 @@
 // simulation's types (Sim, Act, Candidate) and helpers.
 #pragma once
 
-constexpr uint16_t kOptHideWhenEmpty = 0x0020;  // option bit 10
-constexpr uint16_t kOptTypedChars = 0x0010;     // option bit 11
-constexpr uint16_t kOptOutputOnly = 0x0008;     // option bit 12
-constexpr uint16_t kOptUpperCase = 0x0004;      // option bit 13
-constexpr uint16_t kOptSelectionEvent = 0x0200; // option bit 6
-constexpr uint16_t kOptNoAutoskip = 0x0080;     // option bit 8
 constexpr int kTreeText = 8;
 
 bool blank(const std::string& v) { return rtrim(v).empty(); }
 bool selector_hidden(const Control& c) {
-    return c.kind == Kind::selector && (c.more_options & kOptHideWhenEmpty) && blank(c.value);
+    return c.kind == Kind::selector && (c.options & option_bit(kOptHideWhenEmpty)) && blank(c.value);
 }
 
 // ---- drawing -------------------------------------------------------------------
@@ -43,8 +37,11 @@ void draw_more(Rng& rng, Control& c) {
         case Kind::selector: {
             c.name = "selector button";
             const int style = pick(rng, 4);
-            c.more_options = style == 1 ? kOptTypedChars : style == 2 ? (kOptTypedChars | kOptUpperCase)
-                             : style == 3 ? kOptHideWhenEmpty : 0;
+            const uint16_t typed = option_bit(kOptImmediateHot);
+            c.options = style == 1   ? typed
+                        : style == 2 ? static_cast<uint16_t>(typed | option_bit(kOptCapitalise))
+                        : style == 3 ? option_bit(kOptHideWhenEmpty)
+                                     : 0;
             c.style = style == 0 ? "plain" : style == 1 ? "typed characters" : style == 2 ? "typed, upper-case" : "hidden when blank";
             c.length = 6;
             c.value = padded(style == 3 && chance(rng, 60) ? "" : random_word(rng, kLetters, 1, 5), 6);
@@ -54,7 +51,7 @@ void draw_more(Rng& rng, Control& c) {
             c.name = "multi-line edit";
             const bool output = chance(rng, 25);
             c.style = output ? "output only" : "plain";
-            c.more_options = output ? kOptOutputOnly : kOptNoAutoskip;
+            c.options = output ? option_bit(kOptOutputOnly) : option_bit(kOptNoAutoskip);
             c.autoskip = false;
             c.length = 16;
             std::string start = random_word(rng, kLetters, 1, 5);
@@ -118,7 +115,6 @@ void odd_radio_values(Rng& rng, std::vector<Control>& controls, size_t first) {
 // ---- building ------------------------------------------------------------------
 
 void build_more(ControlSpec& s, const Control& c, int& height, int& width) {
-    s.options = static_cast<uint16_t>(s.options | c.more_options);
     switch (c.kind) {
         case Kind::selector:
             s.type = kControlSelector;
@@ -130,7 +126,7 @@ void build_more(ControlSpec& s, const Control& c, int& height, int& width) {
         case Kind::multiline:
             s.type = kControlMultiLine;
             // ES_MULTILINE, ES_AUTOVSCROLL, ES_WANTRETURN.
-            s.style = (c.more_options & kOptOutputOnly ? 0 : kTabStop) | kBorder | 0x0004 | 0x0040 | 0x1000;
+            s.style = (c.options & option_bit(kOptOutputOnly) ? 0 : kTabStop) | kBorder | 0x0004 | 0x0040 | 0x1000;
             s.format_kind = 'A';
             height = 30;
             break;
@@ -158,7 +154,7 @@ void build_tree_more(ControlSpec& s, const Control& c) {
     const int16_t dbl = c.dbl_event ? static_cast<int16_t>(c.event + 50) : 0;
     std::memcpy(s.extension.data() + 21, &click, 2);
     std::memcpy(s.extension.data() + 23, &dbl, 2);
-    if (c.hot_select) s.options = static_cast<uint16_t>(s.options | kOptSelectionEvent);
+    if (c.hot_select) s.options = static_cast<uint16_t>(s.options | option_bit(kOptSelectionEvent));
     if (c.label_edit) s.style |= 0x0008;  // TVS_EDITLABELS
 }
 
@@ -201,7 +197,7 @@ void program_sets(Call& call, Sim& s, Rng& rng) {
     if (has_hot(s)) return;
     for (size_t i = 0; i < s.controls.size(); ++i) {
         Control& c = s.controls[i];
-        if (c.kind != Kind::selector || !(c.more_options & kOptHideWhenEmpty) || !chance(rng, 50)) continue;
+        if (c.kind != Kind::selector || !(c.options & option_bit(kOptHideWhenEmpty)) || !chance(rng, 50)) continue;
         c.value = padded(blank(c.value) ? random_word(rng, kLetters, 1, 5) : "", 6);
         call.sets.resize(s.controls.size());
         call.sets[i] = c.value;
@@ -365,7 +361,7 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             // A selector that may be hidden is clicked at its place on the
             // screen, as a person clicks: a hidden one leaves the click to
             // the panel beneath (no event).
-            const std::string place = (cc.more_options & kOptHideWhenEmpty) ? "{S " + id + "}" : id;
+            const std::string place = (cc.options & option_bit(kOptHideWhenEmpty)) ? "{S " + id + "}" : id;
             if (selector_hidden(cc)) {
                 out.push_back([=](Sim&, Rng&, Act& a) {
                     a.steps = "click " + place + "\n";
@@ -395,13 +391,13 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             // A selector takes typed characters where the panel's window
             // hands them on: with the typed-characters option in a dialog,
             // always in a Base panel (no dialog manager asks it first).
-            const bool typed_chars = (cc.more_options & kOptTypedChars) || s.shape == Shape::main;
+            const bool typed_chars = (cc.options & option_bit(kOptImmediateHot)) || s.shape == Shape::main;
             if (typed_chars)
                 out.push_back([=](Sim&, Rng& rng, Act& a) {
                     const char ch = kLetters[static_cast<size_t>(pick(rng, static_cast<int>(kLetters.size())))];
                     a.steps = std::string("text \"") + ch + "\"\n";
                     a.row = row("typing");
-                    const char got = (cc.more_options & kOptUpperCase) ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+                    const char got = (cc.options & option_bit(kOptCapitalise)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
                     a.event = static_cast<int16_t>(2048 + static_cast<unsigned char>(got));
                     return true;
                 });
@@ -420,10 +416,10 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             out.push_back([=](Sim& s, Rng&, Act& a) {
                 a.steps = "click {E " + id + "}\n";
                 a.row = row("click");
-                if (!(cc.more_options & kOptOutputOnly)) s.focus = index;
+                if (!(cc.options & option_bit(kOptOutputOnly))) s.focus = index;
                 return true;
             });
-            if (cc.more_options & kOptOutputOnly) break;
+            if (cc.options & option_bit(kOptOutputOnly)) break;
             // Typed over (clicked into first when it has not the focus).
             out.push_back([=](Sim& s, Rng& rng, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];

@@ -30,10 +30,6 @@
 // Included by gen_model.cpp inside its unnamed namespace, after gen_hot.h.
 #pragma once
 
-constexpr uint16_t option_bit(int bit) { return static_cast<uint16_t>(0x8000u >> bit); }
-constexpr int kOptHotModified = 1, kOptFullEvent = 2, kOptEntryEvent = 3, kOptKeepContents = 4,
-              kOptBeepFull = 9, kOptImmediateHot = 11, kOptOutputOnly = 12, kOptCapitalise = 13, kOptOvertype = 14;
-
 bool has_option(const Control& c, int bit) { return (c.options & option_bit(bit)) != 0; }
 bool output_only(const Control& c) { return c.kind == Kind::edit && has_option(c, kOptOutputOnly); }
 bool keeps_contents(const Control& c) { return has_option(c, kOptKeepContents); }
