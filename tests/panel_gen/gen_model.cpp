@@ -1138,6 +1138,7 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
         quick.request = kActionDisplayReturn;
         p.calls.push_back(quick);
         call.request = kActionDisplay;
+        if (!at_display) after_display_return(p, rng, call);
     }
     // The call's event and values are filled in when the next event comes.
     p.calls.push_back(call);

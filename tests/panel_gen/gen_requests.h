@@ -54,8 +54,9 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     // The update of a Display restores a minimized popup; a Base panel, a
     // sheet or a wizard it leaves as it is, so the program restores it first.
     if (b.request == kActionMinimize && s.shape != Shape::popup) {
+        listviews_updated(s);  // the Restore updates the panel
+        between = snapshot(s);
         between.request = kActionRestore;
-        between.event = 0;
         between.why = "Restore after Minimize";
         p.calls.push_back(between);
     }
@@ -99,4 +100,13 @@ void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
                                    "modal popup over it, Activate of the panel, Go, Close"};
     p.rows.insert(Row{"program", "popup", actions[how]});
     p.log += std::string("program: ") + actions[how] + "\n";
+}
+
+// After a Display/Return the program waits with Activate now and then: the
+// Display/Return has updated the panel, and the Activate waits on it as it
+// stands.
+void after_display_return(Program& p, Rng& rng, Call& call) {
+    if (!chance(rng, 35)) return;
+    call.request = kActionActivate;
+    p.rows.insert(Row{"program", "popup", "Display/Return, then Activate"});
 }
