@@ -249,6 +249,9 @@ struct Sim {
     // The pages that may have an active control, which takes the focus when
     // the page is shown again (a page never focused leaves it on the tabs).
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
+    // The last action's event came before its last step (a combo box's
+    // selection event at the key that chose, the Enter after it still to come).
+    bool steps_after_event = false;
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -1278,6 +1281,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                     listviews_updated(s);
                     give_event(a.second_event, a.row.action + " (second)");
                 }
+                s.steps_after_event = a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos;
                 draw_request(p, s, rng, at_display);
                 const Call& asked = p.calls.back();
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +

@@ -67,7 +67,8 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
 // `display_next`: the program's next call on the panel is a Display of the
 // panel as it stands (not Activate, not a Close first).
 void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
-    if (!chance(rng, 12)) return;
+    // A key of the person's last action still to come would reach the popup.
+    if (!chance(rng, 12) || s.steps_after_event) return;
     p.over = true;
     // How the program waits on it: 0 Display of the popup, then its Close;
     // 1 Display of the popup, left open; 2 Activate of the panel beneath,
