@@ -274,6 +274,9 @@ struct Sim {
     // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
     int focus_origin = 0;
     int16_t option_event = 0;  // asked for by the typing of a field with options (gen_options.h)
+    // The last action's event came before its last step (a combo box's
+    // selection event at the key that chose, the Enter after it still to come).
+    bool steps_after_event = false;
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -1211,6 +1214,7 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
         quick.request = kActionDisplayReturn;
         p.calls.push_back(quick);
         call.request = kActionDisplay;
+        if (!at_display) after_display_return(p, rng, call);
     }
     // The call's event and values are filled in when the next event comes.
     p.calls.push_back(call);
@@ -1363,6 +1367,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                     listviews_updated(s);
                     give_event(a.second_event, a.row.action + " (second)");
                 }
+                s.steps_after_event = a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos;
                 draw_request(p, s, rng, at_display);
                 const Call& asked = p.calls.back();
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +

@@ -54,8 +54,9 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     // The update of a Display restores a minimized popup; a Base panel, a
     // sheet or a wizard it leaves as it is, so the program restores it first.
     if (b.request == kActionMinimize && s.shape != Shape::popup) {
+        listviews_updated(s);  // the Restore updates the panel
+        between = snapshot(s);
         between.request = kActionRestore;
-        between.event = 0;
         between.why = "Restore after Minimize";
         p.calls.push_back(between);
     }
@@ -66,7 +67,8 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
 // `display_next`: the program's next call on the panel is a Display of the
 // panel as it stands (not Activate, not a Close first).
 void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
-    if (!chance(rng, 12)) return;
+    // A key of the person's last action still to come would reach the popup.
+    if (!chance(rng, 12) || s.steps_after_event) return;
     p.over = true;
     // How the program waits on it: 0 Display of the popup, then its Close;
     // 1 Display of the popup, left open; 2 Activate of the panel beneath,
@@ -99,4 +101,13 @@ void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
                                    "modal popup over it, Activate of the panel, Go, Close"};
     p.rows.insert(Row{"program", "popup", actions[how]});
     p.log += std::string("program: ") + actions[how] + "\n";
+}
+
+// After a Display/Return the program waits with Activate now and then: the
+// Display/Return has updated the panel, and the Activate waits on it as it
+// stands.
+void after_display_return(Program& p, Rng& rng, Call& call) {
+    if (!chance(rng, 35)) return;
+    call.request = kActionActivate;
+    p.rows.insert(Row{"program", "popup", "Display/Return, then Activate"});
 }
