@@ -426,6 +426,18 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                     selector_typed(s.controls[static_cast<size_t>(index)], a, ch);
                     return true;
                 });
+            // An accelerator key on it gives the accelerator's event alone.
+            if (!focused && s.pages == 1 && s.focus >= 0 && tab_next(s, s.focus, 1) == index)
+                for (const char* key : {"Ctrl+O", "Esc"}) {
+                    const std::string k = key;
+                    out.push_back([=](Sim& s, Rng&, Act& a) {
+                        a.steps = "key Tab\nkey " + k + "\n";
+                        a.row = row("Tab, " + k);
+                        a.event = k == "Esc" ? 88 : 5;
+                        s.focus = index;
+                        return true;
+                    });
+                }
             break;
         }
         case Kind::multiline:
