@@ -351,6 +351,17 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
     return true;
 }
 
+// A character typed into a selector: a letter or a blank (Space).
+char selector_key(Rng& rng) {
+    return chance(rng, 40) ? ' ' : kLetters[static_cast<size_t>(pick(rng, static_cast<int>(kLetters.size())))];
+}
+std::string selector_steps(char ch) { return ch == ' ' ? std::string("key Space\n") : std::string("text \"") + ch + "\"\n"; }
+void selector_typed(const Control& c, Act& a, char ch) {
+    const char got = (c.options & option_bit(kOptCapitalise)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+    a.event = static_cast<int16_t>(2048 + static_cast<unsigned char>(got));
+    if (ch == ' ') a.second_event = static_cast<int16_t>(6000 + c.field);
+}
+
 void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const std::string id = id_of(cc);
@@ -387,29 +398,42 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 a.row = row("right click");
                 return true;
             });
-            if (!focused) break;
-            // A selector takes typed characters where the panel's window
-            // hands them on: with the typed-characters option in a dialog,
-            // always in a Base panel (no dialog manager asks it first).
-            const bool typed_chars = (cc.options & option_bit(kOptImmediateHot)) || s.shape == Shape::main;
-            if (typed_chars)
-                out.push_back([=](Sim&, Rng& rng, Act& a) {
-                    const char ch = kLetters[static_cast<size_t>(pick(rng, static_cast<int>(kLetters.size())))];
-                    a.steps = std::string("text \"") + ch + "\"\n";
-                    a.row = row("typing");
-                    const char got = (cc.options & option_bit(kOptCapitalise)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-                    a.event = static_cast<int16_t>(2048 + static_cast<unsigned char>(got));
+            // Every character that reaches a selector is its event, 2048 +
+            // the character (upper-cased with the upper-case option): in a
+            // Base panel each one; in a dialog each that is no mnemonic of
+            // the dialog (the panel's labels have none), and with the
+            // typed-characters option those too. Space presses the button
+            // too: its blank's event, then the click's at the key's release.
+            // Typed from the control before it by Tab, or where it has the focus.
+            if (!focused && s.focus >= 0 && tab_next(s, s.focus, 1) == index)
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    const char ch = selector_key(rng);
+                    a.steps = "key Tab\n" + selector_steps(ch);
+                    a.row = row(ch == ' ' ? "Tab, Space" : "Tab, typing");
+                    selector_typed(s.controls[static_cast<size_t>(index)], a, ch);
+                    s.focus = index;
                     return true;
                 });
-            // Space presses the button (its event at the key's release); a
-            // selector that takes typed characters gets its blank first.
-            out.push_back([=](Sim&, Rng&, Act& a) {
-                a.steps = "key Space\n";
-                a.row = row("Space");
-                a.event = typed_chars ? static_cast<int16_t>(2048 + ' ') : event;
-                if (typed_chars) a.second_event = event;
-                return true;
-            });
+            if (focused)
+                out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                    const char ch = selector_key(rng);
+                    a.steps = selector_steps(ch);
+                    a.row = row(ch == ' ' ? "Space" : "typing");
+                    selector_typed(s.controls[static_cast<size_t>(index)], a, ch);
+                    return true;
+                });
+            // An accelerator key on it gives the accelerator's event alone.
+            if (!focused && s.pages == 1 && s.focus >= 0 && tab_next(s, s.focus, 1) == index)
+                for (const char* key : {"Ctrl+O", "Esc"}) {
+                    const std::string k = key;
+                    out.push_back([=](Sim& s, Rng&, Act& a) {
+                        a.steps = "key Tab\nkey " + k + "\n";
+                        a.row = row("Tab, " + k);
+                        a.event = k == "Esc" ? 88 : 5;
+                        s.focus = index;
+                        return true;
+                    });
+                }
             break;
         }
         case Kind::multiline:
