@@ -129,6 +129,14 @@ TEST_F(ReducedPanels, ATabTurnedTwiceToAnUntouchedPageKeepsTheFocusOnTheTabs) {
     EXPECT_EQ(pages_[0], "A.");
 }
 
+// OK pressed by Enter in an edit the person typed into takes the page's
+// change with the rest: the sheet shown again has nothing to apply, so
+// Apply gives no event and Cancel is the next.
+TEST_F(ReducedPanels, OkByEnterAfterTypingLeavesNothingToApply) {
+    EXPECT_EQ(events(pages_panel(0, 2), "click 101\ntext \"abc\"\nkey Enter\nsheet apply\nsheet cancel\n", 2),
+              (std::vector<int16_t>{8020, 8021}));
+}
+
 // A Base panel shown in the MAIN window: a list view of three loaded records
 // (key 6, a label of ten characters, label editing on; field 1, id 101, its
 // label-edit event 502) and a push button Go (event 77, id 102, the default
