@@ -483,17 +483,23 @@ int button_of(WPARAM which) {
 
 // The tab stops of the sheet in the order Tab visits them: the tab control,
 // the current page's controls, then the sheet's buttons.
-std::vector<HWND> tab_stops(HWND sheet, const SheetState& s) {
+// With `every`, the page's usable controls that are no tab stops are in the
+// list too, in their places (where the focus may stand).
+std::vector<HWND> tab_stops(HWND sheet, const SheetState& s, bool every = false) {
     std::vector<HWND> stops;
     auto usable = [](HWND h) {
         auto w = peek_window(h);
         return w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && (w->style & WS_TABSTOP);
     };
+    auto on_page = [every, &usable](HWND h) {
+        auto w = peek_window(h);
+        return every ? w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) : usable(h);
+    };
     if (s.tab && usable(s.tab)) stops.push_back(s.tab);
     if (s.current >= 0)
         if (auto page = peek_window(s.pages[static_cast<size_t>(s.current)].window))
             for (HWND c : page->children)
-                if (usable(c)) stops.push_back(c);
+                if (on_page(c)) stops.push_back(c);
     if (auto w = peek_window(sheet))
         for (HWND c : w->children) {
             auto b = peek_window(c);
@@ -509,9 +515,20 @@ void tab_across(HWND sheet, SheetState& s, bool previous) {
     if (stops.empty()) return;
     const HWND focus = sys().focus;
     auto at = std::find(stops.begin(), stops.end(), focus);
-    HWND next;
-    if (at == stops.end()) next = previous ? stops.back() : stops.front();
-    else if (previous) next = at == stops.begin() ? stops.back() : *(at - 1);
+    HWND next = 0;
+    if (at == stops.end()) {
+        // The focus on a control that is no tab stop itself (a radio button
+        // after its group's first): the stop after it along the page, as a
+        // dialog's Tab goes from the focused control's place.
+        const std::vector<HWND> order = tab_stops(sheet, s, true);
+        const auto f = std::find(order.begin(), order.end(), focus);
+        const size_t n = order.size(), i = static_cast<size_t>(f - order.begin());
+        for (size_t step = 1; f != order.end() && step <= n && next == 0; ++step) {
+            const HWND c = order[(previous ? i + n - step : i + step) % n];
+            if (std::find(stops.begin(), stops.end(), c) != stops.end()) next = c;
+        }
+        if (next == 0) next = previous ? stops.back() : stops.front();
+    } else if (previous) next = at == stops.begin() ? stops.back() : *(at - 1);
     else next = at + 1 == stops.end() ? stops.front() : *(at + 1);
     auto n = peek_window(next);
     if (!n) return;
