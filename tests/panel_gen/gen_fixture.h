@@ -96,9 +96,10 @@ protected:
             EXPECT_TRUE(asked_before.insert(asked).second) << "asked again: " << asked;
             return true;
         };
-        // The warning boxes are counted from the program's start.
-        const size_t boxes_before = qvplat::message_box_journal().size();
-        c.after_call = [&program, boxes_before](Panel& p, size_t n) {
+        // The warning boxes are counted from the program's start (the run's
+        // start of the program clears the journal too).
+        qvplat::clear_message_box_journal();
+        c.after_call = [&program](Panel& p, size_t n) {
             const Call& want = program.calls[n];
             SCOPED_TRACE(testing::Message() << "after the call for: " << (want.why.empty() ? "(request)" : want.why));
             for (size_t i = 0; i < program.controls.size(); ++i) {
@@ -137,7 +138,7 @@ protected:
             const std::vector<qvplat::MessageBoxEntry> journal = qvplat::message_box_journal();
             // The warnings of a field's checks (the run time's notices of its
             // event log at the start are none of them).
-            for (size_t k = boxes_before; k < journal.size(); ++k)
+            for (size_t k = 0; k < journal.size(); ++k)
                 if (journal[k].caption.rfind("Error!", 0) == 0) boxes.push_back(journal[k].text);
             EXPECT_EQ(testing::PrintToString(boxes), testing::PrintToString(want.boxes)) << "the warning boxes so far";
             for (size_t i = 0; i < want.labels.size(); ++i) {

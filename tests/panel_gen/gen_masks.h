@@ -326,6 +326,24 @@ std::string template_display(const std::string& value, unsigned char kind, const
     };
     std::string rev;
     for (; ti >= 0 && v >= 0; --ti) {
+        // Omit a zero group: while nothing is shown, a run of placeholders at
+        // the right whose value characters are all "0" is left out with the
+        // literal to its left.
+        if ((o & kStopAtBlanks) && rev.empty() && t[static_cast<size_t>(ti)] == ph) {
+            if (value[static_cast<size_t>(v)] > '0') {
+                rev += value[static_cast<size_t>(v--)];
+                continue;
+            }
+            int rt = ti, rv = v;
+            bool significant = false;
+            for (; rt >= 0 && rv >= 0 && t[static_cast<size_t>(rt)] == ph; --rt, --rv)
+                significant = significant || value[static_cast<size_t>(rv)] > '0';
+            if (!significant) {
+                ti = rt;  // the loop's step passes the literal that ends the run
+                v = rv;
+                continue;
+            }
+        }
         if ((o & kSkipLeading) && zeros_to(v)) --v;
         else if (t[static_cast<size_t>(ti)] == ph) rev += value[static_cast<size_t>(v--)];
         else rev += t[static_cast<size_t>(ti)];
@@ -349,6 +367,11 @@ std::string template_parse(const std::string& typed, unsigned char kind, int L, 
         if (ch == ph || t.find(ch) == std::string::npos) data += ch;
     const auto n = static_cast<size_t>(L);
     cut = data.size() > n;
+    if (kind == 'S' && (byte_at(mask, 0) & kStopAtBlanks)) {
+        // Omit a zero group: the data from the left, zeros on its right.
+        data.resize(std::min(data.size(), n));
+        return data + std::string(n - data.size(), '0');
+    }
     if (kind == 'S') {
         if (data.size() > n) data = data.substr(data.size() - n);
         return std::string(n - data.size(), '0') + data;
@@ -406,6 +429,7 @@ const std::vector<MaskedKind>& masked_kinds() {
         {"C mask, stop at blanks", 'C', 6, record({kStopAtBlanks, '#'}, "##/##/##"), {}},
         {"S mask ###-###", 'S', 6, record({0, '#'}, "###-###"), {}},
         {"S mask, zeros suppressed", 'S', 10, record({kSkipLeading, '#'}, "(###) ###-####"), {}},
+        {"S mask ###.##, zero group omitted", 'S', 5, record({kStopAtBlanks, '#'}, "###.##"), {}},
         {"X", 'X', 6, "", {}},
         {"V-Edit Y/N", 'A', 1, "", {"Y", "N"}},
         {"V-Edit range", 0, 3, "", {"1-10", "50"}},
@@ -561,7 +585,9 @@ Control draw_masked_edit(Rng& rng) {
         c.value = digits(pick(rng, 24), 2) + digits(pick(rng, 60), 2) + (L == 6 ? digits(pick(rng, 60), 2) : "");
     } else if (c.format == '9' || c.format == 'S') {
         c.value = digits(pick(rng, 1000000), 6);
-        c.value = std::string(L - std::min(L, c.value.size()), '0') + c.value;
+        c.value = c.value.size() >= L ? c.value.substr(c.value.size() - L) : std::string(L - c.value.size(), '0') + c.value;
+        if ((masks_model::byte_at(c.mask, 0) & masks_model::kStopAtBlanks) && chance(rng, 40))
+            c.value = padded(c.value.substr(0, L - 2), L, '0');
         if (c.format == '9' && chance(rng, 40)) c.value = padded(c.value.substr(0, 5), L);
     } else {
         const std::string alphabet = c.format == 'C' ? kLetters + kDigits : kLetters + kDigits + "-. ";

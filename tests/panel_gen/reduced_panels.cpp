@@ -243,6 +243,41 @@ TEST_F(ReducedPanels, TabFromARadioButtonThatIsNoTabStopGoesOnToTheNextOne) {
     }
 }
 
+// OK pressed by Enter in an edit the person typed into takes the page's
+// change with the rest: the sheet shown again has nothing to apply, so
+// Apply gives no event and Cancel is the next.
+TEST_F(ReducedPanels, OkByEnterAfterTypingLeavesNothingToApply) {
+    EXPECT_EQ(events(pages_panel(0, 2), "click 101\ntext \"abc\"\nkey Enter\nsheet apply\nsheet cancel\n", 2),
+              (std::vector<int16_t>{8020, 8021}));
+}
+
+// Tab from a radio button that is no tab stop itself (the second of its
+// group, checked by a click) goes to the next tab stop after it on the page,
+// the push button Go, as a dialog's Tab does; it went to the page's first.
+TEST_F(ReducedPanels, TabFromAGroupsSecondRadioButtonGoesOnAlongThePage) {
+    for (const int32_t flags : {int32_t{0}, int32_t{win::PSH_WIZARD}}) {
+        PanelBuilder b("REDS", kPanelSheet);
+        b.title({"Reduced"}).working_set(1).pages(2).fields(3).style(flags).max_size(160, 80);
+        const int go = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_string(kStringPageTitle, {"Page 1"});
+        b.add_string(kStringPageTitle, {"Page 2"});
+        b.add_control({.type = kControlRadio, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60,
+                       .height = 10, .style = kTabStop | 0x00020000 | 9, .value_length = 1},
+                      {"One"});
+        b.add_control({.type = kControlRadio, .page = 1, .field_number = 2, .x = 10, .y = 22, .width = 60,
+                       .height = 10, .style = 9, .value_length = 1},
+                      {"Two"});
+        b.add_control({.type = kControlPushButton, .page = 1, .menu_number = static_cast<int16_t>(go), .x = 10,
+                       .y = 40, .width = 40, .height = 14, .style = kTabStop},
+                      {"Go"});
+        b.add_control({.type = kControlEdit, .page = 2, .field_number = 3, .x = 10, .y = 10, .width = 80,
+                       .height = 12, .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+        EXPECT_EQ(events(Panel{b.build()}, "click 102\nkey Tab\nkey Space\nsheet cancel\n", 2),
+                  (std::vector<int16_t>{77, 8021}))
+            << (flags ? "wizard" : "sheet");
+    }
+}
+
 // A Base panel shown in the MAIN window: a list view of three loaded records
 // (key 6, a label of ten characters, label editing on; field 1, id 101, its
 // label-edit event 502) and a push button Go (event 77, id 102, the default

@@ -447,6 +447,12 @@ bool apply(HWND sheet, int32_t lparam) {
         if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) return false;
     }
     if (!s) return false;
+    // A change a page reported while it gave its data (a field read back as
+    // the sheet asked for it, the report posted) is one this apply has taken:
+    // it must not enable Apply again once the apply is done.
+    win::MSG reported{};
+    while (win::PeekMessageA(&reported, sheet, PSM_CHANGED, PSM_CHANGED, win::PM_REMOVE)) {
+    }
     for (Page& p : s->pages) p.changed = false;
     show_button(sheet, IDC_SHEET_APPLY, true, false);
     return true;
