@@ -355,7 +355,12 @@ void update(Message& m, Control& c) {
             v.append(first_changed, last_changed);
             v.take_positions();
             if (count_before > 0 && v.records() > 0) {
-                if (v.last_position >= kLastPosition && v.first_position >= kLastPosition) {
+                if (v.last_position >= kLastPosition && v.first_position >= kLastPosition && v.end_asked) {
+                    // End asked for the end and got the last record alone:
+                    // it is the last item, where End puts the focus (the
+                    // records before it come with the next requests).
+                    v.first_item = count_before - 1;
+                } else if (v.last_position >= kLastPosition && v.first_position >= kLastPosition) {
                     intake = Intake::Nothing;
                     v.first_item = count_before;
                 } else if (v.last_position < kLastPosition && all_ff(scroll_key)) {

@@ -261,6 +261,10 @@ void sync_header(Window& w, ListViewState& s) {
 void changed(Window& w, ListViewState& s) {
     s.cache.fresh = false;
     s.cache.last = s.cache.first - 1;
+    // The owner's data changed (a new item count, items deleted): the rows
+    // shown are hinted again at the next paint, even the range hinted last,
+    // whose records the owner may not have been able to ask for then.
+    s.hint_from = s.hint_to = -1;
     relayout(w, s);
     invalidate(w);
 }
