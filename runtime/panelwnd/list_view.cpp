@@ -433,6 +433,15 @@ void update(Message& m, Control& c) {
             scroll_to_top(window, v.first_item + std::max(first_changed, 0));
         }
     }
+    // After a restart or a batch put in front, rows shown that the cache
+    // still lacks are asked for again at the next paint (the control hints
+    // a range once; its request may have been dropped while another waited).
+    if (intake == Intake::Restart || intake == Intake::Prepend) {
+        const auto top = static_cast<int32_t>(win::SendMessageA(window, win::LVM_GETTOPINDEX, 0, 0));
+        const int32_t bottom = std::min(v.item_count - 1, top + std::max(per_page, 1) - 1);
+        if (bottom >= top && (v.entry_of_item(top) == nullptr || v.entry_of_item(bottom) == nullptr))
+            win::SendMessageA(window, win::LVM_REDRAWITEMS, static_cast<win::WPARAM>(top), static_cast<win::LPARAM>(bottom));
+    }
     bool asked = v.follow_up(host, intake, v.first_item + last_changed + 1);
     if (!asked) {
         redraw_on(window);

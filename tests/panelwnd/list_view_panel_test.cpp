@@ -916,6 +916,11 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
         win::HWND list = control(o);
         script("click " + item_point(list, 1) + "\n" + c.keys);
         run(o, program);
+        // The requests of the last call answered too, as the program does.
+        for (int i = 0; i < 10 && program.answer(o, o.panel.event()); ++i) {
+            script("");
+            call(o.panel, kActionDisplay);
+        }
         std::string asked;
         for (const std::string& line : program.log) {
             asked += line + "; ";
