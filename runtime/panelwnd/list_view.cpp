@@ -355,7 +355,12 @@ void update(Message& m, Control& c) {
             v.append(first_changed, last_changed);
             v.take_positions();
             if (count_before > 0 && v.records() > 0) {
-                if (v.last_position >= kLastPosition && v.first_position >= kLastPosition) {
+                if (v.last_position >= kLastPosition && v.first_position >= kLastPosition && v.end_asked) {
+                    // End asked for the end and got the last record alone:
+                    // it is the last item, where End puts the focus (the
+                    // records before it come with the next requests).
+                    v.first_item = count_before - 1;
+                } else if (v.last_position >= kLastPosition && v.first_position >= kLastPosition) {
                     intake = Intake::Nothing;
                     v.first_item = count_before;
                 } else if (v.last_position < kLastPosition && all_ff(scroll_key)) {
@@ -427,6 +432,15 @@ void update(Message& m, Control& c) {
             v.scroll_asked = false;
             scroll_to_top(window, v.first_item + std::max(first_changed, 0));
         }
+    }
+    // After a restart or a batch put in front, rows shown that the cache
+    // still lacks are asked for again at the next paint (the control hints
+    // a range once; its request may have been dropped while another waited).
+    if (intake == Intake::Restart || intake == Intake::Prepend) {
+        const auto top = static_cast<int32_t>(win::SendMessageA(window, win::LVM_GETTOPINDEX, 0, 0));
+        const int32_t bottom = std::min(v.item_count - 1, top + std::max(per_page, 1) - 1);
+        if (bottom >= top && (v.entry_of_item(top) == nullptr || v.entry_of_item(bottom) == nullptr))
+            win::SendMessageA(window, win::LVM_REDRAWITEMS, static_cast<win::WPARAM>(top), static_cast<win::LPARAM>(bottom));
     }
     bool asked = v.follow_up(host, intake, v.first_item + last_changed + 1);
     if (!asked) {

@@ -3,9 +3,9 @@
 // for the first to 100,000,000 for the last), gives the first batch at the
 // first Display and answers every record request from its table, as a COBOL
 // program does: GET-NEXT with the batch that begins at the request key,
-// GET-PRIOR with the batch that ends at it, START-AT with the batch at that
-// position (backed up to a whole batch at the end of its data). Each answer
-// is put in the list buffer and the program calls Display again at once.
+// GET-PRIOR with the batch that ends at it, START-AT with the batch from that
+// position on (at the end of its data the last record alone). Each answer is
+// put in the list buffer and the program calls Display again at once.
 //
 // The person moves through the rows with the keys (Down and Up past a
 // batch's edge, Page Down and Page Up, Home and End that load the first or
@@ -37,14 +37,12 @@ std::pair<int, int> lv_estimate(int n, int f, int t) {
     return {static_cast<int>(count), static_cast<int>(first)};
 }
 
-// True when every batch the person's moves load gives the item count
-// `total`: the batches read on from the first, and the last batch that End
-// loads alone (whose first item is then its first record's row).
+// True when every batch the person's moves load from the first on gives the
+// item count `total` (End, which loads the last record alone, keeps it).
 bool lv_estimates_exact(int total, int batch) {
     for (int n = batch; n < total; n += batch - 1)
         if (lv_estimate(n, 0, lv_position(n - 1, total)).first != total) return false;
-    return lv_estimate(batch, lv_position(total - batch, total), kLvLastPosition) ==
-           std::make_pair(total, total - batch);
+    return true;
 }
 
 // Each list view loaded in batches has event numbers of its own, so that the
@@ -105,10 +103,7 @@ void lv_load_shown(Control& c) {
 }
 
 // A key's move in a list loaded in batches: what it loads, and the table's
-// name of the move (which says when it reaches a batch not held). False
-// when the model does not follow it: End whose last batch, as the program
-// gives it, would begin inside the records held (the run time then only
-// updates the records it holds).
+// name of the move (which says when it reaches a batch not held).
 bool lv_batch_move(Control& c, const std::string& key, int to, std::string& name) {
     name = key;
     if (!c.lv_batch) return true;
@@ -119,9 +114,7 @@ bool lv_batch_move(Control& c, const std::string& key, int to, std::string& name
         if (c.lv_mode == 'A') {
             c.lv_hi = n - 1;  // read on to the end
         } else {
-            if (c.lv_hi >= n - c.lv_batch) return false;
-            c.lv_lo = n - c.lv_batch;  // the list starts again at the last batch
-            c.lv_hi = n - 1;
+            c.lv_lo = c.lv_hi = n - 1;  // the list starts again at the last record
         }
     } else if (k == "Home" && c.lv_lo > 0) {
         name += ", first batch";
@@ -215,10 +208,10 @@ bool lv_answer(const std::vector<Control>& controls, BuiltPanel& items, int16_t 
         if (event == lv_start_event(c)) {
             int32_t position = 0;
             std::memcpy(&position, area + x.start_at(), 4);
-            // The first record at or after the position, backed up so that
-            // the batch is a whole one.
+            // The batch from the first record at or after the position on
+            // (at the end, the last record alone).
             int row = static_cast<int>((int64_t{position} * (n - 1) + kLvLastPosition - 1) / kLvLastPosition);
-            row = std::clamp(row, 0, n - batch);
+            row = std::clamp(row, 0, n - 1);
             asked = "START-AT " + std::to_string(position) + " of control " + std::to_string(c.entry);
             lv_put_records(items, c, row, row + batch - 1);
             return true;

@@ -121,6 +121,9 @@ std::string key_of(int n) {
 // The program: a table of `count` records, answered a batch at a time.
 struct Program {
     int count = 1000;
+    // START-AT answered from the record at the position on (at the end, the
+    // last record alone), not backed up to a whole batch.
+    bool from_position = false;
     std::vector<std::string> log;
     int32_t position(int i) const { return static_cast<int32_t>(int64_t{i} * kLast / (count - 1)); }
     int index_of(const std::string& key) const { return std::atoi(key.c_str()) - 1; }
@@ -158,7 +161,7 @@ struct Program {
             std::memcpy(&p, o.at(x.start_at()), 4);
             log.push_back("START-AT " + std::to_string(p));
             int i = static_cast<int>(int64_t{p} * (count - 1) / kLast);
-            fill(o, std::min(i, count - 10), i + 9);
+            fill(o, from_position ? i : std::min(i, count - 10), i + 9);
             return true;
         }
         log.push_back("EVENT " + std::to_string(event) + " " + o.text(x.from_key(), kKey) + " " +
@@ -885,30 +888,39 @@ namespace {
 // selected, and the program reads its key as the selection. Each request
 // comes once, with the key it asks for. A table of 24 records (or of a
 // thousand) given ten at a time: End after a click (default caching:
-// START-AT the end; growing: GET-NEXT on from the end of the cache), Page
-// Down past the records held, Home back from the last batch.
+// START-AT the end, answered with the last batch or with the last record
+// alone; growing: GET-NEXT on from the end of the cache), Page Down past the
+// records held, Home back from the last batch.
 TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
     struct Case {
         int records;
         char mode;
         const char* keys;
         const char* key;  // the record focused and selected
+        bool from_position = false;  // START-AT at the end answered with the last record alone
     };
     for (const Case& c : {Case{1000, 0, "key End\n", "001000"}, Case{24, 'A', "key End\n", "000024"},
                           Case{24, 0, "key PgDn\nkey PgDn\n", "000022"},
-                          Case{1000, 0, "key End\nkey Home\n", "000001"}}) {
+                          Case{1000, 0, "key End\nkey Home\n", "000001"},
+                          Case{1000, 0, "key End\n", "001000", true}, Case{24, 0, "key End\n", "000024", true}}) {
         SCOPED_TRACE(std::to_string(c.records) + " " + std::string(1, c.mode ? c.mode : '-') + " " + c.keys);
         Panel main = main_panel();
         call(main, kActionDisplayReturn);
         Orders o(c.mode);
         Program program;
         program.count = c.records;
+        program.from_position = c.from_position;
         program.fill(o, 0, 9);
         script("");
         run(o, program);
         win::HWND list = control(o);
         script("click " + item_point(list, 1) + "\n" + c.keys);
         run(o, program);
+        // The requests of the last call answered too, as the program does.
+        for (int i = 0; i < 10 && program.answer(o, o.panel.event()); ++i) {
+            script("");
+            call(o.panel, kActionDisplay);
+        }
         std::string asked;
         for (const std::string& line : program.log) {
             asked += line + "; ";
@@ -923,6 +935,13 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
                   win::LVIS_SELECTED);
         EXPECT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey), std::string(c.key) + c.key);
         EXPECT_EQ(o.value(), "000000001");
+        // Every row shown holds its record (the rows before the last one
+        // that End loaded alone are asked for when they are shown).
+        const auto top = static_cast<int>(win::SendMessageA(list, win::LVM_GETTOPINDEX, 0, 0));
+        const auto shown = static_cast<int>(win::SendMessageA(list, win::LVM_GETCOUNTPERPAGE, 0, 0));
+        const auto count = static_cast<int>(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0));
+        for (int item = top; item < std::min(count, top + shown); ++item)
+            EXPECT_NE(cell_text(list, item, 0), "") << "row " << item << " of " << count;
         call(o.panel, kActionClose);
         TearDown();
         SetUp();

@@ -768,7 +768,14 @@ LRESULT listview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             invalidate(*w);
             return 1;
         }
-        case LVM_REDRAWITEMS: case LVM_UPDATE: s.cache.fresh = false; s.cache.last = s.cache.first - 1; invalidate(*w); return 1;
+        case LVM_REDRAWITEMS: case LVM_UPDATE:
+            // The owner's items changed: the rows shown are hinted again at
+            // the next paint, even the range hinted last.
+            s.cache.fresh = false;
+            s.cache.last = s.cache.first - 1;
+            s.hint_from = s.hint_to = -1;
+            invalidate(*w);
+            return 1;
         case LVM_GETEDITCONTROL: return static_cast<LRESULT>(s.label.edit);
         case LVM_EDITLABELA: return static_cast<LRESULT>(begin_label_edit(*w, s, index));
         case LVM_SETBKCOLOR: s.bk_color = static_cast<paint::Color>(lp); invalidate(*w); return 1;
