@@ -1071,7 +1071,7 @@ void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves)
             // them while that edit holds no text the program has not read
             // (an edit left has given its text already; a click on Cancel
             // leaves the edit too).
-            if (m.action == "Esc" || m.action == "close box")
+            if (m.action == "Esc" || m.action == "close box" || m.action == "main window's close box")
                 for (const Control& c : s.controls)
                     if (c.typed && (s.focus < 0 || s.controls[static_cast<size_t>(s.focus)].typed)) return false;
             a.steps = m.steps;

@@ -68,8 +68,8 @@ void draw_options(Rng& rng, Control& c, bool one_page) {
         }
         return;
     }
-    if (c.kind != Kind::edit || c.numeric || c.masked || c.format == 'H' || !chance(rng, 60)) return;
-    if (!c.hot && chance(rng, 15)) {
+    if (c.kind != Kind::edit || c.masked || c.format == 'H' || !chance(rng, 60)) return;
+    if (!c.hot && !c.numeric && chance(rng, 15)) {
         c.options = option_bit(kOptOutputOnly);
         c.style += ", output only";
         return;
@@ -85,6 +85,9 @@ void draw_options(Rng& rng, Control& c, bool one_page) {
     };
     for (const Named& n : kDrawn) {
         if (!chance(rng, 30)) continue;
+        // An amount's text is not its value's: the model follows no modified
+        // mark of it; capitals mean nothing in it.
+        if (c.numeric && (n.bit == kOptHotModified || n.bit == kOptCapitalise)) continue;
         // Events that follow the focus are drawn where the model follows it
         // (popups and MAIN panels, as HOT fields).
         if (!one_page && (n.bit == kOptHotModified || n.bit == kOptEntryEvent || n.bit == kOptImmediateHot ||
