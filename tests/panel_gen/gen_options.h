@@ -295,6 +295,10 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
         a.event = event ? event : entry;
         if (event) left = Row{f.name, f.style, "left by " + a.row.action};
     }
+    // A field left by autoskip moves the focus by a posted field move, which
+    // is no longer the person's own input: whether the entry event behind
+    // the field's own is kept is not settled (see the branch's decisions).
+    if (a.event != entry && entry && a.row.action.find("typing") != std::string::npos) return false;
     if (a.event != entry && entry) {
         // The field left gives its event first, the field entered its entry
         // event at the program's next call (one event of the person's
