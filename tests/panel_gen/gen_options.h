@@ -4,11 +4,14 @@
 //
 //   hot when modified  leaving the field gives field + 1000 only when the
 //                      field was modified (its paint status "M": a read-back
-//                      found a text other than the value's; the program's
-//                      Display clears it on a popup)
+//                      found a text other than the value's, or the person
+//                      changed a list's selection; the program's Display
+//                      clears it); on list and combo boxes too
 //   full event         a full field without autoskip gives field + 4000
 //   entry event        the focus entering the field from another control
-//                      gives field + 3000
+//                      gives field + 3000 (after the HOT event of a field
+//                      left, at the program's next call); on list boxes,
+//                      combo boxes and trees too
 //   keep contents      the field entered by the keyboard keeps its text
 //                      unselected, the caret at its start
 //   beep when full     a beep when a typed character fills the field
