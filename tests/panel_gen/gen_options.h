@@ -4,11 +4,14 @@
 //
 //   hot when modified  leaving the field gives field + 1000 only when the
 //                      field was modified (its paint status "M": a read-back
-//                      found a text other than the value's; the program's
-//                      Display clears it on a popup)
+//                      found a text other than the value's, or the person
+//                      changed a list's selection; the program's Display
+//                      clears it); on list and combo boxes too
 //   full event         a full field without autoskip gives field + 4000
 //   entry event        the focus entering the field from another control
-//                      gives field + 3000
+//                      gives field + 3000 (after the HOT event of a field
+//                      left, at the program's next call); on list boxes,
+//                      combo boxes and trees too
 //   keep contents      the field entered by the keyboard keeps its text
 //                      unselected, the caret at its start
 //   beep when full     a beep when a typed character fills the field
@@ -64,8 +67,8 @@ void draw_options(Rng& rng, Control& c, bool one_page) {
         }
         return;
     }
-    if (c.kind != Kind::edit || c.numeric || c.masked || c.format == 'H' || !chance(rng, 60)) return;
-    if (!c.hot && chance(rng, 15)) {
+    if (c.kind != Kind::edit || c.masked || c.format == 'H' || !chance(rng, 60)) return;
+    if (!c.hot && !c.numeric && chance(rng, 15)) {
         c.options = option_bit(kOptOutputOnly);
         c.style += ", output only";
         return;
@@ -81,6 +84,9 @@ void draw_options(Rng& rng, Control& c, bool one_page) {
     };
     for (const Named& n : kDrawn) {
         if (!chance(rng, 30)) continue;
+        // An amount's text is not its value's: the model follows no modified
+        // mark of it; capitals mean nothing in it.
+        if (c.numeric && (n.bit == kOptHotModified || n.bit == kOptCapitalise)) continue;
         // Events that follow the focus are drawn where the model follows it
         // (popups and MAIN panels, as HOT fields).
         if (!one_page && (n.bit == kOptHotModified || n.bit == kOptEntryEvent || n.bit == kOptImmediateHot ||
@@ -288,6 +294,10 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
         a.event = event ? event : entry;
         if (event) left = Row{f.name, f.style, "left by " + a.row.action};
     }
+    // A field left by autoskip moves the focus by a posted field move, which
+    // is no longer the person's own input: whether the entry event behind
+    // the field's own is kept is not settled (see the branch's decisions).
+    if (a.event != entry && entry && a.row.action.find("typing") != std::string::npos) return false;
     if (a.event != entry && entry) {
         // The field left gives its event first, the field entered its entry
         // event at the program's next call (one event of the person's
