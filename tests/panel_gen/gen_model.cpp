@@ -1114,8 +1114,8 @@ void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
 }
 
 // The program's request for its next call after an event.
-void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
-    const int r = at_display ? pick(rng, 60) : pick(rng, 100);
+void draw_request(Program& p, Sim& s, Rng& rng, bool /*at_display*/) {
+    const int r = pick(rng, 100);
     // Every request but Activate updates the panel's controls.
     if (r < 45 || r >= 60) listviews_updated(s);
     Call call = snapshot(s);
