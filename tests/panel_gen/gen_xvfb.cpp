@@ -50,8 +50,7 @@ public:
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
         // The refusals are counted from the program's first step.
         g_beeps_before = beeps();
-        const std::string points = at_screen_points(resolve_marks(script, p.window()), p.window());
-        PersonAtDisplay::start(points, ahead, p, popup_answer);
+        PersonAtDisplay::start(at_screen_points(resolve_marks(script, p.window()), p.window()), ahead, p, popup_answer);
     }
 };
 
