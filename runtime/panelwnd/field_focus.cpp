@@ -26,6 +26,10 @@ constexpr int32_t kEventImageBase = 6000;
 // a press on an image reaches the image window and its release the picture
 // inside, whose click notification (STN_CLICKED) is then the same click.
 win::HWND pressed_image = 0;
+// The control the person last pressed the left button on: a release reaches
+// the window under the pointer, which is not the one pressed when the
+// program closed the panel and made it again in between.
+win::HWND pressed_control = 0;
 
 bool is_button_type(int16_t type) { return type == panel::kControlPushButton || type == panel::kControlSelector; }
 
@@ -158,6 +162,7 @@ void kill_focus(FieldMessage& f) {
 
 void button_down(FieldMessage& f) {
     pressed_image = 0;
+    if (wm::person_input()) pressed_control = f.control;
     if (handled(f)) {
         int16_t type = f.c.type();
         if (type == panel::kControlListView) window_state(f.panel.window).list_view_keys[f.c.number].input = 0;
@@ -192,11 +197,15 @@ void double_click(FieldMessage& f) {
 }
 
 // STN_CLICKED of an image: the same event, by field number, as a press;
-// the person's release of a press that gave it already gives none.
+// the person's release of a press that gave it already gives none, nor
+// does a release whose press was on another window.
 void static_command(FieldMessage& f) {
     if (handled(f)) {
         if ((f.wparam >> 16) == 0 && f.c.type() == panel::kControlImage) {
             if (f.control == pressed_image && wm::person_input()) pressed_image = 0;
+            // A release whose press this image never had (the panel was
+            // made again since) is no click of it.
+            else if (wm::person_input() && f.control != pressed_control) trace("Release without its press in IMAGE");
             else image_click(f, false);
         }
         f.cell().focus_origin.set("M");

@@ -1175,7 +1175,7 @@ void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
 
 // The program's request for its next call after an event.
 void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
-    const int r = at_display ? pick(rng, 60) : pick(rng, 100);
+    const int r = pick(rng, 100);
     if (r < 45 && !at_display && !s.closed) draw_between(p, s, rng);
     if (!at_display && !s.closed) draw_over(p, s, rng, r < 45);
     // Every request but Activate updates the panel's controls.

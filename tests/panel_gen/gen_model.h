@@ -179,9 +179,10 @@ struct Program {
 };
 
 // `at_display`: a program for a person at the real display, whose steps run
-// on while the program is between calls: the program asks for Display or
-// Activate only (the person's input waits in the queue for the same window),
-// and right clicks only where a context menu answers them.
+// on while the program is between calls (the person's input waits in the
+// queue until the program waits again, for the panel made anew too): right
+// clicks only where a context menu answers them, a pause before a press where
+// the last press was, and Enter in a message box.
 Program generate(uint64_t seed, bool pending, bool at_display = false);
 BuiltPanel build(const Program& program);
 // The program's modal popup over the panel: OVER, with the push button Go

@@ -1,9 +1,9 @@
 // Random panels driven by a person's hand at the real display: a seeded set
 // of the generator's programs, each step taken by xdotool through the
 // display's own key and mouse path, with the same checks after each call as
-// headless, on every kind of panel. The programs ask for Display and
-// Activate only, as a person's input given while the program is between
-// calls waits for the same window.
+// headless, on every kind of panel and with every request of the program:
+// a person's input given while the program is between calls waits until the
+// program waits again, for the same window or the panel it made anew.
 // Run by ctest on a virtual X server of its own (QV_TEST_XVFB=1); skipped
 // anywhere else.
 #include <cctype>
@@ -50,8 +50,7 @@ public:
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
         // The refusals are counted from the program's first step.
         g_beeps_before = beeps();
-        const std::string points = at_screen_points(resolve_marks(script, p.window()), p.window());
-        PersonAtDisplay::start(points, ahead, p, popup_answer);
+        PersonAtDisplay::start(at_screen_points(resolve_marks(script, p.window()), p.window()), ahead, p, popup_answer);
     }
 };
 
@@ -96,6 +95,29 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
         GeneratedPersonAtDisplay person(home_.path());
         run_program(static_cast<uint64_t>(seed), false, person, true);
     }
+}
+
+// An image on a sheet's page gives its click event at the press; the
+// program closes the sheet and shows it again before the person lets go,
+// and the release reaches the new sheet's image at the same place. One
+// click is one event: Cancel then gives its own.
+TEST_F(PanelGeneratorAtDisplay, AnImagesReleaseOnASheetMadeAgainGivesNoSecondEvent) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under a virtual X server only";
+    using namespace qv::panel;
+    one_action::ActCase c{"image on a sheet clicked, the sheet made again",
+                          [] {
+                              PanelBuilder b("IMGS", kPanelSheet);
+                              b.title({"Image"}).working_set(1).pages(2).fields(1).style(0).max_size(160, 80);
+                              for (int page = 1; page <= 2; ++page)
+                                  b.add_string(kStringPageTitle, {"Page " + std::to_string(page)});
+                              b.add_control({.type = kControlImage, .page = 1, .field_number = 1, .x = 10, .y = 10,
+                                             .width = 40, .height = 24, .style = 0x0100, .value_length = 20});
+                              return Panel{b.build()};
+                          },
+                          "click 101\nsheet cancel\n",
+                          {{-6001}, {8021, std::nullopt, kActionDisplay, true}}};
+    GeneratedPersonAtDisplay person(home_.path());
+    run_case(c, person);
 }
 
 }  // namespace
