@@ -54,6 +54,9 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     // The update of a Display restores a minimized popup; a Base panel, a
     // sheet or a wizard it leaves as it is, so the program restores it first.
     if (b.request == kActionMinimize && s.shape != Shape::popup) {
+        // The Restore updates the panel's controls, as Restore, then Display does.
+        listviews_updated(s);
+        between = snapshot(s);
         between.request = kActionRestore;
         between.event = 0;
         between.why = "Restore after Minimize";
