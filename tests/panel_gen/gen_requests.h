@@ -66,6 +66,8 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     p.log += std::string("program: ") + b.name + "\n";
 }
 
+bool has_entry_events(const Sim& s);  // gen_options.h
+
 // `display_next`: the program's next call on the panel is a Display of the
 // panel as it stands (not Activate, not a Close first).
 void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
@@ -76,6 +78,11 @@ void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
     // which waits on the popup that the person can reach, then its Close.
     int how = pick(rng, 3);
     if (how == 1 && !display_next) how = 0;
+    // The panel's Display that closes the popup gives the panel's focused
+    // control the focus back from the popup's button: a field with the entry
+    // event records it then, before any action of the person's (as a panel
+    // made again does): not drawn.
+    if (how == 1 && has_entry_events(s)) how = 0;
     // After a call on a Base panel the front door answers a Close of another
     // panel of its working set itself (8901) and passes nothing on: the
     // program closes its popup after a call on the popup.
