@@ -39,12 +39,18 @@ inline const Between kBetween[] = {
     {"Update Marked, then Display", kActionUpdateMarked, 0, false},
 };
 
+bool has_entry_events(const Sim& s);  // gen_options.h
+
 // Now and then the program makes one of these requests before the Display
 // of its next call, before that Display's update is modelled (headless: at the display the person's steps run on while
 // the program is between calls).
 void draw_between(Program& p, Sim& s, Rng& rng) {
     if (!chance(rng, 25)) return;
     const Between& b = kBetween[static_cast<size_t>(pick(rng, static_cast<int>(std::size(kBetween))))];
+    // A minimized panel loses the focus to the main window; shown again, it
+    // gives its focused control the focus back, and a field with the entry
+    // event records it before any action of the person's: not drawn.
+    if (b.request == kActionMinimize && has_entry_events(s)) return;
     if (b.updates) listviews_updated(s);
     Call between = snapshot(s);
     between.request = b.request;
@@ -65,8 +71,6 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     p.rows.insert(Row{"program", "popup", b.name});
     p.log += std::string("program: ") + b.name + "\n";
 }
-
-bool has_entry_events(const Sim& s);  // gen_options.h
 
 // `display_next`: the program's next call on the panel is a Display of the
 // panel as it stands (not Activate, not a Close first).
