@@ -55,6 +55,14 @@ protected:
     void run_program(uint64_t seed, bool pending, Person& person, bool at_display = false) {
         const Program program = generate(seed, pending, at_display);
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", the person's actions:\n" << program.log);
+        // PANEL_GEN_CALLS: each call's request and the event it must give (reducing a failure by hand).
+        if (std::getenv("PANEL_GEN_CALLS")) {
+            for (size_t n = 0; n < program.calls.size(); ++n)
+                std::fprintf(stderr, "call %zu: request %d%s, event %d, after: %s\n", n + 1, program.calls[n].request,
+                             program.calls[n].close_first ? " (Close first)" : "", program.calls[n].event,
+                             program.calls[n].why.c_str());
+            std::fprintf(stderr, "script:\n%s\n", program.script.c_str());
+        }
         ActCase c;
         const std::string name = "generated program " + std::to_string(seed);
         c.name = name.c_str();

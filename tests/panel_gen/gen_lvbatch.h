@@ -282,7 +282,7 @@ void add_lvbatch_scrolls(std::vector<Candidate>& out, const Sim& s, int index) {
             if (top == c.lv_top) return false;
             a.steps.clear();
             for (int i = 0; i < std::abs(top - c.lv_top); ++i)
-                a.steps += std::string(i ? "wait 600\n" : "") + "click {S " + id + " " + std::to_string(arrow) + "}\n";
+                a.steps += std::string(i ? "wait 600\n" : "") + "click {V " + id + " " + std::to_string(arrow) + "}\n";
             const int lo = c.lv_lo, hi = c.lv_hi;
             c.lv_top = top;
             lv_load_shown(c);

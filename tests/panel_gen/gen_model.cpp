@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
@@ -1223,6 +1224,24 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
 
 }  // namespace
 
+// Each mark of a script has its own letter and count of numbers
+// (resolve_marks): a mark that another model's letter would take for its own
+// is refused here, not made a point somewhere else.
+static void check_marks(const std::string& script) {
+    for (size_t at = 0; (at = script.find('{', at)) != std::string::npos; ++at) {
+        const size_t end = script.find('}', at);
+        char what = 0;
+        int id = 0, n = 0;
+        const int read = std::sscanf(script.c_str() + at, "{%c %d %d}", &what, &id, &n);
+        const std::string one = "NSEU", two = "ILTV";
+        const bool known = end != std::string::npos && what != 0 &&
+                           (one.find(what) != std::string::npos ? read == 2
+                            : two.find(what) != std::string::npos ? read == 3
+                                                                   : false);
+        if (!known) throw std::invalid_argument("a mark of the script not known: " + script.substr(at, end - at + 1));
+    }
+}
+
 Program generate(uint64_t seed, bool pending, bool at_display) {
     Rng rng(seed * 0x9E3779B97F4A7C15ull + 7);
     Program p;
@@ -1388,6 +1407,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     std::set<Row> rows;
     for (const Row& r : p.rows) rows.insert(in_shape(p.shape, r));
     p.rows = rows;
+    check_marks(p.script);
     return p;
 }
 
@@ -1601,7 +1621,7 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         int x = 0, y = 0;
         char cls[32] = {};
         win::GetClassNameA(control, cls, sizeof cls);
-        if (what == 'S') {
+        if (what == 'V') {
             // An arrow of a list's vertical scroll bar (n: 0 up, 1 down), a
             // point of the screen: the bar lies outside the client area.
             win::RECT w{};

@@ -39,12 +39,18 @@ inline const Between kBetween[] = {
     {"Update Marked, then Display", kActionUpdateMarked, 0, false},
 };
 
+bool has_entry_events(const Sim& s);  // gen_options.h
+
 // Now and then the program makes one of these requests before the Display
 // of its next call, before that Display's update is modelled (headless: at the display the person's steps run on while
 // the program is between calls).
 void draw_between(Program& p, Sim& s, Rng& rng) {
     if (!chance(rng, 25)) return;
     const Between& b = kBetween[static_cast<size_t>(pick(rng, static_cast<int>(std::size(kBetween))))];
+    // A minimized panel loses the focus to the main window; shown again, it
+    // gives its focused control the focus back, and a field with the entry
+    // event records it before any action of the person's: not drawn.
+    if (b.request == kActionMinimize && has_entry_events(s)) return;
     if (b.updates) listviews_updated(s);
     Call between = snapshot(s);
     between.request = b.request;
@@ -54,7 +60,8 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     // The update of a Display restores a minimized popup; a Base panel, a
     // sheet or a wizard it leaves as it is, so the program restores it first.
     if (b.request == kActionMinimize && s.shape != Shape::popup) {
-        listviews_updated(s);  // the Restore updates the panel
+        // The Restore updates the panel's controls, as Restore, then Display does.
+        listviews_updated(s);
         between = snapshot(s);
         between.request = kActionRestore;
         between.why = "Restore after Minimize";
@@ -75,6 +82,11 @@ void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
     // which waits on the popup that the person can reach, then its Close.
     int how = pick(rng, 3);
     if (how == 1 && !display_next) how = 0;
+    // The panel's Display that closes the popup gives the panel's focused
+    // control the focus back from the popup's button: a field with the entry
+    // event records it then, before any action of the person's (as a panel
+    // made again does): not drawn.
+    if (how == 1 && has_entry_events(s)) how = 0;
     // After a call on a Base panel the front door answers a Close of another
     // panel of its working set itself (8901) and passes nothing on: the
     // program closes its popup after a call on the popup.
