@@ -53,9 +53,10 @@ bool click_on_combo_edit(const Sim& after, const Act& a) {
     return c.kind == Kind::combo && c.combo_style != 3;
 }
 
-// Tab and Shift+Tab alone: the dialog manager takes the key and moves the
-// focus, so no key reaches the field before it is left.
-bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n" || a.steps == "key Shift+Tab\n"; }
+// Tab alone: the dialog manager takes the key and moves the focus, so no
+// key reaches the field before it is left (with Shift+Tab the Shift key's
+// own press reaches it first).
+bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n"; }
 
 // The focus origin after `a`. A menu command chosen from the menu bar marks
 // the focus as moved by the program ('P'), and the HOT test gives no event
