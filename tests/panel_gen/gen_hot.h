@@ -61,9 +61,10 @@ int hot_initial_focus(const Sim& s) { return first_stop(s, s.pages > 1 ? 1 : 0);
 
 #include "tests/panel_gen/gen_sheet_hot.h"
 
-// Tab and Shift+Tab alone: the dialog manager takes the key and moves the
-// focus, so no key reaches the field before it is left.
-bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n" || a.steps == "key Shift+Tab\n"; }
+// Tab alone: the dialog manager takes the key and moves the focus, so no
+// key reaches the field before it is left (with Shift+Tab the Shift key's
+// own press reaches it first).
+bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n"; }
 
 // The focus origin after `a`. A menu command chosen from the menu bar marks
 // the focus as moved by the program ('P'), and the HOT test gives no event
