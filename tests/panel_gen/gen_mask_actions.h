@@ -209,42 +209,7 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
         const std::string k = key;
         out.push_back([=](Sim& s, Rng&, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
-            if (!c.text_known || !c.selection_known) return false;
-            const int len = static_cast<int>(c.text.size());
-            const bool has_selection = c.anchor != c.caret;
-            a.steps = "key " + k + "\n";
-            a.row = row(k);
-            if (k == "Home") c.caret = c.anchor = 0;
-            else if (k == "End") c.caret = c.anchor = len;
-            else if (k == "Left" || k == "Right") {
-                if (has_selection) return false;
-                c.caret = c.anchor = std::clamp(c.caret + (k == "Left" ? -1 : 1), 0, len);
-            } else if (k == "Shift+Left") c.caret = std::max(0, c.caret - 1);
-            else if (k == "Shift+Right") c.caret = std::min(len, c.caret + 1);
-            else if (k == "Back" || k == "Delete") {
-                if (!has_selection) {
-                    if (k == "Back" ? c.caret == 0 : c.caret == len) return false;
-                    if (k == "Back") --c.anchor;
-                    else ++c.caret;
-                }
-                replace_selection(c, "");
-                if (!reads_back(c)) return false;
-            } else if (k == "Ctrl+C") {
-                if (!has_selection) return false;
-                s.clipboard = c.text.substr(static_cast<size_t>(std::min(c.anchor, c.caret)),
-                                            static_cast<size_t>(std::abs(c.caret - c.anchor)));
-            } else {
-                if (s.clipboard.empty()) return false;
-                for (char ch : s.clipboard)
-                    if (!mask_accepts(c, ch)) {
-                        a.row = row("Ctrl+V refused");
-                        ++s.beeps;
-                        return true;
-                    }
-                replace_selection(c, s.clipboard);
-                if (!reads_back(c)) return false;
-            }
-            return true;
+            return edit_key(s, c, k, a, [&c](char ch) { return mask_accepts(c, ch); }, reads_back);
         });
     }
 }

@@ -590,6 +590,55 @@ std::string pause_between(const std::string& script, const std::string& next) {
 // simulation; it answers false when the model does not follow what it would do.
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 
+// One of the caret keys, Backspace, Delete, Ctrl+C or Ctrl+V on an edit whose
+// text and selection the model knows, as an edit does it. `takes` says
+// whether the field takes a pasted character (a paste holding one it does not
+// is refused whole, with a beep); `after` sees the text a key that changes it
+// leaves, false where the model does not follow it. False where the key is
+// not drawn.
+bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::function<bool(char)>& takes,
+              const std::function<bool(const Control&)>& after) {
+    if (!c.text_known || !c.selection_known) return false;
+    const int len = static_cast<int>(c.text.size());
+    const bool has_selection = c.anchor != c.caret;
+    a.steps = "key " + k + "\n";
+    a.row = Row{c.name, c.style, k};
+    if (k == "Home") c.caret = c.anchor = 0;
+    else if (k == "End") c.caret = c.anchor = len;
+    else if (k == "Left" || k == "Right") {
+        if (has_selection) return false;
+        c.caret = c.anchor = std::clamp(c.caret + (k == "Left" ? -1 : 1), 0, len);
+    } else if (k == "Shift+Left") c.caret = std::max(0, c.caret - 1);
+    else if (k == "Shift+Right") c.caret = std::min(len, c.caret + 1);
+    else if (k == "Back" || k == "Delete") {
+        if (!has_selection) {
+            if (k == "Back" ? c.caret == 0 : c.caret == len) return false;
+            if (k == "Back") --c.anchor;
+            else ++c.caret;
+        }
+        replace_selection(c, "");
+        return after(c);
+    } else if (k == "Ctrl+C") {
+        if (!has_selection) return false;
+        s.clipboard = c.text.substr(static_cast<size_t>(std::min(c.anchor, c.caret)),
+                                    static_cast<size_t>(std::abs(c.caret - c.anchor)));
+    } else if (k == "Ctrl+V") {
+        if (s.clipboard.empty()) return false;
+        for (char ch : s.clipboard)
+            if (!takes(ch)) {
+                a.row = Row{c.name, c.style, "Ctrl+V refused"};
+                ++s.beeps;
+                return true;
+            }
+        std::string insert = s.clipboard;
+        if (c.upper)
+            for (char& ch : insert) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        replace_selection(c, insert);
+        return after(c);
+    }
+    return true;
+}
+
 // The kinds of their own files, inside this namespace.
 #include "tests/panel_gen/gen_hot.h"
 #include "tests/panel_gen/gen_listview.h"
@@ -678,46 +727,10 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 const std::string k = key;
                 out.push_back([=](Sim& s, Rng&, Act& a) {
                     Control& c = s.controls[static_cast<size_t>(index)];
-                    if (!c.text_known || !c.selection_known) return false;
-                    const int len = static_cast<int>(c.text.size());
-                    const bool has_selection = c.anchor != c.caret;
-                    a.steps = "key " + k + "\n";
-                    a.row = row(k);
-                    if (k == "Home") c.caret = c.anchor = 0;
-                    else if (k == "End") c.caret = c.anchor = len;
-                    else if (k == "Left" || k == "Right") {
-                        if (has_selection) return false;
-                        c.caret = c.anchor = std::clamp(c.caret + (k == "Left" ? -1 : 1), 0, len);
-                    } else if (k == "Shift+Left") c.caret = std::max(0, c.caret - 1);
-                    else if (k == "Shift+Right") c.caret = std::min(len, c.caret + 1);
-                    else if (k == "Back" || k == "Delete") {
-                        if (!has_selection) {
-                            if (k == "Back" ? c.caret == 0 : c.caret == len) return false;
-                            if (k == "Back") --c.anchor;
-                            else ++c.caret;
-                        }
-                        replace_selection(c, "");
+                    return edit_key(s, c, k, a, [&c](char ch) { return accepted(c, ch); }, [&s, &k](const Control& c) {
                         if (k == "Back" && has_option(c, kOptImmediateHot)) s.option_event = static_cast<int16_t>(1000 + c.field);
-                    } else if (k == "Ctrl+C") {
-                        if (!has_selection) return false;
-                        s.clipboard = c.text.substr(static_cast<size_t>(std::min(c.anchor, c.caret)),
-                                                    static_cast<size_t>(std::abs(c.caret - c.anchor)));
-                    } else if (k == "Ctrl+V") {
-                        if (s.clipboard.empty()) return false;
-                        bool all = true;
-                        for (char ch : s.clipboard) all = all && accepted(c, ch);
-                        if (!all) {
-                            a.row = row("Ctrl+V refused");
-                            ++s.beeps;
-                            return true;
-                        }
-                        std::string insert = s.clipboard;
-                        if (c.upper)
-                            for (char& ch : insert) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                        replace_selection(c, insert);
-                        if (!text_fits(c)) return false;
-                    }
-                    return true;
+                        return k != "Ctrl+V" || text_fits(c);
+                    });
                 });
             }
             break;
