@@ -295,15 +295,7 @@ void add_lvbatch_scrolls(std::vector<Candidate>& out, const Sim& s, int index) {
             lv_load_shown(c);
             const bool loaded = c.lv_lo != lo || c.lv_hi != hi;
             if (loaded) listviews_updated(s);
-            // A batch loaded while an edit the person typed in keeps the
-            // focus: the record request does not read the edit back, and the
-            // program's Display that answers it shows the field's old value
-            // again (the typed text is lost): held back (pending_rows).
-            const bool typed_field = s.focus >= 0 && s.controls[static_cast<size_t>(s.focus)].typed &&
-                                     (s.controls[static_cast<size_t>(s.focus)].kind == Kind::edit ||
-                                      s.controls[static_cast<size_t>(s.focus)].kind == Kind::multiline);
-            a.row = lv_row(c, std::string(arrow ? "scroll bar down" : "scroll bar up") +
-                                  (loaded ? (typed_field ? ", next batch, a field typed in" : ", next batch") : ""));
+            a.row = lv_row(c, std::string(arrow ? "scroll bar down" : "scroll bar up") + (loaded ? ", next batch" : ""));
             return true;
         });
 }

@@ -27,13 +27,7 @@ namespace qvtest::panel_gen {
 using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
-    static const std::vector<PendingRow> rows = {
-        {"list view", "*", "scroll bar down, next batch, a field typed in", 19,
-         "found by the generator: a list view's record request read no edit back, so the program's Display that "
-         "answers it shows the focused field's old value and the person's typing is lost"},
-        {"list view", "*", "scroll bar up, next batch, a field typed in", 19,
-         "the same fault, scrolling up to a batch the list no longer holds"},
-    };
+    static const std::vector<PendingRow> rows = {};
     return rows;
 }
 
