@@ -584,9 +584,11 @@ void update_pass(Message& m) {
 
     // List views first: one that asks the program for records ends the pass,
     // and the other controls wait for the program's answer.
+    // A request made here (and only here: not one the person's scrolling
+    // made between two calls, which cut no pass short) defers the others.
     WindowState& state = window_state(m.window);
     const char entering = state.deferral;
-    state.deferral = 0;
+    state.deferral = 'L';
     for (int n = 1; n <= count; ++n) {
         const panel::ControlEntry* e = entry_at(items, n);
         if (e->page.get() != cell.page_number.get() || e->type.get() != panel::kControlListView) continue;
@@ -596,7 +598,7 @@ void update_pass(Message& m) {
         lv::update(m, c);
     }
     if (state.deferral == '1') return;
-    state.deferral = entering == '1' ? '2' : entering;
+    state.deferral = entering == '1' ? '2' : entering == 'L' ? 0 : entering;
 
     // A dialog clears the one-shot marks; a sheet does so on its last page,
     // for the fields of every page.

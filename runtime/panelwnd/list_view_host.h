@@ -39,7 +39,10 @@ public:
     void ensure_visible(int32_t item) override {
         win::SendMessageA(control_, win::LVM_ENSUREVISIBLE, static_cast<win::WPARAM>(item), 0);
     }
-    void waiting_for_records() override { window_state(m_.window).deferral = '1'; }
+    void waiting_for_records() override {
+        WindowState& state = window_state(m_.window);
+        if (state.deferral == 'L') state.deferral = '1';
+    }
     void trace(std::string_view text, int32_t a, int32_t b) override { panelwnd::trace(text, {a, b}); }
 
 private:

@@ -34,9 +34,9 @@ struct WindowState {
     std::vector<win::HBRUSH> brushes;   // one per colour of the colour table, 0 when not made
     std::vector<win::HFONT> fonts;      // one per entry of the font table, 0 when not made
     char sizing_border = 'F';           // "R" the window has a sizing border
-    // The list-view deferral of the update pass: 0 none, '1' a list view
-    // waits for records, '2' the pass after it repaints every control, '3'
-    // that pass has run.
+    // The list-view deferral of the update pass: 0 none, 'L' the pass's
+    // list views are being updated, '1' one of them asked for records there,
+    // '2' the pass after it repaints every control, '3' that pass has run.
     char deferral = 0;
     std::map<int, ListViewKeys> list_view_keys;   // by entry number
     std::map<int, ImageRecord> images;            // by entry number
