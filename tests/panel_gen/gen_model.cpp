@@ -278,6 +278,9 @@ struct Sim {
     // The last action's event came before its last step (a combo box's
     // selection event at the key that chose, the Enter after it still to come).
     bool steps_after_event = false;
+    // The program maximized the panel: screen points found before the run
+    // (a hidden selector's place, a line's) no longer lie on the panel.
+    bool maximized = false;
 };
 
 // What one drawn action adds: its steps, its row and its event.
