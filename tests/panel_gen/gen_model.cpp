@@ -1396,7 +1396,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                          (asked.request == kActionActivate ? "Activate" : "Display") +
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
                 hot_after_request(s, kept, a, p.calls.back());
-                options_after_request(s, p.shape, p.calls.back());
+                options_after_request(s, p.shape, p.calls);
             }
             break;
         }
