@@ -279,7 +279,8 @@ struct Sim {
     // selection event at the key that chose, the Enter after it still to come).
     bool steps_after_event = false;
     // The program maximized the panel: screen points found before the run
-    // (a hidden selector's place, a line's) no longer lie on the panel.
+    // (a hidden selector's place, a line's, a scroll bar's arrow) no longer
+    // lie on the panel.
     bool maximized = false;
 };
 
