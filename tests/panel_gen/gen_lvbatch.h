@@ -271,7 +271,9 @@ void add_lvbatch_actions(std::vector<Candidate>& out, const Sim& s, int index) {
 // view from a batch not held are asked for.
 void add_lvbatch_scrolls(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
-    if (!cc.lv_batch) return;
+    // The arrows are screen points found before the run: stale once the
+    // program has maximized the panel.
+    if (!cc.lv_batch || s.maximized) return;
     const std::string id = std::to_string(cc.entry + 100);
     for (int arrow : {0, 1, 1})
         out.push_back([=](Sim& s, Rng& rng, Act& a) {

@@ -278,6 +278,10 @@ struct Sim {
     // The last action's event came before its last step (a combo box's
     // selection event at the key that chose, the Enter after it still to come).
     bool steps_after_event = false;
+    // The program maximized the panel: screen points found before the run
+    // (a hidden selector's place, a line's, a scroll bar's arrow) no longer
+    // lie on the panel.
+    bool maximized = false;
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -1406,7 +1410,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                          (asked.request == kActionActivate ? "Activate" : "Display") +
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
                 hot_after_request(s, kept, a, p.calls.back());
-                options_after_request(s, p.shape, p.calls.back());
+                options_after_request(s, p.shape, p.calls);
             }
             break;
         }

@@ -371,9 +371,12 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
         case Kind::selector: {
             // A selector that may be hidden is clicked at its place on the
             // screen, as a person clicks: a hidden one leaves the click to
-            // the panel beneath (no event).
-            const std::string place = (cc.options & option_bit(kOptHideWhenEmpty)) ? "{S " + id + "}" : id;
+            // the panel beneath (no event). The place is found before the
+            // run: once the program has maximized the panel it is stale,
+            // and a shown selector is clicked as a control.
+            const std::string place = (cc.options & option_bit(kOptHideWhenEmpty)) && !s.maximized ? "{S " + id + "}" : id;
             if (selector_hidden(cc)) {
+                if (s.maximized) break;
                 out.push_back([=](Sim&, Rng&, Act& a) {
                     a.steps = "click " + place + "\n";
                     a.row = row("click where it is hidden");
@@ -461,6 +464,8 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             });
             break;
         case Kind::frame:
+            // A line is clicked at a screen point found before the run.
+            if (cc.line && s.maximized) break;
             out.push_back([=](Sim& s, Rng&, Act& a) {
                 // Lines are found by their place among the page's lines.
                 int k = 0;

@@ -314,10 +314,16 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
 }
 
 // After the program's next request: its Display clears the modified marks
-// (a popup's and a Base panel's alike); a panel made again enters its focused overtype field anew.
-void options_after_request(Sim& s, Shape, const Call& next) {
+// (a popup's and a Base panel's alike), and so does the Display/Return of
+// the panel before an Activate (its update is a Display's); a panel made
+// again enters its focused overtype field anew.
+void options_after_request(Sim& s, Shape, const std::vector<Call>& calls) {
+    const Call& next = calls.back();
+    const bool updated = next.request != kActionActivate ||
+                         (calls.size() > 1 && calls[calls.size() - 2].request == kActionDisplayReturn &&
+                          !calls[calls.size() - 2].on_other);
     for (Control& c : s.controls) {
         if (next.close_first) c.insert_pressed = false;
-        if (next.request != kActionActivate) c.modified = 0;
+        if (updated) c.modified = 0;
     }
 }

@@ -52,6 +52,7 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
     // event records it before any action of the person's: not drawn.
     if (b.request == kActionMinimize && has_entry_events(s)) return;
     if (b.updates) listviews_updated(s);
+    if (b.request == kActionMaximize) s.maximized = true;
     Call between = snapshot(s);
     between.request = b.request;
     between.event = b.request == kActionMinimize && s.pages > 1 ? 0 : b.event;
