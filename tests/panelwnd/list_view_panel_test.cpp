@@ -52,8 +52,11 @@ struct Orders {
 
     int16_t count_length = 9;   // the list view's field in Panel-4
 
-    // `note`: a second field, an edit of 8 characters below the list (entry 2).
-    explicit Orders(char mode = 0, int16_t max = 10, int16_t set = 1, int16_t count = 9, bool note = false)
+    // `note`: a second field, an edit of 8 characters below the list (entry 2);
+    // `money`: the note is a numeric field of 7 digits, 2 of them decimals,
+    // shown through a signed numeric mask; `note_options`: the note's option bits.
+    explicit Orders(char mode = 0, int16_t max = 10, int16_t set = 1, int16_t count = 9, bool note = false,
+                    bool money = false, uint16_t note_options = 0)
         : list_max(max), count_length(count) {
         ListViewSpec spec = orders_spec(mode, max);
         layout = list_view_layout(spec);
@@ -64,9 +67,12 @@ struct Orders {
         b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 200, .height = 120,
                        .style = 0x00010000 | 0x00800000 | 0x0001 | 0x0008 | 0x0200, .value_length = count_length,
                        .data_length = layout.data_length, .extension = layout.extension});
+        const int mask = money ? b.add_mask(std::string(8, '\0')) : 0;
         if (note)
             b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 130, .width = 80, .height = 12,
-                           .style = 0x00010000, .value_length = 8, .format_kind = 'A'});
+                           .style = 0x00010000, .value_length = static_cast<int16_t>(money ? 7 : 8),
+                           .format_kind = static_cast<unsigned char>(money ? 2 : 'A'),
+                           .mask_number = static_cast<unsigned char>(mask), .options = note_options});
         panel.items = b.build();
         area = static_cast<size_t>(panel.items.data_areas[0]);
         x = {kKey, kName};
@@ -611,6 +617,76 @@ TEST_F(ListViewPanelTest, AListAskingForRecordsLeavesTheOtherControlsUntilAnswer
     EXPECT_EQ(win::SendMessageA(control(o), win::LVM_GETITEMCOUNT, 0, 0), 35);
     EXPECT_EQ(shown(), "Second") << "the pass without a request refills the field";
     call(o.panel, kActionClose);
+}
+
+// The person types into an edit, then scrolls the list by its arrow into
+// rows not yet loaded: the list asks for the next batch while the edit still
+// holds the typed text, and the program answers and displays the panel
+// again at once. The typed text is the field's: shown still, and read back
+// when the person leaves the field.
+TEST_F(ListViewPanelTest, TextTypedBeforeAListAsksForRecordsSurvivesTheAnswer) {
+    struct Case {
+        bool money;
+        const char* value;
+        const char* keys;
+        const char* want;
+        uint16_t options = 0;
+    };
+    // The third field is HOT when modified: modified before the request, it
+    // gives its HOT event when the person leaves it.
+    for (const Case& c : {Case{false, "First   ", "key End\ntext \"Ai\"\n", "FirstAi "},
+                          Case{true, "0060267", "key End\nkey Back\n", "0060260"},
+                          Case{false, "First   ", "key End\ntext \"Ai\"\n", "FirstAi ", 0x4000}}) {
+        SCOPED_TRACE(std::string(c.want) + (c.options ? " HOT when modified" : ""));
+        Panel main = main_panel();
+        call(main, kActionDisplayReturn);
+        Orders o(0, 10, 1, 9, true, c.money, c.options);
+        Program program;
+        program.count = 40;
+        program.fill(o, 0, 9);
+        unsigned char* note = o.panel.items.panel4.data() + o.panel.items.values[1];
+        std::memcpy(note, c.value, std::strlen(c.value));
+        script("");
+        run(o, program);
+        // The rows shown are loaded; the arrows scroll past the records held.
+        const auto shown_rows = static_cast<int>(win::SendMessageA(control(o), win::LVM_GETCOUNTPERPAGE, 0, 0));
+        const auto held = static_cast<int>(qv::panelwnd::lv::find(control(o))->records());
+        ASSERT_LT(held, program.count);
+        program.log.clear();
+        // The down arrow of the list's scroll bar, a point of the screen.
+        win::RECT w{};
+        win::GetWindowRect(control(o), &w);
+        const std::string arrow = std::to_string(w.right.get() - 10) + "," + std::to_string(w.bottom.get() - 10);
+        std::string arrows;
+        for (int i = 0; i <= held - shown_rows; ++i) arrows += std::string(i ? "wait 600\n" : "") + "click " + arrow + "\n";
+        // The HOT field is left at once: the program's next Display would
+        // clear the mark.
+        script("click 102\n" + std::string(c.keys) + arrows + (c.options ? "key Tab\n" : ""));
+        run(o, program);
+        ASSERT_FALSE(program.log.empty()) << "the arrows scroll into the next batch";
+        EXPECT_EQ(program.log[0], "GET-NEXT " + key_of(held)) << shown_rows << " rows shown";
+        if (c.options) {
+            EXPECT_EQ(program.log.back().substr(0, 10), "EVENT 1002") << ::testing::PrintToString(program.log);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(note), std::strlen(c.want)), c.want);
+            call(o.panel, kActionClose);
+            TearDown();
+            SetUp();
+            continue;
+        }
+        win::HWND edit = win::GetDlgItem(o.window(), 102);
+        EXPECT_EQ(win::GetFocus(), edit) << "the scroll bar leaves the focus in the edit";
+        char shown[32] = {};
+        win::GetWindowTextA(edit, shown, sizeof shown);
+        const std::string text = shown;
+        EXPECT_TRUE(c.money ? (text.find("602.6") != std::string::npos && text.find("602.67") == std::string::npos) : text.rfind("FirstAi", 0) == 0) << text;
+        // The person leaves the field: its value is what they typed.
+        script("key Tab\n");
+        run(o, program);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(note), std::strlen(c.want)), c.want);
+        call(o.panel, kActionClose);
+        TearDown();
+        SetUp();
+    }
 }
 
 // Items outside the cache have no record: no colour, no double-click
