@@ -148,7 +148,7 @@ int long_run(const qvtest::LongRunOptions& o, int argc, char** argv) {
             outcome[seed] = {status == "ok", why};
         }
     }
-    std::map<Row, std::pair<int, int>> table;
+    RowTable table;
     std::vector<uint64_t> failed;
     int passed = 0;
     for (int i = 0; i < o.programs; ++i) {
@@ -161,27 +161,10 @@ int long_run(const qvtest::LongRunOptions& o, int argc, char** argv) {
             std::fprintf(stderr, "seed %llu: %s\n", static_cast<unsigned long long>(seed),
                          found == outcome.end() ? "no outcome: its worker ended early" : found->second.second.c_str());
         }
-        for (const Row& r : generate(seed, g_pending).rows) {
-            ++table[r].first;
-            table[r].second += ok;
-        }
+        count_rows(table, generate(seed, g_pending).rows, ok);
     }
     std::printf("%d programs run, %d passed, %zu failed\n\n", o.programs, passed, failed.size());
-    std::printf("%-14s %-20s %-24s %6s %6s  %s\n", "control", "style", "action", "drawn", "passed", "");
-    int drawn_total = 0, passed_total = 0;
-    for (const auto& [row, counts] : table) {
-        const int fault = pending_fault(row);
-        std::printf("%-14s %-20s %-24s %6d %6d  %s\n", row.control.c_str(), row.style.c_str(), row.action.c_str(),
-                    counts.first, counts.second, fault ? ("pending fault " + std::to_string(fault)).c_str() : "");
-        drawn_total += counts.first;
-        passed_total += counts.second;
-    }
-    std::printf("%-14s %-20s %-24s %6d %6d\n", "total", "", "", drawn_total, passed_total);
-    if (!g_pending) {
-        std::printf("\nnot drawn without --pending:\n");
-        for (const PendingRow& p : pending_rows())
-            std::printf("  %s (%s): %s, fault %d: %s\n", p.control, p.style, p.action, p.fault, p.note);
-    }
+    print_table(table, g_pending);
     qvtest::print_failed_seeds(failed);
     return failed.empty() ? 0 : 1;
 }

@@ -40,6 +40,31 @@ int pending_fault(const Row& shown) {
     return 0;
 }
 
+void count_rows(RowTable& table, const std::set<Row>& rows, bool passed) {
+    for (const Row& r : rows) {
+        ++table[r].first;
+        table[r].second += passed;
+    }
+}
+
+void print_table(const RowTable& table, bool pending) {
+    std::printf("%-14s %-20s %-24s %6s %6s  %s\n", "control", "style", "action", "drawn", "passed", "");
+    int drawn_total = 0, passed_total = 0;
+    for (const auto& [row, counts] : table) {
+        const int fault = pending_fault(row);
+        std::printf("%-14s %-20s %-24s %6d %6d  %s\n", row.control.c_str(), row.style.c_str(), row.action.c_str(),
+                    counts.first, counts.second, fault ? ("pending fault " + std::to_string(fault)).c_str() : "");
+        drawn_total += counts.first;
+        passed_total += counts.second;
+    }
+    std::printf("%-14s %-20s %-24s %6d %6d\n", "total", "", "", drawn_total, passed_total);
+    if (!pending) {
+        std::printf("\nnot drawn without --pending:\n");
+        for (const PendingRow& p : pending_rows())
+            std::printf("  %s (%s): %s, fault %d: %s\n", p.control, p.style, p.action, p.fault, p.note);
+    }
+}
+
 bool Control::tab_stop() const {
     switch (kind) {
         case Kind::stat: case Kind::image: case Kind::progress: case Kind::frame: return false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -37,6 +38,13 @@ struct PendingRow {
 const std::vector<PendingRow>& pending_rows();
 // The fault that holds back a row, 0 when none.
 int pending_fault(const Row& row);
+
+// The table control x style x action: for each row, how many programs drew
+// it and how many of those passed.
+using RowTable = std::map<Row, std::pair<int, int>>;
+void count_rows(RowTable& table, const std::set<Row>& rows, bool passed);
+// Prints the table, its total and the rows held back without --pending.
+void print_table(const RowTable& table, bool pending);
 
 enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress, listview,
                   selector, multiline, frame };

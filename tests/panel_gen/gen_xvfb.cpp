@@ -54,6 +54,14 @@ public:
     }
 };
 
+// The failed checks of the running test so far.
+int failed_parts() {
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result.total_part_count(); ++i) failed += result.GetTestPartResult(i).failed();
+    return failed;
+}
+
 class PanelGeneratorAtDisplay : public PanelGenerator {
 protected:
     void SetUp() override {
@@ -84,6 +92,7 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
     };
     const int first = number("PANEL_GEN_DISPLAY_FIRST", 1);
     const int programs = number("PANEL_GEN_DISPLAY_PROGRAMS", kDisplayPrograms);
+    RowTable table;
     for (int seed = first; seed < first + programs; ++seed) {
         if (!g_keep.empty()) {
             // The script and the actions before the run, kept even when the run hangs.
@@ -93,8 +102,12 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
             write_file(std::filesystem::path(g_keep) / std::to_string(seed) / "actions.txt", program.log);
         }
         GeneratedPersonAtDisplay person(home_.path());
+        const int failures_before = failed_parts();
         run_program(static_cast<uint64_t>(seed), false, person, true);
+        count_rows(table, generate(static_cast<uint64_t>(seed), false, true).rows, failed_parts() == failures_before);
     }
+    // The table of what the person's hand did at the display, drawn and passed.
+    print_table(table, false);
 }
 
 // An image on a sheet's page gives its click event at the press; the
