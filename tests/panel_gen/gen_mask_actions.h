@@ -112,15 +112,7 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const std::string id = id_of(cc);
     auto row = [&cc](const std::string& action) { return Row{cc.name, cc.style, action}; };
-    out.push_back([=](Sim& s, Rng&, Act& a) {
-        Control& c = s.controls[static_cast<size_t>(index)];
-        a.steps = "click {E " + id + "}\n";
-        a.row = row("click");
-        s.focus = index;
-        c.selection_known = c.text_known;
-        c.caret = c.anchor = static_cast<int>(c.text.size());
-        return true;
-    });
+    out.push_back(click_into_edit(index, row("click")));
     // Typing is what a person mostly does in a field: drawn more often, and
     // also straight after the click that enters the field.
     const bool focused = s.focus == index;

@@ -619,6 +619,20 @@ std::string pause_between(const std::string& script, const std::string& next) {
 // simulation; it answers false when the model does not follow what it would do.
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 
+// A click at the right end of edit `index`: the focus there, the caret after
+// its text.
+Candidate click_into_edit(int index, const Row& row) {
+    return [=](Sim& s, Rng&, Act& a) {
+        Control& c = s.controls[static_cast<size_t>(index)];
+        a.steps = "click {E " + id_of(c) + "}\n";
+        a.row = row;
+        s.focus = index;
+        c.selection_known = c.text_known;
+        c.caret = c.anchor = static_cast<int>(c.text.size());
+        return true;
+    };
+}
+
 // One of the caret keys, Backspace, Delete, Ctrl+C or Ctrl+V on an edit whose
 // text and selection the model knows, as an edit does it. `takes` says
 // whether the field takes a pasted character (a paste holding one it does not
@@ -692,15 +706,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 break;
             }
             add_option_keys(out, s, index);
-            out.push_back([=](Sim& s, Rng&, Act& a) {
-                Control& c = s.controls[static_cast<size_t>(index)];
-                a.steps = "click {E " + id + "}\n";
-                a.row = row("click");
-                s.focus = index;
-                c.selection_known = c.text_known;
-                c.caret = c.anchor = static_cast<int>(c.text.size());
-                return true;
-            });
+            out.push_back(click_into_edit(index, row("click")));
             if (cc.context_menu)
                 out.push_back([=](Sim&, Rng&, Act& a) {
                     a.steps = "rclick " + id + "\n";
