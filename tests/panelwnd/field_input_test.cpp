@@ -1559,5 +1559,42 @@ TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
     call(p, kActionClose);
 }
 
+// A key that is a panel accelerator gives the accelerator's event and nothing
+// else: the character the message loop makes of it never reaches the edit
+// that has the focus (Backspace would delete, Space and Shift+A would type).
+TEST_F(FieldInputTest, AnAcceleratorKeyTypesNothingIntoTheEdit) {
+    struct Case {
+        const char* key;
+        int16_t accelerator;  // no modifier: Backspace 1, Spacebar 16; Shift+A 7 * 89 + 20
+        int16_t event;
+    };
+    const Case cases[] = {{"Backspace", 1, 7}, {"Space", 16, 8}, {"Shift+A", 7 * 89 + 20, 9}};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        PanelBuilder b("ACCK", kPanelPopup);
+        b.title({"Keys"}).working_set(1).window(10, 10, 200, 80).fields(2);
+        b.add_menu({.use_mark = '9', .level = 1, .event = c.event, .accelerator = c.accelerator});
+        b.add_menu({.use_mark = '9', .level = 1, .event = 50, .accelerator = 60});  // F5
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x0080});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "abcd  ", 6);
+        // F5 at the next call reads the field back after the key's character
+        // had its chance to arrive.
+        script(std::string("click 101\nkey End\nkey ") + c.key + "\nkey F5\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 50);
+        EXPECT_EQ(value(p, 1, 6), "abcd  ");
+        EXPECT_EQ(shown(p, 101), "abcd");
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest
