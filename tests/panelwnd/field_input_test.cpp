@@ -1568,7 +1568,7 @@ TEST_F(FieldInputTest, AnAcceleratorKeyTypesNothingIntoTheEdit) {
         int16_t accelerator;  // no modifier: Backspace 1, Spacebar 16; Shift+A 7 * 89 + 20
         int16_t event;
     };
-    const Case cases[] = {{"Backspace", 1, 7}, {"Space", 16, 8}, {"Shift+A", 7 * 89 + 20, 9}};
+    const Case cases[] = {{"Backspace", 1, 7}, {"Space", 16, 8}, {"Shift+A", 7 * 89 + 20, 9}, {"Alt+F6", 89 + 61, 10}};
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
     for (const Case& c : cases) {
