@@ -197,16 +197,21 @@ void key_down(FieldMessage& f) {
     // A key that is the accelerator's: the character the message loop made
     // of it goes no further (a selector would take it as typed, an edit would
     // type it, or delete with Backspace).
+    // The character goes to the window with the focus: the control, or the
+    // edit inside a combo box.
     auto drop_character = [&f] {
+        win::HWND typed_into = win::GetFocus();
+        if (typed_into != f.control && win::GetParent(typed_into) != f.control) typed_into = f.control;
         win::MSG typed{};
-        win::PeekMessageA(&typed, f.control, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
+        win::PeekMessageA(&typed, typed_into, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
     };
     if (is_button_type(type)) {
         if (!accelerator_event(f, key)) field_default(f);
         else drop_character();
     } else if (type == panel::kControlComboBox) {
-        if (!event_given_by_wishes(f.control, key)) accelerator_event(f, key);
+        bool matched = event_given_by_wishes(f.control, key) || accelerator_event(f, key);
         field_default(f);
+        if (matched) drop_character();
     } else if (!accelerator_match(f, key)) {
         field_default(f);
     } else {

@@ -298,5 +298,59 @@ TEST_F(ReducedCases, AnAltFunctionKeyAcceleratorReachesItsEventFromEveryControl)
     }
 }
 
+// A key that is an accelerator gives its event and types nothing into a
+// combo box: Shift+A does not choose Alpha in a drop-down list, and
+// Backspace and Space keep the text of a box's edit. The edit's cases are
+// pending: the box's key wishes give the event, but the character is made
+// for the edit, which the field procedure does not watch.
+struct ComboKeyCase {
+    int32_t style;
+    const char* key;
+    int16_t accelerator;
+    int16_t event;
+};
+
+class ComboKeys : public ReducedCases {
+protected:
+    void check(const ComboKeyCase& c) {
+        SCOPED_TRACE(std::string(c.key) + " in a box of style " + std::to_string(c.style));
+        PanelBuilder b("REDK", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        b.add_menu({.use_mark = '9', .level = 1, .event = c.event, .accelerator = c.accelerator});
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                       .style = kTabStop | c.style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        BuiltPanel items = b.build();
+        put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
+        Panel main = main_panel();
+        Panel p{items};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "Beta    ", 8);
+        start_over_with(main, p);
+        script(std::string(c.style == 3 ? "" : "click 101@10,5\nkey End\n") + "key " +
+               c.key + "\nclick 102\n");
+        std::vector<int16_t> got;
+        for (int i = 0; i < 2; ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{c.event, 77}));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 8),
+                  "Beta    ");
+        call(p, kActionClose);
+    }
+};
+
+TEST_F(ComboKeys, AnAcceleratorKeyChoosesNothingInADropDownList) { check({3, "Shift+A", 7 * 89 + 20, 9}); }
+
+TEST_F(ComboKeys, DISABLED_AnAcceleratorKeyTypesNothingIntoAComboBoxsEdit) {
+    for (const ComboKeyCase& c : {ComboKeyCase{1, "Space", 16, 8}, ComboKeyCase{2, "Space", 16, 8},
+                                  ComboKeyCase{2, "Backspace", 1, 7}})
+        check(c);
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
