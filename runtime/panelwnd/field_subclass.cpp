@@ -196,14 +196,14 @@ void key_down(FieldMessage& f) {
     if (type == panel::kControlListView) window_state(f.panel.window).list_view_keys[f.c.number].input = 'K';
     // A key that is the accelerator's: the character the message loop made
     // of it goes no further (a selector would take it as typed, an edit would
-    // type it, or delete with Backspace).
-    // The character goes to the window with the focus: the control, or the
-    // edit inside a combo box.
+    // type it, or delete with Backspace). It was made for the control (a
+    // combo box hands it on to its edit), or for a combo box's edit.
     auto drop_character = [&f] {
-        win::HWND typed_into = win::GetFocus();
-        if (typed_into != f.control && win::GetParent(typed_into) != f.control) typed_into = f.control;
         win::MSG typed{};
-        win::PeekMessageA(&typed, typed_into, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
+        if (win::PeekMessageA(&typed, f.control, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE)) return;
+        win::HWND focus = win::GetFocus();
+        if (focus != 0 && win::GetParent(focus) == f.control)
+            win::PeekMessageA(&typed, focus, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
     };
     if (is_button_type(type)) {
         if (!accelerator_event(f, key)) field_default(f);

@@ -300,9 +300,7 @@ TEST_F(ReducedCases, AnAltFunctionKeyAcceleratorReachesItsEventFromEveryControl)
 
 // A key that is an accelerator gives its event and types nothing into a
 // combo box: Shift+A does not choose Alpha in a drop-down list, and
-// Backspace and Space keep the text of a box's edit. The edit's cases are
-// pending: the box's key wishes give the event, but the character is made
-// for the edit, which the field procedure does not watch.
+// Backspace and Space keep the text of a box's edit.
 struct ComboKeyCase {
     int32_t style;
     const char* key;
@@ -346,7 +344,7 @@ protected:
 
 TEST_F(ComboKeys, AnAcceleratorKeyChoosesNothingInADropDownList) { check({3, "Shift+A", 7 * 89 + 20, 9}); }
 
-TEST_F(ComboKeys, DISABLED_AnAcceleratorKeyTypesNothingIntoAComboBoxsEdit) {
+TEST_F(ComboKeys, AnAcceleratorKeyTypesNothingIntoAComboBoxsEdit) {
     for (const ComboKeyCase& c : {ComboKeyCase{1, "Space", 16, 8}, ComboKeyCase{2, "Space", 16, 8},
                                   ComboKeyCase{2, "Backspace", 1, 7}})
         check(c);
