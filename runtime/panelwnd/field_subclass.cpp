@@ -194,20 +194,28 @@ void key_down(FieldMessage& f) {
     auto key = static_cast<uint32_t>(f.wparam);
     int16_t type = f.c.type();
     if (type == panel::kControlListView) window_state(f.panel.window).list_view_keys[f.c.number].input = 'K';
+    // A key that is the accelerator's: the character the message loop made
+    // of it goes no further (a selector would take it as typed, an edit would
+    // type it, or delete with Backspace). It was made for the control (a
+    // combo box hands it on to its edit), or for a combo box's edit.
+    auto drop_character = [&f] {
+        win::MSG typed{};
+        if (win::PeekMessageA(&typed, f.control, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE)) return;
+        win::HWND focus = win::GetFocus();
+        if (focus != 0 && win::GetParent(focus) == f.control)
+            win::PeekMessageA(&typed, focus, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
+    };
     if (is_button_type(type)) {
-        if (!accelerator_event(f, key)) {
-            field_default(f);
-        } else {
-            // The key is the accelerator's: the character the message loop
-            // made of it goes no further (a selector would take it as typed).
-            win::MSG typed{};
-            win::PeekMessageA(&typed, f.control, win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
-        }
+        if (!accelerator_event(f, key)) field_default(f);
+        else drop_character();
     } else if (type == panel::kControlComboBox) {
-        if (!event_given_by_wishes(f.control, key)) accelerator_event(f, key);
+        bool matched = event_given_by_wishes(f.control, key) || accelerator_event(f, key);
         field_default(f);
+        if (matched) drop_character();
     } else if (!accelerator_match(f, key)) {
         field_default(f);
+    } else {
+        drop_character();
     }
 }
 

@@ -1156,6 +1156,7 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
     };
     panel_key("key Ctrl+O\n", "accelerator Ctrl+O", 5);
     panel_key("key Esc\n", "Esc", 88);
+    panel_key("key Alt+F6\n", "accelerator Alt+F6", 6);
     panel_key("key F10\nkey Down\nkey Enter\n", "F10, Down, Enter", 5);
     // The menu bar by its letter, from the control that has the focus.
     if (s.focus >= 0)
@@ -1484,6 +1485,7 @@ BuiltPanel build(const Program& program) {
                                  {"Clear"});
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
+    b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
     const int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
     const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
     const int date_updown = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));

@@ -253,5 +253,102 @@ TEST_F(ReducedCases, AHotFieldLeftForAComboBoxsEditAfterAMenuCommandGivesItsEven
     }
 }
 
+// An Alt+F-key accelerator gives its event whichever control has the focus:
+// a combo box of each style (the focus in its edit where it has one), an
+// edit, a push button. In a combo box's edit the key was lost.
+TEST_F(ReducedCases, AnAltFunctionKeyAcceleratorReachesItsEventFromEveryControl) {
+    struct Case {
+        const char* name;
+        int32_t combo_style;
+        const char* focus;
+    };
+    const Case cases[] = {{"simple combo box", 1, "click 102@10,5\n"},
+                          {"drop-down combo box", 2, "click 102@10,5\n"},
+                          {"drop-down list", 3, "click 101\nkey Tab\n"},
+                          {"edit", 2, "click 101\n"},
+                          {"push button", 2, "click 101\nkey Tab\nkey Tab\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelBuilder b("REDA", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+        b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
+        b.add_menu({.use_mark = '9', .level = 1, .event = 5, .accelerator = 479});      // Ctrl+O
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x0080});
+        b.add_control({.type = kControlComboBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 60,
+                       .style = kTabStop | c.combo_style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        BuiltPanel items = b.build();
+        put_list(items, 2, {"Alpha", "Beta", "Gamma"}, 8, "");
+        Panel main = main_panel();
+        Panel p{items};
+        start_over_with(main, p);
+        script(std::string(c.focus) + "key Ctrl+O\nkey Alt+F6\nclick 103\n");
+        std::vector<int16_t> got;
+        for (int i = 0; i < 3; ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{5, 6, 77}));
+        call(p, kActionClose);
+    }
+}
+
+// A key that is an accelerator gives its event and types nothing into a
+// combo box: Shift+A does not choose Alpha in a drop-down list, and
+// Backspace and Space keep the text of a box's edit.
+struct ComboKeyCase {
+    int32_t style;
+    const char* key;
+    int16_t accelerator;
+    int16_t event;
+};
+
+class ComboKeys : public ReducedCases {
+protected:
+    void check(const ComboKeyCase& c) {
+        SCOPED_TRACE(std::string(c.key) + " in a box of style " + std::to_string(c.style));
+        PanelBuilder b("REDK", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        b.add_menu({.use_mark = '9', .level = 1, .event = c.event, .accelerator = c.accelerator});
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                       .style = kTabStop | c.style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        BuiltPanel items = b.build();
+        put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
+        Panel main = main_panel();
+        Panel p{items};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "Beta    ", 8);
+        start_over_with(main, p);
+        script(std::string(c.style == 3 ? "" : "click 101@10,5\nkey End\n") + "key " +
+               c.key + "\nclick 102\n");
+        std::vector<int16_t> got;
+        for (int i = 0; i < 2; ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{c.event, 77}));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 8),
+                  "Beta    ");
+        call(p, kActionClose);
+    }
+};
+
+TEST_F(ComboKeys, AnAcceleratorKeyChoosesNothingInADropDownList) { check({3, "Shift+A", 7 * 89 + 20, 9}); }
+
+TEST_F(ComboKeys, AnAcceleratorKeyTypesNothingIntoAComboBoxsEdit) {
+    for (const ComboKeyCase& c : {ComboKeyCase{1, "Space", 16, 8}, ComboKeyCase{2, "Space", 16, 8},
+                                  ComboKeyCase{2, "Backspace", 1, 7}})
+        check(c);
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

@@ -1559,5 +1559,79 @@ TEST_F(FieldInputTest, AToolbarCommandReadsTheEditedFieldBackFirst) {
     call(p, kActionClose);
 }
 
+// A key that is a panel accelerator gives the accelerator's event and nothing
+// else: the character the message loop makes of it never reaches the edit
+// that has the focus (Backspace would delete, Space and Shift+A would type).
+TEST_F(FieldInputTest, AnAcceleratorKeyTypesNothingIntoTheEdit) {
+    struct Case {
+        const char* key;
+        int16_t accelerator;  // block * 89 + key: Backspace 1, Spacebar 16, A 20, S 38, F6 61
+        int16_t event;
+    };
+    const Case cases[] = {{"Backspace", 1, 7},      {"Space", 16, 8},      {"Shift+A", 7 * 89 + 20, 9},
+                          {"Alt+F6", 89 + 61, 10}, {"Alt+S", 89 + 38, 11}, {"Ctrl+Shift+Space", 6 * 89 + 16, 12}};
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        PanelBuilder b("ACCK", kPanelPopup);
+        b.title({"Keys"}).working_set(1).window(10, 10, 200, 80).fields(2);
+        b.add_menu({.use_mark = '9', .level = 1, .event = c.event, .accelerator = c.accelerator});
+        b.add_menu({.use_mark = '9', .level = 1, .event = 50, .accelerator = 60});  // F5
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x0080});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "abcd  ", 6);
+        // F5 at the next call reads the field back after the key's character
+        // had its chance to arrive.
+        script(std::string("click 101\nkey End\nkey ") + c.key + "\nkey F5\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 50);
+        EXPECT_EQ(value(p, 1, 6), "abcd  ");
+        EXPECT_EQ(shown(p, 101), "abcd");
+        call(p, kActionClose);
+    }
+}
+
+// Menu Update shows the item states the program wrote since the last call:
+// a grayed item is grayed in the menu bar, a checked one checked, and its
+// accelerator gives nothing while the item is off.
+TEST_F(FieldInputTest, MenuUpdateShowsTheStatesTheProgramWrote) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("MSTATE", kPanelPopup);
+    b.title({"States"}).working_set(1).window(10, 10, 200, 80).fields(1).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    int open = b.add_menu({.level = 2, .event = 5, .accelerator = 479, .state_field = true}, {"&Open"});
+    b.add_menu({.level = 2, .event = 9}, {"E&xit"});
+    b.add_menu({.use_mark = '9', .level = 1, .event = 50, .accelerator = 60});  // F5
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+    Panel p{b.build()};
+    call(p, kActionDisplayReturn);
+    auto open_item = [&p] {
+        std::vector<qvplat::MenuItemView> file = qvplat::menu_items(qvplat::menu_items(win::GetMenu(p.window()))[0].id);
+        return file.at(0);
+    };
+    EXPECT_EQ(open_item().flags & 0x0009, 0u);
+    std::memcpy(p.items.panel1.data() + p.items.menu_states[static_cast<size_t>(open - 1)], "YY", 2);
+    call(p, kActionMenuUpdate);
+    EXPECT_EQ(open_item().flags & 0x0009, 0x0009u) << "grayed and checked";
+    script("click 101\nkey Ctrl+O\nkey F5\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 50) << "Ctrl+O gives nothing while Open is off";
+    std::memcpy(p.items.panel1.data() + p.items.menu_states[static_cast<size_t>(open - 1)], "NN", 2);
+    call(p, kActionMenuUpdate);
+    EXPECT_EQ(open_item().flags & 0x0009, 0u);
+    script("key Ctrl+O\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 5);
+    call(p, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest

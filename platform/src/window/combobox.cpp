@@ -223,17 +223,25 @@ HWND combo_of_edit(HWND edit) {
     return e && (e->style & WS_CHILD) ? e->parent : 0;
 }
 
-// The edit of a drop-down combo box passes the box's keys on to it.
+// The edit of a drop-down combo box passes the box's keys on to it; the
+// edit of a simple box passes on Alt with a function key only.
 LRESULT combo_edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     const HWND box = combo_of_edit(h);
     auto w = peek_window(box);
-    if (w && is_class(*w, "COMBOBOX")) {
+    if (w && is_class(*w, "COMBOBOX") && kind(*w) == CBS_SIMPLE) {
+        if (m == WM_SYSKEYDOWN && (lp & 0x20000000) && wp >= VK_F1 && wp <= VK_F1 + 23 && wp != VK_F4)
+            return send(box, m, wp, lp);
+    } else if (w && is_class(*w, "COMBOBOX")) {
         ComboState& c = state_of<ComboState>(*w);
         if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
             const bool list_key = wp == VK_F4 || wp == VK_UP || wp == VK_DOWN || wp == VK_PRIOR || wp == VK_NEXT ||
                                   (c.dropped && (wp == VK_RETURN || wp == VK_ESCAPE));
             // Home and End stay the edit's; Alt+Up/Down are the box's.
             if ((m == WM_KEYDOWN && list_key) || (m == WM_SYSKEYDOWN && (wp == VK_UP || wp == VK_DOWN)))
+                return send(box, m, wp, lp);
+            // Alt with a function key (but F4) is the box's too, so that
+            // whoever watches the box's keys sees it as from the box itself.
+            if (m == WM_SYSKEYDOWN && (lp & 0x20000000) && wp >= VK_F1 && wp <= VK_F1 + 23 && wp != VK_F4)
                 return send(box, m, wp, lp);
         }
         if (m == WM_CHAR && c.dropped && (wp == '\r' || wp == 0x1B)) return 0;
@@ -334,7 +342,7 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if (kind(*w) != CBS_DROPDOWNLIST) {
                 c.edit = win::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
                                               std::max(w->cx - 18, 0), edit_height(*w), h, kComboEditId, 0, nullptr);
-                if (c.edit && kind(*w) == CBS_DROPDOWN)
+                if (c.edit)
                     win::SetWindowLongA(c.edit, GWL_WNDPROC, static_cast<int32_t>(procedure_token(combo_edit_proc)));
             }
             return 0;

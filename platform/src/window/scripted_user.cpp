@@ -227,7 +227,11 @@ void user_key(UINT vk, bool down, bool alt) {
     bool control = (sys().async_key_state[0x11] & 0x80) != 0;
     bool system_key = (alt || vk == VK_MENU || vk == VK_F10) && !control;
     UINT message = system_key ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    user_input(focus, message, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    // A system key pressed with Alt held carries the context bit (29), by
+    // which a field tells Alt+F5 from F10.
+    uint32_t lparam = down ? 1u : 0xC0000001u;
+    if (system_key && (alt || (sys().async_key_state[VK_MENU] & 0x80))) lparam |= 0x20000000u;
+    user_input(focus, message, vk, static_cast<LPARAM>(lparam));
 }
 
 namespace {
