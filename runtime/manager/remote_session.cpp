@@ -570,6 +570,10 @@ CallEnd remote_panel_call(const wm::Items& items) {
     write_report(items.p1->panel_name.view());
     trace("Begin Wait for Client (Pan/Evnt", {std::string(items.p1->panel_name.view()), items.p1->event.get()});
     s.waiting = true;
+    // The display side sends keep-alives only while it shows a call: its
+    // silence counts from the call it was just given, not from the last
+    // record before the program's own work between two calls.
+    if (s.receive_stamp) s.receive_stamp = now_ms();
     while (s.waiting && s.up) {
         if (wait_slice(items, lengths) == CallEnd::kRepeat) return CallEnd::kRepeat;
     }

@@ -325,6 +325,42 @@ TEST_F(RemoteSessionTest, SilentDisplayAfterKeepAliveEndsTheWaitInListenMode) {
               2);
 }
 
+// The display side sends keep-alives only while it shows a call: the time the
+// program spends between two calls is no silence of the display side.
+TEST_F(RemoteSessionTest, ProgramBusyBetweenCallsDoesNotCountAsASilentDisplay) {
+    std::atomic<int64_t> now{1'000'000};
+    rs::set_clock_for_testing([&] { return now.load(); });
+    qvtest::Panel p = order_panel();
+    Display display(port_, [&](Display& d) {
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::string> five = d.panel_call();
+            if (five[4].empty()) return;
+            if (round == 0) {
+                d.send("KA");  // supervision starts
+            } else {
+                // Let the application side's wait run through idle slices.
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            }
+            std::string reply = five[2].substr(2);
+            reply[10] = static_cast<char>(round == 0 ? 0x65 : 0x67);  // 4709, 4711
+            reply[11] = 0x12;
+            d.send("P1", reply);
+            d.send("P3", five[3].substr(2));
+            d.send("P4", five[4].substr(2));
+        }
+        d.next();  // until the application side closes
+    });
+    call(p);
+    EXPECT_EQ(p.event(), 4709);
+    // Four minutes of the program's own work before its next call.
+    now += 4 * 60'000;
+    call(p);
+    EXPECT_EQ(p.event(), 4711);
+    EXPECT_FALSE(logged("Keepalive Detected COM Failure"));
+    EXPECT_FALSE(logged("Overdue Keep-Alive packet"));
+    rs::set_clock_for_testing(nullptr);
+}
+
 TEST_F(RemoteSessionTest, DisplayEndingTheSessionGivesTheShutdownAnswerAfter) {
     qvtest::Panel p = order_panel();
     Display display(port_, [&](Display& d) {
