@@ -23,7 +23,8 @@ namespace {
 // The display side's answer to the key exchange may take this long.
 constexpr const char* kKeyWaitSetting = "QV_REMOTE_KEY_WAIT";
 constexpr int64_t kDefaultKeyWaitSeconds = 30;
-// Names of files a session offered; beyond this count no more are taken.
+// Names of files a session offered; beyond this count the oldest give way,
+// so that the names of the call being shown are always served.
 constexpr size_t kOfferedLimit = 10'000;
 
 std::function<int64_t()>& clock_function() {
@@ -59,12 +60,34 @@ void note_received() {
     s.bytes_received += static_cast<uint32_t>(received_length());
 }
 
+// Takes one name as travelled now; beyond the limit the name longest out of
+// use is no longer served.
+void offer(std::string name) {
+    Session& s = session();
+    const uint64_t serial = ++s.offered_serial;
+    if (s.offered_stamp.insert_or_assign(name, serial).second) s.offered.add(name);
+    s.offered_order.emplace_back(std::move(name), serial);
+    auto stale = [&](const std::pair<std::string, uint64_t>& entry) {
+        auto at = s.offered_stamp.find(entry.first);
+        return at == s.offered_stamp.end() || at->second != entry.second;
+    };
+    while (s.offered_stamp.size() > kOfferedLimit) {
+        auto front = std::move(s.offered_order.front());
+        s.offered_order.pop_front();
+        if (stale(front)) continue;
+        s.offered.remove(front.first);
+        s.offered_stamp.erase(front.first);
+    }
+    // Names that travel again and again leave stale entries behind.
+    if (s.offered_order.size() > 4 * kOfferedLimit)
+        std::erase_if(s.offered_order, stale);
+}
+
 // The names of files an item carries: texts between NULs, control bytes and
 // runs of blanks that look like a path. Only such a file is served on "FI".
 void offer_names(const unsigned char* bytes, size_t length) {
-    Session& s = session();
     size_t i = 0;
-    while (i < length && s.offered_count < kOfferedLimit) {
+    while (i < length) {
         while (i < length && bytes[i] <= ' ') ++i;
         size_t start = i, end = i;
         while (i < length && bytes[i] >= ' ' && bytes[i] != 0x7F) {
@@ -78,11 +101,8 @@ void offer_names(const unsigned char* bytes, size_t length) {
             continue;
         }
         std::string_view name(reinterpret_cast<const char*>(bytes) + start, end - start);
-        if (name.size() > 1 && name.size() < 1024 && name.find_first_of("./\\") != std::string_view::npos &&
-            !s.offered.contains(name)) {
-            s.offered.add(name);
-            ++s.offered_count;
-        }
+        if (name.size() > 1 && name.size() < 1024 && name.find_first_of("./\\") != std::string_view::npos)
+            offer(std::string(name));
     }
 }
 
@@ -570,6 +590,10 @@ CallEnd remote_panel_call(const wm::Items& items) {
     write_report(items.p1->panel_name.view());
     trace("Begin Wait for Client (Pan/Evnt", {std::string(items.p1->panel_name.view()), items.p1->event.get()});
     s.waiting = true;
+    // The display side sends keep-alives only while it shows a call: its
+    // silence counts from the call it was just given, not from the last
+    // record before the program's own work between two calls.
+    if (s.receive_stamp) s.receive_stamp = now_ms();
     while (s.waiting && s.up) {
         if (wait_slice(items, lengths) == CallEnd::kRepeat) return CallEnd::kRepeat;
     }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,12 @@ struct Session {
     StatusRecord status{};
     remote::CryptoControlBlock crypto{};
     remote::OfferedFiles offered;
-    size_t offered_count = 0;
+    // When each offered name last travelled (a serial), and the names in
+    // that order (entries whose serial is no longer the name's are stale),
+    // so that the names longest out of use give way.
+    std::unordered_map<std::string, uint64_t> offered_stamp;
+    std::deque<std::pair<std::string, uint64_t>> offered_order;
+    uint64_t offered_serial = 0;
 
     // The current panel call (null outside one) and the last panel name.
     panel::Panel1* panel1 = nullptr;

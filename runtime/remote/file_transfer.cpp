@@ -356,6 +356,13 @@ void OfferedFiles::add(std::string_view name) {
     names_.insert(std::move(key));
 }
 
+void OfferedFiles::remove(std::string_view name) {
+    std::string key(name);
+    std::replace(key.begin(), key.end(), '\\', '/');
+    std::lock_guard lock(mutex_);
+    names_.erase(key);
+}
+
 bool OfferedFiles::contains(std::string_view name) const {
     std::string key(name);
     std::replace(key.begin(), key.end(), '\\', '/');

@@ -50,6 +50,7 @@ void session_crypt(CryptoControlBlock& block, DataItem buffer);
 class OfferedFiles {
 public:
     void add(std::string_view name);
+    void remove(std::string_view name);
     bool contains(std::string_view name) const;
 
 private:

@@ -238,6 +238,66 @@ TEST_F(RemoteSessionTest, FilesAreServedOnlyWhenTheirNameTravelled) {
               2);
 }
 
+// A long session sends many texts that look like names (amounts, dates):
+// the names of the call being shown must still be served when earlier
+// calls filled the session's list.
+TEST_F(RemoteSessionTest, ANameOfTheLatestCallIsServedAfterManyEarlierNames) {
+    qvtest::TempDir files;
+    std::filesystem::path logo = files / "logo.bmp", offered = files / "new.bmp";
+    { std::ofstream(logo) << "image bytes"; }
+    { std::ofstream(offered) << "image bytes"; }
+    qvtest::Panel p = order_panel();
+    // The logo travels in every call's Panel-4, the new name only in the last.
+    std::string name = '\0' + offered.string() + '\0', logo_name = '\0' + logo.string() + '\0';
+    ASSERT_GE(p.items.panel4.size(), 60 + name.size());
+    ASSERT_GE(p.items.panel4.size(), 60 + name.size() + logo_name.size());
+    std::memcpy(p.items.panel4.data() + 60 + name.size(), logo_name.data(), logo_name.size());
+    std::vector<std::string> answers;
+    Display display(port_, [&](Display& d) {
+        auto first = d.panel_call();
+        d.send("P1", first[2].substr(2));
+        d.send("P3", first[3].substr(2));
+        d.send("P4", first[4].substr(2));
+        for (int i = 0; i < 8; ++i) d.next();
+        qv::ApiControlBlock block{};
+        d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+        for (const std::string_view t : rs::type::kFunctionItems) d.send(std::string(t));
+        auto five = d.panel_call();
+        for (const std::filesystem::path& f : {offered, logo}) {
+            qv::remote::FileHeader fi{};
+            fi.file_name.set(f.string(), '\0');
+            d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
+            for (std::string r = d.next(); !r.empty(); r = d.next()) {
+                answers.push_back(r.substr(0, 3));
+                if (r.substr(0, 2) == "FE") break;
+            }
+        }
+        d.send("P1", five[2].substr(2));
+        d.send("P3", five[3].substr(2));
+        d.send("P4", five[4].substr(2));
+    });
+    // A function whose item carries 12,000 amounts with a decimal point.
+    std::string amounts;
+    for (int i = 0; i < 12'000; ++i) amounts += std::to_string(100'000 + i) + ".50" + '\0';
+    qv::ApiControlBlock block{};
+    block.function_code.set(80);
+    std::vector<std::string> items(6, std::string(4, '.'));
+    items[0] = amounts;
+    qv::winfunc::ForwardedCall forwarded;
+    forwarded.items[0] = {reinterpret_cast<unsigned char*>(&block), sizeof block};
+    forwarded.lengths[0].set(sizeof block);
+    for (int k = 1; k < 7; ++k) {
+        forwarded.items[k] = {reinterpret_cast<unsigned char*>(items[k - 1].data()), items[k - 1].size()};
+        forwarded.lengths[k].set(static_cast<int32_t>(items[k - 1].size()));
+    }
+    call(p);
+    EXPECT_EQ(rs::forward_function(forwarded), qv::winfunc::ForwardOutcome::Answered);
+    // The name travels first in this call's Panel-4.
+    std::memcpy(p.items.panel4.data() + 60, name.data(), name.size());
+    call(p);
+    EXPECT_EQ(answers, (std::vector<std::string>{"FDi", "FE?", "FDi", "FE?"}));
+}
+
 TEST_F(RemoteSessionTest, AnItemThatCannotTravelIsRefusedWithNothingSent) {
     qvtest::Panel p = order_panel();
     std::vector<std::string> seen;
@@ -323,6 +383,41 @@ TEST_F(RemoteSessionTest, SilentDisplayAfterKeepAliveEndsTheWaitInListenMode) {
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& l) { return l.find("Keepalive Detected COM Failure") != l.npos; }),
               2);
+}
+
+// The display side sends keep-alives only while it shows a call: the time the
+// program spends between two calls is no silence of the display side.
+TEST_F(RemoteSessionTest, ProgramBusyBetweenCallsDoesNotCountAsASilentDisplay) {
+    std::atomic<int64_t> now{1'000'000};
+    rs::set_clock_for_testing([&] { return now.load(); });
+    qvtest::Panel p = order_panel();
+    Display display(port_, [&](Display& d) {
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::string> five = d.panel_call();
+            if (five[4].empty()) return;
+            if (round == 0) {
+                d.send("KA");  // supervision starts
+            } else {
+                // Let the application side's wait run through idle slices.
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            }
+            std::string reply = five[2].substr(2);
+            reply[10] = static_cast<char>(round == 0 ? 0x65 : 0x67);  // 4709, 4711
+            reply[11] = 0x12;
+            d.send("P1", reply);
+            d.send("P3", five[3].substr(2));
+            d.send("P4", five[4].substr(2));
+        }
+    });
+    call(p);
+    EXPECT_EQ(p.event(), 4709);
+    // Four minutes of the program's own work before its next call.
+    now += 4 * 60'000;
+    call(p);
+    EXPECT_EQ(p.event(), 4711);
+    EXPECT_FALSE(logged("Keepalive Detected COM Failure"));
+    EXPECT_FALSE(logged("Overdue Keep-Alive packet"));
+    rs::set_clock_for_testing(nullptr);
 }
 
 TEST_F(RemoteSessionTest, DisplayEndingTheSessionGivesTheShutdownAnswerAfter) {
