@@ -223,14 +223,19 @@ HWND combo_of_edit(HWND edit) {
     return e && (e->style & WS_CHILD) ? e->parent : 0;
 }
 
+// Alt with a function key but F4 (which closes the window): an accelerator
+// of the box's panel, whoever has the focus inside the box.
+bool alt_function_key(UINT m, WPARAM wp, LPARAM lp) {
+    return m == WM_SYSKEYDOWN && (lp & 0x20000000) && wp >= VK_F1 && wp <= VK_F1 + 23 && wp != VK_F4;
+}
+
 // The edit of a drop-down combo box passes the box's keys on to it; the
 // edit of a simple box passes on Alt with a function key only.
 LRESULT combo_edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     const HWND box = combo_of_edit(h);
     auto w = peek_window(box);
     if (w && is_class(*w, "COMBOBOX") && kind(*w) == CBS_SIMPLE) {
-        if (m == WM_SYSKEYDOWN && (lp & 0x20000000) && wp >= VK_F1 && wp <= VK_F1 + 23 && wp != VK_F4)
-            return send(box, m, wp, lp);
+        if (alt_function_key(m, wp, lp)) return send(box, m, wp, lp);
     } else if (w && is_class(*w, "COMBOBOX")) {
         ComboState& c = state_of<ComboState>(*w);
         if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
@@ -239,10 +244,9 @@ LRESULT combo_edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             // Home and End stay the edit's; Alt+Up/Down are the box's.
             if ((m == WM_KEYDOWN && list_key) || (m == WM_SYSKEYDOWN && (wp == VK_UP || wp == VK_DOWN)))
                 return send(box, m, wp, lp);
-            // Alt with a function key (but F4) is the box's too, so that
-            // whoever watches the box's keys sees it as from the box itself.
-            if (m == WM_SYSKEYDOWN && (lp & 0x20000000) && wp >= VK_F1 && wp <= VK_F1 + 23 && wp != VK_F4)
-                return send(box, m, wp, lp);
+            // So is Alt with a function key, so that whoever watches the
+            // box's keys sees it as from the box itself.
+            if (alt_function_key(m, wp, lp)) return send(box, m, wp, lp);
         }
         if (m == WM_CHAR && c.dropped && (wp == '\r' || wp == 0x1B)) return 0;
         if (m == kMouseWheel) return send(box, m, wp, lp);
