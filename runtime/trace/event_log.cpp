@@ -223,7 +223,7 @@ std::array<char, 11> hex_form(const char* field) {
 
 LogSwitch get_log_switch() {
     detail::TraceState& s = detail::state();
-    std::lock_guard lock(s.mutex);
+    detail::Locked lock(s);
     return s.log_switch;
 }
 
@@ -232,7 +232,7 @@ bool log_on() { return switch_on(get_log_switch().state); }
 void set_log_switch(LogSwitch value) {
     qvplat::PreservedErrors keep;
     detail::TraceState& s = detail::state();
-    std::lock_guard lock(s.mutex);
+    detail::Locked lock(s);
     s.log_switch = value;
     if (!start_log(s)) return;
     // Written even when the log never started in this process: the lines go
@@ -250,7 +250,7 @@ void set_log_switch(LogSwitch value) {
 void write_line(TraceLine& line) {
     qvplat::PreservedErrors keep;
     detail::TraceState& s = detail::state();
-    std::lock_guard lock(s.mutex);
+    detail::Locked lock(s);
     if (!start_log(s)) return;
     if (!switch_on(s.log_switch.state)) return;
 
@@ -281,7 +281,7 @@ void write_line(TraceLine& line) {
 std::string event_log_path() {
     {
         detail::TraceState& s = detail::state();
-        std::lock_guard lock(s.mutex);
+        detail::Locked lock(s);
         if (!s.log_path.empty()) return s.log_path;
     }
     return (qvplat::windows_dir() / "EVENT.LOG").string();

@@ -18,9 +18,18 @@ TraceState& state() {
     return s;
 }
 
+Locked::Locked(TraceState& s) : s_(s) { s_.mutex.lock(); }
+
+Locked::~Locked() {
+    std::vector<TraceState::Box> boxes;
+    boxes.swap(s_.boxes);
+    s_.mutex.unlock();
+    for (const TraceState::Box& box : boxes) qvplat::show_message_box(0, box.text, box.caption, box.style);
+}
+
 void show_box_locked(TraceState& s, std::string_view text, std::string_view caption, uint32_t style) {
     if (s.last_record && s.last_record->level.bytes[0] == '9') return;
-    qvplat::show_message_box(0, text, caption, style);
+    s.boxes.push_back({std::string(text), std::string(caption), style});
 }
 
 void reset_registration_locked(TraceState& s) {
@@ -173,7 +182,7 @@ void init_control_record(TraceControlRecord& record, std::string_view program, s
 void register_program(TraceControlRecord& record) {
     qvplat::PreservedErrors keep;
     detail::TraceState& s = detail::state();
-    std::lock_guard lock(s.mutex);
+    detail::Locked lock(s);
     s.last_record = record;
     register_locked(s, record);
     s.last_record = record;
@@ -182,7 +191,7 @@ void register_program(TraceControlRecord& record) {
 void register_last_again() {
     qvplat::PreservedErrors keep;
     detail::TraceState& s = detail::state();
-    std::lock_guard lock(s.mutex);
+    detail::Locked lock(s);
     if (!s.last_record) return;
     TraceControlRecord record = *s.last_record;
     register_locked(s, record);
@@ -192,13 +201,13 @@ void register_last_again() {
 void show_box(std::string_view text, std::string_view caption, uint32_t style) {
     qvplat::PreservedErrors keep;
     detail::TraceState& s = detail::state();
-    std::lock_guard lock(s.mutex);
+    detail::Locked lock(s);
     detail::show_box_locked(s, text, caption, style);
 }
 
 void reset_for_testing() {
     detail::TraceState& s = detail::state();
-    std::lock_guard lock(s.mutex);
+    detail::Locked lock(s);
     detail::reset_registration_locked(s);
     detail::reset_event_log_locked(s);
 }

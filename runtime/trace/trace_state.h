@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/common/trace_records.h"
 #include "runtime/trace/trace.h"
@@ -37,6 +38,14 @@ struct TraceState {
     // (the caller's storage may be gone by the time it is needed again).
     std::optional<TraceControlRecord> last_record;
 
+    // Boxes asked for while the lock was held, shown once it is let go (see
+    // Locked).
+    struct Box {
+        std::string text, caption;
+        uint32_t style;
+    };
+    std::vector<Box> boxes;
+
     LogSwitch log_switch;
     bool log_started = false;
     int line_counter = 1;      // 00001..99999, then 00000
@@ -45,7 +54,23 @@ struct TraceState {
 
 TraceState& state();
 
-// Both need the lock held.
+// The trace lock, held for one entry's work. The boxes that the work asked
+// for are shown after the lock is let go: a box at the real display runs a
+// modal loop on this thread, whose window procedures trace, and another
+// thread's lines must not wait for a person reading a box.
+class Locked {
+public:
+    explicit Locked(TraceState& s);
+    ~Locked();
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    TraceState& s_;
+};
+
+// The trace module's message box routine: the box is queued and shown when
+// the lock is let go (nothing at level "9"). All three need the lock held.
 void show_box_locked(TraceState& s, std::string_view text, std::string_view caption, uint32_t style);
 void reset_registration_locked(TraceState& s);
 void reset_event_log_locked(TraceState& s);

@@ -719,4 +719,92 @@ TEST(ApiDemoExamplePerson, AnswersItsBoxesWithKeyAndMouse) {
     EXPECT_GE(right - left + 1, caption + 16 + 4) << "the caption's band is " << left << " to " << right;
 }
 
+
+// The event log switched on while a panel is shown: the first line then
+// starts the log, whose box a person answers at the display. The box's
+// modal loop takes the main window's activation messages, and the window's
+// procedure traces them (its level is set, the log was off), so that the
+// trace log is entered again on the same thread while it shows its box.
+// The box shows, Enter answers it, the line is written and the program
+// goes on to close its panel.
+const char* const kTraceBoxProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TRACEBOX.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PANELS ASSIGN TO "panels.bin"
+               ORGANIZATION IS SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PANELS.
+       01  PANEL-RECORD              PIC X(4096).
+       WORKING-STORAGE SECTION.
+       01  P-1.
+           05 P-NAME                PIC X(8).
+           05 P-SET                 PIC S9(4) COMP-5.
+           05 P-EVENT               PIC S9(4) COMP-5.
+           05 P-ACTION              PIC S9(4) COMP-5.
+           05 FILLER                PIC X(4082).
+       01  P-2                      PIC X(4096).
+       01  P-3                      PIC X(4096).
+       01  P-4                      PIC X(4096).
+       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
+       COPY QVTRLIN REPLACING ==QV-TRACE-LINE== BY ==TRACE-LINE==.
+       PROCEDURE DIVISION.
+           OPEN INPUT PANELS
+           READ PANELS INTO P-1
+           READ PANELS INTO P-2
+           READ PANELS INTO P-3
+           READ PANELS INTO P-4
+           CLOSE PANELS
+      *    The main window's procedures trace; the log stays off until
+      *    this program registers with its "F".
+           SET ENVIRONMENT "QV_02P00" TO "2"
+           SET ENVIRONMENT "QV_03P00" TO "2"
+           SET ENVIRONMENT "TRACEBOX" TO "2F"
+           MOVE 1 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           DISPLAY "SHOWN"
+           MOVE "TRACEBOX" TO QV-TR-PROGRAM
+           MOVE "00.00.00JAN 01, 2026" TO QV-TR-STAMP
+           CALL "QX_DB" USING TRACE-REC
+           MOVE SPACES TO TRACE-LINE
+           MOVE "TRACEBOX" TO QV-TL-CALLING QV-TL-CALLED
+           MOVE "Line beside a panel" TO QV-TL-TEXT
+           CALL "QX_DB_LOG" USING TRACE-LINE
+           DISPLAY "LOGGED"
+           MOVE 2 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           DISPLAY "CLOSED"
+           STOP RUN.
+)";
+
+TEST(TraceBoxPerson, TheLogsBoxOverAPanelIsAnsweredAndTheRunGoesOn) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    ExampleRun run("");
+    ASSERT_EQ(qvtest::run({(binary_dir() / "manager_example_panels").string(), run.work.path().string()}, {},
+                          run.work.path())
+                  .exit_code,
+              0);
+    const fs::path program = build_cobol(run.work.path(), "tracebox", kTraceBoxProgram);
+    ASSERT_FALSE(program.empty());
+    const std::vector<PersonStep> steps = {
+        {"the event log's box shows over the panel", {}, box_shown("Initializing Event Log"), nullptr},
+        {"Enter", typed({"Return"}), output("CLOSED"), nullptr},
+    };
+    std::string failed;
+    const int status = run_example(run, program, steps, failed);
+    EXPECT_EQ(failed, "") << run.output();
+    EXPECT_EQ(status, 0) << run.output();
+    EXPECT_EQ(run.output(), "SHOWN\nLOGGED\nCLOSED\n");
+    const std::vector<std::string> boxes = run.lines(Source::Boxes, "0x");
+    ASSERT_EQ(boxes.size(), 1u) << read_file(run.file(Source::Boxes));
+    EXPECT_NE(boxes[0].find("\t1\tInitializing Event Log\tEvent logging is enabled!"), std::string::npos) << boxes[0];
+    // The program's line and the main window's lines traced while the box
+    // was up, each whole.
+    const std::string log = read_file(run.home.dir.path() / "Windows" / "EVENT.LOG");
+    EXPECT_NE(log.find("TRACEBOX|TRACEBOX|Line beside a panel"), std::string::npos) << log;
+    EXPECT_NE(log.find("|QV_02P"), std::string::npos) << log;
+}
+
 }  // namespace

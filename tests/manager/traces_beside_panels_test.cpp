@@ -1,0 +1,223 @@
+// The trace lines of a program's own wrapper calls made between two panel
+// calls: a cobc-compiled program shows a MAIN panel, then (the panel still
+// up) starts sockets, connects to a loopback port that refuses, opens a file
+// that is not there and asks for the kept error, then shows the same panel
+// again and closes it. EVENT.LOG is read line by line: each of the
+// program's calls names the program as caller, its lines come in the order
+// pre-call, outcome, error lines, and no line of the panel calls is mixed
+// into them.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/cobol.h"
+#include "tests/support/cobol_panels.h"
+#include "tests/support/panel_builder.h"
+#include "tests/support/tempdir.h"
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv::panel;
+
+const std::string kProgram = R"(       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TRACEPAN.
+)" + qvtest::panels_file() + R"(       WORKING-STORAGE SECTION.
+)" + qvtest::panel_items("P") + R"(       COPY QVTRREC REPLACING ==QV-TRACE-RECORD== BY ==TRACE-REC==.
+       01 WS-VERSION     PIC X(4) VALUE X"02022020".
+       COPY QVWSADAT REPLACING ==QV-WSA-DATA== BY ==WS-DATA==.
+       01 WS-RC          PIC S9(9) COMP-5.
+       01 WS-AF          PIC S9(9) COMP-5 VALUE 2.
+       01 WS-TYPE        PIC S9(9) COMP-5 VALUE 1.
+       01 WS-PROTO       PIC S9(9) COMP-5 VALUE 6.
+       01 WS-SOCK        PIC S9(9) COMP-5 VALUE 0.
+       01 WS-PORT-TEXT   PIC X(10).
+       01 WS-PORT        PIC 9(9) COMP-5.
+       01 WS-HOST        PIC X(10) VALUE Z"127.0.0.1".
+       COPY QVSOCKAD REPLACING ==QV-SOCKADDR-IN== BY ==WS-ADDR==.
+       01 WS-NAMELEN     PIC S9(9) COMP-5 VALUE 16.
+       01 FILE-NAME      PIC X(64) VALUE Z"no-such-file.dat".
+       01 READ-BYTES     PIC X(4) VALUE X"00000080".
+       01 GENERIC-READ REDEFINES READ-BYTES PIC S9(9) COMP-5.
+       01 SHARE-MODE     PIC S9(9) COMP-5 VALUE 0.
+       01 SECURITY       PIC X(12) VALUE LOW-VALUES.
+       01 OPEN-EXISTING  PIC S9(9) COMP-5 VALUE 3.
+       01 NORMAL-FILE    PIC S9(9) COMP-5 VALUE 128.
+       01 TEMPLATE-FILE  PIC S9(9) COMP-5 VALUE 0.
+       01 FILE-HANDLE    PIC S9(9) COMP-5.
+       01 ERROR-CODE     PIC S9(9) COMP-5.
+       01 WS-SHOW        PIC -(9)9.
+       PROCEDURE DIVISION.
+           MOVE "TRACEPAN" TO QV-TR-PROGRAM
+           MOVE "00.00.00JAN 01, 2026" TO QV-TR-STAMP
+           MOVE "1.0." TO QV-TR-VERSION
+           MOVE "777" TO QV-TR-CODE
+           CALL "QX_DB" USING TRACE-REC
+           OPEN INPUT PANELS
+)" + qvtest::read_panel("P") + R"(           CLOSE PANELS
+           MOVE 1 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           CALL "QX_WSASTARTUP" USING TRACE-REC WS-VERSION WS-DATA
+                WS-RC
+           CALL "QX_SOCKET" USING TRACE-REC WS-AF WS-TYPE WS-PROTO
+                WS-SOCK
+           ACCEPT WS-PORT-TEXT FROM ENVIRONMENT "QV_TEST_PORT"
+           MOVE FUNCTION NUMVAL(WS-PORT-TEXT) TO WS-PORT
+           CALL "QX_HTONS" USING TRACE-REC WS-PORT QV-SA-PORT
+           CALL "QX_INET_ADDR" USING TRACE-REC WS-HOST QV-SA-ADDRESS
+           CALL "QX_CONNECT" USING TRACE-REC WS-SOCK WS-ADDR WS-NAMELEN
+                WS-RC
+           MOVE WS-RC TO WS-SHOW
+           DISPLAY "CONNECT" WS-SHOW
+           CALL "QX_CREATEFILE" USING TRACE-REC FILE-NAME GENERIC-READ
+                SHARE-MODE SECURITY OPEN-EXISTING NORMAL-FILE
+                TEMPLATE-FILE FILE-HANDLE
+           CALL "QX_GETLASTERROR" USING TRACE-REC ERROR-CODE
+           MOVE ERROR-CODE TO WS-SHOW
+           DISPLAY "LASTERROR" WS-SHOW
+           CALL "QX_CLOSESOCKET" USING TRACE-REC WS-SOCK WS-RC
+           CALL "QX_WSACLEANUP" USING TRACE-REC WS-RC
+           MOVE 1 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           MOVE 2 TO P-ACTION
+           CALL "QV32" USING P-1 P-2 P-3 P-4
+           DISPLAY "CLOSED"
+           STOP RUN.
+)";
+
+// The 167 characters of each numbered line of EVENT.LOG (banner and header
+// lines left out).
+std::vector<std::string> log_lines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::string bytes = read_file(file);
+    for (size_t at = 0; at + 168 <= bytes.size(); at += 168) {
+        std::string line = bytes.substr(at, 167);
+        if (line[0] >= '0' && line[0] <= '9' && line.substr(6, 7) != "Calling" && line.substr(6, 7) != "program")
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Columns 7 to 165 of a line (number and the two blanks at the end left out).
+std::string body(const std::string& line) { return line.substr(6, 159); }
+
+// A number as the trace line shows it: a sign and ten digits.
+std::string num(long v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%c%010ld", v < 0 ? '-' : '+', v < 0 ? -v : v);
+    return buf;
+}
+
+std::string padded(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+TEST(TracesBesidePanels, ProgramsOwnCallsBetweenTwoPanelCalls) {
+    TempDir build, work, home;
+    fs::path program = build_cobol(build.path(), "tracepan", kProgram, {"qv32"});
+    ASSERT_FALSE(program.empty());
+    PanelBuilder b("MAIN", kPanelMain);
+    b.title({"Main"});
+    write_panel_records(work / "panels.bin", b.build());
+
+    // A port bound and not listening refuses the connection.
+    int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    socklen_t len = sizeof sa;
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&sa), &len);
+    const int port = ntohs(sa.sin_port);
+
+    RunResult r = run({program.string()},
+                      {{"QV_HOME", home.path().string()},
+                       {"QV", "2F"},
+                       {"QV_HEADLESS", "1"},
+                       {"QV_TEST_PORT", std::to_string(port)}},
+                      work.path());
+    ::close(holder);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "CONNECT        -1\nLASTERROR         2\n" "CLOSED\n");
+
+    std::vector<std::string> lines = log_lines(home / "Windows" / "EVENT.LOG");
+    // The program's own calls: the lines from its start-up to its clean-up.
+    size_t first = 0;
+    while (first < lines.size() && body(lines[first]).find("WSAStartup") == std::string::npos) ++first;
+    ASSERT_LT(first, lines.size());
+    size_t last = first;
+    while (last < lines.size() && body(lines[last]).find("WSACleanup") == std::string::npos) ++last;
+    ASSERT_LT(last + 1, lines.size());
+    ++last;  // the clean-up's outcome line
+    for (size_t i = first; i <= last; ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(lines[i].substr(6, 9), "TRACEPAN|") << "every line of the program's calls names it";
+        EXPECT_TRUE(lines[i].substr(15, 9) == "QV_WSA  |" || lines[i].substr(15, 9) == "QV_API  |");
+    }
+
+    auto find = [&](const std::string& start) {
+        for (size_t i = first; i <= last; ++i)
+            if (body(lines[i]).rfind(start, 0) == 0) return i;
+        ADD_FAILURE() << "no line " << start;
+        return lines.size() - 1;
+    };
+    const std::string wsa_tail = lines[first].substr(139, 26);
+    const std::string api_tail = lines[find("TRACEPAN|QV_API  |CreateFile ")].substr(139, 26);
+    auto line_of = [](const std::string& called, const std::string& text, const std::string& values,
+                      const std::string& tail) {
+        return "TRACEPAN|" + padded(called, 8) + "|" + padded(text, 35) + padded(values, 80) + tail;
+    };
+
+    // connect refused: pre-call; the failure line with socket, family, port
+    // and address (network order, read as signed numbers: a port of 32,768
+    // or more shows negative) and the 8 bytes after the address (low values,
+    // shown as "."); then the code with its text.
+    size_t at = find("TRACEPAN|QV_WSA  |connect ");
+    const int16_t port_shown = static_cast<int16_t>(port);
+    EXPECT_EQ(body(lines[at]), line_of("QV_WSA", "connect", "Pre-Call", wsa_tail));
+    EXPECT_EQ(body(lines[at + 1]),
+              line_of("QV_WSA", ">connect (Sock/Fam/Port/Addr/Name)",
+                      padded(body(lines[at + 1]).substr(53, 11), 20) + padded(num(2), 15) +
+                          padded(num(port_shown), 15) + padded(num(0x7F000001), 15) + "........",
+                      wsa_tail));
+    EXPECT_EQ(body(lines[at + 2]),
+              line_of("QV_WSA", "WSAGetLastError      (DWERRORCODE)",
+                      padded(num(10061), 20) + "WSAECONNREFUSEDConnection refused.", wsa_tail));
+    EXPECT_EQ(body(lines[at + 3]), line_of("QV_API", "CreateFile", "Pre-Call", api_tail));
+
+    // CreateFile fails at every level: pre-call, the failure line with the
+    // path, then the line with the system text and the code.
+    at = find("TRACEPAN|QV_API  |CreateFile ");
+    EXPECT_EQ(body(lines[at + 1]),
+              line_of("QV_API", ">CreateFile           (Path/hFile)",
+                      padded("no-such-file.dat", 61) + " Rc:" + num(-1), api_tail));
+    EXPECT_EQ(body(lines[at + 2]),
+              line_of("QV_API", ">CreateFile",
+                      padded("The system cannot find the file specified.", 65) + num(2) + "(Rc)", api_tail));
+    // The kept error handed back is the program's own failure, not one of the
+    // panel calls' captures.
+    at = find("TRACEPAN|QV_API  |GetLastError ");
+    EXPECT_EQ(body(lines[at]), line_of("QV_API", "GetLastError", "Pre-Call", api_tail));
+    EXPECT_EQ(body(lines[at + 1]),
+              line_of("QV_API", "GetLastError           (ErrorCode)", num(2), api_tail));
+
+    // The second panel call's lines name the window manager again, not the
+    // program whose record was copied last.
+    bool manager_after = false;
+    for (size_t i = last + 1; i < lines.size(); ++i) {
+        if (lines[i].substr(15, 8) != "QV_API  ") continue;
+        EXPECT_NE(lines[i].substr(6, 8), "TRACEPAN") << lines[i];
+        manager_after = true;
+    }
+    EXPECT_TRUE(manager_after);
+}
+
+}  // namespace
+}  // namespace qvtest
