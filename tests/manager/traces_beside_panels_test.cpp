@@ -12,9 +12,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/remote/socket_wrappers.h"
+#include "runtime/syscall/api.h"
+#include "runtime/syscall/files.h"
+#include "runtime/syscall/wrapper_engine.h"
+#include "tests/manager/manager_fixture.h"
 #include "tests/support/cobol.h"
 #include "tests/support/cobol_panels.h"
 #include "tests/support/panel_builder.h"
@@ -107,6 +114,19 @@ std::vector<std::string> log_lines(const fs::path& file) {
 // Columns 7 to 165 of a line (number and the two blanks at the end left out).
 std::string body(const std::string& line) { return line.substr(6, 159); }
 
+// A port on loopback that refuses connections (bound, not listening): the
+// socket holding it and the port.
+std::pair<int, int> refusing_port() {
+    int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(holder, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) return {holder, 0};
+    socklen_t len = sizeof sa;
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&sa), &len);
+    return {holder, ntohs(sa.sin_port)};
+}
+
 // A number as the trace line shows it: a sign and ten digits.
 std::string num(long v) {
     char buf[24];
@@ -127,15 +147,8 @@ TEST(TracesBesidePanels, ProgramsOwnCallsBetweenTwoPanelCalls) {
     b.title({"Main"});
     write_panel_records(work / "panels.bin", b.build());
 
-    // A port bound and not listening refuses the connection.
-    int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
-    socklen_t len = sizeof sa;
-    ::getsockname(holder, reinterpret_cast<sockaddr*>(&sa), &len);
-    const int port = ntohs(sa.sin_port);
+    const auto [holder, port] = refusing_port();
+    ASSERT_NE(port, 0);
 
     RunResult r = run({program.string()},
                       {{"QV_HOME", home.path().string()},
@@ -217,6 +230,101 @@ TEST(TracesBesidePanels, ProgramsOwnCallsBetweenTwoPanelCalls) {
         manager_after = true;
     }
     EXPECT_TRUE(manager_after);
+}
+
+// A second thread's wrapper and socket calls while the first waits in the
+// panel call: its lines name its own program, come whole and in their
+// order, and the error it keeps is its own; the waiting call goes on to its
+// event.
+class TracesBesideAWaitingPanel : public ManagerTest {
+protected:
+    // Every module traces at level 2 from its first registration.
+    void SetUp() override {
+        ManagerTest::SetUp();
+        setenv("QV", "2F", 1);
+        qv::trace::reset_for_testing();
+        qv::wrap::reset_thread_state_for_testing();
+    }
+};
+
+TEST_F(TracesBesideAWaitingPanel, AnotherThreadsCallsKeepTheirOwnLinesAndError) {
+    const fs::path go = home_ / "go";
+    script("waitfile " + go.string() + "\nsyscommand close\n");
+    Panel main = main_panel();
+    std::thread waiting([&] { call(main, qv::panel::kActionDisplay); });
+    // Ready once the waiting call has listed its open windows, just before
+    // it waits.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const fs::path log = home_ / "Windows" / "EVENT.LOG";
+    while (!(fs::exists(log) && logged("|:Active:")) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    int32_t code = 0, handle = 0, connected = 0;
+    const auto [holder, port] = refusing_port();
+    ASSERT_NE(port, 0);
+    std::thread other([&] {
+        qv::TraceControlRecord rec;
+        qv::trace::init_control_record(rec, "SECOND", "777", "00.00.00JAN 01, 2026", "1.0.");
+        qv::trace::register_program(rec);
+        char name[64] = "no-such-file.dat";
+        int32_t access = static_cast<int32_t>(0x80000000u), share = 0, disposition = 3, flags = 128, tmpl = 0;
+        qv::entry::QX_CREATEFILE(&rec, name, &access, &share, nullptr, &disposition, &flags, &tmpl, &handle);
+        qv::entry::QX_GETLASTERROR(&rec, &code);
+        // A refused connection on this thread: the socket module registers
+        // here too, and its lines are this program's.
+        char version[4] = {2, 2, 0x20, 0x20}, data[400] = {};
+        int32_t rc = 0, af = 2, type = 1, proto = 6, sock = 0, namelen = 16;
+        qv::entry::QX_WSASTARTUP(&rec, version, data, &rc);
+        qv::entry::QX_SOCKET(&rec, &af, &type, &proto, &sock);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(static_cast<uint16_t>(port));
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        qv::entry::QX_CONNECT(&rec, &sock, &sa, &namelen, &connected);
+        qv::entry::QX_CLOSESOCKET(&rec, &sock, &rc);
+        qv::entry::QX_WSACLEANUP(&rec, &rc);
+        qv::wrap::reset_thread_state_for_testing();
+    });
+    other.join();
+    ::close(holder);
+    write_file(go, "");
+    waiting.join();
+    EXPECT_EQ(handle, -1);
+    EXPECT_EQ(code, 2) << "the other thread keeps its own failure";
+    EXPECT_EQ(connected, -1);
+    EXPECT_EQ(main.event(), qv::panel::kEventAppClose) << "the waiting call ends with its own event";
+
+    std::vector<std::string> lines = log_lines(home_ / "Windows" / "EVENT.LOG");
+    std::vector<std::string> second;
+    for (const std::string& line : lines)
+        if (line.substr(6, 8) == "SECOND  ") second.push_back(body(line).substr(9, 44));
+    const std::vector<std::string> expected = {
+        "QV_API  |" + padded("CreateFile", 35),
+        "QV_API  |" + padded(">CreateFile           (Path/hFile)", 35),
+        "QV_API  |" + padded(">CreateFile", 35),
+        "QV_API  |" + padded("GetLastError", 35),
+        "QV_API  |" + padded("GetLastError           (ErrorCode)", 35),
+        "QV_WSA  |" + padded("WSAStartup", 35),
+        "QV_WSA  |" + padded("WSAStartup (Desc/Status/LVer/HVer)", 35),
+        "QV_WSA  |" + padded("socket", 35),
+        "QV_WSA  |" + padded("socket  (AdrFam/Type/Proto/socket)", 35),
+        "QV_WSA  |" + padded("connect", 35),
+        "QV_WSA  |" + padded(">connect (Sock/Fam/Port/Addr/Name)", 35),
+        "QV_WSA  |" + padded("WSAGetLastError      (DWERRORCODE)", 35),
+        "QV_WSA  |" + padded("closesocket", 35),
+        "QV_WSA  |" + padded("closesocket            (Socket/RC)", 35),
+        "QV_WSA  |" + padded("WSACleanup", 35),
+        "QV_WSA  |" + padded("WSACleanup                    (RC)", 35),
+    };
+    EXPECT_EQ(second, expected);
+    // The waiting call's wrapper lines name the window manager alone (the
+    // module's start names no caller).
+    for (const std::string& line : lines) {
+        if (line.substr(15, 8) == "QV_API  " && line.substr(6, 8) != "SECOND  " &&
+            line.find("|Program started") == std::string::npos) {
+            EXPECT_EQ(line.substr(6, 8), "QV_32L  ") << line;
+        }
+    }
 }
 
 }  // namespace
