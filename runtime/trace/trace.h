@@ -89,6 +89,12 @@ void reset_for_testing();
 // when the message is in the table, nothing for "WM_OTHER".
 std::optional<char> name_message(TraceLine& line, int32_t window, int32_t message, int32_t wparam, int32_t lparam);
 
+// The wParam a trace line shows for `message` to `window`: 0 for a typed key
+// or character of a password edit (ES_PASSWORD), else `wparam`. Every line
+// that shows a message's wParam goes through it; the thread's last error is
+// left as it was.
+int32_t shown_wparam(int32_t window, int32_t message, int32_t wparam);
+
 // ---- filling a trace line -----------------------------------------------
 
 // The value display form: sign and ten digits of the signed value

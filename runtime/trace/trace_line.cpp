@@ -132,8 +132,12 @@ bool password_edit(int32_t window) {
 
 }  // namespace
 
+int32_t shown_wparam(int32_t window, int32_t message, int32_t wparam) {
+    return carries_typed_key(message) && password_edit(window) ? 0 : wparam;
+}
+
 std::optional<char> name_message(TraceLine& line, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
-    if (carries_typed_key(message) && password_edit(window)) wparam = 0;
+    wparam = shown_wparam(window, message, wparam);
     std::optional<char> level;
     if (const MessageNameRow* row = find_message_name(message)) {
         put(line, 18, 20, row->name.view());

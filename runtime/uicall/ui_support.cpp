@@ -69,7 +69,8 @@ void fill_message_line(wrap::Call& c, const MessageLineForm& form, int32_t windo
     const size_t label_offsets[5] = {0, 70, 85, 100, 115};
     for (int k = 1; k < 5; ++k)
         if (form.labels[k]) put(line, label_offsets[k], form.labels[k], 3);
-    const int32_t values[4] = {window, message, wparam, lparam};
+    // A key typed into a password edit shows as wParam 0.
+    const int32_t values[4] = {window, message, trace::shown_wparam(window, message, wparam), lparam};
     for (int k = 0; k < 4; ++k) c.set_number(k + 1, values[k], form.flags[k]);
     if (result) c.set_number(5, *result, form.flags[4]);
 }

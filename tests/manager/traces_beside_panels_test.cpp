@@ -327,5 +327,38 @@ TEST_F(TracesBesideAWaitingPanel, AnotherThreadsCallsKeepTheirOwnLinesAndError) 
     }
 }
 
+// What a person types into a password field never reaches the event log: at
+// level 2 for every module, the message wrappers of the
+// window manager's loop (GetMessage, PeekMessage, IsDialogMessage,
+// DispatchMessage) show the key and character messages of a password edit
+// with wParam 0, as the procedures' own lines do.
+TEST_F(TracesBesideAWaitingPanel, KeysTypedIntoAPasswordFieldStayOutOfTheLog) {
+    constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000, kPassword = 0x0020;
+    Panel main = main_panel();
+    call(main, qv::panel::kActionDisplayReturn);
+    PanelBuilder b("LOGIN", qv::panel::kPanelPopup);
+    b.title({"Login"}).working_set(1).window(10, 10, 160, 60).fields(1);
+    b.add_control({.type = qv::panel::kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder | kPassword, .value_length = 6, .format_kind = 'A'});
+    Panel login{b.build()};
+    script("text \"sx\"\nkey Tab\n");
+    call(login, qv::panel::kActionDisplay);
+    int typed = 0;
+    for (const std::string& line : log_lines(home_ / "Windows" / "EVENT.LOG")) {
+        // Nor in decimal, in any line.
+        for (const char* code : {"+0000000115", "+0000000120", "+0000000083", "+0000000088"})
+            EXPECT_EQ(line.find(code), std::string::npos) << line;
+        const bool key = line.find("WM_CHAR") != std::string::npos || line.find("WM_KEYDOWN") != std::string::npos ||
+                         line.find("WM_KEYUP") != std::string::npos;
+        if (!key) continue;
+        ++typed;
+        // The characters' codes (s 73, x 78) and their keys' (S 53, X 58).
+        for (const char* code : {"0073h", "0078h", "0053h", "0058h"})
+            EXPECT_EQ(line.find(code), std::string::npos) << line;
+    }
+    EXPECT_GT(typed, 0) << "the key messages are traced, without their codes";
+    call(login, qv::panel::kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest
