@@ -245,6 +245,13 @@ protected:
         qv::trace::reset_for_testing();
         qv::wrap::reset_thread_state_for_testing();
     }
+    // The wrapper modules' kept states traced at level 2: the next test starts
+    // them afresh.
+    void TearDown() override {
+        ManagerTest::TearDown();
+        unsetenv("QV");
+        qv::wrap::reset_thread_state_for_testing();
+    }
 };
 
 TEST_F(TracesBesideAWaitingPanel, AnotherThreadsCallsKeepTheirOwnLinesAndError) {
