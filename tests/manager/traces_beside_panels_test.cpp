@@ -1,11 +1,9 @@
-// The trace lines of a program's own wrapper calls made between two panel
-// calls: a cobc-compiled program shows a MAIN panel, then (the panel still
-// up) starts sockets, connects to a loopback port that refuses, opens a file
-// that is not there and asks for the kept error, then shows the same panel
-// again and closes it. EVENT.LOG is read line by line: each of the
-// program's calls names the program as caller, its lines come in the order
-// pre-call, outcome, error lines, and no line of the panel calls is mixed
-// into them.
+// Trace lines of wrapper calls made beside a panel call, read line by line
+// from EVENT.LOG: a cobc-compiled program's own socket and file calls between
+// two panel calls (each line names the program, in the order pre-call,
+// outcome, error lines, none of the panel calls' lines mixed in); a second
+// thread's calls while the first waits in Display; and the keys typed into a
+// password field, which no line shows.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -158,7 +156,7 @@ TEST(TracesBesidePanels, ProgramsOwnCallsBetweenTwoPanelCalls) {
                       work.path());
     ::close(holder);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "CONNECT        -1\nLASTERROR         2\n" "CLOSED\n");
+    EXPECT_EQ(r.out, "CONNECT        -1\nLASTERROR         2\nCLOSED\n");
 
     std::vector<std::string> lines = log_lines(home / "Windows" / "EVENT.LOG");
     // The program's own calls: the lines from its start-up to its clean-up.
