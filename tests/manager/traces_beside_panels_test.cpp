@@ -48,6 +48,7 @@ const std::string kProgram = R"(       IDENTIFICATION DIVISION.
        COPY QVSOCKAD REPLACING ==QV-SOCKADDR-IN== BY ==WS-ADDR==.
        01 WS-NAMELEN     PIC S9(9) COMP-5 VALUE 16.
        01 FILE-NAME      PIC X(64) VALUE Z"no-such-file.dat".
+       01 NEW-NAME       PIC X(64) VALUE Z"new-name.dat".
        01 READ-BYTES     PIC X(4) VALUE X"00000080".
        01 GENERIC-READ REDEFINES READ-BYTES PIC S9(9) COMP-5.
        01 SHARE-MODE     PIC S9(9) COMP-5 VALUE 0.
@@ -90,6 +91,9 @@ const std::string kProgram = R"(       IDENTIFICATION DIVISION.
            CALL "QX_WSACLEANUP" USING TRACE-REC WS-RC
            MOVE 1 TO P-ACTION
            CALL "QV32" USING P-1 P-2 P-3 P-4
+      *    No trace control record: the lines name the caller of the
+      *    module's last traced call, the window manager's.
+           CALL "QX_MOVEFILE" USING FILE-NAME NEW-NAME WS-RC
            MOVE 2 TO P-ACTION
            CALL "QV32" USING P-1 P-2 P-3 P-4
            DISPLAY "CLOSED"
@@ -220,14 +224,18 @@ TEST(TracesBesidePanels, ProgramsOwnCallsBetweenTwoPanelCalls) {
               line_of("QV_API", "GetLastError           (ErrorCode)", num(2), api_tail));
 
     // The second panel call's lines name the window manager again, not the
-    // program whose record was copied last.
+    // program whose record was copied last; so do the lines of the program's
+    // MoveFile after it, which has no record of its own.
     bool manager_after = false;
+    int move_lines = 0;
     for (size_t i = last + 1; i < lines.size(); ++i) {
         if (lines[i].substr(15, 8) != "QV_API  ") continue;
-        EXPECT_NE(lines[i].substr(6, 8), "TRACEPAN") << lines[i];
+        EXPECT_EQ(lines[i].substr(6, 8), "QV_32L  ") << lines[i];
         manager_after = true;
+        if (body(lines[i]).find("MoveFile") != std::string::npos) ++move_lines;
     }
     EXPECT_TRUE(manager_after);
+    EXPECT_EQ(move_lines, 3) << "the pre-call line, the names line and the error line";
 }
 
 // A second thread's wrapper and socket calls while the first waits in the
