@@ -358,16 +358,12 @@ TEST_F(TracesBesideAWaitingPanel, KeysTypedIntoAPasswordFieldStayOutOfTheLog) {
     call(login, qv::panel::kActionDisplay);
     int typed = 0;
     for (const std::string& line : log_lines(home_ / "Windows" / "EVENT.LOG")) {
-        // Nor in decimal, in any line.
-        for (const char* code : {"+0000000115", "+0000000120", "+0000000083", "+0000000088"})
+        // The characters' codes (s 73, x 78) and their keys' (S 53, X 58), in
+        // hexadecimal and in decimal, in no line.
+        for (const char* code : {"0073h", "0078h", "0053h", "0058h", "+0000000115", "+0000000120", "+0000000083",
+                                 "+0000000088"})
             EXPECT_EQ(line.find(code), std::string::npos) << line;
-        const bool key = line.find("WM_CHAR") != std::string::npos || line.find("WM_KEYDOWN") != std::string::npos ||
-                         line.find("WM_KEYUP") != std::string::npos;
-        if (!key) continue;
-        ++typed;
-        // The characters' codes (s 73, x 78) and their keys' (S 53, X 58).
-        for (const char* code : {"0073h", "0078h", "0053h", "0058h"})
-            EXPECT_EQ(line.find(code), std::string::npos) << line;
+        typed += line.find("WM_CHAR") != std::string::npos || line.find("WM_KEYDOWN") != std::string::npos;
     }
     EXPECT_GT(typed, 0) << "the key messages are traced, without their codes";
     call(login, qv::panel::kActionClose);
