@@ -340,8 +340,8 @@ TEST_F(TracesBesideAWaitingPanel, AnotherThreadsCallsKeepTheirOwnLinesAndError) 
     }
 }
 
-// What a person types into a password field never reaches the event log: at
-// level 2 for every module, the message wrappers of the
+// What a person types into a password field reaches the program and never
+// the event log: at level 2 for every module, the message wrappers of the
 // window manager's loop (GetMessage, PeekMessage, IsDialogMessage,
 // DispatchMessage) show the key and character messages of a password edit
 // with wParam 0, as the procedures' own lines do.
@@ -353,9 +353,16 @@ TEST_F(TracesBesideAWaitingPanel, KeysTypedIntoAPasswordFieldStayOutOfTheLog) {
     b.title({"Login"}).working_set(1).window(10, 10, 160, 60).fields(1);
     b.add_control({.type = qv::panel::kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60, .height = 12,
                    .style = kTabStop | kBorder | kPassword, .value_length = 6, .format_kind = 'A'});
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 50});
+    b.add_control({.type = qv::panel::kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 70, .y = 5,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
     Panel login{b.build()};
-    script("text \"sx\"\nkey Tab\n");
+    script("text \"sx\"\nkey Tab\nkey space\n");
     call(login, qv::panel::kActionDisplay);
+    ASSERT_EQ(login.event(), 50);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(login.items.panel4.data() + login.items.values[0]), 6),
+              "sx    ") << "what was typed reaches the program";
     int typed = 0;
     for (const std::string& line : log_lines(home_ / "Windows" / "EVENT.LOG")) {
         // The characters' codes (s 73, x 78) and their keys' (S 53, X 58), in
@@ -363,6 +370,7 @@ TEST_F(TracesBesideAWaitingPanel, KeysTypedIntoAPasswordFieldStayOutOfTheLog) {
         for (const char* code : {"0073h", "0078h", "0053h", "0058h", "+0000000115", "+0000000120", "+0000000083",
                                  "+0000000088"})
             EXPECT_EQ(line.find(code), std::string::npos) << line;
+        EXPECT_EQ(line.find("sx"), std::string::npos) << "no value of the password field: " << line;
         typed += line.find("WM_CHAR") != std::string::npos || line.find("WM_KEYDOWN") != std::string::npos;
     }
     EXPECT_GT(typed, 0) << "the key messages are traced, without their codes";
