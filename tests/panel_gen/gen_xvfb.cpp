@@ -128,7 +128,8 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
             write_file(std::filesystem::path(g_keep) / std::to_string(seed) / "actions.txt", program.log);
         }
         GeneratedPersonAtDisplay person(home_.path());
-        person.pace(pieces_by_call(generate(static_cast<uint64_t>(seed), false, true)));
+        // Another script by hand (PANEL_GEN_SCRIPT) is taken in one go.
+        if (!std::getenv("PANEL_GEN_SCRIPT")) person.pace(pieces_by_call(generate(static_cast<uint64_t>(seed), false, true)));
         const int failures_before = failed_parts();
         run_program(static_cast<uint64_t>(seed), false, person, true);
         count_rows(table, generate(static_cast<uint64_t>(seed), false, true).rows, failed_parts() == failures_before);
