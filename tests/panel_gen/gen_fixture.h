@@ -95,13 +95,16 @@ protected:
         for (size_t at = 0; (at = program.script.find("Shift+F10", at)) != std::string::npos; ++at) answers += "Clear\n";
         c.popup_answer = program.context_menu ? answers.c_str() : nullptr;
         // The program answers its list views' record requests, each once
-        // for what one action of the person needs.
-        std::set<std::string> asked_before;
+        // for what one action of the person needs: the same request twice
+        // in a row is asked again. One call may span several actions (End,
+        // Home, End again asks for the last batch twice, rightly).
+        std::string asked_before;
         c.records = [&program, &asked_before](Panel& p, int answered) {
             if (answered == 0) asked_before.clear();
             std::string asked;
             if (!answer_records(program, p.items, p.event(), asked)) return false;
-            EXPECT_TRUE(asked_before.insert(asked).second) << "asked again: " << asked;
+            EXPECT_NE(asked, asked_before) << "asked again: " << asked;
+            asked_before = asked;
             return true;
         };
         // The warning boxes are counted from the program's start (the run's

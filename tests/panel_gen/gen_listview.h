@@ -296,8 +296,11 @@ void listview_made_again(Control& c) {
     c.lv_exchange.clear();
 }
 
-// A point inside row `n` of list view `control`, in its client coordinates.
+// A point inside row `n` of list view `control` counted from the row shown
+// at its top (the list may be scrolled when the point is found), in its
+// client coordinates.
 void listview_point(win::HWND control, int n, int& x, int& y) {
+    n += static_cast<int>(win::SendMessageA(control, win::LVM_GETTOPINDEX, 0, 0));
     win::RECT box{};
     box.left.set(win::LVIR_BOUNDS);
     win::SendMessageA(control, win::LVM_GETITEMRECT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(&box));

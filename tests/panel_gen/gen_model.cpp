@@ -303,6 +303,11 @@ struct Sim {
     // The last action's event came before its last step (a combo box's
     // selection event at the key that chose, the Enter after it still to come).
     bool steps_after_event = false;
+    // At the display, the last action with an event was a double click: its
+    // later press may come after the event that its first gave, and reaches
+    // whatever window the program shows by then (a panel made anew takes it
+    // as a click of its own).
+    bool double_click_event = false;
     // The program maximized the panel: screen points found before the run
     // (a hidden selector's place, a line's, a scroll bar's arrow) no longer
     // lie on the panel.
@@ -1253,7 +1258,7 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
         // may be an entry event before any action: not drawn.
         p.rows.insert(Row{"program", "popup", "Display again"});
         call.request = kActionDisplay;
-    } else if (r < 80) {
+    } else if (r < 80 && !s.double_click_event) {
         p.rows.insert(Row{"program", "popup", "Close and Display"});
         call.request = kActionDisplay;
         call.close_first = true;
@@ -1380,6 +1385,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         c.reload = reload;
         c.event = event;
         c.why = why;
+        c.script_end = p.script.size();
         after_event(s);
     };
     for (int step = 0; step < actions; ++step) {
@@ -1436,6 +1442,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                     give_event(a.second_event, a.row.action + " (second)");
                 }
                 s.steps_after_event = a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos;
+                s.double_click_event = at_display && a.steps.find("dblclick") != std::string::npos;
                 draw_request(p, s, rng, at_display);
                 const Call& asked = p.calls.back();
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +

@@ -170,6 +170,9 @@ struct Call {
     std::vector<std::string> labels;  // per control: a tree's item texts in the program's items ("" unchecked)
     std::vector<std::string> sets;    // per control: a value the program puts before the call ("" none)
     bool on_other = false;            // the program's request on its modal popup over the panel (gen_requests.h)
+    // The script's length when the person's steps gave the call's event;
+    // npos for a call whose event no step of the person gives (Display/Return).
+    size_t script_end = std::string::npos;
 };
 inline const std::string kTextUnchecked = "\x01";
 

@@ -484,6 +484,12 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
 // The screen point at the middle of the panel's line number `k` (0-based, in
 // table order): lines have control identifier 0.
 std::string line_point(win::HWND panel, int k) {
+    // A sheet's lines stand in its pages: those of the page shown.
+    for (win::HWND h = win::GetWindow(panel, win::GW_CHILD); h; h = win::GetWindow(h, win::GW_HWNDNEXT)) {
+        char cls[32] = {};
+        win::GetClassNameA(h, cls, sizeof cls);
+        if (std::string(cls) == "#32770" && win::IsWindowVisible(h)) return line_point(h, k);
+    }
     for (win::HWND h = win::GetWindow(panel, win::GW_CHILD); h; h = win::GetWindow(h, win::GW_HWNDNEXT)) {
         char cls[32] = {};
         win::GetClassNameA(h, cls, sizeof cls);

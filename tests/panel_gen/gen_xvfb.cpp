@@ -1,9 +1,12 @@
 // Random panels driven by a person's hand at the real display: a seeded set
 // of the generator's programs, each step taken by xdotool through the
 // display's own key and mouse path, with the same checks after each call as
-// headless, on every kind of panel and with every request of the program:
-// a person's input given while the program is between calls waits until the
-// program waits again, for the same window or the panel it made anew.
+// headless, on every kind of panel and with every request of the program.
+// The person looks before acting: the steps that lead to each call's event
+// start once the program waits inside that call with its window shown, at
+// the points of the screen as it is then (a panel made anew may stand
+// elsewhere); PANEL_GEN_DISPLAY_STEPS prints each call entered and the
+// steps taken for it.
 // Run by ctest on a virtual X server of its own (QV_TEST_XVFB=1); skipped
 // anywhere else.
 #include <cctype>
@@ -50,9 +53,32 @@ public:
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
         // The refusals are counted from the program's first step.
         g_beeps_before = beeps();
-        PersonAtDisplay::start(at_screen_points(resolve_marks(script, p.window()), p.window()), ahead, p, popup_answer);
+        PersonAtDisplay::start(script, ahead, p, popup_answer);
+    }
+
+protected:
+    std::string at_points(const std::string& script, Panel& p) override {
+        return at_screen_points(resolve_marks(script, p.window()), p.window());
     }
 };
+
+// The program's script in pieces, one for each call: the steps after the
+// event of the call before, up to and with the step that gives the call's
+// own (none for a call whose event no step gives).
+std::vector<std::string> pieces_by_call(const Program& program) {
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (const Call& call : program.calls) {
+        if (call.script_end == std::string::npos || call.script_end < from) {
+            pieces.emplace_back();
+            continue;
+        }
+        pieces.push_back(program.script.substr(from, call.script_end - from));
+        from = call.script_end;
+    }
+    EXPECT_EQ(from, program.script.size()) << "steps after the last call's event";
+    return pieces;
+}
 
 // The failed checks of the running test so far.
 int failed_parts() {
@@ -102,6 +128,8 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
             write_file(std::filesystem::path(g_keep) / std::to_string(seed) / "actions.txt", program.log);
         }
         GeneratedPersonAtDisplay person(home_.path());
+        // Another script by hand (PANEL_GEN_SCRIPT) is taken in one go.
+        if (!std::getenv("PANEL_GEN_SCRIPT")) person.pace(pieces_by_call(generate(static_cast<uint64_t>(seed), false, true)));
         const int failures_before = failed_parts();
         run_program(static_cast<uint64_t>(seed), false, person, true);
         count_rows(table, generate(static_cast<uint64_t>(seed), false, true).rows, failed_parts() == failures_before);

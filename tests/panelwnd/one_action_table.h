@@ -555,6 +555,9 @@ public:
     // The steps are all taken.
     virtual void finish() {}
     virtual bool at_display() const { return false; }
+    // The program is about to make its call `call` (from 0; after the Close
+    // it makes first, if any).
+    virtual void calling(size_t /*call*/) {}
 };
 
 class OneActionFixture : public ManagerTest {
@@ -582,6 +585,7 @@ protected:
             if (call_number == 2) person.take_ahead();
             if (s.close_first) call(p, kActionClose);
             Panel& target = s.on_other ? other : p;
+            person.calling(static_cast<size_t>(call_number - 1));
             call(target, s.request);
             for (int answered = 0; c.records && !s.on_other && s.request != kActionDisplayReturn && c.records(p, answered);
                  ++answered) {

@@ -361,6 +361,59 @@ TEST(WindowDisplay, ADoubleClickIsJudgedByWhenThePersonPressedNotWhenTheProgramT
     DestroyWindow(counted);
 }
 
+// The presses and double clicks of the window shown first and of the one
+// made in its place when the first press came.
+int g_first_presses = 0, g_again_presses = 0, g_again_double_clicks = 0;
+HWND g_first = 0, g_again = 0;
+
+LRESULT made_again_window(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (h == g_first && m == WM_LBUTTONDOWN) {
+        ++g_first_presses;
+        // The program answers the press by making its window anew.
+        PostMessageA(h, WM_USER, 0, 0);
+    }
+    if (h == g_first && m == WM_USER) {
+        DestroyWindow(h);
+        g_first = 0;
+        g_again = CreateWindowExA(0, "MadeAgain", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
+    }
+    if (h == g_again && m == WM_LBUTTONDOWN) ++g_again_presses;
+    if (h == g_again && m == WM_LBUTTONDBLCLK) ++g_again_double_clicks;
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+// A double click is two presses on one window: when the program makes its
+// window anew at the first press of a quick pair, the second reaches the new
+// window as a press of its own, not as a double click on a window that was
+// never pressed.
+TEST(WindowDisplay, TheSecondPressOnAWindowMadeAnewIsNoDoubleClick) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Home home("made-again");
+    WNDCLASSEX c{};
+    c.cbSize.set(sizeof c);
+    c.style.set(0x0008);
+    c.lpfnWndProc.set(qvplat::procedure_token(made_again_window));
+    c.lpszClassName.set(address(low_text("MadeAgain")));
+    ASSERT_NE(RegisterClassExA(&c), 0);
+    g_first_presses = g_again_presses = g_again_double_clicks = 0;
+    g_first = CreateWindowExA(0, "MadeAgain", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
+    SetTimer(0, 0, 20, 0);
+    auto xdotool = person({"mousemove", "--window", "%1", "200", "200", "click", "--repeat", "2", "--delay", "60", "1"},
+                          home);
+    MSG m{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    while (g_again_presses + g_again_double_clicks == 0 && std::chrono::steady_clock::now() < deadline &&
+           GetMessageA(&m, 0, 0, 0))
+        DispatchMessageA(&m);
+    ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+    EXPECT_EQ(xdotool.get().exit_code, 0);
+    EXPECT_EQ(g_first_presses, 1);
+    EXPECT_EQ(g_again_presses, 1);
+    EXPECT_EQ(g_again_double_clicks, 0);
+    if (g_first) DestroyWindow(g_first);
+    if (g_again) DestroyWindow(g_again);
+}
+
 // The orders example at the display: MAIN, disabled while the ORDER popup
 // waits, is clicked first, on its File menu and in its client area: no menu
 // opens, and ORDER stays above it and takes the next click, on its OK button (at (165,171) on a screen of 1024x768), whose event the

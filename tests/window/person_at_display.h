@@ -1,10 +1,10 @@
 // A person at the real display takes the steps of a scripted user's script:
 // clicks, double and right clicks (also with Shift or Ctrl held), keys and
-// typed text become xdotool's mouse and keys on the display window; the
-// steps before the last ones typed ahead are taken while the program waits
-// in its first call, those typed ahead while it is busy after it.
+// typed text become xdotool's mouse and keys on the display window, taken
+// in one go or paced by the program's calls.
 #pragma once
 
+#include <algorithm>
 #include <future>
 #include <sstream>
 #include <string>
@@ -163,35 +163,99 @@ inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const
     return steps;
 }
 
+// Unpaced, the steps before the last `ahead` run in one go from the start
+// and the rest once the program is busy after its first call. Paced (pace()),
+// the steps come in pieces, one for each of the program's calls: a person
+// looks before acting, so the piece of call n starts only once the program
+// waits inside call n with its window shown, and once the piece before it is
+// done; its points are found on the screen as it is then (a panel made anew
+// may stand elsewhere), never before.
 class PersonAtDisplay : public Person {
 public:
     explicit PersonAtDisplay(const std::filesystem::path& home) : home_(home) {}
+    ~PersonAtDisplay() override { qvplat::set_display_wait_observer(nullptr); }
+
+    // The script's steps in pieces, the one at n taken during call n (an
+    // empty piece for a call whose event no step gives).
+    void pace(std::vector<std::string> pieces) { pieces_ = std::move(pieces); }
+
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
+        if (!pieces_.empty()) {
+            panel_ = &p;
+            popup_answer_ = popup_answer;
+            next_ = 0;
+            entered_ = 0;
+            qvplat::set_display_wait_observer([this] { program_waits(); });
+            return;
+        }
         std::vector<std::string> lines;
-        std::istringstream in(script);
+        std::istringstream in(at_points(script, p));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         const auto split = lines.end() - ahead;
         ahead_ = person_steps({split, lines.end()}, p, popup_answer);
         const Steps now = person_steps({lines.begin(), split}, p, popup_answer);
         waiting_ = std::async(std::launch::async, [now, home = home_] { return on_display(now, home); });
     }
+    void calling(size_t call) override {
+        if (std::getenv("PANEL_GEN_DISPLAY_STEPS")) std::fprintf(stderr, "calling %zu\n", call);
+        entered_ = std::max(entered_, call + 1);
+    }
     void take_ahead() override {
+        if (!pieces_.empty()) return;
         finish();
         if (ahead_.empty()) return;
         expect_taken(on_display(ahead_, home_));
         ahead_.clear();
     }
     void finish() override {
+        if (!pieces_.empty()) {
+            qvplat::set_display_wait_observer(nullptr);
+            while (next_ < pieces_.size() && pieces_[next_].empty()) ++next_;
+            EXPECT_EQ(next_, pieces_.size()) << "the program's calls ended before it waited for the steps of call "
+                                             << next_ + 1 << ":\n" << pieces_[std::min(next_, pieces_.size() - 1)];
+        }
         if (!waiting_.valid()) return;
-        ASSERT_EQ(waiting_.wait_for(std::chrono::seconds(150)), std::future_status::ready);
+        ASSERT_EQ(waiting_.wait_for(kXdotoolBound), std::future_status::ready);
         expect_taken(waiting_.get());
     }
     bool at_display() const override { return true; }
 
+protected:
+    // The script's marks made what person_steps() reads, on the panel as it
+    // is shown now.
+    virtual std::string at_points(const std::string& script, Panel&) { return script; }
+
 private:
+    // The program waits at the display with its screen shown (on its own
+    // thread, inside a call): the next piece starts once the one before is
+    // done and the program has entered the piece's call.
+    void program_waits() {
+        if (waiting_.valid()) {
+            if (waiting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            expect_taken(waiting_.get());
+        }
+        while (next_ < pieces_.size() && next_ < entered_ && pieces_[next_].empty()) ++next_;
+        if (next_ >= pieces_.size() || next_ >= entered_) return;
+        std::vector<std::string> lines;
+        std::istringstream in(at_points(pieces_[next_++], *panel_));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const Steps now = person_steps(lines, *panel_, popup_answer_);
+        if (std::getenv("PANEL_GEN_DISPLAY_STEPS")) {
+            std::string shown;
+            for (const std::string& s : now) shown += s + " ";
+            std::fprintf(stderr, "piece %zu (window %u): %s\n", next_, static_cast<unsigned>(panel_->window()), shown.c_str());
+        }
+        waiting_ = std::async(std::launch::async, [now, home = home_] { return on_display(now, home); });
+    }
+
     std::filesystem::path home_;
     Steps ahead_;
     std::future<RunResult> waiting_;
+    std::vector<std::string> pieces_;
+    size_t next_ = 0;     // the piece taken next
+    size_t entered_ = 0;  // the calls the program has entered
+    Panel* panel_ = nullptr;
+    const char* popup_answer_ = nullptr;
 };
 
 }  // namespace qvtest::one_action

@@ -170,6 +170,14 @@ void set_input_exhausted_handler(ExhaustedHandler handler);
 using InputSource = std::function<bool()>;
 void set_input_source(InputSource source);
 
+// Called on a thread waiting for a message at the real display each time the
+// display shows the screen as the thread's windows left it and no input of
+// the person is held: the program waits for the person, and what the screen
+// shows is what it has shown so far (a person driven by a test takes its next
+// steps from there). Called under the window system's lock; empty for none.
+using DisplayWaitObserver = std::function<void()>;
+void set_display_wait_observer(DisplayWaitObserver observer);
+
 // The window tree as text (class, handle, text, rectangle, styles), one
 // window a line, for diagnostics and tests.
 std::string describe_window_tree();

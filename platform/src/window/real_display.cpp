@@ -48,7 +48,17 @@ public:
         held_.push_back([this, at, message, button, down, left_down] {
             if (button == paint::MouseButton::Left) left_held_ = down;
             if (button == paint::MouseButton::Right) right_held_ = down;
-            mouse(at, message, keys(), left_down);
+            UINT taken = message;
+            if (left_down) {
+                // A double click is two presses on one window: the second
+                // press of a quick pair whose first went to another window
+                // (the program made its window anew in between) is a press
+                // of its own there.
+                HWND under = window_at(at.x, at.y);
+                if (taken == WM_LBUTTONDBLCLK && under != pressed_) taken = WM_LBUTTONDOWN;
+                pressed_ = under;
+            }
+            mouse(at, taken, keys(), left_down);
         });
     }
     void mouse_wheel(int32_t notches, paint::Point at) override {
@@ -80,6 +90,7 @@ public:
 private:
     std::deque<std::function<void()>> held_;
     bool left_held_ = false, right_held_ = false;  // as the events handed on left them
+    HWND pressed_ = 0;  // the window under the last left press handed on
 
     // A second press soon after the first and near it is a double click.
     bool double_click(paint::Point at, uint32_t time_ms) {
@@ -162,6 +173,9 @@ bool real_display_step() {
     if (r.sink.hand_on()) return true;
     compose_screen(*r.screen);
     r.display->present(*r.screen);
+    // Told after the screen is shown: what the person sees is what the
+    // program waits with. A copy, so that the observer may replace itself.
+    if (DisplayWaitObserver observer = sys().display_wait) observer();
     // Wait for the person up to the next timer (at most 50 ms at a time),
     // with the lock let go between short looks at the display, so that
     // other threads' posts and sends get through and wake this one.

@@ -213,6 +213,7 @@ struct System {
     bool alt_alone = false;
     ExhaustedHandler exhausted;
     InputSource input_source;
+    DisplayWaitObserver display_wait;
     // Wakes waiting threads: bumped (under `wake_mutex`) whenever something
     // may be there for another thread.
     std::mutex wake_mutex;

@@ -154,6 +154,11 @@ void set_input_source(InputSource source) {
     sys().input_source = std::move(source);
 }
 
+void set_display_wait_observer(DisplayWaitObserver observer) {
+    Guard g(sys().lock);
+    sys().display_wait = std::move(observer);
+}
+
 uint32_t virtual_clock() {
     Guard g(sys().lock);
     return sys().clock;
@@ -190,6 +195,7 @@ void reset_window_system_for_testing() {
     s.alt_alone = false;
     s.exhausted = nullptr;
     s.input_source = nullptr;
+    s.display_wait = nullptr;
     reset_scripted_user();
     close_ui_journal();
 }
