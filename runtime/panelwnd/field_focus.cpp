@@ -52,6 +52,16 @@ void clear_active_marks(FieldMessage& f) {
     }
 }
 
+// Whether the focus comes to this control by a move a warning undoes: the
+// Tab out of a warned field while the focus is on its way back to it, or
+// the move that gives it back. Neither is the person's entering the field.
+bool entry_undone(const FieldMessage& f) {
+    const WindowState* state = find_window_state(f.panel.window);
+    if (state == nullptr) return false;
+    return (state->focus_returning != 0 && state->focus_returning != f.control) ||
+           state->focus_coming_back == f.control;
+}
+
 void focus_change(FieldMessage& f) {
     Cell& cell = f.cell();
     if (cell.hot_state.bytes[0] == '1') {
@@ -79,8 +89,12 @@ void focus_change(FieldMessage& f) {
             trace("Set attrib: Active  (ID/Attr/Page)", {f.c.number + kFirstControlId, "A", f.c.entry->page.get()});
         }
         if (!is_focused(f) && cell.validation_error.get() == 0 && f.c.option(3)) {
-            f.c.attribute[0] = 'F';
-            record_field_event(f, f.c.field() + kEventEntryBase, wm::kTypeFieldHot);
+            if (entry_undone(f)) {
+                trace("Entry event withheld (Focus move undone)");
+            } else {
+                f.c.attribute[0] = 'F';
+                record_field_event(f, f.c.field() + kEventEntryBase, wm::kTypeFieldHot);
+            }
         }
     }
     if (WindowState* state = find_window_state(f.panel.window); state != nullptr && state->focus_undone == f.control)

@@ -7,6 +7,7 @@
 
 #include "qvplat/message_box.h"
 #include "qvplat/window.h"
+#include "runtime/common/held_events.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -273,9 +274,14 @@ int message_box(const Message& m, std::string_view text, std::string_view captio
     // not become the target, or leaving it again reads back and checks the
     // refused field a second time (a second box, HOT events nobody asked for).
     const win::HWND active = c.focus_window.get();
+    // The focus moves while the box is up are the run time's: noted before
+    // the box takes the focus, so that the control the dialog gives it back
+    // to on closing records no entry event.
+    const bool returns = c.window_kind == wm::kind::kDialog && active != 0;
+    if (returns) window_state(m.window).focus_returning = active;
     std::string t(text.substr(0, 1023)), cap(caption.substr(0, 1023));
     int answer = win::MessageBoxA(m.window, t.c_str(), cap.c_str(), style);
-    if (c.window_kind == wm::kind::kDialog && active != 0) return_focus(m, active);
+    if (returns) return_focus(m, active);
     return answer;
 }
 
@@ -284,9 +290,37 @@ void return_focus(const Message& m, win::HWND field) {
     win::PostMessageA(m.window, 0x0028, field, 1);
 }
 
+namespace {
+
+// Carries out the field move `m` asks for while the caller's marks hold: a
+// dialog's own procedure would move the focus only after this one returns.
+// The move sent again finds no mark and gets the usual processing.
+void move_now(Message& m) {
+    win::SendMessageA(m.window, 0x0028, m.wparam, m.lparam);
+    m.result = 1;
+}
+
+}  // namespace
+
 void focus_returned(Message& m) {
     WindowState* state = find_window_state(m.window);
     const auto target = static_cast<win::HWND>(m.wparam);
+    if (state != nullptr && m.wparam == 0 && (m.lparam & 0xFFFF) == 0 && state->autoskip_from != 0) {
+        // The field move of a field filled to its length, while the filled
+        // field still has the focus: the move is the person's typing carried
+        // on, and its events (the HOT event of the field left, the entry
+        // event of the next) each wait their turn, as after a Tab.
+        const bool filled_has_focus = win::GetFocus() == state->autoskip_from;
+        state->autoskip_from = 0;
+        if (!filled_has_focus) {
+            default_processing(m);
+            return;
+        }
+        trace("Autoskip to next field   (hWnd)", {static_cast<int32_t>(win::GetFocus())});
+        wm::PersonInput person;
+        move_now(m);
+        return;
+    }
     if (state == nullptr || state->focus_returning == 0 || (m.lparam & 0xFFFF) == 0 ||
         state->focus_returning != target) {
         default_processing(m);
@@ -300,11 +334,13 @@ void focus_returned(Message& m) {
     // The control the focus leaves now was entered by a move the person
     // made and the run time undid (the Tab out of a refused or warned
     // field): leaving it is no act of the person's, so it gives no HOT
-    // event. Its loss of the focus is told after this move; the mark ends
-    // at its HOT test, or when the person enters it again.
+    // event. The mark ends at its HOT test, or when the person enters it
+    // again. Nor is entering the field again: it gives no entry event.
     state->focus_undone = win::GetFocus();
+    state->focus_coming_back = target;
     trace("Focus back to field      (hWnd)", {static_cast<int32_t>(target)});
-    default_processing(m);
+    move_now(m);
+    if (WindowState* after = find_window_state(m.window)) after->focus_coming_back = 0;
 }
 
 void beep(uint32_t type) { win::MessageBeep(type); }

@@ -13,6 +13,7 @@
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/field_subclass.h"
+#include "runtime/panelwnd/window_state.h"
 
 namespace qv::panelwnd {
 
@@ -262,6 +263,9 @@ void field_full_test(FieldMessage& f) {
     if (!f.c.option(8)) {
         int tabs = f.cell().tab_stop_count.get();
         if (tabs > 1) {
+            // The move is the person's typing carried on: it is marked so
+            // that its events wait their turn as a Tab's do.
+            window_state(f.panel.window).autoskip_from = f.control;
             win::PostMessageA(f.panel.window, 0x0028, 0, 0);
             return;
         }

@@ -45,6 +45,11 @@ struct WindowState {
     win::HWND focus_returning = 0;
     // While that move is carried out: the control it takes the focus from.
     win::HWND focus_undone = 0;
+    // While that move is carried out: the field it gives the focus back to.
+    win::HWND focus_coming_back = 0;
+    // The field a typed character filled, until the field move its autoskip
+    // posted arrives (0 none).
+    win::HWND autoskip_from = 0;
     // The masks of the mask table made ready for the fields' displays and
     // parses, by mask number (each checks the definition in use per call).
     masks::PreparedMask prepared_masks[256];

@@ -157,11 +157,9 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     }
     if (!focused) return;
     // The Tab reaches the next control before the warning sends the focus
-    // back: a control with the entry event records it there (not followed).
-    bool entry_events = false;
-    for (const Control& other : s.controls)
-        if (other.options & option_bit(kOptEntryEvent)) entry_events = true;
-    if (s.pages == 1 && !s.at_display && !entry_events)
+    // back: the move is undone, and a control with the entry event records
+    // none for it.
+    if (s.pages == 1 && !s.at_display)
         out.push_back([=](Sim& s, Rng& rng, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
             const std::string typed = draw_typed(rng, c, true);

@@ -300,6 +300,7 @@ struct Sim {
     // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
     int focus_origin = 0;
     int16_t option_event = 0;  // asked for by the typing of a field with options (gen_options.h)
+    int autoskipped = -1;  // the field the last typing filled, which moved the focus on (gen_entry_events.h)
     // The last action's event came before its last step (a combo box's
     // selection event at the key that chose, the Enter after it still to come).
     bool steps_after_event = false;
@@ -472,6 +473,7 @@ bool type_into(Sim& s, std::string& typed) {
             if (static_cast<int>(c.text.size()) != c.length) return false;
             typed.resize(i + 1);
             focus_by_keyboard(s, tab_next(s, me, 1));
+            s.autoskipped = me;
             return true;
         }
     }
@@ -694,6 +696,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_more_controls.h"
 #include "tests/panel_gen/gen_requests.h"
 #include "tests/panel_gen/gen_options.h"
+#include "tests/panel_gen/gen_entry_events.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -711,6 +714,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 break;
             }
             add_option_keys(out, s, index);
+            add_autoskip_actions(out, s, index);
             out.push_back(click_into_edit(index, row("click")));
             if (cc.context_menu)
                 out.push_back([=](Sim&, Rng&, Act& a) {
@@ -1340,6 +1344,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         // sheet's HOT test.
         if (!at_display || s.pages <= 1) draw_hot(rng, c);
         if (!at_display && !c.by_mask) draw_options(rng, c, s.pages <= 1);
+        if (!at_display) draw_entry_behind(rng, s.controls, c, s.pages <= 1);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);

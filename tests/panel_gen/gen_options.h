@@ -162,6 +162,7 @@ bool options_type_into(Sim& s, std::string& typed) {
             if (static_cast<int>(c.text.size()) != c.length) return false;
             typed.resize(i + 1);
             focus_by_keyboard(s, tab_next(s, me, 1));
+            s.autoskipped = me;
             return true;
         }
         if (has_option(c, kOptFullEvent)) {
@@ -235,6 +236,11 @@ void add_option_keys(std::vector<Candidate>& out, const Sim& s, int index) {
     });
 }
 
+// The row of a field left: with the entry event of the field entered after it.
+std::string entered_row(int16_t entry, const std::string& left) {
+    return entry ? left + ", then an entry event" : left;
+}
+
 // Whether the model follows `a` taken from `before` to `after` for the
 // options' events (after the HOT fields' own, hot_follow): the event asked
 // for while typing, the entry event of a field entered, the HOT event of a
@@ -242,6 +248,11 @@ void add_option_keys(std::vector<Candidate>& out, const Sim& s, int index) {
 bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
     const int16_t typed_event = after.option_event;
     after.option_event = 0;
+    // A field typed full and left by autoskip (the field a click entered
+    // first, without an event, in the same action).
+    const int filled = after.autoskipped;
+    after.autoskipped = -1;
+    const bool autoskip = filled >= 0;
     if (typed_event) {
         if (a.event) return false;
         a.event = typed_event;
@@ -251,9 +262,21 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
         Control& c = after.controls[i];
         if ((c.kind == Kind::list || c.kind == Kind::combo) && c.marks != before.controls[i].marks) c.modified = 1;
     }
-    const int from = before.focus, to = after.focus;
+    const int from = autoskip ? filled : before.focus, to = after.focus;
     // An overtype field left gives back the typing mode it was entered with.
     if (from >= 0 && to != from) after.controls[static_cast<size_t>(from)].insert_pressed = false;
+    if (autoskip && before.focus >= 0 && before.focus != filled)
+        after.controls[static_cast<size_t>(before.focus)].insert_pressed = false;
+    // A Tab out of a field that a warning box sends the focus back to: the
+    // control the Tab reached gives no entry event (its row names the case).
+    if (to == from && from >= 0 && after.boxes.size() > before.boxes.size() &&
+        a.steps.find("key Tab\n") != std::string::npos) {
+        const int next = tab_next(before, from, 1);
+        if (next >= 0 && has_option(before.controls[static_cast<size_t>(next)], kOptEntryEvent)) {
+            const Control& n = before.controls[static_cast<size_t>(next)];
+            left = Row{n.name, n.style, "entry undone by a warning"};
+        }
+    }
     if (!has_hot(before) || to == from) return true;
     // A push button pressed (a Tab or a menu key from it is no press).
     const std::string& act = a.row.action;
@@ -284,20 +307,24 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
                               ? static_cast<int16_t>(3000 + after.controls[static_cast<size_t>(to)].field)
                               : int16_t{0};
     if (!event && !entry) return true;
+    // A field filled moves the focus on at its last character typed (the
+    // text typed is cut there): the move ends the action, whatever steps
+    // came before it.
     if (!left_hot) {
         // The event comes at the press that moves the focus: only actions
         // that change nothing else (one press or key) are followed.
         if (a.row.action == "right click" || a.event) return false;
-        if (a.steps.rfind("dblclick ", 0) == 0 || std::count(a.steps.begin(), a.steps.end(), '\n') > 1) return false;
-        const Call was = snapshot(before), now = snapshot(after);
-        if (was.values != now.values || was.marks != now.marks || was.exchange != now.exchange) return false;
+        if (!autoskip) {
+            if (a.steps.rfind("dblclick ", 0) == 0 || std::count(a.steps.begin(), a.steps.end(), '\n') > 1) return false;
+            const Call was = snapshot(before), now = snapshot(after);
+            if (was.values != now.values || was.marks != now.marks || was.exchange != now.exchange) return false;
+        }
         a.event = event ? event : entry;
-        if (event) left = Row{f.name, f.style, "left by " + a.row.action};
+        if (event) left = Row{f.name, f.style, autoskip ? entered_row(entry, "left by autoskip") : "left by " + a.row.action};
+        else if (autoskip) left = Row{after.controls[static_cast<size_t>(to)].name, after.controls[static_cast<size_t>(to)].style, "entered by autoskip"};
     }
-    // A field left by autoskip moves the focus by a posted field move, which
-    // is no longer the person's own input: whether the entry event behind
-    // the field's own is kept is not settled (see the branch's decisions).
-    if (a.event != entry && entry && a.row.action.find("typing") != std::string::npos) return false;
+    // The field left by autoskip, as by a Tab: its own event first, the
+    // entry event of the field entered at the program's next call.
     if (a.event != entry && entry) {
         // The field left gives its event first, the field entered its entry
         // event at the program's next call (one event of the person's

@@ -1430,6 +1430,99 @@ TEST_F(FieldInputTest, AWarningBoxSendsTheFocusBackWithoutAnEventOfTheNextField)
     }
 }
 
+// A field filled to its length moves the focus on by itself: that move is
+// the person's typing, as a Tab is. The field left gives its HOT event and is
+// read back; the field entered gives its entry event at the program's next
+// call, as after a Tab between the same two fields.
+TEST_F(FieldInputTest, AFieldLeftByAutoskipGivesTheNextFieldsEntryEventInTurn) {
+    struct Case {
+        const char* name;
+        uint16_t first;  // field 1's options (autoskip unless 0x0080)
+        const char* steps;
+        std::vector<int16_t> events;
+    };
+    const Case cases[] = {
+        {"HOT, filled", 0x8000, "text \"abcd\"\nclick 103\n", {1001, 3002, 77}},
+        {"hot when modified, filled", 0x4000, "text \"abcd\"\nclick 103\n", {1001, 3002, 77}},
+        {"plain, filled", 0x0000, "text \"abcd\"\nclick 103\n", {3002, 77}},
+        {"HOT, left by Tab", 0x8000 | 0x0080, "text \"abc\"\nkey Tab\nclick 103\n", {1001, 3002, 77}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PanelBuilder b("SKIP", kPanelPopup);
+        b.title({"Skip"}).working_set(1).window(10, 10, 160, 80).fields(2);
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = k.first});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x1000 | 0x0080});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel p{b.build()};
+        Panel main = main_panel();
+        start_over_with(main, p);
+        script(k.steps);
+        std::vector<int16_t> got;
+        std::string first;
+        for (size_t i = 0; i < k.events.size(); ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+            if (i == 0) first = value(p, 1, 4);
+        }
+        EXPECT_EQ(got, k.events);
+        EXPECT_EQ(first, std::string(k.steps).substr(6, 3) + (k.first & 0x0080 ? " " : "d"))
+            << "the field left is read back at the first event";
+        call(p, kActionClose);
+    }
+}
+
+// A Tab out of a field whose value is cut with a warning box is undone: the
+// focus goes back to the field. The field the Tab reached gives no entry
+// event for it, nor does the warned field when the focus comes back to it;
+// the next event is the person's next action (a HOT field left gives its own
+// first, as the warning recorded). A plain first field takes the panel's
+// first focus, so that the warned field is entered by the person's click.
+TEST_F(FieldInputTest, ATabThatAWarningUndoesGivesNoEntryEvent) {
+    struct Case {
+        const char* name;
+        uint16_t warned;
+        std::vector<int16_t> events;
+    };
+    const Case cases[] = {
+        {"plain", 0x0080, {77}},
+        {"HOT", 0x8000 | 0x0080, {1002, 77}},
+        {"with an entry event of its own", 0x1000 | 0x0080, {3002, 77}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PanelBuilder b("WARN", kPanelPopup);
+        b.title({"Warn"}).working_set(1).window(10, 10, 160, 100).fields(3);
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = k.warned});
+        b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 45, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x1000 | 0x0080});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 65,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel p{b.build()};
+        Panel main = main_panel();
+        start_over_with(main, p);
+        script("click 102\ntext \"123456\"\nkey Tab\nclick 104\n");
+        std::vector<int16_t> got;
+        for (size_t i = 0; i < k.events.size(); ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, k.events);
+        EXPECT_EQ(value(p, 2, 4), "1234");
+        call(p, kActionClose);
+    }
+}
+
 // An amount keeps as many decimals as its field: a digit typed past them is
 // not stored, and leaving the field then warns that the data was cut, as for
 // too many integer digits. Zeros past the decimals lose nothing.

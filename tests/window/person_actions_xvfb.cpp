@@ -99,5 +99,68 @@ TEST_F(PersonActionTable, AWarningBoxAnsweredThenAClickGivesTheClicksEvent) {
     call(p, kActionClose);
 }
 
+// A Tab out of a field whose value is cut with a warning box, before a field
+// with the entry event: the person answers the box and clicks OK. While the
+// box closes the focus moves are the run time's, and the Tab is undone: the
+// next field gives no entry event, and the click is the next event (after
+// the HOT event of a HOT field left).
+TEST_F(PersonActionTable, ATabAWarningUndoesGivesTheNextFieldNoEntryEvent) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    struct Case {
+        const char* name;
+        uint16_t first;
+        std::vector<int16_t> events;
+    };
+    const Case cases[] = {{"plain", 0x0080, {77}}, {"HOT", 0x8000 | 0x0080, {1001, 77}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PanelBuilder b("WARN", kPanelPopup);
+        b.title({"Warn"}).working_set(1).window(10, 10, 160, 80).fields(2);
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = k.first});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x1000 | 0x0080});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel main = main_panel();
+        Panel p{b.build()};
+        start_over_with(main, p);
+        const std::filesystem::path home = home_.path();
+        auto box_shown = [] {
+            for (const std::string& line : qvplat::read_ui_journal())
+                if (line.find("\tshow\t") != std::string::npos && line.find("#32770\tError!") != std::string::npos)
+                    return true;
+            return false;
+        };
+        const Steps click = click_at(on_screen(win::GetDlgItem(p.window(), 103)));
+        // Typed ahead of the calls: the box is answered once it shows, and
+        // OK clicked after it.
+        auto person = std::async(std::launch::async, [home, box_shown, click] {
+            RunResult typed = on_display(keys({"1", "2", "3", "4", "5", "6", "Tab"}), home);
+            if (typed.exit_code != 0) return typed;
+            auto until = std::chrono::steady_clock::now() + kHandledWithin;
+            while (!box_shown() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            RunResult answered = on_display(keys({"Return"}), home);
+            if (answered.exit_code != 0) return answered;
+            return on_display(click, home);
+        });
+        std::vector<int16_t> got;
+        for (size_t i = 0; i < k.events.size(); ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        ASSERT_EQ(person.wait_for(kXdotoolBound), std::future_status::ready);
+        const RunResult done = person.get();
+        EXPECT_EQ(done.exit_code, 0) << done.err;
+        EXPECT_TRUE(box_shown());
+        EXPECT_EQ(got, k.events);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 4), "1234");
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::one_action
