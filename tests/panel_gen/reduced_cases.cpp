@@ -95,6 +95,14 @@ TEST_F(ReducedCases, AnAnswerNamingAMenuBarCommandChoosesIt) {
               (std::vector<int16_t>{5, 41, 77}));
 }
 
+// A right click on a push button asks for the button's context menu, which
+// holds nothing: no menu is shown, so the person's answer stays for the
+// edit's context menu they open next.
+TEST_F(ReducedCases, AnEmptyContextMenuLeavesThePersonsAnswerForTheNextMenu) {
+    EXPECT_EQ(events("rclick 103\nrclick 101\nclick 104\n", 1, false, true, 120, 'A', "Clear\n"),
+              (std::vector<int16_t>{41}));
+}
+
 // The Enter that chooses a menu command (F10, Down, Enter) is the menu's:
 // it types no line break into the multi-line edit that has the focus.
 TEST_F(ReducedCases, TheEnterThatChoosesAMenuCommandTypesNothing) {

@@ -247,6 +247,14 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
     if (!m) return 0;
     if (!window(owner)) return 0;
     uint32_t chosen = 0;
+    // A menu without items shows nothing (the menu loop gives it up at
+    // once): the person has nothing to answer, and a scripted answer waiting
+    // stays for the next menu shown.
+    if (m->items.empty()) {
+        qvplat::journal_ui("popup", {qvplat::hex_field(menu), std::to_string(x) + "," + std::to_string(y), "0"});
+        SetLastError(ERROR_SUCCESS);
+        return 0;
+    }
     std::optional<std::string> answer = qvplat::take_script_answer("popupmenu");
     // Without a scripted answer a person at the display works the menu (on
     // the owner's thread, as the menu loop runs there).
