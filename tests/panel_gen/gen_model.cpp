@@ -307,6 +307,8 @@ struct Sim {
     // (a hidden selector's place, a line's, a scroll bar's arrow) no longer
     // lie on the panel.
     bool maximized = false;
+    std::string answers;      // the person's answers to the context menus opened so far (gen_context.h)
+    bool ctx_grayed = false;  // the program grayed its context menus' Mark items
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -689,12 +691,14 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_more_controls.h"
 #include "tests/panel_gen/gen_requests.h"
 #include "tests/panel_gen/gen_options.h"
+#include "tests/panel_gen/gen_context.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const std::string id = id_of(cc);
     auto row = [&cc](const std::string& action) { return Row{cc.name, cc.style, action}; };
     const bool focused = s.focus == index;
+    add_context_actions(out, s, index);
     switch (cc.kind) {
         case Kind::edit:
             if (cc.by_mask) {
@@ -708,7 +712,8 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
             add_option_keys(out, s, index);
             out.push_back(click_into_edit(index, row("click")));
             if (cc.context_menu)
-                out.push_back([=](Sim&, Rng&, Act& a) {
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    s.answers += "Clear\n";
                     a.steps = "rclick " + id + "\n";
                     a.row = row("right click");
                     a.event = 41;
@@ -716,7 +721,8 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 });
             if (!focused) break;
             if (cc.context_menu)
-                out.push_back([=](Sim&, Rng&, Act& a) {
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    s.answers += "Clear\n";
                     a.steps = "key Shift+F10\n";
                     a.row = row("Shift+F10");
                     a.event = 41;
@@ -784,6 +790,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                     return true;
                 });
             }
+            if (!cc.ctx_menu)
             out.push_back([=](Sim&, Rng&, Act& a) {
                 a.steps = "rclick " + id + "\n";
                 a.row = row("right click");
@@ -1335,6 +1342,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         // sheet's HOT test.
         if (!at_display || s.pages <= 1) draw_hot(rng, c);
         if (!at_display && !c.by_mask) draw_options(rng, c, s.pages <= 1);
+        draw_context(rng, c, at_display);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
@@ -1361,7 +1369,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
-                 (c.context_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") + "\n";
+                 (c.context_menu || c.ctx_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") + "\n";
 
     // The person's actions, and a call of the program for each event.
     p.calls.push_back(Call{});
@@ -1373,8 +1381,10 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         const int16_t request = c.request;
         const bool close_first = c.close_first, reload = c.reload;
         const std::vector<std::string> sets = c.sets;
+        const char ctx_state = c.ctx_state;
         c = snapshot(s);
         c.sets = sets;
+        c.ctx_state = ctx_state;
         c.request = request;
         c.close_first = close_first;
         c.reload = reload;
@@ -1437,6 +1447,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 }
                 s.steps_after_event = a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos;
                 draw_request(p, s, rng, at_display);
+                context_after_request(s, rng, p.calls.back());
                 const Call& asked = p.calls.back();
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +
                          (asked.request == kActionActivate ? "Activate" : "Display") +
@@ -1453,6 +1464,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.script += last.steps;
     p.log += "the person ends: " + last.action + "\n";
     give_event(last.event, last.action);
+    p.popup_answers = s.answers;
     std::set<Row> rows;
     for (const Row& r : p.rows) rows.insert(in_shape(p.shape, r));
     p.rows = rows;
@@ -1483,6 +1495,7 @@ BuiltPanel build(const Program& program) {
         if (c.context_menu)
             context = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = static_cast<int16_t>(c.entry)},
                                  {"Clear"});
+    const std::map<int, int> own_context = add_context_menus(b, program);
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
@@ -1579,6 +1592,7 @@ BuiltPanel build(const Program& program) {
             case Kind::listview: build_listview(b, s, c, height, width); break;
             case Kind::selector: case Kind::multiline: case Kind::frame: build_more(s, c, height, width); break;
         }
+        if (c.ctx_menu) s.menu_number = static_cast<int16_t>(own_context.at(c.entry));
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
         s.options = static_cast<uint16_t>(s.options | c.options);
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
@@ -1620,6 +1634,7 @@ BuiltPanel build(const Program& program) {
 }
 
 void before_call(const Program& program, BuiltPanel& items, size_t next) {
+    context_before_call(program, items, next);
     if (next < program.calls.size())
         for (size_t i = 0; i < program.calls[next].sets.size(); ++i)
             if (!program.calls[next].sets[i].empty())

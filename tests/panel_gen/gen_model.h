@@ -78,6 +78,7 @@ struct Control {
     bool upper = false;   // ES_UPPERCASE
     bool autoskip = true;
     bool context_menu = false;
+    bool ctx_menu = false;  // a check box's, list's, tree's or list view's own context menu (gen_context.h)
     std::string text;     // what the edit shows
     bool text_known = true;
     int caret = 0, anchor = 0;
@@ -170,6 +171,7 @@ struct Call {
     std::vector<std::string> labels;  // per control: a tree's item texts in the program's items ("" unchecked)
     std::vector<std::string> sets;    // per control: a value the program puts before the call ("" none)
     bool on_other = false;            // the program's request on its modal popup over the panel (gen_requests.h)
+    char ctx_state = 0;               // the program writes its context menus' Mark state: 'Y' grayed, 'N' not, 0 as it is
 };
 inline const std::string kTextUnchecked = "\x01";
 
@@ -183,6 +185,7 @@ struct Program {
     std::set<Row> rows;
     std::string log;     // the actions, one a line, for a failure's report
     bool context_menu = false;
+    std::string popup_answers;  // the person's answers to the context menus, one a line, in the order they open
     bool over = false;   // the program shows its modal popup over the panel now and then
 };
 

@@ -1,0 +1,122 @@
+// The panel generator's context menus: the edit's own menu (Clear, event
+// 41) and the menus of check boxes, list boxes, trees and list views (Clear,
+// event 400 + the control's entry, with a separator after it, then Mark,
+// event 500 + the entry). Every Mark item has a state field that the program
+// writes before some of its calls: "Y" grays the item, so the person's
+// choice of it chooses nothing, and the menu made at the next right click
+// shows what the program wrote last, on a panel shown again or made anew.
+//
+// The person opens a menu with a right click, Shift+F10 or the Menu key
+// (these two on the control with the focus) and chooses a command or
+// dismisses the menu (Esc): a command gives its event, with every field
+// typed into read back first; a menu dismissed gives no event and changes
+// nothing, the text typed stays in its field for the next event. A right
+// click on a tree or a list view gives it the focus; on a list view row that
+// is not selected it selects that row alone first (a selected row keeps the
+// selection as it is).
+//
+// The answers wait in the script in the order the menus open (Sim::answers);
+// a push button's right click asks for a menu that holds nothing, which is
+// never shown and takes no answer.
+//
+// Included by gen_model.cpp inside its unnamed namespace, after the
+// simulation's types (Sim, Act, Candidate) and helpers.
+#pragma once
+
+constexpr int16_t kCtxClear = 400, kCtxMark = 500;  // + the control's entry
+
+bool context_kind(Kind k) { return k == Kind::check || k == Kind::list || k == Kind::tree || k == Kind::listview; }
+
+void draw_context(Rng& rng, Control& c, bool at_display) {
+    if (!at_display && context_kind(c.kind) && chance(rng, 30)) c.ctx_menu = true;
+}
+
+bool has_context_menus(const std::vector<Control>& controls) {
+    for (const Control& c : controls)
+        if (c.ctx_menu) return true;
+    return false;
+}
+
+// The menu entries of the controls' menus: first every Clear, then every
+// Mark, so that each control's menu is walked past the items of the others.
+// Gives each control's first entry.
+std::map<int, int> add_context_menus(PanelBuilder& b, const Program& program) {
+    std::map<int, int> start;
+    for (const Control& c : program.controls)
+        if (c.ctx_menu)
+            start[c.entry] = b.add_menu({.use_mark = '2', .level = 1, .event = static_cast<int16_t>(kCtxClear + c.entry),
+                                         .flags = 0x0800, .owner_entry = static_cast<int16_t>(c.entry)},
+                                        {"Clear"});
+    for (const Control& c : program.controls)
+        if (c.ctx_menu)
+            b.add_menu({.use_mark = '2', .level = 1, .event = static_cast<int16_t>(kCtxMark + c.entry),
+                        .owner_entry = static_cast<int16_t>(c.entry), .state_field = true},
+                       {"Mark"});
+    return start;
+}
+
+// The program writes the Mark items' state before its call `next`.
+void context_before_call(const Program& program, BuiltPanel& items, size_t next) {
+    if (next >= program.calls.size() || program.calls[next].ctx_state == 0) return;
+    for (int32_t at : items.menu_states)
+        if (at >= 0) items.panel1[static_cast<size_t>(at)] = static_cast<unsigned char>(program.calls[next].ctx_state);
+}
+
+// After the program's request is drawn: now and then it grays the Mark
+// items, or makes them usable again.
+void context_after_request(Sim& s, Rng& rng, Call& next) {
+    if (!has_context_menus(s.controls) || !chance(rng, 35)) return;
+    s.ctx_grayed = !s.ctx_grayed;
+    next.ctx_state = s.ctx_grayed ? 'Y' : 'N';
+}
+
+// The event of `answer` chosen in the menu of `c`.
+int16_t context_event(const Sim& s, const Control& c, const std::string& answer) {
+    if (answer == "Esc") return 0;
+    if (c.kind == Kind::edit) return 41;
+    if (answer == "Clear") return static_cast<int16_t>(kCtxClear + c.entry);
+    return s.ctx_grayed ? 0 : static_cast<int16_t>(kCtxMark + c.entry);
+}
+
+void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    const bool edit_menu = cc.kind == Kind::edit && cc.context_menu;
+    if (s.at_display || !(cc.ctx_menu || edit_menu)) return;
+    const std::string id = id_of(cc);
+    const bool focused = s.focus == index;
+    std::vector<std::string> hows = {"right click"};
+    if (focused) hows.insert(hows.end(), {"Shift+F10", "Menu key"});
+    std::vector<std::string> answers = {"Clear", "Esc"};
+    if (!edit_menu) answers.push_back("Mark");
+    for (const std::string& how : hows)
+        for (const std::string& answer : answers) {
+            // The edit's right click and Shift+F10 with Clear are drawn by
+            // the edit's own actions.
+            if (edit_menu && answer == "Clear" && how != "Menu key") continue;
+            out.push_back([=](Sim& s, Rng& rng, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(index)];
+                std::string where = id;
+                std::string action = how;
+                if (how == "right click" && c.kind == Kind::listview) {
+                    const int n = static_cast<int>(c.items.size());
+                    const int r = c.lv_batch ? c.lv_top + pick(rng, std::min(kLvPerPage, n - c.lv_top)) : pick(rng, n);
+                    where = "{L " + id + " " + std::to_string(r - c.lv_top) + "}";
+                    if (!c.marks[static_cast<size_t>(r)]) {
+                        lv_select_alone(c, r);
+                        c.caret_item = r;
+                        action += " on a row not selected";
+                    } else {
+                        action += " on a selected row";
+                    }
+                }
+                if (how == "right click" && (c.kind == Kind::tree || c.kind == Kind::listview)) s.focus = index;
+                a.steps = how == "right click" ? "rclick " + where + "\n"
+                                               : std::string("key ") + (how == "Shift+F10" ? "Shift+F10" : "Apps") + "\n";
+                a.event = context_event(s, c, answer);
+                a.row = Row{c.name, c.style,
+                            action + ", " + (answer == "Mark" && s.ctx_grayed ? "Mark grayed" : answer)};
+                s.answers += answer + "\n";
+                return true;
+            });
+        }
+}
