@@ -15,6 +15,12 @@
 // is not selected it selects that row alone first (a selected row keeps the
 // selection as it is).
 //
+// A masked edit with the menu is also typed with a value its read-back
+// cuts or refuses, then the menu opened from it and Clear chosen: the
+// command reads the field back first, so its warning box comes, the field
+// keeps what the read-back gave, and the command's event still comes (as a
+// push button's does after such a warning).
+//
 // The answers wait in the script in the order the menus open (Sim::answers);
 // a push button's right click asks for a menu that holds nothing, which is
 // never shown and takes no answer.
@@ -29,6 +35,12 @@ bool context_kind(Kind k) { return k == Kind::check || k == Kind::list || k == K
 
 void draw_context(Rng& rng, Control& c, bool at_display) {
     if (!at_display && context_kind(c.kind) && chance(rng, 30)) c.ctx_menu = true;
+}
+
+// The edits given the context menu: every kind headless (the field typed in
+// is read back before the command's event); at the display the text kinds.
+bool edit_context_drawn(const Control& c, bool at_display) {
+    return !at_display || (!c.by_mask && !c.numeric && !c.masked && c.format != 'H');
 }
 
 bool has_context_menus(const std::vector<Control>& controls) {
@@ -92,7 +104,7 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
         for (const std::string& answer : answers) {
             // The edit's right click and Shift+F10 with Clear are drawn by
             // the edit's own actions.
-            if (edit_menu && answer == "Clear" && how != "Menu key") continue;
+            if (edit_menu && !cc.by_mask && answer == "Clear" && how != "Menu key") continue;
             out.push_back([=](Sim& s, Rng& rng, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];
                 std::string where = id;
@@ -119,4 +131,34 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 return true;
             });
         }
+    // A value the read-back warns about, then the menu from the field.
+    if (!edit_menu || !cc.by_mask || s.pages != 1) return;
+    for (const Control& other : s.controls)
+        if (other.options & option_bit(kOptEntryEvent)) return;
+    for (const std::string& how : {std::string("right click"), std::string("Shift+F10")})
+        out.push_back([=](Sim& s, Rng& rng, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            if (s.focus != index) return false;
+            const std::string typed = draw_typed(rng, c, true);
+            if (typed.empty()) return false;
+            type_over(s, c, typed);
+            const Outcome o = leave_with(c, c.text);
+            // An invalid date or time stays as typed and would warn again
+            // at the next event: not drawn here.
+            if (o.box.empty() || o.kept) return false;
+            a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\n" +
+                      (how == "right click" ? "rclick " + id : std::string("key Shift+F10")) + "\n";
+            a.row = Row{c.name, c.style, (c.table.empty() ? "a value cut to the field, " : "a value not in the list, ") + how +
+                                             ", Clear"};
+            s.boxes.push_back(o.box);
+            if (!c.table.empty()) ++s.beeps;
+            c.value = o.value;
+            c.typed = false;
+            c.text = mask_display(c);
+            s.focus = index;
+            c.selection_known = false;
+            a.event = 41;
+            s.answers += "Clear\n";
+            return true;
+        });
 }

@@ -1346,7 +1346,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
-        if (c.kind == Kind::edit && !context_given && !c.by_mask && !c.numeric && !c.masked && c.format != 'H' && !output_only(c) && chance(rng, 40)) {
+        if (c.kind == Kind::edit && !context_given && edit_context_drawn(c, at_display) && !output_only(c) && chance(rng, 40)) {
             c.context_menu = context_given = true;
         }
         s.controls.push_back(c);
