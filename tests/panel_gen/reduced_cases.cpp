@@ -5,7 +5,10 @@
 // mend.
 #include <gtest/gtest.h>
 
+#include "qvplat/clipboard.h"
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
+#include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panel_gen/gen_model.h"
@@ -101,6 +104,57 @@ TEST_F(ReducedCases, AnAnswerNamingAMenuBarCommandChoosesIt) {
 TEST_F(ReducedCases, AnEmptyContextMenuLeavesThePersonsAnswerForTheNextMenu) {
     EXPECT_EQ(events("rclick 103\nrclick 101\nclick 104\n", 1, false, true, 120, 'A', "Clear\n"),
               (std::vector<int16_t>{41}));
+}
+
+// An edit without a context menu of the panel's shows its own menu (Undo,
+// Cut, Copy, Paste, Delete, Select All): what the person pastes from it goes
+// through the field's check of typed characters as Ctrl+V does; the panel's
+// default context menu stays for a click beside the fields.
+TEST_F(ReducedCases, AnEditWithoutAContextMenuShowsItsOwn) {
+    struct Case {
+        const char* clipboard;
+        const char* steps;
+        const char* answers;
+        unsigned char kind;
+        const char* value;
+        int beeps;
+    } cases[] = {
+        {"", "click 101\ntext \"ab\"\nkey Home\nkey Shift+End\nkey Ctrl+C\nkey End\nrclick 101\nclick 103\n", "Paste",
+         'A', "abab  ", 0},
+        {"", "click 101\ntext \"ab\"\nkey Home\nkey Shift+End\nkey Shift+F10\ntext \"c\"\nkey Apps\nclick 103\n",
+         "Cut\nPaste", 'A', "cab   ", 0},
+        {"", "click 101\ntext \"ab\"\nrclick 101\ntext \"x\"\nclick 103\n", "Select All", 'A', "x     ", 0},
+        {"4x", "click 101\ntext \"5\"\nrclick 101\nclick 103\n", "Paste", '9', "5     ", 1},
+        {"42", "click 101\ntext \"5\"\nrclick 101\nclick 103\n", "Paste", '9', "542   ", 0},
+    };
+    auto beeps = [] {
+        int count = 0;
+        for (const std::string& line : qvplat::read_ui_journal()) count += line.find("\tbeep") != std::string::npos;
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Panel main = main_panel();
+        Panel p = menu_popup(false, false, 120, c.kind);
+        start_over_with(main, p);
+        if (*c.clipboard) {
+            ASSERT_TRUE(win::OpenClipboard(0));
+            win::EmptyClipboard();
+            win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<win::DWORD>(std::strlen(c.clipboard) + 1));
+            std::memcpy(qvplat::address_pointer(win::GlobalLock(block)), c.clipboard, std::strlen(c.clipboard) + 1);
+            win::GlobalUnlock(block);
+            win::SetClipboardData(win::CF_TEXT, block);
+            win::CloseClipboard();
+        }
+        script(c.steps);
+        write_file(home_ / "script" / "popupmenu", std::string(c.answers) + "\n");
+        const int beeps_before = beeps();
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), c.value);
+        EXPECT_EQ(beeps() - beeps_before, c.beeps) << "refusals";
+        call(p, kActionClose);
+    }
 }
 
 // The Enter that chooses a menu command (F10, Down, Enter) is the menu's:

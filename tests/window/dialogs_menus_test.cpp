@@ -531,16 +531,14 @@ TEST_F(WindowTest, SystemMenuShortcutMenusAndMenuCommandsReachTheWindow) {
     for (const Seen& s : seen())
         if (s.hwnd == top && ((s.message == WM_COMMAND && s.wparam >> 16 == 0) || s.message == WM_CONTEXTMENU))
             got.push_back({s.message, s.wparam});
-    // The menu command, then the right click, Shift+F10 and the Menu key as
-    // shortcut-menu requests of the edit, passed on to its parent; the Menu
-    // key on a push button too (commands other than a menu's or a click's
-    // left out).
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 100},
-                                                         {WM_CONTEXTMENU, edit},
-                                                         {WM_CONTEXTMENU, edit},
-                                                         {WM_CONTEXTMENU, edit},
-                                                         {WM_COMMAND, 8},
-                                                         {WM_CONTEXTMENU, button}}));
+    // The menu command; the right click, Shift+F10 and the Menu key each
+    // open the edit's own menu, which the edit keeps to itself; the Menu key
+    // on a push button is passed on to its parent (commands other than a
+    // menu's or a click's left out).
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 100}, {WM_COMMAND, 8}, {WM_CONTEXTMENU, button}}));
+    int popups = 0;
+    for (const std::string& line : qvplat::read_ui_journal()) popups += line.find("\tpopup\t") != std::string::npos;
+    EXPECT_EQ(popups, 3) << "the edit's own menu, once for each request";
     auto keyed = std::find_if(seen().rbegin(), seen().rend(), [](const Seen& s) { return s.message == WM_CONTEXTMENU; });
     ASSERT_NE(keyed, seen().rend());
     EXPECT_EQ(keyed->lparam, -1);  // from the keyboard
