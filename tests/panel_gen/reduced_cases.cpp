@@ -22,7 +22,8 @@ using namespace qv::panel;
 // A popup with the menu bar File > Open (event 5), a plain edit (field 1,
 // id 101), a check box (2, id 102) and the push buttons OK (77, id 103) and
 // Two (78, id 104).
-Panel menu_popup(bool escape = false, bool context = false, int height = 120, unsigned char kind = 'A') {
+Panel menu_popup(bool escape = false, bool context = false, int height = 120, unsigned char kind = 'A',
+                 uint16_t options = 0) {
     PanelBuilder b("REDU", kPanelPopup);
     b.title({"Reduced"}).working_set(1).window(10, 10, 220, height).fields(2).own_menu(1);
     b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
@@ -33,7 +34,7 @@ Panel menu_popup(bool escape = false, bool context = false, int height = 120, un
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_control({.type = kControlEdit, .field_number = 1, .menu_number = static_cast<int16_t>(clear), .x = 10,
                    .y = 10, .width = 80, .height = 12, .style = kTabStop | kBorder, .value_length = 6,
-                   .format_kind = kind});
+                   .format_kind = kind, .options = options});
     b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
                    .style = kTabStop | 3, .value_length = 1},
                   {"Urgent"});
@@ -118,12 +119,15 @@ TEST_F(ReducedCases, AnEditWithoutAContextMenuShowsItsOwn) {
         unsigned char kind;
         const char* value;
         int beeps;
+        uint16_t options = 0;
     } cases[] = {
         {"", "click 101\ntext \"ab\"\nkey Home\nkey Shift+End\nkey Ctrl+C\nkey End\nrclick 101\nclick 103\n", "Paste",
          'A', "abab  ", 0},
         {"", "click 101\ntext \"ab\"\nkey Home\nkey Shift+End\nkey Shift+F10\ntext \"c\"\nkey Apps\nclick 103\n",
          "Cut\nPaste", 'A', "cab   ", 0},
         {"", "click 101\ntext \"ab\"\nrclick 101\ntext \"x\"\nclick 103\n", "Select All", 'A', "x     ", 0},
+        // With the keep-contents option too (the field keeps its text when the focus enters it).
+        {"", "click 101\ntext \"ab\"\nrclick 101\ntext \"x\"\nclick 103\n", "Select All", 'A', "x     ", 0, 0x0800},
         {"4x", "click 101\ntext \"5\"\nrclick 101\nclick 103\n", "Paste", '9', "5     ", 1},
         {"42", "click 101\ntext \"5\"\nrclick 101\nclick 103\n", "Paste", '9', "542   ", 0},
     };
@@ -135,7 +139,7 @@ TEST_F(ReducedCases, AnEditWithoutAContextMenuShowsItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
         Panel main = main_panel();
-        Panel p = menu_popup(false, false, 120, c.kind);
+        Panel p = menu_popup(false, false, 120, c.kind, c.options);
         start_over_with(main, p);
         if (*c.clipboard) {
             ASSERT_TRUE(win::OpenClipboard(0));

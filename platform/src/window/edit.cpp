@@ -424,10 +424,10 @@ LRESULT typed(Window& w, EditState& e, WPARAM ch) {
 // The edit's own context menu: Undo, Cut, Copy, Paste, Delete and Select
 // All, each usable only where it would change something. It opens where the
 // right button was let go, or over the edit from the keyboard (the point
-// -1), and the edit takes the focus first, as the commands act on it. A
-// command is sent to the edit as the message its keys send, so that a
-// procedure in front of the edit checks a paste from the menu as it checks
-// Ctrl+V.
+// -1), and the edit takes the focus first, as the commands act on it. Cut,
+// Copy, Paste and Delete are sent to the edit as the messages its keys
+// send, so that a procedure in front of the edit checks a paste from the
+// menu as it checks Ctrl+V.
 LRESULT context_menu(HWND h, LPARAM lp) {
     if (win::GetFocus() != h) win::SetFocus(h);
     auto w = window(h);
@@ -460,8 +460,14 @@ LRESULT context_menu(HWND h, LPARAM lp) {
     const auto chosen = static_cast<uint32_t>(
         win::TrackPopupMenuEx(menu, win::TPM_RIGHTBUTTON | win::TPM_NONOTIFY | win::TPM_RETURNCMD, x, y, h, nullptr));
     win::DestroyMenu(menu);
-    if (chosen == kSelectAll) send(h, EM_SETSEL, 0, static_cast<LPARAM>(-1));
-    else if (chosen != 0) send(h, chosen, 0, 0);
+    // Select All selects here: a procedure in front of the edit may place
+    // the selection its own way when it is asked with EM_SETSEL (as the
+    // dialog manager asks when the edit takes the focus).
+    if (chosen == kSelectAll) {
+        if (auto now = window(h)) select(*now, state_of<EditState>(*now), 0, length(*now));
+    } else if (chosen != 0) {
+        send(h, chosen, 0, 0);
+    }
     return 0;
 }
 
