@@ -90,9 +90,54 @@ int16_t context_event(const Sim& s, const Control& c, const std::string& answer)
     return s.ctx_grayed ? 0 : static_cast<int16_t>(kCtxMark + c.entry);
 }
 
+// The edit's own menu (an edit without a context menu of the panel's), on
+// the focused edit of a text kind whose text and selection the model knows:
+// Copy, Cut, Paste, Delete and Select All do what their keys do (a paste
+// holding a refused character is refused whole, with one beep); Esc
+// changes nothing. A command is chosen only where it is usable.
+void add_edit_menu_actions(std::vector<Candidate>& out, const Sim& s, int index) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    if (cc.kind != Kind::edit || cc.context_menu || cc.by_mask || cc.numeric || cc.masked || cc.format == 'H' ||
+        output_only(cc) || s.focus != index)
+        return;
+    for (const char* how : {"right click", "Shift+F10", "Menu key"})
+        for (const char* answer : {"Copy", "Cut", "Paste", "Delete", "Select All", "Esc"}) {
+            const std::string h = how, an = answer;
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                Control& c = s.controls[static_cast<size_t>(index)];
+                if (!c.text_known || !c.selection_known) return false;
+                const bool selected = c.anchor != c.caret;
+                auto takes = [&c](char ch) { return accepted(c, ch); };
+                auto fits = [](const Control& c) { return text_fits(c); };
+                bool ok = true;
+                if (an == "Copy" || an == "Cut" || an == "Delete") {
+                    if (!selected) return false;
+                    if (an != "Delete") ok = edit_key(s, c, "Ctrl+C", a, takes, fits);
+                    if (ok && an != "Copy") ok = edit_key(s, c, "Delete", a, takes, fits);
+                } else if (an == "Paste") {
+                    ok = edit_key(s, c, "Ctrl+V", a, takes, fits);
+                } else if (an == "Select All") {
+                    if (c.text.empty() || (std::min(c.anchor, c.caret) == 0 &&
+                                           std::max(c.anchor, c.caret) == static_cast<int>(c.text.size())))
+                        return false;
+                    c.anchor = 0;
+                    c.caret = static_cast<int>(c.text.size());
+                }
+                if (!ok) return false;
+                const bool refused = a.row.action == "Ctrl+V refused";
+                a.steps = h == "right click" ? "rclick " + id_of(c) + "\n"
+                                             : std::string("key ") + (h == "Shift+F10" ? "Shift+F10" : "Apps") + "\n";
+                a.row = Row{c.name, c.style, h + ", its own menu, " + an + (refused ? " refused" : "")};
+                s.answers += an + "\n";
+                return true;
+            });
+        }
+}
+
 void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const bool edit_menu = cc.kind == Kind::edit && cc.context_menu;
+    if (!s.at_display) add_edit_menu_actions(out, s, index);
     if (s.at_display || !(cc.ctx_menu || edit_menu)) return;
     const std::string id = id_of(cc);
     const bool focused = s.focus == index;

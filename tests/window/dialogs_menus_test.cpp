@@ -43,6 +43,35 @@ DialogTemplate two_fields() {
     return t;
 }
 
+// A dialog minimized and restored gives the focus back to the control that
+// had it: the dialog keeps its focused control when it is deactivated, which
+// comes before the focus leaves it.
+// With no other window to take the activation (the owner disabled beneath
+// it), the dialog stays active while minimized and gets the focus back all
+// the same.
+TEST_F(WindowTest, ADialogRestoredGivesTheFocusBackToItsControl) {
+    for (bool owner_disabled : {false, true}) {
+        SCOPED_TRACE(owner_disabled ? "owner disabled" : "owner enabled");
+        HWND owner =
+            CreateWindowExA(0, "Static", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+        std::vector<unsigned char> bytes = two_fields().bytes();
+        HWND dialog =
+            CreateDialogIndirectParamA(0, bytes.data(), owner, qvplat::procedure_token(plain_dialog), 0, bytes.size());
+        ASSERT_NE(dialog, 0u);
+        ShowWindow(dialog, SW_SHOW);
+        if (owner_disabled) EnableWindow(owner, 0);
+        HWND second = GetDlgItem(dialog, 11);
+        SetFocus(second);
+        ASSERT_EQ(GetFocus(), second);
+        ShowWindow(dialog, SW_MINIMIZE);
+        EXPECT_NE(GetFocus(), second);
+        ShowWindow(dialog, SW_RESTORE);
+        EXPECT_EQ(GetFocus(), second);
+        DestroyWindow(dialog);
+        DestroyWindow(owner);
+    }
+}
+
 TEST_F(WindowTest, MalformedTemplatesAreRefusedWithinTheirSize) {
     WNDPROC proc = qvplat::procedure_token(plain_dialog);
     std::vector<unsigned char> good = two_fields().bytes();
