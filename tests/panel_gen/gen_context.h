@@ -21,6 +21,12 @@
 // keeps what the read-back gave, and the command's event still comes (as a
 // push button's does after such a warning).
 //
+// Some panels have a context menu of their own (Refresh, event 42, with its
+// key Ctrl+R shown after it): a right click on a static or a progress bar,
+// which pass the request on to the panel, opens it. A control the panel
+// handles that names no context menu of its own (a check box, list, tree or
+// list view) opens no menu at all, not the panel's, at Shift+F10.
+//
 // The answers wait in the script in the order the menus open (Sim::answers);
 // a push button's right click asks for a menu that holds nothing, which is
 // never shown and takes no answer.
@@ -82,6 +88,17 @@ void context_after_request(Sim& s, Rng& rng, Call& next) {
     next.ctx_state = s.ctx_grayed ? 'Y' : 'N';
 }
 
+constexpr int16_t kPanelMenuEvent = 42;
+const char* const kPanelMenuItem = "Refresh (Ctrl+R)";
+
+bool draw_default_menu(Rng& rng, bool at_display) { return !at_display && chance(rng, 35); }
+
+void add_default_menu(PanelBuilder& b) {
+    // Ctrl+R: the Ctrl block (the sixth of 89 keys), the letter R.
+    b.add_menu({.use_mark = '1', .level = 1, .event = kPanelMenuEvent, .accelerator = 5 * 89 + 20 + ('R' - 'A')},
+               {"Refresh"});
+}
+
 // The event of `answer` chosen in the menu of `c`.
 int16_t context_event(const Sim& s, const Control& c, const std::string& answer) {
     if (answer == "Esc") return 0;
@@ -138,6 +155,25 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const bool edit_menu = cc.kind == Kind::edit && cc.context_menu;
     if (!s.at_display) add_edit_menu_actions(out, s, index);
+    if (!s.at_display && s.default_menu && (cc.kind == Kind::stat || cc.kind == Kind::progress))
+        for (const char* answer : {"Refresh", "Esc"}) {
+            const std::string an = answer;
+            out.push_back([=](Sim& s, Rng&, Act& a) {
+                const Control& c = s.controls[static_cast<size_t>(index)];
+                a.steps = "rclick " + id_of(c) + "\n";
+                a.row = Row{c.name, c.style, "right click, the panel's menu, " + an};
+                a.event = an == "Esc" ? 0 : kPanelMenuEvent;
+                s.answers += (an == "Esc" ? std::string("Esc") : std::string(kPanelMenuItem)) + "\n";
+                return true;
+            });
+        }
+    if (!s.at_display && context_kind(cc.kind) && !cc.ctx_menu && s.focus == index)
+        out.push_back([=](Sim& s, Rng&, Act& a) {
+            const Control& c = s.controls[static_cast<size_t>(index)];
+            a.steps = "key Shift+F10\n";
+            a.row = Row{c.name, c.style, std::string("Shift+F10, no menu") + (s.default_menu ? " (the panel has one)" : "")};
+            return true;
+        });
     if (s.at_display || !(cc.ctx_menu || edit_menu)) return;
     const std::string id = id_of(cc);
     const bool focused = s.focus == index;

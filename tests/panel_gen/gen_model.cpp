@@ -309,6 +309,7 @@ struct Sim {
     bool maximized = false;
     std::string answers;      // the person's answers to the context menus opened so far (gen_context.h)
     bool ctx_grayed = false;  // the program grayed its context menus' Mark items
+    bool default_menu = false;  // the panel has a context menu of its own (gen_context.h)
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -994,6 +995,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
         case Kind::progress:
             for (const char* how : {"click", "double click", "right click"}) {
                 const std::string h = how;
+                if (h == "right click" && s.default_menu) continue;  // the panel's menu (gen_context.h)
                 out.push_back([=](Sim&, Rng&, Act& a) {
                     a.steps = (h == "click" ? "click " : h == "double click" ? "dblclick " : "rclick ") + id + "\n";
                     a.row = row(h);
@@ -1361,6 +1363,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         s.controls.push_back(b);
     }
     p.context_menu = context_given;
+    p.default_menu = s.default_menu = draw_default_menu(rng, at_display);
     if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
     options_settled(s);
     if (has_hot(s)) s.focus = hot_initial_focus(s);
@@ -1496,6 +1499,7 @@ BuiltPanel build(const Program& program) {
             context = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = static_cast<int16_t>(c.entry)},
                                  {"Clear"});
     const std::map<int, int> own_context = add_context_menus(b, program);
+    if (program.default_menu) add_default_menu(b);
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6

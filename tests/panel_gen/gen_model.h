@@ -186,6 +186,7 @@ struct Program {
     std::string log;     // the actions, one a line, for a failure's report
     bool context_menu = false;
     std::string popup_answers;  // the person's answers to the context menus, one a line, in the order they open
+    bool default_menu = false;  // the panel's own context menu (gen_context.h)
     bool over = false;   // the program shows its modal popup over the panel now and then
 };
 
