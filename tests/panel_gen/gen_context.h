@@ -202,10 +202,23 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                         action += " on a selected row";
                     }
                 }
+                // A right click on a tree leaving a HOT field: the field's
+                // event comes at the press (gen_hot.h), and the menu opens
+                // at the program's next call, where the command gives its
+                // event.
+                const bool from_hot = how == "right click" && c.kind == Kind::tree && s.focus >= 0 &&
+                                      s.focus != index && s.controls[static_cast<size_t>(s.focus)].hot;
+                if (from_hot && s.pages > 1) return false;
                 if (how == "right click" && (c.kind == Kind::tree || c.kind == Kind::listview)) s.focus = index;
                 a.steps = how == "right click" ? "rclick " + where + "\n"
                                                : std::string("key ") + (how == "Shift+F10" ? "Shift+F10" : "Apps") + "\n";
                 a.event = context_event(s, c, answer);
+                if (from_hot) {
+                    a.second_event = a.event;
+                    a.event = 0;
+                    if (a.second_event == 0) return false;
+                    action += " from a HOT field";
+                }
                 a.row = Row{c.name, c.style,
                             action + ", " + (answer == "Mark" && s.ctx_grayed ? "Mark grayed" : answer)};
                 s.answers += answer + "\n";
