@@ -1,7 +1,9 @@
 // The panel generator's context menus: the edit's own menu (Clear, event
 // 41) and the menus of check boxes, list boxes, trees and list views (Clear,
-// event 400 + the control's entry, with a separator after it, then Mark,
-// event 500 + the entry). Every Mark item has a state field that the program
+// event 7100 + the control's entry, with a separator after it; the submenu
+// More holding Mark, 7200 + the entry, and Tick, 7300 + the entry; then
+// Last, 7400 + the entry, at the top level again: numbers no other event of
+// the generator's panels uses). Every Mark item has a state field that the program
 // writes before some of its calls: "Y" grays the item, so the person's
 // choice of it chooses nothing, and the menu made at the next right click
 // shows what the program wrote last, on a panel shown again or made anew.
@@ -35,7 +37,7 @@
 // simulation's types (Sim, Act, Candidate) and helpers.
 #pragma once
 
-constexpr int16_t kCtxClear = 400, kCtxMark = 500;  // + the control's entry
+constexpr int16_t kCtxClear = 7100, kCtxMark = 7200, kCtxTick = 7300, kCtxLast = 7400;  // + the control's entry
 
 bool context_kind(Kind k) { return k == Kind::check || k == Kind::list || k == Kind::tree || k == Kind::listview; }
 
@@ -55,9 +57,10 @@ bool has_context_menus(const std::vector<Control>& controls) {
     return false;
 }
 
-// The menu entries of the controls' menus: first every Clear, then every
-// Mark, so that each control's menu is walked past the items of the others.
-// Gives each control's first entry.
+// The menu entries of the controls' menus: first every Clear, then each
+// control's More with its Mark and Tick, then every Last, so that each
+// control's menu is walked past the items of the others, and its submenu is
+// closed by the Last that follows them. Gives each control's first entry.
 std::map<int, int> add_context_menus(PanelBuilder& b, const Program& program) {
     std::map<int, int> start;
     for (const Control& c : program.controls)
@@ -66,10 +69,20 @@ std::map<int, int> add_context_menus(PanelBuilder& b, const Program& program) {
                                          .flags = 0x0800, .owner_entry = static_cast<int16_t>(c.entry)},
                                         {"Clear"});
     for (const Control& c : program.controls)
-        if (c.ctx_menu)
-            b.add_menu({.use_mark = '2', .level = 1, .event = static_cast<int16_t>(kCtxMark + c.entry),
-                        .owner_entry = static_cast<int16_t>(c.entry), .state_field = true},
+        if (c.ctx_menu) {
+            const auto owner = static_cast<int16_t>(c.entry);
+            b.add_menu({.use_mark = '2', .level = 1, .event = 0, .flags = 0x10, .owner_entry = owner}, {"More"});
+            b.add_menu({.use_mark = '2', .level = 2, .event = static_cast<int16_t>(kCtxMark + c.entry),
+                        .owner_entry = owner, .state_field = true},
                        {"Mark"});
+            b.add_menu({.use_mark = '2', .level = 2, .event = static_cast<int16_t>(kCtxTick + c.entry), .owner_entry = owner},
+                       {"Tick"});
+        }
+    for (const Control& c : program.controls)
+        if (c.ctx_menu)
+            b.add_menu({.use_mark = '2', .level = 1, .event = static_cast<int16_t>(kCtxLast + c.entry),
+                        .owner_entry = static_cast<int16_t>(c.entry)},
+                       {"Last"});
     return start;
 }
 
@@ -104,6 +117,8 @@ int16_t context_event(const Sim& s, const Control& c, const std::string& answer)
     if (answer == "Esc") return 0;
     if (c.kind == Kind::edit) return 41;
     if (answer == "Clear") return static_cast<int16_t>(kCtxClear + c.entry);
+    if (answer == "Tick") return static_cast<int16_t>(kCtxTick + c.entry);
+    if (answer == "Last") return static_cast<int16_t>(kCtxLast + c.entry);
     return s.ctx_grayed ? 0 : static_cast<int16_t>(kCtxMark + c.entry);
 }
 
@@ -180,7 +195,7 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     std::vector<std::string> hows = {"right click"};
     if (focused) hows.insert(hows.end(), {"Shift+F10", "Menu key"});
     std::vector<std::string> answers = {"Clear", "Esc"};
-    if (!edit_menu) answers.push_back("Mark");
+    if (!edit_menu) answers.insert(answers.end(), {"Mark", "Tick", "Last"});
     for (const std::string& how : hows)
         for (const std::string& answer : answers) {
             // The edit's right click and Shift+F10 with Clear are drawn by
@@ -209,6 +224,12 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 const bool from_hot = how == "right click" && c.kind == Kind::tree && s.focus >= 0 &&
                                       s.focus != index && s.controls[static_cast<size_t>(s.focus)].hot;
                 if (from_hot && s.pages > 1) return false;
+                // A control with the entry event records it when the focus
+                // comes to it (not followed here).
+                const bool moves = how == "right click" && (c.kind == Kind::tree || c.kind == Kind::listview) && s.focus != index;
+                if (moves)
+                    for (const Control& other : s.controls)
+                        if (other.options & option_bit(kOptEntryEvent)) return false;
                 if (how == "right click" && (c.kind == Kind::tree || c.kind == Kind::listview)) s.focus = index;
                 a.steps = how == "right click" ? "rclick " + where + "\n"
                                                : std::string("key ") + (how == "Shift+F10" ? "Shift+F10" : "Apps") + "\n";
@@ -221,7 +242,7 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 }
                 a.row = Row{c.name, c.style,
                             action + ", " + (answer == "Mark" && s.ctx_grayed ? "Mark grayed" : answer)};
-                s.answers += answer + "\n";
+                s.answers += (answer == "Mark" || answer == "Tick" ? "More>" : "") + answer + "\n";
                 return true;
             });
         }

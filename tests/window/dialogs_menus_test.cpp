@@ -287,6 +287,16 @@ TEST_F(WindowTest, MenusRefuseCyclesAndTheBarTakesItsHeightOffTheClient) {
     write_script(home_, "popupmenu", "Open\n");
     EXPECT_EQ(TrackPopupMenuEx(file, TPM_RETURNCMD, 5, 5, top, nullptr), 100);
     EXPECT_EQ(TrackPopupMenuEx(file, TPM_RETURNCMD, 5, 5, top, nullptr), 0);
+    // An item of a submenu, by its heading; a heading that leads nowhere
+    // chooses nothing; an empty popup takes no answer.
+    HMENU outer = CreatePopupMenu(), empty = CreatePopupMenu();
+    AppendMenuA(outer, MF_POPUP, file, "&More");
+    write_script(home_, "popupmenu", "More>Open\nOpen\nMore>Shut\n");
+    EXPECT_EQ(TrackPopupMenuEx(outer, TPM_RETURNCMD, 5, 5, top, nullptr), 100);
+    EXPECT_EQ(TrackPopupMenuEx(empty, TPM_RETURNCMD, 5, 5, top, nullptr), 0);
+    EXPECT_EQ(TrackPopupMenuEx(outer, TPM_RETURNCMD, 5, 5, top, nullptr), 0) << "Open is no item of the outer menu";
+    EXPECT_EQ(TrackPopupMenuEx(outer, TPM_RETURNCMD, 5, 5, top, nullptr), 0) << "no Shut in More";
+    DestroyMenu(empty);
     DestroyWindow(top);
     EXPECT_FALSE(IsMenu(bar));
     EXPECT_FALSE(IsMenu(file));
