@@ -791,12 +791,12 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                     return true;
                 });
             }
-            if (!cc.ctx_menu)
-            out.push_back([=](Sim&, Rng&, Act& a) {
-                a.steps = "rclick " + id + "\n";
-                a.row = row("right click");
-                return true;
-            });
+            if (!cc.ctx_menu)  // a menu of its own: gen_context.h
+                out.push_back([=](Sim&, Rng&, Act& a) {
+                    a.steps = "rclick " + id + "\n";
+                    a.row = row("right click");
+                    return true;
+                });
             if (focused)
                 out.push_back([=](Sim& s, Rng&, Act& a) {
                     Control& c = s.controls[static_cast<size_t>(index)];
