@@ -3,10 +3,12 @@
 // event 7100 + the control's entry, with a separator after it; the submenu
 // More holding Mark, 7200 + the entry, and Tick, 7300 + the entry; then
 // Last, 7400 + the entry, at the top level again: numbers no other event of
-// the generator's panels uses). Every Mark item has a state field that the program
-// writes before some of its calls: "Y" grays the item, so the person's
-// choice of it chooses nothing, and the menu made at the next right click
-// shows what the program wrote last, on a panel shown again or made anew.
+// the generator's panels uses). Every Mark item has a state field that the
+// program writes before some of its calls: "Y" grays the item, so the
+// person's choice of it chooses nothing, and the menu made at the next right
+// click shows what the program wrote last, on a panel shown again or made
+// anew. An edit without a menu from the panel shows the edit's own (Copy,
+// Cut, Paste, Delete, Select All), whose commands do what their keys do.
 //
 // The person opens a menu with a right click, Shift+F10 or the Menu key
 // (these two on the control with the focus) and chooses a command or
