@@ -89,11 +89,8 @@ protected:
             c.other = [] { return Panel{build_over()}; };
             c.other_later = true;
         }
-        // Each context menu the person opens is answered with its command.
-        std::string answers;
-        for (size_t at = 0; (at = program.script.find("rclick", at)) != std::string::npos; ++at) answers += "Clear\n";
-        for (size_t at = 0; (at = program.script.find("Shift+F10", at)) != std::string::npos; ++at) answers += "Clear\n";
-        c.popup_answer = program.context_menu ? answers.c_str() : nullptr;
+        // Each context menu the person opens is answered as the model drew it.
+        c.popup_answer = program.popup_answers.empty() ? nullptr : program.popup_answers.c_str();
         // The program answers its list views' record requests, each once
         // for what one action of the person needs: the same request twice
         // in a row is asked again. One call may span several actions (End,

@@ -313,6 +313,9 @@ struct Sim {
     // (a hidden selector's place, a line's, a scroll bar's arrow) no longer
     // lie on the panel.
     bool maximized = false;
+    std::string answers;      // the person's answers to the context menus opened so far (gen_context.h)
+    bool ctx_grayed = false;  // the program grayed its context menus' Mark items
+    bool default_menu = false;  // the panel has a context menu of its own (gen_context.h)
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -697,12 +700,14 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_requests.h"
 #include "tests/panel_gen/gen_options.h"
 #include "tests/panel_gen/gen_entry_events.h"
+#include "tests/panel_gen/gen_context.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const std::string id = id_of(cc);
     auto row = [&cc](const std::string& action) { return Row{cc.name, cc.style, action}; };
     const bool focused = s.focus == index;
+    add_context_actions(out, s, index);
     switch (cc.kind) {
         case Kind::edit:
             if (cc.by_mask) {
@@ -717,7 +722,8 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
             add_autoskip_actions(out, s, index);
             out.push_back(click_into_edit(index, row("click")));
             if (cc.context_menu)
-                out.push_back([=](Sim&, Rng&, Act& a) {
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    s.answers += "Clear\n";
                     a.steps = "rclick " + id + "\n";
                     a.row = row("right click");
                     a.event = 41;
@@ -725,7 +731,8 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 });
             if (!focused) break;
             if (cc.context_menu)
-                out.push_back([=](Sim&, Rng&, Act& a) {
+                out.push_back([=](Sim& s, Rng&, Act& a) {
+                    s.answers += "Clear\n";
                     a.steps = "key Shift+F10\n";
                     a.row = row("Shift+F10");
                     a.event = 41;
@@ -793,11 +800,12 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                     return true;
                 });
             }
-            out.push_back([=](Sim&, Rng&, Act& a) {
-                a.steps = "rclick " + id + "\n";
-                a.row = row("right click");
-                return true;
-            });
+            if (!cc.ctx_menu)  // a menu of its own: gen_context.h
+                out.push_back([=](Sim&, Rng&, Act& a) {
+                    a.steps = "rclick " + id + "\n";
+                    a.row = row("right click");
+                    return true;
+                });
             if (focused)
                 out.push_back([=](Sim& s, Rng&, Act& a) {
                     Control& c = s.controls[static_cast<size_t>(index)];
@@ -996,6 +1004,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
         case Kind::progress:
             for (const char* how : {"click", "double click", "right click"}) {
                 const std::string h = how;
+                if (h == "right click" && s.default_menu) continue;  // the panel's menu (gen_context.h)
                 out.push_back([=](Sim&, Rng&, Act& a) {
                     a.steps = (h == "click" ? "click " : h == "double click" ? "dblclick " : "rclick ") + id + "\n";
                     a.row = row(h);
@@ -1345,10 +1354,11 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         if (!at_display || s.pages <= 1) draw_hot(rng, c);
         if (!at_display && !c.by_mask) draw_options(rng, c, s.pages <= 1);
         if (!at_display) draw_entry_behind(rng, s.controls, c, s.pages <= 1);
+        draw_context(rng, c, at_display);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
-        if (c.kind == Kind::edit && !context_given && !c.by_mask && !c.numeric && !c.masked && c.format != 'H' && !output_only(c) && chance(rng, 40)) {
+        if (c.kind == Kind::edit && !context_given && edit_context_drawn(c, at_display) && !output_only(c) && chance(rng, 40)) {
             c.context_menu = context_given = true;
         }
         s.controls.push_back(c);
@@ -1363,6 +1373,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         s.controls.push_back(b);
     }
     p.context_menu = context_given;
+    p.default_menu = s.default_menu = draw_default_menu(rng, at_display);
     if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
     options_settled(s);
     if (has_hot(s)) s.focus = hot_initial_focus(s);
@@ -1371,7 +1382,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
-                 (c.context_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") + "\n";
+                 (c.context_menu || c.ctx_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") + "\n";
 
     // The person's actions, and a call of the program for each event.
     p.calls.push_back(Call{});
@@ -1383,8 +1394,10 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         const int16_t request = c.request;
         const bool close_first = c.close_first, reload = c.reload;
         const std::vector<std::string> sets = c.sets;
+        const char ctx_state = c.ctx_state;
         c = snapshot(s);
         c.sets = sets;
+        c.ctx_state = ctx_state;
         c.request = request;
         c.close_first = close_first;
         c.reload = reload;
@@ -1449,6 +1462,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 s.steps_after_event = a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos;
                 s.double_click_event = at_display && a.steps.find("dblclick") != std::string::npos;
                 draw_request(p, s, rng, at_display);
+                context_after_request(s, rng, p.calls.back());
                 const Call& asked = p.calls.back();
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +
                          (asked.request == kActionActivate ? "Activate" : "Display") +
@@ -1465,6 +1479,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.script += last.steps;
     p.log += "the person ends: " + last.action + "\n";
     give_event(last.event, last.action);
+    p.popup_answers = s.answers;
     std::set<Row> rows;
     for (const Row& r : p.rows) rows.insert(in_shape(p.shape, r));
     p.rows = rows;
@@ -1495,6 +1510,8 @@ BuiltPanel build(const Program& program) {
         if (c.context_menu)
             context = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = static_cast<int16_t>(c.entry)},
                                  {"Clear"});
+    const std::map<int, int> own_context = add_context_menus(b, program);
+    if (program.default_menu) add_default_menu(b);
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
@@ -1591,6 +1608,7 @@ BuiltPanel build(const Program& program) {
             case Kind::listview: build_listview(b, s, c, height, width); break;
             case Kind::selector: case Kind::multiline: case Kind::frame: build_more(s, c, height, width); break;
         }
+        if (c.ctx_menu) s.menu_number = static_cast<int16_t>(own_context.at(c.entry));
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
         s.options = static_cast<uint16_t>(s.options | c.options);
         const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
@@ -1632,6 +1650,7 @@ BuiltPanel build(const Program& program) {
 }
 
 void before_call(const Program& program, BuiltPanel& items, size_t next) {
+    context_before_call(program, items, next);
     if (next < program.calls.size())
         for (size_t i = 0; i < program.calls[next].sets.size(); ++i)
             if (!program.calls[next].sets[i].empty())

@@ -78,6 +78,7 @@ struct Control {
     bool upper = false;   // ES_UPPERCASE
     bool autoskip = true;
     bool context_menu = false;
+    bool ctx_menu = false;  // a check box's, list's, tree's or list view's own context menu (gen_context.h)
     std::string text;     // what the edit shows
     bool text_known = true;
     int caret = 0, anchor = 0;
@@ -173,6 +174,7 @@ struct Call {
     // The script's length when the person's steps gave the call's event;
     // npos for a call whose event no step of the person gives (Display/Return).
     size_t script_end = std::string::npos;
+    char ctx_state = 0;               // the program writes its context menus' Mark state: 'Y' grayed, 'N' not, 0 as it is
 };
 inline const std::string kTextUnchecked = "\x01";
 
@@ -186,6 +188,8 @@ struct Program {
     std::set<Row> rows;
     std::string log;     // the actions, one a line, for a failure's report
     bool context_menu = false;
+    std::string popup_answers;  // the person's answers to the context menus, one a line, in the order they open
+    bool default_menu = false;  // the panel's own context menu (gen_context.h)
     bool over = false;   // the program shows its modal popup over the panel now and then
 };
 

@@ -5,7 +5,10 @@
 // mend.
 #include <gtest/gtest.h>
 
+#include "qvplat/clipboard.h"
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
+#include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panel_gen/gen_model.h"
@@ -19,7 +22,8 @@ using namespace qv::panel;
 // A popup with the menu bar File > Open (event 5), a plain edit (field 1,
 // id 101), a check box (2, id 102) and the push buttons OK (77, id 103) and
 // Two (78, id 104).
-Panel menu_popup(bool escape = false, bool context = false, int height = 120, unsigned char kind = 'A') {
+Panel menu_popup(bool escape = false, bool context = false, int height = 120, unsigned char kind = 'A',
+                 uint16_t options = 0) {
     PanelBuilder b("REDU", kPanelPopup);
     b.title({"Reduced"}).working_set(1).window(10, 10, 220, height).fields(2).own_menu(1);
     b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
@@ -30,7 +34,7 @@ Panel menu_popup(bool escape = false, bool context = false, int height = 120, un
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_control({.type = kControlEdit, .field_number = 1, .menu_number = static_cast<int16_t>(clear), .x = 10,
                    .y = 10, .width = 80, .height = 12, .style = kTabStop | kBorder, .value_length = 6,
-                   .format_kind = kind});
+                   .format_kind = kind, .options = options});
     b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
                    .style = kTabStop | 3, .value_length = 1},
                   {"Urgent"});
@@ -93,6 +97,68 @@ TEST_F(ReducedCases, AnAnswerNamingAMenuBarCommandChoosesIt) {
     EXPECT_EQ(events("key Alt+F\nclick 103\n", 2, false, false, 120, 'A', "Open\n"), (std::vector<int16_t>{5, 77}));
     EXPECT_EQ(events("key Alt+F\nrclick 101\nclick 103\n", 3, false, true, 120, 'A', "Open\nClear\n"),
               (std::vector<int16_t>{5, 41, 77}));
+}
+
+// A right click on a push button asks for the button's context menu, which
+// holds nothing: no menu is shown, so the person's answer stays for the
+// edit's context menu they open next.
+TEST_F(ReducedCases, AnEmptyContextMenuLeavesThePersonsAnswerForTheNextMenu) {
+    EXPECT_EQ(events("rclick 103\nrclick 101\nclick 104\n", 1, false, true, 120, 'A', "Clear\n"),
+              (std::vector<int16_t>{41}));
+}
+
+// An edit without a context menu of the panel's shows its own menu (Undo,
+// Cut, Copy, Paste, Delete, Select All): what the person pastes from it goes
+// through the field's check of typed characters as Ctrl+V does; the panel's
+// default context menu stays for a click beside the fields.
+TEST_F(ReducedCases, AnEditWithoutAContextMenuShowsItsOwn) {
+    struct Case {
+        const char* clipboard;
+        const char* steps;
+        const char* answers;
+        unsigned char kind;
+        const char* value;
+        int beeps;
+        uint16_t options = 0;
+    } cases[] = {
+        {"", "click 101\ntext \"ab\"\nkey Home\nkey Shift+End\nkey Ctrl+C\nkey End\nrclick 101\nclick 103\n", "Paste",
+         'A', "abab  ", 0},
+        {"", "click 101\ntext \"ab\"\nkey Home\nkey Shift+End\nkey Shift+F10\ntext \"c\"\nkey Apps\nclick 103\n",
+         "Cut\nPaste", 'A', "cab   ", 0},
+        {"", "click 101\ntext \"ab\"\nrclick 101\ntext \"x\"\nclick 103\n", "Select All", 'A', "x     ", 0},
+        // With the keep-contents option too (the field keeps its text when the focus enters it).
+        {"", "click 101\ntext \"ab\"\nrclick 101\ntext \"x\"\nclick 103\n", "Select All", 'A', "x     ", 0, 0x0800},
+        {"4x", "click 101\ntext \"5\"\nrclick 101\nclick 103\n", "Paste", '9', "5     ", 1},
+        {"42", "click 101\ntext \"5\"\nrclick 101\nclick 103\n", "Paste", '9', "542   ", 0},
+    };
+    auto beeps = [] {
+        int count = 0;
+        for (const std::string& line : qvplat::read_ui_journal()) count += line.find("\tbeep") != std::string::npos;
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Panel main = main_panel();
+        Panel p = menu_popup(false, false, 120, c.kind, c.options);
+        start_over_with(main, p);
+        if (*c.clipboard) {
+            ASSERT_TRUE(win::OpenClipboard(0));
+            win::EmptyClipboard();
+            win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<win::DWORD>(std::strlen(c.clipboard) + 1));
+            std::memcpy(qvplat::address_pointer(win::GlobalLock(block)), c.clipboard, std::strlen(c.clipboard) + 1);
+            win::GlobalUnlock(block);
+            win::SetClipboardData(win::CF_TEXT, block);
+            win::CloseClipboard();
+        }
+        script(c.steps);
+        write_file(home_ / "script" / "popupmenu", std::string(c.answers) + "\n");
+        const int beeps_before = beeps();
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), c.value);
+        EXPECT_EQ(beeps() - beeps_before, c.beeps) << "refusals";
+        call(p, kActionClose);
+    }
 }
 
 // The Enter that chooses a menu command (F10, Down, Enter) is the menu's:

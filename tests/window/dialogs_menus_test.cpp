@@ -43,6 +43,35 @@ DialogTemplate two_fields() {
     return t;
 }
 
+// A dialog minimized and restored gives the focus back to the control that
+// had it: the dialog keeps its focused control when it is deactivated, which
+// comes before the focus leaves it.
+// With no other window to take the activation (the owner disabled beneath
+// it), the dialog stays active while minimized and gets the focus back all
+// the same.
+TEST_F(WindowTest, ADialogRestoredGivesTheFocusBackToItsControl) {
+    for (bool owner_disabled : {false, true}) {
+        SCOPED_TRACE(owner_disabled ? "owner disabled" : "owner enabled");
+        HWND owner =
+            CreateWindowExA(0, "Static", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+        std::vector<unsigned char> bytes = two_fields().bytes();
+        HWND dialog =
+            CreateDialogIndirectParamA(0, bytes.data(), owner, qvplat::procedure_token(plain_dialog), 0, bytes.size());
+        ASSERT_NE(dialog, 0u);
+        ShowWindow(dialog, SW_SHOW);
+        if (owner_disabled) EnableWindow(owner, 0);
+        HWND second = GetDlgItem(dialog, 11);
+        SetFocus(second);
+        ASSERT_EQ(GetFocus(), second);
+        ShowWindow(dialog, SW_MINIMIZE);
+        EXPECT_NE(GetFocus(), second);
+        ShowWindow(dialog, SW_RESTORE);
+        EXPECT_EQ(GetFocus(), second);
+        DestroyWindow(dialog);
+        DestroyWindow(owner);
+    }
+}
+
 TEST_F(WindowTest, MalformedTemplatesAreRefusedWithinTheirSize) {
     WNDPROC proc = qvplat::procedure_token(plain_dialog);
     std::vector<unsigned char> good = two_fields().bytes();
@@ -258,6 +287,16 @@ TEST_F(WindowTest, MenusRefuseCyclesAndTheBarTakesItsHeightOffTheClient) {
     write_script(home_, "popupmenu", "Open\n");
     EXPECT_EQ(TrackPopupMenuEx(file, TPM_RETURNCMD, 5, 5, top, nullptr), 100);
     EXPECT_EQ(TrackPopupMenuEx(file, TPM_RETURNCMD, 5, 5, top, nullptr), 0);
+    // An item of a submenu, by its heading; a heading that leads nowhere
+    // chooses nothing; an empty popup takes no answer.
+    HMENU outer = CreatePopupMenu(), empty = CreatePopupMenu();
+    AppendMenuA(outer, MF_POPUP, file, "&More");
+    write_script(home_, "popupmenu", "More>Open\nOpen\nMore>Shut\n");
+    EXPECT_EQ(TrackPopupMenuEx(outer, TPM_RETURNCMD, 5, 5, top, nullptr), 100);
+    EXPECT_EQ(TrackPopupMenuEx(empty, TPM_RETURNCMD, 5, 5, top, nullptr), 0);
+    EXPECT_EQ(TrackPopupMenuEx(outer, TPM_RETURNCMD, 5, 5, top, nullptr), 0) << "Open is no item of the outer menu";
+    EXPECT_EQ(TrackPopupMenuEx(outer, TPM_RETURNCMD, 5, 5, top, nullptr), 0) << "no Shut in More";
+    DestroyMenu(empty);
     DestroyWindow(top);
     EXPECT_FALSE(IsMenu(bar));
     EXPECT_FALSE(IsMenu(file));
@@ -531,16 +570,14 @@ TEST_F(WindowTest, SystemMenuShortcutMenusAndMenuCommandsReachTheWindow) {
     for (const Seen& s : seen())
         if (s.hwnd == top && ((s.message == WM_COMMAND && s.wparam >> 16 == 0) || s.message == WM_CONTEXTMENU))
             got.push_back({s.message, s.wparam});
-    // The menu command, then the right click, Shift+F10 and the Menu key as
-    // shortcut-menu requests of the edit, passed on to its parent; the Menu
-    // key on a push button too (commands other than a menu's or a click's
-    // left out).
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 100},
-                                                         {WM_CONTEXTMENU, edit},
-                                                         {WM_CONTEXTMENU, edit},
-                                                         {WM_CONTEXTMENU, edit},
-                                                         {WM_COMMAND, 8},
-                                                         {WM_CONTEXTMENU, button}}));
+    // The menu command; the right click, Shift+F10 and the Menu key each
+    // open the edit's own menu, which the edit keeps to itself; the Menu key
+    // on a push button is passed on to its parent (commands other than a
+    // menu's or a click's left out).
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 100}, {WM_COMMAND, 8}, {WM_CONTEXTMENU, button}}));
+    int popups = 0;
+    for (const std::string& line : qvplat::read_ui_journal()) popups += line.find("\tpopup\t") != std::string::npos;
+    EXPECT_EQ(popups, 3) << "the edit's own menu, once for each request";
     auto keyed = std::find_if(seen().rbegin(), seen().rend(), [](const Seen& s) { return s.message == WM_CONTEXTMENU; });
     ASSERT_NE(keyed, seen().rend());
     EXPECT_EQ(keyed->lparam, -1);  // from the keyboard

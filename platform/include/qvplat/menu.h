@@ -1,7 +1,8 @@
 // Menus of the window system: menu bars and popup menus with their items,
 // the window's menu and system menu, and popup menus answered by the
 // scripted user ($QV_HOME/script/popupmenu: a command number or an item
-// text, one answer per popup; none: the popup closes without a choice).
+// text, "Heading>Item" for an item of a submenu, one answer per popup shown;
+// none: the popup closes without a choice; a popup without items takes none).
 #pragma once
 
 #include <optional>

@@ -207,18 +207,25 @@ BOOL ShowWindow(HWND h, int command) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (minimize && !w->minimized) {
         // Shrunk to its caption (WM_SIZE SIZE_MINIMIZED by way of
-        // WM_WINDOWPOSCHANGED); the focus and, for a top-level window, the
-        // activation go elsewhere.
+        // WM_WINDOWPOSCHANGED); for a top-level window the activation, then
+        // the focus, go elsewhere: the window is told it is deactivated while
+        // its focused control still has the focus (a dialog keeps that
+        // control for its restore).
         w->restore_maximized = w->maximized;
         w->minimized = true;
         w->maximized = false;
         w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
         place_minimized(*w);
         if (!peek_window(h)) return was_visible;
-        if (sys().focus == h || IsChild(h, sys().focus)) set_focus_to(top ? 0 : w->parent);
+        const HWND had = sys().focus == h || IsChild(h, sys().focus) ? sys().focus : 0;
         if (top && sys().active == h) {
             if (HWND next = next_shown(h)) activate(next, WA_ACTIVE);
         }
+        if (!peek_window(h)) return was_visible;
+        // No other window took the activation (the windows beneath it are
+        // disabled): it stays active, and its restore gives the focus back.
+        if (top && sys().active == h) w->minimized_focus = had;
+        if (sys().focus == h || IsChild(h, sys().focus)) set_focus_to(top ? 0 : w->parent);
     } else if (restore && (w->maximized || w->minimized)) {
         w->maximized = w->minimized = w->restore_maximized = false;
         w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
@@ -234,6 +241,12 @@ BOOL ShowWindow(HWND h, int command) {
             raise_top_level(h);
             activate(h, WA_ACTIVE);
         }
+    }
+    if (auto now = peek_window(h); now && !now->minimized && now->minimized_focus) {
+        const HWND kept = now->minimized_focus;
+        now->minimized_focus = 0;
+        const bool focus_inside = sys().focus == h || IsChild(h, sys().focus);
+        if (sys().active == h && !focus_inside && IsWindow(kept) && IsChild(h, kept)) SetFocus(kept);
     }
     if (!was_visible) qvplat::journal_ui("show", {qvplat::hex_field(h), w->cls->name, journal_text(*w)});
     return was_visible;

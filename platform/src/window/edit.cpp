@@ -17,6 +17,7 @@
 #include "qvplat/classic_look.h"
 #include "qvplat/clipboard.h"
 #include "qvplat/memory.h"
+#include "qvplat/menu.h"
 
 namespace qvplat::wnd {
 namespace {
@@ -420,6 +421,56 @@ LRESULT typed(Window& w, EditState& e, WPARAM ch) {
     return 0;
 }
 
+// The edit's own context menu: Undo, Cut, Copy, Paste, Delete and Select
+// All, each usable only where it would change something. It opens where the
+// right button was let go, or over the edit from the keyboard (the point
+// -1), and the edit takes the focus first, as the commands act on it. Cut,
+// Copy, Paste and Delete are sent to the edit as the messages its keys
+// send, so that a procedure in front of the edit checks a paste from the
+// menu as it checks Ctrl+V.
+LRESULT context_menu(HWND h, LPARAM lp) {
+    if (win::GetFocus() != h) win::SetFocus(h);
+    auto w = window(h);
+    if (!w) return 0;
+    const EditState& e = state_of<EditState>(*w);
+    const bool selected = e.anchor != e.caret, read_only = (w->style & ES_READONLY) != 0,
+               secret = (w->style & ES_PASSWORD) != 0;
+    const bool clip = win::IsClipboardFormatAvailable(win::CF_TEXT) != 0;
+    const bool all = std::min(e.anchor, e.caret) == 0 && std::max(e.anchor, e.caret) == length(*w);
+    constexpr uint32_t kSelectAll = EM_SETSEL, kUndo = 0x0304;  // WM_UNDO: the edit keeps no undo
+    HMENU menu = win::CreatePopupMenu();
+    auto item = [menu](bool usable, uint32_t id, const char* text) {
+        win::AppendMenuA(menu, usable ? win::MF_STRING : win::MF_GRAYED, id, text);
+    };
+    item(false, kUndo, "&Undo");
+    win::AppendMenuA(menu, win::MF_SEPARATOR, 0, nullptr);
+    item(selected && !read_only && !secret, WM_CUT, "Cu&t");
+    item(selected && !secret, WM_COPY, "&Copy");
+    item(clip && !read_only, WM_PASTE, "&Paste");
+    item(selected && !read_only, WM_CLEAR, "&Delete");
+    win::AppendMenuA(menu, win::MF_SEPARATOR, 0, nullptr);
+    item(length(*w) > 0 && !all, kSelectAll, "Select &All");
+    int32_t x = static_cast<int16_t>(lp & 0xFFFF), y = static_cast<int16_t>((lp >> 16) & 0xFFFF);
+    if (lp == -1) {
+        win::RECT r{};
+        win::GetWindowRect(h, &r);
+        x = r.left.get() + (r.right.get() - r.left.get()) / 2;
+        y = r.top.get() + (r.bottom.get() - r.top.get()) / 2;
+    }
+    const auto chosen = static_cast<uint32_t>(
+        win::TrackPopupMenuEx(menu, win::TPM_RIGHTBUTTON | win::TPM_NONOTIFY | win::TPM_RETURNCMD, x, y, h, nullptr));
+    win::DestroyMenu(menu);
+    // Select All selects here: a procedure in front of the edit may place
+    // the selection its own way when it is asked with EM_SETSEL (as the
+    // dialog manager asks when the edit takes the focus).
+    if (chosen == kSelectAll) {
+        if (auto now = window(h)) select(*now, state_of<EditState>(*now), 0, length(*now));
+    } else if (chosen != 0) {
+        send(h, chosen, 0, 0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
@@ -543,6 +594,7 @@ LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return code;
         }
         case WM_CHAR: return typed(*w, e, wp);
+        case WM_CONTEXTMENU: return context_menu(h, lp);
         case WM_COPY: copy_selection(*w, e); return 0;
         case WM_CUT:
         case WM_CLEAR:

@@ -247,6 +247,14 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
     if (!m) return 0;
     if (!window(owner)) return 0;
     uint32_t chosen = 0;
+    // A menu without items shows nothing (the menu loop gives it up at
+    // once): the person has nothing to answer, and a scripted answer waiting
+    // stays for the next menu shown.
+    if (m->items.empty()) {
+        qvplat::journal_ui("popup", {qvplat::hex_field(menu), std::to_string(x) + "," + std::to_string(y), "0"});
+        SetLastError(ERROR_SUCCESS);
+        return 0;
+    }
     std::optional<std::string> answer = qvplat::take_script_answer("popupmenu");
     // Without a scripted answer a person at the display works the menu (on
     // the owner's thread, as the menu loop runs there).
@@ -254,10 +262,22 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
     if (person) chosen = track_popup_menu(menu, flags, x, y, owner);
     else if (!(flags & TPM_NONOTIFY)) SendMessageA(owner, WM_INITMENUPOPUP, menu, 0);
     if (answer) {
-        std::string wanted = plain(*answer);
-        for (const MenuItem& item : m->items) {
+        // "Heading>Item" chooses an item of a submenu, by the texts of the
+        // enabled headings that lead to it.
+        auto at = m;
+        std::string rest = *answer;
+        for (size_t cut; at && (cut = rest.find('>')) != std::string::npos; rest = rest.substr(cut + 1)) {
+            const std::string heading = plain(rest.substr(0, cut));
+            decltype(at) sub;
+            for (const MenuItem& item : at->items)
+                if ((item.flags & MF_POPUP) && !(item.flags & (MF_GRAYED | MF_DISABLED)) && plain(item.text) == heading)
+                    sub = menu_of(static_cast<HMENU>(item.id));
+            at = sub;
+        }
+        const std::string wanted = plain(rest);
+        for (const MenuItem& item : at ? at->items : std::vector<MenuItem>{}) {
             if (item.flags & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) continue;
-            if (plain(item.text) == wanted || std::to_string(item.id) == *answer) {
+            if (plain(item.text) == wanted || std::to_string(item.id) == rest) {
                 chosen = static_cast<uint32_t>(item.id);
                 break;
             }
