@@ -80,6 +80,15 @@ protected:
                 b.title({"Main"}).window(0, 0, width, height).max_size(width, height);
                 return Panel{b.build()};
             };
+        // A program without help: its MAIN panel's help type is three zero bytes.
+        if (program.keys.f1 == 1)
+            c.main = [] {
+                PanelBuilder b("MAIN", qv::panel::kPanelMain);
+                b.title({"Main"});
+                BuiltPanel main = b.build();
+                qv::record_at<qv::panel::Panel4>(main.panel4.data()).help_type.fill('\0');
+                return Panel{main};
+            };
         // PANEL_GEN_SCRIPT: another script for the same panel (reducing a failure by hand).
         const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
         c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();

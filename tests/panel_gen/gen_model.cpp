@@ -307,6 +307,7 @@ struct Sim {
     // (a hidden selector's place, a line's, a scroll bar's arrow) no longer
     // lie on the panel.
     bool maximized = false;
+    Keys keys;  // the keys the program binds (gen_keys.h)
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -689,6 +690,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_more_controls.h"
 #include "tests/panel_gen/gen_requests.h"
 #include "tests/panel_gen/gen_options.h"
+#include "tests/panel_gen/gen_keys.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1158,6 +1160,7 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
     panel_key("key Esc\n", "Esc", 88);
     panel_key("key Alt+F6\n", "accelerator Alt+F6", 6);
     panel_key("key F10\nkey Down\nkey Enter\n", "F10, Down, Enter", 5);
+    add_key_actions(out, s);
     // The menu bar by its letter, from the control that has the focus.
     if (s.focus >= 0)
         out.push_back([](Sim& s, Rng&, Act& a) {
@@ -1299,6 +1302,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     s.at_display = at_display;
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
+    p.keys = s.keys = draw_keys(seed, p.shape, at_display);
     s.focused_pages[1] = true;
     s.at_display = at_display;
     // The controls, side by side, then OK (77) and Two (78).
@@ -1358,6 +1362,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
+    p.log += keys_log(p.keys);
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
@@ -1408,6 +1413,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             if (!hot_follow(s, trial, a, left)) continue;
             if (!masks_follow(trial)) continue;
             if (!options_follow(s, trial, a, left)) continue;
+            if (!keys_follow(s, a)) continue;
             (void)saved;
             if (a.row.control != "panel") {
                 trial.untouched = trial.on_tab = false;
@@ -1486,6 +1492,7 @@ BuiltPanel build(const Program& program) {
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
+    build_keys(b, program.keys);
     const int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
     const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
     const int date_updown = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));
@@ -1552,7 +1559,7 @@ BuiltPanel build(const Program& program) {
             case Kind::button:
                 s.type = kControlPushButton;
                 s.menu_number = static_cast<int16_t>(c.event == 77 ? ok : two);
-                s.style = kTabStop;
+                s.style = kTabStop | (c.event == 77 && program.keys.default_button ? 0x0001 : 0);  // BS_DEFPUSHBUTTON
                 height = 14;
                 width = 40;
                 break;

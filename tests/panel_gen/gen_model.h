@@ -173,6 +173,15 @@ struct Call {
 };
 inline const std::string kTextUnchecked = "\x01";
 
+// The keys a popup's program binds (gen_keys.h): Enter as a key of its own,
+// OK as the default push button, and F1.
+struct Keys {
+    bool drawn = false;
+    bool enter = false;           // Enter an accelerator (a key without a menu item)
+    bool default_button = false;  // OK the default push button
+    int f1 = 0;                   // 0 the help type blank, 1 none (zero bytes), 2 F1 an accelerator
+};
+
 struct Program {
     uint64_t seed = 0;
     Shape shape = Shape::popup;
@@ -184,6 +193,7 @@ struct Program {
     std::string log;     // the actions, one a line, for a failure's report
     bool context_menu = false;
     bool over = false;   // the program shows its modal popup over the panel now and then
+    Keys keys;
 };
 
 // `at_display`: a program for a person at the real display, whose steps run
