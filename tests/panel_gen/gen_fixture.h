@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/message_box.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
@@ -178,6 +179,11 @@ protected:
                 }
             }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
+            if (want.status != "\x01") {
+                char text[256] = {};
+                win::SendMessageA(win::GetDlgItem(p.window(), 1), win::SB_GETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
+                EXPECT_EQ(shown(text), shown(want.status)) << "the status bar's message part";
+            }
             // The program of a sheet names no field to activate: the sheet
             // made again starts at page 1, and shown again stays at its page.
             if (program.pages > 1) p.control().field.set(0);

@@ -30,6 +30,7 @@ Keys draw_keys(uint64_t seed, Shape shape, bool at_display) {
     k.enter = chance(rng, 50);
     k.default_button = chance(rng, 50);
     k.f1 = pick(rng, 3);
+    if (chance(rng, 50)) k.status = chance(rng, 50) ? 2 : 3;
     return k;
 }
 
@@ -91,6 +92,16 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
             });
         }
     }
+    // The menu bar walked and left without a command: no event, and the
+    // status bar keeps what it showed.
+    bool follows = true;
+    for (const Control& c : s.controls) follows = follows && !c.hot && !follows_focus(c);
+    if (follows)
+        out.push_back([](Sim& s, Rng&, Act& a) {
+            a.steps = "key F10\nkey Down\nkey Esc\nkey Esc\n";
+            a.row = Row{"panel", "popup", std::string("F10, Down, Esc, Esc") + (s.keys.status ? " (status bar)" : "")};
+            return true;
+        });
     for (int weight = 0; weight < 2; ++weight) out.push_back([](Sim& s, Rng&, Act& a) {
         static const char* const kHow[] = {"help type blank", "no help type", "F1 key"};
         const std::string how = kHow[s.keys.f1];
@@ -142,7 +153,25 @@ bool keys_follow(const Sim& s, Act& a) {
     return kept;
 }
 
+// The panel's own status bar: the program's message part, then the rest of
+// the bar; the controls stay clear of it.
+constexpr const char* kKeysMessage = "Ready for the next order";
+constexpr int kKeysStatusHeight = 30;
+
+void keys_message(BuiltPanel& items, const Keys& k) {
+    if (!k.status) return;
+    Panel1& p1 = qv::record_at<Panel1>(items.panel1.data());
+    p1.message.set(kKeysMessage, ' ');
+    const auto kind = static_cast<int16_t>(k.status);
+    std::memcpy(p1.message_kind.bytes, &kind, 2);
+}
+
 void build_keys(PanelBuilder& b, const Keys& k) {
+    if (k.status) {
+        b.flags(kFlagOwnStatusBar);
+        b.add_status_cell(30, 7);
+        b.add_status_cell(0, 0);
+    }
     if (k.enter) b.add_menu({.use_mark = '9', .level = 1, .event = kEnterEvent, .accelerator = kEnterAccelerator});
     if (k.f1 == 2) b.add_menu({.use_mark = '9', .level = 1, .event = kF1Event, .accelerator = kF1Accelerator});
 }

@@ -308,6 +308,7 @@ struct Sim {
     // lie on the panel.
     bool maximized = false;
     Keys keys;  // the keys the program binds (gen_keys.h)
+    std::string status;  // what the status bar's message part shows (gen_keys.h)
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -488,6 +489,7 @@ Call snapshot(const Sim& s) {
     }
     call.boxes = s.boxes;
     call.beeps = s.beeps;
+    if (s.keys.status) call.status = s.status;
     if (s.pages > 1 && s.page > 0)
         for (int page = 1; page <= s.pages; ++page) call.page_states += page == s.page ? 'A' : '.';
     return call;
@@ -527,6 +529,7 @@ void after_event(Sim& s) {
 // The panel made again from the program's items (Close, then Display).
 void made_again(Sim& s) {
     after_event(s);
+    s.status.clear();  // the program's message was shown once, in the window closed
     // A sheet made again starts at the page of its activated field.
     s.page = 1;
     s.untouched = true;
@@ -1303,6 +1306,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     p.keys = s.keys = draw_keys(seed, p.shape, at_display);
+    if (s.keys.status) s.status = kKeysMessage;
     s.focused_pages[1] = true;
     s.at_display = at_display;
     // The controls, side by side, then OK (77) and Two (78).
@@ -1604,8 +1608,10 @@ BuiltPanel build(const Program& program) {
     }
     int height = 0;
     for (const std::array<int, 2>& y : ys) height = std::max({height, y[0] + 20, y[1] + 20});
+    if (program.keys.status) height += kKeysStatusHeight;
     size_panel(b, program, 320, height);
     BuiltPanel items = b.build();
+    keys_message(items, program.keys);
     for (const Control& c : program.controls) {
         const size_t i = static_cast<size_t>(c.entry - 1);
         if (c.length) std::memcpy(items.panel4.data() + items.values[i], c.value.data(), c.value.size());

@@ -170,6 +170,7 @@ struct Call {
     std::vector<std::string> labels;  // per control: a tree's item texts in the program's items ("" unchecked)
     std::vector<std::string> sets;    // per control: a value the program puts before the call ("" none)
     bool on_other = false;            // the program's request on its modal popup over the panel (gen_requests.h)
+    std::string status = "\x01";       // the text of the status bar's message part ("\x01": unchecked)
 };
 inline const std::string kTextUnchecked = "\x01";
 
@@ -180,6 +181,7 @@ struct Keys {
     bool enter = false;           // Enter an accelerator (a key without a menu item)
     bool default_button = false;  // OK the default push button
     int f1 = 0;                   // 0 the help type blank, 1 none (zero bytes), 2 F1 an accelerator
+    int status = 0;               // the panel's own status bar, its first call's message kind (2, 3); 0 none
 };
 
 struct Program {
