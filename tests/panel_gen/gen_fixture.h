@@ -82,14 +82,18 @@ protected:
                 return Panel{b.build()};
             };
         // A program without help: its MAIN panel's help type is three zero bytes.
-        if (program.keys.f1 == 1)
-            c.main = [] {
+        if (program.keys.f1 == 1) {
+            std::function<Panel()> made = c.main ? c.main : [] {
                 PanelBuilder b("MAIN", qv::panel::kPanelMain);
                 b.title({"Main"});
-                BuiltPanel main = b.build();
-                qv::record_at<qv::panel::Panel4>(main.panel4.data()).help_type.fill('\0');
-                return Panel{main};
+                return Panel{b.build()};
             };
+            c.main = [made] {
+                Panel main = made();
+                qv::record_at<qv::panel::Panel4>(main.items.panel4.data()).help_type.fill('\0');
+                return main;
+            };
+        }
         // PANEL_GEN_SCRIPT: another script for the same panel (reducing a failure by hand).
         const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
         c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();

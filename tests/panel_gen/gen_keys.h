@@ -23,14 +23,15 @@ constexpr int16_t kEnterAccelerator = 6, kF1Accelerator = 56;  // no modifier: E
 // so that the other draws of a program stay as they were.
 Keys draw_keys(uint64_t seed, Shape shape, bool at_display) {
     Keys k;
-    if (shape != Shape::popup || at_display) return k;
+    if ((shape != Shape::popup && shape != Shape::main) || at_display) return k;
     Rng rng(seed * 0xD1B54A32D192ED03ull + 13);
     if (!chance(rng, 40)) return k;
     k.drawn = true;
     k.enter = chance(rng, 50);
     k.default_button = chance(rng, 50);
     k.f1 = pick(rng, 3);
-    if (chance(rng, 50)) k.status = chance(rng, 50) ? 2 : 3;
+    // Only a dialog box has a status bar of its own.
+    if (chance(rng, 50) && shape == Shape::popup) k.status = chance(rng, 50) ? 2 : 3;
     return k;
 }
 
