@@ -11,6 +11,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/message_box.h"
 #include "qvplat/controls.h"
@@ -185,6 +186,13 @@ void key_wishes(FieldMessage& f) {
 
 // ---- keys ---------------------------------------------------------------------
 
+// A date picker whose month calendar is dropped.
+bool calendar_open(win::HWND control) {
+    char klass[32] = {};
+    win::GetClassNameA(control, klass, sizeof klass);
+    return std::strcmp(klass, "SysDateTimePick32") == 0 && win::SendMessageA(control, win::DTM_GETMONTHCAL, 0, 0) != 0;
+}
+
 void key_down(FieldMessage& f) {
     if (!f.usable()) return field_default(f);
     f.cell().focus_origin.set(" ");
@@ -208,7 +216,11 @@ void key_down(FieldMessage& f) {
     if (is_button_type(type)) {
         if (!accelerator_event(f, key)) field_default(f);
         else drop_character();
-    } else if (type == panel::kControlComboBox) {
+    } else if (type == panel::kControlComboBox || (key == 0x0D && calendar_open(f.control))) {
+        // A combo box takes its keys after their event. So does a date
+        // picker's open calendar with Enter, which reaches the picker only
+        // because the calendar asked the dialog for it: the panel's Enter
+        // gives its event and the calendar still chooses its day.
         bool matched = event_given_by_wishes(f.control, key) || accelerator_event(f, key);
         field_default(f);
         if (matched) drop_character();

@@ -122,9 +122,9 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
 // multi-line edit that wants Enter breaks its line, a label edit takes Enter
 // to end itself, a combo box's open list and a date picker's calendar take
 // it to choose where the panel does not bind Enter; bound, Enter gives its
-// event from an open list, which still chooses beside a default button and
-// stays open without one (not followed: the person's next keys would go to
-// the list). A push button focused gives the key's event in place of its own.
+// event from an open list or calendar, which still chooses beside a default
+// button and stays open without one (not followed: the person's next keys
+// would go to the list). A push button focused gives the key's event in place of its own.
 // The rows kept are named apart; the others are not drawn.
 bool keys_follow(const Sim& s, Act& a) {
     if (!s.keys.drawn || !(s.keys.enter || s.keys.default_button)) return true;
@@ -134,7 +134,14 @@ bool keys_follow(const Sim& s, Act& a) {
     const bool label_edit = (a.row.control == "list view" && act.rfind("F2, ", 0) == 0) ||
                             (a.row.control == "tree view" && act.rfind("label edit (", 0) == 0);
     bool kept = act == "typing two lines" || label_edit;
-    if (a.row.control == "date picker" && act == "Alt+Down, Right, Enter") kept = !s.keys.enter;
+    if (a.row.control == "date picker" && act == "Alt+Down, Right, Enter") {
+        const Control* c = s.focus >= 0 ? &s.controls[static_cast<size_t>(s.focus)] : nullptr;
+        if (!s.keys.enter) kept = true;
+        else if (s.keys.default_button && c && !c->hot && !c->options && !a.event) {
+            a.event = kEnterEvent;
+            kept = true;
+        }
+    }
     if (a.row.control == "combo box" && (act == "click, Down, Enter" || act == "Alt+Down, Down, Enter")) {
         int id = 0;
         if (act.rfind("click", 0) == 0) std::sscanf(a.steps.c_str(), "click %d", &id);
