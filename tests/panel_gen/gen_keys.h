@@ -1,9 +1,11 @@
-// The panel generator's keys a popup's program binds: Enter as a key of its
-// own (a key without a menu item), OK as the default push button, and F1.
+// The panel generator's keys a popup's or Base panel's program binds: Enter
+// as a key of its own (a key without a menu item), OK as the default push
+// button, and F1; a popup's own status bar with the program's message.
 //
-//   Enter      on a push button: Enter an accelerator gives its event, else
-//              the button focused is pressed; on an edit, check box, radio
-//              button or list box: OK's event when OK is the default push
+//   Enter      on a push button or selector button: Enter an accelerator
+//              gives its event, else the button focused is pressed; on an
+//              edit, check box, radio button, list box, tree, list view or
+//              date picker (closed): OK's event when OK is the default push
 //              button (the field typed in is read back first), else the
 //              accelerator's event, else nothing (the dialog swallows it);
 //              a multi-line edit that wants Enter breaks its line whatever
@@ -50,6 +52,8 @@ bool enter_model_follows(const Control& c) {
     switch (c.kind) {
         case Kind::edit: return !c.by_mask;
         case Kind::check: case Kind::radio: case Kind::list: case Kind::button: return true;
+        case Kind::listview: case Kind::tree: case Kind::picker: return true;
+        case Kind::selector: return !selector_hidden(c);
         default: return false;
     }
 }
@@ -61,6 +65,7 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
         a.steps += "key Enter\n";
         a.row = Row{c.name, c.style, before + "Enter (" + keys_style(s.keys) + ")"};
         if (c.kind == Kind::button) a.event = s.keys.enter ? kEnterEvent : c.event;
+        else if (c.kind == Kind::selector) a.event = s.keys.enter ? kEnterEvent : static_cast<int16_t>(6000 + c.field);
         else a.event = s.keys.default_button ? int16_t{77} : s.keys.enter ? kEnterEvent : int16_t{0};
     };
     for (int weight = 0; weight < 3; ++weight) {
