@@ -647,7 +647,7 @@ void read_back(Message& m, Control& c) {
         store_value(c, text);
     }
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
-    set_control_text(window, display_text(m, c, value_text(c)).c_str());
+    set_field_text(window, display_text(m, c, value_text(c)).c_str());
 }
 
 HotHold::HotHold(Cell& cell) : cell_(cell), before_(cell.hot_state.bytes[0]) { cell.hot_state.set("1"); }

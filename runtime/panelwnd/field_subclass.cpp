@@ -430,6 +430,20 @@ void set_control_text(win::HWND control, const char* text) {
     win::CallWindowProcA(own, control, win::WM_SETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
 }
 
+void set_field_text(win::HWND control, const char* text) {
+    if (control == 0 || win::GetFocus() != control) return set_control_text(control, text);
+    // The selection is asked and given back past the field procedure, whose
+    // EM_SETSEL places the caret of a field being entered.
+    win::WNDPROC own = untraced_own_procedure(control);
+    auto own_call = [own, control](uint32_t message, win::WPARAM wparam, win::LPARAM lparam) {
+        return own != 0 ? win::CallWindowProcA(own, control, message, wparam, lparam)
+                        : win::SendMessageA(control, message, wparam, lparam);
+    };
+    auto selection = static_cast<uint32_t>(own_call(win::EM_GETSEL, 0, 0));
+    set_control_text(control, text);
+    own_call(win::EM_SETSEL, selection & 0xFFFF, selection >> 16);
+}
+
 void record_field_event(FieldMessage& f, int32_t event, int16_t type) {
     record_event(f.cell(), f.panel.window, event, type);
     char digits[8];

@@ -476,6 +476,10 @@ bool subclassed_control(win::HWND control, win::HWND panel, int id);
 // they go straight to the control's own procedure; traced, they pass it.
 int control_text(win::HWND control, char* buffer, int size);
 void set_control_text(win::HWND control, const char* text);
+// The same, for a field read back while it may keep the focus: the edit that
+// has it keeps its caret and selection (clamped to the new text), so the
+// person types on where the caret was.
+void set_field_text(win::HWND control, const char* text);
 win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
 // ---- label_edit.cpp ----------------------------------------------------------

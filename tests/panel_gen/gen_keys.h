@@ -98,6 +98,27 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
             });
         }
     }
+    // F1 between two words typed into an edit: the help key takes the text
+    // typed so far into the field, and the second word goes on where the
+    // caret was.
+    for (int weight = 0; weight < 3 && s.keys.f1 != 2; ++weight)
+        for (int i = 0; i < static_cast<int>(s.controls.size()); ++i) {
+            const Control& c = s.controls[static_cast<size_t>(i)];
+            if (c.kind != Kind::edit || !enter_model_follows(c) || output_only(c) || c.numeric || c.masked ||
+                c.format == 'H')
+                continue;
+            out.push_back([i](Sim& s, Rng& rng, Act& a) {
+                static const char* const kHow[] = {"help type blank", "no help type"};
+                if (!click_into_edit(i, Row{})(s, rng, a)) return false;
+                const Control& c = s.controls[static_cast<size_t>(i)];
+                const std::string alphabet = c.format == 'B' ? kLetters : c.format == '9' ? kDigits : kLetters + kDigits;
+                std::string first = random_word(rng, alphabet, 1, 2), second = random_word(rng, alphabet, 1, 2);
+                if (!type_into(s, first) || s.focus != i || !type_into(s, second) || s.focus != i) return false;
+                a.steps += "text \"" + first + "\"\nkey F1\ntext \"" + second + "\"\n";
+                a.row = Row{c.name, c.style, std::string("typing, F1 (") + kHow[s.keys.f1] + "), typing"};
+                return true;
+            });
+        }
     // The menu bar walked and left without a command: no event, and the
     // status bar keeps what it showed.
     bool follows = true;

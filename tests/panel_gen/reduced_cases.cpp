@@ -403,5 +403,24 @@ TEST_F(ReducedCases, AnEnterKeyOfThePanelInAnOpenCalendarOrListStillChooses) {
     }
 }
 
+// F1 in an edit is the help key: the window manager takes its event for
+// itself (the program's call goes on waiting), and the text typed so far is
+// taken into the field. The person typing on finds the caret where it was:
+// "ab", Left, F1, "c" gives "acb", in fields of the kinds A and C.
+TEST_F(ReducedCases, TypingAfterTheHelpKeyGoesOnWhereTheCaretWas) {
+    for (unsigned char kind : {'A', 'C'}) {
+        SCOPED_TRACE(kind);
+        Panel main = main_panel();
+        Panel p = menu_popup(false, false, 120, kind);
+        start_over_with(main, p);
+        script("click 101\ntext \"ab\"\nkey Left\nkey F1\ntext \"c\"\nclick 103\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6),
+                  "acb   ");
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
