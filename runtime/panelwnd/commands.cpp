@@ -174,6 +174,8 @@ void push_button_click(Message& m, Control& c) {
             field_contents(m, id);
             Control focused = resolve(m, id);
             hot_test(m, focused);
+            // Pressed by Enter from the field, which keeps the focus.
+            hold.press_handled();
         }
     }
     std::string_view persistent = m.cell->status_message.view();

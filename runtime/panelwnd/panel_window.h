@@ -340,6 +340,13 @@ public:
     ~HotHold();
     HotHold(const HotHold&) = delete;
     HotHold& operator=(const HotHold&) = delete;
+    // The press held back a field's HOT event that the key wish of Enter
+    // set aside for it ("1" before the hold, no focus change to end it):
+    // the hold ends with HOT events enabled, so the person's next leave of
+    // the field gives its event.
+    void press_handled() {
+        if (before_ == '1') before_ = 'H';
+    }
 
 private:
     Cell& cell_;

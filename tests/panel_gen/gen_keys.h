@@ -48,7 +48,9 @@ std::string keys_log(const Keys& k) {
 
 // The focused control takes Enter as the model follows it.
 bool enter_model_follows(const Control& c) {
-    if (c.hot || c.options || c.context_menu) return false;
+    // A HOT text edit keeps the focus: Enter leaves it no HOT event, and the
+    // person's next leave of it gives its event.
+    if ((c.hot && c.kind != Kind::edit) || c.options || c.context_menu) return false;
     switch (c.kind) {
         case Kind::edit: return !c.by_mask;
         case Kind::check: case Kind::radio: case Kind::list: case Kind::button: return true;

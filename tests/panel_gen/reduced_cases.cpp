@@ -422,5 +422,39 @@ TEST_F(ReducedCases, TypingAfterTheHelpKeyGoesOnWhereTheCaretWas) {
     }
 }
 
+// Enter in a HOT field presses OK, the default push button, whether or not
+// the program binds Enter; after the program's Activate (which leaves the
+// focus in the field) the person's Tab out of the field gives its HOT event.
+// Bound, Enter's key wish held the field's next HOT event back until a focus
+// change, so the Tab itself lost it.
+TEST_F(ReducedCases, AHotFieldLeftAfterEnterPressedTheDefaultButtonGivesItsEvent) {
+    for (bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "Enter bound" : "Enter not bound");
+        PanelBuilder b("REDH", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+        if (bound) b.add_menu({.use_mark = '9', .level = 1, .event = 31, .accelerator = 6});  // Enter
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x8000});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 30, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
+                      {"OK"});
+        Panel main = main_panel();
+        Panel p{b.build()};
+        start_over_with(main, p);
+        script("click 101\ntext \"ab\"\nkey Enter\nkey Tab\nclick 103\n");
+        std::vector<int16_t> got;
+        for (int16_t request : {int16_t{kActionDisplay}, int16_t{kActionActivate}, int16_t{kActionDisplay}}) {
+            call(p, request);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{77, 1001, 77}));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), "ab    ");
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
