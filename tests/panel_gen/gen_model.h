@@ -174,8 +174,9 @@ struct Call {
 };
 inline const std::string kTextUnchecked = "\x01";
 
-// The keys a popup's program binds (gen_keys.h): Enter as a key of its own,
-// OK as the default push button, and F1.
+// The keys a popup's or Base panel's program binds (gen_keys.h): Enter as a
+// key of its own, OK as the default push button, and F1; and a popup's own
+// status bar holding the program's first message.
 struct Keys {
     bool drawn = false;
     bool enter = false;           // Enter an accelerator (a key without a menu item)
