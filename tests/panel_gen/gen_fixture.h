@@ -184,8 +184,20 @@ protected:
             }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
             if (want.status != "\x01") {
+                // A popup's own bar, or the main window's for a Base panel.
+                win::HWND bar = win::GetDlgItem(p.window(), 1);
+                if (program.shape == Shape::main) {
+                    win::HWND top = p.window();
+                    while (win::GetParent(top)) top = win::GetParent(top);
+                    bar = 0;
+                    for (win::HWND w = win::GetWindow(top, win::GW_CHILD); w && !bar; w = win::GetWindow(w, win::GW_HWNDNEXT)) {
+                        char klass[32] = {};
+                        win::GetClassNameA(w, klass, sizeof klass);
+                        if (std::string(klass) == "msctls_statusbar32") bar = w;
+                    }
+                }
                 char text[256] = {};
-                win::SendMessageA(win::GetDlgItem(p.window(), 1), win::SB_GETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
+                win::SendMessageA(bar, win::SB_GETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
                 EXPECT_EQ(shown(text), shown(want.status)) << "the status bar's message part";
             }
             // The program of a sheet names no field to activate: the sheet

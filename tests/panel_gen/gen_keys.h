@@ -32,8 +32,9 @@ Keys draw_keys(uint64_t seed, Shape shape, bool at_display) {
     k.enter = chance(rng, 50);
     k.default_button = chance(rng, 50);
     k.f1 = pick(rng, 3);
-    // Only a dialog box has a status bar of its own.
-    if (chance(rng, 50) && shape == Shape::popup) k.status = chance(rng, 50) ? 2 : 3;
+    // A popup has a status bar of its own; a Base panel's message goes to
+    // the main window's.
+    if (chance(rng, 50)) k.status = chance(rng, 50) ? 2 : 3;
     return k;
 }
 
@@ -189,8 +190,8 @@ bool keys_follow(const Sim& s, Act& a) {
     return kept;
 }
 
-// The panel's own status bar: the program's message part, then the rest of
-// the bar; the controls stay clear of it.
+// The status bar's cells: the program's message part, then the rest of the
+// bar; a popup's own bar takes room below its controls.
 constexpr const char* kKeysMessage = "Ready for the next order";
 constexpr int kKeysStatusHeight = 30;
 
@@ -202,9 +203,9 @@ void keys_message(BuiltPanel& items, const Keys& k) {
     std::memcpy(p1.message_kind.bytes, &kind, 2);
 }
 
-void build_keys(PanelBuilder& b, const Keys& k) {
+void build_keys(PanelBuilder& b, const Keys& k, Shape shape) {
     if (k.status) {
-        b.flags(kFlagOwnStatusBar);
+        if (shape == Shape::popup) b.flags(kFlagOwnStatusBar);
         b.add_status_cell(30, 7);
         b.add_status_cell(0, 0);
     }

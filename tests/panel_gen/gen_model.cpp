@@ -529,7 +529,9 @@ void after_event(Sim& s) {
 // The panel made again from the program's items (Close, then Display).
 void made_again(Sim& s) {
     after_event(s);
-    s.status.clear();  // the program's message was shown once, in the window closed
+    // The program's message was shown once, in a popup's own bar closed with
+    // it; the main window's bar keeps a Base panel's.
+    if (s.shape != Shape::main) s.status.clear();
     // A sheet made again starts at the page of its activated field.
     s.page = 1;
     s.untouched = true;
@@ -1496,7 +1498,7 @@ BuiltPanel build(const Program& program) {
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
-    build_keys(b, program.keys);
+    build_keys(b, program.keys, program.shape);
     const int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
     const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
     const int date_updown = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));
@@ -1608,7 +1610,7 @@ BuiltPanel build(const Program& program) {
     }
     int height = 0;
     for (const std::array<int, 2>& y : ys) height = std::max({height, y[0] + 20, y[1] + 20});
-    if (program.keys.status) height += kKeysStatusHeight;
+    if (program.keys.status && program.shape == Shape::popup) height += kKeysStatusHeight;
     size_panel(b, program, 320, height);
     BuiltPanel items = b.build();
     keys_message(items, program.keys);
