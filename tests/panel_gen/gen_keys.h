@@ -1,6 +1,7 @@
 // The panel generator's keys a popup's or Base panel's program binds: Enter
 // as a key of its own (a key without a menu item), OK as the default push
-// button, and F1; a popup's own status bar with the program's message.
+// button, and F1; and the program's first message in the status bar (a
+// popup's own, the main window's for a Base panel), checked at every call.
 //
 //   Enter      on a push button or selector button: Enter an accelerator
 //              gives its event, else the button focused is pressed; on an
@@ -13,7 +14,11 @@
 //              Enter for itself (their rows are kept, named apart)
 //   F1         an accelerator of the panel: its event from every control;
 //              else the help key, which the window manager takes for itself
-//              (the program gets no event), with or without a help type
+//              (the program gets no event), with or without a help type;
+//              typing goes on where the caret was
+//   F10, Down, Esc, Esc
+//              the menu bar walked and left: no event, and the status bar
+//              keeps the program's message (a menu item shows no text)
 //
 // Included by gen_model.cpp inside its unnamed namespace, after gen_options.h.
 #pragma once
@@ -21,7 +26,7 @@
 constexpr int16_t kEnterEvent = 31, kF1Event = 32;
 constexpr int16_t kEnterAccelerator = 6, kF1Accelerator = 56;  // no modifier: Enter, F1
 
-// Drawn for some popups of a person's hand run headless, from the seed alone
+// Drawn for some popups and Base panels run headless, from the seed alone
 // so that the other draws of a program stay as they were.
 Keys draw_keys(uint64_t seed, Shape shape, bool at_display) {
     Keys k;
