@@ -174,6 +174,8 @@ void push_button_click(Message& m, Control& c) {
             field_contents(m, id);
             Control focused = resolve(m, id);
             hot_test(m, focused);
+            // Pressed by Enter from the field, which keeps the focus.
+            hold.press_handled();
         }
     }
     std::string_view persistent = m.cell->status_message.view();
@@ -647,7 +649,7 @@ void read_back(Message& m, Control& c) {
         store_value(c, text);
     }
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
-    set_control_text(window, display_text(m, c, value_text(c)).c_str());
+    set_field_text(window, display_text(m, c, value_text(c)).c_str());
 }
 
 HotHold::HotHold(Cell& cell) : cell_(cell), before_(cell.hot_state.bytes[0]) { cell.hot_state.set("1"); }

@@ -11,6 +11,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/message_box.h"
 #include "qvplat/controls.h"
@@ -185,6 +186,13 @@ void key_wishes(FieldMessage& f) {
 
 // ---- keys ---------------------------------------------------------------------
 
+// A date picker whose month calendar is dropped.
+bool calendar_open(win::HWND control) {
+    char klass[32] = {};
+    win::GetClassNameA(control, klass, sizeof klass);
+    return std::strcmp(klass, "SysDateTimePick32") == 0 && win::SendMessageA(control, win::DTM_GETMONTHCAL, 0, 0) != 0;
+}
+
 void key_down(FieldMessage& f) {
     if (!f.usable()) return field_default(f);
     f.cell().focus_origin.set(" ");
@@ -208,7 +216,11 @@ void key_down(FieldMessage& f) {
     if (is_button_type(type)) {
         if (!accelerator_event(f, key)) field_default(f);
         else drop_character();
-    } else if (type == panel::kControlComboBox) {
+    } else if (type == panel::kControlComboBox || (key == 0x0D && calendar_open(f.control))) {
+        // A combo box takes its keys after their event. So does a date
+        // picker's open calendar with Enter, which reaches the picker only
+        // because the calendar asked the dialog for it: the panel's Enter
+        // gives its event and the calendar still chooses its day.
         bool matched = event_given_by_wishes(f.control, key) || accelerator_event(f, key);
         field_default(f);
         if (matched) drop_character();
@@ -416,6 +428,20 @@ void set_control_text(win::HWND control, const char* text) {
         return;
     }
     win::CallWindowProcA(own, control, win::WM_SETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
+}
+
+void set_field_text(win::HWND control, const char* text) {
+    if (control == 0 || win::GetFocus() != control) return set_control_text(control, text);
+    // The selection is asked and given back past the field procedure, whose
+    // EM_SETSEL places the caret of a field being entered.
+    win::WNDPROC own = untraced_own_procedure(control);
+    auto own_call = [own, control](uint32_t message, win::WPARAM wparam, win::LPARAM lparam) {
+        return own != 0 ? win::CallWindowProcA(own, control, message, wparam, lparam)
+                        : win::SendMessageA(control, message, wparam, lparam);
+    };
+    auto selection = static_cast<uint32_t>(own_call(win::EM_GETSEL, 0, 0));
+    set_control_text(control, text);
+    own_call(win::EM_SETSEL, selection & 0xFFFF, selection >> 16);
 }
 
 void record_field_event(FieldMessage& f, int32_t event, int16_t type) {

@@ -340,6 +340,13 @@ public:
     ~HotHold();
     HotHold(const HotHold&) = delete;
     HotHold& operator=(const HotHold&) = delete;
+    // The press held back a field's HOT event that the key wish of Enter
+    // set aside for it ("1" before the hold, no focus change to end it):
+    // the hold ends with HOT events enabled, so the person's next leave of
+    // the field gives its event.
+    void press_handled() {
+        if (before_ == '1') before_ = 'H';
+    }
 
 private:
     Cell& cell_;
@@ -476,6 +483,10 @@ bool subclassed_control(win::HWND control, win::HWND panel, int id);
 // they go straight to the control's own procedure; traced, they pass it.
 int control_text(win::HWND control, char* buffer, int size);
 void set_control_text(win::HWND control, const char* text);
+// The same, for a field read back while it may keep the focus: the edit that
+// has it keeps its caret and selection (clamped to the new text), so the
+// person types on where the caret was.
+void set_field_text(win::HWND control, const char* text);
 win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
 // ---- label_edit.cpp ----------------------------------------------------------

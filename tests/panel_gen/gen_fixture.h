@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/message_box.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
@@ -80,6 +81,19 @@ protected:
                 b.title({"Main"}).window(0, 0, width, height).max_size(width, height);
                 return Panel{b.build()};
             };
+        // A program without help: its MAIN panel's help type is three zero bytes.
+        if (program.keys.f1 == 1) {
+            std::function<Panel()> made = c.main ? c.main : [] {
+                PanelBuilder b("MAIN", qv::panel::kPanelMain);
+                b.title({"Main"});
+                return Panel{b.build()};
+            };
+            c.main = [made] {
+                Panel main = made();
+                qv::record_at<qv::panel::Panel4>(main.items.panel4.data()).help_type.fill('\0');
+                return main;
+            };
+        }
         // PANEL_GEN_SCRIPT: another script for the same panel (reducing a failure by hand).
         const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
         c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();
@@ -169,6 +183,23 @@ protected:
                 }
             }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
+            if (want.status != "\x01") {
+                // A popup's own bar, or the main window's for a Base panel.
+                win::HWND bar = win::GetDlgItem(p.window(), 1);
+                if (program.shape == Shape::main) {
+                    win::HWND top = p.window();
+                    while (win::GetParent(top)) top = win::GetParent(top);
+                    bar = 0;
+                    for (win::HWND w = win::GetWindow(top, win::GW_CHILD); w && !bar; w = win::GetWindow(w, win::GW_HWNDNEXT)) {
+                        char klass[32] = {};
+                        win::GetClassNameA(w, klass, sizeof klass);
+                        if (std::string(klass) == "msctls_statusbar32") bar = w;
+                    }
+                }
+                char text[256] = {};
+                win::SendMessageA(bar, win::SB_GETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
+                EXPECT_EQ(shown(text), shown(want.status)) << "the status bar's message part";
+            }
             // The program of a sheet names no field to activate: the sheet
             // made again starts at page 1, and shown again stays at its page.
             if (program.pages > 1) p.control().field.set(0);

@@ -316,6 +316,8 @@ struct Sim {
     std::string answers;      // the person's answers to the context menus opened so far (gen_context.h)
     bool ctx_grayed = false;  // the program grayed its context menus' Mark items
     bool default_menu = false;  // the panel has a context menu of its own (gen_context.h)
+    Keys keys;  // the keys the program binds (gen_keys.h)
+    std::string status;  // what the status bar's message part shows (gen_keys.h)
 };
 
 // What one drawn action adds: its steps, its row and its event.
@@ -497,6 +499,7 @@ Call snapshot(const Sim& s) {
     }
     call.boxes = s.boxes;
     call.beeps = s.beeps;
+    if (s.keys.status) call.status = s.status;
     if (s.pages > 1 && s.page > 0)
         for (int page = 1; page <= s.pages; ++page) call.page_states += page == s.page ? 'A' : '.';
     return call;
@@ -536,6 +539,9 @@ void after_event(Sim& s) {
 // The panel made again from the program's items (Close, then Display).
 void made_again(Sim& s) {
     after_event(s);
+    // The program's message was shown once, in a popup's own bar closed with
+    // it; the main window's bar keeps a Base panel's.
+    if (s.shape != Shape::main) s.status.clear();
     // A sheet made again starts at the page of its activated field.
     s.page = 1;
     s.untouched = true;
@@ -701,6 +707,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_options.h"
 #include "tests/panel_gen/gen_entry_events.h"
 #include "tests/panel_gen/gen_context.h"
+#include "tests/panel_gen/gen_keys.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1176,6 +1183,7 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
     panel_key("key Esc\n", "Esc", 88);
     panel_key("key Alt+F6\n", "accelerator Alt+F6", 6);
     panel_key("key F10\nkey Down\nkey Enter\n", "F10, Down, Enter", 5);
+    add_key_actions(out, s);
     // The menu bar by its letter, from the control that has the focus.
     if (s.focus >= 0)
         out.push_back([](Sim& s, Rng&, Act& a) {
@@ -1317,6 +1325,8 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     s.at_display = at_display;
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
+    p.keys = s.keys = draw_keys(seed, p.shape, at_display);
+    if (s.keys.status) s.status = kKeysMessage;
     s.focused_pages[1] = true;
     s.at_display = at_display;
     // The controls, side by side, then OK (77) and Two (78).
@@ -1379,6 +1389,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
+    p.log += keys_log(p.keys);
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
@@ -1432,6 +1443,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             if (!hot_follow(s, trial, a, left)) continue;
             if (!masks_follow(trial)) continue;
             if (!options_follow(s, trial, a, left)) continue;
+            if (!keys_follow(s, a)) continue;
             (void)saved;
             if (a.row.control != "panel") {
                 trial.untouched = trial.on_tab = false;
@@ -1515,6 +1527,7 @@ BuiltPanel build(const Program& program) {
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
+    build_keys(b, program.keys, program.shape);
     const int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
     const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
     const int date_updown = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));
@@ -1581,7 +1594,7 @@ BuiltPanel build(const Program& program) {
             case Kind::button:
                 s.type = kControlPushButton;
                 s.menu_number = static_cast<int16_t>(c.event == 77 ? ok : two);
-                s.style = kTabStop;
+                s.style = kTabStop | (c.event == 77 && program.keys.default_button ? 0x0001 : 0);  // BS_DEFPUSHBUTTON
                 height = 14;
                 width = 40;
                 break;
@@ -1627,8 +1640,10 @@ BuiltPanel build(const Program& program) {
     }
     int height = 0;
     for (const std::array<int, 2>& y : ys) height = std::max({height, y[0] + 20, y[1] + 20});
+    if (program.keys.status && program.shape == Shape::popup) height += kKeysStatusHeight;
     size_panel(b, program, 320, height);
     BuiltPanel items = b.build();
+    keys_message(items, program.keys);
     for (const Control& c : program.controls) {
         const size_t i = static_cast<size_t>(c.entry - 1);
         if (c.length) std::memcpy(items.panel4.data() + items.values[i], c.value.data(), c.value.size());

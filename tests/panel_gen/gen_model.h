@@ -175,8 +175,20 @@ struct Call {
     // npos for a call whose event no step of the person gives (Display/Return).
     size_t script_end = std::string::npos;
     char ctx_state = 0;               // the program writes its context menus' Mark state: 'Y' grayed, 'N' not, 0 as it is
+    std::string status = "\x01";       // the text of the status bar's message part ("\x01": unchecked)
 };
 inline const std::string kTextUnchecked = "\x01";
+
+// The keys a popup's or Base panel's program binds (gen_keys.h): Enter as a
+// key of its own, OK as the default push button, and F1; and a popup's own
+// status bar holding the program's first message.
+struct Keys {
+    bool drawn = false;
+    bool enter = false;           // Enter an accelerator (a key without a menu item)
+    bool default_button = false;  // OK the default push button
+    int f1 = 0;                   // 0 the help type blank, 1 none (zero bytes), 2 F1 an accelerator
+    int status = 0;               // the panel's own status bar, its first call's message kind (2, 3); 0 none
+};
 
 struct Program {
     uint64_t seed = 0;
@@ -191,6 +203,7 @@ struct Program {
     std::string popup_answers;  // the person's answers to the context menus, one a line, in the order they open
     bool default_menu = false;  // the panel's own context menu (gen_context.h)
     bool over = false;   // the program shows its modal popup over the panel now and then
+    Keys keys;
 };
 
 // `at_display`: a program for a person at the real display, whose steps run

@@ -416,5 +416,111 @@ TEST_F(ComboKeys, AnAcceleratorKeyTypesNothingIntoAComboBoxsEdit) {
         check(c);
 }
 
+// Enter bound by the program (a key without a menu item) beside OK as the
+// default push button, pressed in a date picker's open calendar or a
+// drop-down list's open list: the program gets the key's event, and the
+// calendar or the list still chooses, so OK then reads the day or item the
+// person chose.
+TEST_F(ReducedCases, AnEnterKeyOfThePanelInAnOpenCalendarOrListStillChooses) {
+    struct Case {
+        const char* name;
+        bool picker;
+        const char* steps;
+        const char* before;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"calendar", true, "click 101\nkey Alt+Down\nkey Right\nkey Enter\nclick 102\n", "20240105", "20240106"},
+        {"drop-down list", false, "click 101\nkey Down\nkey Enter\nclick 102\n", "Alpha   ", "Beta    "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelBuilder b("REDE", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        b.add_menu({.use_mark = '9', .level = 1, .event = 31, .accelerator = 6});  // Enter
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        if (c.picker) {
+            const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
+            b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 100, .height = 12,
+                           .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'D',
+                           .mask_number = static_cast<unsigned char>(date)});
+        } else {
+            b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                           .style = kTabStop | 3, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                           .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        }
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
+                      {"OK"});
+        BuiltPanel items = b.build();
+        if (!c.picker) put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "S");
+        Panel main = main_panel();
+        Panel p{items};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], c.before, 8);
+        start_over_with(main, p);
+        script(c.steps);
+        std::vector<int16_t> got;
+        for (int i = 0; i < 2; ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{31, 77}));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 8), c.chosen);
+        call(p, kActionClose);
+    }
+}
+
+// F1 in an edit is the help key: the window manager takes its event for
+// itself (the program's call goes on waiting), and the text typed so far is
+// taken into the field. The person typing on finds the caret where it was:
+// "ab", Left, F1, "c" gives "acb", in fields of the kinds A and C.
+TEST_F(ReducedCases, TypingAfterTheHelpKeyGoesOnWhereTheCaretWas) {
+    for (unsigned char kind : {'A', 'C'}) {
+        SCOPED_TRACE(kind);
+        Panel main = main_panel();
+        Panel p = menu_popup(false, false, 120, kind);
+        start_over_with(main, p);
+        script("click 101\ntext \"ab\"\nkey Left\nkey F1\ntext \"c\"\nclick 103\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6),
+                  "acb   ");
+        call(p, kActionClose);
+    }
+}
+
+// Enter in a HOT field presses OK, the default push button, whether or not
+// the program binds Enter; after the program's Activate (which leaves the
+// focus in the field) the person's Tab out of the field gives its HOT event.
+// Bound, Enter's key wish held the field's next HOT event back until a focus
+// change, so the Tab itself lost it.
+TEST_F(ReducedCases, AHotFieldLeftAfterEnterPressedTheDefaultButtonGivesItsEvent) {
+    for (bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "Enter bound" : "Enter not bound");
+        PanelBuilder b("REDH", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+        if (bound) b.add_menu({.use_mark = '9', .level = 1, .event = 31, .accelerator = 6});  // Enter
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x8000});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 30, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
+                      {"OK"});
+        Panel main = main_panel();
+        Panel p{b.build()};
+        start_over_with(main, p);
+        script("click 101\ntext \"ab\"\nkey Enter\nkey Tab\nclick 103\n");
+        std::vector<int16_t> got;
+        for (int16_t request : {int16_t{kActionDisplay}, int16_t{kActionActivate}, int16_t{kActionDisplay}}) {
+            call(p, request);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{77, 1001, 77}));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), "ab    ");
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

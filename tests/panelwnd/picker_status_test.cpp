@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
 #include "qvplat/ui_journal.h"
@@ -198,6 +199,63 @@ TEST_F(PickerStatusTest, AProgramMessageGoesToItsOwnStatusBarPartWithOneBeepAndT
     EXPECT_EQ(dark_pixels(snapshots + "/message.png", rest), dark_pixels(snapshots + "/plain.png", rest))
         << "the other part unchanged";
     call(stat, kActionClose);
+}
+
+// The status bar beside the keys and the menu bar: a refused character's text
+// goes into the errors part; the next key down in a field (F10 entering the
+// menu bar, F1) gives the errors part back the message the program keeps
+// (kind 3), or empties it (kind 2); a push button's event empties it unless
+// the program keeps a message. A walk of the menu bar shows no text of its
+// own, and the program's message part keeps its message throughout.
+TEST_F(PickerStatusTest, TheErrorsPartAfterARefusalTheMenuBarF1AndAPushButton) {
+    struct Case {
+        int16_t kind;
+        const char* steps;
+        const char* errors;
+    };
+    const char* const refused = "Alphabetic characters only (A-Z)";
+    const Case cases[] = {
+        {2, "click 101\ntext \"a1\"\nkey F10\nkey Down\nkey Esc\nkey Esc\nclick 103\n", ""},
+        {3, "click 101\ntext \"a1\"\nkey F10\nkey Down\nkey Esc\nkey Esc\nclick 103\n", "Ready"},
+        {2, "click 101\ntext \"a1\"\nclick 103\n", ""},
+        {3, "click 101\ntext \"a1\"\nclick 103\n", refused},
+        {3, "click 101\ntext \"a1\"\nkey F1\nclick 103\n", "Ready"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ": " << c.steps);
+        PanelBuilder b("STKE", kPanelPopup);
+        b.title({"Keys"}).working_set(1).window(10, 10, 220, 140).fields(1).own_menu(1).flags(kFlagOwnStatusBar);
+        b.add_status_cell(20, 7);
+        b.add_status_cell(20, 3);
+        b.add_status_cell(0, 0);
+        b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+        b.add_menu({.level = 2, .event = 5}, {"&Open"});
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'B'});
+        b.add_control({.type = kControlStatic, .x = 10, .y = 30, .width = 80, .height = 12}, {"Name"});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 60,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel main = main_panel();
+        Panel p{b.build()};
+        start_over_with(main, p);
+        p.control().message.set("Ready");
+        std::memcpy(p.control().message_kind.bytes, &c.kind, 2);
+        script(c.steps);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77);
+        win::HWND bar = win::GetDlgItem(p.window(), 1);
+        auto part = [bar](int n) {
+            char text[256] = {};
+            win::SendMessageA(bar, win::SB_GETTEXT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(text));
+            return std::string(text);
+        };
+        EXPECT_EQ(part(0), "Ready") << "the program's message part";
+        EXPECT_EQ(part(1), c.errors) << "the errors part";
+        EXPECT_EQ(part(2), "");
+        call(p, kActionClose);
+    }
 }
 
 }  // namespace

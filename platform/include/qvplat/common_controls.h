@@ -396,6 +396,10 @@ inline constexpr DWORD CCS_TOP = 0x1, CCS_BOTTOM = 0x3, CCS_NORESIZE = 0x4, CCS_
 // Status bar ("msctls_statusbar32"). SB_SETTEXT's wParam: the part in the
 // low byte, the drawing type in the high byte.
 inline constexpr UINT SB_SETTEXTA = 0x0401, SB_SETTEXT = SB_SETTEXTA, SB_SETPARTS = 0x0404;
+// SB_GETTEXT copies a part's text to lParam (NUL-terminated); both answer
+// the text's length in the low word and its drawing type in the high word.
+inline constexpr UINT SB_GETTEXTA = 0x0402, SB_GETTEXT = SB_GETTEXTA, SB_GETTEXTLENGTHA = 0x0403,
+                      SB_GETTEXTLENGTH = SB_GETTEXTLENGTHA;
 inline constexpr WPARAM SBT_NOBORDERS = 0x0100, SBT_POPOUT = 0x0200, SBT_OWNERDRAW = 0x1000;
 inline constexpr WPARAM kStatusMaxParts = 256;
 

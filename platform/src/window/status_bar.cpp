@@ -124,6 +124,13 @@ LRESULT status_bar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             invalidate(*w);
             return 1;
         }
+        case SB_GETTEXT: case SB_GETTEXTLENGTH: {
+            size_t part = wp & 0xFF;
+            if (part >= s.parts.size()) return 0;
+            const std::string& text = s.parts[part].text;
+            if (m == SB_GETTEXT && lp) std::memcpy(reinterpret_cast<char*>(lp), text.c_str(), text.size() + 1);
+            return static_cast<LRESULT>((text.size() & 0xFFFF) | (s.parts[part].type << 16));
+        }
         default: return win::DefWindowProcA(h, m, wp, lp);
     }
 }
