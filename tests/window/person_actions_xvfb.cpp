@@ -90,7 +90,7 @@ TEST_F(PersonActionTable, AWarningBoxAnsweredThenAClickGivesTheClicksEvent) {
     EXPECT_EQ(typed.exit_code, 0) << typed.err;
     EXPECT_TRUE(box_shown());
     EXPECT_EQ(p.event(), 1001) << "the HOT event of the field the person left";
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 4), "1234") << std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[1]), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 4), "1234");
     auto clicking = std::async(std::launch::async, [home, click] { return on_display(click, home); });
     call(p, kActionDisplay);
     ASSERT_EQ(clicking.wait_for(kXdotoolBound), std::future_status::ready);
@@ -131,8 +131,9 @@ TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
         return shown;
     };
     // The person types into the field, leaves it with Tab, answers the box
-    // once it shows and clicks OK. A second box is answered too (and the
-    // test fails on the count), so that the program is not left waiting.
+    // once it shows and clicks OK. A second box is answered once too, and
+    // the test fails on the count (boxes that come back without end leave
+    // the program waiting until the test's bound).
     std::atomic<bool> returned{false};
     const Steps into = click_at(on_screen(win::GetDlgItem(p.window(), 101)));
     const Steps click = click_at(on_screen(win::GetDlgItem(p.window(), 103)));
