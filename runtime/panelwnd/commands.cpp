@@ -604,6 +604,29 @@ std::string_view refusal_message(int mark) {
     }
 }
 
+namespace {
+
+// The control whose read-back shows its warning or refusal now. While the
+// box is up the control still holds the text that was warned about; the
+// box's end activates the panel's window again, and the focus passing
+// through it leaves the control once more. That is no new exit by the
+// person: a read-back of the same control meanwhile does nothing, so the
+// person answers one box, not the same one again and again.
+thread_local win::HWND g_warning_for = 0;
+
+class WarningFor {
+public:
+    explicit WarningFor(win::HWND window) : before_(g_warning_for) { g_warning_for = window; }
+    ~WarningFor() { g_warning_for = before_; }
+    WarningFor(const WarningFor&) = delete;
+    WarningFor& operator=(const WarningFor&) = delete;
+
+private:
+    win::HWND before_;
+};
+
+}  // namespace
+
 void read_back(Message& m, Control& c) {
     if (c.option(12) || c.value.empty()) return;
     if (c.format_kind == 'D' || c.format_kind == 'T') {
@@ -611,7 +634,7 @@ void read_back(Message& m, Control& c) {
         return;
     }
     win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
-    if (window == 0) return;
+    if (window == 0 || window == g_warning_for) return;
     note_insert_offset(m, window);
     std::string previous = display_text(m, c, value_text(c));
     thread_local std::vector<char> buffer(32768);
@@ -624,6 +647,7 @@ void read_back(Message& m, Control& c) {
     }
     if (typed == previous) return;
     m.cell->validation_error.set(0);
+    WarningFor warning(window);
     if (c.type() == panel::kControlValidatedEdit && !validate(m, c, window, typed)) {
         set_control_text(window, previous.c_str());
         return;

@@ -17,7 +17,9 @@
 
 // A text the field takes as typed, drawn for its kind; `fault` draws a text
 // whose read-back warns (cut, invalid, not allowed), "" when the kind has none.
-std::string draw_typed(Rng& rng, const Control& c, bool fault) {
+// `plain`: a date or time of digits alone (the person at the display types
+// the characters its key names know, no separators).
+std::string draw_typed(Rng& rng, const Control& c, bool fault, bool plain = false) {
     const int L = c.length;
     if (!c.table.empty()) {
         if (numeric_format(c.format)) return fault ? (chance(rng, 50) ? "11" : "49") : std::to_string(chance(rng, 20) ? 50 : 1 + pick(rng, 10));
@@ -42,13 +44,18 @@ std::string draw_typed(Rng& rng, const Control& c, bool fault) {
         return typed;
     }
     if (c.format == 'N') {
+        const std::string century = c.length == 8 ? "20" : "";
+        if (fault && plain) {
+            const char* const bad[] = {"0230", "1301", "0000"};
+            return bad[pick(rng, 3)] + century + digits(pick(rng, 100), 2);
+        }
         if (fault) {
             const char* const bad[] = {"2/30/05", "13/01/2020", "12//05", "00/00/00"};
             return bad[pick(rng, 4)];
         }
         const int year = 2000 + pick(rng, 30), month = 1 + pick(rng, 12), day = 1 + pick(rng, 28);
         const std::string sep = chance(rng, 50) ? "/" : "-";
-        switch (pick(rng, 3)) {
+        switch (plain ? 2 : pick(rng, 3)) {
             case 0: return std::to_string(month) + sep + std::to_string(day) + sep + digits(year, 4);
             case 1: return digits(month, 2) + sep + digits(day, 2) + sep + digits(year % 100, 2);
             default: return digits(month, 2) + digits(day, 2) + (c.length == 8 ? digits(year, 4) : digits(year % 100, 2));
@@ -56,9 +63,11 @@ std::string draw_typed(Rng& rng, const Control& c, bool fault) {
     }
     if (c.format == 'U') {
         const bool twelve = !(masks_model::byte_at(c.mask, 0) & masks_model::k24Hour);
+        if (fault && plain) return chance(rng, 50) ? "2500" : "1275";
         if (fault) return twelve && chance(rng, 50) ? "13:05 PM" : chance(rng, 50) ? "25:00" : "12:75";
         const int h = pick(rng, 24), m = pick(rng, 60);
         const std::string sec = L == 6 && chance(rng, 50) ? ":" + digits(pick(rng, 60), 2) : "";
+        if (plain) return digits(h, 2) + digits(m, 2);
         if (twelve && chance(rng, 50))
             return std::to_string(h % 12 == 0 ? 12 : h % 12) + ":" + digits(m, 2) + sec + (h < 12 ? " am" : " PM");
         return chance(rng, 50) ? std::to_string(h) + ":" + digits(m, 2) + sec : digits(h, 2) + digits(m, 2);
@@ -159,15 +168,17 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     // The Tab reaches the next control before the warning sends the focus
     // back: the move is undone, and a control with the entry event records
     // none for it.
-    if (s.pages == 1 && !s.at_display)
+    if (s.pages == 1)
         out.push_back([=](Sim& s, Rng& rng, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
-            const std::string typed = draw_typed(rng, c, true);
+            const std::string typed = draw_typed(rng, c, true, s.at_display);
             if (typed.empty()) return false;
             type_over(s, c, typed);
             const Outcome o = leave_with(c, c.text);
             if (o.box.empty()) return false;
-            a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\nkey Tab\n";
+            if (s.at_display && typed.find_first_not_of(kLetters + kDigits + " .-+()") != std::string::npos) return false;
+            // At the display the person answers the box with Enter.
+            a.steps = "key Home\nkey Shift+End\ntext \"" + typed + "\"\nkey Tab\n" + (s.at_display ? "key Enter\n" : "");
             a.row = row(!c.table.empty() ? "a value not in the list, Tab"
                         : o.kept         ? "an invalid date or time, Tab"
                                          : "a value cut to the field, Tab");
@@ -182,7 +193,7 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 c.typed = false;
                 c.text = mask_display(c);
             } else {
-                const std::string again = draw_typed(rng, c, false);
+                const std::string again = draw_typed(rng, c, false, s.at_display);
                 type_over(s, c, again);
                 if (!reads_back(c)) return false;
                 a.steps += "text \"" + again + "\"\n";
@@ -194,7 +205,7 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             if (c.typed) c.anchor = c.caret;
             return true;
         });
-    if (s.pages == 1 && !s.at_display) out.push_back(out.back());
+    if (s.pages == 1) out.push_back(out.back());
     for (const char* key : {"Home", "End", "Left", "Right", "Shift+Left", "Shift+Right", "Back", "Delete", "Ctrl+C", "Ctrl+V"}) {
         const std::string k = key;
         out.push_back([=](Sim& s, Rng&, Act& a) {

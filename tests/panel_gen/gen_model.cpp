@@ -296,6 +296,9 @@ struct Sim {
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
     std::vector<std::string> boxes;  // the message boxes shown so far
     bool at_display = false;  // the person's steps run ahead of the program's calls
+    // An event has been given: from then on the program may be between
+    // calls while the person's next steps come (gen_more_controls.h).
+    bool events_given = false;
     // Who moved the focus last, as the panel keeps it for the HOT test
     // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
     int focus_origin = 0;
@@ -1416,6 +1419,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         c.why = why;
         c.script_end = p.script.size();
         after_event(s);
+        s.events_given = true;
     };
     for (int step = 0; step < actions; ++step) {
         std::vector<Candidate> candidates;

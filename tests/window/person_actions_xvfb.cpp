@@ -160,6 +160,69 @@ TEST_F(PersonActionTable, ATabAWarningUndoesGivesTheNextFieldNoEntryEvent) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 4), "1234");
         call(p, kActionClose);
     }
+// A cut value warned in a box on a Base panel in the main window: once the
+// person answers the box, the main window is active again and takes the
+// focus on its way to the panel's field, which the field's read-back must
+// not take for the person leaving the field again: one box, not a second
+// one that nobody answers.
+TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    PanelBuilder m("MAIN", kPanelMain);
+    m.title({"Main"}).window(0, 0, 400, 300).max_size(400, 300);
+    Panel main{m.build()};
+    PanelBuilder b("WARN", kPanelBase);
+    b.title({"Warn"}).working_set(1).window(0, 0, 300, 200).fields(2);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int mask = b.add_mask(std::string("\0" "###-##", 7));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = '9',
+                   .mask_number = static_cast<unsigned char>(mask), .options = 0x8000});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    start_over_with(main, p);
+    const std::filesystem::path home = home_.path();
+    auto boxes_shown = [] {
+        int shown = 0;
+        for (const std::string& line : qvplat::read_ui_journal())
+            if (line.find("\tshow\t") != std::string::npos && line.find("#32770\tError!") != std::string::npos) ++shown;
+        return shown;
+    };
+    // The person types into the field, leaves it with Tab, answers the box
+    // once it shows and clicks OK. A second box is answered once too, and
+    // the test fails on the count (boxes that come back without end leave
+    // the program waiting until the test's bound).
+    std::atomic<bool> returned{false};
+    const Steps into = click_at(on_screen(win::GetDlgItem(p.window(), 101)));
+    const Steps click = click_at(on_screen(win::GetDlgItem(p.window(), 103)));
+    auto person = std::async(std::launch::async, [home, boxes_shown, into, click, &returned] {
+        const auto wait_for = [&](auto done) {
+            const auto until = std::chrono::steady_clock::now() + kHandledWithin;
+            while (!done() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        };
+        RunResult typed = on_display(into + keys({"1", "2", "3", "4", "5", "6", "Tab"}), home);
+        if (typed.exit_code != 0) return typed;
+        wait_for([&] { return boxes_shown() >= 1; });
+        on_display(keys({"Return"}), home);
+        on_display(click, home);
+        wait_for([&] { return returned || boxes_shown() >= 2; });
+        if (!returned) {
+            on_display(keys({"Return"}), home);
+            on_display(click, home);
+        }
+        return typed;
+    });
+    call(p, kActionDisplay);
+    returned = true;
+    ASSERT_EQ(person.wait_for(kXdotoolBound), std::future_status::ready);
+    EXPECT_EQ(person.get().exit_code, 0);
+    EXPECT_EQ(boxes_shown(), 1) << "the warning box shown again after the person answered it";
+    EXPECT_EQ(p.event(), 77);
+    call(p, kActionClose);
 }
 
 }  // namespace

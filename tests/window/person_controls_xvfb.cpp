@@ -480,7 +480,8 @@ struct TreeCase {
     std::vector<const char*> open;     // the items open afterwards (the others closed)
     std::vector<UINT> told = {};       // notifications heard (each at least once)
     const char* first_shown = "Fruit";
-    const char* renamed = nullptr;     // the text "Leek" has afterwards
+    const char* renamed = nullptr;     // the text `renamed_item` has afterwards
+    const char* renamed_item = "Leek";
 };
 
 const TreeCase kTreeCases[] = {
@@ -523,6 +524,14 @@ const TreeCase kTreeCases[] = {
     {"tree-f2",
      [](const Tree&) { return keys({"Down", "Right", "Down", "Down", "F2", "L", "e", "e", "k", "s", "Return"}); },
      "Leeks", {"Vegetables"}, {TVN_BEGINLABELEDITA, TVN_ENDLABELEDITA}, "Fruit", "Leeks"},
+    // A click on the selected item's text renames it too, once the edit
+    // appears after the double-click time.
+    {"tree-click-selected",
+     [](const Tree& t) {
+         return click_at(t.point("Grains")) + Steps{"sleep", "0.7"} + click_at(t.point("Grains")) +
+                Steps{"sleep", "1.2"} + keys({"R", "i", "c", "e", "Return"});
+     },
+     "Rice", {}, {TVN_BEGINLABELEDITA, TVN_ENDLABELEDITA}, "Fruit", "Rice", "Grains"},
 };
 
 TEST(PersonTreeViews, ButtonsKeysAndTypeAhead) {
@@ -566,7 +575,7 @@ TEST(PersonTreeViews, ButtonsKeysAndTypeAhead) {
         }
         EXPECT_EQ(t.first_shown(), c.first_shown);
         if (c.renamed) {
-            EXPECT_EQ(t.text(t.items["Leek"]), c.renamed);
+            EXPECT_EQ(t.text(t.items[c.renamed_item]), c.renamed);
         }
         save_picture(top, c.name);
         DestroyWindow(top);
