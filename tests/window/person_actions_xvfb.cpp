@@ -160,6 +160,8 @@ TEST_F(PersonActionTable, ATabAWarningUndoesGivesTheNextFieldNoEntryEvent) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 4), "1234");
         call(p, kActionClose);
     }
+}
+
 // A cut value warned in a box on a Base panel in the main window: once the
 // person answers the box, the main window is active again and takes the
 // focus on its way to the panel's field, which the field's read-back must
