@@ -1253,9 +1253,9 @@ void add_sheet_actions(std::vector<Candidate>& out, const Sim& s) {
 }
 
 // The program's request for its next call after an event.
-void draw_request(Program& p, Sim& s, Rng& rng, bool at_display) {
+void draw_request(Program& p, Sim& s, Rng& rng, bool at_display, int focus) {
     const int r = pick(rng, 100);
-    if (r < 45 && !at_display && !s.closed) draw_between(p, s, rng);
+    if (r < 45 && !at_display && !s.closed) draw_between(p, s, rng, focus);
     if (!at_display && !s.closed) draw_over(p, s, rng, r < 45);
     // Every request but Activate updates the panel's controls.
     if (r < 45 || r >= 60) listviews_updated(s);
@@ -1477,7 +1477,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 }
                 s.steps_after_event = a.row.control == "combo box" && a.steps.find("key Enter") != std::string::npos;
                 s.double_click_event = at_display && a.steps.find("dblclick") != std::string::npos;
-                draw_request(p, s, rng, at_display);
+                draw_request(p, s, rng, at_display, focus_between_calls(s, kept, a));
                 context_after_request(s, rng, p.calls.back());
                 const Call& asked = p.calls.back();
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +

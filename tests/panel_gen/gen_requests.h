@@ -4,11 +4,12 @@
 // Update) or marks it for update (Update Marked, which does nothing), and
 // then displays it again. None of them waits for the person or changes a
 // value: the person's typing and choices the program has read stay as they
-// are, and the only event is the minimize event (8903) of a Minimize (a
+// are, and the only events are the minimize event (8903) of a Minimize (a
 // property sheet or wizard, minimized by the system's own handling, gives
-// none). A Display restores a minimized popup only: a Base panel, a sheet
-// or a wizard the program restores itself before it shows it again. The
-// next Display finds the panel as the person left it.
+// none) and the entry event of a focused edit that the Minimize left. A
+// Display restores a minimized popup only: a Base panel, a sheet or a
+// wizard the program restores itself before it shows it again. The next
+// Display finds the panel as the person left it.
 //
 // Included by gen_model.cpp inside its unnamed namespace, after the
 // simulation's types and helpers (Sim, snapshot, listviews_updated).
@@ -39,18 +40,53 @@ inline const Between kBetween[] = {
     {"Update Marked, then Display", kActionUpdateMarked, 0, false},
 };
 
-bool has_entry_events(const Sim& s);  // gen_options.h
+bool has_entry_events(const Sim& s);           // gen_options.h
+bool has_option(const Control& c, int bit);  // gen_options.h
+
+// The control that has the focus while the program is between two calls,
+// after the person's action `a` (`kept` the focus the action left): as
+// the program's Display finds it; -1 unknown.
+int focus_between_calls(const Sim& s, int kept, const Act& a) {
+    Sim probe = s;
+    Call next;
+    next.request = kActionDisplay;
+    hot_after_request(probe, kept, a, next);
+    return probe.focus;
+}
+
+// Whether a Minimize and the panel's showing again give an entry event:
+// the field + 3000 of the focused control `focus` when it is an edit with
+// the entry event, 0 when not, -1 when the focus is unknown and might be
+// such an edit.
+int16_t entered_again_after_minimize(const Sim& s, int focus) {
+    if (focus < 0) {
+        for (const Control& c : s.controls)
+            if (c.kind == Kind::edit && has_option(c, kOptEntryEvent)) return -1;
+        return 0;
+    }
+    const Control& c = s.controls[static_cast<size_t>(focus)];
+    return c.kind == Kind::edit && has_option(c, kOptEntryEvent) ? static_cast<int16_t>(3000 + c.field) : int16_t{0};
+}
 
 // Now and then the program makes one of these requests before the Display
 // of its next call, before that Display's update is modelled (headless: at the display the person's steps run on while
 // the program is between calls).
-void draw_between(Program& p, Sim& s, Rng& rng) {
-    if (!chance(rng, 25)) return;
-    const Between& b = kBetween[static_cast<size_t>(pick(rng, static_cast<int>(std::size(kBetween))))];
+// `focus`: the control that has the focus meanwhile (focus_between_calls).
+void draw_between(Program& p, Sim& s, Rng& rng, int focus) {
+    // A focused edit with the entry event is rare between two calls: it
+    // draws the Minimize that enters it again, half the time.
+    const bool entry_focused = entered_again_after_minimize(s, focus) > 0;
+    if (!chance(rng, entry_focused ? 50 : 25)) return;
+    const Between& b =
+        entry_focused ? kBetween[0] : kBetween[static_cast<size_t>(pick(rng, static_cast<int>(std::size(kBetween))))];
     // A minimized panel loses the focus to the main window; shown again, it
-    // gives its focused control the focus back, and a field with the entry
-    // event records it before any action of the person's: not drawn.
-    if (b.request == kActionMinimize && has_entry_events(s)) return;
+    // gives its focused control the focus back. An edit left so is no
+    // longer the field being edited, and entered again it records its entry
+    // event before any action of the person's: at the Restore of a Base
+    // panel, at the Display that restores a popup. A list, combo box or
+    // tree stays the focused control and records none.
+    const int16_t entry = b.request == kActionMinimize ? entered_again_after_minimize(s, focus) : int16_t{0};
+    if (entry < 0) return;
     if (b.updates) listviews_updated(s);
     if (b.request == kActionMaximize) s.maximized = true;
     Call between = snapshot(s);
@@ -66,7 +102,22 @@ void draw_between(Program& p, Sim& s, Rng& rng) {
         between = snapshot(s);
         between.request = kActionRestore;
         between.why = "Restore after Minimize";
+        between.event = entry;
         p.calls.push_back(between);
+    } else if (entry) {
+        // The popup's Display restores it and gives the entry event at once;
+        // its update clears the modified marks as any Display does.
+        listviews_updated(s);
+        for (Control& c : s.controls) c.modified = 0;
+        between = snapshot(s);
+        between.request = kActionDisplay;
+        between.event = entry;
+        between.why = "Display after Minimize: the entry event of the field restored";
+        p.calls.push_back(between);
+    }
+    if (entry) {
+        const Control& c = s.controls[static_cast<size_t>(focus)];
+        p.rows.insert(Row{c.name, c.style, "entered again after Minimize"});
     }
     p.rows.insert(Row{"program", "popup", b.name});
     p.log += std::string("program: ") + b.name + "\n";

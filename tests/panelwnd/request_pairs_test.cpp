@@ -145,6 +145,28 @@ inline Panel timed_panel() {
     return {p};
 }
 
+// ENTRY: an edit (field 1, id 101, focused when shown) and a check box
+// (field 2, id 102), both with the entry event, and the default push button
+// OK (77, id 103), which Enter presses without moving the focus.
+inline Panel entry_panel_with(int16_t type) {
+    PanelBuilder b("ENTRY", type);
+    b.title({"Entry"}).working_set(1).window(10, 10, 200, 80).fields(2);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x1000});
+    b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
+                   .style = kTabStop | 3, .value_length = 1, .options = 0x1000},
+                  {"Urgent"});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 50,
+                   .width = 40, .height = 14, .style = kTabStop | 1},
+                  {"OK"});
+    BuiltPanel p = b.build();
+    std::memcpy(p.panel4.data() + p.values[1], "0", 1);
+    return {p};
+}
+inline Panel entry_popup() { return entry_panel_with(kPanelPopup); }
+inline Panel entry_base() { return entry_panel_with(kPanelBase); }
+
 // The program disables Ctrl+O (LACC's second menu entry) or enables it again.
 void ctrl_o_off(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[1], "YN", 2); }
 void ctrl_o_on(Panel& p) { std::memcpy(p.items.panel1.data() + p.items.menu_states[1], "NN", 2); }
@@ -282,6 +304,21 @@ const PairCase kPairs[] = {
      {{D, 77, {{1, "abc   "}}}, {kActionMinimize, 8903}, {D, 77, {{1, "abc   "}}}, {D, 0}}},
     {"Maximize, Restore, Display", hots_panel, "text \"abc\"\nclick 105\nclick 105\n",
      {{D, 77, {{1, "abc   "}}}, {kActionMaximize, 0}, {kActionRestore, 0}, {D, 77, {{1, "abc   "}}}, {D, 0}}},
+    // Minimize gives the focus to the main window, and the edit that had it
+    // is no longer the field being edited: shown again (Restore, or the
+    // Display that restores a popup), the edit is entered anew and gives its
+    // entry event before the person's next action. A check box that had the
+    // focus stays the focused control and gives none.
+    {"entry edit focused: Minimize, Restore", entry_popup, "text \"ab\"\nkey Enter\nkey Enter\n",
+     {{D, 77}, {kActionMinimize, 8903}, {kActionRestore, 3001}, {D, 77, {{1, "ab    "}}}, {D, 0}}},
+    {"entry edit focused: Minimize, Display", entry_popup, "text \"ab\"\nkey Enter\nkey Enter\n",
+     {{D, 77}, {kActionMinimize, 8903}, {D, 3001}, {D, 77, {{1, "ab    "}}}, {D, 0}}},
+    {"Base entry edit focused: Minimize, Restore", entry_base, "text \"ab\"\nkey Enter\nkey Enter\n",
+     {{D, 77}, {kActionMinimize, 8903}, {kActionRestore, 3001}, {D, 77, {{1, "ab    "}}}, {D, 0}}},
+    {"entry check box focused: Minimize, Restore", entry_popup, "click 102\nkey Enter\nkey Enter\n",
+     {{D, 3002}, {D, 77}, {kActionMinimize, 8903}, {kActionRestore, 0}, {D, 77, {{2, "1"}}}, {D, 0}}},
+    {"Base entry check box focused: Minimize, Restore", entry_base, "click 102\nkey Enter\nkey Enter\n",
+     {{D, 3002}, {D, 77}, {kActionMinimize, 8903}, {kActionRestore, 0}, {D, 77, {{2, "1"}}}, {D, 0}}},
     // Change Language and Menu Update between two Displays.
     {"Change Language, Menu Update, Display", hots_panel, "text \"abc\"\nclick 105\nclick 105\n",
      {{D, 77, {{1, "abc   "}}}, {kActionChangeLanguage, 0}, {kActionMenuUpdate, 0}, {D, 77, {{1, "abc   "}}},
