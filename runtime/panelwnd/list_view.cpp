@@ -188,6 +188,24 @@ void repaint_items(win::HWND window, const ListView& v, int32_t first, int32_t l
     win::InvalidateRect(window, &r, 1);
 }
 
+// Home or End that asked for records, once they are in: the key again
+// when the list now holds its beginning or end (`reached`); pressed with
+// Shift, the range from its anchor to there is the selection, whether or
+// not the control still holds the anchor's record or the key state at the
+// replay still shows Shift.
+void replay_home_or_end(Control& c, ListView& v, win::HWND window, bool reached, win::WPARAM key) {
+    std::vector<unsigned char> anchor = std::move(v.shift_anchor);
+    const int32_t mark = v.shift_anchor_item;
+    v.shift_anchor.clear();
+    v.shift_anchor_item = -1;
+    if (!reached || v.records() <= 0) return;
+    win::SendMessageA(window, win::WM_KEYDOWN, key, 0);
+    if (anchor.empty()) return;
+    v.shift_anchor = std::move(anchor);
+    v.shift_anchor_item = mark;
+    select_from_anchor(c, v, window, key == win::VK_END);
+}
+
 void set_state(ListView& v, win::HWND window, int32_t item, uint32_t state, uint32_t mask) {
     win::LVITEMA i{};
     std::memset(&i, 0, sizeof i);
@@ -451,11 +469,11 @@ void update(Message& m, Control& c) {
     // that did not reach the end is not asked again).
     if (v.end_asked && intake != Intake::Nothing && intake != Intake::Update) {
         v.end_asked = false;
-        if (v.last_position == kLastPosition && v.records() > 0) win::SendMessageA(window, win::WM_KEYDOWN, win::VK_END, 0);
+        replay_home_or_end(c, v, window, v.last_position == kLastPosition, win::VK_END);
     }
     if (v.home_asked && intake != Intake::Nothing && intake != Intake::Update) {
         v.home_asked = false;
-        if (v.first_position == 0 && v.records() > 0) win::SendMessageA(window, win::WM_KEYDOWN, win::VK_HOME, 0);
+        replay_home_or_end(c, v, window, v.first_position == 0, win::VK_HOME);
     }
 }
 

@@ -301,6 +301,28 @@ void take_uncached_selection(Control& c, ListView& v) {
     store_number(c, v.selection_count, kListViewCountDigits);
 }
 
+void select_from_anchor(Control& c, ListView& v, win::HWND window, bool end) {
+    const std::vector<unsigned char> anchor = std::move(v.shift_anchor);
+    v.shift_anchor.clear();
+    const int32_t mark = v.shift_anchor_item;
+    v.shift_anchor_item = -1;
+    if (anchor.size() != static_cast<size_t>(v.def.key_length) || v.records() <= 0 || v.selection.data == nullptr)
+        return;
+    // Keys ascend with the records: the anchor lies after the first and
+    // before the last.
+    std::span<unsigned char> edge = v.key_of(v.slot(end ? v.records() - 1 : 0));
+    std::memcpy(v.range_from().data(), end ? anchor.data() : edge.data(), v.range_from().size());
+    std::memcpy(v.range_to().data(), end ? edge.data() : anchor.data(), v.range_to().size());
+    v.selection_count = 1;
+    v.uncached_from = v.uncached_to = -1;
+    trace("Listview range from the anchor", {mark, end ? "End" : "Home"});
+    return_select(c, v);
+    // The anchor stays where the person set it, for the next Shift move;
+    // the rows shown take their selected state from the range.
+    if (mark >= 0) win::SendMessageA(window, win::LVM_SETSELECTIONMARK, 0, static_cast<win::LPARAM>(mark));
+    win::InvalidateRect(window, nullptr, 1);
+}
+
 void select_command(Message& m, Control& c) {
     ListView* v = bound(m, win::GetDlgItem(m.window, c.number + kFirstId));
     if (v == nullptr || v->selection_count <= 0) return;
@@ -354,6 +376,20 @@ void display_info(Message& m, Control& c, ListView& v, win::HWND window) {
             const auto& key = *reinterpret_cast<const win::NMLVKEYDOWN*>(m.lparam);
             uint16_t vk = key.wVKey.get();
             bool asked = (vk == win::VK_HOME || vk == win::VK_END) && v.home_or_end(host, vk == win::VK_HOME);
+            v.shift_anchor.clear();
+            v.shift_anchor_item = -1;
+            // With Shift the key selects from the anchor: its key is kept
+            // while the records the key goes to are asked for (the anchor's
+            // own record may be gone from the cache by then).
+            const bool single = (static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE)) & 0x0004) != 0;
+            if (asked && !single && (win::GetKeyState(win::VK_SHIFT) & 0x8000) != 0) {
+                const auto mark = static_cast<int32_t>(win::SendMessageA(window, win::LVM_GETSELECTIONMARK, 0, 0));
+                if (unsigned char* anchor = v.entry_of_item(mark)) {
+                    std::span<unsigned char> key = v.key_of(anchor);
+                    v.shift_anchor.assign(key.begin(), key.end());
+                    v.shift_anchor_item = mark;
+                }
+            }
             if (!asked) default_processing(m);
             break;
         }
