@@ -294,6 +294,12 @@ void update(Message& m, Control& c) {
     PanelHost host(m, window);
     const listview::ExchangeLayout& x = v.def.layout;
     v.edit_flag = 0;
+    // A record request made since the last update that this update brings
+    // no records for: dropped while another event was pending, or taken
+    // over by another event in the call's return, so the program never saw
+    // it. The control hints its rows once: they are hinted again below, or
+    // the rows shown would stay empty until the person scrolled.
+    const bool unanswered = v.request_flag == 'C';
     std::optional<uint32_t> text_colour, background;
     field_colours(m, c, text_colour, background);
     if (background) {
@@ -451,10 +457,11 @@ void update(Message& m, Control& c) {
             scroll_to_top(window, v.first_item + std::max(first_changed, 0));
         }
     }
-    // After a restart or a batch put in front, rows shown that the cache
-    // still lacks are asked for again at the next paint (the control hints
-    // a range once; its request may have been dropped while another waited).
-    if (intake == Intake::Restart || intake == Intake::Prepend) {
+    // After a restart, a batch put in front or a request left unanswered,
+    // rows shown that the cache still lacks are asked for again at the next
+    // paint (the control hints a range once; its request may have been
+    // dropped while another waited).
+    if (intake == Intake::Restart || intake == Intake::Prepend || (unanswered && intake == Intake::Nothing)) {
         const auto top = static_cast<int32_t>(win::SendMessageA(window, win::LVM_GETTOPINDEX, 0, 0));
         const int32_t bottom = std::min(v.item_count - 1, top + std::max(per_page, 1) - 1);
         if (bottom >= top && (v.entry_of_item(top) == nullptr || v.entry_of_item(bottom) == nullptr))
