@@ -130,6 +130,12 @@ public:
     // is in, whatever records between were never loaded. Empty: none.
     std::vector<unsigned char> shift_anchor;
     int32_t shift_anchor_item = -1;
+    // The row the person last selected alone (the control's anchor for
+    // Shift) and its record's key: a Shift range from it still names its
+    // record once the cache no longer holds it (End loaded the last batch
+    // in its place). Empty: none.
+    std::vector<unsigned char> anchor_key;
+    int32_t anchor_item = -1;
     // The items the person selected while their records were not cached (a
     // key or a click that moved past the records held), -1 for none: the
     // update that brings their records selects them.

@@ -167,10 +167,25 @@ void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t
     } else {
         unsigned char* first = v.entry_of_item(from);
         unsigned char* last = v.entry_of_item(to);
+        // An end of the range whose record is no longer cached is known by
+        // its key when it is the anchor the person selected.
+        auto key_at = [&v](unsigned char* record, int32_t item) -> const unsigned char* {
+            if (record != nullptr) return v.key_of(record).data();
+            if (item == v.anchor_item && v.anchor_key.size() == static_cast<size_t>(v.def.key_length))
+                return v.anchor_key.data();
+            return nullptr;
+        };
+        const unsigned char* first_key = key_at(first, from);
+        const unsigned char* last_key = key_at(last, to);
+        if (on && from == to && first != nullptr) {
+            std::span<unsigned char> key = v.key_of(first);
+            v.anchor_key.assign(key.begin(), key.end());
+            v.anchor_item = from;
+        }
         if (on) {
-            if (first != nullptr && last != nullptr && v.selection.data != nullptr) {
-                std::memcpy(v.range_from().data(), v.key_of(first).data(), v.range_from().size());
-                std::memcpy(v.range_to().data(), v.key_of(last).data(), v.range_to().size());
+            if (first_key != nullptr && last_key != nullptr && v.selection.data != nullptr) {
+                std::memcpy(v.range_from().data(), first_key, v.range_from().size());
+                std::memcpy(v.range_to().data(), last_key, v.range_to().size());
                 v.selection_count = 1;
             } else {
                 trace("Listview selection of uncached items refused", {from, to});
@@ -387,6 +402,9 @@ void display_info(Message& m, Control& c, ListView& v, win::HWND window) {
                 if (unsigned char* anchor = v.entry_of_item(mark)) {
                     std::span<unsigned char> key = v.key_of(anchor);
                     v.shift_anchor.assign(key.begin(), key.end());
+                    v.shift_anchor_item = mark;
+                } else if (mark >= 0 && mark == v.anchor_item) {
+                    v.shift_anchor = v.anchor_key;
                     v.shift_anchor_item = mark;
                 }
             }

@@ -969,7 +969,8 @@ namespace {
 // records held, Home back from the last batch. With Shift the same moves
 // select from the row clicked (the anchor) to the record they reach, though
 // the records between were never loaded: the program reads the anchor's key
-// and the reached record's key as the range.
+// and the reached record's key as the range; a further Shift move keeps the
+// anchor, whose record the list no longer holds.
 TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
     struct Case {
         int records;
@@ -986,7 +987,8 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
                           Case{1000, 0, "key Shift+End\n", "001000", false, "000002001000"},
                           Case{1000, 0, "key Shift+End\n", "001000", true, "000002001000"},
                           Case{24, 'A', "key Shift+End\n", "000024", false, "000002000024"},
-                          Case{1000, 0, "key End\nkey Shift+Home\n", "000001", false, "000001001000"}}) {
+                          Case{1000, 0, "key End\nkey Shift+Home\n", "000001", false, "000001001000"},
+                          Case{1000, 0, "key Shift+End\nkey Shift+Up\n", "000999", false, "000002000999"}}) {
         SCOPED_TRACE(std::to_string(c.records) + " " + std::string(1, c.mode ? c.mode : '-') + " " + c.keys);
         Panel main = main_panel();
         call(main, kActionDisplayReturn);
@@ -1028,12 +1030,14 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
         for (int item = top; item < std::min(count, top + shown); ++item)
             EXPECT_NE(cell_text(list, item, 0), "") << "row " << item << " of " << count;
         // The rows shown between the anchor and the record reached are
-        // selected, also those whose records came after the move.
+        // selected (item n holds key n + 1), also those whose records came
+        // after the move, and no other.
         if (c.range) {
             win::SendMessageA(list, win::WM_PAINT, 0, 0);
+            const int from = std::atoi(std::string(c.range, 6).c_str()), to = std::atoi(c.range + 6);
             for (int item = top; item < std::min(count, top + shown); ++item)
                 EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMSTATE, static_cast<win::WPARAM>(item), win::LVIS_SELECTED),
-                          win::LVIS_SELECTED)
+                          item + 1 >= from && item + 1 <= to ? win::LVIS_SELECTED : 0)
                     << "row " << item << " of " << count;
         }
         call(o.panel, kActionClose);
