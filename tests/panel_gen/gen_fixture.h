@@ -102,6 +102,10 @@ protected:
             std::string asked;
             if (!answer_records(program, p.items, p.event(), asked)) return false;
             EXPECT_TRUE(asked_before.insert(asked).second) << "asked again: " << asked;
+            // As at every call of a sheet's program: no field to activate,
+            // the sheet stays at the page shown (a page's list view asks for
+            // records when its page is first shown).
+            if (program.pages > 1) p.control().field.set(0);
             return true;
         };
         // The warning boxes are counted from the program's start (the run's

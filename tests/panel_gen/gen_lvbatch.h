@@ -51,24 +51,31 @@ int16_t lv_request_event(const Control& c) { return static_cast<int16_t>(c.lv_ba
 int16_t lv_start_event(const Control& c) { return static_cast<int16_t>(c.lv_batch ? 601 + 4 * c.entry : 501); }
 int16_t lv_label_event(const Control& c) { return static_cast<int16_t>(c.lv_batch ? 602 + 4 * c.entry : 502); }
 
+void lv_load_shown(Control& c);
+
 // A list view loaded in batches: `batch` records a batch, a table of 2 to 4
-// batches' worth, on demand or growing (caching mode "A").
+// batches' worth, on demand or growing (caching mode "A"). Now and then the
+// batches are smaller than the rows the list shows (2 to 7 records, a
+// table of 2 to 4 pages): the list asks for the next batch, and the one
+// after, until the rows it shows are filled, at its first Display too.
 void draw_lv_batches(Rng& rng, Control& c) {
     int batch = 0, total = 0;
+    const bool small = chance(rng, 35);
     do {
-        batch = kLvPerPage + 1 + pick(rng, 4);
-        total = 2 * batch + 1 + pick(rng, 2 * batch);
+        batch = small ? 2 + pick(rng, kLvPerPage - 2) : kLvPerPage + 1 + pick(rng, 4);
+        total = small ? 2 * kLvPerPage + 1 + pick(rng, 2 * kLvPerPage) : 2 * batch + 1 + pick(rng, 2 * batch);
     } while (!lv_estimates_exact(total, batch));
     c.lv_batch = batch;
-    c.lv_hi = batch - 1;
     c.lv_mode = chance(rng, 30) ? 'A' : 0;
-    c.style += c.lv_mode == 'A' ? ", batches growing" : ", batches";
+    c.style += std::string(small ? ", small batches" : ", batches") + (c.lv_mode == 'A' ? " growing" : "");
     c.items.clear();
     for (int i = 0; i < total; ++i)
         c.items.push_back(c.lv_dates ? digits(1 + (i * 5) % 12, 2) + digits(1 + (i * 7) % 28, 2) + "2024"
                                      : padded(std::string(kItemWords[i % 6]) + std::to_string(i + 1), 10));
     c.lv_records = c.items;
     c.marks.assign(c.items.size(), false);
+    c.lv_hi = batch - 1;
+    lv_load_shown(c);
 }
 
 // The row the focus moves to with a key, as the control moves it.
