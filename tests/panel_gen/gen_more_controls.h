@@ -315,6 +315,20 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
                 return true;
             });
         }
+    // The selected parent closed by Left and opened again by a double click
+    // on it (no selection change: only the double-click event, if any); a
+    // tree without the focus is given it first by a click on that row.
+    if (!cc.label_edit)
+        out.push_back([=](Sim& s, Rng&, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            const int i = c.caret_item;
+            if (i < 0 || !has_children(c, i) || !c.open[static_cast<size_t>(i)]) return false;
+            a.steps = (s.focus == index ? "" : "click " + at(c, i) + "\n") + "key Left\ndblclick " + at(c, i) + "\n";
+            s.focus = index;
+            a.row = row("Left, then double click, opening");
+            if (c.dbl_event) a.event = static_cast<int16_t>(c.event + 50);
+            return true;
+        });
     // The keys, with the focus in the tree; a tree without the focus is
     // given it first by a click on its selected row (no event), unless that
     // click begins a label edit.
