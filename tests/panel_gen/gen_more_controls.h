@@ -323,7 +323,8 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
             Control& c = s.controls[static_cast<size_t>(index)];
             const int i = c.caret_item;
             if (i < 0 || !has_children(c, i) || !c.open[static_cast<size_t>(i)]) return false;
-            a.steps = (s.focus == index ? "" : "click " + at(c, i) + "\n") + "key Left\ndblclick " + at(c, i) + "\n";
+            // The click that gives the focus is no half of the double click.
+            a.steps = (s.focus == index ? "" : "click " + at(c, i) + "\nwait 600\n") + "key Left\ndblclick " + at(c, i) + "\n";
             s.focus = index;
             a.row = row("Left, then double click, opening");
             if (c.dbl_event) a.event = static_cast<int16_t>(c.event + 50);
