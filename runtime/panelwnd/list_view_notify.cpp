@@ -332,9 +332,14 @@ void select_from_anchor(Control& c, ListView& v, win::HWND window, bool end) {
     v.uncached_from = v.uncached_to = -1;
     trace("Listview range from the anchor", {mark, end ? "End" : "Home"});
     return_select(c, v);
-    // The anchor stays where the person set it, for the next Shift move;
+    // The anchor stays where the person set it, for the next Shift move
+    // (the key given again may have selected the reached record alone);
     // the rows shown take their selected state from the range.
-    if (mark >= 0) win::SendMessageA(window, win::LVM_SETSELECTIONMARK, 0, static_cast<win::LPARAM>(mark));
+    if (mark >= 0) {
+        v.anchor_key = anchor;
+        v.anchor_item = mark;
+        win::SendMessageA(window, win::LVM_SETSELECTIONMARK, 0, static_cast<win::LPARAM>(mark));
+    }
     win::InvalidateRect(window, nullptr, 1);
 }
 
