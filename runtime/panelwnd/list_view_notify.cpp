@@ -151,6 +151,16 @@ void custom_draw(Message& m, ListView& v) {
     answer(m, win::CDRF_NEWFONT);
 }
 
+// The key of the record shown as `item`, an end of a range the person
+// selects: an item whose record is no longer cached is known by its key when
+// it is the anchor the person selected. Null when unknown.
+const unsigned char* range_end_key(const ListView& v, int32_t item) {
+    if (unsigned char* record = v.entry_of_item(item)) return v.key_of(record).data();
+    if (item == v.anchor_item && v.anchor_key.size() == static_cast<size_t>(v.def.key_length))
+        return v.anchor_key.data();
+    return nullptr;
+}
+
 // The user's selection of items from..to (-1: all) changed to `on`.
 void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t to, bool on) {
     const listview::ExchangeLayout& x = v.def.layout;
@@ -167,16 +177,8 @@ void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t
     } else {
         unsigned char* first = v.entry_of_item(from);
         unsigned char* last = v.entry_of_item(to);
-        // An end of the range whose record is no longer cached is known by
-        // its key when it is the anchor the person selected.
-        auto key_at = [&v](unsigned char* record, int32_t item) -> const unsigned char* {
-            if (record != nullptr) return v.key_of(record).data();
-            if (item == v.anchor_item && v.anchor_key.size() == static_cast<size_t>(v.def.key_length))
-                return v.anchor_key.data();
-            return nullptr;
-        };
-        const unsigned char* first_key = key_at(first, from);
-        const unsigned char* last_key = key_at(last, to);
+        const unsigned char* first_key = range_end_key(v, from);
+        const unsigned char* last_key = range_end_key(v, to);
         if (on && from == to && first != nullptr) {
             std::span<unsigned char> key = v.key_of(first);
             v.anchor_key.assign(key.begin(), key.end());
@@ -305,12 +307,12 @@ void return_select(Control& c, ListView& v) {
 }
 
 void take_uncached_selection(Control& c, ListView& v) {
-    unsigned char* first = v.entry_of_item(v.uncached_from);
-    unsigned char* last = v.entry_of_item(v.uncached_to);
+    const unsigned char* first = range_end_key(v, v.uncached_from);
+    const unsigned char* last = range_end_key(v, v.uncached_to);
     if (first == nullptr || last == nullptr || v.selection.data == nullptr) return;
     trace("Listview selection taken when cached", {v.uncached_from, v.uncached_to});
-    std::memcpy(v.range_from().data(), v.key_of(first).data(), v.range_from().size());
-    std::memcpy(v.range_to().data(), v.key_of(last).data(), v.range_to().size());
+    std::memcpy(v.range_from().data(), first, v.range_from().size());
+    std::memcpy(v.range_to().data(), last, v.range_to().size());
     v.selection_count = 1;
     v.uncached_from = v.uncached_to = -1;
     store_number(c, v.selection_count, kListViewCountDigits);

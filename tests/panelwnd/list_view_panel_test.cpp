@@ -988,7 +988,8 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
                           Case{1000, 0, "key Shift+End\n", "001000", true, "000002001000"},
                           Case{24, 'A', "key Shift+End\n", "000024", false, "000002000024"},
                           Case{1000, 0, "key End\nkey Shift+Home\n", "000001", false, "000001001000"},
-                          Case{1000, 0, "key Shift+End\nkey Shift+Up\n", "000999", false, "000002000999"}}) {
+                          Case{1000, 0, "key Shift+End\nkey Shift+Up\n", "000999", false, "000002000999"},
+                          Case{1000, 0, "key End\nkey Shift+Home\nkey Shift+PgDn\nkey Shift+PgDn\n", "000022", false, "000022001000"}}) {
         SCOPED_TRACE(std::to_string(c.records) + " " + std::string(1, c.mode ? c.mode : '-') + " " + c.keys);
         Panel main = main_panel();
         call(main, kActionDisplayReturn);
