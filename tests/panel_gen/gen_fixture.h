@@ -94,14 +94,17 @@ protected:
         for (size_t at = 0; (at = program.script.find("rclick", at)) != std::string::npos; ++at) answers += "Clear\n";
         for (size_t at = 0; (at = program.script.find("Shift+F10", at)) != std::string::npos; ++at) answers += "Clear\n";
         c.popup_answer = program.context_menu ? answers.c_str() : nullptr;
-        // The program answers its list views' record requests, each once
-        // for what one action of the person needs.
-        std::set<std::string> asked_before;
-        c.records = [&program, &asked_before](Panel& p, int answered) {
-            if (answered == 0) asked_before.clear();
+        // The program answers its list views' record requests.
+        // A request asked again right after its answer means the answer was
+        // not taken; the same request after others is the person's going
+        // back and forth (End, Shift+Home, End).
+        std::string asked_last;
+        c.records = [&program, &asked_last](Panel& p, int answered) {
+            if (answered == 0) asked_last.clear();
             std::string asked;
             if (!answer_records(program, p.items, p.event(), asked)) return false;
-            EXPECT_TRUE(asked_before.insert(asked).second) << "asked again: " << asked;
+            EXPECT_NE(asked, asked_last) << "asked again: " << asked;
+            asked_last = asked;
             // As at every call of a sheet's program: no field to activate,
             // the sheet stays at the page shown (a page's list view asks for
             // records when its page is first shown).

@@ -163,6 +163,7 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
         });
     }
     add_lvbatch_scrolls(out, s, index);
+    add_lvbatch_end_shift_home(out, s, index);
     if (!focused || cc.caret_item < 0) return;
     add_lvbatch_actions(out, s, index);
     for (const char* key : {"Down", "Up", "Home", "End", "Shift+Down", "Shift+Up", "Shift+Home", "Shift+End", "Space",

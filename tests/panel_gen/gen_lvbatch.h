@@ -273,6 +273,44 @@ void add_lvbatch_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     }
 }
 
+// End, then Shift+Home: the range from the last record back to the first,
+// each loaded by its key when the list does not hold it (in the default
+// caching the first batch is gone once End has loaded the last record).
+// A list without the focus is given it first by a click on a row shown
+// that is not selected (a click on the selected focus row would begin a
+// label edit).
+void add_lvbatch_end_shift_home(std::vector<Candidate>& out, const Sim& s, int index) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    if (!cc.lv_batch || cc.lv_single) return;
+    for (int times = 3; times > 0; --times)
+        out.push_back([=](Sim& s, Rng& rng, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            const int n = static_cast<int>(c.items.size());
+            a.steps.clear();
+            if (s.focus != index || c.caret_item < 0) {
+                const int r = c.lv_top + pick(rng, std::min(kLvPerPage, n - c.lv_top));
+                if (c.marks[static_cast<size_t>(r)]) return false;
+                a.steps = "click {L " + std::to_string(c.entry + 100) + " " + std::to_string(r - c.lv_top) + "}\n";
+                lv_select_alone(c, r);
+                c.caret_item = r;
+                s.focus = index;
+            }
+            if (c.caret_item == n - 1) return false;
+            std::string end, home;
+            lv_batch_move(c, "End", n - 1, end);
+            if (end != "End") listviews_updated(s);
+            lv_select_alone(c, n - 1);
+            c.caret_item = n - 1;
+            lv_batch_move(c, "Shift+Home", 0, home);
+            if (home != "Shift+Home") listviews_updated(s);
+            lv_select_range(c, 0);
+            c.caret_item = 0;
+            a.steps += "key End\nkey Shift+Home\n";
+            a.row = lv_row(c, "End, then " + home);
+            return true;
+        });
+}
+
 // The person scrolls with the arrows of the list's scroll bar: the rows
 // shown move by one, the focus and the selection stay; rows that come into
 // view from a batch not held are asked for.
