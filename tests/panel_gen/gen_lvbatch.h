@@ -55,14 +55,16 @@ void lv_load_shown(Control& c);
 
 // A list view loaded in batches: `batch` records a batch, a table of 2 to 4
 // batches' worth, on demand or growing (caching mode "A"). Now and then the
-// batches are smaller than the rows the list shows (2 to 7 records, a
+// batches are smaller than the rows the list shows (3 to 7 records, a
 // table of 2 to 4 pages): the list asks for the next batch, and the one
-// after, until the rows it shows are filled, at its first Display too.
+// after, until the rows it shows are filled, at its first Display too. (A
+// batch of 2 brings one record more a request: reading a growing list on
+// to its end took more answers than one action of the person is allowed.)
 void draw_lv_batches(Rng& rng, Control& c) {
     int batch = 0, total = 0;
     const bool small = chance(rng, 35);
     do {
-        batch = small ? 2 + pick(rng, kLvPerPage - 2) : kLvPerPage + 1 + pick(rng, 4);
+        batch = small ? 3 + pick(rng, kLvPerPage - 3) : kLvPerPage + 1 + pick(rng, 4);
         total = small ? 2 * kLvPerPage + 1 + pick(rng, 2 * kLvPerPage) : 2 * batch + 1 + pick(rng, 2 * batch);
     } while (!lv_estimates_exact(total, batch));
     c.lv_batch = batch;
