@@ -188,6 +188,24 @@ void repaint_items(win::HWND window, const ListView& v, int32_t first, int32_t l
     win::InvalidateRect(window, &r, 1);
 }
 
+// Home or End that asked for records, once they are in: the key again
+// when the list now holds its beginning or end (`reached`); pressed with
+// Shift, the range from its anchor to there is the selection, whether or
+// not the control still holds the anchor's record or the key state at the
+// replay still shows Shift.
+void replay_home_or_end(Control& c, ListView& v, win::HWND window, bool reached, win::WPARAM key) {
+    std::vector<unsigned char> anchor = std::move(v.shift_anchor);
+    const int32_t mark = v.shift_anchor_item;
+    v.shift_anchor.clear();
+    v.shift_anchor_item = -1;
+    if (!reached || v.records() <= 0) return;
+    win::SendMessageA(window, win::WM_KEYDOWN, key, 0);
+    if (anchor.empty()) return;
+    v.shift_anchor = std::move(anchor);
+    v.shift_anchor_item = mark;
+    select_from_anchor(c, v, window, key == win::VK_END);
+}
+
 void set_state(ListView& v, win::HWND window, int32_t item, uint32_t state, uint32_t mask) {
     win::LVITEMA i{};
     std::memset(&i, 0, sizeof i);
@@ -276,6 +294,12 @@ void update(Message& m, Control& c) {
     PanelHost host(m, window);
     const listview::ExchangeLayout& x = v.def.layout;
     v.edit_flag = 0;
+    // A record request made since the last update that this update brings
+    // no records for: dropped while another event was pending, or taken
+    // over by another event in the call's return, so the program never saw
+    // it. The control hints its rows once: they are hinted again below, or
+    // the rows shown would stay empty until the person scrolled.
+    const bool unanswered = v.request_flag == 'C';
     std::optional<uint32_t> text_colour, background;
     field_colours(m, c, text_colour, background);
     if (background) {
@@ -433,10 +457,11 @@ void update(Message& m, Control& c) {
             scroll_to_top(window, v.first_item + std::max(first_changed, 0));
         }
     }
-    // After a restart or a batch put in front, rows shown that the cache
-    // still lacks are asked for again at the next paint (the control hints
-    // a range once; its request may have been dropped while another waited).
-    if (intake == Intake::Restart || intake == Intake::Prepend) {
+    // After a restart, a batch put in front or a request left unanswered,
+    // rows shown that the cache still lacks are asked for again at the next
+    // paint (the control hints a range once; its request may have been
+    // dropped while another waited).
+    if (intake == Intake::Restart || intake == Intake::Prepend || (unanswered && intake == Intake::Nothing)) {
         const auto top = static_cast<int32_t>(win::SendMessageA(window, win::LVM_GETTOPINDEX, 0, 0));
         const int32_t bottom = std::min(v.item_count - 1, top + std::max(per_page, 1) - 1);
         if (bottom >= top && (v.entry_of_item(top) == nullptr || v.entry_of_item(bottom) == nullptr))
@@ -451,11 +476,11 @@ void update(Message& m, Control& c) {
     // that did not reach the end is not asked again).
     if (v.end_asked && intake != Intake::Nothing && intake != Intake::Update) {
         v.end_asked = false;
-        if (v.last_position == kLastPosition && v.records() > 0) win::SendMessageA(window, win::WM_KEYDOWN, win::VK_END, 0);
+        replay_home_or_end(c, v, window, v.last_position == kLastPosition, win::VK_END);
     }
     if (v.home_asked && intake != Intake::Nothing && intake != Intake::Update) {
         v.home_asked = false;
-        if (v.first_position == 0 && v.records() > 0) win::SendMessageA(window, win::WM_KEYDOWN, win::VK_HOME, 0);
+        replay_home_or_end(c, v, window, v.first_position == 0, win::VK_HOME);
     }
 }
 

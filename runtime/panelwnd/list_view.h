@@ -124,6 +124,18 @@ public:
     // as it does when the list already holds it. Home the same way.
     bool end_asked = false;
     bool home_asked = false;
+    // Home or End pressed with Shift asked for records: the key of the
+    // selection mark's record (the anchor) and its item, so that the range
+    // from it to the first or last record is the selection once that record
+    // is in, whatever records between were never loaded. Empty: none.
+    std::vector<unsigned char> shift_anchor;
+    int32_t shift_anchor_item = -1;
+    // The row the person last selected alone (the control's anchor for
+    // Shift) and its record's key: a Shift range from it still names its
+    // record once the cache no longer holds it (End loaded the last batch
+    // in its place). Empty: none.
+    std::vector<unsigned char> anchor_key;
+    int32_t anchor_item = -1;
     // The items the person selected while their records were not cached (a
     // key or a click that moved past the records held), -1 for none: the
     // update that brings their records selects them.
@@ -224,6 +236,9 @@ void return_select(Control& c, ListView& v);
 // The items the person selected before their records were cached, selected
 // once both ends are cached (the update calls it after the intake).
 void take_uncached_selection(Control& c, ListView& v);
+// Shift+Home or Shift+End whose records are in: the range from the anchor
+// to the first (`end` false) or last record cached becomes the selection.
+void select_from_anchor(Control& c, ListView& v, win::HWND window, bool end);
 // WM_USER_CONTROL_CMD for a list view: LISTVIEW-SELECT.
 void select_command(Message& m, Control& c);
 // The control goes away: widths saved, cache and store freed.

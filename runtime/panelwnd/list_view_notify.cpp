@@ -151,6 +151,16 @@ void custom_draw(Message& m, ListView& v) {
     answer(m, win::CDRF_NEWFONT);
 }
 
+// The key of the record shown as `item`, an end of a range the person
+// selects: an item whose record is no longer cached is known by its key when
+// it is the anchor the person selected. Null when unknown.
+const unsigned char* range_end_key(const ListView& v, int32_t item) {
+    if (unsigned char* record = v.entry_of_item(item)) return v.key_of(record).data();
+    if (item == v.anchor_item && v.anchor_key.size() == static_cast<size_t>(v.def.key_length))
+        return v.anchor_key.data();
+    return nullptr;
+}
+
 // The user's selection of items from..to (-1: all) changed to `on`.
 void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t to, bool on) {
     const listview::ExchangeLayout& x = v.def.layout;
@@ -167,10 +177,17 @@ void selection_change(Message& m, Control& c, ListView& v, int32_t from, int32_t
     } else {
         unsigned char* first = v.entry_of_item(from);
         unsigned char* last = v.entry_of_item(to);
+        const unsigned char* first_key = range_end_key(v, from);
+        const unsigned char* last_key = range_end_key(v, to);
+        if (on && from == to && first != nullptr) {
+            std::span<unsigned char> key = v.key_of(first);
+            v.anchor_key.assign(key.begin(), key.end());
+            v.anchor_item = from;
+        }
         if (on) {
-            if (first != nullptr && last != nullptr && v.selection.data != nullptr) {
-                std::memcpy(v.range_from().data(), v.key_of(first).data(), v.range_from().size());
-                std::memcpy(v.range_to().data(), v.key_of(last).data(), v.range_to().size());
+            if (first_key != nullptr && last_key != nullptr && v.selection.data != nullptr) {
+                std::memcpy(v.range_from().data(), first_key, v.range_from().size());
+                std::memcpy(v.range_to().data(), last_key, v.range_to().size());
                 v.selection_count = 1;
             } else {
                 trace("Listview selection of uncached items refused", {from, to});
@@ -290,15 +307,42 @@ void return_select(Control& c, ListView& v) {
 }
 
 void take_uncached_selection(Control& c, ListView& v) {
-    unsigned char* first = v.entry_of_item(v.uncached_from);
-    unsigned char* last = v.entry_of_item(v.uncached_to);
+    const unsigned char* first = range_end_key(v, v.uncached_from);
+    const unsigned char* last = range_end_key(v, v.uncached_to);
     if (first == nullptr || last == nullptr || v.selection.data == nullptr) return;
     trace("Listview selection taken when cached", {v.uncached_from, v.uncached_to});
-    std::memcpy(v.range_from().data(), v.key_of(first).data(), v.range_from().size());
-    std::memcpy(v.range_to().data(), v.key_of(last).data(), v.range_to().size());
+    std::memcpy(v.range_from().data(), first, v.range_from().size());
+    std::memcpy(v.range_to().data(), last, v.range_to().size());
     v.selection_count = 1;
     v.uncached_from = v.uncached_to = -1;
     store_number(c, v.selection_count, kListViewCountDigits);
+}
+
+void select_from_anchor(Control& c, ListView& v, win::HWND window, bool end) {
+    const std::vector<unsigned char> anchor = std::move(v.shift_anchor);
+    v.shift_anchor.clear();
+    const int32_t mark = v.shift_anchor_item;
+    v.shift_anchor_item = -1;
+    if (anchor.size() != static_cast<size_t>(v.def.key_length) || v.records() <= 0 || v.selection.data == nullptr)
+        return;
+    // Keys ascend with the records: the anchor lies after the first and
+    // before the last.
+    std::span<unsigned char> edge = v.key_of(v.slot(end ? v.records() - 1 : 0));
+    std::memcpy(v.range_from().data(), end ? anchor.data() : edge.data(), v.range_from().size());
+    std::memcpy(v.range_to().data(), end ? edge.data() : anchor.data(), v.range_to().size());
+    v.selection_count = 1;
+    v.uncached_from = v.uncached_to = -1;
+    trace("Listview range from the anchor", {mark, end ? "End" : "Home"});
+    return_select(c, v);
+    // The anchor stays where the person set it, for the next Shift move
+    // (the key given again may have selected the reached record alone);
+    // the rows shown take their selected state from the range.
+    if (mark >= 0) {
+        v.anchor_key = anchor;
+        v.anchor_item = mark;
+        win::SendMessageA(window, win::LVM_SETSELECTIONMARK, 0, static_cast<win::LPARAM>(mark));
+    }
+    win::InvalidateRect(window, nullptr, 1);
 }
 
 void select_command(Message& m, Control& c) {
@@ -354,6 +398,23 @@ void display_info(Message& m, Control& c, ListView& v, win::HWND window) {
             const auto& key = *reinterpret_cast<const win::NMLVKEYDOWN*>(m.lparam);
             uint16_t vk = key.wVKey.get();
             bool asked = (vk == win::VK_HOME || vk == win::VK_END) && v.home_or_end(host, vk == win::VK_HOME);
+            v.shift_anchor.clear();
+            v.shift_anchor_item = -1;
+            // With Shift the key selects from the anchor: its key is kept
+            // while the records the key goes to are asked for (the anchor's
+            // own record may be gone from the cache by then).
+            const bool single = (static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE)) & 0x0004) != 0;
+            if (asked && !single && (win::GetKeyState(win::VK_SHIFT) & 0x8000) != 0) {
+                const auto mark = static_cast<int32_t>(win::SendMessageA(window, win::LVM_GETSELECTIONMARK, 0, 0));
+                if (unsigned char* anchor = v.entry_of_item(mark)) {
+                    std::span<unsigned char> key = v.key_of(anchor);
+                    v.shift_anchor.assign(key.begin(), key.end());
+                    v.shift_anchor_item = mark;
+                } else if (mark >= 0 && mark == v.anchor_item) {
+                    v.shift_anchor = v.anchor_key;
+                    v.shift_anchor_item = mark;
+                }
+            }
             if (!asked) default_processing(m);
             break;
         }

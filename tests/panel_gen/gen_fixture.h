@@ -116,6 +116,10 @@ protected:
             if (!answer_records(program, p.items, p.event(), asked)) return false;
             EXPECT_NE(asked, asked_before) << "asked again: " << asked;
             asked_before = asked;
+            // As at every call of a sheet's program: no field to activate,
+            // the sheet stays at the page shown (a page's list view asks for
+            // records when its page is first shown).
+            if (program.pages > 1) p.control().field.set(0);
             return true;
         };
         // The warning boxes are counted from the program's start (the run's

@@ -163,19 +163,23 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
         });
     }
     add_lvbatch_scrolls(out, s, index);
+    add_lvbatch_end_shift_home(out, s, index);
     if (!focused || cc.caret_item < 0) return;
     add_lvbatch_actions(out, s, index);
-    for (const char* key : {"Down", "Up", "Home", "End", "Shift+Down", "Shift+Up", "Space", "PgDn", "PgUp"}) {
+    for (const char* key : {"Down", "Up", "Home", "End", "Shift+Down", "Shift+Up", "Shift+Home", "Shift+End", "Space",
+                            "PgDn", "PgUp"}) {
         const std::string k = key;
         if (!cc.lv_batch && k.rfind("Pg", 0) == 0) continue;
         // A list loaded in batches draws its moves more often: they are
-        // what reaches its batches' edges.
-        for (int times = cc.lv_batch ? 5 : 1; times > 0; --times)
+        // what reaches its batches' edges (Shift with Home and End most,
+        // as they select past the records held).
+        const bool shift_edge = k == "Shift+Home" || k == "Shift+End";
+        for (int times = cc.lv_batch ? (shift_edge ? 10 : 5) : 1; times > 0; --times)
         out.push_back([=](Sim& s, Rng&, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
             const int from = c.caret_item;
             int to = k == "Down" || k == "Shift+Down" ? from + 1 : k == "Up" || k == "Shift+Up" ? from - 1
-                     : k == "Home" ? 0 : k == "End" ? n - 1 : from;
+                     : k == "Home" || k == "Shift+Home" ? 0 : k == "End" || k == "Shift+End" ? n - 1 : from;
             to = std::clamp(to, 0, n - 1);
             if (c.lv_batch) to = lv_key_target(c, k, from);
             a.steps = "key " + k + "\n";
@@ -289,6 +293,7 @@ void listviews_updated(Sim& s) {
 void listview_made_again(Control& c) {
     c.lv_top = c.lv_lo = 0;
     c.lv_hi = c.lv_batch - 1;
+    if (c.lv_batch) lv_load_shown(c);
     c.marks.assign(c.items.size(), false);
     c.lv_from = c.lv_to = c.lv_anchor = -1;
     c.caret_item = -1;

@@ -51,24 +51,33 @@ int16_t lv_request_event(const Control& c) { return static_cast<int16_t>(c.lv_ba
 int16_t lv_start_event(const Control& c) { return static_cast<int16_t>(c.lv_batch ? 601 + 4 * c.entry : 501); }
 int16_t lv_label_event(const Control& c) { return static_cast<int16_t>(c.lv_batch ? 602 + 4 * c.entry : 502); }
 
+void lv_load_shown(Control& c);
+
 // A list view loaded in batches: `batch` records a batch, a table of 2 to 4
-// batches' worth, on demand or growing (caching mode "A").
+// batches' worth, on demand or growing (caching mode "A"). Now and then the
+// batches are smaller than the rows the list shows (3 to 7 records, a
+// table of 2 to 4 pages): the list asks for the next batch, and the one
+// after, until the rows it shows are filled, at its first Display too. (A
+// batch of 2 brings one record more a request: reading a growing list on
+// to its end took more answers than one action of the person is allowed.)
 void draw_lv_batches(Rng& rng, Control& c) {
     int batch = 0, total = 0;
+    const bool small = chance(rng, 35);
     do {
-        batch = kLvPerPage + 1 + pick(rng, 4);
-        total = 2 * batch + 1 + pick(rng, 2 * batch);
+        batch = small ? 3 + pick(rng, kLvPerPage - 3) : kLvPerPage + 1 + pick(rng, 4);
+        total = small ? 2 * kLvPerPage + 1 + pick(rng, 2 * kLvPerPage) : 2 * batch + 1 + pick(rng, 2 * batch);
     } while (!lv_estimates_exact(total, batch));
     c.lv_batch = batch;
-    c.lv_hi = batch - 1;
     c.lv_mode = chance(rng, 30) ? 'A' : 0;
-    c.style += c.lv_mode == 'A' ? ", batches growing" : ", batches";
+    c.style += std::string(small ? ", small batches" : ", batches") + (c.lv_mode == 'A' ? " growing" : "");
     c.items.clear();
     for (int i = 0; i < total; ++i)
         c.items.push_back(c.lv_dates ? digits(1 + (i * 5) % 12, 2) + digits(1 + (i * 7) % 28, 2) + "2024"
                                      : padded(std::string(kItemWords[i % 6]) + std::to_string(i + 1), 10));
     c.lv_records = c.items;
     c.marks.assign(c.items.size(), false);
+    c.lv_hi = batch - 1;
+    lv_load_shown(c);
 }
 
 // The row the focus moves to with a key, as the control moves it.
@@ -264,6 +273,44 @@ void add_lvbatch_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 return true;
             });
     }
+}
+
+// End, then Shift+Home: the range from the last record back to the first,
+// each loaded by its key when the list does not hold it (in the default
+// caching the first batch is gone once End has loaded the last record).
+// A list without the focus is given it first by a click on a row shown
+// that is not selected (a click on the selected focus row would begin a
+// label edit).
+void add_lvbatch_end_shift_home(std::vector<Candidate>& out, const Sim& s, int index) {
+    const Control& cc = s.controls[static_cast<size_t>(index)];
+    if (!cc.lv_batch || cc.lv_single) return;
+    for (int times = 3; times > 0; --times)
+        out.push_back([=](Sim& s, Rng& rng, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            const int n = static_cast<int>(c.items.size());
+            a.steps.clear();
+            if (s.focus != index || c.caret_item < 0) {
+                const int r = c.lv_top + pick(rng, std::min(kLvPerPage, n - c.lv_top));
+                if (c.marks[static_cast<size_t>(r)]) return false;
+                a.steps = "click {L " + std::to_string(c.entry + 100) + " " + std::to_string(r - c.lv_top) + "}\n";
+                lv_select_alone(c, r);
+                c.caret_item = r;
+                s.focus = index;
+            }
+            if (c.caret_item == n - 1) return false;
+            std::string end, home;
+            lv_batch_move(c, "End", n - 1, end);
+            if (end != "End") listviews_updated(s);
+            lv_select_alone(c, n - 1);
+            c.caret_item = n - 1;
+            lv_batch_move(c, "Shift+Home", 0, home);
+            if (home != "Shift+Home") listviews_updated(s);
+            lv_select_range(c, 0);
+            c.caret_item = 0;
+            a.steps += "key End\nkey Shift+Home\n";
+            a.row = lv_row(c, "End, then " + home);
+            return true;
+        });
 }
 
 // The person scrolls with the arrows of the list's scroll bar: the rows

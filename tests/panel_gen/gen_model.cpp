@@ -1396,7 +1396,8 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
-                 (c.context_menu || c.ctx_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") + "\n";
+                 (c.context_menu || c.ctx_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") +
+                 (c.lv_batch ? ", " + std::to_string(c.items.size()) + " records, " + std::to_string(c.lv_batch) + " a batch" : "") + "\n";
 
     // The person's actions, and a call of the program for each event.
     p.calls.push_back(Call{});

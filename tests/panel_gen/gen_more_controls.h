@@ -268,14 +268,25 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
         s.focus = index;
         return true;
     });
-    // A double click on a row without children (a parent's opens or closes).
+    // A double click on a row shown: its first press selects the item, and
+    // the double click opens the item's children, or closes them when they
+    // are shown (the panel leaves the tree its own handling of it); a row
+    // without children only gives the double-click event. Drawn on a parent
+    // more often than one click, so that a parent closed is opened again.
+    for (const bool parents : {false, true, true})
     out.push_back([=](Sim& s, Rng& rng, Act& a) {
         Control& c = s.controls[static_cast<size_t>(index)];
-        const std::vector<int> rows = shown_rows(c);
+        std::vector<int> rows = shown_rows(c);
+        if (parents) std::erase_if(rows, [&c](int item) { return !has_children(c, item); });
+        if (rows.empty()) return false;
         const int to = rows[static_cast<size_t>(pick(rng, static_cast<int>(rows.size())))];
-        if (has_children(c, to) || (to == c.caret_item && c.label_edit)) return false;
+        if (to == c.caret_item && c.label_edit) return false;
         a.steps = "dblclick " + at(c, to) + "\n";
         a.row = row("double click");
+        if (has_children(c, to)) {
+            c.open[static_cast<size_t>(to)] = !c.open[static_cast<size_t>(to)];
+            a.row = row(c.open[static_cast<size_t>(to)] ? "double click, opening" : "double click, closing");
+        }
         tree_select(c, to, a);
         const int16_t dbl = c.dbl_event ? static_cast<int16_t>(c.event + 50) : 0;
         if (a.event && dbl) a.second_event = dbl;
@@ -309,6 +320,21 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
                 return true;
             });
         }
+    // The selected parent closed by Left and opened again by a double click
+    // on it (no selection change: only the double-click event, if any); a
+    // tree without the focus is given it first by a click on that row.
+    if (!cc.label_edit)
+        out.push_back([=](Sim& s, Rng&, Act& a) {
+            Control& c = s.controls[static_cast<size_t>(index)];
+            const int i = c.caret_item;
+            if (i < 0 || !has_children(c, i) || !c.open[static_cast<size_t>(i)]) return false;
+            // The click that gives the focus is no half of the double click.
+            a.steps = (s.focus == index ? "" : "click " + at(c, i) + "\nwait 600\n") + "key Left\ndblclick " + at(c, i) + "\n";
+            s.focus = index;
+            a.row = row("Left, then double click, opening");
+            if (c.dbl_event) a.event = static_cast<int16_t>(c.event + 50);
+            return true;
+        });
     // The keys, with the focus in the tree; a tree without the focus is
     // given it first by a click on its selected row (no event), unless that
     // click begins a label edit.

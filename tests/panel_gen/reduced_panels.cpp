@@ -5,6 +5,7 @@
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
 #include "runtime/common/list_view_records.h"
 #include "tests/manager/manager_fixture.h"
@@ -514,6 +515,111 @@ TEST_F(ReducedPanels, APageWithNothingToFocusTakesNoKeyForTheHiddenPage) {
     EXPECT_EQ(events(p, "key Enter\nkey Space\nkey Esc\n", 1), (std::vector<int16_t>{8021}));
     EXPECT_EQ(p.items.panel4[static_cast<size_t>(p.items.values[0])], '0') << "the hidden check box";
     EXPECT_EQ(pages_[0], "..") << "page 3 shown at Cancel";
+}
+
+// A popup of two list views side by side (ids 101 and 102, fields 1 and
+// 2), each given its records three at a time from a table of twenty (key
+// 6, a label of ten characters): fewer than either list shows. List n asks
+// GET-NEXT with event 600 + 4n.
+struct TwoLists {
+    static constexpr int kRecords = 20, kBatch = 3;
+    Panel panel;
+    ListViewSpec spec[2];
+    TwoLists() {
+        PanelBuilder b("TWOL", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 300, 140).fields(2);
+        b.add_string(kStringExtra, {"Name"});
+        for (int n = 0; n < 2; ++n) {
+            spec[n].list_max = kBatch;
+            spec[n].request_event = static_cast<int16_t>(604 + 4 * n);
+            spec[n].start_at_event = static_cast<int16_t>(605 + 4 * n);
+            spec[n].label_edit_event = static_cast<int16_t>(606 + 4 * n);
+            spec[n].columns = {{.text_length = 10, .format_kind = 'A', .heading = 1, .width = 60}};
+            const ListViewLayout layout = list_view_layout(spec[n]);
+            b.add_control({.type = kControlListView, .field_number = static_cast<int16_t>(n + 1), .x = 5 + 140 * n,
+                           .y = 5, .width = 130, .height = 96, .style = kTabStop | kBorder | 0x0001 | 0x0008,
+                           .value_length = 9, .data_length = layout.data_length, .extension = layout.extension});
+        }
+        panel.items = b.build();
+        for (int n = 0; n < 2; ++n) {
+            const qv::listview::ExchangeLayout x{6, 10};
+            std::fill_n(area(n), list_view_layout(spec[n]).data_length, 0);
+            std::fill_n(area(n) + x.scroll_key, 6, 0xFF);
+            put_at<int16_t>(panel.items.panel3, static_cast<size_t>(panel.items.data_areas[static_cast<size_t>(n)] + x.list_max()),
+                            kBatch);
+            fill(n, 0);
+        }
+    }
+    unsigned char* area(int n) {
+        return panel.items.panel3.data() + panel.items.data_areas[static_cast<size_t>(n)];
+    }
+    // Records from..from + 2 of the table into list n's buffer.
+    void fill(int n, int from) {
+        const ListViewLayout layout = list_view_layout(spec[n]);
+        for (int r = from, slot = 0; r < std::min(from + kBatch, kRecords); ++r, ++slot) {
+            unsigned char* rec = area(n) + layout.buffer + static_cast<size_t>(slot) * static_cast<size_t>(layout.record_length);
+            rec[0] = ' ';
+            const auto position = static_cast<int32_t>(int64_t{r} * 100000000 / (kRecords - 1));
+            std::memcpy(rec + 6, &position, 4);
+            char key[16], label[32];
+            std::snprintf(key, sizeof key, "%06d", r + 1);
+            std::snprintf(label, sizeof label, "Rec %02d    ", r + 1);
+            std::memcpy(rec + 10, key, 6);
+            std::memcpy(rec + layout.text_offsets[0], label, 10);
+        }
+    }
+    // Answers a GET-NEXT of either list; false for any other event.
+    bool answer(int16_t event) {
+        for (int n = 0; n < 2; ++n) {
+            if (event != spec[n].request_event) continue;
+            const qv::listview::ExchangeLayout x{6, 10};
+            fill(n, std::atoi(std::string(reinterpret_cast<const char*>(area(n) + x.request_key()), 6).c_str()) - 1);
+            return true;
+        }
+        return false;
+    }
+    // The label list view `id` shows in row `item`.
+    std::string shown(int id, int item) {
+        const win::HWND list = win::GetDlgItem(panel.window(), id);
+        win::HANDLE block = win::GlobalAlloc(0, 64);
+        const uint32_t address = win::GlobalLock(block);
+        win::LVITEMA i{};
+        std::memset(&i, 0, sizeof i);
+        i.mask.set(win::LVIF_TEXT);
+        i.iItem.set(item);
+        i.pszText.set(address);
+        i.cchTextMax.set(64);
+        win::SendMessageA(list, win::LVM_GETITEMA, 0, reinterpret_cast<win::LPARAM>(&i));
+        std::string text(static_cast<const char*>(qvplat::address_pointer(address)));
+        win::GlobalFree(block);
+        return text;
+    }
+};
+
+// Two list views that each need more than their first batch to fill the
+// rows they show: both ask for their records at the first Display,
+// although the second's first request came while the first's waited (and
+// was dropped), and every row shown holds its record once the program has
+// answered what they asked, without the person scrolling either list.
+TEST_F(ReducedPanels, TwoListsThatAskAtOnceBothFillTheRowsTheyShow) {
+    TwoLists t;
+    Panel main = main_panel();
+    start_over_with(main, t.panel);
+    std::vector<int16_t> asked;
+    for (int i = 0; i < 24 && t.answer(t.panel.event()); ++i) {
+        asked.push_back(t.panel.event());
+        call(t.panel, kActionDisplayReturn);
+    }
+    const auto per_page = static_cast<int>(
+        win::SendMessageA(win::GetDlgItem(t.panel.window(), 101), win::LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(per_page, TwoLists::kBatch);
+    for (int id : {101, 102})
+        for (int item = 0; item < per_page; ++item) {
+            char want[16];
+            std::snprintf(want, sizeof want, "Rec %02d", item + 1);
+            EXPECT_EQ(t.shown(id, item), want) << "list " << id << ", row " << item << "; requests " << testing::PrintToString(asked);
+        }
+    call(t.panel, kActionClose);
 }
 
 }  // namespace

@@ -966,7 +966,11 @@ namespace {
 // thousand) given ten at a time: End after a click (default caching:
 // START-AT the end, answered with the last batch or with the last record
 // alone; growing: GET-NEXT on from the end of the cache), Page Down past the
-// records held, Home back from the last batch.
+// records held, Home back from the last batch. With Shift the same moves
+// select from the row clicked (the anchor) to the record they reach, though
+// the records between were never loaded: the program reads the anchor's key
+// and the reached record's key as the range; a further Shift move keeps the
+// anchor, whose record the list no longer holds.
 TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
     struct Case {
         int records;
@@ -974,11 +978,18 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
         const char* keys;
         const char* key;  // the record focused and selected
         bool from_position = false;  // START-AT at the end answered with the last record alone
+        const char* range = nullptr;  // the selection's from-key and to-key, when not `key` twice
     };
     for (const Case& c : {Case{1000, 0, "key End\n", "001000"}, Case{24, 'A', "key End\n", "000024"},
                           Case{24, 0, "key PgDn\nkey PgDn\n", "000022"},
                           Case{1000, 0, "key End\nkey Home\n", "000001"},
-                          Case{1000, 0, "key End\n", "001000", true}, Case{24, 0, "key End\n", "000024", true}}) {
+                          Case{1000, 0, "key End\n", "001000", true}, Case{24, 0, "key End\n", "000024", true},
+                          Case{1000, 0, "key Shift+End\n", "001000", false, "000002001000"},
+                          Case{1000, 0, "key Shift+End\n", "001000", true, "000002001000"},
+                          Case{24, 'A', "key Shift+End\n", "000024", false, "000002000024"},
+                          Case{1000, 0, "key End\nkey Shift+Home\n", "000001", false, "000001001000"},
+                          Case{1000, 0, "key Shift+End\nkey Shift+Up\n", "000999", false, "000002000999"},
+                          Case{1000, 0, "key End\nkey Shift+Home\nkey Shift+PgDn\nkey Shift+PgDn\n", "000022", false, "000022001000"}}) {
         SCOPED_TRACE(std::to_string(c.records) + " " + std::string(1, c.mode ? c.mode : '-') + " " + c.keys);
         Panel main = main_panel();
         call(main, kActionDisplayReturn);
@@ -1009,7 +1020,8 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
         EXPECT_EQ(cell_text(list, focused, 0), "Name " + std::string(c.key).substr(1));
         EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMSTATE, static_cast<win::WPARAM>(focused), win::LVIS_SELECTED),
                   win::LVIS_SELECTED);
-        EXPECT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey), std::string(c.key) + c.key);
+        EXPECT_EQ(o.text(o.x.from_key(), kKey) + o.text(o.x.to_key(), kKey),
+                  c.range ? std::string(c.range) : std::string(c.key) + c.key);
         EXPECT_EQ(o.value(), "000000001");
         // Every row shown holds its record (the rows before the last one
         // that End loaded alone are asked for when they are shown).
@@ -1018,6 +1030,17 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
         const auto count = static_cast<int>(win::SendMessageA(list, win::LVM_GETITEMCOUNT, 0, 0));
         for (int item = top; item < std::min(count, top + shown); ++item)
             EXPECT_NE(cell_text(list, item, 0), "") << "row " << item << " of " << count;
+        // The rows shown between the anchor and the record reached are
+        // selected (item n holds key n + 1), also those whose records came
+        // after the move, and no other.
+        if (c.range) {
+            win::SendMessageA(list, win::WM_PAINT, 0, 0);
+            const int from = std::atoi(std::string(c.range, 6).c_str()), to = std::atoi(c.range + 6);
+            for (int item = top; item < std::min(count, top + shown); ++item)
+                EXPECT_EQ(win::SendMessageA(list, win::LVM_GETITEMSTATE, static_cast<win::WPARAM>(item), win::LVIS_SELECTED),
+                          item + 1 >= from && item + 1 <= to ? win::LVIS_SELECTED : 0)
+                    << "row " << item << " of " << count;
+        }
         call(o.panel, kActionClose);
         TearDown();
         SetUp();

@@ -576,6 +576,7 @@ protected:
         Panel main = c.main ? c.main() : main_panel();
         Panel p = c.panel();
         start_over_with(main, p);
+        answer_without_waiting(c, p);
         Panel other = c.other ? c.other() : Panel{};
         if (c.other && !c.other_later) call(other, kActionDisplayReturn);
         person.start(with_screen_points(c.script, p, other), c.steps_ahead, p, c.popup_answer);
@@ -592,6 +593,7 @@ protected:
                 ASSERT_LT(answered, 24) << "the program's list views ask for records without end";
                 call(p, kActionDisplay);
             }
+            if (!s.on_other && s.request == kActionDisplayReturn) answer_without_waiting(c, p);
             if (s.request != kActionDisplayReturn) {
                 EXPECT_EQ(target.event(), s.event);
             }
@@ -605,6 +607,16 @@ protected:
         EXPECT_TRUE(global().pending.message.get() == 0 && !qv::wm::events_held()) << "an event left over";
         call(p, kActionClose);
         if (c.other) call(other, kActionClose);
+    }
+
+    // A Display/Return that brought a list view's record request: the
+    // program answers it and shows the panel again without waiting, until
+    // the list asks for nothing more.
+    void answer_without_waiting(const ActCase& c, Panel& p) {
+        for (int answered = 0; c.records && c.records(p, answered); ++answered) {
+            ASSERT_LT(answered, 24) << "the program's list views ask for records without end";
+            call(p, kActionDisplayReturn);
+        }
     }
 
     static std::string screen_point(win::HWND window, int x, int y) {
