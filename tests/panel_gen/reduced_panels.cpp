@@ -516,5 +516,68 @@ TEST_F(ReducedPanels, APageWithNothingToFocusTakesNoKeyForTheHiddenPage) {
     EXPECT_EQ(pages_[0], "..") << "page 3 shown at Cancel";
 }
 
+// A sheet or a Base panel the program minimizes and restores gives the focus
+// back to the control that had it: the person's typing after the restore
+// reaches the field, and the program gets it with OK.
+TEST_F(ReducedPanels, APanelRestoredAfterMinimizeTakesTypingAgain) {
+    Panel main = main_panel();
+    PanelBuilder sb("REDR", kPanelSheet);
+    sb.title({"Reduced"}).working_set(1).pages(2).fields(3).style(0).max_size(160, 80);
+    sb.add_string(kStringPageTitle, {"Page 1"});
+    sb.add_string(kStringPageTitle, {"Page 2"});
+    sb.add_control({.type = kControlRadio, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 10,
+                    .style = kTabStop | 0x00020000 | 9, .value_length = 1}, {"One"});
+    sb.add_control({.type = kControlRadio, .page = 1, .field_number = 2, .x = 10, .y = 24, .width = 60, .height = 10,
+                    .style = 9, .value_length = 1}, {"Two"});
+    sb.add_control({.type = kControlEdit, .page = 2, .field_number = 3, .x = 10, .y = 10, .width = 80, .height = 12,
+                    .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    Panel p{sb.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "1", 1);
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "0", 1);
+    start_over_with(main, p);
+    script("syscommand close\nsheet ok\nkey Enter\nsheet cancel\n");
+    p.control().field.set(0);
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8003);
+    p.control().field.set(0);
+    call(p, kActionDisplayReturn);
+    p.control().field.set(0);
+    call(p, kActionActivate);
+    EXPECT_EQ(p.event(), 8020);
+    const win::HWND had = win::GetFocus();
+    ASSERT_NE(had, 0u);
+    p.control().field.set(0);
+    call(p, kActionMinimize);
+    p.control().field.set(0);
+    call(p, kActionRestore);
+    EXPECT_EQ(win::GetFocus(), had) << "the focus after the restore";
+    p.control().field.set(0);
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8020) << "the Enter on the OK button after the restore";
+    p.control().field.set(0);
+    call(p, kActionClose);
+
+    PanelBuilder b("BASE", kPanelBase);
+    b.title({"Base"}).working_set(1).window(0, 0, 200, 100).fields(1);
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 40,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel base{b.build()};
+    start_over_with(main, base);
+    script("text \"cd\"\nclick 102\n");
+    const win::HWND edit = win::GetFocus();
+    ASSERT_NE(edit, 0u);
+    call(base, kActionMinimize);
+    call(base, kActionRestore);
+    EXPECT_EQ(win::GetFocus(), edit) << "the focus after the Base panel's restore";
+    call(base, kActionDisplay);
+    EXPECT_EQ(base.event(), 77);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(base.items.panel4.data() + base.items.values[0]), 6), "cd    ");
+    call(base, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

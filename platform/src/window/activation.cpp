@@ -185,6 +185,7 @@ BOOL ShowWindow(HWND h, int command) {
         qvplat::journal_ui("hide", {qvplat::hex_field(h)});
         return was_visible;
     }
+    const bool was_minimized = w->minimized;
     bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE;
     bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
     bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
@@ -215,6 +216,7 @@ BOOL ShowWindow(HWND h, int command) {
         w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
         place_minimized(*w);
         if (!peek_window(h)) return was_visible;
+        w->focus_at_minimize = (sys().focus == h || IsChild(h, sys().focus)) ? sys().focus : 0;
         if (sys().focus == h || IsChild(h, sys().focus)) set_focus_to(top ? 0 : w->parent);
         if (top && sys().active == h) {
             if (HWND next = next_shown(h)) activate(next, WA_ACTIVE);
@@ -233,6 +235,15 @@ BOOL ShowWindow(HWND h, int command) {
         if (sys().active != h) {
             raise_top_level(h);
             activate(h, WA_ACTIVE);
+        } else if (was_minimized && !w->minimized && sys().focus == 0) {
+            // A minimized window that stayed active (no other window could
+            // take the activation) takes the focus back as it is restored,
+            // as activation would give it: to the control that had it, else
+            // to the window (a dialog hands it on to its control).
+            const HWND had = w->focus_at_minimize;
+            const bool usable = had && IsWindow(had) && (had == h || IsChild(h, had)) && IsWindowVisible(had) &&
+                                IsWindowEnabled(had);
+            SetFocus(usable ? had : h);
         }
     }
     if (!was_visible) qvplat::journal_ui("show", {qvplat::hex_field(h), w->cls->name, journal_text(*w)});

@@ -92,6 +92,7 @@ struct Window final : HandleObject {
     bool update = false;      // has an update region
     bool maximized = false, minimized = false;
     bool restore_maximized = false;  // minimized from maximized: restoring maximizes again
+    HWND focus_at_minimize = 0;      // the window (itself or a descendant) that had the focus when minimized
     int32_t normal_x = 0, normal_y = 0, normal_cx = 0, normal_cy = 0;
     ScrollBar scroll[2];
     HWND dialog_focus = 0;  // dialogs: the control that had the focus last
