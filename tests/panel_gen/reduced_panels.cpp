@@ -579,5 +579,49 @@ TEST_F(ReducedPanels, APanelRestoredAfterMinimizeTakesTypingAgain) {
     call(base, kActionClose);
 }
 
+// A sheet's button that has the focus and is disabled or hidden by the
+// sheet itself (Apply once it has applied, Next giving way to Finish on a
+// wizard's last page, Back on its first) hands the focus to the default
+// button: the person's Enter then presses it, where it went nowhere.
+TEST_F(ReducedPanels, ASheetButtonThatGoesAwayHandsTheFocusToTheDefaultButton) {
+    PanelBuilder b("REDA", kPanelSheet);
+    b.title({"Reduced"}).working_set(1).pages(2).fields(2).style(0).max_size(160, 80);
+    b.add_string(kStringPageTitle, {"Page 1"});
+    b.add_string(kStringPageTitle, {"Page 2"});
+    b.add_control({.type = kControlCheckBox, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | 3, .value_length = 1},
+                  {"Urgent"});
+    b.add_control({.type = kControlEdit, .page = 2, .field_number = 2, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    Panel checks{b.build()};
+    std::memcpy(checks.items.panel4.data() + checks.items.values[0], "0", 1);
+    EXPECT_EQ(events(checks, "click 101\nsheet apply\nkey Enter\nsheet cancel\n", 2),
+              (std::vector<int16_t>{8022, 8020}));
+    // A wizard whose first page has nothing to focus: the focus is on Next;
+    // Esc cancels it, and the program shows it again, where Enter is Next
+    // and the typing reaches the second page's field.
+    PanelBuilder w("REDW", kPanelSheet);
+    w.title({"Reduced"}).working_set(1).pages(2).fields(1).style(win::PSH_WIZARD).max_size(160, 80);
+    w.add_string(kStringPageTitle, {"Page 1"});
+    w.add_string(kStringPageTitle, {"Page 2"});
+    w.add_control({.type = kControlStatic, .page = 1, .x = 10, .y = 10, .width = 60, .height = 10}, {"Welcome"});
+    w.add_control({.type = kControlEdit, .page = 2, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    Panel wizard{w.build()};
+    Panel main = main_panel();
+    start_over_with(main, wizard);
+    script("key Esc\nkey Enter\ntext \"ab\"\nsheet finish\n");
+    wizard.control().field.set(0);
+    call(wizard, kActionDisplay);
+    EXPECT_EQ(wizard.event(), 8021);
+    EXPECT_NE(win::GetFocus(), 0u) << "the focus after Cancel";
+    wizard.control().field.set(0);
+    call(wizard, kActionDisplay);
+    EXPECT_EQ(wizard.event(), 8020);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(wizard.items.panel4.data() + wizard.items.values[1]), 6),
+              "ab    ");
+    call(wizard, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
