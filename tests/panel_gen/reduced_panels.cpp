@@ -623,5 +623,48 @@ TEST_F(ReducedPanels, ASheetButtonThatGoesAwayHandsTheFocusToTheDefaultButton) {
     call(wizard, kActionClose);
 }
 
+// A Base panel whose program showed a modal popup over it, the person
+// pressing its button, gives the focus back to the control that had it when
+// the panel's next Display closes the popup: the person's Down moves on in
+// the list box they were in, not in the panel's first control.
+TEST_F(ReducedPanels, ABasePanelGetsItsFocusBackWhenItsModalPopupCloses) {
+    PanelBuilder b("BASE", kPanelBase);
+    b.title({"Base"}).working_set(1).window(0, 0, 200, 120).fields(2);
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlCheckBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | 3, .value_length = 1},
+                  {"Urgent"});
+    b.add_control({.type = kControlListBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 40,
+                   .style = kTabStop | kBorder | 0x0001, .value_length = 4, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .options = 0x0200});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel base{b.build()};
+    std::memcpy(base.items.panel4.data() + base.items.values[0], "0", 1);
+    put_list(base.items, 2, {"Red", "Green", "Blue"}, 8, "");
+    PanelBuilder o("OVER", kPanelPopup);
+    o.title({"Over"}).working_set(1).window(300, 300, 80, 40).fields(0).modal();
+    const int go = o.add_menu({.use_mark = 'B', .level = 1, .event = 99});
+    o.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Go"});
+    Panel over{o.build()};
+    Panel main = main_panel();
+    start_over_with(main, base);
+    script("click 102@10,5\nclick 101\nkey Down\nclick 103\n");
+    call(base, kActionDisplay);
+    const int16_t selection_event = base.event();
+    EXPECT_NE(selection_event, 77);
+    call(over, kActionDisplayReturn);
+    call(over, kActionDisplay);
+    EXPECT_EQ(over.event(), 99);
+    call(base, kActionDisplay);
+    EXPECT_EQ(base.event(), selection_event) << "the Down after the popup closed";
+    const size_t marks = static_cast<size_t>(base.items.data_areas[1]) + 2;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(base.items.panel3.data() + marks), 2), std::string("\0S", 2));
+    call(base, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

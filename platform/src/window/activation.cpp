@@ -110,6 +110,18 @@ void press_on_disabled(HWND top, UINT message) {
     }
 }
 
+// A dialog that is a child window (a panel shown inside a frame) is never
+// activated or deactivated itself, so nothing tells it when the focus leaves
+// it with its top-level window: it notes the control inside it that takes the
+// focus, and gives the focus back to that control when it is given the focus
+// or its frame's activation again.
+void note_child_dialog_focus(HWND focus) {
+    auto f = peek_window(focus);
+    if (!f || !(f->style & WS_CHILD)) return;
+    for (auto w = peek_window(f->parent); w && (w->style & WS_CHILD); w = peek_window(w->parent))
+        if (w->dialog) w->dialog_focus = focus;
+}
+
 void set_focus_to(HWND h) {
     HWND old = sys().focus;
     if (old == h) return;
@@ -118,6 +130,7 @@ void set_focus_to(HWND h) {
     if (h && sys().focus == h && peek_window(h)) send(h, WM_SETFOCUS, old, 0);
     if (h && sys().focus == h) note_mdi_focus(h);
     if (h && sys().focus == h) note_sheet_focus(h);
+    if (h && sys().focus == h) note_child_dialog_focus(h);
 }
 
 void activate(HWND h, WPARAM how) {
