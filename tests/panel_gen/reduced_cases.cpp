@@ -186,6 +186,30 @@ TEST_F(ReducedCases, AControlHiddenByTheUpdateGivesUpTheFocus) {
     }
 }
 
+// A panel whose only tab stop is a selector hidden while blank: the panel,
+// given the focus as the selector is hidden, keeps it rather than handing it
+// back to the control it had last, which no one can see.
+TEST_F(ReducedCases, APanelGivenTheFocusPassesOverItsHiddenControl) {
+    PanelBuilder b("REDH", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+    b.add_control({.type = kControlSelector, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 14,
+                   .style = kTabStop, .value_length = 6, .format_kind = 'A', .options = 0x0020});
+    b.add_control({.type = kControlImage, .field_number = 2, .x = 100, .y = 10, .width = 40, .height = 30,
+                   .style = 0x0100, .value_length = 20});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "Pick  ", 6);
+    Panel main = main_panel();
+    start_over_with(main, p);
+    script("click 101\nclick 102\n");
+    call(p, kActionDisplay);
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "      ", 6);
+    call(p, kActionDisplay);
+    win::HWND selector = win::GetDlgItem(p.window(), 101);
+    EXPECT_FALSE(win::IsWindowVisible(selector));
+    EXPECT_NE(win::GetFocus(), selector) << "the focus on the hidden selector";
+    call(p, kActionClose);
+}
+
 // A tree's label edit takes no more characters than the item's text holds:
 // the label the person sees after Enter is the one the program gets.
 TEST_F(ReducedCases, ATreesLabelEditTakesNoMoreThanTheItemHolds) {
