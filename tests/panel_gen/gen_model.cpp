@@ -27,7 +27,16 @@ namespace qvtest::panel_gen {
 using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
-    static const std::vector<PendingRow> rows = {};
+    static const std::vector<PendingRow> rows = {
+        {"MAIN: list box", "*", "left by Tab after a menu command", 121,
+         "a HOT field of a Base panel left by Tab after a menu-bar command and an Activate gives its HOT event"},
+        {"MAIN: edit", "*", "left by Tab after a menu command", 121,
+         "a HOT field of a Base panel left by Tab after a menu-bar command and an Activate gives its HOT event"},
+        {"property sheet: list view", "*", "scroll bar down, next batch", 122,
+         "a list view loaded in batches on a sheet's page: after the record request the sheet shows another page"},
+        {"property sheet: list view", "*", "End, last batch", 122,
+         "a list view loaded in batches on a sheet's page: End asks again for the batch it has"},
+    };
     return rows;
 }
 
@@ -296,6 +305,7 @@ struct Sim {
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
     std::vector<std::string> boxes;  // the message boxes shown so far
     bool at_display = false;  // the person's steps run ahead of the program's calls
+    bool pending = false;     // rows held back in pending_rows() are drawn too
     // Who moved the focus last, as the panel keeps it for the HOT test
     // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
     int focus_origin = 0;
@@ -1297,6 +1307,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.seed = seed;
     Sim s;
     s.at_display = at_display;
+    s.pending = pending;
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     s.focused_pages[1] = true;
