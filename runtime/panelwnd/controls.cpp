@@ -263,6 +263,12 @@ win::HWND marked_active_control(const MarkedControls& marks) {
     return active;
 }
 
+bool can_take_focus(win::HWND control) {
+    // The control's own visible bit: the panel window itself may not be shown yet.
+    const auto style = static_cast<uint32_t>(win::GetWindowLongA(control, win::GWL_STYLE));
+    return win::IsWindowEnabled(control) && (style & win::WS_VISIBLE) != 0;
+}
+
 void caret_request(Message& m, win::HWND window, char mark) {
     int16_t offset = items_of(*m.cell).control_record().insert_position.get();
     unsigned char* request = m.global->insert_point;
@@ -552,7 +558,7 @@ void create_controls(Message& m) {
         cell.focus_window.set(active);
     } else if ((active = marked_active_control(pass.marks)) != 0) {
         trace("Set active control(1)       (hWnd)", {static_cast<int32_t>(active)});
-        if (!win::IsWindowEnabled(active)) {
+        if (!can_take_focus(active)) {
             active = win::GetNextDlgTabItem(m.window, active, 0);
             trace("Find next active control    (hWnd)", {static_cast<int32_t>(active)});
         }

@@ -642,7 +642,7 @@ void update_pass(Message& m) {
         win::HWND active = cell.focus_window.get();
         if (active != 0) {
             trace("Set active control(1)       (hWnd)", {static_cast<int32_t>(active)});
-            enabled = win::IsWindowEnabled(active) != 0;
+            enabled = can_take_focus(active);
             if (!enabled) {
                 active = win::GetNextDlgTabItem(m.window, active, 0);
                 cell.focus_window.set(active);

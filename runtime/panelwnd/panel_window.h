@@ -220,6 +220,11 @@ struct MarkedControls {
 void note_marked_control(Message& m, const Control& c, win::HWND window, MarkedControls& marks);
 // The error control, else the cursor control, else 0.
 win::HWND marked_active_control(const MarkedControls& marks);
+// Whether the control chosen for the focus can take it: enabled, and not
+// hidden (a field the program hides, a selector hidden while blank). A
+// control that cannot passes the focus on to the next tab stop, so that the
+// person's keys never reach a control no one sees.
+bool can_take_focus(win::HWND control);
 // The caret request of the global area for `window` at the insert offset of
 // Panel-1, with mark "C" (creation) or "Y" (update).
 void caret_request(Message& m, win::HWND window, char mark);

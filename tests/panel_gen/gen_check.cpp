@@ -32,6 +32,7 @@
 
 #include "qvplat/scripted_user.h"
 #include "tests/panel_gen/gen_fixture.h"
+#include "tests/panel_gen/gen_invariants.h"
 #include "tests/support/long_run.h"
 
 namespace qvtest::panel_gen {
@@ -174,6 +175,7 @@ int long_run(const qvtest::LongRunOptions& o, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using namespace qvtest::panel_gen;
+    g_invariants = check_invariants;
     const qvtest::LongRunOptions o = qvtest::long_run_options(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--pending") == 0) g_pending = true;

@@ -30,6 +30,9 @@ inline bool g_pending = false;
 // process's journal, kept from one program to the next).
 inline int g_beeps_before = 0;
 inline std::string g_keep;  // a folder that keeps each program's $QV_HOME
+// Checks of what must hold after every call of every program, besides the
+// model's values and events (gen_invariants.h; set by the headless run).
+inline void (*g_invariants)(const Program&, Panel&, size_t) = nullptr;
 
 inline int beeps() {
     int count = 0;
@@ -212,6 +215,7 @@ protected:
                           want.page_states)
                     << "the sheet's page states";
             }
+            if (g_invariants) g_invariants(program, p, n);
             before_call(program, p.items, n + 1);
         };
         run_case(c, person);

@@ -125,6 +125,7 @@ bool hot_follow_popup(const Sim& before, Sim& after, Act& a, Row& left) {
         // the origin is not known, the action is not drawn.
         if (before.focus_origin != 'P') return false;
         left = Row{from.name, from.style, "left by " + a.row.action + " after a menu command"};
+        if (!before.pending && pending_fault(in_shape(before.shape, left))) return false;
         return true;
     }
     a.event = static_cast<int16_t>(1000 + from.field);

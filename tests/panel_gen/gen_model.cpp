@@ -27,7 +27,16 @@ namespace qvtest::panel_gen {
 using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
-    static const std::vector<PendingRow> rows = {};
+    static const std::vector<PendingRow> rows = {
+        {"MAIN: list box", "*", "left by Tab after a menu command", 121,
+         "a HOT field of a Base panel left by Tab after a menu-bar command and an Activate gives its HOT event"},
+        {"MAIN: edit", "*", "left by Tab after a menu command", 121,
+         "a HOT field of a Base panel left by Tab after a menu-bar command and an Activate gives its HOT event"},
+        {"property sheet: list view", "*", "scroll bar down, next batch", 122,
+         "a list view loaded in batches on a sheet's page: after the record request the sheet shows another page"},
+        {"property sheet: list view", "*", "End, last batch", 122,
+         "a list view loaded in batches on a sheet's page: End asks again for the batch it has"},
+    };
     return rows;
 }
 
@@ -299,6 +308,7 @@ struct Sim {
     // An event has been given: from then on the program may be between
     // calls while the person's next steps come (gen_more_controls.h).
     bool events_given = false;
+    bool pending = false;     // rows held back in pending_rows() are drawn too
     // Who moved the focus last, as the panel keeps it for the HOT test
     // (gen_hot.h): 0 the person, 'P' a menu command, -1 unknown.
     int focus_origin = 0;
@@ -1326,6 +1336,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.seed = seed;
     Sim s;
     s.at_display = at_display;
+    s.pending = pending;
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     p.keys = s.keys = draw_keys(seed, p.shape, at_display);

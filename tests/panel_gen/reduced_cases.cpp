@@ -218,6 +218,64 @@ TEST_F(ReducedCases, AnAcceleratorKeyOnASelectorGivesNoTypedCharacter) {
     call(p, kActionClose);
 }
 
+// A selector button hidden while its value is blank gives up the focus the
+// person left on it: the program blanks it and shows the panel again, and the
+// focus goes on to the next control, so the person's Space presses OK and
+// not the button no one sees; the same when the program hides the field.
+TEST_F(ReducedCases, AControlHiddenByTheUpdateGivesUpTheFocus) {
+    for (const bool by_protection : {false, true}) {
+        SCOPED_TRACE(by_protection ? "hidden by its protection" : "hidden when blank");
+        PanelBuilder b("REDH", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlSelector, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 14,
+                       .style = kTabStop, .value_length = 6, .format_kind = 'A', .options = 0x0020});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "Pick  ", 6);
+        Panel main = main_panel();
+        start_over_with(main, p);
+        script("click 101\nkey Space\n");
+        call(p, kActionDisplay);
+        const int16_t selector_event = p.event();
+        EXPECT_NE(selector_event, 77);
+        if (by_protection) p.items.panel1[static_cast<size_t>(p.items.attribute_area + 3)] = 'I';
+        else std::memcpy(p.items.panel4.data() + p.items.values[0], "      ", 6);
+        call(p, kActionDisplay);
+        win::HWND selector = win::GetDlgItem(p.window(), 101);
+        EXPECT_FALSE(win::IsWindowVisible(selector));
+        EXPECT_NE(win::GetFocus(), selector);
+        EXPECT_EQ(p.event(), 77) << "the Space reached the hidden selector (its event " << selector_event << ")";
+        call(p, kActionClose);
+    }
+}
+
+// A panel whose only tab stop is a selector hidden while blank: the panel,
+// given the focus as the selector is hidden, keeps it rather than handing it
+// back to the control it had last, which no one can see.
+TEST_F(ReducedCases, APanelGivenTheFocusPassesOverItsHiddenControl) {
+    PanelBuilder b("REDH", kPanelPopup);
+    b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+    b.add_control({.type = kControlSelector, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 14,
+                   .style = kTabStop, .value_length = 6, .format_kind = 'A', .options = 0x0020});
+    b.add_control({.type = kControlImage, .field_number = 2, .x = 100, .y = 10, .width = 40, .height = 30,
+                   .style = 0x0100, .value_length = 20});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "Pick  ", 6);
+    Panel main = main_panel();
+    start_over_with(main, p);
+    script("click 101\nclick 102\n");
+    call(p, kActionDisplay);
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "      ", 6);
+    call(p, kActionDisplay);
+    win::HWND selector = win::GetDlgItem(p.window(), 101);
+    EXPECT_FALSE(win::IsWindowVisible(selector));
+    EXPECT_NE(win::GetFocus(), selector) << "the focus on the hidden selector";
+    call(p, kActionClose);
+}
+
 // A tree's label edit takes no more characters than the item's text holds:
 // the label the person sees after Enter is the one the program gets.
 TEST_F(ReducedCases, ATreesLabelEditTakesNoMoreThanTheItemHolds) {

@@ -622,5 +622,155 @@ TEST_F(ReducedPanels, TwoListsThatAskAtOnceBothFillTheRowsTheyShow) {
     call(t.panel, kActionClose);
 }
 
+// A sheet or a Base panel the program minimizes and restores gives the focus
+// back to the control that had it: the person's typing after the restore
+// reaches the field, and the program gets it with OK.
+TEST_F(ReducedPanels, APanelRestoredAfterMinimizeTakesTypingAgain) {
+    Panel main = main_panel();
+    PanelBuilder sb("REDR", kPanelSheet);
+    sb.title({"Reduced"}).working_set(1).pages(2).fields(3).style(0).max_size(160, 80);
+    sb.add_string(kStringPageTitle, {"Page 1"});
+    sb.add_string(kStringPageTitle, {"Page 2"});
+    sb.add_control({.type = kControlRadio, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 10,
+                    .style = kTabStop | 0x00020000 | 9, .value_length = 1}, {"One"});
+    sb.add_control({.type = kControlRadio, .page = 1, .field_number = 2, .x = 10, .y = 24, .width = 60, .height = 10,
+                    .style = 9, .value_length = 1}, {"Two"});
+    sb.add_control({.type = kControlEdit, .page = 2, .field_number = 3, .x = 10, .y = 10, .width = 80, .height = 12,
+                    .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    Panel p{sb.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "1", 1);
+    std::memcpy(p.items.panel4.data() + p.items.values[1], "0", 1);
+    start_over_with(main, p);
+    script("syscommand close\nsheet ok\nkey Enter\nsheet cancel\n");
+    p.control().field.set(0);
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8003);
+    p.control().field.set(0);
+    call(p, kActionDisplayReturn);
+    p.control().field.set(0);
+    call(p, kActionActivate);
+    EXPECT_EQ(p.event(), 8020);
+    const win::HWND had = win::GetFocus();
+    ASSERT_NE(had, 0u);
+    p.control().field.set(0);
+    call(p, kActionMinimize);
+    p.control().field.set(0);
+    call(p, kActionRestore);
+    EXPECT_EQ(win::GetFocus(), had) << "the focus after the restore";
+    p.control().field.set(0);
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8020) << "the Enter on the OK button after the restore";
+    p.control().field.set(0);
+    call(p, kActionClose);
+
+    PanelBuilder b("BASE", kPanelBase);
+    b.title({"Base"}).working_set(1).window(0, 0, 200, 100).fields(1);
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 40,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel base{b.build()};
+    start_over_with(main, base);
+    script("text \"cd\"\nclick 102\n");
+    const win::HWND edit = win::GetFocus();
+    ASSERT_NE(edit, 0u);
+    call(base, kActionMinimize);
+    call(base, kActionRestore);
+    EXPECT_EQ(win::GetFocus(), edit) << "the focus after the Base panel's restore";
+    call(base, kActionDisplay);
+    EXPECT_EQ(base.event(), 77);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(base.items.panel4.data() + base.items.values[0]), 6), "cd    ");
+    call(base, kActionClose);
+}
+
+// A sheet's button that has the focus and is disabled or hidden by the
+// sheet itself (Apply once it has applied, Next giving way to Finish on a
+// wizard's last page, Back on its first) hands the focus to the default
+// button: the person's Enter then presses it, where it went nowhere.
+TEST_F(ReducedPanels, ASheetButtonThatGoesAwayHandsTheFocusToTheDefaultButton) {
+    PanelBuilder b("REDA", kPanelSheet);
+    b.title({"Reduced"}).working_set(1).pages(2).fields(2).style(0).max_size(160, 80);
+    b.add_string(kStringPageTitle, {"Page 1"});
+    b.add_string(kStringPageTitle, {"Page 2"});
+    b.add_control({.type = kControlCheckBox, .page = 1, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | 3, .value_length = 1},
+                  {"Urgent"});
+    b.add_control({.type = kControlEdit, .page = 2, .field_number = 2, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    Panel checks{b.build()};
+    std::memcpy(checks.items.panel4.data() + checks.items.values[0], "0", 1);
+    EXPECT_EQ(events(checks, "click 101\nsheet apply\nkey Enter\nsheet cancel\n", 2),
+              (std::vector<int16_t>{8022, 8020}));
+    // A wizard whose first page has nothing to focus: the focus is on Next;
+    // Esc cancels it, and the program shows it again, where Enter is Next
+    // and the typing reaches the second page's field.
+    PanelBuilder w("REDW", kPanelSheet);
+    w.title({"Reduced"}).working_set(1).pages(2).fields(1).style(win::PSH_WIZARD).max_size(160, 80);
+    w.add_string(kStringPageTitle, {"Page 1"});
+    w.add_string(kStringPageTitle, {"Page 2"});
+    w.add_control({.type = kControlStatic, .page = 1, .x = 10, .y = 10, .width = 60, .height = 10}, {"Welcome"});
+    w.add_control({.type = kControlEdit, .page = 2, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+    Panel wizard{w.build()};
+    Panel main = main_panel();
+    start_over_with(main, wizard);
+    script("key Esc\nkey Enter\ntext \"ab\"\nsheet finish\n");
+    wizard.control().field.set(0);
+    call(wizard, kActionDisplay);
+    EXPECT_EQ(wizard.event(), 8021);
+    EXPECT_NE(win::GetFocus(), 0u) << "the focus after Cancel";
+    wizard.control().field.set(0);
+    call(wizard, kActionDisplay);
+    EXPECT_EQ(wizard.event(), 8020);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(wizard.items.panel4.data() + wizard.items.values[1]), 6),
+              "ab    ");
+    call(wizard, kActionClose);
+}
+
+// A Base panel whose program showed a modal popup over it, the person
+// pressing its button, gives the focus back to the control that had it when
+// the panel's next Display closes the popup: the person's Down moves on in
+// the list box they were in, not in the panel's first control.
+TEST_F(ReducedPanels, ABasePanelGetsItsFocusBackWhenItsModalPopupCloses) {
+    PanelBuilder b("BASE", kPanelBase);
+    b.title({"Base"}).working_set(1).window(0, 0, 200, 120).fields(2);
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlCheckBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
+                   .style = kTabStop | 3, .value_length = 1},
+                  {"Urgent"});
+    b.add_control({.type = kControlListBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 40,
+                   .style = kTabStop | kBorder | 0x0001, .value_length = 4, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .options = 0x0200});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel base{b.build()};
+    std::memcpy(base.items.panel4.data() + base.items.values[0], "0", 1);
+    put_list(base.items, 2, {"Red", "Green", "Blue"}, 8, "");
+    PanelBuilder o("OVER", kPanelPopup);
+    o.title({"Over"}).working_set(1).window(300, 300, 80, 40).fields(0).modal();
+    const int go = o.add_menu({.use_mark = 'B', .level = 1, .event = 99});
+    o.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(go), .x = 10, .y = 10,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Go"});
+    Panel over{o.build()};
+    Panel main = main_panel();
+    start_over_with(main, base);
+    script("click 102@10,5\nclick 101\nkey Down\nclick 103\n");
+    call(base, kActionDisplay);
+    const int16_t selection_event = base.event();
+    EXPECT_NE(selection_event, 77);
+    call(over, kActionDisplayReturn);
+    call(over, kActionDisplay);
+    EXPECT_EQ(over.event(), 99);
+    call(base, kActionDisplay);
+    EXPECT_EQ(base.event(), selection_event) << "the Down after the popup closed";
+    const size_t marks = static_cast<size_t>(base.items.data_areas[1]) + 2;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(base.items.panel3.data() + marks), 2), std::string("\0S", 2));
+    call(base, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

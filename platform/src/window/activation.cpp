@@ -110,6 +110,18 @@ void press_on_disabled(HWND top, UINT message) {
     }
 }
 
+// A dialog that is a child window (a panel shown inside a frame) is never
+// activated or deactivated itself, so nothing tells it when the focus leaves
+// it with its top-level window: it notes the control inside it that takes the
+// focus, and gives the focus back to that control when it is given the focus
+// or its frame's activation again.
+void note_child_dialog_focus(HWND focus) {
+    auto f = peek_window(focus);
+    if (!f || !(f->style & WS_CHILD)) return;
+    for (auto w = peek_window(f->parent); w && (w->style & WS_CHILD); w = peek_window(w->parent))
+        if (w->dialog) w->dialog_focus = focus;
+}
+
 void set_focus_to(HWND h) {
     HWND old = sys().focus;
     if (old == h) return;
@@ -118,6 +130,7 @@ void set_focus_to(HWND h) {
     if (h && sys().focus == h && peek_window(h)) send(h, WM_SETFOCUS, old, 0);
     if (h && sys().focus == h) note_mdi_focus(h);
     if (h && sys().focus == h) note_sheet_focus(h);
+    if (h && sys().focus == h) note_child_dialog_focus(h);
 }
 
 void activate(HWND h, WPARAM how) {
@@ -185,6 +198,7 @@ BOOL ShowWindow(HWND h, int command) {
         qvplat::journal_ui("hide", {qvplat::hex_field(h)});
         return was_visible;
     }
+    const bool was_minimized = w->minimized;
     bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE;
     bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
     bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
@@ -224,7 +238,7 @@ BOOL ShowWindow(HWND h, int command) {
         if (!peek_window(h)) return was_visible;
         // No other window took the activation (the windows beneath it are
         // disabled): it stays active, and its restore gives the focus back.
-        if (top && sys().active == h) w->minimized_focus = had;
+        w->minimized_focus = top && sys().active == h ? had : 0;
         if (sys().focus == h || IsChild(h, sys().focus)) set_focus_to(top ? 0 : w->parent);
     } else if (restore && (w->maximized || w->minimized)) {
         w->maximized = w->minimized = w->restore_maximized = false;
@@ -240,13 +254,17 @@ BOOL ShowWindow(HWND h, int command) {
         if (sys().active != h) {
             raise_top_level(h);
             activate(h, WA_ACTIVE);
+        } else if (was_minimized && !w->minimized && sys().focus == 0) {
+            // A minimized window that stayed active (no other window could
+            // take the activation) takes the focus back as it is restored,
+            // as activation would give it: to the control that had it, else
+            // to the window (a dialog hands it on to its control).
+            const HWND had = w->minimized_focus;
+            w->minimized_focus = 0;
+            const bool usable = had && IsWindow(had) && (had == h || IsChild(h, had)) && IsWindowVisible(had) &&
+                                IsWindowEnabled(had);
+            SetFocus(usable ? had : h);
         }
-    }
-    if (auto now = peek_window(h); now && !now->minimized && now->minimized_focus) {
-        const HWND kept = now->minimized_focus;
-        now->minimized_focus = 0;
-        const bool focus_inside = sys().focus == h || IsChild(h, sys().focus);
-        if (sys().active == h && !focus_inside && IsWindow(kept) && IsChild(h, kept)) SetFocus(kept);
     }
     if (!was_visible) qvplat::journal_ui("show", {qvplat::hex_field(h), w->cls->name, journal_text(*w)});
     return was_visible;

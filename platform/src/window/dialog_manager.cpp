@@ -46,6 +46,16 @@ void focus_control(HWND dialog, HWND control) {
     if (auto d = peek_window(dialog)) d->dialog_focus = control;
 }
 
+// The control a dialog given the focus (or activated) hands it to: the one
+// that had it last, unless that one is gone, hidden or disabled since (a
+// field the program hid), else its first tab stop; 0 when it has none.
+HWND restored_focus(HWND dialog, const Window& d) {
+    // The control's own visible and disabled bits: the dialog itself may not be shown yet.
+    const HWND last = d.dialog_focus;
+    if (auto w = last && IsWindow(last) ? peek_window(last) : nullptr; w && tab_candidate(*w)) return last;
+    return GetNextDlgTabItem(dialog, 0, 0);
+}
+
 // A dialog: a window with the dialog manager's window bytes, whose
 // procedure (DefDlgProc) answers WM_NEXTDLGCTL.
 bool is_dialog(HWND h) {
@@ -164,7 +174,7 @@ LRESULT DefDlgProcA(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         }
         case WM_CLOSE: press(h, IDCANCEL); return 0;
         case WM_SETFOCUS: {
-            HWND target = d->dialog_focus && IsWindow(d->dialog_focus) ? d->dialog_focus : GetNextDlgTabItem(h, 0, 0);
+            HWND target = restored_focus(h, *d);
             if (target) focus_control(h, target);
             return 0;
         }
@@ -172,7 +182,7 @@ LRESULT DefDlgProcA(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             if ((wp & 0xFFFF) == WA_INACTIVE) {
                 if (sys().focus && IsChild(h, sys().focus)) d->dialog_focus = sys().focus;
             } else {
-                HWND target = d->dialog_focus && IsWindow(d->dialog_focus) ? d->dialog_focus : GetNextDlgTabItem(h, 0, 0);
+                HWND target = restored_focus(h, *d);
                 if (target) focus_control(h, target);
                 else SetFocus(h);
             }

@@ -313,6 +313,22 @@ HWND button(HWND sheet, int id) { return win::GetDlgItem(sheet, id); }
 // `h` when it is shown and enabled, else 0.
 HWND usable(HWND h) { return h && win::IsWindowVisible(h) && win::IsWindowEnabled(h) ? h : 0; }
 
+// A button of the sheet that had the focus and went away (hidden or
+// disabled: Apply once it has applied, Back on a wizard's first page, Next
+// giving way to Finish) hands the focus to the sheet's default button, else
+// to Cancel, as a page with nothing to focus does: the focus never falls to
+// nothing, where the person's keys would be lost.
+void focus_after_button(HWND sheet, HWND had) {
+    if (!had || usable(had) || win::GetParent(had) != sheet) return;
+    const HWND now = sys().focus;
+    if (now && now != sheet && now != had && usable(now)) return;
+    HWND to = usable(button(sheet, static_cast<int>(win::SendMessageA(sheet, DM_GETDEFID, 0, 0) & 0xFFFF)));
+    if (!to) to = usable(button(sheet, IDCANCEL));
+    if (!to) return;
+    if (auto w = peek_window(sheet)) w->dialog_focus = to;
+    if (sys().active == sheet) win::SetFocus(to);
+}
+
 void show_button(HWND sheet, int id, bool shown, bool enabled) {
     HWND b = button(sheet, id);
     if (!b) return;
@@ -326,10 +342,12 @@ void update_wizard_buttons(HWND sheet, SheetState& s) {
     WPARAM b = s.wizard_buttons;
     bool finish = b & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH);
     bool both = s.flags & PSH_WIZARDHASFINISH;
+    const HWND had = sys().focus;
     show_button(sheet, IDC_SHEET_BACK, true, b & PSWIZB_BACK);
     show_button(sheet, IDC_SHEET_NEXT, both || !finish, (b & PSWIZB_NEXT) != 0);
     show_button(sheet, IDC_SHEET_FINISH, both || finish, (b & PSWIZB_FINISH) != 0);
     win::SendMessageA(sheet, DM_SETDEFID, finish && !both ? IDC_SHEET_FINISH : IDC_SHEET_NEXT, 0);
+    focus_after_button(sheet, had);
 }
 
 // Offers page `k` the activation (PSN_SETACTIVE): a page answering -1 is
@@ -454,7 +472,9 @@ bool apply(HWND sheet, int32_t lparam) {
     while (win::PeekMessageA(&reported, sheet, PSM_CHANGED, PSM_CHANGED, win::PM_REMOVE)) {
     }
     for (Page& p : s->pages) p.changed = false;
+    const HWND had = sys().focus;
     show_button(sheet, IDC_SHEET_APPLY, true, false);
+    focus_after_button(sheet, had);
     return true;
 }
 
