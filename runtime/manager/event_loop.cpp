@@ -303,9 +303,19 @@ void purge() {
     bool input_stays = m.action == panel::kActionDisplay || m.action == panel::kActionClose ||
                        m.action == panel::kActionActivate;
     const uint32_t ranges[2][2] = {{0, input_stays ? 0xFFu : 0u}, {0x310, 0x600}};
+    // Once this request holds an event for the program, an event recorded
+    // after it (the rest of the person's typed-ahead input, a list asking
+    // for records at a paint) stays pending for the program's next call:
+    // taking it here would put it in place of the first, which the program
+    // would then never see.
+    auto answer_held = [&m] {
+        int16_t event = m.items.p1->event.get();
+        return event != 0 && event != panel::kEventNull && event != panel::kEventFocus &&
+               global().pending.message.get() == WM_USER_RETURN_EVENT;
+    };
     for (const auto& range : ranges) {
         for (;;) {
-            if (pending() && g.activity.bytes[0] != 'I' && !input_stays) {
+            if (pending() && g.activity.bytes[0] != 'I' && !input_stays && !answer_held()) {
                 int16_t event = g.pending.event.get(), number = g.pending.cell.get();
                 take_pending();
                 m.get_result = 0;

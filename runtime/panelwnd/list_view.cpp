@@ -334,6 +334,15 @@ void update(Message& m, Control& c) {
     std::memset(v.field(x.top_key(), x.k).data(), 0, static_cast<size_t>(x.k));
     std::memset(v.field(x.selected_value(), x.c).data(), 0, static_cast<size_t>(x.c));
     if (host.pending_is(v.def.request_event) || host.pending_is(-v.def.request_event)) host.drop_pending();
+    // The same for such a request the call has already taken as its answer
+    // (it waited behind an earlier event, and this call's purge took it
+    // before the update): its key is gone, so it goes no further, and the
+    // rows still lacking records are asked for again below.
+    panel::Panel1& control = items_of(*m.cell).control_record();
+    if (control.event.get() == v.def.request_event || control.event.get() == -v.def.request_event) {
+        trace("LISTVIEW-request taken back (Event)", {control.event.get()});
+        control.event.set(0);
+    }
     std::memset(v.field(x.start_at(), 4).data(), 0, 4);
     v.request_flag = 'F';
     int16_t max;

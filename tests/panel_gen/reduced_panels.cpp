@@ -568,12 +568,16 @@ struct TwoLists {
             std::memcpy(rec + layout.text_offsets[0], label, 10);
         }
     }
+    // GET-NEXT events that came without the key to read on from.
+    int keyless = 0;
     // Answers a GET-NEXT of either list; false for any other event.
     bool answer(int16_t event) {
         for (int n = 0; n < 2; ++n) {
             if (event != spec[n].request_event) continue;
             const qv::listview::ExchangeLayout x{6, 10};
-            fill(n, std::atoi(std::string(reinterpret_cast<const char*>(area(n) + x.request_key()), 6).c_str()) - 1);
+            const std::string key(reinterpret_cast<const char*>(area(n) + x.request_key()), 6);
+            if (key.find_first_not_of(std::string(1, '\0')) == std::string::npos) ++keyless;
+            fill(n, std::atoi(key.c_str()) - 1);
             return true;
         }
         return false;
@@ -600,7 +604,10 @@ struct TwoLists {
 // rows they show: both ask for their records at the first Display,
 // although the second's first request came while the first's waited (and
 // was dropped), and every row shown holds its record once the program has
-// answered what they asked, without the person scrolling either list.
+// answered what they asked, without the person scrolling either list. A
+// request the program gets always carries the key to read on from: one that
+// waited behind the other list's is not handed over after the update that
+// cleared its key.
 TEST_F(ReducedPanels, TwoListsThatAskAtOnceBothFillTheRowsTheyShow) {
     TwoLists t;
     Panel main = main_panel();
@@ -619,6 +626,7 @@ TEST_F(ReducedPanels, TwoListsThatAskAtOnceBothFillTheRowsTheyShow) {
             std::snprintf(want, sizeof want, "Rec %02d", item + 1);
             EXPECT_EQ(t.shown(id, item), want) << "list " << id << ", row " << item << "; requests " << testing::PrintToString(asked);
         }
+    EXPECT_EQ(t.keyless, 0) << "a request without its key; requests " << testing::PrintToString(asked);
     call(t.panel, kActionClose);
 }
 

@@ -218,6 +218,10 @@ const PairCase kPairs[] = {
      {{D, 77}, {DR, 0, {}, 0}, {D, 1004, {{4, "1"}}, 0}, {D, 77}, {D, 0}}},
     {"Display/Return between: a click taken during it", hots_panel, "click 105\nclick 105\n",
      {{D, 77}, {DR, 77, {}, 1}, {D, 0}}},
+    // Two clicks taken during it, each giving its event: the first is the
+    // Display/Return's, the second comes with the next call.
+    {"Display/Return between: two clicks taken during it", hots_panel, "click 104\nclick 105\n",
+     {{DR, 1004, {{4, "1"}}, 2}, {D, 77}, {D, 0}}},
     // A HOT field left for a push button: the button's event alone; the
     // next call brings nothing.
     {"HOT field typed, then the push button", hots_panel, "click 102\ntext \"ab\"\nclick 105\n",
