@@ -44,7 +44,8 @@ constexpr int16_t kCtxClear = 7100, kCtxMark = 7200, kCtxTick = 7300, kCtxLast =
 bool context_kind(Kind k) { return k == Kind::check || k == Kind::list || k == Kind::tree || k == Kind::listview; }
 
 void draw_context(Rng& rng, Control& c, bool at_display) {
-    if (!at_display && context_kind(c.kind) && chance(rng, 30)) c.ctx_menu = true;
+    (void)at_display;
+    if (context_kind(c.kind) && chance(rng, 30)) c.ctx_menu = true;
 }
 
 // The edits given the context menu: every kind headless (the field typed in
@@ -106,7 +107,10 @@ void context_after_request(Sim& s, Rng& rng, Call& next) {
 constexpr int16_t kPanelMenuEvent = 42;
 const char* const kPanelMenuItem = "Refresh (Ctrl+R)";
 
-bool draw_default_menu(Rng& rng, bool at_display) { return !at_display && chance(rng, 35); }
+bool draw_default_menu(Rng& rng, bool at_display) {
+    (void)at_display;
+    return chance(rng, 35);
+}
 
 void add_default_menu(PanelBuilder& b) {
     // Ctrl+R: the Ctrl block (the sixth of 89 keys), the letter R.
@@ -171,8 +175,8 @@ void add_edit_menu_actions(std::vector<Candidate>& out, const Sim& s, int index)
 void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const bool edit_menu = cc.kind == Kind::edit && cc.context_menu;
-    if (!s.at_display) add_edit_menu_actions(out, s, index);
-    if (!s.at_display && s.default_menu && (cc.kind == Kind::stat || cc.kind == Kind::progress))
+    add_edit_menu_actions(out, s, index);
+    if (s.default_menu && (cc.kind == Kind::stat || cc.kind == Kind::progress))
         for (const char* answer : {"Refresh", "Esc"}) {
             const std::string an = answer;
             out.push_back([=](Sim& s, Rng&, Act& a) {
@@ -191,7 +195,7 @@ void add_context_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             a.row = Row{c.name, c.style, std::string("Shift+F10, no menu") + (s.default_menu ? " (the panel has one)" : "")};
             return true;
         });
-    if (s.at_display || !(cc.ctx_menu || edit_menu)) return;
+    if (!(cc.ctx_menu || edit_menu)) return;
     const std::string id = id_of(cc);
     const bool focused = s.focus == index;
     std::vector<std::string> hows = {"right click"};

@@ -301,19 +301,14 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
                 Control& c = s.controls[static_cast<size_t>(index)];
                 if (h == "F2" && s.focus != index) return false;
                 // The click begins the edit by a timer (the double-click
-                // time), and the person at the display waits for the edit to
-                // appear before typing. A program between calls takes the
-                // click only when it waits again, with the typed keys already
-                // behind it in the queue: they would reach the tree before
-                // the edit is there. So at the display the click is made
-                // while the program still waits in its first call, which
-                // takes the person's input as it comes.
-                if (h != "F2" && s.at_display && s.events_given) return false;
+                // time): headless the person waits past it; at the display
+                // the person types once the program waits with the edit
+                // there and holding the focus.
                 s.focus = index;
                 const bool keep = chance(rng, 70), long_label = chance(rng, 25);
                 const std::string label = random_word(rng, kLetters, long_label ? kTreeText + 1 : 1,
                                                       long_label ? kTreeText + 4 : kTreeText);
-                a.steps = (h == "F2" ? std::string("key F2\n") : "click " + at(c, c.caret_item) + (s.at_display ? "\nwait 1200\n" : "\nwait 700\n")) +
+                a.steps = (h == "F2" ? std::string("key F2\n") : "click " + at(c, c.caret_item) + (s.at_display ? "\nready " + id + "\n" : "\nwait 700\n")) +
                           "text \"" + label + "\"\nkey " + (keep ? "Enter" : "Esc") + "\n";
                 a.row = row("label edit (" + h + "), " + (long_label ? "over-long, " : "") + (keep ? "Enter" : "Esc"));
                 if (keep) c.items[static_cast<size_t>(c.caret_item)] = padded(label, kTreeText);

@@ -60,6 +60,7 @@ protected:
     std::string at_points(const std::string& script, Panel& p) override {
         return at_screen_points(resolve_marks(script, p.window()), p.window());
     }
+    win::HWND control_of(Panel& p, int id) override { return control_window(p.window(), id); }
 };
 
 // The program's script in pieces, one for each call: the steps after the

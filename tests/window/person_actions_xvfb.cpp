@@ -178,7 +178,7 @@ TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
     int mask = b.add_mask(std::string("\0" "###-##", 7));
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 4, .format_kind = '9',
-                   .mask_number = static_cast<unsigned char>(mask), .options = 0x8000});
+                   .mask_number = static_cast<unsigned char>(mask), .options = 0x8000 | 0x0080});
     b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000});
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
@@ -193,10 +193,13 @@ TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
             if (line.find("\tshow\t") != std::string::npos && line.find("#32770\tError!") != std::string::npos) ++shown;
         return shown;
     };
-    // The person types into the field, leaves it with Tab, answers the box
-    // once it shows and clicks OK. A second box is answered once too, and
-    // the test fails on the count (boxes that come back without end leave
-    // the program waiting until the test's bound).
+    // The first field is HOT and does not skip to the next when full. The
+    // person clicks into it, selects what it shows ("  -  ", the mask's
+    // literal between blanks: typed after it, the digits would fall behind
+    // the blanks the mask keeps), types, leaves it with Tab, answers
+    // the box once it shows and clicks OK. A second box is answered once
+    // too, and the test fails on the count (boxes that come back without end
+    // leave the program waiting until the test's bound).
     std::atomic<bool> returned{false};
     const Steps into = click_at(on_screen(win::GetDlgItem(p.window(), 101)));
     const Steps click = click_at(on_screen(win::GetDlgItem(p.window(), 103)));
@@ -206,7 +209,8 @@ TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
             while (!done() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         };
-        RunResult typed = on_display(into + keys({"1", "2", "3", "4", "5", "6", "Tab"}), home);
+        RunResult typed =
+            on_display(into + keys({"Home", "shift+End", "1", "2", "3", "4", "5", "6", "Tab"}), home);
         if (typed.exit_code != 0) return typed;
         wait_for([&] { return boxes_shown() >= 1; });
         on_display(keys({"Return"}), home);
@@ -218,12 +222,25 @@ TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
         }
         return typed;
     });
-    call(p, kActionDisplay);
+    // The field is HOT: its event comes first, with the value the warning
+    // kept, then the click on OK.
+    std::vector<int16_t> got;
+    std::vector<std::string> values;
+    auto value = [&](int i) {
+        return std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[i]), 4);
+    };
+    for (int i = 0; i < 2 && (got.empty() || got.back() != 77); ++i) {
+        call(p, kActionDisplay);
+        got.push_back(p.event());
+        values.push_back(value(0));
+    }
     returned = true;
     ASSERT_EQ(person.wait_for(kXdotoolBound), std::future_status::ready);
     EXPECT_EQ(person.get().exit_code, 0);
     EXPECT_EQ(boxes_shown(), 1) << "the warning box shown again after the person answered it";
-    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(got, (std::vector<int16_t>{1001, 77}));
+    EXPECT_EQ(values, (std::vector<std::string>{"1234", "1234"})) << "the value the warning kept";
+    EXPECT_EQ(value(1), "    ");
     call(p, kActionClose);
 }
 

@@ -83,8 +83,48 @@ inline std::pair<int, int> close_box_of(win::HWND window) {
     return {r.right.get() - 10, r.top.get() + 10};
 }
 
-// The person's steps for the script's lines on the panel `p`.
-inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const char* popup_answer) {
+// The keys that answer a context menu as the scripted user's answer names
+// it: Esc closes it; a command is reached by its place, Down from no
+// selection stepping over separators (grayed items are stepped onto, and
+// Enter on one closes the menu with nothing chosen), Right opening a
+// submenu at its first item. The menus: a control's own (Clear, a
+// separator, More with Mark and Tick, Last), the panel's (Refresh) and the
+// edit's own (Undo, a separator, Cut, Copy, Paste, Delete, a separator,
+// Select All). Any other answer is the menu's first command.
+inline Steps menu_answer_keys(const std::string& answer) {
+    static const std::pair<const char*, std::vector<std::string>> places[] = {
+        {"Esc", {"Escape"}},
+        {"Clear", {"Down", "Return"}},
+        {"More>Mark", {"Down", "Down", "Right", "Return"}},
+        {"More>Tick", {"Down", "Down", "Right", "Down", "Return"}},
+        {"Last", {"Down", "Down", "Down", "Return"}},
+        {"Cut", {"Down", "Down", "Return"}},
+        {"Copy", {"Down", "Down", "Down", "Return"}},
+        {"Paste", {"Down", "Down", "Down", "Down", "Return"}},
+        {"Delete", {"Down", "Down", "Down", "Down", "Down", "Return"}},
+        {"Select All", {"Down", "Down", "Down", "Down", "Down", "Down", "Return"}}};
+    for (const auto& [name, keys_of] : places)
+        if (answer == name) {
+            Steps s{"key", "--delay", "40"};
+            s.insert(s.end(), keys_of.begin(), keys_of.end());
+            return s;
+        }
+    return keys({"Down", "Return"});
+}
+
+// The next answer to a context menu: the first of `answers` (taken from
+// it), or the menu's first command when there is no list.
+inline Steps next_menu_answer(std::vector<std::string>* answers) {
+    if (answers == nullptr || answers->empty()) return menu_answer_keys("");
+    const std::string answer = answers->front();
+    answers->erase(answers->begin());
+    return menu_answer_keys(answer);
+}
+
+// The person's steps for the script's lines on the panel `p`; the context
+// menus opened are answered from `answers` in turn (as they open).
+inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const char* popup_answer,
+                          std::vector<std::string>* answers = nullptr) {
     Steps steps;
     for (const std::string& line : lines) {
         std::istringstream in(line);
@@ -94,8 +134,8 @@ inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const
         rest.erase(0, rest.find_first_not_of(' '));
         if (verb == "key") {
             steps = steps + Steps{"key", "--delay", "40", chord_name(rest)};
-            // A context menu opened by the keyboard: its first command.
-            if (popup_answer && (rest == "Shift+F10" || rest == "Apps")) steps = steps + keys({"Down", "Return"});
+            // A context menu opened by the keyboard, answered.
+            if (popup_answer && (rest == "Shift+F10" || rest == "Apps")) steps = steps + next_menu_answer(answers);
         } else if (verb == "text") {
             Steps typed{"key", "--delay", "40"};
             static const std::pair<char, const char*> names[] = {{' ', "space"}, {'.', "period"}, {'-', "minus"},
@@ -107,6 +147,9 @@ inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const
                 typed.push_back(name);
             }
             steps = steps + typed;
+        } else if (verb == "ready") {
+            // Taken by the paced person between its runs (ready_for()).
+            ADD_FAILURE() << "a readiness step outside a paced piece: " << line;
         } else if (verb == "wait") {
             // The person's pause, counted from when what came before has
             // reached the X server (the pointer's place asked is a round trip).
@@ -152,8 +195,7 @@ inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const
                 steps = steps + double_click_at(at);
             } else if (verb == "rclick") {
                 steps = steps + click_at(at.first, at.second, "3");
-                // The answer is the context menu's first command.
-                if (popup_answer) steps = steps + keys({"Down", "Return"});
+                if (popup_answer) steps = steps + next_menu_answer(answers);
             } else {
                 steps = steps + click_at(at);
             }
@@ -180,11 +222,17 @@ public:
     void pace(std::vector<std::string> pieces) { pieces_ = std::move(pieces); }
 
     void start(const std::string& script, int ahead, Panel& p, const char* popup_answer) override {
+        answers_.clear();
+        if (popup_answer) {
+            std::istringstream answers(popup_answer);
+            for (std::string line; std::getline(answers, line);) answers_.push_back(line);
+        }
         if (!pieces_.empty()) {
             panel_ = &p;
             popup_answer_ = popup_answer;
             next_ = 0;
             entered_ = 0;
+            rest_.clear();
             qvplat::set_display_wait_observer([this] { program_waits(); });
             return;
         }
@@ -192,8 +240,8 @@ public:
         std::istringstream in(at_points(script, p));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         const auto split = lines.end() - ahead;
-        ahead_ = person_steps({split, lines.end()}, p, popup_answer);
-        const Steps now = person_steps({lines.begin(), split}, p, popup_answer);
+        const Steps now = person_steps({lines.begin(), split}, p, popup_answer, &answers_);
+        ahead_ = person_steps({split, lines.end()}, p, popup_answer, &answers_);
         waiting_ = std::async(std::launch::async, [now, home = home_] { return on_display(now, home); });
     }
     void calling(size_t call) override {
@@ -210,6 +258,7 @@ public:
     void finish() override {
         if (!pieces_.empty()) {
             qvplat::set_display_wait_observer(nullptr);
+            EXPECT_TRUE(rest_.empty()) << "the program's calls ended before the person was ready for:\n" << rest_.front();
             while (next_ < pieces_.size() && pieces_[next_].empty()) ++next_;
             EXPECT_EQ(next_, pieces_.size()) << "the program's calls ended before it waited for the steps of call "
                                              << next_ + 1 << ":\n" << pieces_[std::min(next_, pieces_.size() - 1)];
@@ -224,6 +273,8 @@ protected:
     // The script's marks made what person_steps() reads, on the panel as it
     // is shown now.
     virtual std::string at_points(const std::string& script, Panel&) { return script; }
+    // The window of the panel's control `id`.
+    virtual win::HWND control_of(Panel& p, int id) { return win::GetDlgItem(p.window(), id); }
 
 private:
     // The program waits at the display with its screen shown (on its own
@@ -233,13 +284,26 @@ private:
         if (waiting_.valid()) {
             if (waiting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
             expect_taken(waiting_.get());
+            ready_since_ = std::chrono::steady_clock::now();
         }
-        while (next_ < pieces_.size() && next_ < entered_ && pieces_[next_].empty()) ++next_;
-        if (next_ >= pieces_.size() || next_ >= entered_) return;
         std::vector<std::string> lines;
-        std::istringstream in(at_points(pieces_[next_++], *panel_));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        const Steps now = person_steps(lines, *panel_, popup_answer_);
+        if (!rest_.empty()) {
+            // The rest of a piece, once what it waits for is on the screen.
+            if (!ready_for(rest_.front())) return;
+            rest_.erase(rest_.begin());
+            lines.swap(rest_);
+        } else {
+            while (next_ < pieces_.size() && next_ < entered_ && pieces_[next_].empty()) ++next_;
+            if (next_ >= pieces_.size() || next_ >= entered_) return;
+            std::istringstream in(at_points(pieces_[next_++], *panel_));
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+        }
+        // A "ready" line ends this run: the lines from it on wait for it.
+        const auto ready = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return l.rfind("ready ", 0) == 0; });
+        rest_.assign(ready, lines.end());
+        lines.erase(ready, lines.end());
+        const Steps now = person_steps(lines, *panel_, popup_answer_, &answers_);
         if (std::getenv("PANEL_GEN_DISPLAY_STEPS")) {
             std::string shown;
             for (const std::string& s : now) shown += s + " ";
@@ -248,7 +312,23 @@ private:
         waiting_ = std::async(std::launch::async, [now, home = home_] { return on_display(now, home); });
     }
 
+    // "ready <id>": the program waits with the focus in a window of control
+    // <id>'s own (the label edit a click began by its timer). Bounded: past
+    // ten seconds the person goes on, and the checks tell what came.
+    bool ready_for(const std::string& line) {
+        if (std::chrono::steady_clock::now() - ready_since_ > std::chrono::seconds(10)) {
+            ADD_FAILURE() << "not ready in time: " << line;
+            return true;
+        }
+        const win::HWND control = control_of(*panel_, std::stoi(line.substr(6)));
+        const win::HWND focus = win::GetFocus();
+        return control != 0 && focus != 0 && focus != control && win::GetParent(focus) == control;
+    }
+
     std::filesystem::path home_;
+    std::vector<std::string> answers_;  // the context menus' answers not yet given
+    std::vector<std::string> rest_;  // the lines of a piece that wait for their "ready" line
+    std::chrono::steady_clock::time_point ready_since_;
     Steps ahead_;
     std::future<RunResult> waiting_;
     std::vector<std::string> pieces_;
