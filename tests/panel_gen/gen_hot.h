@@ -75,12 +75,34 @@ bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n"; }
 // the focus is moved to, and the program's Display (its update of the panel)
 // end the mark; an Activate leaves it. A field left by Tab is tested while
 // the mark still stands.
+bool output_only(const Control& c);
+
+// Whether the focus of `s` is in an edit the person types in (an edit, a
+// multi-line edit, a combo box's edit): the one whose text a menu command
+// takes back before its event.
+bool focus_in_edit(const Sim& s) {
+    if (s.focus < 0) return false;
+    const Control& c = s.controls[static_cast<size_t>(s.focus)];
+    return (c.kind == Kind::edit && !output_only(c)) || c.kind == Kind::multiline ||
+           (c.kind == Kind::combo && c.combo_style != 3);
+}
+
 void follow_focus_origin(const Sim& before, Sim& after, const Act& a) {
     const bool keys = a.steps.find("key ") != std::string::npos || a.steps.find("text ") != std::string::npos;
     const bool moved = after.focus >= 0 && after.focus != before.focus;
+    const bool menu_bar = a.row.action == "Alt+F, O" || a.row.action == "F10, Down, Enter";
+    // A Base panel's menu bar is the MAIN window's: its command marks the
+    // panel's focus only through the edit being typed in, whose text it
+    // takes first. On any other control the F10 or Alt key that opened the
+    // menu reached the control and ended the mark; where the focus is not
+    // known, neither is the mark.
+    if (menu_bar && before.shape == Shape::main && !focus_in_edit(before)) {
+        after.focus_origin = before.focus < 0 ? -1 : 0;
+        return;
+    }
     // An accelerator key marks it too: its key reaches the control first,
     // then its event marks the focus as the program's.
-    if (a.row.action == "Alt+F, O" || a.row.action == "F10, Down, Enter" || a.row.action.rfind("accelerator ", 0) == 0)
+    if (menu_bar || a.row.action.rfind("accelerator ", 0) == 0)
         after.focus_origin = 'P';
     else if (tab_keys_only(a)) after.focus_origin = moved ? 0 : before.focus_origin;
     else if (keys) after.focus_origin = 0;

@@ -28,10 +28,6 @@ using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
     static const std::vector<PendingRow> rows = {
-        {"MAIN: list box", "*", "left by Tab after a menu command", 121,
-         "a HOT field of a Base panel left by Tab after a menu-bar command and an Activate gives its HOT event"},
-        {"MAIN: edit", "*", "left by Tab after a menu command", 121,
-         "a HOT field of a Base panel left by Tab after a menu-bar command and an Activate gives its HOT event"},
         {"property sheet: list view", "*", "scroll bar down, next batch", 122,
          "a list view loaded in batches on a sheet's page: after the record request the sheet shows another page"},
         {"property sheet: list view", "*", "End, last batch", 122,

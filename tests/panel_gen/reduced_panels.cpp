@@ -780,5 +780,65 @@ TEST_F(ReducedPanels, ABasePanelGetsItsFocusBackWhenItsModalPopupCloses) {
     call(base, kActionClose);
 }
 
+// A Base panel with its own menu bar (File > Open, event 5; the MAIN
+// window shows it): a HOT edit (field 1, id 101), a HOT list box (field 2,
+// id 102) and OK (event 77, id 103).
+Panel base_hot_panel() {
+    PanelBuilder b("BASH", kPanelBase);
+    b.title({"Base"}).working_set(1).window(0, 0, 200, 120).fields(2).own_menu(1);
+    b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
+    b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x8000});
+    b.add_control({.type = kControlListBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 40,
+                   .style = kTabStop | kBorder | 0x0001, .value_length = 4, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .options = 0x8000});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    put_list(p.items, 2, {"Red", "Green", "Blue"}, 8, "");
+    return p;
+}
+
+// A command of the MAIN window's menu bar chosen for a Base panel marks the
+// focus as moved by the program only when the person was typing in an edit
+// (the menu hands the edit's text over first): after the program's
+// Activate, that edit left by Tab gives no HOT event. A list box that had
+// the focus is left by Tab as ever, with its HOT event.
+TEST_F(ReducedPanels, AMainMenuCommandHoldsOffTheHotEventOfTheEditItTookTheTextOf) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        std::vector<int16_t> requests;
+        std::vector<int16_t> events;
+    };
+    const Case cases[] = {
+        {"edit, F10", "key F10\nkey Down\nkey Enter\nkey Tab\nclick 103\n", {kActionDisplay, kActionActivate},
+         {5, 77}},
+        {"edit, Alt+F", "key Alt+F\nkey O\nkey Tab\nclick 103\n", {kActionDisplay, kActionActivate}, {5, 77}},
+        {"list box, F10", "key Tab\nkey F10\nkey Down\nkey Enter\nkey Tab\nclick 103\n",
+         {kActionDisplay, kActionDisplay, kActionActivate, kActionActivate}, {1001, 5, 1002, 77}},
+        {"list box, Alt+F", "key Tab\nkey Alt+F\nkey O\nkey Tab\nclick 103\n",
+         {kActionDisplay, kActionDisplay, kActionActivate, kActionActivate}, {1001, 5, 1002, 77}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        Panel main = main_panel();
+        Panel base = base_hot_panel();
+        start_over_with(main, base);
+        script(t.steps);
+        std::vector<int16_t> got;
+        for (const int16_t request : t.requests) {
+            base.control().field.set(0);
+            call(base, request);
+            got.push_back(base.event());
+        }
+        EXPECT_EQ(got, t.events);
+        call(base, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
