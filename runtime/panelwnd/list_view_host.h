@@ -15,7 +15,20 @@ class PanelHost final : public Host {
 public:
     PanelHost(Message& m, win::HWND control) : m_(m), control_(control) {}
 
-    void record(int32_t event, int16_t type) override { record_request(*m_.cell, m_.window, event, type); }
+    void record(int32_t event, int16_t type) override {
+        // A page refills every field at each update pass (it keeps no copy
+        // of the values to compare with), so the Display that answers a
+        // request the person's scrolling made would put the program's old
+        // value back into a field being typed in: the typing is read back
+        // first. A request made during the update pass reads nothing back
+        // (the program's new values are still to be filled).
+        const char deferral = window_state(m_.window).deferral;
+        GlobalArea& g = *m_.global;
+        if (m_.cell->window_kind == wm::kind::kPage && deferral != 'L' && deferral != '1' &&
+            g.edited_panel_window.get() == m_.window && g.edited_control_id.get() != 0)
+            field_contents(m_, g.edited_control_id.get());
+        record_request(*m_.cell, m_.window, event, type);
+    }
     bool event_pending() override { return m_.global->pending.message.get() == wm::WM_USER_RETURN_EVENT; }
     bool pending_is(int32_t event) override {
         const wm::PendingEvent& p = m_.global->pending;

@@ -28,10 +28,6 @@ using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
     static const std::vector<PendingRow> rows = {
-        {"property sheet: list view", "*", "scroll bar down, next batch", 122,
-         "a list view loaded in batches on a sheet's page: after the record request the sheet shows another page"},
-        {"property sheet: list view", "*", "End, last batch", 122,
-         "a list view loaded in batches on a sheet's page: End asks again for the batch it has"},
     };
     return rows;
 }
@@ -299,6 +295,7 @@ struct Sim {
     // The pages that may have an active control, which takes the focus when
     // the page is shown again (a page never focused leaves it on the tabs).
     std::vector<bool> focused_pages = std::vector<bool>(8, false);
+    std::vector<bool> shown_pages = std::vector<bool>(8, false);  // the pages made so far (gen_sheetlv.h)
     std::vector<std::string> boxes;  // the message boxes shown so far
     bool at_display = false;  // the person's steps run ahead of the program's calls
     // An event has been given: from then on the program may be between
@@ -557,6 +554,8 @@ void made_again(Sim& s) {
     s.on_tab = false;
     s.focused_pages.assign(8, false);
     s.focused_pages[1] = true;
+    s.shown_pages.assign(8, false);
+    s.shown_pages[1] = true;
     for (Control& c : s.controls) {
         if (c.kind == Kind::edit) {
             if (c.numeric || c.masked || c.format == 'H') c.text_known = false;
@@ -710,6 +709,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 // The kinds of their own files, inside this namespace.
 #include "tests/panel_gen/gen_hot.h"
 #include "tests/panel_gen/gen_listview.h"
+#include "tests/panel_gen/gen_sheetlv.h"
 #include "tests/panel_gen/gen_mask_actions.h"
 #include "tests/panel_gen/gen_more_controls.h"
 #include "tests/panel_gen/gen_requests.h"
@@ -1227,6 +1227,7 @@ void add_moves(std::vector<Candidate>& out, const std::vector<SheetMove>& moves)
             s.closed = m.closes;
             s.on_tab = m.on_tab && s.page > 0 && (s.page == from || !s.focused_pages[static_cast<size_t>(s.page)]);
             if (!m.on_tab && s.page > 0) s.focused_pages[static_cast<size_t>(s.page)] = true;
+            page_turned_to(s);
             // OK and Apply take every page's changes: Apply is disabled again.
             if (m.event == 8020 || m.event == 8022) s.untouched = true;
             return true;
@@ -1338,6 +1339,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.keys = s.keys = draw_keys(seed, p.shape, at_display);
     if (s.keys.status) s.status = kKeysMessage;
     s.focused_pages[1] = true;
+    s.shown_pages[1] = true;
     s.at_display = at_display;
     // The controls, side by side, then OK (77) and Two (78).
     const Kind kinds[] = {Kind::edit,  Kind::edit,   Kind::check, Kind::radio,  Kind::list,  Kind::combo,

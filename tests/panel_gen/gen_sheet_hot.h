@@ -33,8 +33,10 @@ bool may_be_on_hot(const Sim& s) {
 // person never worked on leaves it on the tabs when they had it, else
 // gives it to its first tab stop; a page worked on before gives it back to
 // the control it last had focused (not followed).
+bool page_asks_records_when_made(const Sim& s, int page);
 int turned_page_focus(const Sim& before, const Sim& after, bool from_tabs) {
     if (after.page <= 0) return -1;
+    if (page_asks_records_when_made(before, after.page)) return -1;
     if (!page_has_hot(after, after.page)) return kFocusOffHot;
     if (!before.focused_pages[static_cast<size_t>(after.page)])
         return from_tabs ? kFocusOffHot : first_stop(after, after.page);

@@ -840,5 +840,93 @@ TEST_F(ReducedPanels, AMainMenuCommandHoldsOffTheHotEventOfTheEditItTookTheTextO
     }
 }
 
+// A page of a sheet (or wizard) with an edit (field 1, id 101) and a list
+// view (field 2, id 102) whose program gives it nine records at a time from
+// a table of forty (key 6, a label of ten characters; GET-NEXT 604). The
+// person types in the edit, then scrolls the list by its scroll bar's down
+// arrow into rows not yet loaded: the list asks for the next batch while the
+// edit still holds the typed text, the program answers and shows the sheet
+// again at once. The typing is the field's: the sheet's OK (the wizard's
+// Finish) gives it to the program. The answer's Display refilled the edit
+// from the program's old value, so the typed text was lost.
+TEST_F(ReducedPanels, TextTypedOnAPageSurvivesTheAnswerToAListsRequest) {
+    constexpr int kRecords = 40, kBatch = 9;
+    for (const int32_t flags : {0, static_cast<int32_t>(win::PSH_WIZARD)}) {
+        SCOPED_TRACE(flags ? "wizard" : "property sheet");
+        ListViewSpec spec;
+        spec.list_max = kBatch;
+        spec.request_event = 604;
+        spec.start_at_event = 605;
+        spec.label_edit_event = 606;
+        spec.columns = {{.text_length = 10, .format_kind = 'A', .heading = 1, .width = 60}};
+        const ListViewLayout layout = list_view_layout(spec);
+        PanelBuilder b("REDL", kPanelSheet);
+        b.title({"Reduced"}).working_set(1).pages(1).fields(2).style(flags).max_size(220, 140);
+        b.add_string(kStringPageTitle, {"Page 1"});
+        b.add_string(kStringExtra, {"Name"});
+        b.add_control({.type = kControlEdit, .page = 1, .field_number = 1, .x = 10, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'A'});
+        b.add_control({.type = kControlListView, .page = 1, .field_number = 2, .x = 10, .y = 22, .width = 130,
+                       .height = 80, .style = kTabStop | kBorder | 0x0001 | 0x0008, .value_length = 9,
+                       .data_length = layout.data_length, .extension = layout.extension});
+        Panel p{b.build()};
+        const qv::listview::ExchangeLayout x{6, 10};
+        unsigned char* area = p.items.panel3.data() + p.items.data_areas[1];
+        std::fill_n(area, layout.data_length, 0);
+        std::fill_n(area + x.scroll_key, 6, 0xFF);
+        put_at<int16_t>(p.items.panel3, static_cast<size_t>(p.items.data_areas[1] + x.list_max()), kBatch);
+        auto fill = [&](int from) {
+            std::fill_n(area + layout.buffer, static_cast<size_t>(kBatch) * static_cast<size_t>(layout.record_length), 0);
+            for (int r = from, slot = 0; r < std::min(from + kBatch, kRecords); ++r, ++slot) {
+                unsigned char* rec = area + layout.buffer + static_cast<size_t>(slot) * static_cast<size_t>(layout.record_length);
+                rec[0] = ' ';
+                const auto position = static_cast<int32_t>(int64_t{r} * 100000000 / (kRecords - 1));
+                std::memcpy(rec + 6, &position, 4);
+                char key[16], label[32];
+                std::snprintf(key, sizeof key, "%06d", r + 1);
+                std::snprintf(label, sizeof label, "Rec %02d    ", r + 1);
+                std::memcpy(rec + 10, key, 6);
+                std::memcpy(rec + layout.text_offsets[0], label, 10);
+            }
+        };
+        fill(0);
+        unsigned char* note = p.items.panel4.data() + p.items.values[0];
+        std::memcpy(note, "First   ", 8);
+        Panel main = main_panel();
+        start_over_with(main, p);
+        std::vector<int> asked;
+        auto answer_all = [&] {
+            for (int i = 0; i < 10 && p.event() == 604; ++i) {
+                asked.push_back(std::atoi(std::string(reinterpret_cast<const char*>(area + x.request_key()), 6).c_str()));
+                fill(asked.back() - 1);
+                p.control().field.set(0);
+                call(p, kActionDisplay);
+            }
+        };
+        answer_all();
+        ASSERT_TRUE(asked.empty()) << "nine records fill the rows shown";
+        win::HWND list = 0;
+        for (win::HWND page = win::GetWindow(p.window(), win::GW_CHILD); page && !list;
+             page = win::GetWindow(page, win::GW_HWNDNEXT))
+            list = win::GetDlgItem(page, 102);
+        ASSERT_NE(list, 0u);
+        const auto rows = static_cast<int>(win::SendMessageA(list, win::LVM_GETCOUNTPERPAGE, 0, 0));
+        ASSERT_LT(rows, kBatch);
+        win::RECT w{};
+        win::GetWindowRect(list, &w);
+        const std::string arrow = std::to_string(w.right.get() - 10) + "," + std::to_string(w.bottom.get() - 10);
+        std::string steps = "click 101\nkey End\ntext \"Ai\"\n";
+        for (int i = 0; i <= kBatch - rows; ++i) steps += std::string(i ? "wait 600\n" : "") + "click " + arrow + "\n";
+        script(steps + (flags ? "sheet finish\n" : "sheet ok\n"));
+        p.control().field.set(0);
+        call(p, kActionDisplay);
+        answer_all();
+        EXPECT_EQ(asked, (std::vector<int>{kBatch})) << "the arrows scroll into the next batch";
+        EXPECT_EQ(p.event(), 8020);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(note), 8), "FirstAi ");
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
