@@ -1430,6 +1430,27 @@ TEST_F(FieldInputTest, AWarningBoxSendsTheFocusBackWithoutAnEventOfTheNextField)
     }
 }
 
+// A popup of edits of four characters of kind "A", one under another
+// (fields 1 to n, ids 101 on, each with its options), and OK (event 77)
+// after them.
+Panel edit_column(const char* name, std::initializer_list<uint16_t> options) {
+    const int count = static_cast<int>(options.size());
+    PanelBuilder b(name, kPanelPopup);
+    b.title({"Fields"}).working_set(1).window(10, 10, 160, 40 + 20 * count).fields(count);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    int field = 0;
+    for (const uint16_t option : options) {
+        b.add_control({.type = kControlEdit, .field_number = static_cast<int16_t>(field + 1), .x = 5,
+                       .y = 5 + 20 * field, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = option});
+        ++field;
+    }
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100,
+                   .y = 5 + 20 * count, .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    return Panel{b.build()};
+}
+
 // A field filled to its length moves the focus on by itself: that move is
 // the person's typing, as a Tab is. The field left gives its HOT event and is
 // read back; the field entered gives its entry event at the program's next
@@ -1449,17 +1470,7 @@ TEST_F(FieldInputTest, AFieldLeftByAutoskipGivesTheNextFieldsEntryEventInTurn) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        PanelBuilder b("SKIP", kPanelPopup);
-        b.title({"Skip"}).working_set(1).window(10, 10, 160, 80).fields(2);
-        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
-        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = k.first});
-        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x1000 | 0x0080});
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 45,
-                       .width = 40, .height = 14, .style = kTabStop},
-                      {"OK"});
-        Panel p{b.build()};
+        Panel p = edit_column("SKIP", {k.first, 0x1000 | 0x0080});
         Panel main = main_panel();
         start_over_with(main, p);
         script(k.steps);
@@ -1496,19 +1507,7 @@ TEST_F(FieldInputTest, ATabThatAWarningUndoesGivesNoEntryEvent) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        PanelBuilder b("WARN", kPanelPopup);
-        b.title({"Warn"}).working_set(1).window(10, 10, 160, 100).fields(3);
-        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
-        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
-        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = k.warned});
-        b.add_control({.type = kControlEdit, .field_number = 3, .x = 5, .y = 45, .width = 80, .height = 12,
-                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x1000 | 0x0080});
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 65,
-                       .width = 40, .height = 14, .style = kTabStop},
-                      {"OK"});
-        Panel p{b.build()};
+        Panel p = edit_column("WARN", {0x0080, k.warned, 0x1000 | 0x0080});
         Panel main = main_panel();
         start_over_with(main, p);
         script("click 102\ntext \"123456\"\nkey Tab\nclick 104\n");
