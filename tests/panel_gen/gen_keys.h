@@ -142,8 +142,19 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
         const std::string how = kHow[s.keys.f1];
         a.steps = "key F1\n";
         if (s.focus >= 0) {
-            const Control& c = s.controls[static_cast<size_t>(s.focus)];
+            Control& c = s.controls[static_cast<size_t>(s.focus)];
             a.row = Row{c.name, c.style, "F1 (" + how + ")"};
+            // The help key takes what was typed into the field: a masked edit
+            // shows its value formatted, and keeps its caret and selection
+            // (within the text it now shows) for the person typing on.
+            if (s.keys.f1 == 0 && c.by_mask && c.typed) {
+                mask_read_back(c);
+                const int len = static_cast<int>(c.text.size());
+                c.caret = std::min(c.caret, len);
+                c.anchor = std::min(c.anchor, len);
+                // The selection is given back from its start to its end.
+                if (c.anchor > c.caret) std::swap(c.anchor, c.caret);
+            }
         } else {
             a.row = Row{"panel", "popup", "F1 (" + how + ")"};
         }
