@@ -159,6 +159,24 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
             a.row = Row{"panel", "popup", "F1 (" + how + ")"};
         }
         a.event = s.keys.f1 == 2 ? kF1Event : int16_t{0};
+        // The help key (a help type set) takes the text typed so far into
+        // the focused field: a masked field then shows its value formatted,
+        // the caret and selection kept where they were (within the text); a
+        // numeric or masked edit shows a text the model does not follow.
+        if (s.keys.f1 == 0 && s.focus >= 0) {
+            Control& c = s.controls[static_cast<size_t>(s.focus)];
+            if (c.by_mask && c.typed) {
+                mask_read_back(c);
+                const int n = static_cast<int>(c.text.size());
+                c.caret = std::min(c.caret, n);
+                c.anchor = std::min(c.anchor, n);
+            } else if (c.kind == Kind::edit && c.typed && (c.numeric || c.masked || c.format == 'H')) {
+                if (c.text != rtrim(c.value)) c.modified = 1;
+                c.value = parse(c);
+                c.typed = false;
+                c.text_known = false;
+            }
+        }
         return true;
     });
 }

@@ -212,6 +212,14 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
             a.steps = "key F2\ntext \"" + typed + "\"\nkey " + e + "\n";
             a.row = row(e == "Esc" ? "F2, typing, Esc" : c.lv_dates ? "F2, no date, Enter"
                                                       : long_label ? "F2, over-long label, Enter" : "F2, typing, Enter");
+            // The edit begins with its row brought into view (a row scrolled
+            // out of view by the scroll bar comes back).
+            if (c.lv_batch) {
+                const int lo = c.lv_lo, hi = c.lv_hi;
+                lv_keep_in_view(c, r);
+                lv_load_shown(c);
+                if (c.lv_lo != lo || c.lv_hi != hi) listviews_updated(s);
+            }
             if (e == "Esc") {
                 // An edit ended without a text clears the selection fields.
                 c.lv_exchange = std::string(static_cast<size_t>(2 * kLvKey + length), '\0');

@@ -1638,7 +1638,15 @@ BuiltPanel build(const Program& program) {
         if (c.ctx_menu) s.menu_number = static_cast<int16_t>(own_context.at(c.entry));
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
         s.options = static_cast<uint16_t>(s.options | c.options);
-        const int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
+        int column = c.kind == Kind::button ? (c.event == 77 ? 0 : 1) : (c.entry - 1) % 2;
+        // The panel shows no more than its largest client height (the
+        // builder's 600 pixels, 320 dialog units, less the keys' status
+        // line): a control that would reach below it goes to the other
+        // column where that one has room, so that the person's points on
+        // it (rows, items) lie inside the panel.
+        const int shown = 320 - 8 - (program.keys.status && program.shape == Shape::popup ? kKeysStatusHeight : 0);
+        if (c.kind != Kind::button && y[column] + height > shown && y[1 - column] + height <= shown)
+            column = 1 - column;
         // A combo box's dropped list stays clear of the controls below it.
         const int layout_height = height;
         s.x = 10 + column * 150;
