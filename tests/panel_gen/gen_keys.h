@@ -142,7 +142,21 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
         const std::string how = kHow[s.keys.f1];
         a.steps = "key F1\n";
         if (s.focus >= 0) {
-            const Control& c = s.controls[static_cast<size_t>(s.focus)];
+            Control& c = s.controls[static_cast<size_t>(s.focus)];
+            // With a help type, F1 takes the text typed so far into the
+            // field, as an event's read-back does: a masked field shows its
+            // value formatted again (a date typed with a two-digit year gets
+            // its four digits), so the keys after F1 edit that text. The
+            // model follows only a text the field takes without a box.
+            if (s.keys.f1 == 0 && c.kind == Kind::edit && c.typed) {
+                if (!c.by_mask) {
+                    if (c.numeric || c.masked || c.format == 'H') return false;
+                } else {
+                    if (!leave_with(c, c.text).box.empty()) return false;
+                    mask_read_back(c);
+                    c.selection_known = false;
+                }
+            }
             a.row = Row{c.name, c.style, "F1 (" + how + ")"};
         } else {
             a.row = Row{"panel", "popup", "F1 (" + how + ")"};
