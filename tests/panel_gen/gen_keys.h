@@ -143,40 +143,34 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
         a.steps = "key F1\n";
         if (s.focus >= 0) {
             Control& c = s.controls[static_cast<size_t>(s.focus)];
-            a.row = Row{c.name, c.style, "F1 (" + how + ")"};
-            // The help key takes what was typed into the field: a masked edit
-            // shows its value formatted, and keeps its caret and selection
-            // (within the text it now shows) for the person typing on.
-            if (s.keys.f1 == 0 && c.by_mask && c.typed) {
-                mask_read_back(c);
-                const int len = static_cast<int>(c.text.size());
-                c.caret = std::min(c.caret, len);
-                c.anchor = std::min(c.anchor, len);
-                // The selection is given back from its start to its end.
-                if (c.anchor > c.caret) std::swap(c.anchor, c.caret);
+            // With a help type, F1 takes the text typed so far into the
+            // field, as an event's read-back does: a masked field shows its
+            // value formatted again (a date typed with a two-digit year gets
+            // its four digits) and keeps its caret and selection, within the
+            // text it now shows and from start to end, so the keys after F1
+            // edit that text. The model follows only a text the field takes
+            // without a box; a numeric or hex edit without a mask shows a
+            // text the model does not follow.
+            if (s.keys.f1 == 0 && c.kind == Kind::edit && c.typed) {
+                if (c.by_mask) {
+                    if (!leave_with(c, c.text).box.empty()) return false;
+                    mask_read_back(c);
+                    const int len = static_cast<int>(c.text.size());
+                    c.caret = std::min(c.caret, len);
+                    c.anchor = std::min(c.anchor, len);
+                    if (c.anchor > c.caret) std::swap(c.anchor, c.caret);
+                } else if (c.numeric || c.masked || c.format == 'H') {
+                    if (c.text != rtrim(c.value)) c.modified = 1;
+                    c.value = parse(c);
+                    c.typed = false;
+                    c.text_known = false;
+                }
             }
+            a.row = Row{c.name, c.style, "F1 (" + how + ")"};
         } else {
             a.row = Row{"panel", "popup", "F1 (" + how + ")"};
         }
         a.event = s.keys.f1 == 2 ? kF1Event : int16_t{0};
-        // The help key (a help type set) takes the text typed so far into
-        // the focused field: a masked field then shows its value formatted,
-        // the caret and selection kept where they were (within the text); a
-        // numeric or masked edit shows a text the model does not follow.
-        if (s.keys.f1 == 0 && s.focus >= 0) {
-            Control& c = s.controls[static_cast<size_t>(s.focus)];
-            if (c.by_mask && c.typed) {
-                mask_read_back(c);
-                const int n = static_cast<int>(c.text.size());
-                c.caret = std::min(c.caret, n);
-                c.anchor = std::min(c.anchor, n);
-            } else if (c.kind == Kind::edit && c.typed && (c.numeric || c.masked || c.format == 'H')) {
-                if (c.text != rtrim(c.value)) c.modified = 1;
-                c.value = parse(c);
-                c.typed = false;
-                c.text_known = false;
-            }
-        }
         return true;
     });
 }

@@ -337,6 +337,13 @@ void add_lvbatch_scrolls(std::vector<Candidate>& out, const Sim& s, int index) {
             lv_load_shown(c);
             const bool loaded = c.lv_lo != lo || c.lv_hi != hi;
             if (loaded) listviews_updated(s);
+            // The arrows take no focus. The program's Display that answers
+            // the batch request enters the focused control again, as any
+            // Display does: an edit the person was typing in gets its whole
+            // text selected (the caret at its start with the keep-contents
+            // option), so what is typed next replaces the text.
+            if (loaded && s.focus >= 0 && s.controls[static_cast<size_t>(s.focus)].kind == Kind::edit)
+                focus_by_keyboard(s, s.focus);
             a.row = lv_row(c, std::string(arrow ? "scroll bar down" : "scroll bar up") + (loaded ? ", next batch" : ""));
             return true;
         });

@@ -24,6 +24,9 @@ void page_turned_to(Sim& s) {
         s.focus = -1;
         s.on_tab = false;
         s.focused_pages[static_cast<size_t>(s.page)] = true;
+        // The Display that answers updates every list view of the sheet:
+        // the selected value an earlier event brought is cleared.
+        listviews_updated(s);
     }
     s.shown_pages[static_cast<size_t>(s.page)] = true;
 }
