@@ -645,7 +645,15 @@ void read_back(Message& m, Control& c) {
         m.cell->hot_state.set("H");
         trace("ENable Hot events  (Get Item Text) ");
     }
-    if (typed == previous) return;
+    if (typed == previous) {
+        // The control shows the field's stored value (a cut value as it was
+        // stored, the last valid value after a refused one): nothing in it
+        // fails now. Without this the mark stayed until the focus entered
+        // the field again or the panel was updated, and every accelerator
+        // meanwhile lost its event.
+        if (m.cell->validation_error.get() == window) m.cell->validation_error.set(0);
+        return;
+    }
     m.cell->validation_error.set(0);
     WarningFor warning(window);
     if (c.type() == panel::kControlValidatedEdit && !validate(m, c, window, typed)) {

@@ -87,6 +87,10 @@ void draw_between(Program& p, Sim& s, Rng& rng, int focus) {
     // tree stays the focused control and records none.
     const int16_t entry = b.request == kActionMinimize ? entered_again_after_minimize(s, focus) : int16_t{0};
     if (entry < 0) return;
+    // A Minimize closes a combo box's dropped list: the Enter of the
+    // person's last action still to come would then meet the closed box
+    // (OK's event beside a default button), not the list. Not drawn.
+    if (b.request == kActionMinimize && s.steps_after_event) return;
     if (b.updates) listviews_updated(s);
     if (b.request == kActionMaximize) s.maximized = true;
     Call between = snapshot(s);

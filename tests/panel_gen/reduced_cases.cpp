@@ -107,6 +107,51 @@ TEST_F(ReducedCases, AnEmptyContextMenuLeavesThePersonsAnswerForTheNextMenu) {
               (std::vector<int16_t>{41}));
 }
 
+// A value cut to a numeric field, then a command from the field's context
+// menu: the read-back warns and the field shows the value as stored. The
+// field fails no check after that, so an accelerator pressed next, in the
+// field or after the focus has left it, gives its event.
+TEST_F(ReducedCases, AnAcceleratorAfterACutValueAndAContextMenuGivesItsEvent) {
+    for (const char* how : {"key Shift+F10\n", "rclick 101\n"})
+        for (const char* then : {"", "click 102\n"}) {
+            SCOPED_TRACE(std::string(how) + then);
+            PanelBuilder b("REDC", kPanelPopup);
+            b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+            b.add_menu({.use_mark = '9', .level = 1, .event = 5, .accelerator = 479});  // Ctrl+O
+            const int clear = b.add_menu({.use_mark = '2', .level = 1, .event = 41, .owner_entry = 1}, {"Clear"});
+            const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+            // Six digits, no decimals, unsigned, filled with "*".
+            const int mask = b.add_mask(std::string("\x20\0\0\0*\0\0\0", 8));
+            b.add_control({.type = kControlEdit, .field_number = 1, .menu_number = static_cast<int16_t>(clear), .x = 10,
+                           .y = 10, .width = 80, .height = 12, .style = kTabStop | kBorder, .value_length = 6,
+                           .format_kind = 0, .mask_number = static_cast<unsigned char>(mask), .options = 0x0080});
+            b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
+                           .style = kTabStop | 3, .value_length = 1},
+                          {"Urgent"});
+            b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                           .width = 40, .height = 14, .style = kTabStop},
+                          {"OK"});
+            Panel p{b.build()};
+            std::memcpy(p.items.panel4.data() + p.items.values[0], "043410", 6);
+            std::memcpy(p.items.panel4.data() + p.items.values[1], "0", 1);
+            Panel main = main_panel();
+            start_over_with(main, p);
+            script(std::string("click 101\nkey Home\nkey Shift+End\ntext \"78447430\"\n") + how + then +
+                   "key Ctrl+O\nclick 103\n");
+            write_file(home_ / "script" / "popupmenu", "Clear\n");
+            std::vector<int16_t> got;
+            // The program waits for the next event with Activate, which
+            // does not show the panel's values again.
+            for (int16_t request : {kActionDisplay, kActionActivate, kActionDisplay}) {
+                call(p, request);
+                got.push_back(p.event());
+            }
+            EXPECT_EQ(got, (std::vector<int16_t>{41, 5, 77}));
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), "447430");
+            call(p, kActionClose);
+        }
+}
+
 // An edit without a context menu of the panel's shows its own menu (Undo,
 // Cut, Copy, Paste, Delete, Select All): what the person pastes from it goes
 // through the field's check of typed characters as Ctrl+V does; the panel's
