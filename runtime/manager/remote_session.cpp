@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -533,7 +534,17 @@ bool start_session(const wm::SessionMode& mode, const wm::Items& items) {
         block.port.set(mode.port);
         block.function_code.set(remote::kListenAcceptBuffers);
         remote::network_io(block, remote::DataItem{});
-        if (block.return_code.get() == 0) session_up();
+        if (block.return_code.get() == 0) {
+            session_up();
+        } else {
+            // The box names no port; whoever started the program is told
+            // which one could not be taken, and why.
+            std::string_view why = block.message.view();
+            why = why.substr(0, why.find('\0'));
+            while (!why.empty() && why.back() == ' ') why.remove_suffix(1);
+            std::fprintf(stderr, "QV32: cannot listen on port %d for the display side: %.*s\n", mode.port,
+                         static_cast<int>(why.size()), why.data());
+        }
     } else {
         hand_over(mode);
     }

@@ -23,9 +23,10 @@ void write_orders_panels(const std::filesystem::path& file) {
     PanelBuilder order("ORDER", qv::panel::kPanelPopup);
     // A popup's place is in screen pixels: inside MAIN's client area.
     order.title({"Order"}).working_set(1).window(39, 80, 160, 60);
-    order.add_control({.type = qv::panel::kControlStatic, .x = 8, .y = 10, .width = 40, .height = 10}, {"Number:"});
     order.add_control({.type = qv::panel::kControlEdit, .x = 50, .y = 8, .width = 60, .height = 12,
                        .style = kTabStop | kBorder, .value_length = 10, .format_kind = 'A'});
+    // The label follows its field, so that the field keeps control id 101.
+    order.add_control({.type = qv::panel::kControlStatic, .x = 8, .y = 10, .width = 40, .height = 10}, {"Number:"});
     // The button's event is that of its entry in the menu table.
     int button = order.add_menu({.use_mark = 'B', .level = 1, .event = kOrderButtonEvent});
     order.add_control({.type = qv::panel::kControlPushButton, .menu_number = static_cast<int16_t>(button), .x = 50,

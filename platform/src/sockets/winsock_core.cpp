@@ -167,6 +167,14 @@ SOCKET socket(int af, int type, int protocol) {
         fail_errno();
         return INVALID_SOCKET;
     }
+    // A Windows server binds its port again while connections of its last
+    // run are still in TIME-WAIT; the host refuses that unless asked. The
+    // host's option lets no second listener take a port in use, so nothing
+    // else changes (a caller may still turn it off before binding).
+    if (type == SOCK_STREAM) {
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     return issue(fd);
 }
 
