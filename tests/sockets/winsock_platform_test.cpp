@@ -148,6 +148,36 @@ TEST_F(WinsockLayer, SendingAfterShutdownAndAfterThePeerLeftAreTwoErrors) {
     for (win::SOCKET s : {listener, ours, other, theirs}) win::closesocket(s);
 }
 
+TEST_F(WinsockLayer, AServerListensAgainOnItsPortWhileItsLastConnectionCloses) {
+    win::SockAddrIn a{};
+    a.family.set(win::WS_AF_INET);
+    a.address.set(0x7F000001);
+    int32_t len = 16;
+    win::SOCKET listener = tcp();
+    ASSERT_EQ(win::bind(listener, &a, 16), 0);
+    ASSERT_EQ(win::listen(listener, 1), 0);
+    ASSERT_EQ(win::getsockname(listener, &a, &len), 0);
+    win::SOCKET client = tcp();
+    ASSERT_EQ(win::connect(client, &a, 16), 0);
+    win::SOCKET served = win::accept(listener, nullptr, nullptr);
+    // The server closes first: its side of the connection waits in
+    // TIME-WAIT, as after a finished session.
+    win::closesocket(served);
+    win::closesocket(listener);
+    char byte;
+    EXPECT_EQ(win::recv(client, &byte, 1, 0), 0);
+    win::closesocket(client);
+    win::SOCKET again = tcp();
+    EXPECT_EQ(win::bind(again, &a, 16), 0) << win::WSAGetLastError();
+    EXPECT_EQ(win::listen(again, 1), 0);
+    // A second listener still cannot take a port that is listened on.
+    win::SOCKET rival = tcp();
+    EXPECT_EQ(win::bind(rival, &a, 16), -1);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAEADDRINUSE);
+    win::closesocket(rival);
+    win::closesocket(again);
+}
+
 TEST_F(WinsockLayer, ServiceLookupGivesAddressRecordsInLowStorage) {
     // SVCID_TCP(80): the class identifier of TCP port 80.
     unsigned char type[16] = {80, 0, 9, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
