@@ -76,6 +76,16 @@ protected:
                            [&](const std::string& l) { return l.find(piece) != std::string::npos; });
     }
 
+    // F1 with help of `type` whose file `name` is in `folder`: the help
+    // shown names the file between `before` and `after`.
+    void help_file_shown(const fs::path& folder, const char* type, const std::string& name, const std::string& before,
+                         const std::string& after) {
+        write_file(folder / name, "");
+        help_key(type, folder);
+        EXPECT_TRUE(journal_has(before + (folder / name).string() + after));
+        no_help_error();
+    }
+
     void no_help_error() {
         for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())
             EXPECT_NE(box.caption, "Tavolin Help Subsystem Error") << box.text;
@@ -118,17 +128,11 @@ TEST_F(AwkwardNamesTest, EveryKindOfFileIsFoundByItsName) {
          }},
         {"help file",
          [this](const fs::path& folder, const std::string&) {
-             write_file(folder / "MAIN01.HLP", "");
-             help_key("HLP", folder);
-             EXPECT_TRUE(journal_has("\t" + (folder / "MAIN01.HLP").string() + "\t0x105"));
-             no_help_error();
+             help_file_shown(folder, "HLP", "MAIN01.HLP", "\t", "\t0x105");
          }},
         {"compiled help file",
          [this](const fs::path& folder, const std::string&) {
-             write_file(folder / "MAIN01.CHM", "");
-             help_key("CHM", folder);
-             EXPECT_TRUE(journal_has("HtmlHelp\t1\t" + (folder / "MAIN01.CHM").string() + "::/POP01.HTM#FT0001"));
-             no_help_error();
+             help_file_shown(folder, "CHM", "MAIN01.CHM", "HtmlHelp\t1\t", "::/POP01.HTM#FT0001");
          }},
         {"help page",
          [this](const fs::path& folder, const std::string&) {
