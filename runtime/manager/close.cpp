@@ -170,7 +170,9 @@ void help_file_missing(std::string_view kind, const std::string& name, size_t ro
     message_box("Tavolin Help Subsystem Error", "", line3, "");
 }
 
-void open_document(std::string_view document_class, const std::string& document) {
+// Opens the document through the Windows function service; false, with the
+// service's message in `refusal`, when nothing opened it.
+bool open_document(std::string_view document_class, const std::string& document, std::string& refusal) {
     Manager& m = manager();
     int32_t show = 1;
     char klass[100], verb[20], parameters[1530] = {}, document_item[1024] = {};
@@ -181,7 +183,18 @@ void open_document(std::string_view document_class, const std::string& document)
     std::memcpy(verb, "open", 4);
     std::memcpy(document_item, document.data(), std::min(document.size(), sizeof document_item - 1));
     m.api.function_code.set(1008);
+    m.api.return_code.set(0);
     qv::entry::QX_WINAPI(&m.api, &show, klass, verb, document_item, parameters, &last);
+    if (m.api.return_code.get() == 1) return true;
+    std::string_view message = m.api.message.view();
+    refusal = std::string(message.substr(0, message.find_last_not_of(' ') + 1));
+    return false;
+}
+
+// The help error box for a help document that nothing opened.
+void help_not_opened(std::string_view kind, const std::string& name, const std::string& refusal) {
+    std::string line3 = "\rError:\t" + std::string(kind) + name.substr(0, 150) + " could not be opened.";
+    message_box("Tavolin Help Subsystem Error", "", line3, refusal.substr(0, 199));
 }
 
 }  // namespace
@@ -220,9 +233,15 @@ void open_help(int16_t event) {
         trace_line("Launch HtmlHelp:", {address.substr(0, 20)});
         qvplat::journal_ui("help", {"HtmlHelp", std::to_string(commands[index]), address});
     } else if (type == "HTM") {
-        open_document("htmlfile", folder + topic + suffix + ".HTM#FT" + number);
+        // The page is a place in the file: the fragment is no part of the
+        // file looked for.
+        std::string file = folder + topic + suffix + ".HTM";
+        if (!file_exists(file)) return help_file_missing("HTML file ", file, 180);
+        std::string refusal;
+        if (!open_document("htmlfile", file + "#FT" + number, refusal)) help_not_opened("HTML file ", file, refusal);
     } else if (type == "URL") {
-        open_document("HTTP", folder);
+        std::string refusal;
+        if (!open_document("HTTP", folder, refusal)) help_not_opened("Help address ", folder, refusal);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/image.h"
+#include "qvplat/locale.h"
 #include "qvplat/process.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -56,10 +57,13 @@ win::HBITMAP load_with_gdiplus(Message& m, const std::string& path) {
         if (win::GdiplusStartup(&token, &input, nullptr) != win::Ok) return 0;
         m.global->gdiplus_token.set(token);
     }
-    std::u16string wide(path.begin(), path.end());
+    // File names are the bytes the file system holds, UTF-8 on this platform:
+    // the wide name must reach the same file that LoadImageA reaches.
+    win::WCHAR wide[1024] = {};
+    if (win::MultiByteToWideChar(win::CP_UTF8, 0, path.c_str(), -1, wide, 1024) == 0) return 0;
     uint32_t image = 0;
     win::HBITMAP bitmap = 0;
-    if (win::GdipLoadImageFromFile(wide.c_str(), &image) == win::Ok) {
+    if (win::GdipLoadImageFromFile(reinterpret_cast<const char16_t*>(wide), &image) == win::Ok) {
         win::GdipCreateHBITMAPFromBitmap(image, &bitmap, 0);
         win::GdipDisposeImage(image);
     }

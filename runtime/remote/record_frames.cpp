@@ -226,9 +226,15 @@ void receive_record(Request& r) {
             out[0] = 0;
         }
     }
+    constexpr std::string_view kCutRecord = "Record of ";
     if (payload > room) {
-        set_message(r.block, "Record of " + digits9(payload) + " bytes cut to the room of " + digits9(room) + " bytes",
+        set_message(r.block,
+                    std::string(kCutRecord) + digits9(payload) + " bytes cut to the room of " + digits9(room) + " bytes",
                     true);
+    } else if (r.block.message.view().substr(0, kCutRecord.size()) == kCutRecord) {
+        // A record handed out from held bytes sets no message of its own:
+        // the cut an earlier receive told of is not this record's.
+        set_message(r.block, "", true);
     }
     trace_data(r, "Extracted:   (Buf/Packed/RecLng)", out, static_cast<size_t>(std::clamp<int64_t>(payload, 0, room)),
                {payload, frame_length});

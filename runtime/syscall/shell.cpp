@@ -61,11 +61,14 @@ constexpr Wrapper kGetFolderPath{
         int32_t rc = with_path_area(it, 6, &cut, [&](char* path) {
             return win::SHGetFolderPathA(it.u32(2), it.i32(3), it.u32(4), it.u32(5), path);
         });
-        // S_FALSE (a folder that does not exist) is a success code, no error
-        // code: the last error stays the platform's (path not found) rather
-        // than 1, which would read "Incorrect function.".
+        // A path cut to the item is no path, whether the folder exists (S_OK)
+        // or not (S_FALSE): the call fails with a buffer too small.
+        if (cut && (rc == 0 || rc == win::S_FALSE)) return hresult_of(win::ERROR_INSUFFICIENT_BUFFER);
+        // S_FALSE is a success code, no error code: the last error stays the
+        // platform's (path not found) rather than 1, which would read
+        // "Incorrect function.".
         if (rc != win::S_FALSE) keep_returned_code(rc);
-        return rc == 0 && cut ? hresult_of(win::ERROR_INSUFFICIENT_BUFFER) : rc;
+        return rc;
     },
     .fail = FailTest::NonZero,
     .ok = {"SHGetFolderPathA", {}},

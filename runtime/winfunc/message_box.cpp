@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "qvplat/last_error.h"
 #include "qvplat/message_box.h"
 #include "runtime/uicall/common_dialog_entries.h"
 #include "runtime/common/winfunc_records.h"
@@ -62,10 +63,18 @@ Ending message_box_function(Call& c) {
     text = text_item(text);
     entry::QX_MESSAGEBOX(&c.record, &owner, text.data(), caption.data(), &kind, &answer);
     box.answer.set(answer_code(answer));
+    if (answer != 0) return Ending::Common;
     // A box that could not be shown answers as OK, but the call fails with
-    // the captured error, so that the caller learns it was never asked.
-    if (answer == 0) c.block.return_code.set(0);
-    return Ending::Common;
+    // the platform's error, so that the caller learns it was never asked;
+    // the wrapper captures that error only while it traces.
+    const win::DWORD error = win::GetLastError();
+    char text_of_error[256] = {};
+    win::FormatMessageA(win::FORMAT_MESSAGE_FROM_SYSTEM | win::FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                        text_of_error, sizeof text_of_error - 1, nullptr);
+    c.block.return_code.set(0);
+    c.block.status.set(static_cast<int32_t>(error));
+    set_message(c.block, text_of_error);
+    return Ending::Own;
 }
 
 }  // namespace qv::winfunc

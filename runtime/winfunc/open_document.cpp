@@ -1,8 +1,9 @@
 // Function 1008 of the Windows function service: open a document (a file
 // or a URL) with the command that HKEY_CLASSES_ROOT registers for its type
 // and a verb. When the registry knows nothing of the document's extension,
-// the desktop's own association opens it (the "open" verb only), so a
-// fresh home opens documents as the desktop's file manager would. The command's placeholders are filled argument by argument:
+// or no command for its type, the desktop's own association opens it (the
+// "open" verb only), so a fresh home opens documents as the desktop's file
+// manager would. The command's placeholders are filled argument by argument:
 // the registered command is split into its arguments first and each
 // placeholder fills the argument it stands in, so a quote or a blank in a
 // name or a parameter never adds or splits an argument; the arguments are
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,15 +141,39 @@ std::string document_name(std::span<const unsigned char> document_field) {
     return name.substr(1, close == std::string::npos ? std::string::npos : close - 1);
 }
 
+// A document that names a place in a file, such as a help page
+// "TOPIC01.HTM#FT0012": the file, and the fragment after its last "#". A
+// name is split only when it names no file itself and the part before the
+// "#" does, so a "#" that belongs to a file's name stays in it.
+struct Page {
+    std::string file, fragment;
+    std::string whole() const { return fragment.empty() ? file : file + "#" + fragment; }
+};
+
+bool is_file(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(qvplat::native_path(name), error);
+}
+
+Page page_of(const std::string& name) {
+    const size_t hash = name.rfind('#');
+    if (url(name) || hash == std::string::npos || is_file(name) || !is_file(name.substr(0, hash))) return {name, ""};
+    return {name.substr(0, hash), name.substr(hash + 1)};
+}
+
 // The document's name for the program that opens it: on the display side
-// of a remote session a file is fetched from the application's side first;
-// nothing when that fetch brought no copy.
-std::optional<std::string> local_name(Call& c, std::span<unsigned char> document_field) {
+// of a remote session a file is fetched from the application's side first
+// (without its fragment when the whole name brings nothing); nothing when
+// that fetch brought no copy.
+std::optional<Page> local_name(Call& c, std::span<unsigned char> document_field) {
     std::string name = document_name(document_field);
-    if (c.role() != 'C' || name.empty() || url(name)) return name;
-    std::string local = c.fetch(name);
+    if (c.role() != 'C' || name.empty() || url(name)) return page_of(name);
+    if (std::string local = c.fetch(name); !local.empty()) return Page{local, ""};
+    const size_t hash = name.rfind('#');
+    if (hash == std::string::npos) return std::nullopt;
+    std::string local = c.fetch(name.substr(0, hash));
     if (local.empty()) return std::nullopt;
-    return local;
+    return Page{local, name.substr(hash + 1)};
 }
 
 // A document that the fetch did not bring: no program is started without it.
@@ -162,20 +188,27 @@ bool open_verb(const std::string& verb) {
     return verb.size() == 4 && ::strncasecmp(verb.c_str(), "open", 4) == 0;
 }
 
-// The desktop's association for a document the registry has no type for.
+// The desktop's association for a document the registry has no type or no
+// command for; a type found here is returned in item 3 when the caller gave
+// none. A place in a file goes to the desktop as the file's URL with its
+// fragment.
 std::optional<Ending> open_with_desktop(Call& c, std::span<unsigned char> type_field,
                                         std::span<unsigned char> verb_field,
                                         std::span<unsigned char> document_field) {
     if (!open_verb(without_trailing_blanks(verb_field, 0))) return std::nullopt;
-    std::optional<std::string> local = local_name(c, document_field);
+    std::optional<Page> local = local_name(c, document_field);
     if (!local) return not_fetched(c, document_field);
-    std::string name = *local;
+    std::string name = local->file;
     if (name.empty()) return std::nullopt;
     if (!url(name)) name = qvplat::native_path(name);
+    if (!local->fragment.empty()) {
+        std::error_code error;
+        name = qvplat::file_url(std::filesystem::absolute(name, error).string(), local->fragment);
+    }
     std::optional<qvplat::DesktopApplication> app = qvplat::desktop_application_for(name);
     if (!app) return std::nullopt;
-    std::fill(type_field.begin(), type_field.end(), 0);
-    std::memcpy(type_field.data(), app->mime_type.data(), std::min<size_t>(app->mime_type.size(), type_field.size()));
+    if (std::all_of(type_field.begin(), type_field.end(), [](unsigned char b) { return b == 0; }))
+        std::memcpy(type_field.data(), app->mime_type.data(), std::min<size_t>(app->mime_type.size(), type_field.size()));
     return launch(c, app->command);
 }
 
@@ -191,7 +224,7 @@ Ending open_document_function(Call& c) {
                                     document.substr(0, document.find('\0'))});
 
     if (std::all_of(type_field.begin(), type_field.end(), [](unsigned char b) { return b == 0; })) {
-        std::string extension = extension_of(c, document);
+        std::string extension = extension_of(c, page_of(document_name(document_field)).file);
         std::optional<DefaultValue> type = default_value(c, extension);
         if (!type) {
             if (std::optional<Ending> opened = open_with_desktop(c, type_field, verb_field, document_field))
@@ -209,15 +242,19 @@ Ending open_document_function(Call& c) {
     if (app_type.empty()) return refuse(c.block, "APP COMMAND entry is not present in registry.");
     const std::string key_path = app_type + "\\shell\\" + verb + "\\command";
     std::optional<DefaultValue> command = default_value(c, key_path);
-    if (!command)
+    if (!command) {
+        // A class the registry knows no command for, such as the help's
+        // "htmlfile" or "HTTP", opens as the desktop opens the document.
+        if (std::optional<Ending> opened = open_with_desktop(c, type_field, verb_field, document_field)) return *opened;
         return refuse(c.block, "Requested verb (" + verb + ") is undefined for application: " + key_path);
+    }
     if (!command->read) return refuse(c.block, "Requested Verb is not present in the registry.");
     if (command->text.empty()) return refuse(c.block, "(Default) for verb is empty in the registry.");
     if (!text_type(command->type)) return refuse(c.block, "(Default) verb data is not TEXT format.");
 
-    const std::optional<std::string> local = local_name(c, document_field);
+    const std::optional<Page> local = local_name(c, document_field);
     if (!local) return not_fetched(c, document_field);
-    const std::string& name = *local;
+    const std::string name = local->whole();
     std::vector<std::string> parameters;
     for (size_t k = 0; k < 6; ++k)
         parameters.push_back(text_trim(parameter_field.subspan(k * 255, 255)).text);

@@ -128,6 +128,7 @@ constexpr const char* kShortItems = R"(
        01 NUL-CHAR         PIC X VALUE X"00".
        01 ZERO-VAL         PIC S9(9) COMP-5 VALUE 0.
        01 WINDOWS-CREATE   PIC S9(9) COMP-5 VALUE 32804.
+       01 DOCUMENTS        PIC S9(9) COMP-5 VALUE 5.
        PROCEDURE DIVISION.
            MOVE "SHORTBUF" TO QV-TR-PROGRAM
            STRING "a-rather-long-file-name.dat" NUL-CHAR
@@ -149,6 +150,11 @@ constexpr const char* kShortItems = R"(
                WINDOWS-CREATE ZERO-VAL ZERO-VAL SHORT-AREA RC
            CALL "QX_GETLASTERROR" USING TRACE-REC ERR-CODE
            DISPLAY "FOLDER " RC " ERR " ERR-CODE " " AFTER-AREA
+           MOVE SPACES TO SHORT-AREA
+           CALL "QX_SHGETFOLDERPATH" USING TRACE-REC ZERO-VAL
+               DOCUMENTS ZERO-VAL ZERO-VAL SHORT-AREA RC
+           CALL "QX_GETLASTERROR" USING TRACE-REC ERR-CODE
+           DISPLAY "MISSING " RC " ERR " ERR-CODE " " AFTER-AREA
            STOP RUN.
 )";
 
@@ -202,7 +208,13 @@ TEST_F(CobolE2eTest, ApplicationReadsItsSettingsThroughRegistryAndFileWrappers) 
 TEST_F(CobolE2eTest, ItemShorterThanTheStatedRoomIsJudgedByItsOwnSize) {
     auto program = build_cobol(home_.path(), "shortbuf", kShortItems);
     ASSERT_FALSE(program.empty());
-    RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}, {"QV", "2F"}}, home_.path());
+    // The documents folder is one that does not exist.
+    std::filesystem::create_directories(home_.path() / "cfg");
+    write_file(home_.path() / "cfg" / "user-dirs.dirs",
+               "XDG_DOCUMENTS_DIR=\"" + (home_.path() / "no documents here").string() + "\"\n");
+    RunResult r = run({program.string()},
+                      {{"QV_HOME", home_.path().string()}, {"QV", "2F"}, {"XDG_CONFIG_HOME", (home_.path() / "cfg").string()}},
+                      home_.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     // The full path needs its length and a NUL: more than the 10 bytes the
     // item has, though less than the 500 the program states.
@@ -234,6 +246,8 @@ TEST_F(CobolE2eTest, ItemShorterThanTheStatedRoomIsJudgedByItsOwnSize) {
     // A special folder's path cut to the item is no path: a failed HRESULT
     // of a buffer too small, and nothing written past the item.
     EXPECT_NE(r.out.find("FOLDER -2147024774 ERR +0000000122 UNTOUCHED"), std::string::npos) << r.out;
+    // The same for a folder that does not exist (S_FALSE when it fits).
+    EXPECT_NE(r.out.find("MISSING -2147024774 ERR +0000000122 UNTOUCHED"), std::string::npos) << r.out;
 }
 
 }  // namespace

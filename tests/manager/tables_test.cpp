@@ -9,11 +9,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "qvplat/desktop_apps.h"
 #include "qvplat/gdi.h"
 #include "qvplat/memory.h"
 #include "qvplat/ui_journal.h"
 #include "runtime/manager/procedures.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/support/desktop_handler.h"
 
 namespace qvtest {
 namespace {
@@ -410,55 +412,104 @@ TEST_F(ManagerTest, DisplaySideHandOffIsRefusedUnderOpenWindows) {
 namespace qvtest {
 namespace {
 
-// Help events: the file named by the MAIN name, the language number and the
-// help type; missing files give the help error box; the help never reaches
-// the application.
-TEST_F(ManagerTest, HelpEventsOpenHelpByType) {
+// Help events, F1 in a field and the help menu's commands, for every help
+// type: the file named by the MAIN name (or the topic, for "HTM"), the
+// language number and the help type; a page or address opens with the
+// desktop's application (a stand-in that records what it got); a missing
+// file, or a page nothing opens, gives the help error box; the help never
+// reaches the application.
+TEST_F(ManagerTest, HelpOpensByTypeFromTheKeyAndTheMenu) {
     struct Case {
         const char* type;
-        const char* file;   // made in the help folder first, or null
-        const char* journal;
-        const char* box;
+        const char* script;   // the person's steps on POP
+        const char* file;     // made in the help folder first, or null
+        const char* handler;  // the stand-in's field code, or null: no application for pages
+        const char* journal;  // in the UI journal, "<folder>" for the help folder
+        const char* opened;   // what the stand-in got, "<url>" for the help folder's file URL
+        const char* box;      // in the help error box, "<folder>" for the help folder
     } cases[] = {
-        {"HLP", nullptr, nullptr, "WinHelp file "},
-        {"HLP", "MAIN01.HLP", "MAIN01.HLP\t0x105", nullptr},
-        {"CHM", nullptr, nullptr, "HTML Help file "},
-        {"CHM", "MAIN01.CHM", "\tHtmlHelp\t1\t", nullptr},
-        {"HTM", nullptr, "\tdocument\thtmlfile\topen\t", nullptr},
-        {"URL", nullptr, "\tdocument\tHTTP\topen\thttp://help.invalid/", nullptr},
+        {"HLP", "key F1", "MAIN01.HLP", nullptr, "\t<folder>MAIN01.HLP\t0x105", nullptr, nullptr},
+        {"HLP", "menu Help>Contents", "MAIN01.HLP", nullptr, "\t<folder>MAIN01.HLP\t0x3", nullptr, nullptr},
+        {"HLP", "menu Help>Index", "MAIN01.HLP", nullptr, "\t<folder>MAIN01.HLP\t0xB", nullptr, nullptr},
+        {"HLP", "menu Help>Search", "MAIN01.HLP", nullptr, "\t<folder>MAIN01.HLP\t0xB", nullptr, nullptr},
+        {"HLP", "menu Help>Using help", "MAIN01.HLP", nullptr, "\t<folder>MAIN01.HLP\t0x4", nullptr, nullptr},
+        {"HLP", "key F1", nullptr, nullptr, nullptr, nullptr, "WinHelp file <folder>MAIN01.HLP not found."},
+        {"CHM", "key F1", "MAIN01.CHM", nullptr, "HtmlHelp\t1\t<folder>MAIN01.CHM::/POP01.HTM#FT0001", nullptr,
+         nullptr},
+        {"CHM", "menu Help>Index", "MAIN01.CHM", nullptr, "HtmlHelp\t2\t<folder>MAIN01.CHM::/POP01.HTM", nullptr,
+         nullptr},
+        {"CHM", "menu Help>Search", "MAIN01.CHM", nullptr, "HtmlHelp\t3\t", nullptr, nullptr},
+        {"CHC", "key F1", "MAIN01.CHM", nullptr, "HtmlHelp\t1\t<folder>MAIN01.CHM::/POP.HTM#FT0001", nullptr,
+         nullptr},
+        {"CHM", "menu Help>Contents", nullptr, nullptr, nullptr, nullptr,
+         "HTML Help file <folder>MAIN01.CHM not found."},
+        {"HTM", "key F1", "POP01.HTM", "%u", "\tdocument\thtmlfile\topen\t", "[<url>POP01.HTM#FT0001]\n",
+         nullptr},
+        {"HTM", "key F1", "POP01.HTM", "%f", nullptr, "[<folder>POP01.HTM]\n", nullptr},
+        {"HTM", "menu Help>Contents", "POP01.HTM", "", nullptr, "[<url>POP01.HTM#FT", nullptr},
+        {"HTM", "key F1", nullptr, "%u", nullptr, nullptr, "HTML file <folder>POP01.HTM not found."},
+        {"HTM", "key F1", "POP01.HTM", nullptr, nullptr, nullptr, "HTML file <folder>POP01.HTM could not be opened."},
+        {"URL", "key F1", nullptr, "%u", "\tdocument\tHTTP\topen\thttp://help.invalid/", "[http://help.invalid/]\n",
+         nullptr},
+        {"URL", "menu Help>Using help", nullptr, "%u", nullptr, "[http://help.invalid/]\n", nullptr},
+        {"URL", "key F1", nullptr, nullptr, nullptr, nullptr,
+         "Help address http://help.invalid/ could not be opened."},
+        {"XYZ", "key F1", "POP01.HTM", "%u", nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + (c.file ? " with file" : ""));
-        std::filesystem::path folder = home_ / "help";
+        SCOPED_TRACE(std::string(c.type) + " " + c.script + (c.file ? " with file" : "") +
+                     (c.handler ? std::string(" handler ") + c.handler : std::string()));
+        const std::filesystem::path folder = home_ / "help";
+        const std::string shown_folder = folder.string() + "/";
+        auto fill = [&](std::string text) {
+            for (auto [mark, value] : {std::pair<std::string, std::string>{"<folder>", shown_folder},
+                                       {"<url>", qvplat::file_url(shown_folder)}})
+                for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+            return text;
+        };
         std::string location = std::string(c.type) == "URL" ? "http://help.invalid/" : folder.string();
         Panel main = main_panel();
         std::memcpy(main.items.panel4.data() + 90, c.type, 3);
         std::memset(main.items.panel4.data() + 93, ' ', 121);
         std::memcpy(main.items.panel4.data() + 93, location.data(), location.size());
-        Panel pop{popup_builder().build()};
+        PanelBuilder b("POP", qv::panel::kPanelPopup);
+        b.title({"Popup"}).working_set(1).window(10, 10, 160, 60).fields(1).own_menu(1);
+        b.add_control({.type = qv::panel::kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 60,
+                       .height = 12, .style = 0x00010000, .value_length = 4, .format_kind = 'A'});
+        b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&Help"});
+        b.add_menu({.level = 2, .event = qv::panel::kEventHelpContents}, {"&Contents"});
+        b.add_menu({.level = 2, .event = qv::panel::kEventHelpIndex}, {"&Index"});
+        b.add_menu({.level = 2, .event = qv::panel::kEventHelpSearch}, {"&Search"});
+        b.add_menu({.level = 2, .event = qv::panel::kEventHelpOnHelp}, {"&Using help"});
+        Panel pop{b.build()};
         start_over_with(main, pop);
         std::filesystem::create_directories(folder);
-        if (c.file) write_file(folder / c.file, "");
-        global().last_event_panel.set("POP");
-        global().last_event_help.set("0012");
+        if (c.file) write_file(folder / c.file, "<html></html>");
+        DesktopHandler handler(home_ / "desktop");
+        if (c.handler) handler.handle({"text/html", "x-scheme-handler/http"}, c.handler);
         qvplat::clear_message_box_journal();
         size_t before = qvplat::read_ui_journal().size();
-        pend(pop, kEventHelpKey, 4, 2);
-        call(pop, kActionActivate);
+        script(std::string("click 101\n") + c.script + "\n");
+        call(pop, kActionDisplay);
         EXPECT_EQ(pop.event(), 0) << "help events are not the application's";
         std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
         if (c.box) {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].caption, "Tavolin Help Subsystem Error");
-            EXPECT_NE(boxes[0].text.find(c.box + (folder / "MAIN01.").string()), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(boxes.size(), 1u);
+            for (const qvplat::MessageBoxEntry& box : boxes) {
+                EXPECT_EQ(box.caption, "Tavolin Help Subsystem Error");
+                EXPECT_NE(box.text.find(fill(c.box)), std::string::npos) << box.text;
+            }
         } else {
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(boxes.empty()) << boxes[0].text;
         }
         if (c.journal) {
             std::vector<std::string> journal = qvplat::read_ui_journal();
             EXPECT_TRUE(std::any_of(journal.begin() + static_cast<std::ptrdiff_t>(before), journal.end(),
-                                    [&](const std::string& l) { return l.find(c.journal) != std::string::npos; }));
+                                    [&](const std::string& l) { return l.find(fill(c.journal)) != std::string::npos; }));
         }
+        if (c.opened) EXPECT_EQ(handler.arguments().substr(0, fill(c.opened).size()), fill(c.opened));
+        else EXPECT_TRUE(handler.idle()) << handler.arguments();
+        call(pop, kActionClose);
         std::filesystem::remove_all(folder);
     }
 }

@@ -120,9 +120,8 @@ TEST_F(RecordFrames, TrimmedRecordsComeBackWithTheirNuls) {
 TEST_F(RecordFrames, ASmallerItemGetsOnlyItsRoom) {
     Nio nio;
     connect_raw(nio);
-    write_raw(frame("P4" + std::string(100, 'y')));
-    std::string item(32, '\x77');
-    std::string guard = item;
+    // The record cut, then one already held that fits.
+    write_raw(frame("P4" + std::string(100, 'y')) + frame("P5fits"));
     char small[16];
     std::memset(small, 'q', sizeof small);
     ASSERT_EQ(nio.call(kReceiveRecord, small, 10, 524'290), 0);
@@ -130,6 +129,9 @@ TEST_F(RecordFrames, ASmallerItemGetsOnlyItsRoom) {
     EXPECT_EQ(std::string(small + 10, 6), "qqqqqq");
     EXPECT_EQ(nio.b.data_length.get(), 110);
     EXPECT_EQ(nio.message(), "Record of 000000102 bytes cut to the room of 000000010 bytes");
+    ASSERT_EQ(nio.call(kReceiveRecord, small, 10, 524'290), 0);
+    EXPECT_EQ(std::string(small, 6), "P5fits");
+    EXPECT_EQ(nio.message().find("cut"), std::string::npos) << "the earlier record's cut is not this one's";
 }
 
 TEST_F(RecordFrames, BadLengthsAndMissingBuffersFailCleanly) {

@@ -105,6 +105,26 @@ TEST_F(MessageBoxFunction, AnswersInTheRunTimesCodes) {
     EXPECT_EQ(qvplat::read_box_journal().size(), 7u);
 }
 
+// A box that cannot be shown (its owner is no window) answers as OK, and the
+// call fails with the platform's error, traced or not.
+TEST_F(MessageBoxFunction, ABoxThatCannotBeShownFailsWithItsError) {
+    for (const char* level : {"0", "2"}) {
+        SCOPED_TRACE(std::string("trace level ") + level);
+        setenv("QV", level, 1);
+        qv::trace::reset_for_testing();
+        qv::winfunc::reset_thread_state_for_testing();
+        box_.owner.set(0x7FFF0001);
+        block_.status.set(0);
+        EXPECT_EQ(show(), 5);
+        EXPECT_EQ(block_.return_code.get(), 0);
+        EXPECT_EQ(block_.status.get(), 1400);
+        std::string message(block_.message.view());
+        EXPECT_NE(message.find_first_not_of(std::string(" \0", 2)), std::string::npos) << "the error's text";
+        EXPECT_TRUE(qvplat::message_box_journal().empty());
+    }
+    unsetenv("QV");
+}
+
 TEST_F(MessageBoxFunction, UnknownFunctionDoesNothing) {
     block_.function_code.set(2);
     block_.status.set(77);

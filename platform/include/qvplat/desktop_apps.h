@@ -14,7 +14,8 @@
 //  - the command: the application's Exec= line, unquoted by the desktop
 //    entry rules, with %f, %F, %u and %U replaced by the document (appended
 //    when the line names none of them), %% by "%", and the other field
-//    codes dropped.
+//    codes dropped; a document given as a file URL ("file:///a%20b.htm#x")
+//    has the type of its local file, and %f and %F get that file's path.
 //
 // The folders follow the XDG base directory variables (XDG_DATA_HOME,
 // XDG_DATA_DIRS, XDG_CONFIG_HOME, XDG_CONFIG_DIRS) with their defaults.
@@ -35,6 +36,11 @@ struct DesktopApplication {
 // The application that opens `document` (a file path or a URL), or nullopt
 // when the desktop has none for it.
 std::optional<DesktopApplication> desktop_application_for(const std::string& document);
+
+// The file URL of an absolute path, every byte but letters, digits, "/",
+// "-", ".", "_" and "~" written as %XX, and "#" and the fragment after it
+// when one is given.
+std::string file_url(const std::string& path, const std::string& fragment = "");
 
 // The document's type as the desktop sees it ("" when it has none).
 std::string desktop_mime_type(const std::string& document);

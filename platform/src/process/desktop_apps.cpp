@@ -92,6 +92,38 @@ std::string url_scheme(const std::string& document) {
     return lower(document.substr(0, colon));
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The local path of a file URL: after "file:" and an empty or "localhost"
+// host, up to its query or fragment, with %XX escapes resolved.
+std::optional<std::string> file_url_path(const std::string& document) {
+    if (url_scheme(document) != "file") return std::nullopt;
+    std::string rest = document.substr(5);
+    if (rest.rfind("//", 0) == 0) {
+        size_t slash = rest.find('/', 2);
+        std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        if (!host.empty() && lower(host) != "localhost") return std::nullopt;
+        rest = slash == std::string::npos ? "/" : rest.substr(slash);
+    }
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string path;
+    for (size_t k = 0; k < rest.size(); ++k) {
+        int high = 0, low = 0;
+        if (rest[k] == '%' && k + 2 < rest.size() && (high = hex_digit(rest[k + 1])) >= 0 &&
+            (low = hex_digit(rest[k + 2])) >= 0) {
+            path += static_cast<char>(high * 16 + low);
+            k += 2;
+        } else {
+            path += rest[k];
+        }
+    }
+    return path;
+}
+
 std::string type_by_globs(const std::string& name) {
     int best_weight = -1;
     size_t best_length = 0;
@@ -197,11 +229,13 @@ std::vector<std::string> exec_arguments(const std::string& exec) {
 std::optional<std::vector<std::string>> command_of(const std::string& file, const std::string& document) {
     std::map<std::string, std::string> entry = key_file_group(file, "Desktop Entry");
     if (entry["Type"] != "Application" || entry["Hidden"] == "true" || entry["Exec"].empty()) return std::nullopt;
+    // A file named by a URL goes to %f and %F as its local path.
+    const std::string local = file_url_path(document).value_or(document);
     std::vector<std::string> command;
     bool filled = false;
     for (const std::string& argument : exec_arguments(unescape_value(entry["Exec"]))) {
         if (argument == "%f" || argument == "%F" || argument == "%u" || argument == "%U") {
-            command.push_back(document);
+            command.push_back(std::strchr("fF", argument[1]) ? local : document);
             filled = true;
             continue;
         }
@@ -212,7 +246,7 @@ std::optional<std::vector<std::string>> command_of(const std::string& file, cons
             } else if (const char code = argument[++k]; code == '%') {
                 out += '%';
             } else if (std::strchr("fFuU", code)) {
-                out += document;
+                out += code == 'f' || code == 'F' ? local : document;
                 filled = true;
             }
         }
@@ -264,10 +298,28 @@ std::vector<std::string> candidates(const std::string& type) {
 
 }  // namespace
 
+std::string file_url(const std::string& path, const std::string& fragment) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || (c != '\0' && std::strchr("/-._~", c))) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return fragment.empty() ? url : url + "#" + fragment;
+}
+
 std::string desktop_mime_type(const std::string& document) {
-    if (std::string scheme = url_scheme(document); !scheme.empty())
-        return scheme == "file" ? desktop_mime_type(document.substr(document.rfind("file://", 0) == 0 ? 7 : 5))
-                                : "x-scheme-handler/" + scheme;
+    if (std::string scheme = url_scheme(document); !scheme.empty()) {
+        if (scheme != "file") return "x-scheme-handler/" + scheme;
+        std::optional<std::string> path = file_url_path(document);
+        return path ? desktop_mime_type(*path) : "";
+    }
     std::string type = type_by_globs(fs::path(document).filename().string());
     if (type.empty() && looks_like_text(document)) type = "text/plain";
     return type;
