@@ -370,6 +370,8 @@ public:
 
     // subscripts.cpp
     void subscript_operands(EntryRecord& e);
+    void subscript_alternatives(EntryRecord& e);
+    void subscript_function_operands(const EntryRecord& e);
     bool operands_subscripted(const EntryRecord& e) const {
         return report.allow_automatic_varying != '0' && (e.content_kind == '3' || e.content_kind > '4') &&
                gw.repetition_depth > 0 && gw.varying_levels < gw.repetition_depth && e.style_entry.get() == 0;

@@ -62,7 +62,7 @@ void GeneralPhase::file_procedures(int16_t file_number) {
         area_b("MOVE %U");
         number(file_number);
         more("FST TO ");
-        item(file.file_status_text.get());
+        items_up_to_mark(file.file_status_text.get());
         more(".");
     }
     if (state_char(state_at::kTargetCompiler) == '1' && state_char(state_at::kFilePrint) != '0' && first != 0) {
