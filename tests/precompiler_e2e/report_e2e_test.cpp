@@ -543,6 +543,10 @@ const char* const kCases[] = {
     // a COLUMN list, inside a repeated LINE): every alternative's operand
     // steps with the occurrences and places.
     "choice_subscripts",
+    // Fields repeated with STEP after other fields of their lines under the
+    // older dialect's spacing (TQ2$PR=ICLO), on a file of its own and
+    // through the print handler.
+    "dialect_repeated_fields", "dialect_repeated_fields_handler",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -558,6 +562,7 @@ struct Variant {
 };
 const Variant kVariants[] = {
     {"qualified_file_status_handler", "qualified_file_status", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"dialect_repeated_fields_handler", "dialect_repeated_fields", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     // The operand of the SUM term is the sum W-B + 1: its counter takes
     // room for W-B's digits too.
     {"wide_sum_expression_term", "wide_sum_terms", "SOURCE (SUM W-B) + 1.", "SOURCE SUM W-B + 1."},
@@ -803,6 +808,7 @@ std::vector<std::string> options_of(const std::string& name) {
 std::map<std::string, std::string> environment_of(const std::string& name) {
     std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
     if (name == "dialect_heading") env["TQ2$PR"] = "ICL";
+    if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
     return env;
 }
 
