@@ -342,6 +342,7 @@ public:
     void drop_occurrences(EntryRecord& e);
     int16_t place_alternatives(const EntryRecord& place, int16_t first, int place_index, int places);
     void multiply_entry(EntryRecord& e, int16_t entry_no);
+    void drop_counter_name(EntryRecord& e);
     int16_t deal_sum_operands(EntryRecord& e, int places);
     void place_counter(EntryRecord& place, int16_t place_no, int16_t original_sum, int place_index, int16_t per_place);
     void clear_repetition(EntryRecord& e);
