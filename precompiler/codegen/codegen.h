@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +113,27 @@ inline void copy_file_block(Channel& ch, Table<ReportFileRecord>& files, int16_t
         ch.area_b(in ? " MOVE " + file + " TO " + block + " END-IF "
                      : " MOVE " + block + " TO " + file + " (1:LENGTH OF " + block + ") END-IF ");
     }
+}
+
+// --------------------------------------------------------------------------
+// What a GENERATE of report `r` runs (summary reporting), each a paragraph
+// suffix of the report's procedures: the control-break test, the general
+// subtotalling, and the UPON subtotalling of each DETAIL group that has one
+// when the report keeps summary subtotals. The same whether the GENERATE is
+// the program's own or a contained program's request on a GLOBAL report.
+// Leaves the group table at the entry read last.
+inline std::vector<std::string> summary_paragraphs(const ReportRecord& r, Table<GroupRecord>& groups) {
+    std::vector<std::string> paragraphs = {"TCB"};
+    if (r.general_subtotalling != '0') paragraphs.push_back("STL");
+    if (r.allow_source_sum_corr == '0' || r.report_group_switch == '0') return paragraphs;
+    int16_t g = r.first_group.get();
+    for (int walk = 0; g > 0 && g <= groups.count() && walk < 10000; ++walk) {
+        const GroupRecord& group = groups.read(g);
+        if (group.sst_switch != '0')
+            paragraphs.push_back("SST" + std::to_string(std::abs(int(group.control_level.get()))));
+        g = group.next_group.get();
+    }
+    return paragraphs;
 }
 
 // --------------------------------------------------------------------------

@@ -550,7 +550,8 @@ QV_FIELD_AT(PositionRecord, place, 5);
 // ---------------------------------------------------------------------------
 // Sum table (72 bytes): one record per SUM counter; made by the layout phase.
 struct SumRecord {
-    unsigned char r0[12];          // 0x00
+    I32 dropped_name;              // 0x00: the name of an entry printed at several places, dropped (0 = none)
+    unsigned char r4[8];           // 0x04
     I32 counter_name;              // 0x0c: data-name text of the counter, 0 = unnamed
     I16 integer_digits;            // 0x10
     I16 decimal_digits;            // 0x12
@@ -581,6 +582,7 @@ struct SumRecord {
     char size_error_option;        // 0x47
 };
 QV_RECORD_SIZE(SumRecord, 72);
+QV_FIELD_AT(SumRecord, dropped_name, 0x00);
 QV_FIELD_AT(SumRecord, counter_name, 0x0c);
 QV_FIELD_AT(SumRecord, dimension_sizes, 0x24);
 QV_FIELD_AT(SumRecord, sum_line, 0x34);

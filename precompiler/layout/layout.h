@@ -342,6 +342,7 @@ public:
     void drop_occurrences(EntryRecord& e);
     int16_t place_alternatives(const EntryRecord& place, int16_t first, int place_index, int places);
     void multiply_entry(EntryRecord& e, int16_t entry_no);
+    void drop_counter_name(EntryRecord& e);
     int16_t deal_sum_operands(EntryRecord& e, int places);
     void place_counter(EntryRecord& place, int16_t place_no, int16_t original_sum, int place_index, int16_t per_place);
     void clear_repetition(EntryRecord& e);
@@ -370,6 +371,8 @@ public:
 
     // subscripts.cpp
     void subscript_operands(EntryRecord& e);
+    void subscript_alternatives(EntryRecord& e);
+    void subscript_function_operands(const EntryRecord& e);
     bool operands_subscripted(const EntryRecord& e) const {
         return report.allow_automatic_varying != '0' && (e.content_kind == '3' || e.content_kind > '4') &&
                gw.repetition_depth > 0 && gw.varying_levels < gw.repetition_depth && e.style_entry.get() == 0;

@@ -177,6 +177,19 @@ int16_t Phase::deal_sum_operands(EntryRecord& e, int places) {
     return per_place;
 }
 
+// The first place's counter of a SUM dealt to the places, once named,
+// becomes an unnamed one. Its sum record keeps the name as dropped, so that
+// a SUM, SOURCE or condition naming it is refused at its own line (398)
+// rather than taking the first place's total for all of them.
+void Phase::drop_counter_name(EntryRecord& e) {
+    SumRecord& s = sums.read(e.sum_link.get());
+    s.dropped_name.set(s.counter_name.get());
+    s.counter_name.set(0);
+    sums.write_back();
+    e.content.set(0);
+    ew.generated_sum_name = 0;
+}
+
 // Place `place` (2 on) of a dealt SUM: a counter of its own, named after the
 // place's entry, over its run of operands.
 void Phase::place_counter(EntryRecord& place, int16_t place_no, int16_t original_sum, int place_index,
@@ -185,6 +198,7 @@ void Phase::place_counter(EntryRecord& place, int16_t place_no, int16_t original
     s.counter_number.set(place_no);
     s.function_count.set(per_place);
     s.overflow_kind = '2';
+    s.dropped_name.set(0);
     ch.emit(" ");
     s.counter_name.set(ch.new_item());
     ch.emit("%U");
@@ -219,11 +233,6 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
         }
     }
     if (places <= 1) return;
-    if (e.data_name.get() != 0) {
-        ch.set_line_from_record(e.entry_line.bytes);
-        ch.diagnostic(204);
-        e.data_name.set(0);
-    }
     const int16_t kept_next = e.next_entry.get(), kept_level = e.next_level.get();
     const bool list = e.content_kind == '4' || e.content_kind == '5';
     const bool choice = e.content_kind == '8';
@@ -241,6 +250,15 @@ void Phase::multiply_entry(EntryRecord& e, int16_t entry_no) {
     }
     const int16_t sum_per_place = deal_sum_operands(e, places);
     const int16_t original_sum = e.sum_link.get();
+    // A name cannot name the several places of an entry: 204, and the name
+    // is dropped. So is a SUM counter's whose places total operands of their
+    // own (a counter each).
+    if (e.data_name.get() != 0 || (sum_per_place != 0 && ew.generated_sum_name != 0)) {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(204);
+        e.data_name.set(0);
+        if (sum_per_place != 0) drop_counter_name(e);
+    }
     const int32_t list_operand_value = e.content.get();
     // The places of a styled field's COLUMN list after the first stand at
     // the styled item's level, each styled as the item was.

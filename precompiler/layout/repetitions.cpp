@@ -269,14 +269,16 @@ void Phase::close_repetition_level(EntryRecord& e) {
 }
 
 // An entry printed at the places of a COLUMN list repeats once per place:
-// under ALLOW AUTOMATIC VARYING its SOURCE operand is subscripted with the
-// places as the innermost repetition, so that each place prints its own
-// element (the copies of the entry step the level's counter in turn). A SUM
+// under ALLOW AUTOMATIC VARYING its SOURCE operand (each alternative's, for
+// a WHEN choice) is subscripted with the places as the innermost
+// repetition, so that each place prints its own element (the copies of the
+// entry step the level's counter in turn). A SUM
 // shows one total at every place and a list of operands gives each place
 // its own: neither is subscripted by the places.
 bool Phase::places_subscripted(const EntryRecord& e) const {
     return report.allow_automatic_varying != '0' && e.occurrence_copy == '0' && e.column_count.get() != 0 &&
-           e.repetition_entry.get() > 0 && e.list_content == '0' && (e.content_kind == '6' || e.content_kind == '7') &&
+           e.repetition_entry.get() > 0 && e.list_content == '0' &&
+           (e.content_kind == '6' || e.content_kind == '7' || e.content_kind == '8') &&
            e.function_count.get() == 0 && !ew.sum_counter && e.style_entry.get() == 0 &&
            gw.repetition_depth < kRepetitionLevels;
 }

@@ -39,8 +39,35 @@ void Phase::subscript_operands(EntryRecord& e) {
     // reported at the entry's own.
     subscript_line_ = e.entry_line;
     const char kind = e.content_kind;
-    if (kind == '1' || kind == '2' || kind == '4' || kind == '5' || kind == '8') return;
+    if (kind == '8') {
+        subscript_alternatives(e);
+        return;
+    }
+    if (kind == '1' || kind == '2' || kind == '4' || kind == '5') return;
     if ((kind == '6' || kind == '7') && e.content.get() != 0) e.content.set(subscripted_operand(e.content.get()));
+    subscript_function_operands(e);
+}
+
+// A multiple choice: each alternative's own operand, and once the SUM
+// operands of the entry when an alternative sums. (A list is dealt to the
+// places of the entry, each place's element subscripted there.)
+void Phase::subscript_alternatives(EntryRecord& e) {
+    bool sums = false;
+    for (int16_t n = int16_t(e.condition.get()); n > 0 && n <= presence.count(); ++n) {
+        const PresenceRecord alternative = presence.read(n);
+        const char kind = alternative.source_kind;
+        if ((kind == '6' || kind == '7') && alternative.source.get() != 0) {
+            const int32_t rewritten = subscripted_operand(alternative.source.get());
+            presence.read(n).source.set(rewritten);
+            presence.write_back();
+        }
+        sums = sums || kind == '3';
+        if (alternative.last != '0') break;
+    }
+    if (sums) subscript_function_operands(e);
+}
+
+void Phase::subscript_function_operands(const EntryRecord& e) {
     for (int16_t i = int16_t(e.functions_before.get() + 1); i <= e.functions_before.get() + e.function_count.get(); ++i) {
         if (i <= 0 || i > functions.count()) break;
         int32_t operand = functions.read(i).operand_position.get();

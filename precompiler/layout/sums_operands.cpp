@@ -132,6 +132,14 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     }
     if (!find_item(name, in_report, qualified, item_no)) return;
     SumRecord item = sums_.read(item_no);
+    if (item.dropped_name.get() != 0) {
+        // The name of a counter that totals at several places, dropped: no
+        // one place's total stands for the others.
+        diagnostic(398, name);
+        functions_.read(function_no).counter_number.set(0);
+        functions_.write_back();
+        return;
+    }
     // A counter item holds its own digits; a SOURCE item adds its lone
     // identifier, whose digits the analysis noted, or what is not known here.
     note_operand_width(f.counter_number.get(), f.count != '0'             ? int16_t(1)

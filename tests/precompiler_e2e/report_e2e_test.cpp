@@ -536,6 +536,17 @@ const char* const kCases[] = {
     // Free-format headers, DECLARATIVES and END PROGRAM spread over lines,
     // with comment and blank lines and a REPLACE word between their words.
     "headers_spread_free",
+    // FILE STATUS items of one name qualified by their groups: the report
+    // file's own, on a file of its own and through the print handler.
+    "qualified_file_status", "qualified_file_status_handler",
+    // WHEN choices repeated under ALLOW AUTOMATIC VARYING (OCCURS with STEP,
+    // a COLUMN list, inside a repeated LINE): every alternative's operand
+    // steps with the occurrences and places.
+    "choice_subscripts",
+    // Fields repeated with STEP after other fields of their lines under the
+    // older dialect's spacing (TQ2$PR=ICLO), on a file of its own and
+    // through the print handler.
+    "dialect_repeated_fields", "dialect_repeated_fields_handler",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -550,6 +561,8 @@ struct Variant {
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
 const Variant kVariants[] = {
+    {"qualified_file_status_handler", "qualified_file_status", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"dialect_repeated_fields_handler", "dialect_repeated_fields", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     // The operand of the SUM term is the sum W-B + 1: its counter takes
     // room for W-B's digits too.
     {"wide_sum_expression_term", "wide_sum_terms", "SOURCE (SUM W-B) + 1.", "SOURCE SUM W-B + 1."},
@@ -795,6 +808,7 @@ std::vector<std::string> options_of(const std::string& name) {
 std::map<std::string, std::string> environment_of(const std::string& name) {
     std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
     if (name == "dialect_heading") env["TQ2$PR"] = "ICL";
+    if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
     return env;
 }
 

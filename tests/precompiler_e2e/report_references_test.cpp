@@ -11,7 +11,8 @@
 //   multiple choice at several places of a line.
 // - SUM UPON a DETAIL of another report; a DETAIL named twice in one UPON
 //   list.
-// - SUM of a report group's name is refused at its line.
+// - SUM of a report group's name is refused at its line; so is a SUM,
+//   SOURCE or condition naming a counter whose name was dropped.
 // - A WRAP line whose fields have names (the line has a record of its own),
 //   on a file of its own and through the print handler.
 #include <gtest/gtest.h>
@@ -120,6 +121,33 @@ TEST_F(SumOperand, SumListAmongAlternativesAtSeveralPlacesIsRefused) {
     auto r = ybrw("sum_list_places");
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_NE(r.err.find("sum_list_places.cob:35: error: 302 "), std::string::npos) << r.err;
+}
+
+// A named SUM counter whose places total operands of their own has a
+// counter per place, which no one name stands for: the name is dropped
+// (204 at the entry), and each SUM, SOURCE and condition naming it is
+// refused at its own line (398) instead of adding or printing one place's
+// total, or nothing.
+TEST_F(SumOperand, DroppedCounterNameIsRefusedWhereUsed) {
+    fs::copy_file(cases / "dropped_counter_names.cob", dir / "dropped_counter_names.cob");
+    auto r = ybrw("dropped_counter_names");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    const struct {
+        int line;
+        const char* diagnostic;
+    } expected[] = {
+        {25, "204 "},     // TE ... SUM K-X K-Y OCCURS 2 STEP 6
+        {31, "204 "},     // TC COLUMN 40 50 ... SUM K-X K-Y
+        {26, "398 TE "},  // SOURCE TE
+        {27, "398 TE "},  // PRESENT WHEN TE > 0
+        {29, "398 TE "},  // SUM TE in the FINAL footing, rolled forward
+        {30, "398 TE "},  // SUM TE IN R1
+        {32, "398 TC "},  // SUM TC in TC's own group, cross-footed
+    };
+    for (const auto& e : expected)
+        EXPECT_NE(r.err.find("dropped_counter_names.cob:" + std::to_string(e.line) + ": error: " + e.diagnostic),
+                  std::string::npos)
+            << e.line << "\n" << r.err;
 }
 
 // The arguments of a FUNCTION clause name the counter of their own report

@@ -353,9 +353,12 @@ void DataPhase::write_line_items() {
     line_end();
 }
 
+// A line written as it stands (the older dialect's spacing) ends at its
+// last field, unless it has layers: a layer that redefines another may be
+// no longer than it, so every layer then fills the line's width.
 void DataPhase::line_end() {
     LineRecord& line = lines_.rec();
-    if (line.line_spacing_flag != '0') return;
+    if (line.line_spacing_flag != '0' && line_.layer == 0 && !line_.further_layer) return;
     int n = line_.right_edge - line_.column + 1;
     if (n < 0) {
         int width = line.line_data_width.get() - n;

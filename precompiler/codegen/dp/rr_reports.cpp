@@ -210,18 +210,9 @@ void StatementRewriting::generate() {
             if (sw(st::kFlaggingLevel) > '3' && r.detail_group_count.get() > 1)
                 diagnostic_with(193, ">1 DETAILS IN SUMMARY REP");
             if (r.extension_refused != '2') {
-                std::vector<std::string> performs = {perform_thru(n, "TCB")};
-                if (r.general_subtotalling != '0') performs.push_back(perform_thru(n, "STL"));
-                if (r.allow_source_sum_corr != '0' && r.report_group_switch != '0') {
-                    int16_t g = r.first_group.get();
-                    for (int walk = 0; g != 0 && walk < 10000; ++walk) {
-                        const GroupRecord& gr = groups.read(g);
-                        if (gr.sst_switch != '0')
-                            performs.push_back(
-                                perform_thru(n, "SST" + std::to_string(std::abs(int(gr.control_level.get())))));
-                        g = gr.next_group.get();
-                    }
-                }
+                std::vector<std::string> performs;
+                for (const std::string& paragraph : codegen::summary_paragraphs(r, groups))
+                    performs.push_back(perform_thru(n, paragraph));
                 on_chosen_file(n, performs);
             }
         }

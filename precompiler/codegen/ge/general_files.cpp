@@ -62,7 +62,7 @@ void GeneralPhase::file_procedures(int16_t file_number) {
         area_b("MOVE %U");
         number(file_number);
         more("FST TO ");
-        item(file.file_status_text.get());
+        items_up_to_mark(file.file_status_text.get());
         more(".");
     }
     if (state_char(state_at::kTargetCompiler) == '1' && state_char(state_at::kFilePrint) != '0' && first != 0) {
@@ -171,9 +171,13 @@ void GeneralPhase::global_report_block() {
     area_b("PERFORM %RT");
     area_b("GO TO %FGBT.");
     area_a("%FGB4.");
+    // A contained program's GENERATE of the report: what the program's own
+    // GENERATE of it runs.
     if (report_.control_break_test != '0') {
-        area_b("PERFORM %RTCB THRU %RTCBX");
-        if (report_.general_subtotalling != '0') area_b("PERFORM %RSTL THRU %RSTLX");
+        const int16_t kept_group = groups_.current();
+        for (const std::string& paragraph : codegen::summary_paragraphs(report_, groups_))
+            area_b("PERFORM %R" + paragraph + " THRU %R" + paragraph + "X");
+        if (kept_group != 0) groups_.read(kept_group);
     }
     area_b("GO TO %FGBT.");
     for (int j = 1; j <= details; ++j) {

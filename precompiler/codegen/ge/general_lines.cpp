@@ -19,7 +19,7 @@ void GeneralPhase::write_record(bool after_page, bool period) {
     const ReportFileRecord& file = files_.rec();
     if (file.file_status_text.get() != 0) {
         area_b("IF ");
-        item(file.file_status_text.get());
+        items_up_to_mark(file.file_status_text.get());
         more(" = ZEROS");
     }
     area_b("WRITE %FREC");

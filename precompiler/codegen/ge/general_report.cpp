@@ -157,7 +157,7 @@ void GeneralPhase::terminate() {
         area_b("MOVE %U");
         number(files_.current());
         more("FST TO ");
-        item(files_.rec().file_status_text.get());
+        items_up_to_mark(files_.rec().file_status_text.get());
         more(".");
     }
 }

@@ -51,6 +51,7 @@ struct OwnName {
     int16_t sum = 0;         // its sum table record
     int16_t line_entry = 0;  // an item's line entry; 0 for a counter
     int16_t field_entry = 0; // a repeated item named by its field %UFD<n>; -1: no field
+    bool dropped = false;    // the name of a counter at several places, dropped: names nothing
 };
 
 // The working state of one group procedure: cleared when the frame starts.

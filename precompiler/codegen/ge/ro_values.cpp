@@ -190,6 +190,7 @@ void ReportProcedures::collect_own_names() {
     for (int16_t s = int16_t(report().first_sum_number.get() + 1); s > 0 && s <= sums.count(); ++s) {
         const SumRecord sum = sums.read(s);
         if (sum.counter_report.get() != reports.current()) break;
+        if (sum.dropped_name.get() != 0) own_names.push_back(OwnName{ch.fetch_at(sum.dropped_name.get()), s, 0, 0, true});
         if (sum.counter_name.get() == 0) continue;
         OwnName own{ch.fetch_at(sum.counter_name.get()), s, 0};
         if (sum.owner_number.get() == 0) {
@@ -276,6 +277,12 @@ void ReportProcedures::qualified_tokens(bool control_numbers) {
         after_qualifier = token == "IN" || token == "OF";
         const OwnName* own = qualifier ? nullptr : own_name(token);
         ch.set_handle_field(position);
+        if (own != nullptr && own->dropped) {
+            // The name of a counter that totals at several places, dropped.
+            ch.set_line(uint32_t(entry().entry_line.get()));
+            ch.diagnostic(398, token);
+            own = nullptr;
+        }
         if (own != nullptr && own->field_entry < 0) {
             // An item placed on its line at run time has no field to name.
             ch.set_line(uint32_t(entry().entry_line.get()));
