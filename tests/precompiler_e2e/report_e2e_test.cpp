@@ -536,6 +536,11 @@ const char* const kCases[] = {
     // Free-format headers, DECLARATIVES and END PROGRAM spread over lines,
     // with comment and blank lines and a REPLACE word between their words.
     "headers_spread_free",
+    // REPEATED groups meeting a page advance: a set begun on a new page
+    // under a control heading repeated on each page; a set whose later,
+    // taller repetition does not fit goes on to the next page whole, with
+    // and without the repeated heading (kVariants).
+    "repeated_or_page", "repeated_taller_repetition", "repeated_taller_repetition_plain",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -613,6 +618,7 @@ const Variant kVariants[] = {
      nullptr, "deferred_item_name"},
     // Through the print handler (MODE IS PRNT) instead of a file of its own.
     {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"repeated_taller_repetition_plain", "repeated_taller_repetition", "W-GRP OR PAGE LINE", "W-GRP LINE"},
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrapped_occurrences_handler", "wrapped_occurrences", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
