@@ -541,6 +541,10 @@ const char* const kCases[] = {
     // taller repetition does not fit goes on to the next page whole, with
     // and without the repeated heading (kVariants).
     "repeated_or_page", "repeated_taller_repetition", "repeated_taller_repetition_plain",
+    // STYLE on whole groups: the codes are records of their own, written
+    // AFTER 0, which stay on their line: on a DEFERRED printer file, on a
+    // file of its own and through the print handler (kVariants).
+    "deferred_group_styles", "group_styles", "group_styles_handler",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -618,6 +622,7 @@ const Variant kVariants[] = {
      nullptr, "deferred_item_name"},
     // Through the print handler (MODE IS PRNT) instead of a file of its own.
     {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"group_styles_handler", "group_styles", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"repeated_taller_repetition_plain", "repeated_taller_repetition", "W-GRP OR PAGE LINE", "W-GRP LINE"},
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrapped_occurrences_handler", "wrapped_occurrences", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
