@@ -253,7 +253,9 @@
            END-IF.
       *
       * TQ2-FH-EXTEND: the file TQ2-FH-NAME opened to write after its
-      * end; it must exist.
+      * end; it must exist. Its first page begins with a form feed
+      * after the lines it holds, unless the file says FIRST PAGE NO
+      * ADVANCING (the block's first-page switch "1").
        TQ2-FH-EXTEND.
            MOVE "00" TO TQ2-FH-STATUS
            CALL "CBL_CHECK_FILE_EXIST" USING TQ2-FH-NAME TQ2-FH-DETAILS
@@ -272,7 +274,7 @@
            MOVE TQ2-FH-FILE-SIZE TO TQ2-FH-WRITTEN
            MOVE "N" TO TQ2-FH-LINE-ENDED
            MOVE 0 TO TQ2-FH-PAGE-LINE
-           IF TQ2-FH-WRITTEN > 0
+           IF TQ2-FH-WRITTEN > 0 AND TQ2-FB-SPF NOT = "1"
                MOVE 1 TO TQ2-FH-PAGE-LINE
            END-IF.
       *

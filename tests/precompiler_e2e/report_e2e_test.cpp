@@ -1041,6 +1041,31 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
 // at the first level of the report writer each is refused (190) and the run
 // fails. Either way ybrw reads on after the diagnostic, and the groups the
 // GENERATE statements name are known as generated.
+// FIRST PAGE NO ADVANCING on a file opened EXTEND after lines it holds:
+// the report's first page follows them with no form feed, its second page
+// begins with one; on a file of its own (cobc writes the first line AFTER
+// 0, a carriage return) and through the print handler alike.
+TEST_F(UnopenedFile, FirstPageNoAdvancingHoldsOnAnExtendedFile) {
+    const std::string source = qvtest::read_file(cases / "report_files.cob");
+    struct Case {
+        const char* organization;
+        const char* page;
+    };
+    for (const Case& c : {Case{"ORGANIZATION IS LINE SEQUENTIAL", "BEFORE\n\rLIST A\n  1\n  2\n  3\fLIST A\n  4\n  5\n"},
+                          Case{"MODE IS PRNT", "BEFORE\nLIST A\n  1\n  2\n  3\n\fLIST A\n  4\n  5\n"}}) {
+        SCOPED_TRACE(c.organization);
+        std::string text = source;
+        const std::string plain = "ORGANIZATION IS LINE SEQUENTIAL\n               ACCESS MODE";
+        text.replace(text.find(plain), plain.size(), std::string(c.organization) + "\n               ACCESS MODE");
+        const std::string open = "OPEN OUTPUT LOG-FILE PRN.";
+        text.replace(text.find(open), open.size(), "OPEN OUTPUT LOG-FILE EXTEND PRN.");
+        qvtest::write_file(dir / "report.out", "BEFORE\n");
+        auto ran = run_source("extended", text);
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(shown(report()), shown(c.page));
+    }
+}
+
 class Flagging : public Report {};
 
 TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {
