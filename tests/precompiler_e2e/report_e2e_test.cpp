@@ -538,9 +538,8 @@ const char* const kCases[] = {
     "headers_spread_free",
     // REPEATED groups meeting a page advance: a set begun on a new page
     // under a control heading repeated on each page; a set whose later,
-    // taller repetition does not fit goes on to the next page whole, with
-    // and without the repeated heading (kVariants).
-    "repeated_or_page", "repeated_taller_repetition", "repeated_taller_repetition_plain",
+    // taller repetition does not fit (kVariants).
+    "repeated_or_page", "repeated_taller_repetition", "repeated_taller_no_or_page",
     // STYLE on whole groups: the codes are records of their own, written
     // AFTER 0, which stay on their line: on a DEFERRED printer file, on a
     // file of its own and through the print handler (kVariants).
@@ -558,6 +557,17 @@ struct Variant {
     const char* replacement2 = nullptr;
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
+const char kRepeatedEntry[] =
+    "       01  R-ENTRY TYPE DETAIL LINE PLUS 1\n"
+    "               REPEATED 2 TIMES WIDTH 10.\n"
+    "           02  COLUMN 1  PIC 99 SOURCE W-I.\n";
+const char kTallerRepeatedEntry[] =
+    "       01  R-ENTRY TYPE DETAIL\n"
+    "               REPEATED 2 TIMES WIDTH 10.\n"
+    "           02  LINE PLUS 1.\n"
+    "             03  COLUMN 1  PIC 99 SOURCE W-I.\n"
+    "           02  LINE PLUS 1 PRESENT WHEN W-I = 6.\n"
+    "             03  COLUMN 1  PIC X VALUE \"-\".\n";
 const Variant kVariants[] = {
     // The operand of the SUM term is the sum W-B + 1: its counter takes
     // room for W-B's digits too.
@@ -623,7 +633,13 @@ const Variant kVariants[] = {
     // Through the print handler (MODE IS PRNT) instead of a file of its own.
     {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"group_styles_handler", "group_styles", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
-    {"repeated_taller_repetition_plain", "repeated_taller_repetition", "W-GRP OR PAGE LINE", "W-GRP LINE"},
+    // A second line present for the sixth value only: the set's first
+    // repetition fits on the page, the taller second one does not, and the
+    // whole set goes on to the next page (below the repeated heading; below
+    // FIRST DETAIL without OR PAGE).
+    {"repeated_taller_repetition", "repeated_or_page", kRepeatedEntry, kTallerRepeatedEntry},
+    {"repeated_taller_no_or_page", "repeated_or_page", kRepeatedEntry, kTallerRepeatedEntry, "W-GRP OR PAGE LINE",
+     "W-GRP LINE"},
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrapped_occurrences_handler", "wrapped_occurrences", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
@@ -1046,7 +1062,22 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
 // begins with one; on a file of its own (cobc writes the first line AFTER
 // 0, a carriage return) and through the print handler alike.
 TEST_F(UnopenedFile, FirstPageNoAdvancingHoldsOnAnExtendedFile) {
-    const std::string source = qvtest::read_file(cases / "report_files.cob");
+    const std::string body = "       01  W-N           PIC 9 VALUE 0.\n"
+                             "       REPORT SECTION.\n"
+                             "       RD  LIST-A PAGE LIMIT 4 HEADING 1 FIRST DETAIL 2.\n"
+                             "       01  TYPE PAGE HEADING LINE 1.\n"
+                             "           02  COLUMN 1  PIC X(6) VALUE \"LIST A\".\n"
+                             "       01  A-LINE TYPE DETAIL LINE PLUS 1.\n"
+                             "           02  COLUMN 3  PIC 9 SOURCE W-N.\n"
+                             "       PROCEDURE DIVISION.\n"
+                             "           OPEN EXTEND PRN.\n"
+                             "           INITIATE LIST-A.\n"
+                             "           PERFORM VARYING W-N FROM 1 BY 1 UNTIL W-N > 5\n"
+                             "               GENERATE A-LINE\n"
+                             "           END-PERFORM.\n"
+                             "           TERMINATE LIST-A.\n"
+                             "           CLOSE PRN.\n"
+                             "           STOP RUN.\n";
     struct Case {
         const char* organization;
         const char* page;
@@ -1054,13 +1085,9 @@ TEST_F(UnopenedFile, FirstPageNoAdvancingHoldsOnAnExtendedFile) {
     for (const Case& c : {Case{"ORGANIZATION IS LINE SEQUENTIAL", "BEFORE\n\rLIST A\n  1\n  2\n  3\fLIST A\n  4\n  5\n"},
                           Case{"MODE IS PRNT", "BEFORE\nLIST A\n  1\n  2\n  3\n\fLIST A\n  4\n  5\n"}}) {
         SCOPED_TRACE(c.organization);
-        std::string text = source;
-        const std::string plain = "ORGANIZATION IS LINE SEQUENTIAL\n               ACCESS MODE";
-        text.replace(text.find(plain), plain.size(), std::string(c.organization) + "\n               ACCESS MODE");
-        const std::string open = "OPEN OUTPUT LOG-FILE PRN.";
-        text.replace(text.find(open), open.size(), "OPEN OUTPUT LOG-FILE EXTEND PRN.");
         qvtest::write_file(dir / "report.out", "BEFORE\n");
-        auto ran = run_source("extended", text);
+        const std::string organization = std::string(c.organization) + "\n               FIRST PAGE NO ADVANCING";
+        auto ran = run_source("extended", qvtest::program_head("EXTENDED", "REPORT IS LIST-A", organization) + body);
         EXPECT_EQ(ran.exit_code, 0) << ran.err;
         EXPECT_EQ(shown(report()), shown(c.page));
     }
