@@ -248,11 +248,14 @@
                MOVE TQ2-FH-HANDLE TO TQ2-FB-HANDLE
                MOVE TQ2-FH-WRITTEN TO TQ2-FB-WRITTEN
                MOVE TQ2-FH-PAGE-LINE TO TQ2-FB-PAGE-LINE
+               MOVE TQ2-FH-LINE-ENDED TO TQ2-FB-LINE-ENDED
                MOVE "O" TO TQ2-FB-OPEN
            END-IF.
       *
       * TQ2-FH-EXTEND: the file TQ2-FH-NAME opened to write after its
-      * end; it must exist.
+      * end; it must exist. Its first page begins with a form feed
+      * after the lines it holds, unless the file says FIRST PAGE NO
+      * ADVANCING (the block's first-page switch "1").
        TQ2-FH-EXTEND.
            MOVE "00" TO TQ2-FH-STATUS
            CALL "CBL_CHECK_FILE_EXIST" USING TQ2-FH-NAME TQ2-FH-DETAILS
@@ -269,8 +272,9 @@
                EXIT PARAGRAPH
            END-IF
            MOVE TQ2-FH-FILE-SIZE TO TQ2-FH-WRITTEN
+           MOVE "N" TO TQ2-FH-LINE-ENDED
            MOVE 0 TO TQ2-FH-PAGE-LINE
-           IF TQ2-FH-WRITTEN > 0
+           IF TQ2-FH-WRITTEN > 0 AND TQ2-FB-SPF NOT = "1"
                MOVE 1 TO TQ2-FH-PAGE-LINE
            END-IF.
       *
@@ -421,6 +425,7 @@
            MOVE TQ2-FB-HANDLE TO TQ2-FH-HANDLE
            MOVE TQ2-FB-WRITTEN TO TQ2-FH-WRITTEN
            MOVE TQ2-FB-PAGE-LINE TO TQ2-FH-PAGE-LINE
+           MOVE TQ2-FB-LINE-ENDED TO TQ2-FH-LINE-ENDED
            IF TQ2-FB-DEFERRED NOT = "0" AND TQ2-FH-KIND = "P"
                PERFORM TQ2-PB-LINE
            ELSE
@@ -428,6 +433,7 @@
            END-IF
            MOVE TQ2-FH-WRITTEN TO TQ2-FB-WRITTEN
            MOVE TQ2-FH-PAGE-LINE TO TQ2-FB-PAGE-LINE
+           MOVE TQ2-FH-LINE-ENDED TO TQ2-FB-LINE-ENDED
            MOVE TQ2-FH-PSN TO TQ2-FR-PSN
            MOVE TQ2-FH-STATUS TO TQ2-FB-FST.
       *

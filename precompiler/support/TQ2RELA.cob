@@ -12,8 +12,10 @@
       * waiting repetition r, its non-blank characters moved right by
       * (r - 1) times the columns between repetitions. Each stored line
       * keeps LINE-COUNTER as it was when the line was handed over, and
-      * the merged line k puts it back, so that line k of the set is
-      * printed on its own line. With the last merged line the request
+      * the merged line k puts back that of the last repetition holding
+      * a line k, so that line k of the set is printed on its own line,
+      * on the page the set's last repetition began when it did not fit
+      * on the page of the first. With the last merged line the request
       * becomes 0 and the waiting area is empty. For a file with a
       * handler or another device the merged line's length goes into
       * the report control area's line size.
@@ -259,7 +261,7 @@
                PERFORM TQ2-RL-NEXT-ENTRY
                IF TQ2-RL-INDEX = TQ2-RL-LINE
                    PERFORM TQ2-RL-OVERLAY
-                   IF TQ2-RL-LINE-NO = 0
+                   IF TQ2-RL-E-LINE > 0 OR TQ2-RL-LINE-NO = 0
                        MOVE TQ2-RL-E-LINE TO TQ2-RL-LINE-NO
                    END-IF
                END-IF

@@ -124,7 +124,7 @@ TEST_F(RoGroupTest, EntryTestsOfCopiesHeadingsRepeatsAndLastDetail) {
     entry(1, [](ybrw::EntryRecord& e) { e.next_level.set(0); });
     Lines out = generate();
     EXPECT_EQ(between(out, "IF REPEATED-COUNTER", "MOVE 1 TO R--1RID."),
-              (Lines{"    IF REPEATED-COUNTER IN R--1REB NOT = 0", "    AND R--1RID NOT = 1",
+              (Lines{"    IF REPEATED-COUNTER IN R--1REB NOT = 0 AND R--1REDI = 0", "    AND R--1RID NOT = 1",
                      "     PERFORM R--1REP THRU R--1REPX.", "    MOVE 1 TO R--1RID."}));
 }
 

@@ -547,6 +547,15 @@ const char* const kCases[] = {
     // older dialect's spacing (TQ2$PR=ICLO), on a file of its own and
     // through the print handler.
     "dialect_repeated_fields", "dialect_repeated_fields_handler",
+
+    // REPEATED groups meeting a page advance: a set begun on a new page
+    // under a control heading repeated on each page; a set whose later,
+    // taller repetition does not fit (kVariants).
+    "repeated_or_page", "repeated_taller_repetition", "repeated_taller_no_or_page",
+    // STYLE on whole groups: the codes are records of their own, written
+    // AFTER 0, which stay on their line: on a DEFERRED printer file, on a
+    // file of its own and through the print handler (kVariants).
+    "deferred_group_styles", "group_styles", "group_styles_handler",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -560,6 +569,17 @@ struct Variant {
     const char* replacement2 = nullptr;
     const char* page = nullptr;  // the case whose page image it prints, when not its own
 };
+const char kRepeatedEntry[] =
+    "       01  R-ENTRY TYPE DETAIL LINE PLUS 1\n"
+    "               REPEATED 2 TIMES WIDTH 10.\n"
+    "           02  COLUMN 1  PIC 99 SOURCE W-I.\n";
+const char kTallerRepeatedEntry[] =
+    "       01  R-ENTRY TYPE DETAIL\n"
+    "               REPEATED 2 TIMES WIDTH 10.\n"
+    "           02  LINE PLUS 1.\n"
+    "             03  COLUMN 1  PIC 99 SOURCE W-I.\n"
+    "           02  LINE PLUS 1 PRESENT WHEN W-I = 6.\n"
+    "             03  COLUMN 1  PIC X VALUE \"-\".\n";
 const Variant kVariants[] = {
     {"qualified_file_status_handler", "qualified_file_status", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"dialect_repeated_fields_handler", "dialect_repeated_fields", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
@@ -626,6 +646,14 @@ const Variant kVariants[] = {
      nullptr, "deferred_item_name"},
     // Through the print handler (MODE IS PRNT) instead of a file of its own.
     {"repeated_handler", "repeated_lines", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    {"group_styles_handler", "group_styles", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
+    // A second line present for the sixth value only: the set's first
+    // repetition fits on the page, the taller second one does not, and the
+    // whole set goes on to the next page (below the repeated heading; below
+    // FIRST DETAIL without OR PAGE).
+    {"repeated_taller_repetition", "repeated_or_page", kRepeatedEntry, kTallerRepeatedEntry},
+    {"repeated_taller_no_or_page", "repeated_or_page", kRepeatedEntry, kTallerRepeatedEntry, "W-GRP OR PAGE LINE",
+     "W-GRP LINE"},
     {"wrapped_handler", "wrapped", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"wrapped_occurrences_handler", "wrapped_occurrences", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
     {"report_style_handler", "report_style", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},
@@ -1044,6 +1072,42 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
 // at the first level of the report writer each is refused (190) and the run
 // fails. Either way ybrw reads on after the diagnostic, and the groups the
 // GENERATE statements name are known as generated.
+// FIRST PAGE NO ADVANCING on a file opened EXTEND after lines it holds:
+// the report's first page follows them with no form feed, its second page
+// begins with one; on a file of its own (cobc writes the first line AFTER
+// 0, a carriage return) and through the print handler alike.
+TEST_F(UnopenedFile, FirstPageNoAdvancingHoldsOnAnExtendedFile) {
+    const std::string body = "       01  W-N           PIC 9 VALUE 0.\n"
+                             "       REPORT SECTION.\n"
+                             "       RD  LIST-A PAGE LIMIT 4 HEADING 1 FIRST DETAIL 2.\n"
+                             "       01  TYPE PAGE HEADING LINE 1.\n"
+                             "           02  COLUMN 1  PIC X(6) VALUE \"LIST A\".\n"
+                             "       01  A-LINE TYPE DETAIL LINE PLUS 1.\n"
+                             "           02  COLUMN 3  PIC 9 SOURCE W-N.\n"
+                             "       PROCEDURE DIVISION.\n"
+                             "           OPEN EXTEND PRN.\n"
+                             "           INITIATE LIST-A.\n"
+                             "           PERFORM VARYING W-N FROM 1 BY 1 UNTIL W-N > 5\n"
+                             "               GENERATE A-LINE\n"
+                             "           END-PERFORM.\n"
+                             "           TERMINATE LIST-A.\n"
+                             "           CLOSE PRN.\n"
+                             "           STOP RUN.\n";
+    struct Case {
+        const char* organization;
+        const char* page;
+    };
+    for (const Case& c : {Case{"ORGANIZATION IS LINE SEQUENTIAL", "BEFORE\n\rLIST A\n  1\n  2\n  3\fLIST A\n  4\n  5\n"},
+                          Case{"MODE IS PRNT", "BEFORE\nLIST A\n  1\n  2\n  3\n\fLIST A\n  4\n  5\n"}}) {
+        SCOPED_TRACE(c.organization);
+        qvtest::write_file(dir / "report.out", "BEFORE\n");
+        const std::string organization = std::string(c.organization) + "\n               FIRST PAGE NO ADVANCING";
+        auto ran = run_source("extended", qvtest::program_head("EXTENDED", "REPORT IS LIST-A", organization) + body);
+        EXPECT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(shown(report()), shown(c.page));
+    }
+}
+
 class Flagging : public Report {};
 
 TEST_F(Flagging, SeveralNumbersAreFlaggedOnce) {

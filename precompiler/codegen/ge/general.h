@@ -85,6 +85,7 @@ private:
     void saved_control_lengths();
     void advance_with_headings();
     void advance_page();
+    void repetition_restart();
     void indicator_reset();
 
     // general_lines.cpp

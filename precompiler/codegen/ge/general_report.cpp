@@ -293,6 +293,7 @@ void GeneralPhase::advance_with_headings() {
         more("X.");
     }
     area_b("MOVE 0 TO %UCBL.");
+    repetition_restart();
 }
 
 void GeneralPhase::advance_page() {
@@ -369,15 +370,18 @@ void GeneralPhase::advance_page() {
         report_.procedure_m_switch = '1';
         more(".");
     }
-    if (report_.repeated_group_count.get() != 0) {
-        // A page advance brought by the first repetition of a set: the later
-        // repetitions start from the line and first-line state of the new
-        // page, not from those kept before the advance.
-        area_b("MOVE %RLCT TO %RLSV");
-        if (report_.first_line_flag != '0') area_b("MOVE %RFLP TO %RRESF");
-        more(".");
-    }
+    repetition_restart();
     if (report_.after_mark != '0') indicator_reset();
+}
+
+// A page advance brought by a repetition of a set: the set's later
+// repetitions start from the line and first-line state of the new page (below
+// the control headings %RH printed there), not from those kept before it.
+void GeneralPhase::repetition_restart() {
+    if (report_.repeated_group_count.get() == 0) return;
+    area_b("MOVE %RLCT TO %RLSV");
+    if (report_.first_line_flag != '0') area_b("MOVE %RFLP TO %RRESF");
+    more(".");
 }
 
 // The group indicators that a new page sets again: one MOVE naming the

@@ -149,7 +149,11 @@ void ReportProcedures::entry_tests(int n) {
     const int16_t repeated = rr.repeated_group_count.get();
     const int16_t step = gr.repeated_width.get();
     if (repeated != 0 && n != 0 && gr.group_layout_kind == '0' && (step == 0 || repeated > 1)) {
-        ch.area_b("IF REPEATED-COUNTER IN %RREB NOT = 0");
+        // A set waiting between repetitions goes out before the control
+        // group. A control heading printed by the page advance of a
+        // repetition in progress (its request still set) leaves the set
+        // alone: it goes on, and prints, on the new page.
+        ch.area_b("IF REPEATED-COUNTER IN %RREB NOT = 0 AND %RREDI = 0");
         if (repeated > 1 && step != 0) {
             ch.area_b("AND %RRID NOT = ");
             ch.emit_number(group_number());

@@ -247,6 +247,9 @@ void ReportProcedures::after_last_entry() {
     if (gr.line_count.get() != 0 && g.printed_lines == 0) positioning_output();
     if (gr.repeated_width.get() != 0) {
         if (gr.complex_page_fit != '0' && gr.wrap_values != '0') end_of_set();
+        // The repetition is stored: no request is in progress until the
+        // next one sets it (a control group then prints the waiting set).
+        ch.area_b("MOVE 0 TO %RREDI.");
         ch.area_b("IF REPEATED-COUNTER IN %RREB = %RREGM");
         ch.area_b(" PERFORM %RREP THRU %RREPX.");
     }

@@ -59,7 +59,8 @@
       * LINE-COUNTER 0 (before the report's first line: the codes of a
       * style that go out at INITIATE) goes on a line of its own and
       * moves neither the page's line nor the print position, so that
-      * the first line of the report still opens its page.
+      * the first line of the report still opens its page. A record of
+      * codes alone is written AFTER 0: it joins the line last written.
        TQ2-FH-PRINT.
            MOVE "00" TO TQ2-FH-STATUS
            MOVE 0 TO TQ2-FH-USED
@@ -69,6 +70,10 @@
                END-IF
                MOVE TQ2-FH-LCT TO TQ2-FH-PSN
            ELSE
+               IF TQ2-FH-CODE-RECORD = "Y"
+                   PERFORM TQ2-FH-ADD-CODES
+                   EXIT PARAGRAPH
+               END-IF
                IF TQ2-FH-LCT = 0 AND TQ2-FH-ONLY-POSITION = "N"
                    PERFORM TQ2-FH-ADD-TEXT
                ELSE
@@ -109,6 +114,26 @@
            ADD TQ2-FH-BLANKS TO TQ2-FH-PAGE-LINE
            IF TQ2-FH-ONLY-POSITION = "N"
                ADD 1 TO TQ2-FH-PAGE-LINE
+           END-IF.
+      *
+      * TQ2-FH-ADD-CODES: the codes at the end of the line last
+      * written, before its new line, which is written again after
+      * them (without the CODE value, which only begins a line); before
+      * any line of the file they go on a line of their own. Neither
+      * the page's line nor the print position moves.
+       TQ2-FH-ADD-CODES.
+           IF TQ2-FH-LINE-ENDED NOT = "Y"
+               PERFORM TQ2-FH-ADD-TEXT
+               PERFORM TQ2-FH-PUT
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FH-CODE-LENGTH TO TQ2-FH-KEPT-CODE-LENGTH
+           MOVE 0 TO TQ2-FH-CODE-LENGTH
+           PERFORM TQ2-FH-ADD-TEXT
+           MOVE TQ2-FH-KEPT-CODE-LENGTH TO TQ2-FH-CODE-LENGTH
+           IF TQ2-FH-USED > 0
+               SUBTRACT 1 FROM TQ2-FH-WRITTEN
+               PERFORM TQ2-FH-PUT
            END-IF.
       *
       * TQ2-FH-ADD-TEXT: the CODE value and the text, ended by a new
@@ -158,6 +183,10 @@
                PERFORM TQ2-FH-FAILED
            ELSE
                ADD TQ2-FH-USED TO TQ2-FH-WRITTEN
+               MOVE "N" TO TQ2-FH-LINE-ENDED
+               IF TQ2-FH-BUFFER (TQ2-FH-USED:1) = X"0A"
+                   MOVE "Y" TO TQ2-FH-LINE-ENDED
+               END-IF
            END-IF
            MOVE 0 TO TQ2-FH-USED.
       *
@@ -171,7 +200,8 @@
            IF RETURN-CODE NOT = 0
                PERFORM TQ2-FH-FAILED
            END-IF
-           MOVE 0 TO TQ2-FH-WRITTEN TQ2-FH-PAGE-LINE.
+           MOVE 0 TO TQ2-FH-WRITTEN TQ2-FH-PAGE-LINE
+           MOVE "N" TO TQ2-FH-LINE-ENDED.
       *
       * TQ2-FH-FAILED: the status of a failed open or write from the
       * RETURN-CODE of the file routine (a status of the 30s when it is

@@ -5,6 +5,8 @@
       * TQ2-FH-STYLED "Y": the file's styles are resolved as its lines
       * are written (a DEFERRED printer file). TQ2-FH-PAGED "N": the
       * report has no PAGE LIMIT, so its lines begin no page.
+      * TQ2-FH-LINE-ENDED "Y": the last byte written to the file is the
+      * new line that ends a line, which a record of codes may join.
        01  TQ2-FH-PRINT-WORK.
            05  TQ2-FH-KIND            PIC X.
            05  TQ2-FH-STYLED          PIC X VALUE "N".
@@ -12,6 +14,7 @@
            05  TQ2-FH-ROOM            BINARY-LONG.
            05  TQ2-FH-ONLY-POSITION   PIC X.
            05  TQ2-FH-CODE-RECORD     PIC X.
+           05  TQ2-FH-LINE-ENDED      PIC X VALUE "N".
            05  TQ2-FH-FLAG-BITS       BINARY-LONG.
            05  TQ2-FH-LCT             BINARY-LONG.
            05  TQ2-FH-PSN             BINARY-LONG.
@@ -24,6 +27,7 @@
            05  TQ2-FH-TEXT-AT         BINARY-LONG.
            05  TQ2-FH-TEXT-LENGTH     BINARY-LONG.
            05  TQ2-FH-CODE-LENGTH     BINARY-LONG.
+           05  TQ2-FH-KEPT-CODE-LENGTH BINARY-LONG.
            05  TQ2-FH-BLANKS          BINARY-LONG.
            05  TQ2-FH-USED            BINARY-LONG.
        01  TQ2-FH-FILE.

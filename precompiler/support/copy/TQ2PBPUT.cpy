@@ -11,13 +11,14 @@
       * line the image cannot take (a report without PAGE LIMIT, a line
       * outside the page, an image too large, the codes of a style
       * outside the report) goes to the printer at once, after the
-      * image.
+      * image. A record of codes alone (written AFTER 0) stays on the
+      * row at LINE-COUNTER: its codes follow what the row holds.
       *
       * TQ2-PB-LINE: the line in hand (TQ2-FH-ITEM, its text and place
       * as TQ2-FH-LINE has set them) laid over the image.
        TQ2-PB-LINE.
            MOVE "00" TO TQ2-FH-STATUS
-           IF TQ2-FH-LCT > 0 AND TQ2-FH-CODE-RECORD = "N"
+           IF TQ2-FH-LCT > 0
                PERFORM TQ2-PB-TAKE-IMAGE
            ELSE
                MOVE "N" TO TQ2-PB-HAS-IMAGE
@@ -102,14 +103,19 @@
                TQ2-PB-TEXT (TQ2-PB-CODES-AT:TQ2-PB-CODE-ROOM).
       *
       * TQ2-PB-LAY: the text laid over row LINE-COUNTER from column
-      * COLUMN-OFFSET + 1; what falls outside the row is left out. An
-      * escape form of a DEFERRED printer file takes no column: it is
-      * kept apart, before the column of the byte that follows it.
+      * COLUMN-OFFSET + 1 (a record of codes: after the row's text);
+      * what falls outside the row is left out. An escape form of a
+      * DEFERRED printer file takes no column: it is kept apart, before
+      * the column of the byte that follows it.
        TQ2-PB-LAY.
            MOVE TQ2-FH-LCT TO TQ2-PB-ROW
            PERFORM TQ2-PB-ROW-PLACE
            MOVE "Y" TO TQ2-PB-TEXT (TQ2-PB-ROW-AT:1) TQ2-PB-FILLED
            MOVE TQ2-FR-COLUMN-OFFSET TO TQ2-PB-COLUMN
+           IF TQ2-FH-CODE-RECORD = "Y"
+               PERFORM TQ2-PB-ROW-END
+               MOVE TQ2-PB-TEXT-END TO TQ2-PB-COLUMN
+           END-IF
            SET ADDRESS OF TQ2-EF-TEXT TO ADDRESS OF TQ2-FH-ITEM
            COMPUTE TQ2-EF-LENGTH =
                TQ2-FH-TEXT-AT + TQ2-FH-TEXT-LENGTH - 1
@@ -163,7 +169,8 @@
            MOVE TQ2-FH-TEXT-AT TO TQ2-PB-KEPT-AT
            MOVE TQ2-FH-TEXT-LENGTH TO TQ2-PB-KEPT-LENGTH
            MOVE TQ2-FH-ONLY-POSITION TO TQ2-PB-KEPT-ONLY
-           MOVE "N" TO TQ2-FH-ONLY-POSITION
+           MOVE TQ2-FH-CODE-RECORD TO TQ2-PB-KEPT-CODES
+           MOVE "N" TO TQ2-FH-ONLY-POSITION TQ2-FH-CODE-RECORD
            MOVE "00" TO TQ2-FH-STATUS
            MOVE 0 TO TQ2-FH-PSN
            PERFORM VARYING TQ2-PB-ROW FROM 1 BY 1
@@ -175,6 +182,7 @@
                END-IF
            END-PERFORM
            MOVE TQ2-PB-KEPT-ONLY TO TQ2-FH-ONLY-POSITION
+           MOVE TQ2-PB-KEPT-CODES TO TQ2-FH-CODE-RECORD
            MOVE "N" TO TQ2-PB-FILLED
            SET ADDRESS OF TQ2-FH-ITEM TO TQ2-PB-KEPT-ITEM
            MOVE TQ2-PB-KEPT-LCT TO TQ2-FH-LCT
@@ -184,12 +192,7 @@
       * TQ2-PB-PRINT-ROW: row TQ2-PB-ROW through the printer, its
       * escape forms back before their columns, and then made blank.
        TQ2-PB-PRINT-ROW.
-           MOVE TQ2-PB-IMAGE-WIDTH TO TQ2-PB-TEXT-END
-           PERFORM UNTIL TQ2-PB-TEXT-END < 1
-                   OR TQ2-PB-TEXT (TQ2-PB-ROW-AT + TQ2-PB-TEXT-END:1)
-                       NOT = SPACE
-               SUBTRACT 1 FROM TQ2-PB-TEXT-END
-           END-PERFORM
+           PERFORM TQ2-PB-ROW-END
            MOVE 0 TO TQ2-PB-MERGED-LENGTH
            PERFORM VARYING TQ2-PB-COLUMN FROM 1 BY 1
                    UNTIL TQ2-PB-COLUMN > TQ2-PB-TEXT-END
@@ -205,6 +208,16 @@
            MOVE TQ2-PB-ROW TO TQ2-FH-LCT
            PERFORM TQ2-FH-PRINT
            PERFORM TQ2-PB-CLEAR-ROW.
+      *
+      * TQ2-PB-ROW-END: the last column of row TQ2-PB-ROW that holds
+      * text (0 for a blank row).
+       TQ2-PB-ROW-END.
+           MOVE TQ2-PB-IMAGE-WIDTH TO TQ2-PB-TEXT-END
+           PERFORM UNTIL TQ2-PB-TEXT-END < 1
+                   OR TQ2-PB-TEXT (TQ2-PB-ROW-AT + TQ2-PB-TEXT-END:1)
+                       NOT = SPACE
+               SUBTRACT 1 FROM TQ2-PB-TEXT-END
+           END-PERFORM.
       *
       * TQ2-PB-MERGE-FORMS: the row's escape forms kept before column
       * TQ2-PB-COLUMN (after the last column of text: every one kept
@@ -277,10 +290,12 @@
                MOVE TQ2-FB-HANDLE TO TQ2-FH-HANDLE
                MOVE TQ2-FB-WRITTEN TO TQ2-FH-WRITTEN
                MOVE TQ2-FB-PAGE-LINE TO TQ2-FH-PAGE-LINE
+               MOVE TQ2-FB-LINE-ENDED TO TQ2-FH-LINE-ENDED
                MOVE TQ2-FR-PSN TO TQ2-FH-PSN
                PERFORM TQ2-PB-END-IMAGE
                MOVE TQ2-FH-WRITTEN TO TQ2-FB-WRITTEN
                MOVE TQ2-FH-PAGE-LINE TO TQ2-FB-PAGE-LINE
+               MOVE TQ2-FH-LINE-ENDED TO TQ2-FB-LINE-ENDED
                IF TQ2-FH-STATUS NOT = "00"
                    MOVE TQ2-FH-STATUS TO TQ2-FB-FST
                END-IF

@@ -19,6 +19,7 @@
            05  TQ2-PB-KEPT-LENGTH     BINARY-LONG.
            05  TQ2-PB-KEPT-PSN        BINARY-LONG.
            05  TQ2-PB-KEPT-ONLY       PIC X.
+           05  TQ2-PB-KEPT-CODES      PIC X.
            05  TQ2-PB-HAS-IMAGE       PIC X.
            05  TQ2-PB-ROW-SIZE        BINARY-LONG.
            05  TQ2-PB-CODES-AT        BINARY-LONG.

@@ -4,9 +4,10 @@
       * I-O, 9 close; "0" when none is pending), the device word, the
       * file status, the report copies, the first-page switch, 24 bytes
       * the handler keeps its state in (LOW-VALUES as generated: the
-      * file is not open), then the assigned name: its length and
-      * address, or a DD-style name. Items at level 05 with the
-      * generated clauses; :T: is the name prefix of one view.
+      * file is not open; the line-ended mark "Y" when the last byte
+      * the handler wrote ends a line), then the assigned name: its
+      * length and address, or a DD-style name. Items at level 05 with
+      * the generated clauses; :T: is the name prefix of one view.
            05  :T:-OFFSET         PIC S9(4) COMP-5 SYNC.
            05  :T:-RECORD-SIZE    PIC S9(4) COMP-5 SYNC.
            05  :T:-FAI            PIC X.
@@ -28,7 +29,8 @@
                10  :T:-WRITTEN    PIC 9(18) COMP-5.
                10  :T:-PAGE-LINE  PIC 9(9) COMP-5.
                10  :T:-OPEN       PIC X.
-               10  FILLER         PIC X(7).
+               10  :T:-LINE-ENDED PIC X.
+               10  FILLER         PIC X(6).
            05  :T:-NAME-PART.
                10  :T:-FNL        PIC S9(4) COMP-5 SYNC.
                10  FILLER         PIC S9(4) COMP-5 SYNC.
