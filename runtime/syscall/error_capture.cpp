@@ -214,6 +214,7 @@ constexpr Wrapper kGetLastError{
 // control block (status and message only). No registration, no line.
 constexpr Wrapper kGetRcInfo{
     .name = "QK_GET_RC_INFO",
+    .summary = "the error code and text kept at the last captured failure into the control block's status and message",
     .items = {item::area(sizeof(ApiControlBlock))},
     .body =
         [](Call& c) {
