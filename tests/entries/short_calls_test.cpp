@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -147,7 +148,13 @@ std::string judge(const EntryRow& row, const ShortCall& c, const RunResult& r) {
     const std::string all = r.out + r.err;
     if (all.find("Sanitizer") != std::string::npos || all.find("runtime error") != std::string::npos)
         return "a sanitizer report";
-    if (r.exit_code >= 124) return "ended by a signal or hung (status " + std::to_string(r.exit_code) + ")";
+    // The run ends through libcob's handler of a fatal signal, or (status
+    // 128 + the signal) through the signal; `timeout` gives 124 for a hang.
+    // An entry may end the run itself with any other status (ExitProcess).
+    if (r.exit_code == 124) return "hung";
+    if (all.find("(signal SIG") != std::string::npos ||
+        (r.exit_code > 128 && r.exit_code < 128 + 32))
+        return "ended by a signal (status " + std::to_string(r.exit_code) + ")";
     if (r.out.find("OVERRUN") != std::string::npos) return "wrote past an item";
     const int passed = static_cast<int>(c.sizes.size());
     const int takes = static_cast<int>(row.sizes.size());
@@ -168,45 +175,89 @@ std::string judge(const EntryRow& row, const ShortCall& c, const RunResult& r) {
     return "";
 }
 
-TEST(ShortCallsTest, EveryExportedEntryRefusesAShortCallAsItsRowSays) {
-    const std::vector<EntryRow> rows = read_rows();
-    ASSERT_GT(rows.size(), 100u) << "no entry rows in " << QV_ENTRY_CALLS;
-    TempDir home;
-    const auto program = build_cobol(home.path(), "shortcall", program_for(rows));
-    ASSERT_FALSE(program.empty());
+// The program built once for both tests, in a folder that lives as long as
+// the test program.
+class ShortCallsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        rows_ = new std::vector<EntryRow>(read_rows());
+        home_ = new TempDir;
+        program_ = new std::filesystem::path(build_cobol(home_->path(), "shortcall", program_for(*rows_)));
+    }
 
-    std::vector<ShortCall> calls;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    static void TearDownTestSuite() {
+        delete program_;
+        delete home_;
+        delete rows_;
+    }
+
+    void SetUp() override {
+        ASSERT_GT(rows_->size(), 100u) << "no entry rows in " << QV_ENTRY_CALLS;
+        ASSERT_FALSE(program_->empty());
+    }
+
+    // Each row's items at the sizes the row gives (the chosen size where the
+    // caller chooses).
+    static std::vector<int> whole_items(const EntryRow& row) {
         std::vector<int> whole;
-        for (int size : rows[r].sizes) whole.push_back(size > 0 ? size : kChosenSize);
+        for (int size : row.sizes) whole.push_back(size > 0 ? size : kChosenSize);
+        return whole;
+    }
+
+    // Runs the calls side by side and fails for each that does not end with
+    // its row's refusal.
+    static void run_calls(const std::vector<ShortCall>& calls) {
+        std::vector<std::string> faults(calls.size());
+        std::atomic<size_t> next{0};
+        auto worker = [&] {
+            for (size_t i; (i = next++) < calls.size();) {
+                const ShortCall& c = calls[i];
+                std::vector<std::string> argv = {"/usr/bin/timeout", "60", program_->string(),
+                                                 std::to_string(c.row + 1), std::to_string(c.sizes.size())};
+                for (int size : c.sizes) argv.push_back(std::to_string(size));
+                const RunResult r = run(argv, {{"QV_HOME", (home_->path() / "home").string()}, {"DISPLAY", "\x01"}},
+                                        home_->path());
+                const std::string fault = judge((*rows_)[c.row], c, r);
+                if (!fault.empty()) faults[i] = (*rows_)[c.row].name + " with " + c.what + ": " + fault + "\n" + r.out + r.err;
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 4; ++w) workers.emplace_back(worker);
+        for (std::thread& t : workers) t.join();
+        for (const std::string& fault : faults) EXPECT_TRUE(fault.empty()) << fault;
+    }
+
+    static std::vector<EntryRow>* rows_;
+    static TempDir* home_;
+    static std::filesystem::path* program_;
+};
+
+std::vector<EntryRow>* ShortCallsTest::rows_ = nullptr;
+TempDir* ShortCallsTest::home_ = nullptr;
+std::filesystem::path* ShortCallsTest::program_ = nullptr;
+
+TEST_F(ShortCallsTest, EachCountOfItemsBelowWhatAnEntryTakesIsRefused) {
+    std::vector<ShortCall> calls;
+    for (size_t r = 0; r < rows_->size(); ++r) {
+        const std::vector<int> whole = whole_items((*rows_)[r]);
         for (size_t n = 0; n < whole.size(); ++n)
             calls.push_back({r, std::vector<int>(whole.begin(), whole.begin() + n), std::to_string(n) + " items"});
+    }
+    run_calls(calls);
+}
+
+TEST_F(ShortCallsTest, AnItemOneByteShortIsRefusedOrWorkedWithinItsBytes) {
+    std::vector<ShortCall> calls;
+    for (size_t r = 0; r < rows_->size(); ++r) {
+        const std::vector<int> whole = whole_items((*rows_)[r]);
         for (size_t k = 0; k < whole.size(); ++k) {
-            if (rows[r].sizes[k] <= 1) continue;  // no item of 0 bytes; the caller chooses the size
+            if ((*rows_)[r].sizes[k] <= 1) continue;  // no item of 0 bytes; the caller chooses the size
             std::vector<int> sizes = whole;
             --sizes[k];
             calls.push_back({r, sizes, "item " + std::to_string(k + 1) + " of " + std::to_string(sizes[k]) + " bytes"});
         }
     }
-
-    std::vector<std::string> faults(calls.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < calls.size();) {
-            const ShortCall& c = calls[i];
-            std::vector<std::string> argv = {"/usr/bin/timeout", "60", program.string(), std::to_string(c.row + 1),
-                                             std::to_string(c.sizes.size())};
-            for (int size : c.sizes) argv.push_back(std::to_string(size));
-            const RunResult r = run(argv, {{"QV_HOME", (home.path() / "home").string()}, {"DISPLAY", "\x01"}},
-                                    home.path());
-            const std::string fault = judge(rows[c.row], c, r);
-            if (!fault.empty()) faults[i] = rows[c.row].name + " with " + c.what + ": " + fault + "\n" + r.out + r.err;
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int w = 0; w < 4; ++w) workers.emplace_back(worker);
-    for (std::thread& t : workers) t.join();
-    for (const std::string& fault : faults) EXPECT_TRUE(fault.empty()) << fault;
+    run_calls(calls);
 }
 
 }  // namespace
