@@ -172,7 +172,7 @@ std::string returns_of(const Plain& p) {
     if (p.few == Few::FatalBox) s << "; an item missing or invalid: the fatal box, the run ends (status 86)";
     for (const PlainItem& item : p.items)
         if (item.short_code != 0)
-            s << "; " << item.short_code << ' ' << item.name << " shorter than " << item.size << " bytes (nothing done)";
+            s << "; " << item.short_code << ' ' << item.name << " shorter than " << item.size << " bytes (nothing run)";
     return s.str();
 }
 
